@@ -1,0 +1,7 @@
+#include "shell/version.h"
+
+namespace tessarin {
+
+QString versionLine() { return QStringLiteral("Tessarin %1").arg(QStringLiteral(TESSARIN_VERSION)); }
+
+} // namespace tessarin

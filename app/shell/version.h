@@ -1,0 +1,9 @@
+#pragma once
+// The program's name and version as the command line and the about box show them.
+#include <QString>
+
+namespace tessarin {
+
+QString versionLine();
+
+} // namespace tessarin

@@ -1,0 +1,33 @@
+# Test helpers shared by every folder.
+#
+#   tessarin_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [QT])
+#
+# builds one GoogleTest executable and registers its tests with CTest.  With QT
+# the executable gets a main() that runs a QApplication (offscreen in the test
+# script), so tests may use widgets, timers and D-Bus; without it the plain
+# GoogleTest main is used.
+if(TESSARIN_BUILD_TESTS)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
+function(tessarin_add_test)
+  if(NOT TESSARIN_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "QT" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock)
+  if(T_QT)
+    target_link_libraries(${T_NAME} PRIVATE tessarin_qt_test_main)
+  else()
+    target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
+  endif()
+  target_compile_definitions(${T_NAME} PRIVATE
+    TESSARIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    TESSARIN_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared"
+    TESSARIN_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 120)
+endfunction()
