@@ -2,6 +2,8 @@
 
 namespace tessarin {
 
-QString versionLine() { return QStringLiteral("Tessarin %1").arg(QStringLiteral(TESSARIN_VERSION)); }
+QString versionLine() {
+    return QStringLiteral("Tessarin %1").arg(QStringLiteral(TESSARIN_VERSION));
+}
 
 } // namespace tessarin

@@ -5,7 +5,9 @@
 namespace tessarin {
 namespace {
 
-bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int daysInMonth(int y, int m) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -32,7 +34,9 @@ bool parseDigits(std::string_view text, int& value) {
     return true;
 }
 
-bool isBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+bool isBlank(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
 
 } // namespace
 
@@ -67,7 +71,9 @@ std::optional<XDate> XDate::fromGerman(std::string_view text) {
     return fromYmd(y, m, d);
 }
 
-XDate XDate::fromJulianDay(std::int64_t jdn) { return XDate(jdn > 0 ? jdn : 0); }
+XDate XDate::fromJulianDay(std::int64_t jdn) {
+    return XDate(jdn > 0 ? jdn : 0);
+}
 
 void XDate::civil(int& year, int& month, int& day) const {
     const std::int64_t a = julianDay_ + 32044;
@@ -122,6 +128,8 @@ std::string XDate::toGerman() const {
     return buffer;
 }
 
-XDate XDate::addDays(std::int64_t days) const { return isEmpty() ? *this : XDate(julianDay_ + days); }
+XDate XDate::addDays(std::int64_t days) const {
+    return isEmpty() ? *this : XDate(julianDay_ + days);
+}
 
 } // namespace tessarin

@@ -17,7 +17,8 @@ TEST(Cp1252, ConvertsGermanTextAndSpecials) {
         const char* cp1252;
     } cases[] = {
         {"Größe", "Gr\xF6\xDF\x65"},
-        {"Übernehmen", "\xDC" "bernehmen"},
+        {"Übernehmen", "\xDC"
+                       "bernehmen"},
         {"€ – „x“", "\x80 \x96 \x84x\x93"},
     };
     for (const auto& c : cases) {
@@ -31,7 +32,10 @@ TEST(Cp1252, CharactersOutsideTheCodePageBecomeQuestionMarks) {
 }
 
 TEST(Cp1252, InvalidUtf8BytesPassThroughAsTheyAre) {
-    EXPECT_EQ(toCp1252("M\xFC" "ller"), "M\xFC" "ller");
+    EXPECT_EQ(toCp1252("M\xFC"
+                       "ller"),
+              "M\xFC"
+              "ller");
 }
 
 TEST(Cp1252, UpperCaseMapIsFixed) {
@@ -40,10 +44,10 @@ TEST(Cp1252, UpperCaseMapIsFixed) {
         const char* out;
     } cases[] = {
         {"größe_merken", "GRÖßE_MERKEN"}, // ß has no upper-case form
-        {"àéîõü÷þ", "ÀÉÎÕÜ÷Þ"},         // ÷ is no letter
+        {"àéîõü÷þ", "ÀÉÎÕÜ÷Þ"},           // ÷ is no letter
         {"šœžÿ", "ŠŒŽŸ"},
         {"abc xyz 123", "ABC XYZ 123"},
-        {"µ日本", "µ日本"},              // outside the map: unchanged
+        {"µ日本", "µ日本"}, // outside the map: unchanged
     };
     for (const auto& c : cases)
         EXPECT_EQ(upperUtf8(c.in), c.out) << c.in;
