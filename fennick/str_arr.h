@@ -1,0 +1,17 @@
+#pragma once
+// Splits a text at a separator into its pieces.
+#include <QString>
+#include <QStringList>
+
+class StrArr {
+public:
+    StrArr(const QString& text, const QString& separator);
+
+    // The pieces between the separators in their order, empty pieces
+    // included ("a;;b" gives "a", "", "b"; "a;" gives "a", ""). An empty
+    // text has no pieces; an empty separator leaves the text whole.
+    QStringList AStrings() const { return pieces_; }
+
+private:
+    QStringList pieces_;
+};
