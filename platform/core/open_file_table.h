@@ -1,0 +1,44 @@
+#pragma once
+// The files this process has open, with the share mode of each open, so that
+// the file rules of Windows hold on Linux: a file open exclusively cannot be
+// opened again, a file open anywhere cannot be opened exclusively, deleted,
+// renamed or copied over. Across processes the same is signalled by an fcntl
+// lock on the byte at 0x7FFFFFFF (shared for a shared open, exclusive for an
+// exclusive one), which other xBase programs on Unix also take.
+//
+// fcntl locks belong to the process and the file, and closing any descriptor
+// of a file drops them all; so a descriptor is really closed only when the
+// last open of its file in this process ends.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace tessarin {
+
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+    friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
+};
+
+class OpenFileTable {
+public:
+    enum class Access { ReadOnly, ReadWrite };
+    enum class Share { Shared, Exclusive };
+
+    // Opens an existing file; answers the descriptor, or -1 with a reason in
+    // `error` (sharing conflicts say that the file is in use).
+    static int open(const std::filesystem::path& path, Access access, Share share, std::string& error);
+    // Ends one open made by open().
+    static void close(int fd);
+
+    // Whether the file is open in this process, or (by its share lock) in
+    // another one.
+    static bool isInUse(const std::filesystem::path& path);
+    static bool isOpenHere(const std::filesystem::path& path);
+
+    static FileIdentity identityOf(int fd);
+};
+
+} // namespace tessarin
