@@ -1,0 +1,43 @@
+#pragma once
+// How DDE services, topics and automation classes become D-Bus names.
+//
+// DDE and COM names may hold any text (blanks, umlauts, "_", "-", "{"), while
+// D-Bus names allow only ASCII letters, digits and "_" in an element (bus
+// names also "-"), and no element of a bus name may begin with a digit. A name
+// is therefore first upper-cased with the fixed Windows-1252 map (so names
+// that differ only in case meet at one D-Bus name, as in DDE) and then
+// escaped byte by byte of its UTF-8 form:
+//   - ASCII letters and digits stay, except a digit in first place;
+//   - every other byte, "_" itself and a leading digit become "_" followed by
+//     two upper-case hex digits ("_" -> "_5F", "ä" -> "Ä" -> "_C3_84",
+//     "14_CODE" -> "_314_5FCODE", blank -> "_20").
+// The escaping is one-to-one, so distinct names never share a D-Bus name.
+// The names themselves travel as strings in every call; the escaped form
+// only addresses the service and object.
+//
+//   DDE service  "Bebauungsplan Nord"  -> bus name  org.tessarin.dde.BEBAUUNGSPLAN_20NORD
+//   DDE topic    "System" of it        -> path      /dde/BEBAUUNGSPLAN_20NORD/SYSTEM
+//   COM class    "{0A1B-...}"          -> bus name  org.tessarin.auto._7B0A1B_2D..._7D
+//   automation object number n         -> path      /auto/<class>/<n>
+#include <QString>
+
+namespace tessarin::ipc {
+
+// The escaped, upper-cased form of one name; empty for an empty name.
+QString escapeBusElement(const QString& name);
+
+// Whether a bus name is short enough for the bus (255 characters at most).
+bool fitsBusName(const QString& busName);
+
+QString ddeBusName(const QString& service);
+QString ddeServicePath(const QString& service);
+QString ddeTopicPath(const QString& service, const QString& topic);
+
+QString automationBusName(const QString& clsid);
+QString automationClassPath(const QString& clsid);
+
+// D-Bus interfaces of the two protocols.
+inline constexpr const char* ddeInterface = "org.tessarin.Dde";
+inline constexpr const char* automationInterface = "org.tessarin.Automation";
+
+} // namespace tessarin::ipc

@@ -1,0 +1,118 @@
+#include "dde_client.h"
+
+#include "bus_names.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+
+namespace tessarin::ipc {
+
+bool DdeClient::connectTo(const QString& service, const QString& topic) {
+    disconnectFrom();
+    service_ = service;
+    topic_ = topic;
+    if (service.isEmpty() || !fitsBusName(ddeBusName(service)))
+        return fail(Status::NoService);
+    if (topic.isEmpty())
+        return fail(Status::NoTopic);
+    connected_ = true;
+    const std::optional<QVariant> answer = call(QStringLiteral("Connect"), {});
+    if (!answer) {
+        connected_ = false;
+        return false;
+    }
+    topic_ = answer->toString();
+    return true;
+}
+
+void DdeClient::disconnectFrom() {
+    connected_ = false;
+}
+
+std::optional<QString> DdeClient::request(const QString& item) {
+    const std::optional<QVariant> answer = call(QStringLiteral("Request"), {item});
+    if (!answer)
+        return std::nullopt;
+    return answer->toString();
+}
+
+bool DdeClient::poke(const QString& item, const QString& data) {
+    const std::optional<QVariant> answer = call(QStringLiteral("Poke"), {item, data});
+    return answer && (answer->toBool() || fail(Status::Refused));
+}
+
+bool DdeClient::execute(const QString& command) {
+    const std::optional<QVariant> answer = call(QStringLiteral("Execute"), {command});
+    return answer && (answer->toBool() || fail(Status::Refused));
+}
+
+std::optional<QVariant> DdeClient::call(const QString& member, const QVariantList& arguments) {
+    if (!connected_) {
+        fail(Status::NotConnected);
+        return std::nullopt;
+    }
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        ddeBusName(service_), ddeTopicPath(service_, topic_), QLatin1String(ddeInterface), member);
+    message.setArguments(arguments);
+    message.setAutoStartService(false);
+    const QDBusMessage reply = callAndWait(bus, message, timeout_);
+    if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 1) {
+        status_ = Status::Ok;
+        busError_.clear();
+        return reply.arguments().first();
+    }
+    busError_ = reply.errorMessage();
+    const QString name = reply.errorName();
+    Status status = Status::Failed;
+    if (name == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+        name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")) {
+        status = Status::NoService;
+    } else if (name == QLatin1String("org.tessarin.Dde.UnknownTopic") ||
+               name == QLatin1String("org.freedesktop.DBus.Error.UnknownObject")) {
+        status = Status::NoTopic;
+    } else if (name == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+               name == QLatin1String("org.freedesktop.DBus.Error.Timeout")) {
+        // The bus says NoReply both when the server left and when time ran out.
+        const bool alive =
+            bus.interface() && bus.interface()->isServiceRegistered(ddeBusName(service_)).value();
+        status = alive ? Status::TimedOut : Status::ServerGone;
+    }
+    if (status != Status::Failed && status != Status::TimedOut)
+        connected_ = false;
+    fail(status);
+    return std::nullopt;
+}
+
+bool DdeClient::fail(Status status) {
+    status_ = status;
+    clientError(status);
+    return false;
+}
+
+void DdeClient::clientError(Status) {}
+
+QString DdeClient::errorText() const {
+    switch (status_) {
+    case Status::Ok:
+        return {};
+    case Status::NotConnected:
+        return QStringLiteral("Es besteht keine DDE-Verbindung.");
+    case Status::NoService:
+        return QStringLiteral("Der DDE-Dienst \"%1\" ist nicht erreichbar.").arg(service_);
+    case Status::NoTopic:
+        return QStringLiteral("Der DDE-Dienst \"%1\" kennt das Thema \"%2\" nicht.").arg(service_, topic_);
+    case Status::Refused:
+        return QStringLiteral("Der DDE-Dienst \"%1\" hat die Anweisung abgelehnt.").arg(service_);
+    case Status::ServerGone:
+        return QStringLiteral("Der DDE-Dienst \"%1\" wurde während der Anfrage beendet.").arg(service_);
+    case Status::TimedOut:
+        return QStringLiteral("Der DDE-Dienst \"%1\" hat nicht rechtzeitig geantwortet.").arg(service_);
+    case Status::Failed:
+        break;
+    }
+    return QStringLiteral("DDE-Fehler bei \"%1\": %2").arg(service_, busError_);
+}
+
+} // namespace tessarin::ipc

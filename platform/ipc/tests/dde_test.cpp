@@ -1,0 +1,153 @@
+// Conversations between this test process and DDE servers in processes of
+// their own, on the session bus.
+#include "ipc/dde_client.h"
+#include "ipc/dde_server.h"
+#include "test_process.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace tessarin::ipc;
+using tessarin::ipc::test::TestProcess;
+using Status = DdeClient::Status;
+
+namespace {
+
+const QString service = QStringLiteral("Bebauungsplan Mühlbach-Süd_2");
+
+class DdeConversation : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.waitForLine(QStringLiteral("ready"))); }
+
+    TestProcess server{QStringLiteral("ipc_dde_test_server"),
+                       {service, QStringLiteral("System"), QStringLiteral("FLÄCHEN")}};
+};
+
+} // namespace
+
+TEST_F(DdeConversation, NamesWithUmlautsAndBlanksMeetWithoutRegardToCase) {
+    DdeClient client;
+    ASSERT_TRUE(client.connectTo(QStringLiteral("BEBAUUNGSPLAN MÜHLBACH-süd_2"), QStringLiteral("flächen")))
+        << client.errorText().toStdString();
+    EXPECT_EQ(client.topic(), QStringLiteral("FLÄCHEN"));
+    EXPECT_EQ(client.request(QStringLiteral("14_CODE")), QStringLiteral("FLÄCHEN:14_CODE"));
+
+    ASSERT_TRUE(client.connectTo(service, QStringLiteral("SYSTEM")));
+    EXPECT_EQ(client.topic(), QStringLiteral("System"));
+    EXPECT_EQ(client.request(QStringLiteral("VUV-PFAD")), QStringLiteral("System:VUV-PFAD"));
+}
+
+TEST_F(DdeConversation, PokeExecuteAndRequestCarryTextUnchanged) {
+    DdeClient client;
+    ASSERT_TRUE(client.connectTo(service, QStringLiteral("System")));
+    const QString text = QStringLiteral("Grünfläche | Wald; \"Zitat\" \\ 100 m²");
+    EXPECT_TRUE(client.poke(QStringLiteral("Straße"), text));
+    EXPECT_EQ(client.request(QStringLiteral("STRASSE")), QStringLiteral("System:STRASSE"));
+    EXPECT_EQ(client.request(QStringLiteral("straße")), text);
+
+    EXPECT_TRUE(client.execute(QStringLiteral("SEARCH_CODE_14|öl 01020")));
+    EXPECT_EQ(client.request(QStringLiteral("LAST")), QStringLiteral("SEARCH_CODE_14|öl 01020"));
+    EXPECT_EQ(client.status(), Status::Ok);
+    EXPECT_TRUE(client.errorText().isEmpty());
+}
+
+TEST_F(DdeConversation, RefusedPokeAndExecuteAreFailuresOfTheirOwn) {
+    struct Recording : DdeClient {
+        QList<Status> seen;
+        void clientError(Status status) override { seen << status; }
+    } client;
+    ASSERT_TRUE(client.connectTo(service, QStringLiteral("System")));
+    EXPECT_FALSE(client.poke(QStringLiteral("FEST"), QStringLiteral("x")));
+    EXPECT_EQ(client.status(), Status::Refused);
+    EXPECT_FALSE(client.execute(QStringLiteral("NEIN")));
+    EXPECT_EQ(client.status(), Status::Refused);
+    EXPECT_EQ(client.seen, (QList<Status>{Status::Refused, Status::Refused}));
+    // The conversation stays open after a refusal.
+    EXPECT_TRUE(client.execute(QStringLiteral("JA")));
+}
+
+TEST_F(DdeConversation, UnknownServiceOrTopicFailsCleanly) {
+    const struct {
+        QString service;
+        QString topic;
+        Status status;
+    } cases[] = {
+        {QStringLiteral("Gibt es nicht"), QStringLiteral("System"), Status::NoService},
+        {QString(), QStringLiteral("System"), Status::NoService},
+        {QString(300, QLatin1Char('x')), QStringLiteral("System"), Status::NoService},
+        {service, QStringLiteral("LINK"), Status::NoTopic},
+        {service, QStringLiteral("System "), Status::NoTopic},
+        {service, QString(), Status::NoTopic},
+    };
+    for (const auto& c : cases) {
+        DdeClient client;
+        EXPECT_FALSE(client.connectTo(c.service, c.topic)) << c.service.toStdString();
+        EXPECT_EQ(client.status(), c.status) << c.topic.toStdString();
+        EXPECT_FALSE(client.isConnected());
+        EXPECT_FALSE(client.errorText().isEmpty());
+        EXPECT_FALSE(client.request(QStringLiteral("X")).has_value());
+        EXPECT_EQ(client.status(), Status::NotConnected);
+    }
+}
+
+TEST_F(DdeConversation, HandlerShowsAModalBoxBeforeItAnswers) {
+    // While the server's box is open, a second conversation still gets
+    // answers: it is the one that closes the box.
+    DdeClient second;
+    ASSERT_TRUE(second.connectTo(service, QStringLiteral("System")));
+    bool secondAnswered = false;
+    server.onLine(QStringLiteral("box"), [&] {
+        EXPECT_EQ(second.request(QStringLiteral("X")), QStringLiteral("System:X"));
+        secondAnswered = second.execute(QStringLiteral("ANSWER|Ja"));
+    });
+
+    DdeClient first;
+    ASSERT_TRUE(first.connectTo(service, QStringLiteral("System")));
+    EXPECT_TRUE(first.execute(QStringLiteral("BOX|Fläche speichern?")));
+    EXPECT_TRUE(secondAnswered);
+    EXPECT_EQ(first.request(QStringLiteral("BOX")), QStringLiteral("Ja")) << first.errorText().toStdString();
+}
+
+TEST_F(DdeConversation, ServerKilledMidCallGivesAnErrorNotAHang) {
+    DdeClient client;
+    ASSERT_TRUE(client.connectTo(service, QStringLiteral("System")));
+    server.onLine(QStringLiteral("hanging"), [&] { server.process().kill(); });
+    EXPECT_FALSE(client.execute(QStringLiteral("HANG")));
+    EXPECT_EQ(client.status(), Status::ServerGone);
+    EXPECT_FALSE(client.isConnected());
+    EXPECT_FALSE(client.request(QStringLiteral("X")).has_value());
+}
+
+TEST_F(DdeConversation, ASecondServerOfTheSameServiceIsNotRegistered) {
+    DdeServer again(service.toUpper());
+    EXPECT_FALSE(again.isRegistered());
+}
+
+TEST(DdeInProcess, ClientAndServerInOneProcessDoNotBlockEachOther) {
+    // The program is client and server at once (its own service, and the
+    // CAD program's); a call to its own service must not deadlock.
+    struct Echo : DdeServer {
+        using DdeServer::DdeServer;
+        QString request(const QString& topic, const QString& item) override {
+            // A handler that runs a nested event loop before it answers.
+            QEventLoop loop;
+            QTimer::singleShot(0, &loop, &QEventLoop::quit);
+            loop.exec();
+            return topic + QLatin1Char('/') + item;
+        }
+    } server(QStringLiteral("VKRX"));
+    ASSERT_TRUE(server.isRegistered());
+    server.addTopic(QStringLiteral("SYSTEM"));
+    server.addTopic(QStringLiteral("system"));
+    EXPECT_EQ(server.topics(), QStringList{QStringLiteral("SYSTEM")});
+
+    DdeClient client;
+    ASSERT_TRUE(client.connectTo(QStringLiteral("vkrx"), QStringLiteral("System")));
+    EXPECT_EQ(client.request(QStringLiteral("AKTIVES-PROJEKT")), QStringLiteral("SYSTEM/AKTIVES-PROJEKT"));
+    EXPECT_FALSE(client.execute(QStringLiteral("QUIT")));
+
+    server.removeTopic(QStringLiteral("System"));
+    EXPECT_FALSE(client.request(QStringLiteral("X")).has_value());
+    EXPECT_EQ(client.status(), Status::NoTopic);
+}

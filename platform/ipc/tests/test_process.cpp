@@ -1,0 +1,63 @@
+#include "test_process.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace tessarin::ipc::test {
+
+QString binPath(const QString& program) {
+    return QStringLiteral(TESSARIN_BIN_DIR "/") + program;
+}
+
+TestProcess::TestProcess(const QString& program, const QStringList& arguments) {
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] { readLines(); });
+    process_.start(binPath(program), arguments);
+}
+
+TestProcess::~TestProcess() {
+    kill();
+}
+
+void TestProcess::kill() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+void TestProcess::readLines() {
+    while (process_.canReadLine()) {
+        const QString line = QString::fromUtf8(process_.readLine()).trimmed();
+        lines_ << line;
+        if (pendingAction_ && line == pendingLine_) {
+            auto action = std::move(pendingAction_);
+            pendingAction_ = nullptr;
+            action();
+        }
+    }
+}
+
+bool TestProcess::waitForLine(const QString& line) {
+    QDeadlineTimer deadline(10000);
+    while (!lines_.contains(line)) {
+        if (deadline.hasExpired() || process_.state() == QProcess::NotRunning)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(deadline.remainingTime(), &loop, &QEventLoop::quit);
+        QObject::connect(&process_, &QProcess::readyReadStandardOutput, &loop, &QEventLoop::quit);
+        QObject::connect(&process_, &QProcess::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        readLines();
+    }
+    return true;
+}
+
+void TestProcess::onLine(const QString& line, std::function<void()> action) {
+    pendingLine_ = line;
+    pendingAction_ = std::move(action);
+}
+
+} // namespace tessarin::ipc::test

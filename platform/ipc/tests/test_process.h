@@ -1,0 +1,35 @@
+#pragma once
+// A helper program of the tests, started from the build's bin folder and
+// ended with the test. It reads the program's output line by line, so a test
+// can wait for a line ("ready") or run an action when one appears.
+#include <QProcess>
+#include <QStringList>
+#include <functional>
+
+namespace tessarin::ipc::test {
+
+class TestProcess {
+public:
+    TestProcess(const QString& program, const QStringList& arguments);
+    ~TestProcess();
+
+    // Waits (in an event loop, with a bound of some seconds) for a line of output.
+    bool waitForLine(const QString& line);
+    // Runs the action once, from the event loop, when the line appears.
+    void onLine(const QString& line, std::function<void()> action);
+    void kill();
+    QProcess& process() { return process_; }
+
+private:
+    void readLines();
+
+    QProcess process_;
+    QStringList lines_;
+    QString pendingLine_;
+    std::function<void()> pendingAction_;
+};
+
+// The full path of a program built beside the tests.
+QString binPath(const QString& program);
+
+} // namespace tessarin::ipc::test
