@@ -1,0 +1,25 @@
+#pragma once
+// The time zone that local times are shown in, and the local form of an
+// instant. Tests fix the zone, so nothing depends on the machine's settings.
+#include <QDateTime>
+#include <QTimeZone>
+
+namespace tessarin::win {
+
+class LocalTimeZone {
+public:
+    // The fixed zone when one is set, otherwise the system's.
+    static QTimeZone current();
+    static void setFixed(const QTimeZone& zone);
+    static void useSystem();
+};
+
+// `instant` as date and time of day in the current zone, with the offset that
+// was in force at that instant (daylight-saving time and half-hour zones
+// included).
+QDateTime toLocalTime(const QDateTime& instant);
+
+// The current instant of the injectable clock, in the current zone.
+QDateTime localNow();
+
+} // namespace tessarin::win

@@ -1,0 +1,132 @@
+#include "win/profile.h"
+
+#include "core/case_insensitive_path.h"
+#include "core/cp1252.h"
+#include "win/ini_document.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <optional>
+
+namespace tessarin::win {
+namespace {
+
+QString existingFile(const QString& fileName) {
+    const auto found = findExistingPath(std::filesystem::path(fileName.toStdString()));
+    return found ? QString::fromStdString(found->string()) : QString();
+}
+
+// The document of the file; nullopt when there is no readable file.
+std::optional<IniDocument> readDocument(const QString& fileName) {
+    const QString path = existingFile(fileName);
+    if (path.isEmpty())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    return IniDocument(QString::fromStdString(fromCp1252(std::string_view(bytes.constData(), bytes.size()))));
+}
+
+bool writeDocument(const IniDocument& document, const QString& fileName) {
+    const QString path = QString::fromStdString(resolvePath(fileName.toStdString()).string());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const std::string bytes = toCp1252(document.text().toStdString());
+    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+template <typename Edit> bool editDocument(const QString& fileName, bool createFile, Edit edit) {
+    std::optional<IniDocument> document = readDocument(fileName);
+    if (!document) {
+        if (!createFile)
+            return true;
+        document.emplace();
+    }
+    if (!edit(*document))
+        return true; // nothing changed: the file is left as it is
+    return writeDocument(*document, fileName);
+}
+
+QString trimmedRight(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    return text.left(end);
+}
+
+} // namespace
+
+QString getPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
+                                int bufferSize, const QString& fileName) {
+    if (bufferSize <= 0)
+        return {};
+    const std::optional<IniDocument> document = readDocument(fileName);
+    std::optional<QString> value = document ? document->value(section, key) : std::nullopt;
+    return (value ? *value : trimmedRight(defaultValue)).left(bufferSize - 1);
+}
+
+QStringList getPrivateProfileKeyNames(const QString& section, int bufferSize, const QString& fileName) {
+    QStringList fitting;
+    const std::optional<IniDocument> document = readDocument(fileName);
+    if (!document)
+        return fitting;
+    qsizetype used = 1; // the NUL that ends the list
+    for (const QString& name : document->keyNames(section)) {
+        used += name.size() + 1;
+        if (used > bufferSize)
+            break;
+        fitting << name;
+    }
+    return fitting;
+}
+
+std::uint32_t getPrivateProfileInt(const QString& section, const QString& key, std::uint32_t defaultValue,
+                                   const QString& fileName) {
+    const std::optional<IniDocument> document = readDocument(fileName);
+    const std::optional<QString> value = document ? document->value(section, key) : std::nullopt;
+    if (!value || value->isEmpty())
+        return defaultValue;
+    qsizetype i = 0;
+    if (value->at(0) == u'-')
+        return 0;
+    if (value->at(0) == u'+')
+        ++i;
+    std::uint64_t number = 0;
+    for (; i < value->size() && value->at(i).isDigit() && value->at(i).unicode() < 128; ++i) {
+        number = number * 10 + (value->at(i).unicode() - u'0');
+        if (number > UINT32_MAX)
+            return UINT32_MAX;
+    }
+    return std::uint32_t(number);
+}
+
+bool writePrivateProfileString(const QString& section, const QString& key, const QString& value,
+                               const QString& fileName) {
+    return editDocument(fileName, true,
+                        [&](IniDocument& document) { return document.setValue(section, key, value); });
+}
+
+bool deletePrivateProfileKey(const QString& section, const QString& key, const QString& fileName) {
+    return editDocument(fileName, false,
+                        [&](IniDocument& document) { return document.removeKey(section, key); });
+}
+
+bool deletePrivateProfileSection(const QString& section, const QString& fileName) {
+    return editDocument(fileName, false,
+                        [&](IniDocument& document) { return document.removeSection(section); });
+}
+
+QString winIniPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/tessarin/WIN.INI");
+}
+
+} // namespace tessarin::win

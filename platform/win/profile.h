@@ -1,0 +1,44 @@
+#pragma once
+// The Windows profile functions on INI files. Every call reads or writes the
+// file at once (no cache), so other objects and programs see a write on their
+// next read. Files are Windows-1252 on disk; an existing file is found
+// without regard to the case of its name. A write goes to a temporary file in
+// the same folder that is then renamed over the old one, so a crash never
+// leaves half a file.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace tessarin::win {
+
+// The value of `key` in `section` of `fileName`, blanks around it and one pair
+// of enclosing quotes removed. Missing file, section or key give `defaultValue`
+// without its trailing blanks. At most `bufferSize` - 1 characters come back.
+QString getPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
+                                int bufferSize, const QString& fileName);
+
+// The key names of `section` in file order, as many whole names as fit into
+// a buffer of `bufferSize` characters (each name ends with a NUL, the list
+// with one more).
+QStringList getPrivateProfileKeyNames(const QString& section, int bufferSize, const QString& fileName);
+
+// The value as an unsigned number: leading decimal digits after an optional
+// "+"; `defaultValue` when the key is missing or empty, 0 when it holds no
+// digits or a negative number, 4294967295 at most.
+std::uint32_t getPrivateProfileInt(const QString& section, const QString& key, std::uint32_t defaultValue,
+                                   const QString& fileName);
+
+// Writes key=value, creating the file, the section and the key as needed.
+// False when the file cannot be written (missing folder, no rights).
+bool writePrivateProfileString(const QString& section, const QString& key, const QString& value,
+                               const QString& fileName);
+// Removes one key, or a whole section with its keys. A missing file, section
+// or key leaves everything as it is (and answers true).
+bool deletePrivateProfileKey(const QString& section, const QString& key, const QString& fileName);
+bool deletePrivateProfileSection(const QString& section, const QString& fileName);
+
+// The per-user WIN.INI: "tessarin/WIN.INI" in the user's configuration folder
+// ($XDG_CONFIG_HOME, by default ~/.config). Writes create the folder.
+QString winIniPath();
+
+} // namespace tessarin::win

@@ -1,0 +1,217 @@
+#include "win/profile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tessarin::win;
+
+namespace {
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+ino_t inode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+class Profile : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString ini = dir.filePath("Kardune.INI");
+};
+
+// "Gr\xF6\xDF" is "Größ" in Windows-1252.
+const QByteArray kFixture = "; Kommentar\r\n"
+                            "[Allgemein]\r\n"
+                            "Name = Wert  \r\n"
+                            "Quoted=\"  mit Blanks  \"\r\n"
+                            "Single='x'\r\n"
+                            "Leer=\r\n"
+                            "Zahl=42\r\n"
+                            "Gr\xF6\xDF"
+                            "e=\xFC\r\n"
+                            "OhneGleich\r\n"
+                            "Text=abc\r\n"
+                            "Negativ=-5\r\n"
+                            "Max=4294967295\r\n"
+                            "Gross=2147483648\r\n"
+                            "Riesig=99999999999\r\n"
+                            "Plus= +12abc\r\n"
+                            "[allgemein]\r\n"
+                            "Name=Zweiter\r\n"
+                            "\r\n"
+                            "[  Leerzeichen  ]\r\n"
+                            "  Key  =  v w  \r\n";
+
+TEST_F(Profile, ReadsStringsAsTheProfileFunctionsDo) {
+    writeBytes(ini, kFixture);
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* defaultValue;
+        int buffer;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"Allgemein", "Name", "", 1024, "Wert"},
+        {"ALLGEMEIN", "NAME", "", 1024, "Wert"}, // the first of two same sections wins
+        {"Allgemein", "Quoted", "", 1024, "  mit Blanks  "},
+        {"Allgemein", "Single", "", 1024, "x"},
+        {"Allgemein", "Leer", "dflt", 1024, ""},
+        {"Allgemein", "Fehlt", " ", 1024, ""},
+        {"Allgemein", "Fehlt", "abc  ", 1024, "abc"},
+        {"Fehlt", "Name", "d", 1024, "d"},
+        {"ALLGEMEIN", "GRÖßE", "", 1024, "ü"},
+        {"allgemein", "größe", "", 1024, "ü"},
+        {"Allgemein", "OhneGleich", "d", 1024, ""},
+        {"leerzeichen", "KEY", "", 1024, "v w"},
+        {"Allgemein", "Name", "", 3, "We"},
+        {"Allgemein", "Name", "", 0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(getPrivateProfileString(c.section, c.key, c.defaultValue, c.buffer, ini), c.expected)
+            << c.section << "/" << c.key << " buffer " << c.buffer;
+}
+
+TEST_F(Profile, ReadsUnsignedNumbers) {
+    writeBytes(ini, kFixture);
+    struct Case {
+        const char* key;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"Zahl", 42},   {"Text", 0},         {"Fehlt", 7},           {"Leer", 7},
+        {"Negativ", 0}, {"Max", 4294967295}, {"Gross", 2147483648u}, {"Riesig", 4294967295},
+        {"Plus", 12},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(getPrivateProfileInt("Allgemein", c.key, 7, ini), c.expected) << c.key;
+    EXPECT_EQ(getPrivateProfileInt("Allgemein", "Zahl", 7, dir.filePath("fehlt.ini")), 7u);
+}
+
+TEST_F(Profile, AMissingFileReadsAsDefaults) {
+    EXPECT_EQ(getPrivateProfileString("A", "B", " ", 1024, ini), "");
+    EXPECT_TRUE(getPrivateProfileKeyNames("A", 1024, ini).isEmpty());
+    EXPECT_FALSE(QFile::exists(ini));
+}
+
+TEST_F(Profile, ListsWholeKeyNamesThatFitTheBuffer) {
+    writeBytes(ini, "[S]\r\nA=1\r\nBB=2\r\n; nicht\r\nCCC=3\r\n[T]\r\nD=4\r\n");
+    EXPECT_EQ(getPrivateProfileKeyNames("s", 1024, ini), QStringList({"A", "BB", "CCC"}));
+    EXPECT_EQ(getPrivateProfileKeyNames("S", 10, ini), QStringList({"A", "BB", "CCC"}));
+    EXPECT_EQ(getPrivateProfileKeyNames("S", 9, ini), QStringList({"A", "BB"}));
+    EXPECT_TRUE(getPrivateProfileKeyNames("Fehlt", 1024, ini).isEmpty());
+}
+
+TEST_F(Profile, WritesEditTheFileInPlaceOfItsLines) {
+    struct Case {
+        const char* name;
+        QByteArray before;
+        std::function<bool(const QString&)> write;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"creates the file on first write",
+         {},
+         [](const QString& f) { return writePrivateProfileString("PROJEKTE", "NEU_NUMMER", "42", f); },
+         "[PROJEKTE]\r\nNEU_NUMMER=42\r\n"},
+        {"replaces a value, keeping the key's spelling and the other lines",
+         "; c\n[Sec]\nKey = alt\nOther=1\n",
+         [](const QString& f) { return writePrivateProfileString("SEC", "KEY", "neu", f); },
+         "; c\r\n[Sec]\r\nKey=neu\r\nOther=1\r\n"},
+        {"adds a key after the section's last line", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n",
+         [](const QString& f) { return writePrivateProfileString("a", "z", "3", f); },
+         "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n"},
+        {"adds a section at the end after an empty line", "[A]\r\nx=1\r\n",
+         [](const QString& f) { return writePrivateProfileString("B", "y", "2", f); },
+         "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n"},
+        {"writes Windows-1252",
+         {},
+         [](const QString& f) { return writePrivateProfileString("Maße", "Größe", "Fußweg", f); },
+         "[Ma\xDF"
+         "e]\r\nGr\xF6\xDF"
+         "e=Fu\xDFweg\r\n"},
+        {"deletes a key", "[A]\r\nx=1\r\ny=2\r\n",
+         [](const QString& f) { return deletePrivateProfileKey("A", "X", f); }, "[A]\r\ny=2\r\n"},
+        {"deletes a section with its keys", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n[C]\r\nz=3\r\n",
+         [](const QString& f) { return deletePrivateProfileSection("b", f); },
+         "[A]\r\nx=1\r\n\r\n[C]\r\nz=3\r\n"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(ini);
+        if (!c.before.isNull())
+            writeBytes(ini, c.before);
+        EXPECT_TRUE(c.write(ini)) << c.name;
+        EXPECT_EQ(readBytes(ini), c.after) << c.name;
+    }
+}
+
+TEST_F(Profile, DeletingWhatIsMissingLeavesTheFileUntouched) {
+    const QByteArray before = "[A]\nx=1\n";
+    writeBytes(ini, before);
+    const ino_t original = inode(ini);
+    EXPECT_TRUE(deletePrivateProfileKey("A", "fehlt", ini));
+    EXPECT_TRUE(deletePrivateProfileSection("Fehlt", ini));
+    EXPECT_TRUE(deletePrivateProfileKey("Fehlt", "x", ini));
+    EXPECT_TRUE(writePrivateProfileString("A", "x", "1", ini)); // same value
+    EXPECT_EQ(readBytes(ini), before);
+    EXPECT_EQ(inode(ini), original);
+    EXPECT_TRUE(deletePrivateProfileKey("A", "x", dir.filePath("fehlt.ini")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("fehlt.ini")));
+}
+
+TEST_F(Profile, AWriteReplacesTheFileWholeAndLeavesNoTemporaryFile) {
+    writeBytes(ini, "[A]\r\nx=1\r\n");
+    const ino_t original = inode(ini);
+    EXPECT_TRUE(writePrivateProfileString("A", "x", "2", ini));
+    EXPECT_NE(inode(ini), original); // a new file renamed over the old one
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Kardune.INI"}));
+}
+
+TEST_F(Profile, FindsTheFileWithoutRegardToCase) {
+    writeBytes(dir.filePath("kardune.ini"), "[A]\r\nx=1\r\n");
+    EXPECT_EQ(getPrivateProfileString("A", "x", "", 1024, ini), "1");
+    EXPECT_TRUE(writePrivateProfileString("A", "x", "2", ini));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"kardune.ini"}));
+    EXPECT_EQ(readBytes(dir.filePath("kardune.ini")), "[A]\r\nx=2\r\n");
+}
+
+TEST_F(Profile, AWriteThatCannotHappenChangesNothing) {
+    const QString missing = dir.filePath("fehlt/Kardune.INI");
+    EXPECT_FALSE(writePrivateProfileString("A", "x", "1", missing));
+    EXPECT_FALSE(QFile::exists(missing));
+
+    writeBytes(ini, "[A]\r\nx=1\r\n");
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    const bool written = writePrivateProfileString("A", "x", "2", ini);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (::geteuid() != 0) { // root writes anywhere
+        EXPECT_FALSE(written);
+    }
+    if (!written) {
+        EXPECT_EQ(readBytes(ini), "[A]\r\nx=1\r\n");
+    }
+}
+
+TEST(WinIni, LivesInTheUsersConfigurationFolder) {
+    EXPECT_TRUE(winIniPath().endsWith("/tessarin/WIN.INI"));
+    if (!qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME")) {
+        EXPECT_EQ(winIniPath(), qEnvironmentVariable("XDG_CONFIG_HOME") + "/tessarin/WIN.INI");
+    }
+}
+
+} // namespace
