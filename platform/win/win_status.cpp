@@ -14,6 +14,11 @@ QString statusText(long status) {
         return QStringLiteral("Access is denied.");
     case StatusInvalidHandle:
         return QStringLiteral("The handle is invalid.");
+    case StatusOutOfMemory:
+        return QStringLiteral("Not enough storage is available to complete this operation.");
+    case StatusLockViolation:
+        return QStringLiteral(
+            "The process cannot access the file because another process has locked a portion of the file.");
     case StatusSharingViolation:
         return QStringLiteral(
             "The process cannot access the file because it is being used by another process.");
@@ -30,6 +35,8 @@ QString statusText(long status) {
             "Illegal operation attempted on a registry key that has been marked for deletion.");
     case StatusBadDatabase:
         return QStringLiteral("The configuration registry database is corrupt.");
+    case StatusIoFailed:
+        return QStringLiteral("An I/O operation initiated by the registry failed unrecoverably.");
     default:
         return QStringLiteral("Unknown status %1.").arg(status);
     }

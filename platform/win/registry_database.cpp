@@ -1,0 +1,264 @@
+#include "win/registry_database.h"
+
+#include "win/registry_types.h"
+#include "win/win_status.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSet>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace tessarin::win {
+
+namespace {
+
+// The layout of the tables below. A file with a higher number was written by
+// a newer program and is left alone.
+constexpr int kSchemaVersion = 1;
+
+// Key names and value names keep their case in `name` and are found through
+// `fold`, their upper-case form, so that names differing only in case are one.
+constexpr const char* kCreateTables =
+    "CREATE TABLE keys(id INTEGER PRIMARY KEY, parent INTEGER NOT NULL, name TEXT NOT NULL,"
+    " fold TEXT NOT NULL, UNIQUE(parent, fold));"
+    "CREATE TABLE vals(key INTEGER NOT NULL, name TEXT NOT NULL, fold TEXT NOT NULL,"
+    " type INTEGER NOT NULL, data, PRIMARY KEY(key, fold)) WITHOUT ROWID;";
+
+constexpr RegistryRoot kRoots[] = {RootClassesRoot, RootCurrentUser,   RootLocalMachine,
+                                   RootUsers,       RootCurrentConfig, RootDynData};
+
+long statusOf(int code) {
+    switch (code & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+        return StatusSuccess;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return StatusLockViolation;
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_AUTH:
+        return StatusAccessDenied;
+    case SQLITE_NOMEM:
+        return StatusOutOfMemory;
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+        return StatusIoFailed;
+    default:
+        return StatusBadDatabase;
+    }
+}
+
+} // namespace
+
+RegistryDatabase::RegistryDatabase(const QString& file, Mode mode) : file_(file), mode_(mode) {
+    if (file_.isEmpty()) {
+        report(StatusPathNotFound, QStringLiteral("kein Dateiname"));
+        throw Failure{StatusPathNotFound};
+    }
+    const QFileInfo info(file_);
+    if (!info.exists()) {
+        if (mode_ == Mode::Read)
+            throw Failure{StatusFileNotFound};
+        QDir().mkpath(info.absolutePath());
+    }
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (mode_ == Mode::Write)
+        flags |= SQLITE_OPEN_CREATE;
+    try {
+        const int rc = sqlite3_open_v2(file_.toUtf8().constData(), &db_, flags, nullptr);
+        if (rc != SQLITE_OK)
+            fail(rc);
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        ensureSchema();
+        exec(mode_ == Mode::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+        inTransaction_ = true;
+    } catch (...) {
+        // Closing rolls back whatever was begun.
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+RegistryDatabase::~RegistryDatabase() {
+    if (db_ && inTransaction_)
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+}
+
+void RegistryDatabase::commit() {
+    exec("COMMIT");
+    inTransaction_ = false;
+}
+
+std::int64_t RegistryDatabase::lastInsertId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
+
+int RegistryDatabase::changes() const {
+    return sqlite3_changes(db_);
+}
+
+void RegistryDatabase::exec(const char* sql) {
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+void RegistryDatabase::ensureSchema() {
+    RegistryStatement version(*this, "PRAGMA user_version");
+    version.step();
+    const auto found = version.integer(0);
+    if (found == kSchemaVersion)
+        return;
+    if (found > kSchemaVersion) {
+        report(StatusBadDatabase, QStringLiteral("von einer neueren Programmversion geschrieben"));
+        throw Failure{StatusBadDatabase};
+    }
+    RegistryStatement tables(*this, "SELECT count(*) FROM sqlite_master");
+    tables.step();
+    if (tables.integer(0) > 0) {
+        // Some other program's database: never adopt or change it.
+        report(StatusBadDatabase, QStringLiteral("enthält fremde Tabellen"));
+        throw Failure{StatusBadDatabase};
+    }
+    if (mode_ == Mode::Read)
+        throw Failure{StatusFileNotFound};
+    createSchema();
+}
+
+void RegistryDatabase::createSchema() {
+    // Readers go on reading while a writer commits; the mode is kept in the file.
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    exec("BEGIN IMMEDIATE");
+    inTransaction_ = true;
+    RegistryStatement version(*this, "PRAGMA user_version");
+    version.step();
+    if (version.integer(0) == 0) {
+        exec(kCreateTables);
+        RegistryStatement root(*this, "INSERT INTO keys(parent, name, fold) VALUES(0, ?1, ?1)");
+        for (const auto r : kRoots)
+            root.bind(1, rootName(r)).run();
+        exec("PRAGMA user_version = 1");
+    }
+    commit();
+}
+
+void RegistryDatabase::fail(int code) const {
+    const long status = statusOf(code);
+    if (status == StatusLockViolation)
+        report(status, QStringLiteral("seit %1 Sekunden von einem anderen Programm gesperrt")
+                           .arg(kBusyTimeoutMs / 1000));
+    else
+        report(status, QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code)));
+    throw Failure{status};
+}
+
+void RegistryDatabase::report(long status, const QString& detail) const {
+    // Once per file and kind of failure, so that a window reading twenty
+    // settings from a damaged file does not print twenty lines.
+    static QMutex mutex;
+    static QSet<QString> reported;
+    const QString id = QString::number(status) + QLatin1Char('|') + file_;
+    {
+        QMutexLocker lock(&mutex);
+        if (reported.contains(id))
+            return;
+        reported.insert(id);
+    }
+    QString text;
+    switch (status) {
+    case StatusBadDatabase:
+        text = QStringLiteral("Die Registrierungsdatei \"%1\" ist beschädigt oder keine "
+                              "Registrierungsdatei (%2). Sie bleibt unverändert; ihre Einstellungen "
+                              "können nicht gelesen oder geschrieben werden.");
+        break;
+    case StatusAccessDenied:
+        text = QStringLiteral("Auf die Registrierungsdatei \"%1\" kann nicht zugegriffen werden (%2).");
+        break;
+    case StatusLockViolation:
+        text = QStringLiteral("Die Registrierungsdatei \"%1\" ist %2.");
+        break;
+    default:
+        text = QStringLiteral("Die Registrierungsdatei \"%1\" kann nicht benutzt werden (%2).");
+        break;
+    }
+    const QByteArray line = QStringLiteral("tessarin: ").toUtf8() + text.arg(file_, detail).toUtf8();
+    std::fprintf(stderr, "%s\n", line.constData());
+    std::fflush(stderr);
+}
+
+RegistryStatement::RegistryStatement(const RegistryDatabase& db, const char* sql) : db_(db) {
+    const int rc = sqlite3_prepare_v2(db_.handle(), sql, -1, &stmt_, nullptr);
+    if (rc != SQLITE_OK)
+        db_.fail(rc);
+}
+
+RegistryStatement::~RegistryStatement() {
+    sqlite3_finalize(stmt_);
+}
+
+RegistryStatement& RegistryStatement::bind(int index, std::int64_t value) {
+    const int rc = sqlite3_bind_int64(stmt_, index, value);
+    if (rc != SQLITE_OK)
+        db_.fail(rc);
+    return *this;
+}
+
+RegistryStatement& RegistryStatement::bind(int index, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    const int rc = sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK)
+        db_.fail(rc);
+    return *this;
+}
+
+RegistryStatement& RegistryStatement::bindBlob(int index, const QByteArray& bytes) {
+    // A zero-length blob, not NULL, for an empty binary value.
+    const int rc = sqlite3_bind_blob(stmt_, index, bytes.constData() ? bytes.constData() : "",
+                                     int(bytes.size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK)
+        db_.fail(rc);
+    return *this;
+}
+
+bool RegistryStatement::step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    db_.fail(rc);
+}
+
+void RegistryStatement::run() {
+    while (step()) {
+    }
+    reset();
+}
+
+void RegistryStatement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+std::int64_t RegistryStatement::integer(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
+
+QString RegistryStatement::text(int column) const {
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return QString::fromUtf8(data, sqlite3_column_bytes(stmt_, column));
+}
+
+QByteArray RegistryStatement::blob(int column) const {
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+    return QByteArray(data, sqlite3_column_bytes(stmt_, column));
+}
+
+} // namespace tessarin::win
