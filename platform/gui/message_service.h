@@ -1,0 +1,90 @@
+#pragma once
+// The one way the system shows message boxes and file or folder choosers and
+// plays its sounds. The real service shows Qt dialogs; tests install a
+// scripted one (scripted_message_service.h), so no test ever blocks on a
+// modal dialog. Call it fresh each time through instance(); do not keep the
+// reference, as installing another service replaces the object.
+#include "win/message_beep.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace tessarin::gui {
+
+enum class BoxKind { Information, Warning, Error, Question };
+
+struct MessageBoxRequest {
+    BoxKind kind = BoxKind::Information;
+    QString caption;
+    QString text;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QPointer<QWidget> parent;
+};
+
+enum class ChooserKind { OpenFile, OpenFiles, SaveFile, Folder };
+
+struct ChooserRequest {
+    ChooserKind kind = ChooserKind::OpenFile;
+    QString caption;
+    QString start; // folder, or file name to suggest
+    QString filter;
+    QPointer<QWidget> parent;
+};
+
+class MessageService {
+public:
+    using Button = QMessageBox::StandardButton;
+    using Buttons = QMessageBox::StandardButtons;
+
+    virtual ~MessageService() = default;
+
+    // The installed service; the real one unless another was installed.
+    static MessageService& instance();
+    // Installs `service` process-wide; nullptr puts the real one back.
+    static void install(std::unique_ptr<MessageService> service);
+
+    // The boxes answer the button the user chose.
+    Button information(const QString& caption, const QString& text, Buttons buttons = QMessageBox::Ok,
+                       Button defaultButton = QMessageBox::NoButton, QWidget* parent = nullptr);
+    Button warning(const QString& caption, const QString& text, Buttons buttons = QMessageBox::Ok,
+                   Button defaultButton = QMessageBox::NoButton, QWidget* parent = nullptr);
+    Button error(const QString& caption, const QString& text, Buttons buttons = QMessageBox::Ok,
+                 Button defaultButton = QMessageBox::NoButton, QWidget* parent = nullptr);
+    Button question(const QString& caption, const QString& text,
+                    Buttons buttons = QMessageBox::Yes | QMessageBox::No,
+                    Button defaultButton = QMessageBox::NoButton, QWidget* parent = nullptr);
+    virtual Button showBox(const MessageBoxRequest& request) = 0;
+
+    // The choosers answer the chosen path(s), or "" / nothing when cancelled.
+    // `filter` is in Qt's form: "dBASE-Dateien (*.dbf);;Alle Dateien (*)".
+    QString openFileName(const QString& caption, const QString& folder = {}, const QString& filter = {},
+                         QWidget* parent = nullptr);
+    QStringList openFileNames(const QString& caption, const QString& folder = {}, const QString& filter = {},
+                              QWidget* parent = nullptr);
+    QString saveFileName(const QString& caption, const QString& fileName = {}, const QString& filter = {},
+                         QWidget* parent = nullptr);
+    QString existingFolder(const QString& caption, const QString& folder = {}, QWidget* parent = nullptr);
+    virtual QStringList showChooser(const ChooserRequest& request) = 0;
+
+    virtual void beep(win::BeepSound sound) = 0;
+
+private:
+    Button box(BoxKind kind, const QString& caption, const QString& text, Buttons buttons,
+               Button defaultButton, QWidget* parent);
+    QString chooseOne(ChooserKind kind, const QString& caption, const QString& start, const QString& filter,
+                      QWidget* parent);
+};
+
+// The real service: Qt's message boxes, file dialogs and beep.
+class QtMessageService : public MessageService {
+public:
+    Button showBox(const MessageBoxRequest& request) override;
+    QStringList showChooser(const ChooserRequest& request) override;
+    void beep(win::BeepSound sound) override;
+};
+
+} // namespace tessarin::gui

@@ -1,0 +1,57 @@
+#pragma once
+// A message service for tests: it records every box, chooser and sound, and
+// answers what the test queued, without showing anything.
+#include "gui/message_service.h"
+
+#include <QList>
+#include <QQueue>
+
+namespace tessarin::gui {
+
+class ScriptedMessageService : public MessageService {
+public:
+    // The next box answers `button`. Without a queued answer a box answers
+    // its default button, or else the first of its buttons (Ok before Yes
+    // before No before Cancel, in Qt's order).
+    void queueAnswer(Button button) { answers_.enqueue(button); }
+    // The next chooser answers `paths` (one path for the single choosers).
+    // Without a queued answer a chooser counts as cancelled.
+    void queueChoice(const QStringList& paths) { choices_.enqueue(paths); }
+    void queueChoice(const QString& path) { choices_.enqueue(QStringList{path}); }
+
+    const QList<MessageBoxRequest>& boxes() const { return boxes_; }
+    const QList<ChooserRequest>& choosers() const { return choosers_; }
+    const QList<win::BeepSound>& beeps() const { return beeps_; }
+    // The answers queued but not taken.
+    qsizetype pendingAnswers() const { return answers_.size() + choices_.size(); }
+    void clear();
+
+    Button showBox(const MessageBoxRequest& request) override;
+    QStringList showChooser(const ChooserRequest& request) override;
+    void beep(win::BeepSound sound) override { beeps_ << sound; }
+
+private:
+    QQueue<Button> answers_;
+    QQueue<QStringList> choices_;
+    QList<MessageBoxRequest> boxes_;
+    QList<ChooserRequest> choosers_;
+    QList<win::BeepSound> beeps_;
+};
+
+// Installs a scripted service for its lifetime and puts the real one back
+// afterwards.
+class ScopedScriptedMessages {
+public:
+    ScopedScriptedMessages();
+    ~ScopedScriptedMessages();
+    ScopedScriptedMessages(const ScopedScriptedMessages&) = delete;
+    ScopedScriptedMessages& operator=(const ScopedScriptedMessages&) = delete;
+
+    ScriptedMessageService& operator*() const { return *service_; }
+    ScriptedMessageService* operator->() const { return service_; }
+
+private:
+    ScriptedMessageService* service_;
+};
+
+} // namespace tessarin::gui

@@ -1,0 +1,140 @@
+#include "gui/message_service.h"
+#include "gui/scripted_message_service.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace tessarin::gui;
+using tessarin::win::BeepSound;
+
+namespace {
+
+TEST(ScriptedMessages, RecordsBoxesAndAnswersWhatWasQueued) {
+    ScopedScriptedMessages messages;
+    QWidget window;
+    messages->queueAnswer(QMessageBox::No);
+    auto& service = MessageService::instance();
+    EXPECT_EQ(service.question("Programm beenden", "Wollen Sie das Programm beenden?",
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, &window),
+              QMessageBox::No);
+    EXPECT_EQ(service.warning("Start von AutoCAD", "Ich konnte AutoCAD Map nicht starten"), QMessageBox::Ok);
+    service.error("Fehler", "Datei fehlt");
+    service.information("Info", "Fertig");
+
+    const auto& boxes = messages->boxes();
+    ASSERT_EQ(boxes.size(), 4);
+    EXPECT_EQ(boxes[0].kind, BoxKind::Question);
+    EXPECT_EQ(boxes[0].caption, "Programm beenden");
+    EXPECT_EQ(boxes[0].text, "Wollen Sie das Programm beenden?");
+    EXPECT_EQ(boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(boxes[0].defaultButton, QMessageBox::Yes);
+    EXPECT_EQ(boxes[0].parent, &window);
+    EXPECT_EQ(boxes[1].kind, BoxKind::Warning);
+    EXPECT_EQ(boxes[1].buttons, QMessageBox::Ok);
+    EXPECT_EQ(boxes[2].kind, BoxKind::Error);
+    EXPECT_EQ(boxes[3].kind, BoxKind::Information);
+    EXPECT_EQ(messages->pendingAnswers(), 0);
+}
+
+TEST(ScriptedMessages, UnqueuedBoxesAnswerTheDefaultOrElseTheFirstButton) {
+    ScopedScriptedMessages messages;
+    auto& service = MessageService::instance();
+    EXPECT_EQ(service.question("F", "?", QMessageBox::Yes | QMessageBox::No, QMessageBox::No),
+              QMessageBox::No);
+    EXPECT_EQ(service.question("F", "?"), QMessageBox::Yes);
+    EXPECT_EQ(service.warning("F", "!", QMessageBox::Retry | QMessageBox::Cancel), QMessageBox::Retry);
+    EXPECT_EQ(service.information("F", "i", QMessageBox::Cancel | QMessageBox::Ok), QMessageBox::Ok);
+}
+
+TEST(ScriptedMessages, ChoosersAnswerTheQueuedPathsOrCountAsCancelled) {
+    ScopedScriptedMessages messages;
+    auto& service = MessageService::instance();
+    messages->queueChoice("/tmp/a.dbf");
+    messages->queueChoice(QStringList{"/tmp/a.dwg", "/tmp/b.dwg"});
+    messages->queueChoice("/tmp/neu.xlsx");
+    messages->queueChoice("/tmp/PLAN");
+    EXPECT_EQ(service.openFileName("Datei öffnen", "/tmp", "dBASE-Dateien (*.dbf)"), "/tmp/a.dbf");
+    EXPECT_EQ(service.openFileNames("Zeichnungen"), QStringList({"/tmp/a.dwg", "/tmp/b.dwg"}));
+    EXPECT_EQ(service.saveFileName("Speichern unter", "neu.xlsx"), "/tmp/neu.xlsx");
+    EXPECT_EQ(service.existingFolder("Verzeichnis wählen", "/tmp"), "/tmp/PLAN");
+    EXPECT_EQ(service.openFileName("Noch einmal"), "");
+
+    const auto& choosers = messages->choosers();
+    ASSERT_EQ(choosers.size(), 5);
+    EXPECT_EQ(choosers[0].kind, ChooserKind::OpenFile);
+    EXPECT_EQ(choosers[0].caption, "Datei öffnen");
+    EXPECT_EQ(choosers[0].start, "/tmp");
+    EXPECT_EQ(choosers[0].filter, "dBASE-Dateien (*.dbf)");
+    EXPECT_EQ(choosers[1].kind, ChooserKind::OpenFiles);
+    EXPECT_EQ(choosers[2].kind, ChooserKind::SaveFile);
+    EXPECT_EQ(choosers[2].start, "neu.xlsx");
+    EXPECT_EQ(choosers[3].kind, ChooserKind::Folder);
+}
+
+TEST(ScriptedMessages, HearsTheSoundsOfEveryLayer) {
+    ScopedScriptedMessages messages;
+    MessageService::instance().beep(BeepSound::Error);
+    tessarin::win::messageBeep(BeepSound::Warning);
+    EXPECT_EQ(messages->beeps(), QList<BeepSound>({BeepSound::Error, BeepSound::Warning}));
+}
+
+TEST(ScriptedMessages, TheRealServiceComesBackAfterwards) {
+    {
+        ScopedScriptedMessages messages;
+        EXPECT_NE(dynamic_cast<ScriptedMessageService*>(&MessageService::instance()), nullptr);
+    }
+    EXPECT_NE(dynamic_cast<QtMessageService*>(&MessageService::instance()), nullptr);
+}
+
+// Runs `act` on the modal dialog as soon as one is open.
+void whenModal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start(5);
+}
+
+TEST(QtMessages, ShowsABoxAndAnswersTheClickedButton) {
+    QtMessageService service;
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QPushButton* defaultButton = nullptr;
+    whenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        defaultButton = box->defaultButton();
+        EXPECT_EQ(defaultButton, box->button(QMessageBox::No));
+        box->button(QMessageBox::Cancel)->click();
+    });
+    const auto answer = service.question(
+        "Frage", "Speichern?", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
+    EXPECT_EQ(answer, QMessageBox::Cancel);
+    EXPECT_EQ(caption, "Frage");
+    EXPECT_EQ(text, "Speichern?");
+    EXPECT_EQ(icon, QMessageBox::Question);
+}
+
+TEST(QtMessages, AChooserThatIsCancelledAnswersNothing) {
+    QtMessageService service;
+    whenModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->reject();
+    });
+    EXPECT_EQ(service.existingFolder("Verzeichnis wählen", "/tmp"), "");
+}
+
+} // namespace
