@@ -1,0 +1,13 @@
+#pragma once
+// Registry access fixed to HKEY_LOCAL_MACHINE.
+#include "registry/class_registry.h"
+
+class SELVANE_EXPORT Class_HKLM : public _Class_Registry {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit Class_HKLM(QObject* parent = nullptr);
+
+    using _Class_Registry::hKey;
+    // The root never changes: the argument is ignored.
+    Q_INVOKABLE tessarin::win::RegistryRoot hKey(tessarin::win::RegistryRoot root) override;
+};
