@@ -1,16 +1,15 @@
 // Entry points of the CDX driver: compound index files with named tags.
+#include "xbase/cdx_index_file.h"
 #include "xbase/index_drivers.h"
 
 namespace tessarin::xbase {
 
 std::unique_ptr<IndexFile> openCdxFile(const std::filesystem::path& path, Status& status) {
-    status = Status::failure("Die Indexdatei " + path.string() + " kann noch nicht gelesen werden.");
-    return nullptr;
+    return CdxIndexFile::open(path, status);
 }
 
 std::unique_ptr<IndexFile> createCdxFile(const std::filesystem::path& path, Status& status) {
-    status = Status::failure("Die Indexdatei " + path.string() + " kann noch nicht angelegt werden.");
-    return nullptr;
+    return CdxIndexFile::create(path, status);
 }
 
 } // namespace tessarin::xbase

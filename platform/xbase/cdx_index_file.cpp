@@ -1,0 +1,355 @@
+#include "xbase/cdx_index_file.h"
+
+#include "core/cp1252.h"
+#include "xbase/cdx_key_encoding.h"
+
+#include <algorithm>
+
+namespace tessarin::xbase {
+
+namespace {
+
+constexpr int kTagNameLength = 10;
+
+Status openFailure(const std::filesystem::path& path, const Status& cause) {
+    return Status::failure("Die Indexdatei " + path.string() +
+                           " kann nicht gelesen werden: " + cause.message());
+}
+
+} // namespace
+
+std::unique_ptr<CdxIndexFile> CdxIndexFile::open(const std::filesystem::path& path, Status& status) {
+    std::unique_ptr<CdxIndexFile> file(new CdxIndexFile);
+    file->pathText_ = path.string();
+    status = file->pager_.open(path, false);
+    if (!status)
+        return nullptr;
+    if (file->pager_.fileSize() < CdxTagHeader::kSize + kCdxPageSize) {
+        status = Status::failure("Die Indexdatei " + path.string() + " ist keine CDX-Datei (zu kurz).");
+        return nullptr;
+    }
+    status = file->beginRead();
+    if (status) {
+        // Every tag's first path down is checked now, so that a file that is
+        // plainly broken is reported at once rather than on first use.
+        for (auto& order : file->orders_) {
+            CdxTree::Cursor cursor;
+            if (!(status = order->tree().first(cursor)))
+                break;
+        }
+        file->endRead();
+    }
+    if (!status) {
+        status = openFailure(path, status);
+        return nullptr;
+    }
+    return file;
+}
+
+std::unique_ptr<CdxIndexFile> CdxIndexFile::create(const std::filesystem::path& path, Status& status) {
+    std::unique_ptr<CdxIndexFile> file(new CdxIndexFile);
+    file->pathText_ = path.string();
+    status = file->pager_.open(path, true);
+    if (!status)
+        return nullptr;
+    status = file->pager_.lockExclusive();
+    if (!status)
+        return nullptr;
+    std::uint32_t headerOffset = 0;
+    status = file->pager_.allocate(headerOffset, 2);
+    if (status) {
+        CdxTagHeader header;
+        header.keyLength = kTagNameLength;
+        header.options = CdxTagHeader::Compact | CdxTagHeader::Compound | CdxTagHeader::Directory;
+        file->directory_ = std::make_unique<CdxTree>(file->pager_, headerOffset, header, ' ');
+        status = file->directory_->buildEmpty();
+    }
+    if (status)
+        status = file->pager_.flush();
+    file->pager_.unlock();
+    if (!status)
+        return nullptr;
+    return file;
+}
+
+std::vector<IndexOrder*> CdxIndexFile::orders() {
+    if (updateDepth_ == 0 && beginRead())
+        endRead();
+    std::vector<IndexOrder*> result;
+    for (auto& order : orders_)
+        if (order->attached())
+            result.push_back(order.get());
+    return result;
+}
+
+CdxOrder* CdxIndexFile::findOrder(std::string_view tagName) {
+    std::string_view name = tagName;
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    for (auto& order : orders_)
+        if (order->attached() && equalsIgnoreCase(order->definition().tagName, name))
+            return order.get();
+    return nullptr;
+}
+
+Status CdxIndexFile::reloadDirectory() {
+    char bytes[CdxTagHeader::kSize];
+    Status s = pager_.readBytes(0, bytes, CdxTagHeader::kSize);
+    if (!s)
+        return s;
+    CdxTagHeader header;
+    std::string error;
+    if (!header.decode(bytes, pager_.fileSize(), error))
+        return Status::failure("Die Indexdatei " + pathText_ + " ist beschädigt (" + error + ").");
+    directory_ = std::make_unique<CdxTree>(pager_, 0, header, ' ');
+    std::vector<KeyEntry> tags;
+    if (!(s = directory_->walk(&tags, nullptr)))
+        return s;
+    std::vector<std::unique_ptr<CdxOrder>> previous = std::move(orders_);
+    orders_.clear();
+    for (const KeyEntry& tag : tags) {
+        std::string name = tag.encodedKey;
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\0'))
+            name.pop_back();
+        const std::uint32_t offset = tag.recno;
+        if (offset % kCdxPageSize != 0 || offset < kCdxPageSize ||
+            std::uint64_t(offset) + CdxTagHeader::kSize > pager_.fileSize())
+            return Status::failure("Die Indexdatei " + pathText_ + " ist beschädigt (Verweis auf den Tag " +
+                                   name + ").");
+        if (!(s = pager_.readBytes(offset, bytes, CdxTagHeader::kSize)))
+            return s;
+        CdxTagHeader tagHeader;
+        if (!tagHeader.decode(bytes, pager_.fileSize(), error))
+            return Status::failure("Die Indexdatei " + pathText_ + " ist beschädigt (Tag " + name + ": " +
+                                   error + ").");
+        // The same tag keeps its object, so that pointers the table holds
+        // stay valid, and keeps the key type the table's values settled.
+        auto same = std::find_if(previous.begin(), previous.end(), [&](const auto& order) {
+            return order && order->definition().tagName == name;
+        });
+        if (same != previous.end()) {
+            KeyType type = (*same)->definition().keyLength == tagHeader.keyLength
+                               ? (*same)->definition().keyType
+                               : CdxOrder::guessKeyType(tagHeader);
+            (*same)->reset(offset, tagHeader, type);
+            orders_.push_back(std::move(*same));
+        } else {
+            orders_.push_back(std::make_unique<CdxOrder>(*this, pager_, name, offset, tagHeader,
+                                                         CdxOrder::guessKeyType(tagHeader)));
+        }
+    }
+    // Orders are numbered by the place of their header: creation order.
+    std::stable_sort(orders_.begin(), orders_.end(),
+                     [](const auto& a, const auto& b) { return a->headerOffset() < b->headerOffset(); });
+    for (auto& order : previous) {
+        if (order) {
+            order->detach();
+            orders_.push_back(std::move(order));
+        }
+    }
+    return Status::success();
+}
+
+Status CdxIndexFile::checkChanges() {
+    if (!pager_.changedByOthers() && directory_)
+        return Status::success();
+    Status s = reloadDirectory();
+    if (!s)
+        directory_.reset();
+    return s;
+}
+
+Status CdxIndexFile::beginRead() {
+    if (updateDepth_ > 0)
+        return Status::success();
+    pager_.trimCache();
+    Status s = pager_.lockShared();
+    if (!s)
+        return s;
+    s = checkChanges();
+    if (!s)
+        pager_.unlock();
+    return s;
+}
+
+void CdxIndexFile::endRead() {
+    if (updateDepth_ == 0)
+        pager_.unlock();
+}
+
+void CdxIndexFile::noteFailure(const Status& status) {
+    lastError_ = status;
+    if (updateDepth_ > 0)
+        updateFailed_ = true;
+}
+
+Status CdxIndexFile::beginUpdate() {
+    if (updateDepth_ > 0) {
+        ++updateDepth_;
+        return Status::success();
+    }
+    pager_.trimCache();
+    Status s = pager_.lockExclusive();
+    if (!s)
+        return s;
+    s = checkChanges();
+    if (!s) {
+        pager_.unlock();
+        return s;
+    }
+    updateDepth_ = 1;
+    updateFailed_ = false;
+    return s;
+}
+
+Status CdxIndexFile::endUpdate() {
+    if (updateDepth_ == 0)
+        return Status::success();
+    if (--updateDepth_ > 0)
+        return Status::success();
+    Status s = Status::success();
+    if (updateFailed_) {
+        // A change that failed half-way is not written at all.
+        pager_.discardChanges();
+        s = lastError_;
+    } else if (pager_.hasChanges()) {
+        s = pager_.flush();
+        if (!s)
+            pager_.discardChanges();
+    }
+    pager_.unlock();
+    if (updateFailed_ || !s)
+        checkChanges();
+    updateFailed_ = false;
+    return s;
+}
+
+Status CdxIndexFile::refresh() {
+    Status s = beginRead();
+    if (s)
+        endRead();
+    return s;
+}
+
+Status CdxIndexFile::directoryKey(std::string_view tagName, std::string& key) const {
+    std::string name(tagName);
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    name = upperCp1252(name);
+    const int length = directory_ ? directory_->format().keyLength : kTagNameLength;
+    if (name.empty() || int(name.size()) > length || name.find('\0') != std::string::npos)
+        return Status::failure("Der Tagname \"" + std::string(tagName) + "\" ist ungültig (1 bis " +
+                               std::to_string(length) + " Zeichen).");
+    key = name;
+    key.resize(std::size_t(length), ' ');
+    return Status::success();
+}
+
+Status CdxIndexFile::buildOrder(const OrderDefinition& definition, std::vector<KeyEntry> entries) {
+    std::string directoryEntry;
+    Status s = directoryKey(definition.tagName, directoryEntry);
+    if (!s)
+        return s;
+    const KeyType type = definition.keyType;
+    const int keyLength = cdxKeyLengthFor(type, definition.keyLength);
+    if (keyLength < 1 || keyLength > kCdxMaxKeyLength)
+        return Status::failure("Der Schlüssel des Tags " + definition.tagName + " in " + pathText_ +
+                               " ist zu lang (höchstens " + std::to_string(kCdxMaxKeyLength) + " Zeichen).");
+    if (definition.keyExpression.size() + definition.forExpression.size() > 510)
+        return Status::failure("Die Ausdrücke des Tags " + definition.tagName + " sind zu lang.");
+
+    const char pad = cdxPadFor(type);
+    for (KeyEntry& e : entries)
+        e.encodedKey.resize(std::size_t(keyLength), pad);
+    std::sort(entries.begin(), entries.end(), [](const KeyEntry& a, const KeyEntry& b) {
+        return compareCdxKeys(a.encodedKey, a.recno, b.encodedKey, b.recno) < 0;
+    });
+    entries.erase(std::unique(entries.begin(), entries.end(),
+                              [&](const KeyEntry& a, const KeyEntry& b) {
+                                  return a.encodedKey == b.encodedKey &&
+                                         (definition.unique || a.recno == b.recno);
+                              }),
+                  entries.end());
+
+    if (!(s = beginUpdate()))
+        return s;
+    const std::string name = directoryEntry.substr(0, directoryEntry.find_last_not_of(' ') + 1);
+    CdxOrder* existing = findOrder(name);
+    std::uint32_t headerOffset = 0;
+    if (existing) {
+        std::vector<std::uint32_t> pages;
+        // The pages of a damaged tag cannot be told apart; they stay unused.
+        if (existing->tree().walk(nullptr, &pages))
+            for (std::uint32_t page : pages)
+                pager_.release(page);
+        headerOffset = existing->headerOffset();
+    } else {
+        s = pager_.allocate(headerOffset, 2);
+        if (s)
+            s = directory_->insert(directoryEntry, headerOffset, false);
+    }
+    CdxTagHeader header;
+    header.keyLength = keyLength;
+    header.options = CdxTagHeader::Compact | CdxTagHeader::Compound;
+    if (definition.unique)
+        header.options |= CdxTagHeader::Unique;
+    if (!definition.forExpression.empty())
+        header.options |= CdxTagHeader::HasFor;
+    header.descending = definition.descending;
+    header.keyExpression = definition.keyExpression;
+    header.forExpression = definition.forExpression;
+    if (s) {
+        CdxTree tree(pager_, headerOffset, header, pad);
+        s = tree.build(entries);
+        header = tree.header();
+    }
+    if (s) {
+        if (existing) {
+            existing->reset(headerOffset, header, type);
+        } else {
+            orders_.push_back(std::make_unique<CdxOrder>(*this, pager_, name, headerOffset, header, type));
+        }
+        std::stable_sort(orders_.begin(), orders_.end(), [](const auto& a, const auto& b) {
+            return a->attached() > b->attached() ||
+                   (a->attached() == b->attached() && a->headerOffset() < b->headerOffset());
+        });
+    } else {
+        noteFailure(s);
+    }
+    Status end = endUpdate();
+    return s ? end : s;
+}
+
+Status CdxIndexFile::deleteOrder(std::string_view tagName) {
+    std::string directoryEntry;
+    Status s = directoryKey(tagName, directoryEntry);
+    if (!s)
+        return s;
+    if (!(s = beginUpdate()))
+        return s;
+    CdxOrder* order = findOrder(tagName);
+    if (!order) {
+        endUpdate();
+        return Status::failure("Die Indexdatei " + pathText_ + " hat keinen Tag " + std::string(tagName) +
+                               ".");
+    }
+    std::vector<std::uint32_t> pages;
+    if (order->tree().walk(nullptr, &pages))
+        for (std::uint32_t page : pages)
+            pager_.release(page);
+    bool removed = false;
+    s = directory_->remove(directoryEntry, order->headerOffset(), removed);
+    if (s && removed) {
+        pager_.release(order->headerOffset());
+        pager_.release(order->headerOffset() + kCdxPageSize);
+        order->detach();
+    } else if (s) {
+        s = Status::failure("Die Indexdatei " + pathText_ + " ist beschädigt (Tagverzeichnis).");
+    }
+    if (!s)
+        noteFailure(s);
+    Status end = endUpdate();
+    return s ? end : s;
+}
+
+} // namespace tessarin::xbase

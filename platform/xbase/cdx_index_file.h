@@ -1,0 +1,54 @@
+#pragma once
+// A CDX compound index file: the tag directory and the tags, each an
+// IndexOrder. Changes are made under the file's exclusive lock and written
+// together at the end of an update, with the change counter moved on, so
+// that other processes and other opens notice them.
+#include "xbase/cdx_order.h"
+#include "xbase/cdx_pager.h"
+#include "xbase/index_order.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace tessarin::xbase {
+
+class CdxIndexFile : public IndexFile {
+public:
+    static std::unique_ptr<CdxIndexFile> open(const std::filesystem::path& path, Status& status);
+    static std::unique_ptr<CdxIndexFile> create(const std::filesystem::path& path, Status& status);
+
+    const std::string& path() const override { return pathText_; }
+    std::vector<IndexOrder*> orders() override;
+    Status beginUpdate() override;
+    Status endUpdate() override;
+    Status refresh() override;
+    Status buildOrder(const OrderDefinition& definition, std::vector<KeyEntry> entries) override;
+    Status deleteOrder(std::string_view tagName) override;
+
+    CdxOrder* findOrder(std::string_view tagName);
+    // The last failure met while navigating (navigation answers only record
+    // numbers); success when there was none.
+    const Status& lastError() const { return lastError_; }
+
+    // Used by the orders around their reads and changes.
+    Status beginRead();
+    void endRead();
+    void noteFailure(const Status& status);
+
+private:
+    CdxIndexFile() = default;
+    Status reloadDirectory();
+    Status checkChanges();
+    Status directoryKey(std::string_view tagName, std::string& key) const;
+
+    CdxPager pager_;
+    std::string pathText_;
+    std::unique_ptr<CdxTree> directory_;
+    std::vector<std::unique_ptr<CdxOrder>> orders_;
+    int updateDepth_ = 0;
+    bool updateFailed_ = false;
+    Status lastError_ = Status::success();
+};
+
+} // namespace tessarin::xbase

@@ -1,0 +1,20 @@
+#pragma once
+// How key values become the bytes a CDX tag stores and compares: character
+// keys padded with blanks, numbers and dates (as Julian day numbers) as
+// 8-byte doubles transformed to sort bytewise, logicals as 'T'/'F'.
+#include "xbase/index_order.h"
+
+#include <string>
+
+namespace tessarin::xbase {
+
+KeyType cdxKeyTypeOf(const KeyValue& value);
+std::string encodeCdxDouble(double value);
+double decodeCdxDouble(std::string_view bytes);
+// The whole key; character keys are cut or padded to keyLength.
+std::string encodeCdxKey(const KeyValue& value, int keyLength);
+// The pad byte the leaves drop as trailing bytes for keys of this type.
+char cdxPadFor(KeyType type);
+int cdxKeyLengthFor(KeyType type, int characterLength);
+
+} // namespace tessarin::xbase

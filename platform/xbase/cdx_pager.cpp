@@ -1,0 +1,330 @@
+#include "xbase/cdx_pager.h"
+
+#include "xbase/cdx_bytes.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace tessarin::xbase {
+
+using namespace cdx;
+
+namespace {
+// The byte that FoxPro-compatible programs lock to change a CDX file.
+constexpr off_t kIndexLockOffset = 0x7FFFFFFE;
+constexpr std::size_t kCacheLimit = 20000;
+constexpr int kLockAttempts = 2000; // 10 seconds
+} // namespace
+
+CdxPager::~CdxPager() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+Status CdxPager::ioError(const char* what) const {
+    return Status::failure(std::string("Die Indexdatei ") + path_.string() + " " + what + ": " +
+                           std::strerror(errno));
+}
+
+Status CdxPager::open(const std::filesystem::path& path, bool create) {
+    path_ = path;
+    if (create) {
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        writable_ = fd_ >= 0;
+    } else {
+        fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        writable_ = fd_ >= 0;
+        if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+            fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd_ < 0)
+        return ioError(create ? "kann nicht angelegt werden" : "kann nicht geöffnet werden");
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        return ioError("kann nicht gelesen werden");
+    fileSize_ = std::uint64_t(st.st_size);
+    if (!create)
+        return readVersion();
+    return Status::success();
+}
+
+Status CdxPager::readVersion() {
+    char head[12];
+    ssize_t got = ::pread(fd_, head, sizeof head, 0);
+    if (got != ssize_t(sizeof head))
+        return Status::failure("Die Indexdatei " + path_.string() + " ist zu kurz.");
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        return ioError("kann nicht gelesen werden");
+    std::uint32_t version = be32(head + 8);
+    std::uint32_t freeHead = le32(head + 4);
+    if (version != version_ || std::uint64_t(st.st_size) != fileSize_ || freeHead != freeHead_) {
+        dropCache();
+        changedByOthers_ = true;
+    }
+    version_ = version;
+    freeHead_ = freeHead;
+    fileSize_ = std::uint64_t(st.st_size);
+    return Status::success();
+}
+
+bool CdxPager::changedByOthers() {
+    bool changed = changedByOthers_;
+    changedByOthers_ = false;
+    return changed;
+}
+
+bool CdxPager::takeLock(short type) {
+    // Open-file-description locks: they also keep two opens of the file in
+    // this process apart, and closing another descriptor does not drop them.
+    // Waiting is bounded, so that two opens in one thread cannot hang.
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kIndexLockOffset;
+    fl.l_len = 1;
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+        if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0)
+            return true;
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        fl = {};
+        fl.l_type = type;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = kIndexLockOffset;
+        fl.l_len = 1;
+    }
+    return false;
+}
+
+Status CdxPager::lockError() const {
+    return Status::failure("Die Indexdatei " + path_.string() + " ist von einem anderen Programm gesperrt.");
+}
+
+Status CdxPager::lockShared() {
+    if (lockDepth_++ > 0)
+        return Status::success();
+    if (!takeLock(F_RDLCK)) {
+        --lockDepth_;
+        return lockError();
+    }
+    lockExclusive_ = false;
+    Status s = readVersion();
+    if (!s)
+        unlock();
+    return s;
+}
+
+Status CdxPager::lockExclusive() {
+    if (!writable_)
+        return Status::failure("Die Indexdatei " + path_.string() + " ist schreibgeschützt.");
+    if (lockDepth_ > 0 && lockExclusive_) {
+        ++lockDepth_;
+        return Status::success();
+    }
+    if (!takeLock(F_WRLCK))
+        return lockError();
+    ++lockDepth_;
+    lockExclusive_ = true;
+    Status s = readVersion();
+    if (!s)
+        unlock();
+    return s;
+}
+
+void CdxPager::unlock() {
+    if (lockDepth_ == 0 || --lockDepth_ > 0)
+        return;
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kIndexLockOffset;
+    fl.l_len = 1;
+    ::fcntl(fd_, F_OFD_SETLK, &fl);
+    lockExclusive_ = false;
+}
+
+void CdxPager::dropCache() {
+    cache_.clear();
+    ++generation_;
+}
+
+void CdxPager::trimCache() {
+    if (cache_.size() > kCacheLimit && dirty_.empty())
+        dropCache();
+}
+
+const CdxNode* CdxPager::node(std::uint32_t offset, const CdxKeyFormat& format, Status& status) {
+    auto it = cache_.find(offset);
+    if (it != cache_.end() && it->second.keyLength == format.keyLength && it->second.pad == format.pad)
+        return &it->second.node;
+    if (offset % kCdxPageSize != 0 || offset < kCdxPageSize ||
+        std::uint64_t(offset) + kCdxPageSize > fileSize_) {
+        status = Status::failure("Die Indexdatei " + path_.string() +
+                                 " ist beschädigt (ungültiger Seitenverweis).");
+        return nullptr;
+    }
+    Page page;
+    status = readBytes(offset, page.data(), kCdxPageSize);
+    if (!status)
+        return nullptr;
+    CachedNode cached{{}, format.keyLength, format.pad};
+    std::string error;
+    if (!decodeCdxNode(page.data(), format, fileSize_, cached.node, error)) {
+        status = Status::failure("Die Indexdatei " + path_.string() + " ist beschädigt (" + error + ").");
+        return nullptr;
+    }
+    auto [pos, inserted] = cache_.insert_or_assign(offset, std::move(cached));
+    return &pos->second.node;
+}
+
+bool CdxPager::putNode(std::uint32_t offset, const CdxNode& node, const CdxKeyFormat& format) {
+    Page page;
+    if (!encodeCdxNode(node, format, page.data()))
+        return false;
+    dirty_[offset] = page;
+    cache_.insert_or_assign(offset, CachedNode{node, format.keyLength, format.pad});
+    ++generation_;
+    return true;
+}
+
+Status CdxPager::readBytes(std::uint32_t offset, char* buffer, std::uint32_t length) {
+    while (length > 0) {
+        std::uint32_t pageStart = offset - offset % kCdxPageSize;
+        std::uint32_t within = offset - pageStart;
+        std::uint32_t chunk = std::min(length, kCdxPageSize - within);
+        auto it = dirty_.find(pageStart);
+        if (it != dirty_.end()) {
+            std::memcpy(buffer, it->second.data() + within, chunk);
+        } else {
+            ssize_t got = ::pread(fd_, buffer, chunk, off_t(offset));
+            if (got < 0)
+                return ioError("kann nicht gelesen werden");
+            if (std::uint32_t(got) < chunk)
+                return Status::failure("Die Indexdatei " + path_.string() + " ist zu kurz.");
+        }
+        buffer += chunk;
+        offset += chunk;
+        length -= chunk;
+    }
+    return Status::success();
+}
+
+void CdxPager::putBytes(std::uint32_t offset, const char* bytes, std::uint32_t length) {
+    while (length > 0) {
+        std::uint32_t pageStart = offset - offset % kCdxPageSize;
+        std::uint32_t within = offset - pageStart;
+        std::uint32_t chunk = std::min(length, kCdxPageSize - within);
+        auto it = dirty_.find(pageStart);
+        if (it == dirty_.end()) {
+            Page page{};
+            if (chunk < kCdxPageSize && pageStart < fileSize_) {
+                ssize_t got = ::pread(fd_, page.data(), kCdxPageSize, off_t(pageStart));
+                (void)got; // a short read leaves zeros, as the file would
+            }
+            it = dirty_.emplace(pageStart, page).first;
+        }
+        std::memcpy(it->second.data() + within, bytes, chunk);
+        cache_.erase(pageStart);
+        bytes += chunk;
+        offset += chunk;
+        length -= chunk;
+    }
+    ++generation_;
+}
+
+Status CdxPager::allocate(std::uint32_t& offset, int pages) {
+    if (pages == 1 && freeHead_ != 0 && freeHead_ != kCdxNoPage) {
+        std::uint32_t head = freeHead_;
+        bool valid = head % kCdxPageSize == 0 && head >= kCdxPageSize && head + kCdxPageSize <= fileSize_;
+        if (valid) {
+            char next[4];
+            Status s = readBytes(head, next, 4);
+            if (!s)
+                return s;
+            freeHead_ = le32(next);
+            headerDirty_ = true;
+            offset = head;
+            cache_.erase(offset);
+            return Status::success();
+        }
+        // A broken free list is dropped; its pages stay unused.
+        freeHead_ = 0;
+        headerDirty_ = true;
+    }
+    if (fileSize_ + std::uint64_t(pages) * kCdxPageSize > 0xFFFFFE00u)
+        return Status::failure("Die Indexdatei " + path_.string() + " ist zu groß.");
+    offset = std::uint32_t(fileSize_);
+    fileSize_ += std::uint64_t(pages) * kCdxPageSize;
+    for (int i = 0; i < pages; ++i)
+        dirty_[offset + i * kCdxPageSize] = Page{};
+    return Status::success();
+}
+
+void CdxPager::release(std::uint32_t offset) {
+    Page page{};
+    putLe32(page.data(), freeHead_);
+    dirty_[offset] = page;
+    cache_.erase(offset);
+    freeHead_ = offset;
+    headerDirty_ = true;
+    ++generation_;
+}
+
+std::uint32_t CdxPager::reserveAtEnd(std::uint32_t length) {
+    fileSize_ = (fileSize_ + kCdxPageSize - 1) / kCdxPageSize * kCdxPageSize;
+    std::uint32_t offset = std::uint32_t(fileSize_);
+    fileSize_ += (std::uint64_t(length) + kCdxPageSize - 1) / kCdxPageSize * kCdxPageSize;
+    return offset;
+}
+
+Status CdxPager::writeDirect(std::uint32_t offset, const char* bytes, std::size_t length) {
+    while (length > 0) {
+        ssize_t put = ::pwrite(fd_, bytes, length, off_t(offset));
+        if (put <= 0)
+            return ioError("kann nicht geschrieben werden");
+        bytes += put;
+        offset += std::uint32_t(put);
+        length -= std::size_t(put);
+    }
+    return Status::success();
+}
+
+Status CdxPager::flush() {
+    for (const auto& [offset, page] : dirty_) {
+        Status s = writeDirect(offset, page.data(), kCdxPageSize);
+        if (!s)
+            return s;
+    }
+    dirty_.clear();
+    ++version_;
+    char head[8];
+    putLe32(head, freeHead_);
+    putBe32(head + 4, version_);
+    Status s = writeDirect(4, head, sizeof head);
+    headerDirty_ = false;
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0)
+        fileSize_ = std::uint64_t(st.st_size);
+    return s;
+}
+
+void CdxPager::discardChanges() {
+    dirty_.clear();
+    headerDirty_ = false;
+    dropCache();
+    // Reload the counter, the free list and the size from the file.
+    version_ = ~version_;
+    if (fd_ >= 0)
+        readVersion();
+    changedByOthers_ = true;
+}
+
+} // namespace tessarin::xbase

@@ -1,0 +1,97 @@
+#pragma once
+// Page access to one CDX file: reads and caches decoded nodes, collects
+// changed pages until they are written together, hands out and takes back
+// pages through the file's free list, and keeps the file's lock and change
+// counter so that changes by other processes drop what is cached.
+#include "xbase/cdx_node.h"
+#include "xbase/status.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace tessarin::xbase {
+
+class CdxPager {
+public:
+    CdxPager() = default;
+    ~CdxPager();
+    CdxPager(const CdxPager&) = delete;
+    CdxPager& operator=(const CdxPager&) = delete;
+
+    // Opens an existing file (read-write when allowed, else read-only), or
+    // creates an empty one, replacing any file of that name.
+    Status open(const std::filesystem::path& path, bool create);
+    const std::filesystem::path& path() const { return path_; }
+    bool writable() const { return writable_; }
+    std::uint64_t fileSize() const { return fileSize_; }
+
+    // The lock at the FoxPro offset: shared to read, exclusive to change.
+    // Each also reads the change counter; when another writer moved it, every
+    // cached page is dropped and changedByOthers() says so once.
+    Status lockShared();
+    Status lockExclusive();
+    void unlock();
+    bool changedByOthers();
+
+    // Nodes. The pointer stays valid until the next call that changes pages
+    // or drops the cache.
+    const CdxNode* node(std::uint32_t offset, const CdxKeyFormat& format, Status& status);
+    // Stores a changed node; false when it does not fit into a page.
+    bool putNode(std::uint32_t offset, const CdxNode& node, const CdxKeyFormat& format);
+
+    Status readBytes(std::uint32_t offset, char* buffer, std::uint32_t length);
+    void putBytes(std::uint32_t offset, const char* bytes, std::uint32_t length);
+
+    // A page (or two adjacent pages for a tag header) for new data.
+    Status allocate(std::uint32_t& offset, int pages = 1);
+    void release(std::uint32_t offset);
+    // Room for `length` new bytes written straight to the end of the file.
+    std::uint32_t reserveAtEnd(std::uint32_t length);
+    Status writeDirect(std::uint32_t offset, const char* bytes, std::size_t length);
+
+    // Writes every changed page and the directory header with the counter
+    // moved on. Called with the exclusive lock held.
+    Status flush();
+    void discardChanges();
+    bool hasChanges() const { return !dirty_.empty() || headerDirty_; }
+
+    // Moves on whenever cached pages are dropped or pages change, so that
+    // positions kept elsewhere know to find their place again.
+    std::uint64_t generation() const { return generation_; }
+    void dropCache();
+    // Between operations: forgets cached pages when there are very many.
+    void trimCache();
+
+private:
+    struct CachedNode {
+        CdxNode node;
+        int keyLength;
+        char pad;
+    };
+    using Page = std::array<char, kCdxPageSize>;
+    Status readVersion();
+    bool takeLock(short type);
+    Status lockError() const;
+    Status ioError(const char* what) const;
+
+    std::filesystem::path path_;
+    int fd_ = -1;
+    bool writable_ = false;
+    std::uint64_t fileSize_ = 0;
+    std::uint32_t version_ = 0;
+    std::uint32_t freeHead_ = 0;
+    bool headerDirty_ = false;
+    bool changedByOthers_ = false;
+    int lockDepth_ = 0;
+    bool lockExclusive_ = false;
+    std::uint64_t generation_ = 1;
+    std::unordered_map<std::uint32_t, CachedNode> cache_;
+    std::map<std::uint32_t, Page> dirty_;
+};
+
+} // namespace tessarin::xbase

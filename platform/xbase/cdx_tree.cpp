@@ -1,0 +1,483 @@
+#include "xbase/cdx_tree.h"
+
+#include "xbase/cdx_bytes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+namespace tessarin::xbase {
+
+namespace {
+constexpr int kMaxDepth = 64;
+} // namespace
+
+CdxTree::CdxTree(CdxPager& pager, std::uint32_t headerOffset, const CdxTagHeader& header, char pad)
+    : pager_(pager), headerOffset_(headerOffset), header_(header), format_{header.keyLength, pad} {}
+
+Status CdxTree::damaged(const char* what) const {
+    return Status::failure("Die Indexdatei " + pager_.path().string() + " ist beschädigt (" + what + ").");
+}
+
+Status CdxTree::load(std::uint32_t offset, const CdxNode*& node) {
+    Status status = Status::success();
+    node = pager_.node(offset, format_, status);
+    return node ? Status::success() : status;
+}
+
+Status CdxTree::loadAt(std::uint32_t offset, int depth, int depthOfLeaves, const CdxNode*& node) {
+    Status s = load(offset, node);
+    if (s && (node->isLeaf() != (depth == depthOfLeaves) || depth > depthOfLeaves))
+        return damaged("ungleich tiefe Blattseiten");
+    return s;
+}
+
+Status CdxTree::leafDepth(int& depth) {
+    if (leafDepth_ >= 0 && leafDepthGeneration_ == pager_.generation()) {
+        depth = leafDepth_;
+        return Status::success();
+    }
+    std::uint32_t offset = header_.root;
+    for (int d = 0; d < kMaxDepth; ++d) {
+        const CdxNode* node = nullptr;
+        Status s = load(offset, node);
+        if (!s)
+            return s;
+        if (node->isLeaf()) {
+            depth = leafDepth_ = d;
+            leafDepthGeneration_ = pager_.generation();
+            return Status::success();
+        }
+        offset = node->entries.front().child;
+    }
+    return damaged("zu viele Ebenen");
+}
+
+void CdxTree::fill(Cursor& cursor, const CdxNode& leaf) {
+    const CdxNodeEntry& e = leaf.entries[cursor.path.back().index];
+    cursor.key = e.key;
+    cursor.recno = e.recno;
+    cursor.valid = true;
+    cursor.generation = pager_.generation();
+}
+
+Status CdxTree::descendEdge(Cursor& cursor, std::uint32_t offset, bool leftmost) {
+    int depthOfLeaves = 0;
+    Status s = leafDepth(depthOfLeaves);
+    if (!s)
+        return s;
+    while (true) {
+        int depth = int(cursor.path.size());
+        const CdxNode* node = nullptr;
+        if (!(s = loadAt(offset, depth, depthOfLeaves, node)))
+            return s;
+        int n = int(node->entries.size());
+        int index = leftmost ? 0 : n - 1;
+        cursor.path.push_back({offset, index});
+        if (node->isLeaf())
+            return Status::success();
+        offset = node->entries[index].child;
+    }
+}
+
+Status CdxTree::settle(Cursor& cursor, bool forward) {
+    // Each round leaves one page for good, so the number of pages bounds it.
+    std::uint64_t rounds = pager_.fileSize() / kCdxPageSize + 2;
+    while (rounds-- > 0) {
+        const CdxNode* leaf = nullptr;
+        Status s = load(cursor.path.back().offset, leaf);
+        if (!s)
+            return s;
+        int index = cursor.path.back().index;
+        if (index >= 0 && index < int(leaf->entries.size())) {
+            fill(cursor, *leaf);
+            return Status::success();
+        }
+        cursor.path.pop_back();
+        bool descended = false;
+        while (!cursor.path.empty()) {
+            Cursor::Step& up = cursor.path.back();
+            const CdxNode* node = nullptr;
+            if (!(s = load(up.offset, node)))
+                return s;
+            int next = up.index + (forward ? 1 : -1);
+            if (next >= 0 && next < int(node->entries.size())) {
+                up.index = next;
+                if (!(s = descendEdge(cursor, node->entries[next].child, forward)))
+                    return s;
+                descended = true;
+                break;
+            }
+            cursor.path.pop_back();
+        }
+        if (!descended) {
+            cursor.valid = false;
+            cursor.generation = pager_.generation();
+            return Status::success();
+        }
+    }
+    return damaged("Seitenkette ohne Ende");
+}
+
+Status CdxTree::first(Cursor& cursor) {
+    cursor.path.clear();
+    Status s = descendEdge(cursor, header_.root, true);
+    return s ? settle(cursor, true) : s;
+}
+
+Status CdxTree::last(Cursor& cursor) {
+    cursor.path.clear();
+    Status s = descendEdge(cursor, header_.root, false);
+    return s ? settle(cursor, false) : s;
+}
+
+Status CdxTree::lowerBound(Cursor& cursor, const Before& before) {
+    cursor.path.clear();
+    int depthOfLeaves = 0;
+    Status s = leafDepth(depthOfLeaves);
+    if (!s)
+        return s;
+    std::uint32_t offset = header_.root;
+    while (true) {
+        int depth = int(cursor.path.size());
+        const CdxNode* node = nullptr;
+        if (!(s = loadAt(offset, depth, depthOfLeaves, node)))
+            return s;
+        auto it = std::partition_point(node->entries.begin(), node->entries.end(),
+                                       [&](const CdxNodeEntry& e) { return before(e.key, e.recno); });
+        int index = int(it - node->entries.begin());
+        if (node->isLeaf()) {
+            cursor.path.push_back({offset, index});
+            return settle(cursor, true);
+        }
+        // Past the highest key of every child: the place is after the last
+        // child's keys, which settle() finds from there.
+        index = std::min(index, int(node->entries.size()) - 1);
+        cursor.path.push_back({offset, index});
+        offset = node->entries[index].child;
+    }
+}
+
+Status CdxTree::lowerBound(Cursor& cursor, std::string_view key, std::uint32_t recno) {
+    return lowerBound(cursor, [key, recno](std::string_view k, std::uint32_t r) {
+        return compareCdxKeys(k, r, key, recno) < 0;
+    });
+}
+
+Status CdxTree::restore(Cursor& cursor, bool& exact) {
+    std::string key = cursor.key;
+    std::uint32_t recno = cursor.recno;
+    Status s = lowerBound(cursor, key, recno);
+    exact = s && cursor.valid && cursor.key == key && cursor.recno == recno;
+    return s;
+}
+
+Status CdxTree::step(Cursor& cursor, bool forward) {
+    if (!cursor.valid)
+        return Status::success();
+    if (cursor.generation != pager_.generation()) {
+        bool exact = false;
+        Status s = restore(cursor, exact);
+        if (!s)
+            return s;
+        if (!exact) {
+            if (forward)
+                return Status::success(); // already on the following entry
+            if (!cursor.valid)
+                return last(cursor);
+        }
+    }
+    cursor.path.back().index += forward ? 1 : -1;
+    return settle(cursor, forward);
+}
+
+Status CdxTree::setSibling(std::uint32_t offset, bool left, std::uint32_t value) {
+    const CdxNode* node = nullptr;
+    Status s = load(offset, node);
+    if (!s)
+        return s;
+    CdxNode copy = *node;
+    (left ? copy.left : copy.right) = value;
+    if (!pager_.putNode(offset, copy, format_))
+        return damaged("Nachbarseite");
+    return Status::success();
+}
+
+Status CdxTree::updateParentKey(Path& path, int level, const CdxNode& child) {
+    if (level == 0 || child.entries.empty())
+        return Status::success();
+    const CdxNode* parent = nullptr;
+    Status s = load(path[level - 1].offset, parent);
+    if (!s)
+        return s;
+    int index = path[level - 1].index;
+    const CdxNodeEntry& high = child.entries.back();
+    if (index < 0 || index >= int(parent->entries.size()))
+        return damaged("Pfad");
+    if (parent->entries[index].key == high.key && parent->entries[index].recno == high.recno)
+        return Status::success();
+    CdxNode copy = *parent;
+    copy.entries[index].key = high.key;
+    copy.entries[index].recno = high.recno;
+    return store(path, level - 1, std::move(copy));
+}
+
+Status CdxTree::store(Path& path, int level, CdxNode node) {
+    const std::uint32_t offset = path[level].offset;
+    if (pager_.putNode(offset, node, format_))
+        return updateParentKey(path, level, node);
+    const std::size_t n = node.entries.size();
+    if (n < 2)
+        return damaged("Schlüssel passt nicht in eine Seite");
+    std::uint32_t newOffset = 0;
+    Status s = pager_.allocate(newOffset);
+    if (!s)
+        return s;
+    CdxNode left, right;
+    left.attributes = right.attributes = std::uint16_t(node.attributes & ~CdxNode::Root);
+    left.entries.assign(std::make_move_iterator(node.entries.begin()),
+                        std::make_move_iterator(node.entries.begin() + n / 2));
+    right.entries.assign(std::make_move_iterator(node.entries.begin() + n / 2),
+                         std::make_move_iterator(node.entries.end()));
+    left.left = node.left;
+    left.right = newOffset;
+    right.left = offset;
+    right.right = node.right;
+    if (node.right != kCdxNoPage && !(s = setSibling(node.right, true, newOffset)))
+        return s;
+    if (!pager_.putNode(offset, left, format_) || !pager_.putNode(newOffset, right, format_))
+        return damaged("Seite zu voll");
+    CdxNodeEntry leftHigh{left.entries.back().key, left.entries.back().recno, offset};
+    CdxNodeEntry rightHigh{right.entries.back().key, right.entries.back().recno, newOffset};
+    if (level == 0) {
+        std::uint32_t rootOffset = 0;
+        if (!(s = pager_.allocate(rootOffset)))
+            return s;
+        CdxNode root;
+        root.attributes = CdxNode::Root;
+        root.entries = {std::move(leftHigh), std::move(rightHigh)};
+        if (!pager_.putNode(rootOffset, root, format_))
+            return damaged("Wurzelseite");
+        header_.root = rootOffset;
+        return writeHeader();
+    }
+    const CdxNode* parent = nullptr;
+    if (!(s = load(path[level - 1].offset, parent)))
+        return s;
+    int index = path[level - 1].index;
+    if (index < 0 || index >= int(parent->entries.size()))
+        return damaged("Pfad");
+    CdxNode copy = *parent;
+    copy.entries[index] = std::move(leftHigh);
+    copy.entries.insert(copy.entries.begin() + index + 1, std::move(rightHigh));
+    return store(path, level - 1, std::move(copy));
+}
+
+Status CdxTree::dropNode(Path& path, int level, const CdxNode& node) {
+    Status s = Status::success();
+    if (node.left != kCdxNoPage && !(s = setSibling(node.left, false, node.right)))
+        return s;
+    if (node.right != kCdxNoPage && !(s = setSibling(node.right, true, node.left)))
+        return s;
+    pager_.release(path[level].offset);
+    const CdxNode* parent = nullptr;
+    if (!(s = load(path[level - 1].offset, parent)))
+        return s;
+    int index = path[level - 1].index;
+    if (index < 0 || index >= int(parent->entries.size()))
+        return damaged("Pfad");
+    CdxNode copy = *parent;
+    copy.entries.erase(copy.entries.begin() + index);
+    if (!copy.entries.empty())
+        return store(path, level - 1, std::move(copy));
+    if (copy.isRoot()) {
+        // The last key is gone: the root becomes an empty leaf again.
+        copy.attributes = CdxNode::Root | CdxNode::Leaf;
+        copy.left = copy.right = kCdxNoPage;
+        pager_.putNode(path[level - 1].offset, copy, format_);
+        return Status::success();
+    }
+    return dropNode(path, level - 1, copy);
+}
+
+Status CdxTree::insert(std::string_view key, std::uint32_t recno, bool unique) {
+    Cursor cursor;
+    Status s = Status::success();
+    if (unique) {
+        s = lowerBound(cursor, [key](std::string_view k, std::uint32_t) { return k < key; });
+        if (!s)
+            return s;
+        if (cursor.valid && cursor.key == key)
+            return Status::success();
+    }
+    int depthOfLeaves = 0;
+    if (!(s = leafDepth(depthOfLeaves)))
+        return s;
+    Path path;
+    std::uint32_t offset = header_.root;
+    while (true) {
+        int depth = int(path.size());
+        const CdxNode* node = nullptr;
+        if (!(s = loadAt(offset, depth, depthOfLeaves, node)))
+            return s;
+        auto it =
+            std::partition_point(node->entries.begin(), node->entries.end(), [&](const CdxNodeEntry& e) {
+                return compareCdxKeys(e.key, e.recno, key, recno) < 0;
+            });
+        int index = int(it - node->entries.begin());
+        if (node->isLeaf()) {
+            if (it != node->entries.end() && it->recno == recno && it->key == key)
+                return Status::success();
+            path.push_back({offset, index});
+            CdxNode copy = *node;
+            copy.entries.insert(copy.entries.begin() + index, CdxNodeEntry{std::string(key), recno, 0});
+            return store(path, depth, std::move(copy));
+        }
+        index = std::min(index, int(node->entries.size()) - 1);
+        path.push_back({offset, index});
+        offset = node->entries[index].child;
+    }
+}
+
+Status CdxTree::remove(std::string_view key, std::uint32_t recno, bool& removed) {
+    removed = false;
+    Cursor cursor;
+    Status s = lowerBound(cursor, key, recno);
+    if (!s || !cursor.valid || cursor.key != key || cursor.recno != recno)
+        return s;
+    Path path = cursor.path;
+    const int level = int(path.size()) - 1;
+    const CdxNode* leaf = nullptr;
+    if (!(s = load(path[level].offset, leaf)))
+        return s;
+    CdxNode copy = *leaf;
+    copy.entries.erase(copy.entries.begin() + path[level].index);
+    removed = true;
+    if (copy.entries.empty() && !copy.isRoot())
+        return dropNode(path, level, copy);
+    return store(path, level, std::move(copy));
+}
+
+Status CdxTree::writeHeader() {
+    char bytes[CdxTagHeader::kSize];
+    header_.encode(bytes);
+    pager_.putBytes(headerOffset_, bytes, CdxTagHeader::kSize);
+    return Status::success();
+}
+
+Status CdxTree::buildEmpty() {
+    return build({});
+}
+
+Status CdxTree::build(const std::vector<KeyEntry>& sorted) {
+    using namespace cdx;
+    const std::uint32_t base = pager_.reserveAtEnd(0);
+    std::string buffer;
+    std::vector<CdxNodeEntry> level;
+    auto offsetOf = [&](std::size_t pageIndex) {
+        return std::uint32_t(base + pageIndex * kCdxPageSize);
+    };
+    auto linkLevel = [&](std::size_t firstPage) {
+        std::size_t pages = buffer.size() / kCdxPageSize;
+        for (std::size_t p = firstPage; p + 1 < pages; ++p)
+            putLe32(buffer.data() + p * kCdxPageSize + 8, offsetOf(p + 1));
+    };
+
+    CdxLeafPacker packer(format_);
+    std::size_t lastAdded = 0;
+    auto writeLeaf = [&] {
+        std::size_t page = buffer.size() / kCdxPageSize;
+        buffer.resize(buffer.size() + kCdxPageSize);
+        std::uint32_t left = level.empty() ? kCdxNoPage : offsetOf(page - 1);
+        packer.write(buffer.data() + page * kCdxPageSize, CdxNode::Leaf, left, kCdxNoPage);
+        if (packer.count() > 0)
+            level.push_back({sorted[lastAdded].encodedKey, sorted[lastAdded].recno, offsetOf(page)});
+        else
+            level.push_back({std::string(format_.keyLength, format_.pad), 0, offsetOf(page)});
+        packer.clear();
+    };
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (!packer.tryAdd(sorted[i].encodedKey, sorted[i].recno)) {
+            writeLeaf();
+            packer.tryAdd(sorted[i].encodedKey, sorted[i].recno);
+        }
+        lastAdded = i;
+    }
+    writeLeaf();
+    linkLevel(0);
+
+    const std::size_t capacity = std::size_t(format_.interiorCapacity());
+    std::size_t levelStart = 0;
+    while (level.size() > 1) {
+        levelStart = buffer.size() / kCdxPageSize;
+        std::size_t nodes = (level.size() + capacity - 1) / capacity;
+        std::size_t per = (level.size() + nodes - 1) / nodes;
+        std::vector<CdxNodeEntry> upper;
+        for (std::size_t start = 0; start < level.size(); start += per) {
+            std::size_t page = buffer.size() / kCdxPageSize;
+            CdxNode node;
+            node.attributes = 0;
+            node.left = page == levelStart ? kCdxNoPage : offsetOf(page - 1);
+            std::size_t end = std::min(level.size(), start + per);
+            node.entries.assign(std::make_move_iterator(level.begin() + start),
+                                std::make_move_iterator(level.begin() + end));
+            buffer.resize(buffer.size() + kCdxPageSize);
+            encodeCdxNode(node, format_, buffer.data() + page * kCdxPageSize);
+            upper.push_back({std::move(node.entries.back().key), node.entries.back().recno, offsetOf(page)});
+        }
+        linkLevel(levelStart);
+        level = std::move(upper);
+    }
+    const std::size_t rootPage = buffer.size() / kCdxPageSize - 1;
+    buffer[rootPage * kCdxPageSize] = char(buffer[rootPage * kCdxPageSize] | CdxNode::Root);
+
+    if (pager_.reserveAtEnd(std::uint32_t(buffer.size())) != base)
+        return damaged("Dateiende");
+    Status s = pager_.writeDirect(base, buffer.data(), buffer.size());
+    if (!s)
+        return s;
+    header_.root = offsetOf(rootPage);
+    return writeHeader();
+}
+
+Status CdxTree::walk(std::vector<KeyEntry>* entries, std::vector<std::uint32_t>* pages) {
+    int depthOfLeaves = 0;
+    Status s = leafDepth(depthOfLeaves);
+    if (!s)
+        return s;
+    std::unordered_set<std::uint32_t> visited;
+    std::function<Status(std::uint32_t, int)> visit = [&](std::uint32_t offset, int depth) -> Status {
+        if (!visited.insert(offset).second)
+            return damaged("Seite mehrfach verwendet");
+        const CdxNode* node = nullptr;
+        Status st = loadAt(offset, depth, depthOfLeaves, node);
+        if (!st)
+            return st;
+        if (pages)
+            pages->push_back(offset);
+        if (node->isLeaf()) {
+            if (entries) {
+                for (const CdxNodeEntry& e : node->entries) {
+                    if (!entries->empty() &&
+                        compareCdxKeys(entries->back().encodedKey, entries->back().recno, e.key, e.recno) > 0)
+                        return damaged("Schlüssel nicht sortiert");
+                    entries->push_back({e.key, e.recno});
+                }
+            }
+            return Status::success();
+        }
+        // Copy the children first: loading them may not move this node, but
+        // keeps the loop independent of the cache.
+        std::vector<std::uint32_t> children;
+        children.reserve(node->entries.size());
+        for (const CdxNodeEntry& e : node->entries)
+            children.push_back(e.child);
+        for (std::uint32_t child : children)
+            if (!(st = visit(child, depth + 1)))
+                return st;
+        return Status::success();
+    };
+    return visit(header_.root, 0);
+}
+
+} // namespace tessarin::xbase

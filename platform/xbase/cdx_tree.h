@@ -1,0 +1,91 @@
+#pragma once
+// The B+-tree of one CDX tag: positions (cursors), insertion with page splits,
+// removal, building from sorted keys, and walks. Interior entries carry the
+// highest key of their child, as other readers of the format expect; every
+// key lives in a leaf. Pages come from the file's CdxPager.
+#include "xbase/cdx_node.h"
+#include "xbase/cdx_pager.h"
+#include "xbase/cdx_tag_header.h"
+#include "xbase/index_order.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessarin::xbase {
+
+class CdxTree {
+public:
+    struct Cursor {
+        struct Step {
+            std::uint32_t offset;
+            int index;
+        };
+        std::vector<Step> path; // root first, leaf last
+        std::uint64_t generation = 0;
+        bool valid = false; // false: past either end
+        std::string key;
+        std::uint32_t recno = 0;
+    };
+    // True for entries that lie before the place searched for.
+    using Before = std::function<bool(std::string_view key, std::uint32_t recno)>;
+
+    CdxTree(CdxPager& pager, std::uint32_t headerOffset, const CdxTagHeader& header, char pad);
+
+    std::uint32_t headerOffset() const { return headerOffset_; }
+    const CdxTagHeader& header() const { return header_; }
+    void setHeader(const CdxTagHeader& header) { header_ = header; }
+    const CdxKeyFormat& format() const { return format_; }
+    void setPad(char pad) { format_.pad = pad; }
+
+    Status first(Cursor& cursor);
+    Status last(Cursor& cursor);
+    // The first entry for which `before` is false.
+    Status lowerBound(Cursor& cursor, const Before& before);
+    Status lowerBound(Cursor& cursor, std::string_view key, std::uint32_t recno);
+    Status step(Cursor& cursor, bool forward);
+    // Brings a cursor kept across changes back onto its entry; `exact` tells
+    // whether that entry is still there (otherwise the cursor is on the next).
+    Status restore(Cursor& cursor, bool& exact);
+
+    // With unique set, a key already present is not added again.
+    Status insert(std::string_view key, std::uint32_t recno, bool unique);
+    Status remove(std::string_view key, std::uint32_t recno, bool& removed);
+
+    // Replaces the (empty or released) tree by one built from entries sorted
+    // by key and record number, and writes the header.
+    Status build(const std::vector<KeyEntry>& sorted);
+    // An empty tree: one root leaf.
+    Status buildEmpty();
+    Status writeHeader();
+
+    // Every entry in ascending order; every page is visited once, so a
+    // damaged tree (cycles, mixed depths) is reported.
+    Status walk(std::vector<KeyEntry>* entries, std::vector<std::uint32_t>* pages);
+
+private:
+    using Path = std::vector<Cursor::Step>;
+    Status load(std::uint32_t offset, const CdxNode*& node);
+    // A node at a given depth, which must be a leaf exactly at the leaves' depth.
+    Status loadAt(std::uint32_t offset, int depth, int depthOfLeaves, const CdxNode*& node);
+    Status descendEdge(Cursor& cursor, std::uint32_t offset, bool leftmost);
+    Status settle(Cursor& cursor, bool forward);
+    void fill(Cursor& cursor, const CdxNode& leaf);
+    Status leafDepth(int& depth);
+    Status store(Path& path, int level, CdxNode node);
+    Status updateParentKey(Path& path, int level, const CdxNode& child);
+    Status dropNode(Path& path, int level, const CdxNode& node);
+    Status setSibling(std::uint32_t offset, bool left, std::uint32_t value);
+    Status damaged(const char* what) const;
+
+    CdxPager& pager_;
+    std::uint32_t headerOffset_;
+    CdxTagHeader header_;
+    CdxKeyFormat format_;
+    int leafDepth_ = -1;
+    std::uint64_t leafDepthGeneration_ = 0;
+};
+
+} // namespace tessarin::xbase

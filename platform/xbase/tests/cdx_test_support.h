@@ -1,0 +1,43 @@
+#pragma once
+// Helpers of the CDX tests: a temporary folder, the independent reader of
+// the conformance kit, and the expected entries of a tag.
+#include "xbase/index_order.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tessarin::xbase::cdxtest {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::filesystem::path sharedDir();
+
+// Runs the Perl walker on one tag and answers its "key|recno" lines as
+// entries, with the NUL it writes for inherited blanks turned into blanks.
+// `type` is "char" or "num"; numbers come back as the walker prints them.
+struct WalkedEntry {
+    std::string key;
+    std::uint32_t recno = 0;
+    friend bool operator==(const WalkedEntry&, const WalkedEntry&) = default;
+};
+std::vector<WalkedEntry> walkTag(const std::filesystem::path& file, const std::string& tag,
+                                 const std::string& type, std::string* failure = nullptr);
+std::vector<std::string> walkTagNames(const std::filesystem::path& file);
+
+// Entries sorted the way the tag stores them (by key, then record number).
+std::vector<KeyEntry> sortedEntries(std::vector<KeyEntry> entries);
+// Character entries as the walker prints them: trailing blanks dropped.
+std::vector<WalkedEntry> asWalked(const std::vector<KeyEntry>& entries);
+
+} // namespace tessarin::xbase::cdxtest
