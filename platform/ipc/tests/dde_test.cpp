@@ -4,6 +4,7 @@
 #include "ipc/dde_server.h"
 #include "test_process.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -14,7 +15,9 @@ using Status = DdeClient::Status;
 
 namespace {
 
-const QString service = QStringLiteral("Bebauungsplan Mühlbach-Süd_2");
+// Tests may run at the same time on one bus: each process has its own names.
+const QString pid = QString::number(QCoreApplication::applicationPid());
+const QString service = QStringLiteral("Bebauungsplan Mühlbach-Süd_") + pid;
 
 class DdeConversation : public ::testing::Test {
 protected:
@@ -28,7 +31,8 @@ protected:
 
 TEST_F(DdeConversation, NamesWithUmlautsAndBlanksMeetWithoutRegardToCase) {
     DdeClient client;
-    ASSERT_TRUE(client.connectTo(QStringLiteral("BEBAUUNGSPLAN MÜHLBACH-süd_2"), QStringLiteral("flächen")))
+    ASSERT_TRUE(
+        client.connectTo(QStringLiteral("BEBAUUNGSPLAN MÜHLBACH-süd_") + pid, QStringLiteral("flächen")))
         << client.errorText().toStdString();
     EXPECT_EQ(client.topic(), QStringLiteral("FLÄCHEN"));
     EXPECT_EQ(client.request(QStringLiteral("14_CODE")), QStringLiteral("FLÄCHEN:14_CODE"));
@@ -136,14 +140,14 @@ TEST(DdeInProcess, ClientAndServerInOneProcessDoNotBlockEachOther) {
             loop.exec();
             return topic + QLatin1Char('/') + item;
         }
-    } server(QStringLiteral("VKRX"));
+    } server(QStringLiteral("VKRX ") + pid);
     ASSERT_TRUE(server.isRegistered());
     server.addTopic(QStringLiteral("SYSTEM"));
     server.addTopic(QStringLiteral("system"));
     EXPECT_EQ(server.topics(), QStringList{QStringLiteral("SYSTEM")});
 
     DdeClient client;
-    ASSERT_TRUE(client.connectTo(QStringLiteral("vkrx"), QStringLiteral("System")));
+    ASSERT_TRUE(client.connectTo(QStringLiteral("vkrx ") + pid, QStringLiteral("System")));
     EXPECT_EQ(client.request(QStringLiteral("AKTIVES-PROJEKT")), QStringLiteral("SYSTEM/AKTIVES-PROJEKT"));
     EXPECT_FALSE(client.execute(QStringLiteral("QUIT")));
 

@@ -1,0 +1,100 @@
+#include "automation_client.h"
+
+#include "bus_names.h"
+#include "classes_root.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
+
+namespace tessarin::ipc {
+
+namespace {
+
+bool isRunning(const QString& busName) {
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    return bus && bus->isServiceRegistered(busName).value();
+}
+
+} // namespace
+
+AutomationClient::AutomationClient(const ClassesRoot& classesRoot) : classesRoot_(classesRoot) {}
+
+std::optional<QString> AutomationClient::classIdOf(const QString& progId) const {
+    // "CurVer" leads from a version-independent ProgID to the current one;
+    // a few steps at most, so that a loop in the registry cannot hang us.
+    QString current = progId;
+    for (int step = 0; step < 8; ++step) {
+        const std::optional<QString> next = classesRoot_.defaultValue(current + QStringLiteral("\\CurVer"));
+        if (!next || next->isEmpty() || next->compare(current, Qt::CaseInsensitive) == 0)
+            break;
+        if (!classesRoot_.defaultValue(*next + QStringLiteral("\\CLSID")))
+            break;
+        current = *next;
+    }
+    std::optional<QString> clsid = classesRoot_.defaultValue(current + QStringLiteral("\\CLSID"));
+    if (!clsid || clsid->trimmed().isEmpty())
+        return std::nullopt;
+    return clsid->trimmed();
+}
+
+AutomationObject AutomationClient::attach(const QString& clsid) const {
+    return AutomationObject(automationBusName(clsid), automationClassPath(clsid) + QStringLiteral("/0"));
+}
+
+AutomationObject AutomationClient::fail(AutomationError::Code code, const QString& progId) {
+    lastError_ = AutomationError::client(code, progId);
+    return {};
+}
+
+AutomationObject AutomationClient::GetActiveObject(const QString& progId) {
+    lastError_ = {};
+    const std::optional<QString> clsid = classIdOf(progId);
+    if (!clsid)
+        return fail(AutomationError::InvalidClassString, progId);
+    if (!fitsBusName(automationBusName(*clsid)) || !isRunning(automationBusName(*clsid)))
+        return fail(AutomationError::NotRunning, progId);
+    return attach(*clsid);
+}
+
+AutomationObject AutomationClient::CreateObject(const QString& progId) {
+    lastError_ = {};
+    const std::optional<QString> clsid = classIdOf(progId);
+    if (!clsid)
+        return fail(AutomationError::InvalidClassString, progId);
+    const QString busName = automationBusName(*clsid);
+    if (!fitsBusName(busName))
+        return fail(AutomationError::ClassNotRegistered, progId);
+    if (isRunning(busName))
+        return attach(*clsid);
+
+    const std::optional<QString> command =
+        classesRoot_.defaultValue(QStringLiteral("CLSID\\") + *clsid + QStringLiteral("\\LocalServer32"));
+    QStringList arguments = command ? QProcess::splitCommand(*command) : QStringList();
+    if (arguments.isEmpty())
+        return fail(AutomationError::ClassNotRegistered, progId);
+    const QString program = arguments.takeFirst();
+
+    // Watch before starting, so that a quick server is not missed.
+    QDBusServiceWatcher watcher(busName, QDBusConnection::sessionBus(),
+                                QDBusServiceWatcher::WatchForRegistration);
+    QEventLoop loop;
+    QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &loop, &QEventLoop::quit);
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (!QProcess::startDetached(program, arguments))
+        return fail(AutomationError::ServerExecFailure, progId);
+    if (!isRunning(busName)) {
+        bound.start(startTimeout_);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!isRunning(busName))
+        return fail(AutomationError::ServerExecFailure, progId);
+    return attach(*clsid);
+}
+
+} // namespace tessarin::ipc

@@ -1,0 +1,60 @@
+#pragma once
+// A local automation server: it makes one QObject (the application object)
+// reachable on the session bus under a class id, and serves every public
+// Q_INVOKABLE method and Q_PROPERTY of it by name, without a line per member.
+// Member names compare without regard to case. A QObject that a member
+// answers (also inside an array) goes to the client as a reference that it
+// can call in turn; the server keeps no ownership of it, and a reference to an
+// object that was deleted meanwhile gives the client an error.
+//
+// Members run on the GUI thread, inside the event loop; one may show a modal
+// box before it answers, and other calls are served meanwhile. A member that
+// wants the client to see an error calls raise() before it returns.
+// The wire format is in automation_wire.h, the names in bus_names.h.
+#include "automation_error.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+class QDBusConnection;
+class QDBusMessage;
+
+namespace tessarin::ipc {
+
+class BusObject;
+
+class AutomationServer : public QObject {
+    Q_OBJECT
+public:
+    // subsystem: what errors raised without one of their own carry ("AutoCAD").
+    AutomationServer(QObject* application, QString subsystem, QObject* parent = nullptr);
+    ~AutomationServer() override;
+
+    // Makes the application object reachable under the class id; false when
+    // another process serves that class already (or this one does).
+    bool registerClass(const QString& clsid);
+    void revokeClass();
+    bool isRegistered() const { return !clsid_.isEmpty(); }
+
+    // Makes the running member answer this error instead of its result.
+    static void raise(const AutomationError& error);
+    // The same with the subsystem of the server that runs the member.
+    static void raise(std::int32_t code, const QString& description);
+
+private:
+    void handleCall(const QDBusMessage& call, const QDBusConnection& connection);
+    QObject* objectAt(const QString& path) const;
+    QString pathOf(QObject* object);
+
+    QObject* application_;
+    QString subsystem_;
+    QString clsid_;
+    QString path_;
+    BusObject* object_ = nullptr;
+    quint64 nextId_ = 1;
+    QHash<quint64, QPointer<QObject>> objects_;
+    QHash<QObject*, quint64> ids_;
+};
+
+} // namespace tessarin::ipc
