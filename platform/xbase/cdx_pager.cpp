@@ -55,8 +55,10 @@ Status CdxPager::open(const std::filesystem::path& path, bool create) {
 }
 
 Status CdxPager::readVersion() {
-    char head[12];
+    char head[12] = {};
     ssize_t got = ::pread(fd_, head, sizeof head, 0);
+    if (got == 0 && fileSize_ == 0)
+        return Status::success(); // a file being created
     if (got != ssize_t(sizeof head))
         return Status::failure("Die Indexdatei " + path_.string() + " ist zu kurz.");
     struct stat st {};
