@@ -1,17 +1,137 @@
-// Opening and creating single-order NTX index files.
+#include "xbase/ntx_file.h"
+
+#include "core/cp1252.h"
 #include "xbase/index_drivers.h"
+#include "xbase/ntx_bulk_builder.h"
 
 namespace tessarin::xbase {
 
-std::unique_ptr<IndexFile> openNtxFile(const std::filesystem::path& path, Status& status) {
-    status = Status::failure("NTX-Datei " + path.string() + " kann noch nicht gelesen werden.");
-    return nullptr;
+NtxFile::NtxFile(std::shared_ptr<NtxFileHandle> handle, std::string path)
+    : path_(path), handle_(handle), store_(std::move(handle), std::move(path)),
+      order_(store_, OrderDefinition{}) {}
+
+std::unique_ptr<NtxFile> NtxFile::open(const std::filesystem::path& path, Status& status) {
+    auto handle = NtxFileHandle::open(path, false, status);
+    if (!handle)
+        return nullptr;
+    std::unique_ptr<NtxFile> file(new NtxFile(std::move(handle), path.string()));
+    if (status = file->store_.beginRead(); !status)
+        return nullptr;
+    file->store_.endRead();
+    file->order_.setDefinition(file->definitionFromHeader());
+    // The whole tree is checked once, so that a damaged file is reported here
+    // and rebuilt, not taken as good and answering wrongly later.
+    if (status = file->order_.verify(); !status)
+        return nullptr;
+    return file;
 }
 
-std::unique_ptr<IndexFile> createNtxFile(const std::filesystem::path& path, const OrderDefinition&,
-                                         std::vector<KeyEntry>, Status& status) {
-    status = Status::failure("NTX-Datei " + path.string() + " kann noch nicht angelegt werden.");
-    return nullptr;
+std::unique_ptr<NtxFile> NtxFile::create(const std::filesystem::path& path, const OrderDefinition& definition,
+                                         std::vector<KeyEntry> entries, Status& status) {
+    if (status = checkDefinition(definition, path.string()); !status)
+        return nullptr;
+    auto handle = NtxFileHandle::open(path, true, status);
+    if (!handle)
+        return nullptr;
+    std::unique_ptr<NtxFile> file(new NtxFile(std::move(handle), path.string()));
+    if (status = file->buildOrder(definition, std::move(entries)); !status)
+        return nullptr;
+    return file;
+}
+
+Status NtxFile::checkDefinition(const OrderDefinition& d, const std::string& path) {
+    if (d.keyLength > kNtxMaxKeySize)
+        return Status::failure("Der Schlüssel \"" + d.keyExpression + "\" für " + path + " ist " +
+                               std::to_string(d.keyLength) +
+                               " Zeichen lang; eine NTX-Indexdatei erlaubt höchstens " +
+                               std::to_string(kNtxMaxKeySize) + " Zeichen.");
+    if (d.keyLength < 1)
+        return Status::failure("Der Schlüssel \"" + d.keyExpression + "\" für " + path + " ist leer.");
+    if (d.keyExpression.empty() || d.keyExpression.size() > kNtxMaxExpressionLength ||
+        d.forExpression.size() > kNtxMaxExpressionLength)
+        return Status::failure("Der Schlüsselausdruck oder die Bedingung für " + path +
+                               " ist leer oder länger als " + std::to_string(kNtxMaxExpressionLength) +
+                               " Zeichen.");
+    if (d.decimals < 0 || d.decimals >= d.keyLength)
+        return Status::failure("Ungültige Nachkommastellen im Schlüssel für " + path + ".");
+    return Status::success();
+}
+
+OrderDefinition NtxFile::definitionFromHeader() const {
+    const NtxHeader& h = store_.header();
+    OrderDefinition d;
+    d.tagName = upperCp1252(std::filesystem::path(path_).stem().string());
+    d.keyExpression = h.keyExpression;
+    d.forExpression = h.forExpression;
+    // The file does not record the key's type; the table knows it from the
+    // expression. Every key compares as bytes, whatever its type.
+    d.keyType = KeyType::Character;
+    d.keyLength = h.keySize;
+    d.decimals = h.decimals;
+    d.unique = h.unique;
+    d.descending = h.descending;
+    return d;
+}
+
+Status NtxFile::refresh() {
+    Status s = store_.beginRead();
+    if (!s)
+        return s;
+    if (!store_.page(store_.header().root))
+        s = store_.damagedStatus();
+    store_.endRead();
+    return s;
+}
+
+Status NtxFile::buildOrder(const OrderDefinition& definition, std::vector<KeyEntry> entries) {
+    if (Status s = checkDefinition(definition, path_); !s)
+        return s;
+    NtxHeader header = NtxHeader::forKey(definition.keyLength, definition.decimals);
+    header.keyExpression = definition.keyExpression;
+    header.forExpression = definition.forExpression;
+    header.unique = definition.unique;
+    header.descending = definition.descending;
+    header.tagName = upperCp1252(std::filesystem::path(path_).stem().string()).substr(0, 10);
+    std::vector<unsigned char> image;
+    if (Status s = NtxBulkBuilder(header).build(std::move(entries), image); !s)
+        return Status::failure(path_ + ": " + s.message());
+    if (image.size() > 0xFFFFFC00u)
+        return Status::failure("Die Indexdatei " + path_ + " würde größer als 4 GB.");
+
+    if (Status s = handle_->acquireExclusive(); !s)
+        return Status::failure(path_ + ": " + s.message());
+    // Another process that has the old file open notices the rebuild through
+    // the version counter, which goes on from the old file's.
+    unsigned char raw[2] = {0, 0};
+    std::uint16_t version = 0;
+    if (handle_->size() >= kNtxPageSize && handle_->readAt(0, raw, 2) && (ntxGet16(raw) & ~1u) == 6 &&
+        handle_->readAt(2, raw, 2))
+        version = std::uint16_t(ntxGet16(raw) + 1);
+    ntxPut16(image.data() + 2, version);
+    const bool written = handle_->truncate(0) && handle_->writeAt(0, image.data(), image.size());
+    Status loaded = written ? store_.load() : Status::failure("");
+    handle_->releaseExclusive();
+    if (!written)
+        return Status::failure("Die Indexdatei " + path_ + " kann nicht geschrieben werden.");
+    if (!loaded)
+        return loaded;
+    OrderDefinition stored = definition;
+    stored.tagName = upperCp1252(std::filesystem::path(path_).stem().string());
+    order_.setDefinition(std::move(stored));
+    return Status::success();
+}
+
+Status NtxFile::deleteOrder(std::string_view) {
+    return Status::failure("Eine NTX-Indexdatei hat genau eine Ordnung; sie kann nicht entfernt werden.");
+}
+
+std::unique_ptr<IndexFile> openNtxFile(const std::filesystem::path& path, Status& status) {
+    return NtxFile::open(path, status);
+}
+
+std::unique_ptr<IndexFile> createNtxFile(const std::filesystem::path& path, const OrderDefinition& definition,
+                                         std::vector<KeyEntry> entries, Status& status) {
+    return NtxFile::create(path, definition, std::move(entries), status);
 }
 
 } // namespace tessarin::xbase

@@ -1,5 +1,6 @@
 #include "win/current_folder.h"
 #include "win/process_start.h"
+#include "win/tests/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,35 +9,14 @@
 #include <gtest/gtest.h>
 
 using namespace tessarin::win;
+using tessarin::testing::waitForLines;
+using tessarin::testing::writeArgumentRecorder;
 
 namespace {
 
-// A program that writes its folder and arguments, one a line, to "out.txt"
-// beside itself.
-QString writeRecorder(const QTemporaryDir& dir, const QString& name) {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write("#!/bin/sh\nout=\"$(dirname \"$0\")/out.txt\"\npwd > \"$out.tmp\"\n"
-               "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out.tmp\"; done\nmv \"$out.tmp\" \"$out\"\n");
-    file.close();
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
-}
-
-QStringList waitForLines(const QString& path) {
-    // The started program runs on its own; give it up to ten seconds.
-    for (int i = 0; i < 1000 && !QFile::exists(path); ++i)
-        QThread::msleep(10);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-}
-
 TEST(StartProgram, FailsForWhatCannotBeStarted) {
     QTemporaryDir dir;
-    const QString recorder = writeRecorder(dir, "rec.sh");
+    const QString recorder = writeArgumentRecorder(dir, "rec.sh");
     QFile plain(dir.filePath("plain.txt"));
     plain.open(QIODevice::WriteOnly);
     plain.close();
@@ -53,7 +33,7 @@ TEST(StartProgram, FailsForWhatCannotBeStarted) {
 TEST(StartProgram, PassesArgumentsAsTheyAreWithoutAShell) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir("Start"));
-    const QString recorder = writeRecorder(dir, "Rec.sh");
+    const QString recorder = writeArgumentRecorder(dir, "Rec.sh");
     const QStringList arguments = {"a b", "; touch hacked", "$(touch hacked)", "'q'", "*"};
     // The program's name is found without regard to case.
     ASSERT_TRUE(startProgram(dir.filePath("REC.SH"), arguments, dir.filePath("start")));
@@ -67,7 +47,7 @@ TEST(StartProgram, PassesArgumentsAsTheyAreWithoutAShell) {
 
 TEST(StartProgram, RunsInTheCurrentFolderWhenNoneIsGiven) {
     QTemporaryDir dir;
-    writeRecorder(dir, "rec.sh");
+    writeArgumentRecorder(dir, "rec.sh");
     const QString before = currentFolder();
     ASSERT_TRUE(setCurrentFolder(dir.path()));
     const bool started = startProgram("rec.sh", {}, {}); // relative to the current folder

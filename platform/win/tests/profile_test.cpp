@@ -1,4 +1,5 @@
 #include "win/profile.h"
+#include "win/tests/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,19 +10,10 @@
 #include <unistd.h>
 
 using namespace tessarin::win;
+using tessarin::testing::readBytes;
+using tessarin::testing::writeBytes;
 
 namespace {
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 ino_t inode(const QString& path) {
     struct stat st {};

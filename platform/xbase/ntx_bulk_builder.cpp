@@ -1,0 +1,94 @@
+#include "xbase/ntx_bulk_builder.h"
+
+#include "xbase/ntx_page.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tessarin::xbase {
+
+Status NtxBulkBuilder::build(std::vector<KeyEntry> entries, std::vector<unsigned char>& image) {
+    for (const KeyEntry& e : entries) {
+        if (e.encodedKey.size() != header_.keySize)
+            return Status::failure("Ein Schlüssel hat " + std::to_string(e.encodedKey.size()) + " statt " +
+                                   std::to_string(header_.keySize) + " Zeichen.");
+        if (e.recno == 0)
+            return Status::failure("Satznummer 0 kann nicht in einen Index eingetragen werden.");
+    }
+    const bool descending = header_.descending;
+    std::sort(entries.begin(), entries.end(), [descending](const KeyEntry& a, const KeyEntry& b) {
+        const int c = a.encodedKey.compare(b.encodedKey);
+        if (c != 0)
+            return descending ? c > 0 : c < 0;
+        return a.recno < b.recno;
+    });
+    if (header_.unique) {
+        auto end = std::unique(entries.begin(), entries.end(), [](const KeyEntry& a, const KeyEntry& b) {
+            return a.encodedKey == b.encodedKey;
+        });
+        entries.erase(end, entries.end());
+    }
+    entries_ = std::move(entries);
+
+    // The least height whose full tree holds every key.
+    capacity_.assign(1, 0);
+    const std::uint64_t fanOut = header_.maxItems + 1u;
+    while (capacity_.back() < entries_.size() || capacity_.size() < 2)
+        capacity_.push_back((capacity_.back() + 1) * fanOut - 1);
+    const int height = int(capacity_.size()) - 1;
+
+    image.clear();
+    image.reserve(kNtxPageSize * (2 + entries_.size() / std::max<std::size_t>(1, header_.maxItems / 2)));
+    image.resize(kNtxPageSize);
+    image_ = &image;
+    header_.root = buildSubtree(0, entries_.size(), height);
+    header_.freePage = 0;
+    const auto head = header_.serialize();
+    std::memcpy(image.data(), head.data(), head.size());
+    image_ = nullptr;
+    entries_.clear();
+    return Status::success();
+}
+
+std::uint32_t NtxBulkBuilder::newPage(std::size_t count, unsigned char*& raw) {
+    const std::size_t offset = image_->size();
+    image_->resize(offset + kNtxPageSize);
+    raw = image_->data() + offset;
+    NtxPage::writeLayout(header_, raw, count);
+    return std::uint32_t(offset);
+}
+
+std::uint32_t NtxBulkBuilder::buildSubtree(std::size_t lo, std::size_t hi, int height) {
+    const std::size_t n = hi - lo;
+    unsigned char* raw = nullptr;
+    if (height == 1) {
+        const std::uint32_t offset = newPage(n, raw);
+        for (std::size_t i = 0; i < n; ++i)
+            NtxPage::writeItem(header_, raw, i, 0, entries_[lo + i].recno, entries_[lo + i].encodedKey);
+        return offset;
+    }
+    // As few children as the height allows, the keys spread evenly over them,
+    // one key between each two.
+    const std::uint64_t below = capacity_[std::size_t(height) - 1];
+    std::size_t children = std::size_t((n + 1 + below) / (below + 1));
+    children = std::max<std::size_t>(children, 2);
+    const std::size_t spread = n - (children - 1);
+    std::vector<std::uint32_t> childPages(children);
+    std::vector<std::size_t> separators(children - 1);
+    std::size_t at = lo;
+    for (std::size_t j = 0; j < children; ++j) {
+        const std::size_t take = spread / children + (j < spread % children ? 1 : 0);
+        childPages[j] = buildSubtree(at, at + take, height - 1);
+        at += take;
+        if (j + 1 < children)
+            separators[j] = at++;
+    }
+    const std::uint32_t offset = newPage(children - 1, raw);
+    for (std::size_t j = 0; j + 1 < children; ++j)
+        NtxPage::writeItem(header_, raw, j, childPages[j], entries_[separators[j]].recno,
+                           entries_[separators[j]].encodedKey);
+    NtxPage::writeItem(header_, raw, children - 1, childPages.back(), 0, {});
+    return offset;
+}
+
+} // namespace tessarin::xbase

@@ -1,0 +1,46 @@
+#pragma once
+// A single-order NTX index file: the IndexFile that the table attaches for a
+// ".ntx" name. It opens and checks existing files, builds new ones in one go
+// and hands out its one order for navigation and maintenance.
+#include "xbase/index_order.h"
+#include "xbase/ntx_file_handle.h"
+#include "xbase/ntx_order.h"
+#include "xbase/ntx_page_store.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace tessarin::xbase {
+
+class NtxFile : public IndexFile {
+public:
+    static std::unique_ptr<NtxFile> open(const std::filesystem::path& path, Status& status);
+    static std::unique_ptr<NtxFile> create(const std::filesystem::path& path,
+                                           const OrderDefinition& definition, std::vector<KeyEntry> entries,
+                                           Status& status);
+
+    const std::string& path() const override { return path_; }
+    std::vector<IndexOrder*> orders() override { return {&order_}; }
+    NtxOrder& order() { return order_; }
+
+    Status beginUpdate() override { return store_.beginUpdate(); }
+    Status endUpdate() override { return store_.endUpdate(); }
+    Status refresh() override;
+
+    Status buildOrder(const OrderDefinition& definition, std::vector<KeyEntry> entries) override;
+    Status deleteOrder(std::string_view tagName) override;
+
+    // Whether an order of this definition fits the format: key size, texts.
+    static Status checkDefinition(const OrderDefinition& definition, const std::string& path);
+
+private:
+    NtxFile(std::shared_ptr<NtxFileHandle> handle, std::string path);
+    OrderDefinition definitionFromHeader() const;
+
+    std::string path_;
+    std::shared_ptr<NtxFileHandle> handle_;
+    NtxPageStore store_;
+    NtxOrder order_;
+};
+
+} // namespace tessarin::xbase

@@ -1,0 +1,157 @@
+#include "xbase/ntx_file_handle.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace tessarin::xbase {
+
+namespace {
+
+constexpr off_t kLockOffset = 1000000000;
+
+std::mutex registryMutex;
+std::map<std::pair<std::uint64_t, std::uint64_t>, std::weak_ptr<NtxFileHandle>>& registry() {
+    static std::map<std::pair<std::uint64_t, std::uint64_t>, std::weak_ptr<NtxFileHandle>> handles;
+    return handles;
+}
+
+} // namespace
+
+std::shared_ptr<NtxFileHandle> NtxFileHandle::open(const std::filesystem::path& path, bool create,
+                                                   Status& status) {
+    std::lock_guard guard(registryMutex);
+    // Join a handle this process already has, without opening the file again:
+    // closing a second descriptor would drop the locks held through the first.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        auto it = registry().find({std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)});
+        if (it != registry().end()) {
+            if (auto existing = it->second.lock()) {
+                status = Status::success();
+                return existing;
+            }
+        }
+    }
+    bool writable = true;
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+    if (fd < 0 && !create && (errno == EACCES || errno == EROFS)) {
+        writable = false;
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        status = Status::failure("Die Indexdatei " + path.string() +
+                                 " kann nicht geöffnet werden: " + std::strerror(errno));
+        return nullptr;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        status = Status::failure("Die Indexdatei " + path.string() + " ist keine gewöhnliche Datei.");
+        return nullptr;
+    }
+    const auto key = std::make_pair(std::uint64_t(st.st_dev), std::uint64_t(st.st_ino));
+    std::shared_ptr<NtxFileHandle> handle(new NtxFileHandle(fd, writable, key.first, key.second));
+    registry()[key] = handle;
+    status = Status::success();
+    return handle;
+}
+
+NtxFileHandle::~NtxFileHandle() {
+    {
+        std::lock_guard guard(registryMutex);
+        auto it = registry().find({device_, inode_});
+        if (it != registry().end() && it->second.expired())
+            registry().erase(it);
+    }
+    ::close(fd_);
+}
+
+bool NtxFileHandle::setLock(short type) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kLockOffset;
+    fl.l_len = 1;
+    while (::fcntl(fd_, F_SETLKW, &fl) != 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+Status NtxFileHandle::acquireShared() {
+    std::lock_guard guard(mutex_);
+    if (shared_ == 0 && exclusive_ == 0 && !setLock(F_RDLCK))
+        return Status::failure(std::string("Die Indexdatei kann nicht gesperrt werden: ") +
+                               std::strerror(errno));
+    ++shared_;
+    return Status::success();
+}
+
+Status NtxFileHandle::acquireExclusive() {
+    std::lock_guard guard(mutex_);
+    if (!writable_)
+        return Status::failure("Die Indexdatei ist schreibgeschützt.");
+    if (exclusive_ == 0 && !setLock(F_WRLCK))
+        return Status::failure(std::string("Die Indexdatei kann nicht gesperrt werden: ") +
+                               std::strerror(errno));
+    ++exclusive_;
+    return Status::success();
+}
+
+void NtxFileHandle::releaseShared() {
+    std::lock_guard guard(mutex_);
+    if (shared_ > 0 && --shared_ == 0 && exclusive_ == 0)
+        setLock(F_UNLCK);
+}
+
+void NtxFileHandle::releaseExclusive() {
+    std::lock_guard guard(mutex_);
+    if (exclusive_ > 0 && --exclusive_ == 0)
+        setLock(shared_ > 0 ? F_RDLCK : F_UNLCK);
+}
+
+std::uint64_t NtxFileHandle::size() const {
+    struct stat st {};
+    return ::fstat(fd_, &st) == 0 ? std::uint64_t(st.st_size) : 0;
+}
+
+namespace {
+
+// pread/pwrite until all is done; false on an error or the end of the file.
+template <typename Byte, typename Call>
+bool transferAll(Byte* p, std::uint64_t offset, std::size_t size, Call call) {
+    while (size > 0) {
+        const ssize_t n = call(p, size, off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        offset += std::uint64_t(n);
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool NtxFileHandle::readAt(std::uint64_t offset, void* data, std::size_t size) const {
+    return transferAll(static_cast<char*>(data), offset, size,
+                       [this](char* p, std::size_t n, off_t at) { return ::pread(fd_, p, n, at); });
+}
+
+bool NtxFileHandle::writeAt(std::uint64_t offset, const void* data, std::size_t size) const {
+    return transferAll(static_cast<const char*>(data), offset, size,
+                       [this](const char* p, std::size_t n, off_t at) { return ::pwrite(fd_, p, n, at); });
+}
+
+bool NtxFileHandle::truncate(std::uint64_t size) const {
+    return ::ftruncate(fd_, off_t(size)) == 0;
+}
+
+} // namespace tessarin::xbase

@@ -1,0 +1,55 @@
+#pragma once
+// An open NTX file shared by everything in this process that opened the same
+// file: one descriptor, so that closing one user's copy never drops another
+// user's byte-range lock, and lock counts, so that a reader inside a writer's
+// update does not weaken the writer's lock. The lock is the one byte at
+// 1,000,000,000 that Clipper-style programs lock on an NTX file: shared to
+// read, exclusive to change.
+#include "xbase/status.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+namespace tessarin::xbase {
+
+class NtxFileHandle {
+public:
+    // Opens (create: creates) the file, or joins the handle that this process
+    // already has on it.
+    static std::shared_ptr<NtxFileHandle> open(const std::filesystem::path& path, bool create,
+                                               Status& status);
+    ~NtxFileHandle();
+    NtxFileHandle(const NtxFileHandle&) = delete;
+    NtxFileHandle& operator=(const NtxFileHandle&) = delete;
+
+    int fd() const { return fd_; }
+    bool writable() const { return writable_; }
+
+    // Waits for the lock; each acquire is matched by one release.
+    Status acquireShared();
+    Status acquireExclusive();
+    void releaseShared();
+    void releaseExclusive();
+
+    std::uint64_t size() const;
+    bool readAt(std::uint64_t offset, void* data, std::size_t size) const;
+    bool writeAt(std::uint64_t offset, const void* data, std::size_t size) const;
+    bool truncate(std::uint64_t size) const;
+
+private:
+    NtxFileHandle(int fd, bool writable, std::uint64_t device, std::uint64_t inode)
+        : fd_(fd), writable_(writable), device_(device), inode_(inode) {}
+    bool setLock(short type);
+
+    int fd_;
+    bool writable_;
+    std::uint64_t device_;
+    std::uint64_t inode_;
+    std::mutex mutex_;
+    int shared_ = 0;
+    int exclusive_ = 0;
+};
+
+} // namespace tessarin::xbase

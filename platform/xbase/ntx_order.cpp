@@ -1,0 +1,558 @@
+#include "xbase/ntx_order.h"
+
+#include "xbase/ntx_key_codec.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tessarin::xbase {
+
+namespace {
+
+// Far deeper than any real tree (two keys a page and 2^32 records give 32);
+// a deeper path means pages that point back at each other.
+constexpr std::size_t kMaxDepth = 64;
+
+// Holds the read lock and a fresh cache for one navigation.
+class ReadScope {
+public:
+    explicit ReadScope(NtxPageStore& store) : store_(store), ok_(store.beginRead().ok()) {}
+    ~ReadScope() {
+        if (ok_)
+            store_.endRead();
+    }
+    explicit operator bool() const { return ok_; }
+
+private:
+    NtxPageStore& store_;
+    bool ok_;
+};
+
+// Changes outside IndexFile::beginUpdate/endUpdate take the lock themselves.
+class UpdateScope {
+public:
+    explicit UpdateScope(NtxPageStore& store) : store_(store), status_(store.beginUpdate()) {}
+    Status finish(Status result) {
+        if (!status_)
+            return status_;
+        ended_ = true;
+        Status end = store_.endUpdate();
+        return result ? end : result;
+    }
+    ~UpdateScope() {
+        if (status_ && !ended_)
+            store_.endUpdate();
+    }
+    const Status& status() const { return status_; }
+
+private:
+    NtxPageStore& store_;
+    Status status_;
+    bool ended_ = false;
+};
+
+} // namespace
+
+std::string NtxOrder::encodeKey(const KeyValue& key) const {
+    return encodeNtxKey(key, definition_.keyLength, definition_.decimals);
+}
+
+std::string NtxOrder::encodeSeekKey(const KeyValue& key) const {
+    return encodeNtxSeekKey(key, definition_.keyLength, definition_.decimals);
+}
+
+int NtxOrder::compareKeys(std::string_view a, std::string_view b) const {
+    int c = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+    if (c == 0)
+        c = a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+    return definition_.descending ? -c : c;
+}
+
+int NtxOrder::compareEntries(std::string_view keyA, std::uint32_t recA, std::string_view keyB,
+                             std::uint32_t recB) const {
+    if (int c = compareKeys(keyA, keyB); c != 0)
+        return c;
+    return recA < recB ? -1 : (recA > recB ? 1 : 0);
+}
+
+// ---- cursor ---------------------------------------------------------------
+
+const NtxItem* NtxOrder::currentItem() {
+    if (path_.empty())
+        return nullptr;
+    const NtxPage* page = store_.page(path_.back().page);
+    const int i = path_.back().index;
+    return page && i >= 0 && std::size_t(i) < page->count() ? &page->items[std::size_t(i)] : nullptr;
+}
+
+bool NtxOrder::settleForward() {
+    while (!path_.empty()) {
+        const NtxPage* page = store_.page(path_.back().page);
+        if (!page)
+            break;
+        if (std::size_t(path_.back().index) < page->count()) {
+            const NtxItem& item = page->items[std::size_t(path_.back().index)];
+            currentKey_ = item.key;
+            currentRecno_ = item.recno;
+            positioned_ = true;
+            pathGeneration_ = store_.generation();
+            return true;
+        }
+        path_.pop_back(); // after child j of the parent comes its item j
+    }
+    path_.clear();
+    positioned_ = false;
+    return false;
+}
+
+bool NtxOrder::settleBackward() {
+    while (!path_.empty()) {
+        if (path_.back().index >= 0) {
+            const NtxItem* item = currentItem();
+            if (!item)
+                break;
+            currentKey_ = item->key;
+            currentRecno_ = item->recno;
+            positioned_ = true;
+            pathGeneration_ = store_.generation();
+            return true;
+        }
+        path_.pop_back(); // before child j of the parent comes its item j - 1
+        if (!path_.empty())
+            --path_.back().index;
+    }
+    path_.clear();
+    positioned_ = false;
+    return false;
+}
+
+bool NtxOrder::descendLeftmost(std::uint32_t offset) {
+    for (;;) {
+        const NtxPage* page = store_.page(offset);
+        if (!page || path_.size() >= kMaxDepth) {
+            path_.clear();
+            return settleForward();
+        }
+        path_.push_back({offset, 0});
+        if (page->isLeaf())
+            return settleForward();
+        offset = page->child(0);
+    }
+}
+
+bool NtxOrder::descendRightmost(std::uint32_t offset) {
+    for (;;) {
+        const NtxPage* page = store_.page(offset);
+        if (!page || path_.size() >= kMaxDepth) {
+            path_.clear();
+            return settleBackward();
+        }
+        const int n = int(page->count());
+        if (page->isLeaf()) {
+            path_.push_back({offset, n - 1});
+            return settleBackward();
+        }
+        path_.push_back({offset, n});
+        offset = page->rightChild;
+    }
+}
+
+bool NtxOrder::stepForward() {
+    const NtxPage* page = path_.empty() ? nullptr : store_.page(path_.back().page);
+    if (!page) {
+        path_.clear();
+        return settleForward();
+    }
+    const int next = ++path_.back().index;
+    if (page->isLeaf())
+        return settleForward();
+    return descendLeftmost(page->child(std::size_t(next)));
+}
+
+bool NtxOrder::stepBackward() {
+    const NtxPage* page = path_.empty() ? nullptr : store_.page(path_.back().page);
+    if (!page) {
+        path_.clear();
+        return settleBackward();
+    }
+    if (page->isLeaf()) {
+        --path_.back().index;
+        return settleBackward();
+    }
+    return descendRightmost(page->child(std::size_t(path_.back().index)));
+}
+
+bool NtxOrder::lowerBound(std::string_view key, std::uint32_t recno, bool withRecno, bool prefixOnly) {
+    path_.clear();
+    std::uint32_t offset = store_.header().root;
+    for (;;) {
+        const NtxPage* page = store_.page(offset);
+        if (!page || path_.size() >= kMaxDepth) {
+            path_.clear();
+            return settleForward();
+        }
+        std::size_t lo = 0, hi = page->count();
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi) / 2;
+            const NtxItem& item = page->items[mid];
+            int c;
+            if (prefixOnly)
+                c = compareKeys(std::string_view(item.key).substr(0, key.size()), key);
+            else if (withRecno)
+                c = compareEntries(item.key, item.recno, key, recno);
+            else
+                c = compareKeys(item.key, key);
+            if (c < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        path_.push_back({offset, int(lo)});
+        if (page->isLeaf())
+            return settleForward();
+        offset = page->child(lo);
+    }
+}
+
+bool NtxOrder::locateExact(std::string_view key, std::uint32_t recno) {
+    if (lowerBound(key, recno, true, false) && currentKey_ == key && currentRecno_ == recno)
+        return true;
+    // Files written elsewhere need not keep equal keys in record order.
+    bool on = lowerBound(key, 0, false, false);
+    while (on && currentKey_ == key) {
+        if (currentRecno_ == recno)
+            return true;
+        on = stepForward();
+    }
+    return false;
+}
+
+std::uint32_t NtxOrder::answer(bool onKey) {
+    return onKey ? currentRecno_ : 0;
+}
+
+std::uint32_t NtxOrder::first() {
+    ReadScope scope(store_);
+    if (!scope)
+        return 0;
+    path_.clear();
+    return answer(descendLeftmost(store_.header().root));
+}
+
+std::uint32_t NtxOrder::last() {
+    ReadScope scope(store_);
+    if (!scope)
+        return 0;
+    path_.clear();
+    return answer(descendRightmost(store_.header().root));
+}
+
+bool NtxOrder::ensureCursor() {
+    if (!positioned_)
+        return false;
+    return pathGeneration_ == store_.generation();
+}
+
+std::uint32_t NtxOrder::next() {
+    ReadScope scope(store_);
+    if (!scope || !positioned_)
+        return 0;
+    if (ensureCursor())
+        return answer(stepForward());
+    const std::string key = currentKey_;
+    const std::uint32_t recno = currentRecno_;
+    if (locateExact(key, recno))
+        return answer(stepForward());
+    // The current key went away meanwhile: the key that followed it is next.
+    return answer(lowerBound(key, recno, true, false));
+}
+
+std::uint32_t NtxOrder::previous() {
+    ReadScope scope(store_);
+    if (!scope || !positioned_)
+        return 0;
+    if (ensureCursor())
+        return answer(stepBackward());
+    const std::string key = currentKey_;
+    const std::uint32_t recno = currentRecno_;
+    if (locateExact(key, recno) || lowerBound(key, recno, true, false))
+        return answer(stepBackward());
+    path_.clear(); // it was the last key
+    return answer(descendRightmost(store_.header().root));
+}
+
+SeekResult NtxOrder::seek(std::string_view encodedSeekKey) {
+    ReadScope scope(store_);
+    if (!scope)
+        return {};
+    const std::string_view key = encodedSeekKey.substr(0, std::size_t(definition_.keyLength));
+    if (!lowerBound(key, 0, false, true))
+        return {};
+    SeekResult result;
+    result.recno = currentRecno_;
+    result.found = currentKey_.compare(0, key.size(), key) == 0;
+    return result;
+}
+
+bool NtxOrder::locate(std::string_view encodedKey, std::uint32_t recno) {
+    ReadScope scope(store_);
+    return scope && locateExact(encodedKey, recno);
+}
+
+std::vector<KeyEntry> NtxOrder::entries() {
+    std::vector<KeyEntry> result;
+    ReadScope scope(store_);
+    if (!scope)
+        return result;
+    const bool wasPositioned = positioned_;
+    const std::string key = currentKey_;
+    const std::uint32_t recno = currentRecno_;
+    path_.clear();
+    for (bool on = descendLeftmost(store_.header().root); on; on = stepForward())
+        result.push_back({currentKey_, currentRecno_});
+    positioned_ = wasPositioned;
+    currentKey_ = key;
+    currentRecno_ = recno;
+    pathGeneration_ = 0; // the path went elsewhere: find the key again
+    path_.clear();
+    return result;
+}
+
+// ---- changes --------------------------------------------------------------
+
+Status NtxOrder::checkKey(std::string_view key) const {
+    if (key.size() != std::size_t(definition_.keyLength))
+        return Status::failure("Der Schlüssel für " + store_.path() + " hat " + std::to_string(key.size()) +
+                               " statt " + std::to_string(definition_.keyLength) + " Zeichen.");
+    return Status::success();
+}
+
+Status NtxOrder::change(std::string_view key, std::uint32_t recno,
+                        Status (NtxOrder::*operation)(std::string_view, std::uint32_t)) {
+    if (Status s = checkKey(key); !s)
+        return s;
+    if (recno == 0)
+        return Status::failure("Satznummer 0 kann nicht in " + store_.path() + " eingetragen werden.");
+    UpdateScope scope(store_);
+    if (!scope.status())
+        return scope.status();
+    // The change walks the tree with the cursor's path; the cursor keeps its
+    // key and finds it again on its next move.
+    const bool wasPositioned = positioned_;
+    const std::string current = currentKey_;
+    const std::uint32_t currentRecno = currentRecno_;
+    Status result = (this->*operation)(key, recno);
+    positioned_ = wasPositioned;
+    currentKey_ = current;
+    currentRecno_ = currentRecno;
+    pathGeneration_ = 0;
+    path_.clear();
+    return scope.finish(std::move(result));
+}
+
+Status NtxOrder::insertKey(std::string_view encodedKey, std::uint32_t recno) {
+    return change(encodedKey, recno, &NtxOrder::insertUnlocked);
+}
+
+Status NtxOrder::removeKey(std::string_view encodedKey, std::uint32_t recno) {
+    return change(encodedKey, recno, &NtxOrder::removeUnlocked);
+}
+
+Status NtxOrder::insertUnlocked(std::string_view key, std::uint32_t recno) {
+    if (definition_.unique && lowerBound(key, 0, false, false) && currentKey_ == key)
+        return Status::success(); // a unique order keeps the first record of a key
+    if (store_.damaged())
+        return store_.damagedStatus();
+    // Down to the leaf where the entry belongs: after every entry not greater.
+    path_.clear();
+    std::uint32_t offset = store_.header().root;
+    for (;;) {
+        const NtxPage* page = store_.page(offset);
+        if (!page || path_.size() >= kMaxDepth)
+            return store_.damagedStatus();
+        const auto it =
+            std::upper_bound(page->items.begin(), page->items.end(), 0, [&](int, const NtxItem& item) {
+                return compareEntries(key, recno, item.key, item.recno) < 0;
+            });
+        const std::size_t i = std::size_t(it - page->items.begin());
+        path_.push_back({offset, int(i)});
+        if (page->isLeaf())
+            break;
+        offset = page->child(i);
+    }
+    const std::size_t maxItems = store_.header().maxItems;
+    NtxItem carry{0, recno, std::string(key)};
+    std::uint32_t right = 0;
+    for (std::size_t level = path_.size(); level-- > 0;) {
+        NtxPage* page = store_.mutablePage(path_[level].page);
+        if (!page)
+            return store_.damagedStatus();
+        const std::size_t i = std::size_t(path_[level].index);
+        page->items.insert(page->items.begin() + std::ptrdiff_t(i), std::move(carry));
+        page->setChild(i + 1, right);
+        if (page->count() <= maxItems)
+            return Status::success();
+        // Split: the middle key moves up, the larger half to a new page.
+        const std::size_t mid = page->count() / 2;
+        NtxItem median = std::move(page->items[mid]);
+        const std::uint32_t newOffset = store_.allocate();
+        NtxPage* sibling = store_.mutablePage(newOffset);
+        sibling->items.assign(std::make_move_iterator(page->items.begin() + std::ptrdiff_t(mid) + 1),
+                              std::make_move_iterator(page->items.end()));
+        sibling->rightChild = page->rightChild;
+        page->items.resize(mid);
+        page->rightChild = median.child;
+        carry = NtxItem{path_[level].page, median.recno, std::move(median.key)};
+        right = newOffset;
+    }
+    // The root split: a new root above the two halves.
+    const std::uint32_t rootOffset = store_.allocate();
+    NtxPage* root = store_.mutablePage(rootOffset);
+    root->items.push_back(std::move(carry));
+    root->rightChild = right;
+    store_.mutableHeader().root = rootOffset;
+    return store_.damaged() ? store_.damagedStatus() : Status::success();
+}
+
+Status NtxOrder::removeUnlocked(std::string_view key, std::uint32_t recno) {
+    if (!locateExact(key, recno))
+        return store_.damaged() ? store_.damagedStatus() : Status::success(); // nothing to remove
+    const std::uint32_t at = path_.back().page;
+    const std::size_t i = std::size_t(path_.back().index);
+    NtxPage* page = store_.mutablePage(at);
+    if (!page)
+        return store_.damagedStatus();
+    if (page->isLeaf()) {
+        page->items.erase(page->items.begin() + std::ptrdiff_t(i));
+        return rebalance(path_.size() - 1);
+    }
+    // An interior key: its predecessor, the last key of the left subtree,
+    // takes its place and leaves its leaf.
+    std::uint32_t offset = page->child(i);
+    for (;;) {
+        const NtxPage* below = store_.page(offset);
+        if (!below || path_.size() >= kMaxDepth)
+            return store_.damagedStatus();
+        if (below->isLeaf()) {
+            if (below->count() == 0)
+                return store_.damagedStatus();
+            path_.push_back({offset, int(below->count()) - 1});
+            break;
+        }
+        path_.push_back({offset, int(below->count())});
+        offset = below->rightChild;
+    }
+    NtxPage* leaf = store_.mutablePage(offset);
+    page->items[i].key = std::move(leaf->items.back().key);
+    page->items[i].recno = leaf->items.back().recno;
+    leaf->items.pop_back();
+    return rebalance(path_.size() - 1);
+}
+
+Status NtxOrder::rebalance(std::size_t level) {
+    const std::size_t minFill = store_.header().maxItems / 2;
+    for (std::size_t l = level; l > 0; --l) {
+        NtxPage* node = store_.mutablePage(path_[l].page);
+        NtxPage* parent = store_.mutablePage(path_[l - 1].page);
+        if (!node || !parent)
+            return store_.damagedStatus();
+        if (node->count() >= minFill)
+            break;
+        const std::size_t ci = std::size_t(path_[l - 1].index);
+        const std::uint32_t leftOffset = ci > 0 ? parent->child(ci - 1) : 0;
+        const std::uint32_t rightOffset = ci < parent->count() ? parent->child(ci + 1) : 0;
+        NtxPage* left = leftOffset ? store_.mutablePage(leftOffset) : nullptr;
+        NtxPage* right = rightOffset ? store_.mutablePage(rightOffset) : nullptr;
+        if ((leftOffset && !left) || (rightOffset && !right))
+            return store_.damagedStatus();
+        if (left && left->count() > minFill) { // borrow through the parent from the left
+            NtxItem& separator = parent->items[ci - 1];
+            node->items.insert(node->items.begin(),
+                               NtxItem{left->rightChild, separator.recno, separator.key});
+            NtxItem& last = left->items.back();
+            separator.key = std::move(last.key);
+            separator.recno = last.recno;
+            left->rightChild = last.child;
+            left->items.pop_back();
+            break;
+        }
+        if (right && right->count() > minFill) { // borrow from the right
+            NtxItem& separator = parent->items[ci];
+            node->items.push_back(NtxItem{node->rightChild, separator.recno, separator.key});
+            NtxItem& first = right->items.front();
+            separator.key = std::move(first.key);
+            separator.recno = first.recno;
+            node->rightChild = first.child;
+            right->items.erase(right->items.begin());
+            break;
+        }
+        if (left) { // merge into the left sibling
+            NtxItem& separator = parent->items[ci - 1];
+            left->items.push_back(NtxItem{left->rightChild, separator.recno, std::move(separator.key)});
+            std::move(node->items.begin(), node->items.end(), std::back_inserter(left->items));
+            left->rightChild = node->rightChild;
+            parent->items.erase(parent->items.begin() + std::ptrdiff_t(ci) - 1);
+            parent->setChild(ci - 1, leftOffset);
+            store_.release(path_[l].page);
+        } else if (right) { // merge the right sibling into this page
+            NtxItem& separator = parent->items[ci];
+            node->items.push_back(NtxItem{node->rightChild, separator.recno, std::move(separator.key)});
+            std::move(right->items.begin(), right->items.end(), std::back_inserter(node->items));
+            node->rightChild = right->rightChild;
+            parent->items.erase(parent->items.begin() + std::ptrdiff_t(ci));
+            parent->setChild(ci, path_[l].page);
+            store_.release(rightOffset);
+        } else {
+            break;
+        }
+    }
+    const std::uint32_t rootOffset = store_.header().root;
+    const NtxPage* root = store_.page(rootOffset);
+    if (!root)
+        return store_.damagedStatus();
+    if (root->count() == 0 && !root->isLeaf()) { // the root lost its last key
+        store_.mutableHeader().root = root->rightChild;
+        store_.release(rootOffset);
+    }
+    return store_.damaged() ? store_.damagedStatus() : Status::success();
+}
+
+// ---- checking -------------------------------------------------------------
+
+Status NtxOrder::verify() {
+    ReadScope scope(store_);
+    if (!scope)
+        return store_.damagedStatus();
+    std::string previous;
+    bool havePrevious = false;
+    std::unordered_set<std::uint32_t> seen;
+    return verifyPage(store_.header().root, 0, previous, havePrevious, seen);
+}
+
+Status NtxOrder::verifyPage(std::uint32_t offset, int depth, std::string& previous, bool& havePrevious,
+                            std::unordered_set<std::uint32_t>& seen) {
+    if (std::size_t(depth) >= kMaxDepth || !seen.insert(offset).second)
+        return store_.damagedStatus();
+    store_.trimCache(); // a whole walk must not keep every page
+    const NtxPage* page = store_.page(offset);
+    if (!page)
+        return store_.damagedStatus();
+    const NtxPage copy = *page;
+    for (std::size_t i = 0; i <= copy.count(); ++i) {
+        if (copy.child(i) != 0) {
+            if (Status s = verifyPage(copy.child(i), depth + 1, previous, havePrevious, seen); !s)
+                return s;
+        }
+        if (i == copy.count())
+            break;
+        const std::string& key = copy.items[i].key;
+        if (havePrevious && compareKeys(previous, key) > 0)
+            return Status::failure("Die Indexdatei " + store_.path() +
+                                   " ist beschädigt: Schlüssel nicht in Ordnung.");
+        previous = key;
+        havePrevious = true;
+    }
+    return Status::success();
+}
+
+} // namespace tessarin::xbase

@@ -1,0 +1,84 @@
+#pragma once
+// The one order of an NTX file: a B-tree whose interior pages hold real keys.
+// Keys compare byte by byte (inverted for a descending file, which stores its
+// keys from the highest down); equal keys keep the order of their record
+// numbers when they are inserted. A cursor remembers the path from the root
+// to the current key and the key itself, so that it finds its place again
+// after a change to the tree or a reload.
+#include "xbase/index_order.h"
+#include "xbase/ntx_page_store.h"
+
+#include <unordered_set>
+#include <vector>
+
+namespace tessarin::xbase {
+
+class NtxOrder : public IndexOrder {
+public:
+    NtxOrder(NtxPageStore& store, OrderDefinition definition)
+        : store_(store), definition_(std::move(definition)) {}
+
+    const OrderDefinition& definition() const override { return definition_; }
+    void setDefinition(OrderDefinition definition) { definition_ = std::move(definition); }
+
+    std::string encodeKey(const KeyValue& key) const override;
+    std::string encodeSeekKey(const KeyValue& key) const override;
+
+    Status insertKey(std::string_view encodedKey, std::uint32_t recno) override;
+    Status removeKey(std::string_view encodedKey, std::uint32_t recno) override;
+
+    std::uint32_t first() override;
+    std::uint32_t last() override;
+    std::uint32_t next() override;
+    std::uint32_t previous() override;
+    SeekResult seek(std::string_view encodedSeekKey) override;
+    bool locate(std::string_view encodedKey, std::uint32_t recno) override;
+    std::vector<KeyEntry> entries() override;
+
+    // Walks every page once and checks that the keys run in order; false for
+    // a tree that loops, shares pages or holds keys out of order.
+    Status verify();
+
+private:
+    struct Step {
+        std::uint32_t page;
+        int index; // the current item on top, the child taken below it
+    };
+    int compareKeys(std::string_view a, std::string_view b) const;
+    int compareEntries(std::string_view keyA, std::uint32_t recA, std::string_view keyB,
+                       std::uint32_t recB) const;
+
+    // Cursor moves without locking; each answers whether it stands on a key.
+    bool descendLeftmost(std::uint32_t page);
+    bool descendRightmost(std::uint32_t page);
+    bool settleForward();
+    bool settleBackward();
+    bool stepForward();
+    bool stepBackward();
+    // Positions on the first entry that is not before the target (a prefix
+    // when prefixOnly; with recno as the tie-break when withRecno).
+    bool lowerBound(std::string_view key, std::uint32_t recno, bool withRecno, bool prefixOnly);
+    bool locateExact(std::string_view key, std::uint32_t recno);
+    bool ensureCursor();
+    std::uint32_t answer(bool onKey);
+    const NtxItem* currentItem();
+
+    Status checkKey(std::string_view key) const;
+    Status change(std::string_view key, std::uint32_t recno,
+                  Status (NtxOrder::*operation)(std::string_view, std::uint32_t));
+    Status insertUnlocked(std::string_view key, std::uint32_t recno);
+    Status removeUnlocked(std::string_view key, std::uint32_t recno);
+    Status rebalance(std::size_t level);
+    Status verifyPage(std::uint32_t page, int depth, std::string& previous, bool& havePrevious,
+                      std::unordered_set<std::uint32_t>& seen);
+
+    NtxPageStore& store_;
+    OrderDefinition definition_;
+    std::vector<Step> path_;
+    bool positioned_ = false;
+    std::string currentKey_;
+    std::uint32_t currentRecno_ = 0;
+    std::uint64_t pathGeneration_ = 0;
+};
+
+} // namespace tessarin::xbase

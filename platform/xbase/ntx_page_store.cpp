@@ -1,0 +1,172 @@
+#include "xbase/ntx_page_store.h"
+
+namespace tessarin::xbase {
+
+namespace {
+
+// Clean pages kept at most; beyond that the cache starts afresh.
+constexpr std::size_t kCacheLimit = 8192;
+
+} // namespace
+
+Status NtxPageStore::load() {
+    cache_.clear();
+    anyDirty_ = false;
+    headerDirty_ = false;
+    damaged_ = false;
+    ++generation_;
+    fileSize_ = handle_->size();
+    std::array<unsigned char, kNtxPageSize> raw{};
+    if (fileSize_ < kNtxPageSize || !handle_->readAt(0, raw.data(), raw.size()))
+        return Status::failure("Die Indexdatei " + path_ + " ist zu kurz für eine NTX-Datei.");
+    NtxHeader header;
+    if (Status s = NtxHeader::parse(raw, fileSize_, header); !s)
+        return Status::failure("Die Indexdatei " + path_ + " ist beschädigt: " + s.message() + ".");
+    header_ = std::move(header);
+    return Status::success();
+}
+
+Status NtxPageStore::refreshIfChanged() {
+    unsigned char raw[2];
+    if (!damaged_ && handle_->readAt(2, raw, 2) && ntxGet16(raw) == header_.version &&
+        handle_->size() == fileSize_)
+        return Status::success();
+    return load();
+}
+
+void NtxPageStore::trimCache() {
+    if (!anyDirty_ && cache_.size() >= kCacheLimit)
+        cache_.clear();
+}
+
+Status NtxPageStore::damagedStatus() const {
+    return Status::failure("Die Indexdatei " + path_ + " ist beschädigt.");
+}
+
+const NtxPage* NtxPageStore::page(std::uint32_t offset) {
+    if (auto it = cache_.find(offset); it != cache_.end())
+        return &it->second.page;
+    unsigned char raw[kNtxPageSize];
+    NtxPage decoded;
+    if (offset < kNtxPageSize || offset % kNtxPageSize != 0 ||
+        offset + std::uint64_t(kNtxPageSize) > fileSize_ || !handle_->readAt(offset, raw, sizeof raw) ||
+        !NtxPage::decode(raw, header_, fileSize_, decoded)) {
+        damaged_ = true;
+        return nullptr;
+    }
+    return &cache_.emplace(offset, Cached{std::move(decoded), false}).first->second.page;
+}
+
+NtxPage* NtxPageStore::mutablePage(std::uint32_t offset) {
+    if (!page(offset))
+        return nullptr;
+    Cached& cached = cache_.at(offset);
+    cached.dirty = true;
+    anyDirty_ = true;
+    ++generation_;
+    return &cached.page;
+}
+
+std::uint32_t NtxPageStore::allocate() {
+    std::uint32_t offset = 0;
+    if (header_.freePage != 0) {
+        const NtxPage* free = page(header_.freePage);
+        if (!free || free->count() != 0)
+            damaged_ = true;
+        else {
+            offset = header_.freePage;
+            mutableHeader().freePage = free->rightChild;
+        }
+    }
+    if (offset == 0) {
+        offset = std::uint32_t((fileSize_ + kNtxPageSize - 1) / kNtxPageSize * kNtxPageSize);
+        fileSize_ = offset + std::uint64_t(kNtxPageSize);
+    }
+    cache_[offset] = Cached{NtxPage{}, true};
+    anyDirty_ = true;
+    ++generation_;
+    return offset;
+}
+
+void NtxPageStore::release(std::uint32_t offset) {
+    NtxPage* p = mutablePage(offset);
+    if (!p)
+        return;
+    p->items.clear();
+    p->rightChild = header_.freePage; // the next free page sits in the first item's child field
+    mutableHeader().freePage = offset;
+}
+
+Status NtxPageStore::beginUpdate() {
+    if (updateDepth_ > 0) {
+        ++updateDepth_;
+        return Status::success();
+    }
+    if (Status s = handle_->acquireExclusive(); !s)
+        return Status::failure(path_ + ": " + s.message());
+    if (Status s = refreshIfChanged(); !s) {
+        handle_->releaseExclusive();
+        return s;
+    }
+    updateDepth_ = 1;
+    return Status::success();
+}
+
+Status NtxPageStore::endUpdate() {
+    if (updateDepth_ == 0)
+        return Status::success();
+    if (--updateDepth_ > 0)
+        return Status::success();
+    Status s = damaged_ ? damagedStatus() : flush();
+    if (!s)
+        discard();
+    handle_->releaseExclusive();
+    return s;
+}
+
+Status NtxPageStore::beginRead() {
+    if (updateDepth_ > 0)
+        return Status::success();
+    if (Status s = handle_->acquireShared(); !s)
+        return Status::failure(path_ + ": " + s.message());
+    Status s = refreshIfChanged();
+    if (!s)
+        handle_->releaseShared();
+    else
+        trimCache();
+    return s;
+}
+
+void NtxPageStore::endRead() {
+    if (updateDepth_ == 0)
+        handle_->releaseShared();
+}
+
+Status NtxPageStore::flush() {
+    if (!anyDirty_ && !headerDirty_)
+        return Status::success();
+    unsigned char raw[kNtxPageSize];
+    for (auto& [offset, cached] : cache_) {
+        if (!cached.dirty)
+            continue;
+        cached.page.encode(header_, raw);
+        if (!handle_->writeAt(offset, raw, sizeof raw))
+            return Status::failure("Die Indexdatei " + path_ + " kann nicht geschrieben werden.");
+        cached.dirty = false;
+    }
+    ++header_.version;
+    const auto head = header_.serialize();
+    if (!handle_->writeAt(0, head.data(), head.size()))
+        return Status::failure("Die Indexdatei " + path_ + " kann nicht geschrieben werden.");
+    anyDirty_ = false;
+    headerDirty_ = false;
+    fileSize_ = handle_->size();
+    return Status::success();
+}
+
+void NtxPageStore::discard() {
+    if (!load())
+        damaged_ = true;
+}
+
+} // namespace tessarin::xbase

@@ -1,0 +1,85 @@
+#pragma once
+// The pages of one NTX file as the tree code sees them: decoded, cached, and
+// written back at the end of an update together with the header and its
+// bumped version counter. It keeps the header's free-page list, and drops
+// its cache whenever another writer changed the version counter.
+#include "xbase/ntx_file_handle.h"
+#include "xbase/ntx_header.h"
+#include "xbase/ntx_page.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace tessarin::xbase {
+
+class NtxPageStore {
+public:
+    NtxPageStore(std::shared_ptr<NtxFileHandle> handle, std::string path)
+        : handle_(std::move(handle)), path_(std::move(path)) {}
+
+    const std::string& path() const { return path_; }
+    NtxFileHandle& handle() { return *handle_; }
+    const NtxHeader& header() const { return header_; }
+    NtxHeader& mutableHeader() {
+        headerDirty_ = true;
+        return header_;
+    }
+
+    // Reads the header anew and drops the cache. Fails for a file that is no
+    // NTX file or whose header does not fit its size.
+    Status load();
+    // Re-reads the version counter; on a change (or after a damaged read)
+    // loads the header again. Call with the file locked.
+    Status refreshIfChanged();
+
+    // Changes a number that moves whenever cached pages or paths into them
+    // may be stale: a reload, or any change to the tree.
+    std::uint64_t generation() const { return generation_; }
+    void touch() { ++generation_; }
+
+    // Drops clean pages when the cache has grown large. Pointers to pages
+    // stay valid until then.
+    void trimCache();
+    // A page; nullptr when it cannot be read or is damaged (then damaged()).
+    const NtxPage* page(std::uint32_t offset);
+    // The same page for changing; it is written by flush().
+    NtxPage* mutablePage(std::uint32_t offset);
+    // A new empty page, from the free list or the end of the file.
+    std::uint32_t allocate();
+    void release(std::uint32_t offset);
+
+    bool damaged() const { return damaged_; }
+    Status damagedStatus() const;
+
+    // An update holds the exclusive lock from begin to end; end writes the
+    // changed pages and the header with the next version number. Updates nest.
+    Status beginUpdate();
+    Status endUpdate();
+    bool updating() const { return updateDepth_ > 0; }
+    // For reading: the shared lock (unless updating) and a fresh cache.
+    Status beginRead();
+    void endRead();
+
+    // Forgets unwritten changes (after a failed update) and reloads.
+    void discard();
+
+private:
+    Status flush();
+    struct Cached {
+        NtxPage page;
+        bool dirty = false;
+    };
+    std::shared_ptr<NtxFileHandle> handle_;
+    std::string path_;
+    NtxHeader header_;
+    bool headerDirty_ = false;
+    std::uint64_t fileSize_ = 0;
+    std::uint64_t generation_ = 0;
+    bool damaged_ = false;
+    std::unordered_map<std::uint32_t, Cached> cache_;
+    bool anyDirty_ = false;
+    int updateDepth_ = 0;
+};
+
+} // namespace tessarin::xbase

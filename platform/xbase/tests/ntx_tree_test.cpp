@@ -1,0 +1,206 @@
+// The tree under random changes, checked against an ordered model, and
+// reopened from disk after each round.
+#include "ntx_test_support.h"
+
+#include "xbase/ntx_file.h"
+
+#include <random>
+#include <set>
+
+using namespace tessarin::xbase;
+using namespace tessarin::xbase::testing;
+
+namespace {
+
+// The order every NTX keeps: keys bytewise (inverted when descending), then
+// the record number.
+struct ModelOrder {
+    bool descending = false;
+    bool operator()(const std::pair<std::string, std::uint32_t>& a,
+                    const std::pair<std::string, std::uint32_t>& b) const {
+        if (a.first != b.first)
+            return descending ? a.first > b.first : a.first < b.first;
+        return a.second < b.second;
+    }
+};
+using Model = std::set<std::pair<std::string, std::uint32_t>, ModelOrder>;
+
+std::vector<KeyEntry> asEntries(const Model& model) {
+    std::vector<KeyEntry> out;
+    for (const auto& [key, recno] : model)
+        out.push_back({key, recno});
+    return out;
+}
+
+void expectSame(IndexOrder& order, const Model& model, const char* when) {
+    const std::vector<KeyEntry> got = order.entries();
+    const std::vector<KeyEntry> want = asEntries(model);
+    ASSERT_EQ(got.size(), want.size()) << when;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        ASSERT_EQ(got[i].encodedKey, want[i].encodedKey) << when << " at " << i;
+        ASSERT_EQ(got[i].recno, want[i].recno) << when << " at " << i;
+    }
+}
+
+struct Variant {
+    bool unique;
+    bool descending;
+    bool bulkStart;
+    int keySize;
+};
+
+} // namespace
+
+class NtxTree : public NtxTempDir, public ::testing::WithParamInterface<Variant> {};
+
+TEST_P(NtxTree, RandomInsertsAndRemovesMatchTheModel) {
+    const Variant v = GetParam();
+    // Keys from a small alphabet, so that many are equal. Six-byte keys make
+    // 62 keys a page and three levels; 256-byte keys two a page and a dozen
+    // levels, where every change splits or merges.
+    const int keySize = v.keySize;
+    std::mt19937 random(v.unique * 2 + v.descending + 17);
+    auto randomKey = [&] {
+        std::string key(keySize, ' ');
+        const int letters = int(random() % 4) + 1;
+        for (int i = 0; i < letters; ++i)
+            key[std::size_t(i)] = char('A' + random() % 5);
+        return key;
+    };
+    Model model(ModelOrder{v.descending});
+    // A unique order keeps the first record of a key and takes no other
+    // record of that key in, even when the first one goes (as xBase does).
+    auto modelInsert = [&](const std::string& key, std::uint32_t recno) {
+        const auto it = model.lower_bound({key, 0});
+        if (!v.unique || it == model.end() || it->first != key)
+            model.insert({key, recno});
+    };
+
+    std::vector<KeyEntry> initial;
+    std::uint32_t nextRecno = 1;
+    if (v.bulkStart) {
+        for (int i = 0; i < 3000; ++i) {
+            initial.push_back({randomKey(), nextRecno});
+            modelInsert(initial.back().encodedKey, nextRecno++);
+        }
+    }
+    std::vector<std::pair<std::string, std::uint32_t>> live;
+    for (const KeyEntry& e : initial)
+        live.emplace_back(e.encodedKey, e.recno);
+    Status status = Status::success();
+    const auto path = dir / "TREE.NTX";
+    auto file =
+        NtxFile::create(path, ntxDefinition("KEY", keySize, 0, v.unique, v.descending), initial, status);
+    ASSERT_TRUE(file) << status.message();
+    expectSame(file->order(), model, "after the build");
+
+    for (int round = 0; round < 6; ++round) {
+        ASSERT_TRUE(file->beginUpdate().ok());
+        for (int step = 0; step < 1500; ++step) {
+            if (live.empty() || random() % 100 < (round % 2 == 0 ? 70u : 30u)) {
+                const std::string key = randomKey();
+                const std::uint32_t recno = nextRecno++;
+                ASSERT_TRUE(file->order().insertKey(key, recno).ok());
+                live.emplace_back(key, recno);
+                modelInsert(key, recno);
+            } else {
+                const std::size_t at = random() % live.size();
+                const auto [key, recno] = live[at];
+                live[at] = live.back();
+                live.pop_back();
+                ASSERT_TRUE(file->order().removeKey(key, recno).ok());
+                model.erase({key, recno});
+            }
+        }
+        ASSERT_TRUE(file->endUpdate().ok());
+        expectSame(file->order(), model, "after a round");
+        ASSERT_TRUE(file->order().verify().ok());
+
+        file.reset();
+        file = NtxFile::open(path, status);
+        ASSERT_TRUE(file) << status.message();
+        expectSame(file->order(), model, "after reopening");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, NtxTree,
+                         ::testing::Values(Variant{false, false, false, 6}, Variant{false, false, true, 6},
+                                           Variant{false, true, true, 6}, Variant{true, false, true, 6},
+                                           Variant{true, true, false, 6}, Variant{false, false, true, 256},
+                                           Variant{true, true, true, 256}),
+                         [](const auto& info) {
+                             return std::string(info.param.unique ? "Unique" : "Duplicates") +
+                                    (info.param.descending ? "Descending" : "Ascending") +
+                                    (info.param.bulkStart ? "Built" : "Empty") +
+                                    std::to_string(info.param.keySize);
+                         });
+
+TEST_F(NtxTempDir, CursorWalksAndSeeksMatchTheModelOnADeepTree) {
+    // 256-byte keys: two keys a page, so 3000 keys make a tree of 8 levels.
+    Model model;
+    std::vector<KeyEntry> entries;
+    std::mt19937 random(5);
+    for (std::uint32_t r = 1; r <= 3000; ++r) {
+        std::string key(256, ' ');
+        key.replace(0, 4, std::to_string(1000 + random() % 900));
+        entries.push_back({key, r});
+        model.insert({key, r});
+    }
+    Status status = Status::success();
+    auto file = NtxFile::create(dir / "DEEP.NTX", ntxDefinition("UPPER(NAME)", 256), entries, status);
+    ASSERT_TRUE(file) << status.message();
+    IndexOrder& order = file->order();
+    std::vector<std::uint32_t> want;
+    for (const auto& e : model)
+        want.push_back(e.second);
+    std::vector<std::uint32_t> forward, backward;
+    for (std::uint32_t r = order.first(); r != 0; r = order.next())
+        forward.push_back(r);
+    for (std::uint32_t r = order.last(); r != 0; r = order.previous())
+        backward.insert(backward.begin(), r);
+    EXPECT_EQ(forward, want);
+    EXPECT_EQ(backward, want);
+    for (int prefix = 995; prefix <= 1905; prefix += 7) {
+        const std::string p = std::to_string(prefix).substr(0, prefix % 2 ? 3 : 4);
+        const auto it = std::find_if(model.begin(), model.end(),
+                                     [&](const auto& e) { return e.first.substr(0, p.size()) >= p; });
+        const SeekResult r = order.seek(p);
+        if (it == model.end()) {
+            EXPECT_EQ(r.recno, 0u) << p;
+            continue;
+        }
+        EXPECT_EQ(r.recno, it->second) << p;
+        EXPECT_EQ(r.found, it->first.compare(0, p.size(), p) == 0) << p;
+        // And on from there, a few steps each way.
+        auto next = std::next(it);
+        if (next != model.end()) {
+            EXPECT_EQ(order.next(), next->second);
+        }
+        EXPECT_EQ(order.previous(), it->second);
+    }
+}
+
+TEST_F(NtxTempDir, CursorFindsItsPlaceAfterTheTreeChanged) {
+    std::vector<KeyEntry> entries;
+    for (std::uint32_t r = 1; r <= 500; ++r)
+        entries.push_back({encodeNtxKey(double(r * 2), 6, 0), r});
+    Status status = Status::success();
+    auto file = NtxFile::create(dir / "NR.NTX", ntxDefinition("NR", 6), entries, status);
+    ASSERT_TRUE(file);
+    NtxOrder& order = file->order();
+    EXPECT_EQ(order.seek(encodeNtxKey(200.0, 6, 0)).recno, 100u);
+    // Another key in between and the current key removed: the walk goes on
+    // from where it stood.
+    ASSERT_TRUE(order.insertKey(encodeNtxKey(201.0, 6, 0), 900).ok());
+    EXPECT_EQ(order.next(), 900u);
+    EXPECT_EQ(order.next(), 101u);
+    ASSERT_TRUE(order.removeKey(encodeNtxKey(202.0, 6, 0), 101).ok());
+    EXPECT_EQ(order.next(), 102u);
+    EXPECT_EQ(order.previous(), 900u);
+    ASSERT_TRUE(order.removeKey(encodeNtxKey(201.0, 6, 0), 900).ok());
+    EXPECT_EQ(order.previous(), 100u);
+    EXPECT_EQ(order.last(), 500u);
+    EXPECT_EQ(order.next(), 0u);
+    EXPECT_EQ(order.first(), 1u);
+    EXPECT_EQ(order.previous(), 0u);
+}

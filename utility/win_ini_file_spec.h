@@ -1,0 +1,19 @@
+#pragma once
+// The per-user WIN.INI, "tessarin/WIN.INI" in the user's configuration folder
+// ($XDG_CONFIG_HOME, by default ~/.config); its folder is created by the
+// first write.
+#include "utility/ini_file_spec.h"
+
+class WinIniFileSpec : public IniFileSpec {
+public:
+    WinIniFileSpec();
+
+    // The value as the profile functions give it, without further trimming;
+    // "" when missing.
+    QString GetString(const QString& section, const QString& key) const override;
+
+protected:
+    QString profileFile(bool forWriting) const override;
+};
+
+Q_DECLARE_METATYPE(WinIniFileSpec)
