@@ -48,31 +48,15 @@ QString RegistryReadString(tessarin::win::RegistryRoot root, const QString& subK
 bool RegistryWrite(tessarin::win::RegistryRoot root, const QString& subKey, const QString& valueName,
                    const QVariant& value) {
     RegistryValue stored;
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
+    const int type = value.metaType().id();
+    if (type == QMetaType::Bool)
         stored = RegistryValue::dword(value.toBool() ? 1 : 0);
-        break;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        stored = RegistryValue::dword(std::uint32_t(value.toLongLong()));
-        break;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        stored = RegistryValue::dword(std::uint32_t(std::int64_t(value.toDouble())));
-        break;
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-    case QMetaType::QChar:
+    else if (type == QMetaType::QString || type == QMetaType::QByteArray || type == QMetaType::QChar)
         stored = RegistryValue::string(value.toString());
-        break;
-    default:
+    else if (value.isValid() && value.canConvert<double>())
+        // Any number; one with decimals is cut to its whole part.
+        stored = RegistryValue::dword(std::uint32_t(std::int64_t(value.toDouble())));
+    else
         return false;
-    }
     return RegistryStore().setValue(root, subKey, valueName, stored) == 0;
 }

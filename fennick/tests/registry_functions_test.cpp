@@ -61,6 +61,8 @@ TEST(RegistryFunctions, WriteStoresNumbersAndLogicalsAsDwordsAndTextsAsText) {
         {"true", QVariant(true), RegistryValue::dword(1)},
         {"false", QVariant(false), RegistryValue::dword(0)},
         {"double", QVariant(2.0), RegistryValue::dword(2)},
+        {"decimals", QVariant(2.7), RegistryValue::dword(2)},
+        {"long long", QVariant(qlonglong(70000)), RegistryValue::dword(70000)},
         {"text", QVariant(QStringLiteral("Nord")), RegistryValue::string(QStringLiteral("Nord"))},
         {"text of digits", QVariant(QStringLiteral("1")), RegistryValue::string(QStringLiteral("1"))},
     };

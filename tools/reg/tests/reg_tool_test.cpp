@@ -1,0 +1,193 @@
+#include "reg_tool.h"
+#include "win/registry_store.h"
+#include "win/tests/private_registry.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace tessarin::win;
+using tessarin::tools::RegTool;
+
+namespace {
+
+struct Result {
+    int code;
+    QString out;
+    QString err;
+};
+
+Result reg(const QStringList& arguments) {
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    const int code = RegTool().run(arguments, outStream, errStream);
+    return {code, out, err};
+}
+
+QString readFile(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
+}
+
+TEST(RegTool, AddsQueriesAndDeletesValuesOfEveryType) {
+    PrivateRegistry registry;
+    const QString key = QStringLiteral("HKCU\\SOFTWARE\\Ostrel\\Tessarin2000\\Extras");
+    const struct {
+        QStringList add;
+        const char* line;
+    } cases[] = {
+        {{QStringLiteral("/v"), QStringLiteral("ACAD-Profil"), QStringLiteral("/d"),
+          QStringLiteral("Kardune")},
+         "    ACAD-Profil    REG_SZ    \"Kardune\""},
+        {{QStringLiteral("/v"), QStringLiteral("Allgemein-Größe_merken"), QStringLiteral("/t"),
+          QStringLiteral("REG_DWORD"), QStringLiteral("/d"), QStringLiteral("1")},
+         "    Allgemein-Größe_merken    REG_DWORD    1"},
+        {{QStringLiteral("/v"), QStringLiteral("Hex"), QStringLiteral("/t"), QStringLiteral("reg_dword"),
+          QStringLiteral("/d"), QStringLiteral("0xff")},
+         "    Hex    REG_DWORD    255"},
+        {{QStringLiteral("/v"), QStringLiteral("Bytes"), QStringLiteral("/t"), QStringLiteral("REG_BINARY"),
+          QStringLiteral("/d"), QStringLiteral("00ff10")},
+         "    Bytes    REG_BINARY    00 ff 10"},
+        {{QStringLiteral("/v"), QStringLiteral("Liste"), QStringLiteral("/t"), QStringLiteral("REG_MULTI_SZ"),
+          QStringLiteral("/d"), QStringLiteral("a\\0b")},
+         "    Liste    REG_MULTI_SZ    \"a\" \"b\""},
+        {{QStringLiteral("/ve"), QStringLiteral("/d"), QStringLiteral("Vorgabe"), QStringLiteral("/f")},
+         "    (Standard)    REG_SZ    \"Vorgabe\""},
+    };
+    for (const auto& c : cases) {
+        const Result added = reg(QStringList{QStringLiteral("add"), key} + c.add);
+        ASSERT_EQ(added.code, 0) << added.err.toStdString();
+        QStringList query{QStringLiteral("query"), key};
+        query += c.add.mid(0, c.add[0] == QLatin1String("/ve") ? 1 : 2);
+        const Result queried = reg(query);
+        ASSERT_EQ(queried.code, 0) << queried.err.toStdString();
+        EXPECT_TRUE(queried.out.contains(QString::fromUtf8(c.line) + QLatin1Char('\n')))
+            << c.line << "\n"
+            << queried.out.toStdString();
+    }
+    const Result all = reg({QStringLiteral("query"), QStringLiteral("hkcu\\software\\ostrel\\tessarin2000")});
+    EXPECT_EQ(all.code, 0);
+    EXPECT_TRUE(
+        all.out.contains(QStringLiteral("HKEY_CURRENT_USER\\software\\ostrel\\tessarin2000\\Extras\n")))
+        << all.out.toStdString();
+
+    EXPECT_EQ(reg({QStringLiteral("delete"), key, QStringLiteral("/v"), QStringLiteral("acad-profil")}).code,
+              0);
+    const Result gone =
+        reg({QStringLiteral("query"), key, QStringLiteral("/v"), QStringLiteral("ACAD-Profil")});
+    EXPECT_EQ(gone.code, 1);
+    EXPECT_TRUE(gone.err.startsWith(QStringLiteral("Fehler: Der Schlüssel oder Wert wurde nicht gefunden.")));
+    EXPECT_EQ(reg({QStringLiteral("delete"), QStringLiteral("HKCU\\SOFTWARE")}).code, 0);
+    EXPECT_EQ(reg({QStringLiteral("query"), key}).code, 1);
+}
+
+TEST(RegTool, BadInputGetsAGermanMessageAndChangesNothing) {
+    PrivateRegistry registry;
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{QStringLiteral("add"), QStringLiteral("HKXX\\A")}, "beginnt mit keinem bekannten Hauptschlüssel"},
+        {{QStringLiteral("add"), QStringLiteral("HKCU\\A"), QStringLiteral("/t"),
+          QStringLiteral("REG_QWORD")},
+         "/t braucht einen Typ"},
+        {{QStringLiteral("add"), QStringLiteral("HKCU\\A"), QStringLiteral("/v"), QStringLiteral("x"),
+          QStringLiteral("/t"), QStringLiteral("REG_DWORD"), QStringLiteral("/d"), QStringLiteral("viel")},
+         "REG_DWORD erwartet eine Zahl"},
+        {{QStringLiteral("add"), QStringLiteral("HKCU\\A"), QStringLiteral("/v"), QStringLiteral("x"),
+          QStringLiteral("/t"), QStringLiteral("REG_BINARY"), QStringLiteral("/d"), QStringLiteral("abc")},
+         "REG_BINARY erwartet Hexadezimalziffern"},
+        {{QStringLiteral("add"), QStringLiteral("HKCU\\A\\\\B")}, "Der Schlüsselname ist ungültig"},
+        {{QStringLiteral("add"), QStringLiteral("HKCU\\A"), QStringLiteral("/x")},
+         "Unbekannte Option \"/x\""},
+        {{QStringLiteral("add"), QStringLiteral("HKCU\\A"), QStringLiteral("/v")}, "/v braucht einen Namen"},
+        {{QStringLiteral("export"), QStringLiteral("HKCU\\A")}, "Falsche Anzahl von Angaben für \"export\""},
+        {{QStringLiteral("rename"), QStringLiteral("HKCU\\A")}, "Unbekannter Befehl \"rename\""},
+        {{QStringLiteral("delete"), QStringLiteral("HKCU")}, "Der Zugriff wurde verweigert"},
+        {{QStringLiteral("import"), registry.path(QStringLiteral("fehlt.txt"))}, "kann nicht gelesen werden"},
+    };
+    for (const auto& c : cases) {
+        const Result r = reg(c.arguments);
+        EXPECT_EQ(r.code, 1) << c.message;
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("Fehler: "))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message)))
+            << c.message << " -> " << r.err.toStdString();
+    }
+    EXPECT_EQ(registry.store().openKey(RootCurrentUser, QStringLiteral("A")), 2);
+    const Result help = reg({QStringLiteral("--help")});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("Textformat von export und import")));
+}
+
+TEST(RegTool, ExportAndImportRoundTrip) {
+    PrivateRegistry registry;
+    auto store = registry.store();
+    const QString tessarin = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000");
+    ASSERT_EQ(store.setValue(RootCurrentUser, tessarin, QStringLiteral("Currentprofile"),
+                             RegistryValue::string(QStringLiteral("Nord \"Ost\""))),
+              0);
+    ASSERT_EQ(store.setValue(RootCurrentUser, tessarin + QStringLiteral("\\Projekte"), QStringLiteral("1"),
+                             RegistryValue::string(QStringLiteral("Bebauungsplan Süd"))),
+              0);
+    ASSERT_EQ(store.setValue(RootCurrentUser, tessarin + QStringLiteral("\\Fenster"), QStringLiteral("Daten"),
+                             RegistryValue::binary(QByteArray("\x01\x02", 2))),
+              0);
+    ASSERT_EQ(store.createKey(RootCurrentUser, tessarin + QStringLiteral("\\Leer")), 0);
+    QList<RegistryKeyData> before;
+    ASSERT_EQ(store.readTree(RootCurrentUser, tessarin, before), 0);
+
+    const QString file = registry.path(QStringLiteral("export.txt"));
+    ASSERT_EQ(reg({QStringLiteral("export"), QStringLiteral("HKCU\\") + tessarin, file}).code, 0);
+    const QString text = readFile(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("[HKEY_CURRENT_USER\\SOFTWARE\\Ostrel\\Tessarin2000\\Leer]\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\"1\" = REG_SZ \"Bebauungsplan Süd\"\n")));
+
+    ASSERT_EQ(reg({QStringLiteral("delete"), QStringLiteral("HKCU\\SOFTWARE")}).code, 0);
+    const Result imported = reg({QStringLiteral("import"), file});
+    ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
+    QList<RegistryKeyData> after;
+    ASSERT_EQ(store.readTree(RootCurrentUser, tessarin, after), 0);
+    ASSERT_EQ(after.size(), before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].path, before[i].path);
+        ASSERT_EQ(after[i].values.size(), before[i].values.size());
+        for (qsizetype j = 0; j < before[i].values.size(); ++j)
+            EXPECT_TRUE(after[i].values[j].value == before[i].values[j].value);
+    }
+    // A second export of the imported keys is the same text.
+    const QString again = registry.path(QStringLiteral("again.txt"));
+    ASSERT_EQ(reg({QStringLiteral("export"), QStringLiteral("HKCU\\") + tessarin, again}).code, 0);
+    EXPECT_EQ(readFile(again), text);
+}
+
+TEST(RegTool, AFaultyImportWritesNothing) {
+    PrivateRegistry registry;
+    const QString file = registry.path(QStringLiteral("import.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[HKCU\\Erst]\n\"a\" = REG_SZ \"gut\"\n[HKCU\\Dann]\n\"b\" = REG_DWORD kaputt\n");
+    }
+    const Result r = reg({QStringLiteral("import"), file});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Zeile 4"))) << r.err.toStdString();
+    EXPECT_EQ(registry.store().openKey(RootCurrentUser, QStringLiteral("Erst")), 2);
+}
+
+TEST(RegTool, ADamagedRegistryFileIsAnErrorNotACrash) {
+    PrivateRegistry registry;
+    {
+        QFile f(registry.file());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2048, '\x01'));
+    }
+    ::testing::internal::CaptureStderr();
+    const Result r = reg({QStringLiteral("query"), QStringLiteral("HKCU")});
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("beschädigt"))) << r.err.toStdString();
+}
+
+} // namespace
