@@ -138,14 +138,14 @@ public:
     // the structural CDX, or an NTX named after the tag. The new order is
     // attached and becomes controlling.
     Status createOrder(std::string_view tagName, const std::filesystem::path& indexFile,
-                       std::string_view keyExpression, std::string_view forExpression = {}, bool unique = false,
-                       bool descending = false);
+                       std::string_view keyExpression, std::string_view forExpression = {},
+                       bool unique = false, bool descending = false);
     Status createIndex(const std::filesystem::path& indexFile, std::string_view keyExpression);
     void clearIndex(); // detaches every index file; natural order
     // A tag name (any case): fails and keeps the current order when missing;
     // "" selects natural order.
     Status setOrder(std::string_view tagName);
-    Status setOrder(int number); // 1-based in attach order; 0 = natural order
+    Status setOrder(int number);   // 1-based in attach order; 0 = natural order
     std::string orderName() const; // "" in natural order
     std::vector<std::string> orderNames() const;
     IndexOrder* controllingOrder() const;

@@ -1,0 +1,28 @@
+#pragma once
+// The bytes of one field in a record and the value they stand for, both ways,
+// as xBase programs read and write them: C blank-padded Windows-1252, N
+// right-aligned ASCII (asterisks when the number does not fit; anything that
+// is not a number reads as 0), D as yyyymmdd or blanks, L as T/F.
+#include "xbase/field_info.h"
+#include "xbase/status.h"
+#include "xbase/value.h"
+
+#include <string>
+#include <string_view>
+
+namespace tessarin::xbase {
+
+// The value of a field that is not a memo (memo fields are read by the table).
+Value decodeField(const FieldInfo& field, std::string_view raw);
+// The number in the bytes of an N field; 0 for blanks, asterisks or garbage.
+double decodeNumber(std::string_view raw);
+// Writes the value into `out` (exactly field.length bytes). Nil blanks the
+// field; a value of the wrong kind answers a failure.
+Status encodeField(const FieldInfo& field, const Value& value, char* out);
+// A number as xBase formats it into a given width and decimals (STR and N
+// fields): rounded half away from zero, right-aligned, asterisks when too wide.
+std::string formatNumber(double value, int width, int decimals);
+// The memo block number held in a memo field; 0 for none or garbage.
+std::uint32_t decodeMemoBlock(std::string_view raw);
+
+} // namespace tessarin::xbase

@@ -1,0 +1,134 @@
+#include "xbase/lock_table.h"
+
+#include "core/open_file_table.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tessarin::xbase {
+namespace {
+
+struct Held {
+    const void* owner;
+    std::uint64_t offset;
+    std::uint64_t length;
+    LockTable::Kind kind;
+};
+
+struct Locks {
+    std::mutex mutex;
+    std::map<FileIdentity, std::vector<Held>> files;
+};
+
+Locks& locks() {
+    static Locks instance;
+    return instance;
+}
+
+bool overlaps(const Held& h, std::uint64_t offset, std::uint64_t length) {
+    return h.offset < offset + length && offset < h.offset + h.length;
+}
+
+bool setLock(int fd, short type, std::uint64_t offset, std::uint64_t length) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(offset);
+    fl.l_len = static_cast<off_t>(length);
+    return fcntl(fd, F_SETLK, &fl) == 0;
+}
+
+} // namespace
+
+bool LockTable::tryLock(int fd, const void* owner, std::uint64_t offset, std::uint64_t length, Kind kind) {
+    const FileIdentity id = OpenFileTable::identityOf(fd);
+    Locks& all = locks();
+    std::lock_guard guard(all.mutex);
+    std::vector<Held>& held = all.files[id];
+    for (const Held& h : held) {
+        if (h.owner == owner && h.offset == offset && h.length == length && h.kind == kind)
+            return true;
+        if (h.owner != owner && overlaps(h, offset, length) &&
+            (h.kind == Kind::Exclusive || kind == Kind::Exclusive))
+            return false;
+    }
+    if (!setLock(fd, kind == Kind::Exclusive ? F_WRLCK : F_RDLCK, offset, length))
+        return false;
+    held.push_back(Held{owner, offset, length, kind});
+    return true;
+}
+
+bool LockTable::lock(int fd, const void* owner, std::uint64_t offset, std::uint64_t length, Kind kind,
+                     std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    auto pause = std::chrono::microseconds(50);
+    for (;;) {
+        if (tryLock(fd, owner, offset, length, kind))
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds(5000));
+    }
+}
+
+void LockTable::unlock(int fd, const void* owner, std::uint64_t offset, std::uint64_t length) {
+    const FileIdentity id = OpenFileTable::identityOf(fd);
+    Locks& all = locks();
+    std::lock_guard guard(all.mutex);
+    auto it = all.files.find(id);
+    if (it == all.files.end())
+        return;
+    std::vector<Held>& held = it->second;
+    auto mine = std::find_if(held.begin(), held.end(), [&](const Held& h) {
+        return h.owner == owner && h.offset == offset && h.length == length;
+    });
+    if (mine == held.end())
+        return;
+    held.erase(mine);
+    setLock(fd, F_UNLCK, offset, length);
+    // Locks of other owners over the same bytes were merged into ours by the
+    // kernel; put them back.
+    for (const Held& h : held)
+        if (overlaps(h, offset, length))
+            setLock(fd, h.kind == Kind::Exclusive ? F_WRLCK : F_RDLCK, h.offset, h.length);
+    if (held.empty())
+        all.files.erase(it);
+}
+
+void LockTable::unlockAll(int fd, const void* owner) {
+    std::vector<Held> mine;
+    {
+        const FileIdentity id = OpenFileTable::identityOf(fd);
+        Locks& all = locks();
+        std::lock_guard guard(all.mutex);
+        auto it = all.files.find(id);
+        if (it == all.files.end())
+            return;
+        for (const Held& h : it->second)
+            if (h.owner == owner)
+                mine.push_back(h);
+    }
+    for (const Held& h : mine)
+        unlock(fd, owner, h.offset, h.length);
+}
+
+bool LockTable::holds(int fd, const void* owner, std::uint64_t offset, std::uint64_t length) {
+    const FileIdentity id = OpenFileTable::identityOf(fd);
+    Locks& all = locks();
+    std::lock_guard guard(all.mutex);
+    auto it = all.files.find(id);
+    if (it == all.files.end())
+        return false;
+    return std::any_of(it->second.begin(), it->second.end(), [&](const Held& h) {
+        return h.owner == owner && h.offset == offset && h.length == length;
+    });
+}
+
+} // namespace tessarin::xbase

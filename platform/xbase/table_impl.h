@@ -1,0 +1,124 @@
+#pragma once
+// The inner state of an open Table: the file, its header, the record buffer,
+// the memo file, the attached orders, filter, relations and locks. Private to
+// the engine.
+#include "xbase/dbf_header.h"
+#include "xbase/expression.h"
+#include "xbase/index_order.h"
+#include "xbase/memo_file.h"
+#include "xbase/table.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tessarin::xbase {
+
+class TableImpl {
+public:
+    struct Order {
+        IndexFile* file = nullptr;
+        IndexOrder* order = nullptr;
+        std::shared_ptr<Expression> key;
+        std::shared_ptr<Expression> condition; // FOR; empty when none
+    };
+    struct Relation {
+        Table* child = nullptr;
+        std::function<Value(const Table&)> key;
+        std::string text;
+    };
+    enum class LockScheme { Clipper, FoxStructural, FoxPlain };
+
+    explicit TableImpl(Table& self) : self(self) {}
+
+    Table& self;
+    std::filesystem::path path;
+    std::string driver;
+    bool cdx = false;
+    bool shared = true;
+    bool readOnly = false;
+    int fd = -1;
+    DbfHeader header;
+    LockScheme scheme = LockScheme::Clipper;
+    std::unique_ptr<MemoFile> memo;
+    Structure structure;
+
+    // Current record.
+    std::uint32_t recno = 0;
+    std::uint32_t count = 0; // records known; refreshed from the file size in shared use
+    bool atBof = false;
+    bool atEof = true;
+    bool dirty = false;
+    bool newRecord = false;    // appended, keys not yet in the orders
+    bool pendingWrite = false; // appended in exclusive use, not yet on disk
+    bool headerDirty = false;
+    std::string record;
+    std::string original;
+    std::string blank;
+
+    // Read-ahead of whole records, only when nobody else can write.
+    std::string cache;
+    std::uint32_t cacheFirst = 0;
+    std::uint32_t cacheCount = 0;
+
+    std::function<bool(const Table&)> filter;
+    std::string filterText;
+
+    std::vector<std::unique_ptr<IndexFile>> indexFiles;
+    std::vector<Order> orders;
+    int controlling = -1;
+    bool orderPositioned = false;
+    bool foundFlag = false;
+
+    std::vector<Relation> relations;
+    bool fileLocked = false;
+    std::set<std::uint32_t> lockedRecords;
+
+    // Files and header.
+    Status openFile(const std::filesystem::path& resolved, const OpenOptions& options);
+    void closeFiles();
+    Status writeHeader();
+    void refreshCount();
+    std::uint32_t countFromFileSize() const;
+    Status fail(const std::string& what) const;
+
+    // Records.
+    Status readRecord(std::uint32_t n, std::string& into);
+    Status load(std::uint32_t n); // makes n current (or the phantom record past the end)
+    Status flush();
+    Status beginWrite(); // refuses read-only tables, writes what is pending
+    Status writeRecordBytes(std::uint32_t n, const std::string& bytes, bool withEof);
+    bool visible() const;
+
+    // Navigation helpers.
+    Status naturalSeekVisible(std::uint32_t from, int direction);
+    Status orderSeekVisible(std::uint32_t r, int direction);
+    Status ensureOrderCursor();
+    void afterMove();
+
+    // Locks.
+    struct LockLayout {
+        std::uint64_t header;    // one byte, held while appending
+        std::uint64_t fileStart; // the file lock's range
+        std::uint64_t fileLength;
+    };
+    LockLayout lockLayout() const;
+    std::uint64_t recordLockOffset(std::uint32_t n) const;
+    bool holdsWriteLock(std::uint32_t n) const;
+
+    // Orders.
+    Status attachFile(std::unique_ptr<IndexFile> file);
+    Status rebuildOrderList(const std::string& controllingTag);
+    Status updateOrders();
+    Status computeKey(const Order& o, std::string& key, bool& included);
+    Status collectEntries(const Order& o, std::vector<KeyEntry>& entries);
+    Status buildAll();
+    std::filesystem::path resolveIndexPath(const std::filesystem::path& given, std::string_view tag) const;
+    void setStructuralFlag();
+};
+
+} // namespace tessarin::xbase

@@ -1,0 +1,480 @@
+// The index side of a table: attaching index files, choosing the controlling
+// order, keeping every order in step with the records, building orders.
+#include "core/case_insensitive_path.h"
+#include "core/cp1252.h"
+#include "xbase/index_drivers.h"
+#include "xbase/table.h"
+#include "xbase/table_impl.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <set>
+
+namespace tessarin::xbase {
+namespace {
+
+std::string lowerAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+bool samePath(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec))
+        return true;
+    return lowerAscii(std::filesystem::absolute(a, ec).lexically_normal().string()) ==
+           lowerAscii(std::filesystem::absolute(b, ec).lexically_normal().string());
+}
+
+bool hasUpperExtension(const std::filesystem::path& p) {
+    const std::string ext = p.extension().string();
+    return std::any_of(ext.begin(), ext.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+} // namespace
+
+Status TableImpl::attachFile(std::unique_ptr<IndexFile> file) {
+    std::vector<Order> added;
+    for (IndexOrder* order : file->orders()) {
+        Order o;
+        o.file = file.get();
+        o.order = order;
+        o.key = std::make_shared<Expression>();
+        Status st = o.key->compile(order->definition().keyExpression, self);
+        if (!st)
+            return Status::failure("Die Indexdatei " + file->path() + " ist unbrauchbar: " + st.message());
+        if (!order->definition().forExpression.empty()) {
+            o.condition = std::make_shared<Expression>();
+            st = o.condition->compile(order->definition().forExpression, self);
+            if (!st)
+                return Status::failure("Die Indexdatei " + file->path() +
+                                       " ist unbrauchbar: " + st.message());
+        }
+        added.push_back(std::move(o));
+    }
+    const bool hadControlling = controlling >= 0;
+    const std::size_t first = orders.size();
+    orders.insert(orders.end(), added.begin(), added.end());
+    indexFiles.push_back(std::move(file));
+    if (!hadControlling && orders.size() > first)
+        controlling = static_cast<int>(first);
+    orderPositioned = false;
+    return Status::success();
+}
+
+Status TableImpl::rebuildOrderList(const std::string& controllingTag) {
+    const IndexFile* controllingFile = controlling >= 0 ? orders[controlling].file : nullptr;
+    orders.clear();
+    controlling = -1;
+    std::vector<std::unique_ptr<IndexFile>> files;
+    files.swap(indexFiles);
+    Status result = Status::success();
+    for (auto& file : files) {
+        const IndexFile* raw = file.get();
+        Status st = attachFile(std::move(file));
+        if (!st)
+            result = st;
+        (void)raw;
+    }
+    controlling = -1;
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        if (equalsIgnoreCase(orders[i].order->definition().tagName, controllingTag) &&
+            (controllingFile == nullptr || orders[i].file == controllingFile)) {
+            controlling = static_cast<int>(i);
+            break;
+        }
+    }
+    orderPositioned = false;
+    return result;
+}
+
+Status TableImpl::computeKey(const Order& o, std::string& key, bool& included) {
+    included = !o.condition || o.condition->isTrue(self);
+    key = o.order->encodeKey(o.key->evaluateKey(self));
+    return Status::success();
+}
+
+Status TableImpl::updateOrders() {
+    if (orders.empty())
+        return Status::success();
+    std::vector<IndexFile*> begun;
+    Status result = Status::success();
+    for (Order& o : orders) {
+        std::string newKey, oldKey;
+        bool newIn = false, oldIn = false;
+        computeKey(o, newKey, newIn);
+        if (!newRecord) {
+            std::swap(record, original);
+            computeKey(o, oldKey, oldIn);
+            std::swap(record, original);
+        }
+        if (oldIn == newIn && (!newIn || oldKey == newKey))
+            continue;
+        if (std::find(begun.begin(), begun.end(), o.file) == begun.end()) {
+            Status st = o.file->beginUpdate();
+            if (!st) {
+                result = st;
+                continue;
+            }
+            begun.push_back(o.file);
+        }
+        if (oldIn) {
+            Status st = o.order->removeKey(oldKey, recno);
+            if (!st && result)
+                result = st;
+        }
+        if (newIn) {
+            Status st = o.order->insertKey(newKey, recno);
+            if (!st && result)
+                result = st;
+        }
+    }
+    for (IndexFile* file : begun) {
+        Status st = file->endUpdate();
+        if (!st && result)
+            result = st;
+    }
+    orderPositioned = false;
+    return result;
+}
+
+Status TableImpl::collectEntries(const Order& o, std::vector<KeyEntry>& entries) {
+    entries.clear();
+    refreshCount();
+    entries.reserve(count);
+    const std::uint32_t saved = recno;
+    Status result = Status::success();
+    for (std::uint32_t r = 1; r <= count; ++r) {
+        Status st = readRecord(r, record);
+        if (!st) {
+            result = st;
+            break;
+        }
+        recno = r;
+        std::string key;
+        bool included = false;
+        computeKey(o, key, included);
+        if (included)
+            entries.push_back(KeyEntry{std::move(key), r});
+    }
+    load(saved);
+    return result;
+}
+
+Status TableImpl::buildAll() {
+    const std::string controllingTag =
+        controlling >= 0 ? orders[controlling].order->definition().tagName : "";
+    struct Job {
+        IndexFile* file;
+        OrderDefinition definition;
+    };
+    std::vector<Job> jobs;
+    for (const Order& o : orders)
+        jobs.push_back(Job{o.file, o.order->definition()});
+    Status result = Status::success();
+    for (const Job& job : jobs) {
+        const Order* current = nullptr;
+        for (const Order& o : orders)
+            if (o.file == job.file && o.order->definition().tagName == job.definition.tagName)
+                current = &o;
+        if (!current)
+            continue;
+        std::vector<KeyEntry> entries;
+        Status st = collectEntries(*current, entries);
+        if (st)
+            st = job.file->buildOrder(job.definition, std::move(entries));
+        if (!st && result)
+            result = st;
+        rebuildOrderList(controllingTag);
+    }
+    return result;
+}
+
+std::filesystem::path TableImpl::resolveIndexPath(const std::filesystem::path& given,
+                                                  std::string_view tag) const {
+    const bool upper = hasUpperExtension(path) || !path.has_extension();
+    std::filesystem::path p = given;
+    if (p.empty()) {
+        p = cdx ? path.stem() : std::filesystem::path(std::string(tag));
+    }
+    if (!p.has_parent_path())
+        p = path.parent_path() / p;
+    if (!p.has_extension())
+        p += cdx ? (upper ? ".CDX" : ".cdx") : (upper ? ".NTX" : ".ntx");
+    if (auto found = findExistingPath(p))
+        return *found;
+    return resolvePath(p);
+}
+
+void TableImpl::setStructuralFlag() {
+    if (readOnly || (header.flags & 0x01))
+        return;
+    header.flags |= 0x01;
+    const char flag = static_cast<char>(header.flags);
+    if (::pwrite(fd, &flag, 1, 28) != 1)
+        header.flags &= ~0x01;
+}
+
+// ---------------------------------------------------------------- Table
+
+Status Table::setIndex(const std::filesystem::path& indexFile) {
+    if (!isOpen())
+        return Status::failure("Die Tabelle ist nicht geöffnet");
+    TableImpl& t = *impl_;
+    Status st = t.flush();
+    if (!st)
+        return st;
+    const std::filesystem::path p = t.resolveIndexPath(indexFile, "");
+    for (const auto& file : t.indexFiles)
+        if (samePath(file->path(), p))
+            return Status::success();
+    if (!std::filesystem::exists(p))
+        return Status::failure("Die Indexdatei " + p.string() + " wurde nicht gefunden");
+    const std::string ext = lowerAscii(p.extension().string());
+    std::unique_ptr<IndexFile> file = ext == ".cdx" ? openCdxFile(p, st) : openNtxFile(p, st);
+    if (!file)
+        return st ? Status::failure("Die Indexdatei " + p.string() + " kann nicht gelesen werden") : st;
+    return t.attachFile(std::move(file));
+}
+
+Status Table::createIndex(const std::filesystem::path& indexFile, std::string_view keyExpression) {
+    if (!isOpen())
+        return Status::failure("Die Tabelle ist nicht geöffnet");
+    const std::filesystem::path p = impl_->resolveIndexPath(indexFile, "");
+    return createOrder(upperCp1252(p.stem().string()), p, keyExpression);
+}
+
+Status Table::createOrder(std::string_view tagName, const std::filesystem::path& indexFile,
+                          std::string_view keyExpression, std::string_view forExpression, bool unique,
+                          bool descending) {
+    if (!isOpen())
+        return Status::failure("Die Tabelle ist nicht geöffnet");
+    TableImpl& t = *impl_;
+    Status st = t.beginWrite();
+    if (!st)
+        return st;
+
+    TableImpl::Order probe;
+    probe.key = std::make_shared<Expression>();
+    st = probe.key->compile(keyExpression, *this);
+    if (!st)
+        return st;
+    if (!forExpression.empty()) {
+        probe.condition = std::make_shared<Expression>();
+        st = probe.condition->compile(forExpression, *this);
+        if (!st)
+            return st;
+    }
+
+    const std::filesystem::path p = t.resolveIndexPath(indexFile, tagName);
+    const bool cdxFile = lowerAscii(p.extension().string()) == ".cdx";
+
+    // Type and length of the key: the expression on a blank record.
+    OrderDefinition definition;
+    {
+        std::string saved = t.record;
+        t.record = t.blank;
+        Status evalStatus = Status::success();
+        Value sample = probe.key->evaluateRaw(*this, &evalStatus);
+        t.record = std::move(saved);
+        if (!evalStatus)
+            return evalStatus;
+        switch (sample.type()) {
+        case ValueType::Text:
+            definition.keyType = KeyType::Character;
+            definition.keyLength = static_cast<int>(sample.text().size());
+            break;
+        case ValueType::Number:
+            definition.keyType = KeyType::Numeric;
+            definition.decimals = std::max(sample.decimals(), 0);
+            definition.keyLength =
+                cdxFile ? 8
+                        : (sample.width() > 0 ? sample.width()
+                                              : 10 + (definition.decimals ? definition.decimals + 1 : 0));
+            break;
+        case ValueType::Date:
+            definition.keyType = KeyType::Date;
+            definition.keyLength = 8;
+            break;
+        case ValueType::Logical:
+            definition.keyType = KeyType::Logical;
+            definition.keyLength = 1;
+            break;
+        case ValueType::Nil:
+            return Status::failure("Der Schlüsselausdruck \"" + std::string(keyExpression) +
+                                   "\" hat keinen Wert");
+        }
+        if (definition.keyLength <= 0)
+            return Status::failure("Der Schlüsselausdruck \"" + std::string(keyExpression) +
+                                   "\" ergibt einen leeren Schlüssel");
+    }
+    definition.tagName = upperCp1252(cdxFile ? std::string(tagName) : p.stem().string());
+    if (definition.tagName.empty())
+        definition.tagName = upperCp1252(p.stem().string());
+    definition.keyExpression = std::string(keyExpression);
+    definition.forExpression = std::string(forExpression);
+    definition.unique = unique;
+    definition.descending = descending;
+
+    const std::string controllingTag =
+        t.controlling >= 0 ? t.orders[t.controlling].order->definition().tagName : std::string();
+    IndexFile* target = nullptr;
+    for (const auto& file : t.indexFiles)
+        if (samePath(file->path(), p))
+            target = file.get();
+
+    if (!cdxFile && target) {
+        // An NTX is written anew: let go of the open one first.
+        auto it = std::find_if(t.indexFiles.begin(), t.indexFiles.end(),
+                               [&](const auto& f) { return f.get() == target; });
+        std::unique_ptr<IndexFile> old = std::move(*it);
+        t.indexFiles.erase(it);
+        t.rebuildOrderList(controllingTag);
+        old.reset();
+        target = nullptr;
+    }
+
+    std::unique_ptr<IndexFile> created;
+    if (!target) {
+        if (cdxFile) {
+            if (std::filesystem::exists(p))
+                created = openCdxFile(p, st);
+            if (!created)
+                created = createCdxFile(p, st);
+        } else {
+            created = createNtxFile(p, definition, {}, st);
+        }
+        if (!created)
+            return st ? Status::failure("Die Indexdatei " + p.string() + " kann nicht angelegt werden") : st;
+        target = created.get();
+    }
+    if (cdxFile) {
+        st = target->buildOrder(definition, {});
+        if (!st)
+            return st;
+    }
+    // Now that the order exists, its own encoding gives the keys.
+    IndexOrder* order = nullptr;
+    for (IndexOrder* o : target->orders())
+        if (equalsIgnoreCase(o->definition().tagName, definition.tagName))
+            order = o;
+    if (!order)
+        return Status::failure("Die Indexdatei " + p.string() + " hat den Auftrag " + definition.tagName +
+                               " nicht angelegt");
+    probe.file = target;
+    probe.order = order;
+    std::vector<KeyEntry> entries;
+    st = t.collectEntries(probe, entries);
+    if (!st)
+        return st;
+    st = target->buildOrder(definition, std::move(entries));
+    if (!st)
+        return st;
+
+    if (created)
+        st = t.attachFile(std::move(created));
+    Status rebuilt = t.rebuildOrderList(controllingTag);
+    if (st)
+        st = rebuilt;
+    for (std::size_t i = 0; i < t.orders.size(); ++i)
+        if (t.orders[i].file == target &&
+            equalsIgnoreCase(t.orders[i].order->definition().tagName, definition.tagName))
+            t.controlling = static_cast<int>(i);
+
+    if (cdxFile && equalsIgnoreCase(p.stem().string(), t.path.stem().string()) &&
+        samePath(p.parent_path(), t.path.parent_path()))
+        t.setStructuralFlag();
+    Status top = goTop();
+    return st ? top : st;
+}
+
+void Table::clearIndex() {
+    if (!isOpen())
+        return;
+    impl_->flush();
+    impl_->orders.clear();
+    impl_->indexFiles.clear();
+    impl_->controlling = -1;
+    impl_->orderPositioned = false;
+}
+
+Status Table::setOrder(std::string_view tagName) {
+    if (!isOpen())
+        return Status::failure("Die Tabelle ist nicht geöffnet");
+    if (tagName.empty())
+        return setOrder(0);
+    std::string wanted(tagName);
+    while (!wanted.empty() && wanted.back() == ' ')
+        wanted.pop_back();
+    for (std::size_t i = 0; i < impl_->orders.size(); ++i) {
+        if (equalsIgnoreCase(impl_->orders[i].order->definition().tagName, wanted)) {
+            Status st = impl_->flush();
+            impl_->controlling = static_cast<int>(i);
+            impl_->orderPositioned = false;
+            return st;
+        }
+    }
+    return impl_->fail("Den Auftrag " + wanted + " gibt es nicht");
+}
+
+Status Table::setOrder(int number) {
+    if (!isOpen())
+        return Status::failure("Die Tabelle ist nicht geöffnet");
+    if (number < 0 || number > static_cast<int>(impl_->orders.size()))
+        return impl_->fail("Den Auftrag Nummer " + std::to_string(number) + " gibt es nicht");
+    Status st = impl_->flush();
+    impl_->controlling = number - 1;
+    impl_->orderPositioned = false;
+    return st;
+}
+
+std::string Table::orderName() const {
+    if (!isOpen() || impl_->controlling < 0)
+        return {};
+    return impl_->orders[impl_->controlling].order->definition().tagName;
+}
+
+std::vector<std::string> Table::orderNames() const {
+    std::vector<std::string> names;
+    if (isOpen())
+        for (const auto& o : impl_->orders)
+            names.push_back(o.order->definition().tagName);
+    return names;
+}
+
+IndexOrder* Table::controllingOrder() const {
+    if (!isOpen() || impl_->controlling < 0)
+        return nullptr;
+    return impl_->orders[impl_->controlling].order;
+}
+
+std::vector<IndexFile*> Table::indexFiles() const {
+    std::vector<IndexFile*> files;
+    if (isOpen())
+        for (const auto& f : impl_->indexFiles)
+            files.push_back(f.get());
+    return files;
+}
+
+Status Table::reindex() {
+    if (!isOpen())
+        return Status::failure("Die Tabelle ist nicht geöffnet");
+    Status st = impl_->beginWrite();
+    if (!st)
+        return st;
+    st = impl_->buildAll();
+    Status top = goTop();
+    return st ? top : st;
+}
+
+Status Table::orderKey(const IndexOrder& order, std::string& encodedKey, bool& included) const {
+    for (const auto& o : impl_->orders)
+        if (o.order == &order)
+            return impl_->computeKey(o, encodedKey, included);
+    return impl_->fail("Der Auftrag gehört nicht zu dieser Tabelle");
+}
+
+} // namespace tessarin::xbase
