@@ -1,0 +1,60 @@
+#include "fennick/my_dialog_window.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+MyDialogWindow::MyDialogWindow(QWidget* owner, const QString& dialogTemplate, bool modal)
+    : QDialog(owner), dialogTemplate_(dialogTemplate) {
+    setModal(modal);
+}
+
+int MyDialogWindow::Show(int showState) {
+    if (showState == ShowCentered && isWindow()) {
+        adjustSize();
+        centre();
+    }
+    if (isModal() && isWindow()) {
+        return exec();
+    }
+    show();
+    return 0;
+}
+
+void MyDialogWindow::EndDialog(int result) {
+    if (ending_) {
+        return;
+    }
+    ending_ = true;
+    QDialog::done(result);
+    ending_ = false;
+}
+
+void MyDialogWindow::done(int result) {
+    EndDialog(result);
+}
+
+void MyDialogWindow::BecomePage() {
+    setWindowFlags(Qt::Widget);
+    setModal(false);
+}
+
+void MyDialogWindow::keyPressEvent(QKeyEvent* event) {
+    // A page must not end itself on Escape or swallow Enter: the dialog
+    // around it owns the default and cancel buttons.
+    if (!isWindow()) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void MyDialogWindow::centre() {
+    QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}

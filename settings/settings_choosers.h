@@ -1,0 +1,41 @@
+#pragma once
+// The choosers the settings pages open: files through the program's message
+// service (which tests answer), the font dialog through a chooser that tests
+// can replace.
+#include "settings/pirundel_export.h"
+
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace tessarin::settings {
+
+struct FileFilter {
+    QString mask;        // "*.DWT"
+    QString description; // "Zeichnungsvorlagendatei"
+};
+
+// "<alle Dateien>": Linux names no program by its extension, so every
+// chooser offers all files beside the masks of the Windows side.
+FileFilter allFilesFilter();
+
+// The file-open chooser of the message service over `owner`, starting in
+// `folder` (with its trailing separator; the current folder when empty); the
+// chosen file's full path, or an empty text when the user cancelled. The
+// current folder stays unchanged.
+QString chooseFileToOpen(QWidget* owner, const QString& caption, const QString& folder,
+                         const QString& initialMask, const QList<FileFilter>& filters);
+
+// The font dialog over `owner`, starting at `initial`; nothing when the user
+// chose no font.
+std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial);
+
+using FontChooser = std::function<std::optional<QFont>(QWidget* owner, const QFont& initial)>;
+// Replaces the font dialog (tests); an empty chooser restores the real one.
+PIRUNDEL_EXPORT void setFontChooser(FontChooser chooser);
+
+} // namespace tessarin::settings

@@ -1,0 +1,30 @@
+#include "settings/sucheexe.h"
+
+#include "settings/program_folder.h"
+#include "settings/settings_choosers.h"
+
+#include "core/cp1252.h"
+
+#include "win/current_folder.h"
+
+using namespace tessarin::settings;
+
+QString SUCHEEXE(QWidget* owner, const QString& title) {
+    QList<FileFilter> filters;
+    QString mask;
+    if (title.contains(QStringLiteral("Raster"))) {
+        filters = {{QStringLiteral("*.ARX"), QStringLiteral("ARX-Datei")}, allFilesFilter()};
+        mask = QStringLiteral("*.ARX");
+    } else {
+        filters = {{QStringLiteral("*.EXE"), QStringLiteral("EXE-Dateien")},
+                   {QStringLiteral("*.BAT"), QStringLiteral("Batch-Dateien")},
+                   {QStringLiteral("*.COM"), QStringLiteral("COM-Dateien")},
+                   allFilesFilter()}; // in place of "*.*", which needs a dot in the name
+        mask = QStringLiteral("*.EXE");
+    }
+    const QString chosen =
+        chooseFileToOpen(owner, title + QStringLiteral(" suchen..."), QString(), mask, filters);
+    tessarin::win::setCurrentFolder(programFolder());
+    // Upper case by the system's fixed map, as every upper-cased name.
+    return QString::fromStdString(tessarin::upperUtf8(chosen.toStdString()));
+}

@@ -1,0 +1,115 @@
+#include "settings/wdlg_extras_allgemein.h"
+
+#include "settings/extras_access.h"
+#include "settings/extras_values.h"
+#include "settings/font_registry.h"
+#include "settings/settings_choosers.h"
+#include "settings/wdlg_extras.h"
+
+using namespace tessarin::settings;
+
+namespace {
+const QString kSampleText = QStringLiteral("Beispieltext");
+} // namespace
+
+wdlgExtrasAllgemein::wdlgExtrasAllgemein(wdlgExtras* owner, int /*id*/)
+    : MyDialogWindow(owner, QStringLiteral("wdlgExtrasAllgemein_PX"), false), owner_(owner) {
+    setupUi(this);
+    BecomePage();
+    RDBWINDOWS->setProperty("value", QStringLiteral("1"));
+    RDBKARDUNE->setProperty("value", QStringLiteral("2"));
+    RDBANDERE->setProperty("value", QStringLiteral("3"));
+
+    readValues();
+    prepareSamples();
+    CHKPBFONT();
+
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(CHKB_CONFIRMCLOSE), static_cast<QAbstractButton*>(CHKB_SIZE),
+          static_cast<QAbstractButton*>(CHKCLOSEACAD), static_cast<QAbstractButton*>(RDBWINDOWS),
+          static_cast<QAbstractButton*>(RDBKARDUNE), static_cast<QAbstractButton*>(RDBANDERE),
+          static_cast<QAbstractButton*>(Ui::wdlgExtrasAllgemein_PX::PBFONT)}) {
+        connect(button, &QAbstractButton::clicked, this, [this, button] { ButtonClick(button); });
+    }
+}
+
+void wdlgExtrasAllgemein::readValues() {
+    _Class_Registry* registry = owner_->Registry();
+    // The stored choice only decides whether the registry holds the page's
+    // values yet; the older INI file serves until it does.
+    const QString storedChoice = registryString(registry, kExtrasKey, kEditFontChoice);
+    bool confirmClose = registryInt(registry, kExtrasKey, kConfirmClose) == 1;
+    bool keepSize = registryInt(registry, kExtrasKey, kKeepSize) == 1;
+    bool confirmCloseAcad = registryInt(registry, kExtrasKey, kConfirmCloseAcad) == 1;
+    QString choice = radioValueFrom(storedChoice);
+    if (storedChoice.isEmpty()) {
+        IniFileSpec* ini = owner_->IniFile();
+        confirmClose = iniInt(ini, kIniAllgemein, QStringLiteral("Beenden_Bestätigen")) == 1;
+        keepSize = iniInt(ini, kIniAllgemein, QStringLiteral("Größe_merken")) == 1;
+        confirmCloseAcad = iniInt(ini, kIniAllgemein, QStringLiteral("ACADEnde_Bestätigen")) == 1;
+        choice = radioValueFrom(iniString(ini, kIniAllgemein, QStringLiteral("EditFont")));
+    }
+    CHKB_CONFIRMCLOSE->setChecked(confirmClose);
+    CHKB_SIZE->setChecked(keepSize);
+    CHKCLOSEACAD->setChecked(confirmCloseAcad);
+    setRBGSCHRIFTART(choice);
+}
+
+void wdlgExtrasAllgemein::prepareSamples() {
+    SLEANDERE->setFont(fontGetReg(owner_->Registry(), kFontsKey, kEditFont, font()));
+    QFont courier(QStringLiteral("Courier"));
+    courier.setStyleHint(QFont::TypeWriter);
+    courier.setPixelSize(10);
+    SLEKARDUNE->setFont(courier);
+    for (QLineEdit* sample : {SLEWINDOWS, SLEKARDUNE, SLEANDERE}) {
+        sample->setText(kSampleText);
+    }
+}
+
+QString wdlgExtrasAllgemein::radioValueFrom(const QString& stored) {
+    const QString one = QStringLiteral("1");
+    return QString::compare(stored, one) > 0 ? stored : one;
+}
+
+void wdlgExtrasAllgemein::setRBGSCHRIFTART(const QString& value) {
+    radioValue_ = value;
+    for (QRadioButton* radio : {RDBWINDOWS, RDBKARDUNE, RDBANDERE}) {
+        // Exclusive buttons cannot all be cleared one by one.
+        radio->setAutoExclusive(false);
+        radio->setChecked(radio->property("value").toString() == value);
+        radio->setAutoExclusive(true);
+    }
+}
+
+void wdlgExtrasAllgemein::CHKPBFONT() {
+    Ui::wdlgExtrasAllgemein_PX::PBFONT->setEnabled(radioValue_ == QStringLiteral("3"));
+}
+
+void wdlgExtrasAllgemein::ButtonClick(QAbstractButton* control) {
+    if (control == Ui::wdlgExtrasAllgemein_PX::PBFONT) {
+        PBFONT();
+    }
+    if (control == RDBWINDOWS || control == RDBKARDUNE || control == RDBANDERE) {
+        radioValue_ = control->property("value").toString();
+        CHKPBFONT();
+    }
+    owner_->ChkSave(true);
+}
+
+void wdlgExtrasAllgemein::PBFONT() {
+    const std::optional<QFont> chosen = chooseFont(this, SLEANDERE->font());
+    if (!chosen) {
+        return;
+    }
+    // Written at once: neither "OK" nor "Abbrechen" of the dialog decides it.
+    fontWriteReg(owner_->Registry(), kFontsKey, kEditFont, kEditFontDescription, *chosen);
+    SLEANDERE->setFont(*chosen);
+}
+
+void wdlgExtrasAllgemein::Save() {
+    _Class_Registry* registry = owner_->Registry();
+    registryWriteInt(registry, kExtrasKey, kConfirmClose, CHKB_CONFIRMCLOSE->isChecked() ? 1 : 0);
+    registryWriteInt(registry, kExtrasKey, kKeepSize, CHKB_SIZE->isChecked() ? 1 : 0);
+    registryWriteInt(registry, kExtrasKey, kConfirmCloseAcad, CHKCLOSEACAD->isChecked() ? 1 : 0);
+    registryWriteString(registry, kExtrasKey, kEditFontChoice, radioValue_);
+}

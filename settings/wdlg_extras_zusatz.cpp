@@ -1,0 +1,100 @@
+#include "settings/wdlg_extras_zusatz.h"
+
+#include "settings/extras_access.h"
+#include "settings/extras_values.h"
+#include "settings/sucheexe.h"
+#include "settings/wdlg_extras.h"
+
+using namespace tessarin::settings;
+
+namespace {
+const QString kTessel = QStringLiteral("Tessel (CAD Raster PRO)");
+const QString kAutodesk = QStringLiteral("Autodesk (CAD Overlay)");
+} // namespace
+
+wdlgExtrasZusatz::wdlgExtrasZusatz(wdlgExtras* owner, int /*id*/)
+    : MyDialogWindow(owner, QStringLiteral("wdlgExtrasZusatz_PX"), false), owner_(owner) {
+    setupUi(this);
+    BecomePage();
+    readValues();
+
+    connect(CBRASTER, &QComboBox::currentIndexChanged, this, [this] { ListBoxSelect(CBRASTER); });
+    connect(CHKRASTER, &QCheckBox::clicked, this, [this] { ButtonClick(CHKRASTER); });
+    for (QLineEdit* field : {SLERASTER, SLESICAD}) {
+        connect(field, &QLineEdit::textChanged, this, [this, field] { EditChange(field); });
+    }
+    connect(Ui::wdlgExtrasZusatz_PX::PBRASTER, &QPushButton::clicked, this, &wdlgExtrasZusatz::PBRASTER);
+    connect(Ui::wdlgExtrasZusatz_PX::PBSICAD, &QPushButton::clicked, this, &wdlgExtrasZusatz::PBSICAD);
+}
+
+QString wdlgExtrasZusatz::pathValueOf(int index) {
+    switch (index) {
+    case 0:
+        return kCadRaster;
+    case 1:
+        return kCadOverlay;
+    default:
+        return {};
+    }
+}
+
+void wdlgExtrasZusatz::readValues() {
+    _Class_Registry* registry = owner_->Registry();
+    CBRASTER->addItems({kTessel, kAutodesk});
+    storedProgram_ = registryString(registry, kExtrasKey, kRasterprogramm);
+    // Only an exact match chooses an item.
+    CBRASTER->setCurrentIndex(storedProgram_ == kTessel ? 0 : storedProgram_ == kAutodesk ? 1 : -1);
+    if (const QString value = pathValueOf(CBRASTER->currentIndex()); !value.isEmpty()) {
+        SLERASTER->setText(registryString(registry, kExtrasKey, value));
+    }
+    SLESICAD->setText(registryString(registry, kExtrasKey, kSicad));
+    CHKRASTER->setChecked(registryInt(registry, kExtrasKey, kRasterladen) == 1);
+}
+
+void wdlgExtrasZusatz::ListBoxSelect(QComboBox* control) {
+    owner_->ChkSave(true);
+    if (control == CBRASTER) {
+        // The path of the program now chosen, as stored; a path typed for
+        // the other one and not saved is dropped.
+        SLERASTER->setText(
+            registryString(owner_->Registry(), kExtrasKey, pathValueOf(CBRASTER->currentIndex())));
+    }
+}
+
+void wdlgExtrasZusatz::ButtonClick(QAbstractButton* control) {
+    if (control == CHKRASTER) {
+        owner_->ChkSave(true);
+    }
+}
+
+void wdlgExtrasZusatz::EditChange(QLineEdit* /*control*/) {
+    owner_->ChkSave(true);
+}
+
+void wdlgExtrasZusatz::PBRASTER() {
+    if (const QString chosen = SUCHEEXE(this, QStringLiteral("CAD Raster")); !chosen.isEmpty()) {
+        SLERASTER->setText(chosen);
+    }
+}
+
+void wdlgExtrasZusatz::PBSICAD() {
+    if (const QString chosen = SUCHEEXE(this, QStringLiteral("SICAD-Konvertierungsprogramm"));
+        !chosen.isEmpty()) {
+        SLESICAD->setText(chosen);
+    }
+}
+
+void wdlgExtrasZusatz::Save() {
+    _Class_Registry* registry = owner_->Registry();
+    const int chosen = CBRASTER->currentIndex();
+    // With no item chosen the stored text stays as it was: it may name a
+    // program in a spelling the list does not offer, which the program's
+    // readers still recognise, and saving must not blank it.
+    registryWriteString(registry, kExtrasKey, kRasterprogramm,
+                        chosen < 0 ? storedProgram_ : CBRASTER->currentText());
+    if (const QString value = pathValueOf(chosen); !value.isEmpty()) {
+        registryWriteString(registry, kExtrasKey, value, SLERASTER->text());
+    }
+    registryWriteString(registry, kExtrasKey, kSicad, SLESICAD->text());
+    registryWriteInt(registry, kExtrasKey, kRasterladen, CHKRASTER->isChecked() ? 1 : 0);
+}

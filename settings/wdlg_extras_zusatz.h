@@ -1,0 +1,42 @@
+#pragma once
+// The add-on page of the settings dialog: the raster add-on (which program,
+// where its module is, whether AutoCAD loads it always) and the SICAD
+// conversion program.
+#include "fennick/my_dialog_window.h"
+#include "settings/pirundel_export.h"
+#include "ui_wdlg_extras_zusatz.h"
+
+class QAbstractButton;
+class wdlgExtras;
+
+class PIRUNDEL_EXPORT wdlgExtrasZusatz : public MyDialogWindow, private Ui::wdlgExtrasZusatz_PX {
+    Q_OBJECT
+public:
+    wdlgExtrasZusatz(wdlgExtras* owner, int id = 0);
+
+    // Writes the raster program, the path of the chosen one only, the SICAD
+    // program and the load flag.
+    void Save();
+
+    Q_INVOKABLE void ListBoxSelect(QComboBox* control);
+    Q_INVOKABLE void ButtonClick(QAbstractButton* control);
+    Q_INVOKABLE void EditChange(QLineEdit* control);
+    Q_INVOKABLE void PBRASTER();
+    Q_INVOKABLE void PBSICAD();
+
+    QComboBox* RasterList() const { return CBRASTER; }
+    QLineEdit* RasterPath() const { return SLERASTER; }
+    QCheckBox* LoadRaster() const { return CHKRASTER; }
+    QLineEdit* SicadPath() const { return SLESICAD; }
+    QPushButton* RasterButton() const { return Ui::wdlgExtrasZusatz_PX::PBRASTER; }
+    QPushButton* SicadButton() const { return Ui::wdlgExtrasZusatz_PX::PBSICAD; }
+
+private:
+    void readValues();
+    // The value that keeps the path of the list item `index` (0 or 1); empty
+    // when none is chosen.
+    static QString pathValueOf(int index);
+
+    wdlgExtras* owner_;
+    QString storedProgram_;
+};
