@@ -67,14 +67,14 @@ bool LockTable::tryLock(int fd, const void* owner, std::uint64_t offset, std::ui
 bool LockTable::lock(int fd, const void* owner, std::uint64_t offset, std::uint64_t length, Kind kind,
                      std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    auto pause = std::chrono::microseconds(50);
+    auto pause = std::chrono::microseconds(20);
     for (;;) {
         if (tryLock(fd, owner, offset, length, kind))
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::microseconds(5000));
+        pause = std::min(pause * 2, std::chrono::microseconds(500));
     }
 }
 

@@ -1,0 +1,226 @@
+#include "temp_folder.h"
+#include "xbase/table.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace tessarin::xbase {
+namespace {
+
+using testing::TempFolder;
+
+std::unique_ptr<Table> openShared(const std::filesystem::path& p, const std::string& driver = "DBFNTX") {
+    Status st = Status::success();
+    auto t = Table::open(p, OpenOptions{true, false, driver}, st);
+    EXPECT_TRUE(t) << st.message();
+    return t;
+}
+
+void makeTable(const std::filesystem::path& p, int records, const std::string& driver = "DBFNTX") {
+    ASSERT_TRUE(Table::create(p, {{"WER", 'C', 10, 0}, {"NR", 'N', 6, 0}}, driver));
+    auto t = openShared(p, driver);
+    for (int i = 0; i < records; ++i) {
+        ASSERT_TRUE(t->append());
+        t->fieldPut(2, Value(i + 1));
+    }
+}
+
+// Which process holds a lock on the byte, seen from this one (0: none).
+pid_t lockHolder(const std::filesystem::path& p, std::uint64_t offset) {
+    int fd = ::open(p.c_str(), O_RDONLY);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(offset);
+    fl.l_len = 1;
+    fcntl(fd, F_GETLK, &fl);
+    ::close(fd); // nothing of ours is locked on this file here
+    return fl.l_type == F_UNLCK ? 0 : fl.l_pid;
+}
+
+// A child process that runs `work`, then reports over a pipe and waits to be
+// told to end; its exit status is work's result.
+class Child {
+public:
+    explicit Child(const std::function<int()>& work) {
+        int up[2], down[2];
+        if (pipe(up) != 0 || pipe(down) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            ::close(up[0]);
+            ::close(down[1]);
+            const int result = work();
+            char c = 'r';
+            if (write(up[1], &c, 1) != 1)
+                _exit(99);
+            if (read(down[0], &c, 1) < 0)
+                _exit(98);
+            _exit(result);
+        }
+        ::close(up[1]);
+        ::close(down[0]);
+        ready_ = up[0];
+        release_ = down[1];
+        char c;
+        if (read(ready_, &c, 1) != 1)
+            ready_ = -1;
+    }
+    int finish() {
+        char c = 'x';
+        if (write(release_, &c, 1) != 1)
+            return -1;
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        ::close(ready_);
+        ::close(release_);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    int ready_ = -1;
+    int release_ = -1;
+};
+
+TEST(SharingTest, LocksAreSeenBetweenTwoTablesOfOneProcess) {
+    TempFolder dir;
+    makeTable(dir / "T.DBF", 3);
+    auto a = openShared(dir / "T.DBF");
+    auto b = openShared(dir / "T.DBF");
+    ASSERT_TRUE(a->lockRecord(1));
+    EXPECT_FALSE(b->lockRecord(1));
+    EXPECT_TRUE(b->lockRecord(2));
+    EXPECT_FALSE(a->lockFile());
+    EXPECT_TRUE(b->unlock());
+    EXPECT_TRUE(a->lockFile());
+    EXPECT_FALSE(b->lockRecord(3));
+    EXPECT_FALSE(b->lockFile());
+
+    // A record another holder has locked is never overwritten.
+    ASSERT_TRUE(b->goTo(1));
+    ASSERT_TRUE(b->fieldPut(1, Value("b")));
+    EXPECT_FALSE(b->goTo(2)); // the write is refused
+    ASSERT_TRUE(a->unlock());
+    ASSERT_TRUE(b->goTo(1));
+    ASSERT_TRUE(b->fieldPut(1, Value("b")));
+    EXPECT_TRUE(b->commit());
+    ASSERT_TRUE(a->goTo(1));
+    EXPECT_EQ(a->fieldGet(1).text(), "b         ");
+}
+
+TEST(SharingTest, LocksAreSeenBetweenProcessesAtTheUsualOffsets) {
+    struct Case {
+        std::string driver;
+        bool structural;
+        std::uint64_t recordOne;
+    };
+    for (const Case& c : {Case{"DBFNTX", false, 1000000001ull}, Case{"DBFCDX", false, 0}}) {
+        TempFolder dir;
+        makeTable(dir / "T.DBF", 3, c.driver);
+        const std::uint64_t recordOne = c.driver == "DBFCDX" ? 0x40000000ull + 32 + 2 * 32 + 1 : c.recordOne;
+        std::unique_ptr<Table> held; // lives on in the child until it is told to end
+        Child child([&] {
+            held = openShared(dir / "T.DBF", c.driver);
+            return held && held->lockRecord(1) ? 0 : 1;
+        });
+        EXPECT_EQ(lockHolder(dir / "T.DBF", recordOne), child.pid()) << c.driver;
+        auto t = openShared(dir / "T.DBF", c.driver);
+        EXPECT_FALSE(t->lockRecord(1));
+        EXPECT_FALSE(t->lockFile());
+        EXPECT_TRUE(t->lockRecord(2));
+        EXPECT_EQ(child.finish(), 0);
+        EXPECT_TRUE(t->lockRecord(1));
+        EXPECT_TRUE(t->lockFile());
+    }
+}
+
+TEST(SharingTest, ClosingOneTableKeepsTheLocksOfAnotherOnTheSameFile) {
+    TempFolder dir;
+    makeTable(dir / "T.DBF", 2);
+    auto a = openShared(dir / "T.DBF");
+    auto b = openShared(dir / "T.DBF");
+    ASSERT_TRUE(a->lockRecord(1));
+    b.reset();
+    const pid_t parent = getpid();
+    Child child([&] { return lockHolder(dir / "T.DBF", 1000000001ull) == parent ? 0 : 1; });
+    EXPECT_EQ(child.finish(), 0);
+}
+
+TEST(SharingTest, ExclusiveOpenFailsWhileAnotherProcessHasTheTable) {
+    TempFolder dir;
+    makeTable(dir / "T.DBF", 1);
+    std::unique_ptr<Table> held;
+    Child child([&] {
+        held = openShared(dir / "T.DBF");
+        return held ? 0 : 1;
+    });
+    Status st = Status::success();
+    EXPECT_EQ(Table::open(dir / "T.DBF", OpenOptions{false, false, "DBFNTX"}, st), nullptr);
+    EXPECT_FALSE(st.message().empty());
+    EXPECT_TRUE(openShared(dir / "T.DBF"));
+    EXPECT_EQ(child.finish(), 0);
+    EXPECT_NE(Table::open(dir / "T.DBF", OpenOptions{false, false, "DBFNTX"}, st), nullptr);
+}
+
+TEST(SharingTest, TwoProcessesAppendingLoseNothing) {
+    for (const std::string driver : {"DBFNTX", "DBFCDX"}) {
+        TempFolder dir;
+        ASSERT_TRUE(Table::create(dir / "A.DBF", {{"WER", 'C', 1, 0}, {"NR", 'N', 6, 0}}, driver));
+        constexpr int perProcess = 10000;
+        auto appender = [&](const char* who) {
+            return [&, who] {
+                auto t = openShared(dir / "A.DBF", driver);
+                if (!t)
+                    return 1;
+                for (int i = 1; i <= perProcess; ++i) {
+                    if (!t->append() || !t->fieldPut(1, Value(who)) || !t->fieldPut(2, Value(i)))
+                        return 2;
+                }
+                return t->close() ? 0 : 3;
+            };
+        };
+        pid_t pids[2];
+        const char* names[] = {"a", "b"};
+        for (int k = 0; k < 2; ++k) {
+            pids[k] = fork();
+            if (pids[k] == 0)
+                _exit(appender(names[k])());
+        }
+        for (pid_t pid : pids) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
+        Status st = Status::success();
+        auto t = Table::open(dir / "A.DBF", OpenOptions{false, true, driver}, st);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->recCount(), 2u * perProcess);
+        std::set<std::pair<std::string, int>> seen;
+        for (t->goTop(); !t->eof(); t->skip())
+            seen.emplace(t->fieldGet(1).text(), static_cast<int>(t->fieldGet(2).number()));
+        EXPECT_EQ(seen.size(), 2u * perProcess); // none doubled, none blank
+        EXPECT_EQ(seen.count({"a", perProcess}), 1u);
+        EXPECT_EQ(seen.count({"b", 1}), 1u);
+        std::ifstream in(dir / "A.DBF", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        const std::uint32_t headerCount = static_cast<unsigned char>(bytes[4]) |
+                                          static_cast<unsigned char>(bytes[5]) << 8 |
+                                          static_cast<unsigned char>(bytes[6]) << 16;
+        EXPECT_EQ(headerCount, 2u * perProcess);
+        EXPECT_EQ(bytes.size(), 32u + 2 * 32 + 1 + 2u * perProcess * 8 + 1);
+        EXPECT_EQ(bytes.back(), '\x1A');
+    }
+}
+
+} // namespace
+} // namespace tessarin::xbase
