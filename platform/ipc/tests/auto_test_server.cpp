@@ -3,19 +3,26 @@
 // It serves the application object below under CLSID with the subsystem
 // "AutoCAD", prints "ready", and ends by itself after a minute at the latest
 // (servers started on demand outlive the test that started them otherwise).
+#include "gui/message_service.h"
 #include "ipc/automation_server.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QEventLoop>
 #include <QMessageBox>
-#include <QPointer>
+#include <QMetaEnum>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 
 namespace {
 
 using tessarin::ipc::AutomationServer;
+
+QMetaEnum buttons() {
+    return QMessageBox::staticMetaObject.enumerator(
+        QMessageBox::staticMetaObject.indexOfEnumerator("StandardButtons"));
+}
 
 void say(const char* line) {
     std::puts(line);
@@ -74,18 +81,22 @@ public:
         AutomationServer::raise(code, description);
         return {};
     }
+    // A real modal box through the message service; "box" is printed once it
+    // is up, and ANSWER (from any client) clicks one of its buttons.
     Q_INVOKABLE QString SHOWMESSAGE(const QString& text) {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Kardune Tessarin"), text);
-        box_ = &box;
-        say("box");
-        box.exec();
-        return answer_;
+        QTimer::singleShot(0, [] { say("box"); });
+        const auto answer = tessarin::gui::MessageService::instance().information(
+            QStringLiteral("Kardune Tessarin"), text, QMessageBox::Ok | QMessageBox::Cancel);
+        return QString::fromLatin1(buttons().valueToKey(answer));
     }
     Q_INVOKABLE bool ANSWER(const QString& button) {
-        if (!box_)
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QAbstractButton* pressed = box ? box->button(QMessageBox::StandardButton(
+                                             buttons().keyToValue(button.toLatin1().constData())))
+                                       : nullptr;
+        if (!pressed)
             return false;
-        answer_ = button;
-        box_->done(0);
+        QTimer::singleShot(0, pressed, &QAbstractButton::click);
         return true;
     }
     Q_INVOKABLE void HANG() {
@@ -98,8 +109,6 @@ private:
     QStringList arguments_;
     bool visible_ = false;
     Documents documents_;
-    QPointer<QMessageBox> box_;
-    QString answer_;
 };
 
 } // namespace

@@ -1,10 +1,13 @@
 // Automation between this test process and servers in processes of their
-// own, on the session bus; the class registry is a table here (the emulated
-// registry has its own test).
+// own, on the session bus. The class registry is the emulated registry where
+// a server is started through it, and a table elsewhere.
 #include "ipc/automation_client.h"
 #include "ipc/automation_server.h"
 #include "ipc/classes_root.h"
+#include "ipc/registry_classes_root.h"
 #include "test_process.h"
+#include "win/tests/private_registry.h"
+#include "win/win_status.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -124,14 +127,28 @@ TEST(AutomationRegistry, ClassesThatCannotBeReachedGiveClientErrors) {
 }
 
 TEST(AutomationStart, CreateObjectStartsTheRegisteredCommandOnceAndAttachesAfterwards) {
-    TableClassesRoot registry;
+    using namespace tessarin::win;
+    PrivateRegistry privateRegistry;
+    RegistryStore store = privateRegistry.store();
     const QString clsid = newClassId();
-    // Quotes group an argument; nothing of a shell is applied to the rest.
-    registerClass(registry, QStringLiteral("Tessarin2000.Application"), clsid,
-                  QStringLiteral("\"%1\" %2 \"zwei Wörter\" $HOME;x /Automation")
-                      .arg(binPath(QStringLiteral("ipc_auto_test_server")), clsid));
+    // The entries a server writes when it registers itself, with a
+    // version-independent ProgID; quotes group an argument, and nothing of a
+    // shell is applied to the rest.
+    const QString command = QStringLiteral("\"%1\" %2 \"zwei Wörter\" $HOME;x /Automation")
+                                .arg(binPath(QStringLiteral("ipc_auto_test_server")), clsid);
+    const QList<QPair<QString, QString>> entries = {
+        {QStringLiteral("Tessarin2000.Application.15\\CLSID"), clsid},
+        {QStringLiteral("Tessarin2000.Application\\CLSID"), clsid},
+        {QStringLiteral("Tessarin2000.Application\\CurVer"), QStringLiteral("Tessarin2000.Application.15")},
+        {QStringLiteral("CLSID\\") + clsid + QStringLiteral("\\LocalServer32"), command},
+    };
+    for (const auto& [key, value] : entries)
+        ASSERT_EQ(store.setValue(RootClassesRoot, key, QString(), RegistryValue::string(value)),
+                  StatusSuccess);
+    RegistryClassesRoot registry;
     AutomationClient client(registry);
     EXPECT_TRUE(client.GetActiveObject(QStringLiteral("Tessarin2000.Application")).isNull());
+    EXPECT_EQ(client.lastError().code(), AutomationError::NotRunning);
 
     const AutomationObject created = client.CreateObject(QStringLiteral("Tessarin2000.Application"));
     ASSERT_FALSE(created.isNull()) << client.lastError().description().toStdString();
@@ -140,13 +157,26 @@ TEST(AutomationStart, CreateObjectStartsTheRegisteredCommandOnceAndAttachesAfter
     EXPECT_EQ(valueOf(created.put(QStringLiteral("Visible"), true)), true);
 
     // A second CreateObject and GetActiveObject reach the same running object.
-    const AutomationObject again = client.CreateObject(QStringLiteral("Tessarin2000.Application.2"));
+    const AutomationObject again = client.CreateObject(QStringLiteral("Tessarin2000.Application.15"));
     const AutomationObject active = client.GetActiveObject(QStringLiteral("tessarin2000.application"));
     ASSERT_FALSE(active.isNull());
     EXPECT_EQ(again, created);
     EXPECT_EQ(valueOf(active.get(QStringLiteral("VISIBLE"))), true);
 
     EXPECT_TRUE(created.invoke(QStringLiteral("QUIT")).ok());
+}
+
+TEST(AutomationStart, RegistryValuesOfOtherTypesCountAsMissing) {
+    using namespace tessarin::win;
+    PrivateRegistry privateRegistry;
+    RegistryStore store = privateRegistry.store();
+    store.setValue(RootClassesRoot, QStringLiteral("Zahl\\CLSID"), QString(), RegistryValue::dword(7));
+    store.setValue(RootClassesRoot, QStringLiteral("Text\\CLSID"), QString(),
+                   RegistryValue::expandString(QStringLiteral("{T}")));
+    const RegistryClassesRoot registry(store);
+    EXPECT_EQ(registry.defaultValue(QStringLiteral("zahl\\clsid")), std::nullopt);
+    EXPECT_EQ(registry.defaultValue(QStringLiteral("TEXT\\CLSID")), QStringLiteral("{T}"));
+    EXPECT_EQ(registry.defaultValue(QStringLiteral("Fehlt\\CLSID")), std::nullopt);
 }
 
 TEST_F(RunningServer, ValuesOfEveryKindTravelBothWays) {
@@ -245,10 +275,10 @@ TEST_F(RunningServer, MemberShowsAModalBoxBeforeItAnswers) {
     const AutomationObject second = client.GetActiveObject(QStringLiteral("Test.Application"));
     bool answered = false;
     server.onLine(QStringLiteral("box"), [&] {
-        answered = valueOf(second.invoke(QStringLiteral("ANSWER"), {QStringLiteral("OK")})).toBool();
+        answered = valueOf(second.invoke(QStringLiteral("ANSWER"), {QStringLiteral("Cancel")})).toBool();
     });
     EXPECT_EQ(valueOf(app.invoke(QStringLiteral("SHOWMESSAGE"), {QStringLiteral("Zeichnung speichern?")})),
-              QStringLiteral("OK"));
+              QStringLiteral("Cancel"));
     EXPECT_TRUE(answered);
 }
 

@@ -103,14 +103,29 @@ TEST_F(DdeConversation, HandlerShowsAModalBoxBeforeItAnswers) {
     bool secondAnswered = false;
     server.onLine(QStringLiteral("box"), [&] {
         EXPECT_EQ(second.request(QStringLiteral("X")), QStringLiteral("System:X"));
-        secondAnswered = second.execute(QStringLiteral("ANSWER|Ja"));
+        secondAnswered = second.execute(QStringLiteral("ANSWER|No"));
     });
 
     DdeClient first;
     ASSERT_TRUE(first.connectTo(service, QStringLiteral("System")));
     EXPECT_TRUE(first.execute(QStringLiteral("BOX|Fläche speichern?")));
     EXPECT_TRUE(secondAnswered);
-    EXPECT_EQ(first.request(QStringLiteral("BOX")), QStringLiteral("Ja")) << first.errorText().toStdString();
+    EXPECT_EQ(first.request(QStringLiteral("BOX")), QStringLiteral("No")) << first.errorText().toStdString();
+}
+
+TEST(DdeScriptedBox, HandlerAsksTheMessageServiceBeforeItAnswers) {
+    const QString scriptedService = service + QStringLiteral(" skript");
+    TestProcess server(QStringLiteral("ipc_dde_test_server"),
+                       {QStringLiteral("--scripted"), scriptedService, QStringLiteral("MESSAGES")});
+    ASSERT_TRUE(server.waitForLine(QStringLiteral("ready")));
+    DdeClient client;
+    ASSERT_TRUE(client.connectTo(scriptedService, QStringLiteral("messages")));
+    EXPECT_TRUE(client.poke(QStringLiteral("ANTWORT"), QStringLiteral("No")));
+    EXPECT_TRUE(client.execute(QStringLiteral("BOX|Zeichnung schließen?")));
+    EXPECT_EQ(client.request(QStringLiteral("BOX")), QStringLiteral("No"));
+    // Nothing queued: the box takes its first button.
+    EXPECT_TRUE(client.execute(QStringLiteral("BOX|Noch einmal?")));
+    EXPECT_EQ(client.request(QStringLiteral("BOX")), QStringLiteral("Yes"));
 }
 
 TEST_F(DdeConversation, ServerKilledMidCallGivesAnErrorNotAHang) {

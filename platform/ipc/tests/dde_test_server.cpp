@@ -1,32 +1,45 @@
 // A DDE server in a process of its own, for the tests:
-//   ipc_dde_test_server SERVICE TOPIC...
+//   ipc_dde_test_server [--scripted] SERVICE TOPIC...
 // It prints "ready" once the service is registered, then answers:
 //   request ITEM      what was poked under ITEM, else "TOPIC:ITEM"
-//   poke ITEM DATA    keeps DATA under ITEM; refused for the item "FEST"
-//   execute BOX|TEXT  shows a modal box with TEXT and answers when it is
-//                     closed; ANSWER|BUTTON (from any client) closes it and
-//                     the request "BOX" then tells which button was taken
+//   poke ITEM DATA    keeps DATA under ITEM; refused for the item "FEST";
+//                     with --scripted, poke ANTWORT BUTTON queues the answer
+//                     of the next box
+//   execute BOX|TEXT  asks a question box through the message service and
+//                     answers when it is closed; the request "BOX" then tells
+//                     the button taken. Without --scripted the box is a real
+//                     modal one: "box" is printed, and ANSWER|BUTTON (from any
+//                     client) clicks that button.
 //   execute HANG      prints "hanging" and never answers
 //   execute QUIT      answers, then ends the process
 //   execute NEIN      refused; any other command is kept for the request "LAST"
 #include "core/cp1252.h"
+#include "gui/scripted_message_service.h"
 #include "ipc/dde_server.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QHash>
 #include <QMessageBox>
-#include <QPointer>
+#include <QMetaEnum>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 
 namespace {
 
+using tessarin::gui::MessageService;
+using tessarin::gui::ScriptedMessageService;
 using tessarin::ipc::DdeServer;
+
+// The buttons the tests name, by their names in QMessageBox.
+const QMetaEnum buttons = QMessageBox::staticMetaObject.enumerator(
+    QMessageBox::staticMetaObject.indexOfEnumerator("StandardButtons"));
 
 class TestServer : public DdeServer {
 public:
-    using DdeServer::DdeServer;
+    TestServer(const QString& service, ScriptedMessageService* scripted)
+        : DdeServer(service), scripted_(scripted) {}
 
 protected:
     QString request(const QString& topic, const QString& item) override {
@@ -38,6 +51,10 @@ protected:
         const QString key = QString::fromStdString(tessarin::upperUtf8(item.toStdString()));
         if (key == QLatin1String("FEST"))
             return false;
+        if (key == QLatin1String("ANTWORT") && scripted_) {
+            scripted_->queueAnswer(MessageService::Button(buttons.keyToValue(data.toLatin1().constData())));
+            return true;
+        }
         data_.insert(key, data);
         return true;
     }
@@ -48,10 +65,13 @@ protected:
         if (word == QLatin1String("BOX"))
             return showBox(argument);
         if (word == QLatin1String("ANSWER")) {
-            if (!box_)
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QAbstractButton* button = box ? box->button(QMessageBox::StandardButton(
+                                                buttons.keyToValue(argument.toLatin1().constData())))
+                                          : nullptr;
+            if (!button)
                 return false;
-            data_.insert(QStringLiteral("BOX"), argument);
-            box_->done(0);
+            QTimer::singleShot(0, button, &QAbstractButton::click);
             return true;
         }
         if (word == QLatin1String("HANG")) {
@@ -72,16 +92,21 @@ protected:
 
 private:
     bool showBox(const QString& text) {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Test"), text);
-        box_ = &box;
-        std::puts("box");
-        std::fflush(stdout);
-        box.exec();
+        if (!scripted_) {
+            // Printed once the box is up, so that a test can answer it.
+            QTimer::singleShot(0, [] {
+                std::puts("box");
+                std::fflush(stdout);
+            });
+        }
+        const MessageService::Button answer =
+            MessageService::instance().question(QStringLiteral("Test"), text);
+        data_.insert(QStringLiteral("BOX"), QString::fromLatin1(buttons.valueToKey(answer)));
         return true;
     }
 
+    ScriptedMessageService* scripted_;
     QHash<QString, QString> data_;
-    QPointer<QMessageBox> box_;
 };
 
 } // namespace
@@ -89,17 +114,24 @@ private:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    const QStringList args = app.arguments();
-    if (args.size() < 3) {
-        std::fputs("Aufruf: ipc_dde_test_server DIENST THEMA...\n", stderr);
+    QStringList args = app.arguments().mid(1);
+    ScriptedMessageService* scripted = nullptr;
+    if (!args.isEmpty() && args.first() == QLatin1String("--scripted")) {
+        args.removeFirst();
+        auto service = std::make_unique<ScriptedMessageService>();
+        scripted = service.get();
+        MessageService::install(std::move(service));
+    }
+    if (args.size() < 2) {
+        std::fputs("Aufruf: ipc_dde_test_server [--scripted] DIENST THEMA...\n", stderr);
         return 2;
     }
-    TestServer server(args.at(1));
+    TestServer server(args.at(0), scripted);
     if (!server.isRegistered()) {
         std::fputs("Dienst nicht angemeldet\n", stderr);
         return 1;
     }
-    for (int i = 2; i < args.size(); ++i)
+    for (int i = 1; i < args.size(); ++i)
         server.addTopic(args.at(i));
     std::puts("ready");
     std::fflush(stdout);
