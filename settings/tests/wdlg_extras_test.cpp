@@ -540,4 +540,27 @@ TEST_F(ExtrasDialogTest, ChosenRasterModuleIsStoredInUpperCase) {
     EXPECT_EQ(stored(kCadRaster), RegistryValue::string(QStringLiteral("/OPT/RASTER/RPRO.ARX")));
 }
 
+TEST_F(ExtrasDialogTest, IsCreatedByClassNameWithItsOwner) {
+    QWidget owner;
+    QObject* created = wdlgExtras::staticMetaObject.newInstance(Q_ARG(QWidget*, &owner));
+    ASSERT_NE(created, nullptr);
+    auto* dialog = qobject_cast<wdlgExtras*>(created);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->parentWidget(), &owner);
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_TRUE(dialog->isWindow()) << "a dialog over its owner, not a child of it";
+}
+
+TEST_F(ExtrasDialogTest, IniFileIsFoundInTheCurrentFolderWithoutRegardToCase) {
+    QFile ini(temp_.filePath(QStringLiteral("work/kardune.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    // Windows-1252 on disk: "Größe_merken".
+    ini.write("[Allgemein]\r\nGr\xf6\xdf"
+              "e_merken=1\r\nEditFont=3\r\n");
+    ini.close();
+    open();
+    EXPECT_TRUE(allgemein().KeepSize()->isChecked());
+    EXPECT_TRUE(allgemein().RadioAndere()->isChecked());
+}
+
 } // namespace
