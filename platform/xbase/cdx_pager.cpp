@@ -263,6 +263,7 @@ Status CdxPager::allocate(std::uint32_t& offset, int pages) {
     }
     if (fileSize_ + std::uint64_t(pages) * kCdxPageSize > 0xFFFFFE00u)
         return Status::failure("Die Indexdatei " + path_.string() + " ist zu groß.");
+    fileSize_ = (fileSize_ + kCdxPageSize - 1) / kCdxPageSize * kCdxPageSize;
     offset = std::uint32_t(fileSize_);
     fileSize_ += std::uint64_t(pages) * kCdxPageSize;
     for (int i = 0; i < pages; ++i)
@@ -280,11 +281,10 @@ void CdxPager::release(std::uint32_t offset) {
     ++generation_;
 }
 
-std::uint32_t CdxPager::reserveAtEnd(std::uint32_t length) {
-    fileSize_ = (fileSize_ + kCdxPageSize - 1) / kCdxPageSize * kCdxPageSize;
-    std::uint32_t offset = std::uint32_t(fileSize_);
-    fileSize_ += (std::uint64_t(length) + kCdxPageSize - 1) / kCdxPageSize * kCdxPageSize;
-    return offset;
+void CdxPager::putPage(std::uint32_t offset, const Page& page) {
+    dirty_[offset] = page;
+    cache_.erase(offset);
+    ++generation_;
 }
 
 Status CdxPager::writeDirect(std::uint32_t offset, const char* bytes, std::size_t length) {
@@ -300,8 +300,22 @@ Status CdxPager::writeDirect(std::uint32_t offset, const char* bytes, std::size_
 }
 
 Status CdxPager::flush() {
-    for (const auto& [offset, page] : dirty_) {
-        Status s = writeDirect(offset, page.data(), kCdxPageSize);
+    // Neighbouring pages go out in one write.
+    std::string run;
+    std::uint32_t runStart = 0;
+    for (auto it = dirty_.begin(); it != dirty_.end(); ++it) {
+        if (!run.empty() && it->first != runStart + run.size()) {
+            Status s = writeDirect(runStart, run.data(), run.size());
+            if (!s)
+                return s;
+            run.clear();
+        }
+        if (run.empty())
+            runStart = it->first;
+        run.append(it->second.data(), kCdxPageSize);
+    }
+    if (!run.empty()) {
+        Status s = writeDirect(runStart, run.data(), run.size());
         if (!s)
             return s;
     }

@@ -46,13 +46,12 @@ public:
 
     Status readBytes(std::uint32_t offset, char* buffer, std::uint32_t length);
     void putBytes(std::uint32_t offset, const char* bytes, std::uint32_t length);
+    using Page = std::array<char, kCdxPageSize>;
+    void putPage(std::uint32_t offset, const Page& page);
 
     // A page (or two adjacent pages for a tag header) for new data.
     Status allocate(std::uint32_t& offset, int pages = 1);
     void release(std::uint32_t offset);
-    // Room for `length` new bytes written straight to the end of the file.
-    std::uint32_t reserveAtEnd(std::uint32_t length);
-    Status writeDirect(std::uint32_t offset, const char* bytes, std::size_t length);
 
     // Writes every changed page and the directory header with the counter
     // moved on. Called with the exclusive lock held.
@@ -73,11 +72,11 @@ private:
         int keyLength;
         char pad;
     };
-    using Page = std::array<char, kCdxPageSize>;
     Status readVersion();
     bool takeLock(short type);
     Status lockError() const;
     Status ioError(const char* what) const;
+    Status writeDirect(std::uint32_t offset, const char* bytes, std::size_t length);
 
     std::filesystem::path path_;
     int fd_ = -1;

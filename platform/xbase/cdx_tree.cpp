@@ -371,72 +371,81 @@ Status CdxTree::buildEmpty() {
 
 Status CdxTree::build(const std::vector<KeyEntry>& sorted) {
     using namespace cdx;
-    const std::uint32_t base = pager_.reserveAtEnd(0);
-    std::string buffer;
-    std::vector<CdxNodeEntry> level;
-    auto offsetOf = [&](std::size_t pageIndex) {
-        return std::uint32_t(base + pageIndex * kCdxPageSize);
+    // Pages are taken from the free list first, so that building a tag again
+    // reuses the pages of the tag it replaces.
+    std::vector<std::uint32_t> offsets;
+    std::vector<CdxPager::Page> pages;
+    auto newPage = [&](std::size_t& index) -> Status {
+        std::uint32_t offset = 0;
+        Status st = pager_.allocate(offset);
+        if (!st)
+            return st;
+        index = pages.size();
+        offsets.push_back(offset);
+        pages.emplace_back();
+        return st;
     };
-    auto linkLevel = [&](std::size_t firstPage) {
-        std::size_t pages = buffer.size() / kCdxPageSize;
-        for (std::size_t p = firstPage; p + 1 < pages; ++p)
-            putLe32(buffer.data() + p * kCdxPageSize + 8, offsetOf(p + 1));
+    auto link = [&](std::size_t from, std::size_t to) {
+        for (std::size_t p = from; p < to; ++p) {
+            putLe32(pages[p].data() + 4, p == from ? kCdxNoPage : offsets[p - 1]);
+            putLe32(pages[p].data() + 8, p + 1 == to ? kCdxNoPage : offsets[p + 1]);
+        }
     };
 
+    std::vector<CdxNodeEntry> level;
     CdxLeafPacker packer(format_);
     std::size_t lastAdded = 0;
-    auto writeLeaf = [&] {
-        std::size_t page = buffer.size() / kCdxPageSize;
-        buffer.resize(buffer.size() + kCdxPageSize);
-        std::uint32_t left = level.empty() ? kCdxNoPage : offsetOf(page - 1);
-        packer.write(buffer.data() + page * kCdxPageSize, CdxNode::Leaf, left, kCdxNoPage);
+    auto writeLeaf = [&]() -> Status {
+        std::size_t page = 0;
+        Status st = newPage(page);
+        if (!st)
+            return st;
+        packer.write(pages[page].data(), CdxNode::Leaf, kCdxNoPage, kCdxNoPage);
         if (packer.count() > 0)
-            level.push_back({sorted[lastAdded].encodedKey, sorted[lastAdded].recno, offsetOf(page)});
+            level.push_back({sorted[lastAdded].encodedKey, sorted[lastAdded].recno, offsets[page]});
         else
-            level.push_back({std::string(format_.keyLength, format_.pad), 0, offsetOf(page)});
+            level.push_back({std::string(format_.keyLength, format_.pad), 0, offsets[page]});
         packer.clear();
+        return st;
     };
+    Status s = Status::success();
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         if (!packer.tryAdd(sorted[i].encodedKey, sorted[i].recno)) {
-            writeLeaf();
+            if (!(s = writeLeaf()))
+                return s;
             packer.tryAdd(sorted[i].encodedKey, sorted[i].recno);
         }
         lastAdded = i;
     }
-    writeLeaf();
-    linkLevel(0);
+    if (!(s = writeLeaf()))
+        return s;
+    link(0, pages.size());
 
     const std::size_t capacity = std::size_t(format_.interiorCapacity());
-    std::size_t levelStart = 0;
     while (level.size() > 1) {
-        levelStart = buffer.size() / kCdxPageSize;
-        std::size_t nodes = (level.size() + capacity - 1) / capacity;
-        std::size_t per = (level.size() + nodes - 1) / nodes;
+        const std::size_t levelStart = pages.size();
+        const std::size_t nodes = (level.size() + capacity - 1) / capacity;
+        const std::size_t per = (level.size() + nodes - 1) / nodes;
         std::vector<CdxNodeEntry> upper;
         for (std::size_t start = 0; start < level.size(); start += per) {
-            std::size_t page = buffer.size() / kCdxPageSize;
+            std::size_t page = 0;
+            if (!(s = newPage(page)))
+                return s;
             CdxNode node;
             node.attributes = 0;
-            node.left = page == levelStart ? kCdxNoPage : offsetOf(page - 1);
             std::size_t end = std::min(level.size(), start + per);
-            node.entries.assign(std::make_move_iterator(level.begin() + start),
-                                std::make_move_iterator(level.begin() + end));
-            buffer.resize(buffer.size() + kCdxPageSize);
-            encodeCdxNode(node, format_, buffer.data() + page * kCdxPageSize);
-            upper.push_back({std::move(node.entries.back().key), node.entries.back().recno, offsetOf(page)});
+            node.entries.assign(std::make_move_iterator(level.begin() + std::ptrdiff_t(start)),
+                                std::make_move_iterator(level.begin() + std::ptrdiff_t(end)));
+            encodeCdxNode(node, format_, pages[page].data());
+            upper.push_back({std::move(node.entries.back().key), node.entries.back().recno, offsets[page]});
         }
-        linkLevel(levelStart);
+        link(levelStart, pages.size());
         level = std::move(upper);
     }
-    const std::size_t rootPage = buffer.size() / kCdxPageSize - 1;
-    buffer[rootPage * kCdxPageSize] = char(buffer[rootPage * kCdxPageSize] | CdxNode::Root);
-
-    if (pager_.reserveAtEnd(std::uint32_t(buffer.size())) != base)
-        return damaged("Dateiende");
-    Status s = pager_.writeDirect(base, buffer.data(), buffer.size());
-    if (!s)
-        return s;
-    header_.root = offsetOf(rootPage);
+    pages.back()[0] = char(pages.back()[0] | CdxNode::Root);
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        pager_.putPage(offsets[p], pages[p]);
+    header_.root = offsets.back();
     return writeHeader();
 }
 

@@ -1,0 +1,326 @@
+// Damaged and foreign files, managing tags, and two writers on one file.
+#include "cdx_test_support.h"
+#include "xbase/cdx_bytes.h"
+#include "xbase/cdx_index_file.h"
+#include "xbase/cdx_key_encoding.h"
+#include "xbase/index_drivers.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tessarin::xbase {
+namespace {
+
+using cdxtest::TempDir;
+
+OrderDefinition tag(std::string name, int keyLength = 10) {
+    OrderDefinition d;
+    d.tagName = std::move(name);
+    d.keyExpression = "UPPER(NAME)";
+    d.keyType = KeyType::Character;
+    d.keyLength = keyLength;
+    return d;
+}
+
+std::vector<KeyEntry> someKeys(std::uint32_t count, int keyLength = 10) {
+    std::vector<KeyEntry> out;
+    for (std::uint32_t r = 1; r <= count; ++r)
+        out.push_back({encodeCdxKey(KeyValue("K" + std::to_string(r * 7919 % 100000)), keyLength), r});
+    return out;
+}
+
+std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeAll(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// Reads everything a table could ask of the file; answers whether a failure
+// was reported. Never hangs: skipping is bounded by the number of keys.
+bool useEverything(IndexFile& file) {
+    auto& cdx = static_cast<CdxIndexFile&>(file);
+    bool failed = false;
+    for (IndexOrder* o : file.orders()) {
+        std::vector<KeyEntry> entries;
+        failed |= !static_cast<CdxOrder*>(o)->readEntries(entries);
+        std::size_t steps = 0;
+        for (std::uint32_t r = o->first(); r != 0 && steps < 100000; r = o->next())
+            ++steps;
+        for (std::uint32_t r = o->last(); r != 0 && steps < 200000; r = o->previous())
+            ++steps;
+        o->seek("K5");
+        o->locate(std::string(std::size_t(o->definition().keyLength), 'K'), 1);
+    }
+    return failed || !cdx.lastError().ok();
+}
+
+class CdxDamage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path_ = dir_ / "t.cdx";
+        Status status = Status::success();
+        auto file = createCdxFile(path_, status);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->buildOrder(tag("NAME"), someKeys(3000)));
+        ASSERT_TRUE(file->buildOrder(tag("SHORT", 4), someKeys(50, 4)));
+        auto* cdx = static_cast<CdxIndexFile*>(file.get());
+        root_ = cdx->findOrder("NAME")->tree().header().root;
+        header_ = cdx->findOrder("NAME")->headerOffset();
+        good_ = readAll(path_);
+        // Down the leftmost path to a leaf.
+        interior_ = root_;
+        leaf_ = root_;
+        while ((cdx::le16(good_.data() + leaf_) & 2) == 0) {
+            interior_ = leaf_;
+            leaf_ = cdx::be32(good_.data() + leaf_ + 12 + 10 + 4);
+        }
+        ASSERT_NE(interior_, leaf_);
+    }
+
+    TempDir dir_;
+    std::filesystem::path path_;
+    std::string good_;
+    std::uint32_t header_ = 0, root_ = 0, interior_ = 0, leaf_ = 0;
+};
+
+TEST_F(CdxDamage, IsReportedAndNeverFollowed) {
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"cut short",
+         [](std::string& b) {
+             b.resize(1000);
+         }},
+        {"cut inside a tag",
+         [&](std::string& b) {
+             b.resize(leaf_ + 100);
+         }},
+        {"directory root not on a page",
+         [](std::string& b) {
+             cdx::putLe32(b.data(), 7);
+         }},
+        {"directory root past the end",
+         [](std::string& b) {
+             cdx::putLe32(b.data(), 0x7FFFFE00);
+         }},
+        {"tag key length zero",
+         [&](std::string& b) {
+             cdx::putLe16(b.data() + header_ + 12, 0);
+         }},
+        {"tag key length beyond the limit",
+         [&](std::string& b) {
+             cdx::putLe16(b.data() + header_ + 12, 300);
+         }},
+        {"tag root past the end",
+         [&](std::string& b) {
+             cdx::putLe32(b.data() + header_, 0x7FFFFE00);
+         }},
+        {"leaf count too large",
+         [&](std::string& b) {
+             cdx::putLe16(b.data() + leaf_ + 2, 0xFFFF);
+         }},
+        {"leaf entry size zero",
+         [&](std::string& b) {
+             b[leaf_ + 23] = 0;
+         }},
+        {"leaf bits do not add up",
+         [&](std::string& b) {
+             b[leaf_ + 20] = 40;
+         }},
+        {"leaf keys out of order",
+         [&](std::string& b) {
+             CdxKeyFormat format{10, ' '};
+             CdxNode node;
+             std::string error;
+             ASSERT_TRUE(decodeCdxNode(b.data() + leaf_, format, b.size(), node, error));
+             std::reverse(node.entries.begin(), node.entries.end());
+             ASSERT_TRUE(encodeCdxNode(node, format, b.data() + leaf_));
+         }},
+        {"interior count zero",
+         [&](std::string& b) {
+             cdx::putLe16(b.data() + interior_ + 2, 0);
+         }},
+        {"child points at its parent",
+         [&](std::string& b) {
+             cdx::putBe32(b.data() + interior_ + 12 + 14, root_);
+         }},
+        {"child past the end",
+         [&](std::string& b) {
+             cdx::putBe32(b.data() + interior_ + 12 + 14, 0x10000000);
+         }},
+        {"child points into a header",
+         [&](std::string& b) {
+             cdx::putBe32(b.data() + interior_ + 12 + 14, 512);
+         }},
+        {"unknown page kind",
+         [&](std::string& b) {
+             cdx::putLe16(b.data() + leaf_, 0xFF);
+         }},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = good_;
+        c.damage(bytes);
+        writeAll(path_, bytes);
+        Status status = Status::success();
+        auto file = openCdxFile(path_, status);
+        if (!file) {
+            EXPECT_NE(status.message().find("t.cdx"), std::string::npos)
+                << c.what << ": " << status.message();
+            continue;
+        }
+        EXPECT_TRUE(useEverything(*file))
+            << c.what << ": damage not reported " << header_ << " " << leaf_ << " " << bytes.size();
+    }
+}
+
+TEST_F(CdxDamage, RandomBytesNeverCrashOrHang) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = good_;
+        int flips = 1 + int(rng() % 8);
+        for (int i = 0; i < flips; ++i)
+            bytes[rng() % bytes.size()] = char(rng());
+        writeAll(path_, bytes);
+        Status status = Status::success();
+        if (auto file = openCdxFile(path_, status))
+            useEverything(*file);
+    }
+}
+
+TEST(CdxForeignFiles, OtherFormatsAreRefused) {
+    TempDir dir;
+    for (const char* name : {"ntx-char.ntx", "rooms.dbf", "test.dbt"}) {
+        auto copy = dir / (std::string(name) + ".cdx");
+        std::filesystem::copy_file(cdxtest::sharedDir() / "fixtures" / name, copy);
+        Status status = Status::success();
+        EXPECT_FALSE(openCdxFile(copy, status)) << name;
+        EXPECT_FALSE(status.ok()) << name;
+    }
+    Status status = Status::success();
+    EXPECT_FALSE(openCdxFile(dir / "missing.cdx", status));
+    EXPECT_NE(status.message().find("missing.cdx"), std::string::npos);
+}
+
+TEST(CdxTags, ReplacingKeepsTheTagsPlaceAndReusesPages) {
+    TempDir dir;
+    Status status = Status::success();
+    auto file = createCdxFile(dir / "t.cdx", status);
+    ASSERT_TRUE(file->buildOrder(tag("FIRST"), someKeys(2000)));
+    ASSERT_TRUE(file->buildOrder(tag("second"), someKeys(10)));
+    auto size = std::filesystem::file_size(dir / "t.cdx");
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(file->buildOrder(tag("first"), someKeys(2000)));
+    EXPECT_LE(std::filesystem::file_size(dir / "t.cdx"), size + 2 * 512);
+    std::vector<std::string> names;
+    for (IndexOrder* o : file->orders())
+        names.push_back(o->definition().tagName);
+    EXPECT_EQ(names, (std::vector<std::string>{"FIRST", "SECOND"}));
+    EXPECT_EQ(cdxtest::walkTag(dir / "t.cdx", "FIRST", "char").size(), 2000u);
+
+    ASSERT_TRUE(file->deleteOrder("First"));
+    EXPECT_EQ(file->orders().size(), 1u);
+    EXPECT_EQ(cdxtest::walkTagNames(dir / "t.cdx"), (std::vector<std::string>{"SECOND"}));
+    EXPECT_FALSE(file->deleteOrder("FIRST"));
+    ASSERT_TRUE(file->buildOrder(tag("THIRD"), someKeys(2000)));
+    EXPECT_LE(std::filesystem::file_size(dir / "t.cdx"), size + 4 * 512);
+    EXPECT_EQ(cdxtest::walkTag(dir / "t.cdx", "SECOND", "char").size(), 10u);
+    EXPECT_EQ(cdxtest::walkTag(dir / "t.cdx", "THIRD", "char").size(), 2000u);
+}
+
+TEST(CdxTags, BadNamesAndKeysAreRefusedWithoutChangingTheFile) {
+    TempDir dir;
+    Status status = Status::success();
+    auto file = createCdxFile(dir / "t.cdx", status);
+    ASSERT_TRUE(file->buildOrder(tag("NAME"), someKeys(5)));
+    const std::string before = readAll(dir / "t.cdx");
+    for (const OrderDefinition& d : {tag("ELEVENCHARS"), tag(""), tag("TOOLONG", 241), tag("ZERO", 0)}) {
+        Status s = file->buildOrder(d, someKeys(5));
+        EXPECT_FALSE(s.ok()) << d.tagName;
+        EXPECT_FALSE(s.message().empty());
+    }
+    EXPECT_EQ(readAll(dir / "t.cdx"), before);
+    EXPECT_TRUE(file->buildOrder(tag("MAXKEY", 240), someKeys(5, 240)));
+}
+
+TEST(CdxSharing, ASecondOpenSeesChangesOfTheFirst) {
+    TempDir dir;
+    Status status = Status::success();
+    auto writer = createCdxFile(dir / "t.cdx", status);
+    ASSERT_TRUE(writer->buildOrder(tag("NAME"), someKeys(500)));
+    auto reader = openCdxFile(dir / "t.cdx", status);
+    ASSERT_TRUE(reader);
+    IndexOrder* r = reader->orders().front();
+    IndexOrder* w = writer->orders().front();
+    EXPECT_FALSE(r->seek("A").found);
+    ASSERT_TRUE(w->insertKey("A         ", 999));
+    EXPECT_EQ(r->seek("A").recno, 999u);
+    // A reader in the middle of a skip keeps its place across the change.
+    std::uint32_t firstRecno = r->first();
+    EXPECT_EQ(firstRecno, 999u);
+    ASSERT_TRUE(writer->beginUpdate());
+    for (std::uint32_t i = 0; i < 300; ++i)
+        ASSERT_TRUE(w->insertKey(encodeCdxKey(KeyValue("B" + std::to_string(i)), 10), 1000 + i));
+    ASSERT_TRUE(writer->endUpdate());
+    std::size_t seen = 1;
+    while (r->next() != 0)
+        ++seen;
+    EXPECT_EQ(seen, 801u);
+    // A new tag shows up on the other open.
+    ASSERT_TRUE(writer->buildOrder(tag("OTHER"), someKeys(3)));
+    ASSERT_TRUE(reader->refresh());
+    EXPECT_EQ(reader->orders().size(), 2u);
+    EXPECT_EQ(static_cast<CdxIndexFile*>(reader.get())->findOrder("other")->entries().size(), 3u);
+}
+
+TEST(CdxSharing, AnotherProcessWaitsForTheLockAndSeesTheChange) {
+    TempDir dir;
+    Status status = Status::success();
+    auto file = createCdxFile(dir / "t.cdx", status);
+    ASSERT_TRUE(file->buildOrder(tag("NAME"), someKeys(100)));
+    const auto marker = dir / "child-done";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Status s = Status::success();
+        auto other = openCdxFile(dir / "t.cdx", s);
+        bool ok = other && other->beginUpdate();
+        char c = 1;
+        (void)::write(ready[1], &c, 1);
+        ::usleep(300 * 1000);
+        ok = ok && other->orders().front()->insertKey("CHILD     ", 5000);
+        ok = ok && other->endUpdate();
+        std::ofstream(marker) << "done";
+        ::_exit(ok ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_TRUE(file->beginUpdate());
+    // The lock was only granted once the other process had finished.
+    EXPECT_TRUE(std::filesystem::exists(marker));
+    IndexOrder* o = file->orders().front();
+    EXPECT_TRUE(o->insertKey("PARENT    ", 6000));
+    ASSERT_TRUE(file->endUpdate());
+    int result = 0;
+    ::waitpid(child, &result, 0);
+    EXPECT_TRUE(WIFEXITED(result) && WEXITSTATUS(result) == 0);
+    auto walked = cdxtest::walkTag(dir / "t.cdx", "NAME", "char");
+    EXPECT_EQ(walked.size(), 102u);
+    EXPECT_TRUE(o->seek("CHILD").found);
+    EXPECT_TRUE(o->seek("PARENT").found);
+}
+
+} // namespace
+} // namespace tessarin::xbase
