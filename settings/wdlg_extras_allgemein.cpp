@@ -24,11 +24,14 @@ wdlgExtrasAllgemein::wdlgExtrasAllgemein(wdlgExtras* owner, int /*id*/)
     prepareSamples();
     CHKPBFONT();
 
-    for (QAbstractButton* button :
-         {static_cast<QAbstractButton*>(CHKB_CONFIRMCLOSE), static_cast<QAbstractButton*>(CHKB_SIZE),
-          static_cast<QAbstractButton*>(CHKCLOSEACAD), static_cast<QAbstractButton*>(RDBWINDOWS),
-          static_cast<QAbstractButton*>(RDBKARDUNE), static_cast<QAbstractButton*>(RDBANDERE),
-          static_cast<QAbstractButton*>(Ui::wdlgExtrasAllgemein_PX::PBFONT)}) {
+    const QList<QAbstractButton*> buttons{CHKB_CONFIRMCLOSE,
+                                          CHKB_SIZE,
+                                          CHKCLOSEACAD,
+                                          RDBWINDOWS,
+                                          RDBKARDUNE,
+                                          RDBANDERE,
+                                          Ui::wdlgExtrasAllgemein_PX::PBFONT};
+    for (QAbstractButton* button : buttons) {
         connect(button, &QAbstractButton::clicked, this, [this, button] { ButtonClick(button); });
     }
 }
