@@ -1,0 +1,31 @@
+#pragma once
+// The id counter: a table of named counters (SEARCHKEY, the counter's name;
+// COUNTER, its last number) from which NewID draws the next number. The number
+// is stored under a lock before it is answered, so two servers or processes
+// never get the same one.
+#include "harrowin/my_server.h"
+
+class dbAutoInc : public MyServer {
+    Q_OBJECT
+
+public:
+    // The counter table; a bare name is taken in the current folder (the
+    // program makes the program folder current at start). The table is
+    // created empty when it is missing.
+    explicit dbAutoInc(const QString& file = QStringLiteral("AUTOINC.DBF"), bool shared = true,
+                       bool readOnly = false, const QString& driver = QStringLiteral("DBFNTX"));
+    ~dbAutoInc() override;
+
+    // The next number of the named counter (names compare without regard to
+    // case): 1 for a counter not seen before. 0 when the table is not open or
+    // the number could not be stored.
+    long NewID(const QString& counterName);
+
+    // The layout of a new counter table.
+    static FieldList Structure();
+
+private:
+    bool findCounter(const QString& key);
+    bool waitFor(const std::function<bool()>& lock);
+    long nextNumber(const QString& counterName, const QString& key);
+};

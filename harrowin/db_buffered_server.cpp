@@ -1,0 +1,125 @@
+#include "harrowin/db_buffered_server.h"
+
+#include "harrowin/value_conversion.h"
+#include "xbase/table.h"
+
+#include <algorithm>
+
+using tessarin::harrowin::normalizeForField;
+using tessarin::harrowin::toValue;
+using tessarin::xbase::Status;
+
+dbBufferedServer::dbBufferedServer(const QString& file, bool shared, bool readOnly, const QString& driver) {
+    Init(file, shared, readOnly, driver);
+}
+
+dbBufferedServer::dbBufferedServer(const QFileInfo& fileSpec, bool shared, bool readOnly,
+                                   const QString& driver) {
+    Init(fileSpec.filePath(), shared, readOnly, driver);
+}
+
+dbBufferedServer::~dbBufferedServer() {
+    // Here, while the buffer still exists: the base's destructor no longer
+    // reaches writePending of this class.
+    Close();
+}
+
+QVariant dbBufferedServer::FieldGet(int pos) const {
+    if (!pending_.isEmpty() && pendingRecno_ == RecNo()) {
+        const auto it = pending_.constFind(pos);
+        if (it != pending_.constEnd()) {
+            return it.value();
+        }
+    }
+    return dbGeneralDBServer::FieldGet(pos);
+}
+
+bool dbBufferedServer::FieldPut(int pos, const QVariant& value) {
+    if (!checkWritable()) {
+        return false;
+    }
+    if (pos < 1 || pos > FCount()) {
+        return fail(QStringLiteral("Das Feld %1 gibt es nicht.").arg(pos));
+    }
+    if (Eof()) {
+        return fail(QStringLiteral("Kein Datensatz ausgewählt."));
+    }
+    const std::optional<QVariant> stored = normalizeForField(table()->structure().at(pos - 1), value);
+    if (!stored) {
+        return fail(QStringLiteral("Der Wert passt nicht in das Feld %1.").arg(FieldName(pos)));
+    }
+    if (pending_.isEmpty()) {
+        pendingRecno_ = RecNo();
+    }
+    pending_.insert(pos, *stored);
+    Notify(NOTIFYFIELDCHANGE, FieldName(pos));
+    return true;
+}
+
+bool dbBufferedServer::writePending() {
+    if (pending_.isEmpty() || !table()) {
+        return true;
+    }
+    if (pendingRecno_ != RecNo()) {
+        // Cannot happen through this class; never write a buffer elsewhere.
+        pending_.clear();
+        return true;
+    }
+    QList<int> positions = pending_.keys();
+    std::sort(positions.begin(), positions.end());
+    const bool written = withRecordLock([&] {
+        for (int pos : std::as_const(positions)) {
+            const Status status = table()->fieldPut(pos, toValue(pending_.value(pos)));
+            if (!status.ok()) {
+                return status;
+            }
+        }
+        return Status::success();
+    });
+    if (written) {
+        pending_.clear();
+    }
+    return written;
+}
+
+void dbBufferedServer::dropPending() {
+    pending_.clear();
+}
+
+bool dbBufferedServer::SaveRecord() {
+    return checkOpen() && writePending();
+}
+
+bool dbBufferedServer::Refresh() {
+    if (!checkOpen()) {
+        return false;
+    }
+    pending_.clear();
+    if (Eof()) {
+        Notify(NOTIFYRECORDCHANGE);
+        return true;
+    }
+    // Reading the record again picks up what others wrote since.
+    return GoTo(RecNo());
+}
+
+bool dbBufferedServer::EmptyRecord() {
+    if (!checkWritable()) {
+        return false;
+    }
+    if (Eof()) {
+        return fail(QStringLiteral("Kein Datensatz ausgewählt."));
+    }
+    SuspendNotification();
+    bool all = true;
+    for (int pos = 1; pos <= FCount(); ++pos) {
+        all = FieldPut(pos, QVariant()) && all;
+    }
+    ResetNotification();
+    Notify(NOTIFYFIELDCHANGE);
+    return all;
+}
+
+bool dbBufferedServer::Changed() const {
+    return !pending_.isEmpty() && pendingRecno_ == RecNo();
+}

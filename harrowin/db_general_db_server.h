@@ -1,0 +1,228 @@
+#pragma once
+// The plain data server over one dBASE table: opening and closing, moving in
+// record or index order, fields, append, delete and recall, locks, orders and
+// index files, filters, relations to other servers, appending from and copying
+// to other tables, pack, and the notifications to the windows bound to it.
+// Every operation on a server whose table is not open answers failure or an
+// empty value.
+#include "harrowin/field_descriptor.h"
+#include "harrowin/server_listener.h"
+
+#include <QFileInfo>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace tessarin::xbase {
+class Table;
+class Status;
+} // namespace tessarin::xbase
+
+class dbGeneralDBServer;
+
+// A condition evaluated on the server's current record (filters, Locate).
+using ServerCondition = std::function<bool(dbGeneralDBServer&)>;
+// A key computed from the server's current record (relations, order keys).
+using ServerKeyBlock = std::function<QVariant(dbGeneralDBServer&)>;
+
+// A filter as it was set: the condition and the text that shows it. A filter
+// with a text and no condition is an xBase condition.
+struct ServerFilter {
+    ServerCondition condition;
+    QString text;
+    bool isEmpty() const { return !condition && text.isEmpty(); }
+};
+
+class dbGeneralDBServer : public QObject {
+    Q_OBJECT
+
+public:
+    dbGeneralDBServer();
+    // Opens at once; see Init.
+    explicit dbGeneralDBServer(const QString& file, bool shared = true, bool readOnly = false,
+                               const QString& driver = QStringLiteral("DBFNTX"));
+    explicit dbGeneralDBServer(const QFileInfo& fileSpec, bool shared = true, bool readOnly = false,
+                               const QString& driver = QStringLiteral("DBFNTX"));
+    ~dbGeneralDBServer() override;
+
+    // Opens the table `file` (with or without folder and ".DBF"; a name
+    // without folder is taken in the current folder; found without regard to
+    // case). Driver "DBFNTX" (no index opens by itself) or "DBFCDX" (the
+    // compound index of the table's name opens with all its orders, and the
+    // first one controls). A server that was open is closed first. Stands on
+    // the first record afterwards.
+    bool Init(const QString& file, bool shared = true, bool readOnly = false,
+              const QString& driver = QStringLiteral("DBFNTX"));
+    // Writes pending changes, tells the clients, closes. Harmless when closed.
+    virtual bool Close();
+    bool Used() const;
+
+    QFileInfo FileSpec() const;
+    QString Driver() const;
+    bool Shared() const;
+    bool ReadOnly() const;
+    // The message of the last failure, "" when the last operation succeeded.
+    QString lastError() const { return lastError_; }
+
+    // Structure; positions are 1-based, 0 is "no such field".
+    int FCount() const;
+    int FieldPos(const QString& name) const;
+    QString FieldName(int pos) const;
+    FieldList DBStruct() const;
+
+    // Fields of the current record. The plain server reads and writes the
+    // table directly; the buffered server keeps writes until the record is
+    // saved or left.
+    virtual QVariant FieldGet(int pos) const;
+    virtual QVariant FieldGet(const QString& name) const;
+    QVariant FieldGet(const char* name) const { return FieldGet(QString::fromUtf8(name)); }
+    virtual bool FieldPut(int pos, const QVariant& value);
+    virtual bool FieldPut(const QString& name, const QVariant& value);
+    bool FieldPut(const char* name, const QVariant& value) {
+        return FieldPut(QString::fromUtf8(name), value);
+    }
+
+    // Navigation. Hidden deleted records and records the filter rejects are
+    // passed over (GoTo reaches any record). A move first writes what the
+    // record's buffer holds; when that cannot be written the move is refused.
+    bool GoTop();
+    bool GoBottom();
+    bool GoTo(long recno);
+    bool Skip(long count = 1);
+    bool Eof() const;
+    bool Bof() const;
+    long RecNo() const;
+    // Records in the file, deleted ones included.
+    long RecCount() const;
+    // Visible records (and those where the xBase condition holds); keeps the
+    // current record.
+    long Count(const QString& condition = QString());
+
+    // Searches the controlling order; a text key matches by its beginning.
+    // Without a match the server stands at end of file (with softSeek on the
+    // next key).
+    bool Seek(const QVariant& key, bool softSeek = false);
+    bool Found() const;
+    // The first visible record from the top where the condition holds; at end
+    // of file when there is none.
+    bool Locate(const ServerCondition& condition);
+    bool Locate(const QString& condition);
+
+    bool Append();
+    bool Delete();
+    virtual bool RecallRecord();
+    bool Deleted() const;
+    // Writes what is pending and hands the table to the disk.
+    virtual bool Commit();
+
+    // Locks, seen by other servers of this process and by other processes.
+    bool RLock(long recno = 0);
+    bool FLock();
+    // Writes what is pending and the record, then releases the record's lock
+    // (all locks for 0).
+    bool Unlock(long recno = 0);
+
+    // Index files and orders. A bare index file name is taken in the table's
+    // folder. The key block is accepted for callers that hold one; the key
+    // text is what the file keeps and every reader evaluates.
+    bool CreateOrder(const QString& tag, const QString& indexFile, const QString& keyText,
+                     const ServerKeyBlock& keyBlock = {});
+    bool CreateIndex(const QString& indexFile, const QString& keyText, const ServerKeyBlock& keyBlock = {});
+    bool ClearIndex();
+    bool SetIndex(const QString& indexFile);
+    // A tag name in any case; "" is natural order. A missing tag keeps the
+    // current order and answers false.
+    bool SetOrder(const QString& tag);
+    bool SetOrder(int number);
+    QString OrderName() const;
+
+    // Filters.
+    bool SetFilter(const QString& condition);
+    bool SetFilter(const ServerCondition& condition, const QString& text);
+    bool SetFilter(const ServerFilter& filter);
+    bool ClearFilter();
+    ServerFilter Filter() const { return filter_; }
+    QString FilterText() const { return filter_.text; }
+
+    // Relations: whenever this server moves, the child seeks the key computed
+    // from this server's record in its controlling order.
+    bool SetRelation(dbGeneralDBServer* child, const QString& keyExpression);
+    bool SetRelation(dbGeneralDBServer* child, const ServerKeyBlock& keyBlock, const QString& text);
+    bool ClearRelation();
+
+    // Appends every visible record of the source (another open server or a
+    // table file), fields matched by name; deleted records keep their mark.
+    bool AppendDB(dbGeneralDBServer& source);
+    bool AppendDB(const QString& file, const QString& driver = QString());
+    // Writes the visible records into a new table file of the same structure.
+    bool CopyDB(const QString& file, const QString& driver = QString());
+    // Exclusive use only.
+    bool Pack();
+    bool Zap();
+
+    // Notifications to the clients (bound windows).
+    virtual bool Notify(int kind, const QVariant& description = QVariant());
+    // Nested: notifications flow again after as many resets as suspends.
+    void SuspendNotification();
+    void ResetNotification();
+    bool NotificationSuspended() const { return suspended_ > 0; }
+    void RegisterClient(tessarin::harrowin::ServerListener* client);
+    void UnRegisterClient(tessarin::harrowin::ServerListener* client);
+
+    // The process-wide switch that hides deleted records.
+    static void SetDeletedHidden(bool hidden);
+    static bool DeletedHidden();
+    // Creates an empty table file from a field list with a driver, replacing
+    // a file of that name that is not open anywhere.
+    static bool CreateTable(const QString& file, const FieldList& fields,
+                            const QString& driver = QStringLiteral("DBFNTX"));
+    // A table file as it is opened: a bare name in the current folder, ".DBF"
+    // added when there is no extension.
+    static QString tableFileName(const QString& file);
+
+protected:
+    // Writes what the record buffer holds; the plain server holds nothing.
+    virtual bool writePending() { return true; }
+    // Drops what the record buffer holds.
+    virtual void dropPending() {}
+    tessarin::xbase::Table* table() const { return table_.get(); }
+    bool fail(const QString& message) const;
+    bool check(const tessarin::xbase::Status& status) const;
+    bool checkOpen() const;
+    bool checkWritable() const;
+    // Runs a change of the current record under a record lock: the lock is
+    // taken (and given back after the commit) unless the table is exclusive
+    // or this server holds the record's or the file's lock already.
+    bool withRecordLock(const std::function<tessarin::xbase::Status()>& change);
+
+private:
+    struct Relation {
+        QPointer<dbGeneralDBServer> child;
+        QString expression;
+        ServerKeyBlock keyBlock;
+    };
+
+    bool prepareMove();
+    void moved(int kind = NOTIFYRECORDCHANGE);
+    bool move(const std::function<tessarin::xbase::Status()>& step);
+    bool applyRelations();
+    // Back to a record (or to end of file) without telling anyone.
+    tessarin::xbase::Status restorePosition(std::uint32_t recno, bool atEnd);
+    void forgetChild(dbGeneralDBServer* child);
+    bool changeMark(const std::function<tessarin::xbase::Status()>& change, int kind);
+    QString resolveIndexFile(const QString& file) const;
+
+    std::unique_ptr<tessarin::xbase::Table> table_;
+    mutable QString lastError_;
+    int suspended_ = 0;
+    QList<tessarin::harrowin::ServerListener*> clients_;
+    QList<Relation> relations_;
+    QList<QPointer<dbGeneralDBServer>> parents_;
+    ServerFilter filter_;
+};

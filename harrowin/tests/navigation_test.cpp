@@ -1,0 +1,159 @@
+#include "server_fixture.h"
+
+#include <QFile>
+
+using namespace tessarin::harrowin::testing;
+
+namespace {
+
+class Navigation : public ServerTest {
+protected:
+    // Names in the order the server walks them.
+    static QStringList walk(MyServer& server, bool backwards = false) {
+        QStringList names;
+        backwards ? server.GoBottom() : server.GoTop();
+        while (!(backwards ? server.Bof() : server.Eof())) {
+            names << trimmed(server.FieldGet("NAME"));
+            server.Skip(backwards ? -1 : 1);
+            if (names.size() > 100) {
+                break;
+            }
+        }
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(Navigation, SeekAndSkipInOrderWithDeletedRecordsHiddenAndShown) {
+    const QString file = makePeople();
+    MyServer server(file);
+    ASSERT_TRUE(server.CreateIndex(QStringLiteral("PEOPLE"), QStringLiteral("UPPER(NAME)")));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("PEOPLE.NTX"))));
+    EXPECT_EQ(walk(server), (QStringList{"adler", "Berger", "Maier", "Meister", "Zorn"}));
+    EXPECT_EQ(walk(server, true), (QStringList{"Zorn", "Meister", "Maier", "Berger", "adler"}));
+
+    EXPECT_TRUE(server.Seek(QStringLiteral("ME")));
+    EXPECT_EQ(trimmed(server.FieldGet("NAME")), QStringLiteral("Meister"));
+    EXPECT_TRUE(server.Seek(QStringLiteral("MA")));
+    EXPECT_EQ(trimmed(server.FieldGet("NAME")), QStringLiteral("Maier"));
+    EXPECT_FALSE(server.Seek(QStringLiteral("MX")));
+    EXPECT_TRUE(server.Eof());
+    EXPECT_FALSE(server.Seek(QStringLiteral("MX"), true)); // soft: not found, but on the next key
+    EXPECT_FALSE(server.Found());
+    EXPECT_FALSE(server.Eof());
+    EXPECT_EQ(trimmed(server.FieldGet("NAME")), QStringLiteral("Zorn"));
+
+    ASSERT_TRUE(server.Seek(QStringLiteral("MAIER")));
+    ASSERT_TRUE(server.Delete());
+
+    dbGeneralDBServer::SetDeletedHidden(true);
+    EXPECT_EQ(walk(server), (QStringList{"adler", "Berger", "Meister", "Zorn"}));
+    EXPECT_FALSE(server.Seek(QStringLiteral("MAIER")));
+    EXPECT_FALSE(server.Seek(QStringLiteral("MAIER"), true));
+    EXPECT_EQ(trimmed(server.FieldGet("NAME")), QStringLiteral("Meister"));
+    EXPECT_EQ(server.Count(), 4);
+    EXPECT_EQ(server.RecCount(), 5);
+
+    dbGeneralDBServer::SetDeletedHidden(false);
+    EXPECT_EQ(walk(server), (QStringList{"adler", "Berger", "Maier", "Meister", "Zorn"}));
+    EXPECT_TRUE(server.Seek(QStringLiteral("MAIER")));
+    EXPECT_TRUE(server.Deleted());
+    EXPECT_EQ(server.Count(), 5);
+}
+
+TEST_F(Navigation, NaturalOrderTopBottomAndEnds) {
+    const QString file = makePeople();
+    MyServer server(file);
+    EXPECT_EQ(walk(server), (QStringList{"Maier", "adler", "Zorn", "Berger", "Meister"}));
+    ASSERT_TRUE(server.GoBottom());
+    EXPECT_EQ(server.RecNo(), 5);
+    server.Skip(1);
+    EXPECT_TRUE(server.Eof());
+    EXPECT_EQ(trimmed(server.FieldGet("NAME")), QString()); // blank beyond the end
+    ASSERT_TRUE(server.GoTop());
+    server.Skip(-1);
+    EXPECT_TRUE(server.Bof());
+    EXPECT_EQ(server.RecNo(), 1);
+    ASSERT_TRUE(server.GoTo(4));
+    EXPECT_EQ(trimmed(server.FieldGet("NAME")), QStringLiteral("Berger"));
+}
+
+TEST_F(Navigation, CountAndLocateKeepTheirPromises) {
+    const QString file = makePeople();
+    MyServer server(file);
+    ASSERT_TRUE(server.GoTo(3));
+    EXPECT_EQ(server.Count(QStringLiteral("NR > 2")), 3);
+    EXPECT_EQ(server.RecNo(), 3); // Count keeps the record
+
+    EXPECT_TRUE(server.Locate([](dbGeneralDBServer& s) { return s.FieldGet("NR").toInt() == 2; }));
+    EXPECT_EQ(server.RecNo(), 4);
+    EXPECT_TRUE(server.Locate(QStringLiteral("NAME = \"Mei\""))); // non-exact text equality
+    EXPECT_EQ(server.RecNo(), 5);
+    EXPECT_FALSE(server.Locate([](dbGeneralDBServer&) { return false; }));
+    EXPECT_TRUE(server.Eof());
+}
+
+TEST_F(Navigation, FiltersByConditionAndByText) {
+    const QString file = makePeople();
+    MyServer server(file);
+    ASSERT_TRUE(server.SetFilter([](dbGeneralDBServer& s) { return s.FieldGet("NR").toInt() % 2 == 1; },
+                                 QStringLiteral("odd")));
+    EXPECT_EQ(walk(server), (QStringList{"Maier", "adler", "Zorn"}));
+    const ServerFilter remembered = server.Filter();
+    EXPECT_EQ(remembered.text, QStringLiteral("odd"));
+
+    ASSERT_TRUE(server.ClearFilter());
+    EXPECT_EQ(walk(server).size(), 5);
+    ASSERT_TRUE(server.SetFilter(QStringLiteral("NR=2")));
+    EXPECT_EQ(walk(server), (QStringList{"Berger"}));
+    EXPECT_FALSE(server.SetFilter(QStringLiteral("NOSUCH = 1")));
+
+    ASSERT_TRUE(server.SetFilter(remembered));
+    EXPECT_EQ(walk(server), (QStringList{"Maier", "adler", "Zorn"}));
+    EXPECT_EQ(server.FilterText(), QStringLiteral("odd"));
+}
+
+TEST_F(Navigation, OrdersOfACompoundIndex) {
+    const QString file = makePeople(QStringLiteral("DBFCDX"));
+    {
+        MyServer server(file, false, false, QStringLiteral("DBFCDX"));
+        ASSERT_TRUE(server.CreateOrder(QStringLiteral("NR"), QStringLiteral("PEOPLE"),
+                                       QStringLiteral("STR(NR,4,0)")));
+        ASSERT_TRUE(server.CreateOrder(QStringLiteral("NAME"), QStringLiteral("PEOPLE"),
+                                       QStringLiteral("UPPER(NAME)")));
+        ASSERT_TRUE(server.ClearIndex());
+        EXPECT_EQ(server.OrderName(), QString());
+        ASSERT_TRUE(server.SetIndex(QStringLiteral("PEOPLE.CDX")));
+        ASSERT_TRUE(server.SetOrder(QStringLiteral("name")));
+        EXPECT_EQ(walk(server).first(), QStringLiteral("adler"));
+    }
+    // Opening with the compound driver attaches the table's own index; its
+    // first order controls.
+    MyServer server(file, true, false, QStringLiteral("DBFCDX"));
+    EXPECT_EQ(server.OrderName(), QStringLiteral("NR"));
+    EXPECT_EQ(walk(server), (QStringList{"adler", "Berger", "Maier", "Meister", "Zorn"}));
+    EXPECT_TRUE(server.Seek(QStringLiteral("   4")));
+    EXPECT_EQ(trimmed(server.FieldGet("NAME")), QStringLiteral("Meister"));
+    EXPECT_FALSE(server.SetOrder(QStringLiteral("NOSUCH")));
+    EXPECT_EQ(server.OrderName(), QStringLiteral("NR")); // kept
+    ASSERT_TRUE(server.SetOrder(QStringLiteral("NaMe")));
+    EXPECT_EQ(server.OrderName(), QStringLiteral("NAME"));
+    ASSERT_TRUE(server.SetOrder(0));
+    EXPECT_EQ(walk(server).first(), QStringLiteral("Maier"));
+}
+
+TEST_F(Navigation, PackRemovesDeletedRecordsOnExclusiveTables) {
+    const QString file = makePeople();
+    {
+        MyServer shared(file);
+        ASSERT_TRUE(shared.GoTo(2));
+        ASSERT_TRUE(shared.Delete());
+        EXPECT_FALSE(shared.Pack()); // exclusive use only
+        EXPECT_EQ(shared.RecCount(), 5);
+    }
+    MyServer server(file, false);
+    ASSERT_TRUE(server.Pack());
+    EXPECT_EQ(server.RecCount(), 4);
+    EXPECT_EQ(walk(server), (QStringList{"Maier", "Zorn", "Berger", "Meister"}));
+}
