@@ -8,7 +8,11 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace tessarin::win {
 namespace {
@@ -43,7 +47,34 @@ bool writeDocument(const IniDocument& document, const QString& fileName) {
     return file.commit();
 }
 
+// Holds an exclusive lock on a folder while a file in it is read, changed
+// and renamed into place, so that two writers (threads or programs) never
+// lose each other's entries. The lock is on the folder because the rename
+// gives the file a new identity with every write.
+class FolderLock {
+public:
+    explicit FolderLock(const QString& fileName) {
+        const QString folder =
+            QString::fromStdString(resolvePath(fileName.toStdString()).parent_path().string());
+        fd_ = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 template <typename Edit> bool editDocument(const QString& fileName, bool createFile, Edit edit) {
+    const FolderLock lock(fileName);
     std::optional<IniDocument> document = readDocument(fileName);
     if (!document) {
         if (!createFile)

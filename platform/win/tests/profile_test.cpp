@@ -7,7 +7,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace tessarin::win;
 using tessarin::testing::readBytes;
@@ -197,6 +199,20 @@ TEST_F(Profile, AWriteThatCannotHappenChangesNothing) {
     if (!written) {
         EXPECT_EQ(readBytes(ini), "[A]\r\nx=1\r\n");
     }
+}
+
+TEST_F(Profile, WritersAtTheSameTimeLoseNothing) {
+    constexpr int kWriters = 4;
+    constexpr int kKeys = 25;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([this, w] {
+            for (int k = 0; k < kKeys; ++k)
+                writePrivateProfileString("S", QString("W%1K%2").arg(w).arg(k), "1", ini);
+        });
+    for (std::thread& writer : writers)
+        writer.join();
+    EXPECT_EQ(getPrivateProfileKeyNames("S", 1 << 20, ini).size(), kWriters * kKeys);
 }
 
 TEST(WinIni, LivesInTheUsersConfigurationFolder) {
