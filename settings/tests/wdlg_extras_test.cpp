@@ -239,6 +239,17 @@ TEST_F(ExtrasDialogTest, ClosingTheWindowWritesNothing) {
     EXPECT_FALSE(keyExists(kExtrasKey));
 }
 
+TEST_F(ExtrasDialogTest, EnterInAFieldOfAPageIsOk) {
+    wdlgExtras& dialog = open();
+    dialog.Tabs()->setCurrentIndex(1);
+    acad().Profil()->setText(QStringLiteral("Per Eingabetaste"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(acad().Profil(), &enter);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(stored(kProfil), RegistryValue::string(QStringLiteral("Per Eingabetaste")));
+}
+
 TEST_F(ExtrasDialogTest, ApplyWritesAndStaysOpenAndCancelKeepsWhatWasApplied) {
     wdlgExtras& dialog = open();
     dialog.Tabs()->setCurrentIndex(1);
