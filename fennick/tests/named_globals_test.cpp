@@ -3,6 +3,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+// From a shared library that links the globals itself.
+QVariant probeGetGlobal(const QString& name);
+void probeSetGlobal(const QString& name, const QVariant& value);
+
 namespace {
 
 class NamedGlobals : public ::testing::Test {
@@ -52,6 +56,15 @@ TEST_F(NamedGlobals, AxitGlobalReleasesEverythingAndMayBeCalledTwice) {
     AxitGlobal();
     SetGlobal("A", 2);
     EXPECT_EQ(GetGlobal("A").toInt(), 2);
+}
+
+TEST_F(NamedGlobals, AreOneTableForTheProgramAndItsSharedLibraries) {
+    SetGlobal("CPRGPATH", QStringLiteral("/opt/VUV/"));
+    EXPECT_EQ(probeGetGlobal("cPrgPath").toString(), "/opt/VUV/");
+    probeSetGlobal("OINI", 7);
+    EXPECT_EQ(GetGlobal("OINI").toInt(), 7);
+    AxitGlobal();
+    EXPECT_FALSE(probeGetGlobal("OINI").isValid());
 }
 
 } // namespace
