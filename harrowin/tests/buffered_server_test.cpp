@@ -199,3 +199,30 @@ TEST_F(BufferedServer, DefaultsAreSharedReadWriteAndSingleOrderDriver) {
     MyServer fromSpec(QFileInfo(file), false);
     EXPECT_FALSE(fromSpec.Used()); // exclusive while another server holds it
 }
+
+TEST_F(BufferedServer, FileLockKeepsOtherWritersOutUntilUnlocked) {
+    const QString file = makePeople();
+    RecordingClient client;
+    MyServer editor(file);
+    MyServer other(file);
+    editor.RegisterClient(&client);
+    ASSERT_TRUE(editor.GoTo(2));
+    ASSERT_TRUE(editor.FLock());
+    ASSERT_TRUE(editor.Delete());
+    EXPECT_EQ(client.count(NOTIFYDELETE), 1);
+    ASSERT_TRUE(editor.Commit());
+
+    ASSERT_TRUE(other.GoTo(3));
+    ASSERT_TRUE(other.FieldPut("NR", 30));
+    EXPECT_FALSE(other.SaveRecord());
+    EXPECT_FALSE(other.FLock());
+
+    ASSERT_TRUE(editor.Unlock());
+    EXPECT_TRUE(other.SaveRecord());
+    ASSERT_TRUE(other.GoTo(2));
+    EXPECT_TRUE(other.Deleted());
+    ASSERT_TRUE(editor.Append());
+    EXPECT_EQ(client.count(NOTIFYAPPEND), 1);
+    EXPECT_TRUE(other.RLock(editor.RecNo())); // the new record is not held
+    editor.UnRegisterClient(&client);
+}
