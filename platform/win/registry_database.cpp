@@ -110,36 +110,41 @@ void RegistryDatabase::exec(const char* sql) {
         fail(rc);
 }
 
-void RegistryDatabase::ensureSchema() {
+RegistryDatabase::SchemaState RegistryDatabase::schemaState() {
+    // Both in one snapshot: another process may be creating the tables.
     RegistryStatement version(*this, "PRAGMA user_version");
+    RegistryStatement tables(*this, "SELECT count(*) FROM sqlite_master");
     version.step();
+    tables.step();
     const auto found = version.integer(0);
     if (found == kSchemaVersion)
-        return;
+        return SchemaState::Current;
     if (found > kSchemaVersion) {
         report(StatusBadDatabase, QStringLiteral("von einer neueren Programmversion geschrieben"));
         throw Failure{StatusBadDatabase};
     }
-    RegistryStatement tables(*this, "SELECT count(*) FROM sqlite_master");
-    tables.step();
     if (tables.integer(0) > 0) {
         // Some other program's database: never adopt or change it.
         report(StatusBadDatabase, QStringLiteral("enthält fremde Tabellen"));
         throw Failure{StatusBadDatabase};
     }
-    if (mode_ == Mode::Read)
-        throw Failure{StatusFileNotFound};
-    createSchema();
+    return SchemaState::Empty;
 }
 
-void RegistryDatabase::createSchema() {
+void RegistryDatabase::ensureSchema() {
+    exec("BEGIN");
+    inTransaction_ = true;
+    const SchemaState state = schemaState();
+    commit();
+    if (state == SchemaState::Current)
+        return;
+    if (mode_ == Mode::Read)
+        throw Failure{StatusFileNotFound};
     // Readers go on reading while a writer commits; the mode is kept in the file.
     sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     exec("BEGIN IMMEDIATE");
     inTransaction_ = true;
-    RegistryStatement version(*this, "PRAGMA user_version");
-    version.step();
-    if (version.integer(0) == 0) {
+    if (schemaState() == SchemaState::Empty) {
         exec(kCreateTables);
         RegistryStatement root(*this, "INSERT INTO keys(parent, name, fold) VALUES(0, ?1, ?1)");
         for (const auto r : kRoots)

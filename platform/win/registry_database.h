@@ -45,8 +45,10 @@ public:
 
 private:
     void exec(const char* sql);
+    enum class SchemaState { Empty, Current };
+    // Throws for a file that is not ours or is newer than this program.
+    SchemaState schemaState();
     void ensureSchema();
-    void createSchema();
     void report(long status, const QString& detail) const;
 
     QString file_;

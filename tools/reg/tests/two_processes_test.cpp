@@ -69,4 +69,23 @@ TEST(TwoProcesses, WritingTheSameKeyAtOnceLoseNothing) {
     EXPECT_LT(shared.number, std::uint32_t(kCount));
 }
 
+TEST(TwoProcesses, SeveralCreatingANewFileAtOnceAllSucceed) {
+    PrivateRegistry registry;
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int i = 0; i < 4; ++i) {
+        writers.push_back(std::make_unique<QProcess>());
+        writers.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        writers.back()->start(kTool,
+                              {QStringLiteral("add"), QStringLiteral("HKCU\\Neu"), QStringLiteral("/v"),
+                               QStringLiteral("W%1").arg(i), QStringLiteral("/d"), QStringLiteral("x")});
+    }
+    for (auto& writer : writers) {
+        ASSERT_TRUE(writer->waitForFinished(60000));
+        EXPECT_EQ(writer->exitCode(), 0);
+    }
+    QList<NamedRegistryValue> values;
+    ASSERT_EQ(registry.store().values(RootCurrentUser, QStringLiteral("Neu"), values), 0);
+    EXPECT_EQ(values.size(), 4);
+}
+
 } // namespace
