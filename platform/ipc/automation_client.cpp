@@ -86,7 +86,14 @@ AutomationObject AutomationClient::CreateObject(const QString& progId) {
     QTimer bound;
     bound.setSingleShot(true);
     QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-    if (!QProcess::startDetached(program, arguments))
+    // Like a server that COM starts, it gets no console: nothing of ours.
+    QProcess server;
+    server.setProgram(program);
+    server.setArguments(arguments);
+    server.setStandardInputFile(QProcess::nullDevice());
+    server.setStandardOutputFile(QProcess::nullDevice());
+    server.setStandardErrorFile(QProcess::nullDevice());
+    if (!server.startDetached())
         return fail(AutomationError::ServerExecFailure, progId);
     if (!isRunning(busName)) {
         bound.start(startTimeout_);

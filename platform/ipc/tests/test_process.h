@@ -32,4 +32,12 @@ private:
 // The full path of a program built beside the tests.
 QString binPath(const QString& program);
 
+// A program built beside the tests, run to its end.
+struct ProgramRun {
+    int exitCode = -1; // -1 when it crashed or did not end in time
+    QString out;
+    QString err;
+};
+ProgramRun runProgram(const QString& program, const QStringList& arguments);
+
 } // namespace tessarin::ipc::test

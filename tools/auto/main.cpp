@@ -1,0 +1,68 @@
+// tessarin-auto PROGID (call MEMBER [ARG...] | get PROPERTY | put PROPERTY VALUE)
+//
+// Gets the automation object of PROGID as the CAD-side module would (attach
+// to the running server, else start the command registered for it) and makes
+// one late-bound call. Arguments travel as text; the server converts them to
+// the types its member declares. The answer is printed as value_text.h says.
+// Exit status 0 on success, 1 when the object or the call failed (the error
+// object on standard error), 2 on a wrong call.
+#include "ipc/automation_client.h"
+#include "ipc/registry_classes_root.h"
+#include "value_text.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace {
+
+using tessarin::ipc::AutomationError;
+
+int usage() {
+    std::fputs("Aufruf: tessarin-auto PROGID (call ELEMENT [ARGUMENT...] | get EIGENSCHAFT | put EIGENSCHAFT "
+               "WERT)\n",
+               stderr);
+    return 2;
+}
+
+int failure(const AutomationError& error) {
+    std::fprintf(stderr, "%s (%s, Code 0x%08X)\n", error.description().toUtf8().constData(),
+                 error.subsystem().toUtf8().constData(), static_cast<unsigned>(error.code()));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 3)
+        return usage();
+    const QString verb = args.at(1).toLower();
+    const bool wellFormed = verb == QLatin1String("call") ||
+                            (verb == QLatin1String("get") && args.size() == 3) ||
+                            (verb == QLatin1String("put") && args.size() == 4);
+    if (!wellFormed)
+        return usage();
+
+    const tessarin::ipc::RegistryClassesRoot registry;
+    tessarin::ipc::AutomationClient client(registry);
+    const tessarin::ipc::AutomationObject object = client.CreateObject(args.at(0));
+    if (object.isNull())
+        return failure(client.lastError());
+
+    tessarin::ipc::AutomationResult result;
+    if (verb == QLatin1String("call")) {
+        QVariantList arguments;
+        for (const QString& argument : args.mid(3))
+            arguments << argument;
+        result = object.invoke(args.at(2), arguments);
+    } else if (verb == QLatin1String("get")) {
+        result = object.get(args.at(2));
+    } else {
+        result = object.put(args.at(2), args.at(3));
+    }
+    if (!result.ok())
+        return failure(result.error);
+    std::printf("%s\n", tessarin::tools::valueText(result.value).toUtf8().constData());
+    return 0;
+}

@@ -1,0 +1,99 @@
+// tessarin-auto against an automation server registered in a private
+// registry and started on demand, and the printing of its answers.
+#include "ipc/automation_object.h"
+#include "ipc/tests/test_process.h"
+#include "value_text.h"
+#include "win/registry_store.h"
+#include "win/tests/private_registry.h"
+
+#include <QDateTime>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+using tessarin::ipc::test::binPath;
+
+namespace {
+
+tessarin::ipc::test::ProgramRun runTool(const QStringList& arguments) {
+    return tessarin::ipc::test::runProgram(QStringLiteral("tessarin-auto"), arguments);
+}
+
+} // namespace
+
+TEST(AutoTool, StartsTheRegisteredServerAndMakesOneCall) {
+    using namespace tessarin::win;
+    PrivateRegistry registry; // the tool inherits TESSARIN_REGISTRY
+    RegistryStore store = registry.store();
+    const QString clsid = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+    store.setValue(RootClassesRoot, QStringLiteral("Werkzeug.Test\\CLSID"), QString(),
+                   RegistryValue::string(clsid));
+    store.setValue(
+        RootClassesRoot, QStringLiteral("CLSID\\") + clsid + QStringLiteral("\\LocalServer32"), QString(),
+        RegistryValue::string(binPath(QStringLiteral("ipc_auto_test_server")) + QLatin1Char(' ') + clsid));
+
+    const QString progId = QStringLiteral("Werkzeug.Test");
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {{progId, QStringLiteral("call"), QStringLiteral("ADD"), QStringLiteral("40"), QStringLiteral("2")},
+         0,
+         "42\n",
+         ""},
+        {{progId, QStringLiteral("get"), QStringLiteral("name")}, 0, "Testserver\n", ""},
+        {{progId, QStringLiteral("put"), QStringLiteral("VISIBLE"), QStringLiteral("true")}, 0, "TRUE\n", ""},
+        {{progId, QStringLiteral("call"), QStringLiteral("ECHO"), QStringLiteral("Grünfläche")},
+         0,
+         "Grünfläche\n",
+         ""},
+        {{progId, QStringLiteral("get"), QStringLiteral("DOCUMENTS")}, 0, "<Objekt /auto/", ""},
+        {{progId, QStringLiteral("call"), QStringLiteral("GIBTESNICHT")},
+         1,
+         "",
+         "(OLE Automation Client, Code 0x80020006)"},
+        {{progId, QStringLiteral("call"), QStringLiteral("FAIL"), QStringLiteral("7"),
+          QStringLiteral("Kein Layer")},
+         1,
+         "",
+         "Kein Layer (AutoCAD, Code 0x00000007)"},
+        {{QStringLiteral("Gibt.Es.Nicht"), QStringLiteral("get"), QStringLiteral("NAME")},
+         1,
+         "",
+         "Klassenzeichenfolge"},
+        {{progId, QStringLiteral("get")}, 2, "", "Aufruf"},
+        {{progId, QStringLiteral("put"), QStringLiteral("VISIBLE")}, 2, "", "Aufruf"},
+        {{progId, QStringLiteral("call"), QStringLiteral("QUIT")}, 0, "\n", ""},
+    };
+    for (const auto& c : cases) {
+        const auto run = runTool(c.arguments);
+        const std::string call = c.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(run.exitCode, c.exitCode) << call << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty() ? *c.out == 0 : run.out.startsWith(QString::fromUtf8(c.out)))
+            << call << ": " << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.err))) << call << ": " << run.err.toStdString();
+    }
+}
+
+TEST(AutoTool, PrintsValuesOfEveryKind) {
+    using tessarin::tools::valueText;
+    const struct {
+        QVariant value;
+        const char* text;
+    } cases[] = {
+        {QStringLiteral("Wald"), "Wald"},
+        {42, "42"},
+        {1250.5, "1250.5"},
+        {true, "TRUE"},
+        {false, "FALSE"},
+        {QVariant(), ""},
+        {QDate(2026, 12, 14), "2026-12-14"},
+        {QVariantList{QStringLiteral("a"), 1, QVariantList{true, QVariant()}}, "a\n1\n{TRUE, }"},
+        {QVariant::fromValue(
+             tessarin::ipc::AutomationObject(QStringLiteral("x.y"), QStringLiteral("/auto/A/3"))),
+         "<Objekt /auto/A/3>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(valueText(c.value), QString::fromUtf8(c.text)) << c.text;
+}
