@@ -28,9 +28,9 @@ public:
     // Writes the buffer to the table under a record lock (taken for the write
     // unless this server holds one). When the lock is refused nothing is
     // written and the buffer keeps the changes.
-    bool SaveRecord();
+    virtual bool SaveRecord();
     // Drops the buffer and reads the record again from the table.
-    bool Refresh();
+    virtual bool Refresh();
     // Blanks every field of the current record in the buffer.
     bool EmptyRecord();
     // The buffer holds changes not yet written.

@@ -114,8 +114,10 @@ public:
     bool Locate(const ServerCondition& condition);
     bool Locate(const QString& condition);
 
-    bool Append();
-    bool Delete();
+    // Virtual, like Close and Notify: table classes give them their own
+    // meaning, and windows call them through the base.
+    virtual bool Append();
+    virtual bool Delete();
     virtual bool RecallRecord();
     bool Deleted() const;
     // Writes what is pending and hands the table to the disk.
