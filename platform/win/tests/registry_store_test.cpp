@@ -275,6 +275,27 @@ TEST_F(RegistryStoreTest, DamagedOrForeignFileIsReportedAndLeftAlone) {
     }
 }
 
+TEST_F(RegistryStoreTest, AFileThatCannotBeOpenedAnswersAccessDenied) {
+    ASSERT_EQ(store.createKey(RootCurrentUser, QStringLiteral("A")), 0);
+    const struct {
+        const char* what;
+        QString path;
+        long read;
+    } cases[] = {
+        {"a folder where the file should be", dir.path(), StatusAccessDenied},
+        // Nothing can be there, so a reader finds nothing; a writer cannot create it.
+        {"a file where its folder should be", file + QStringLiteral("/sub/registry.db"), StatusFileNotFound},
+    };
+    for (const auto& c : cases) {
+        RegistryStore unusable(c.path);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(unusable.openKey(RootCurrentUser, QStringLiteral("A")), c.read) << c.what;
+        EXPECT_EQ(unusable.createKey(RootCurrentUser, QStringLiteral("A")), StatusAccessDenied) << c.what;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("zugegriffen"), std::string::npos) << c.what << ": " << err;
+    }
+}
+
 TEST_F(RegistryStoreTest, UnreadableFileAnswersAccessDenied) {
     if (geteuid() == 0)
         GTEST_SKIP() << "file permissions do not bind root";
