@@ -301,8 +301,8 @@ TEST(CdxSharing, AnotherProcessWaitsForTheLockAndSeesTheChange) {
         (void)::write(ready[1], &c, 1);
         ::usleep(300 * 1000);
         ok = ok && other->orders().front()->insertKey("CHILD     ", 5000);
+        std::ofstream(marker) << "done"; // still holding the lock
         ok = ok && other->endUpdate();
-        std::ofstream(marker) << "done";
         ::_exit(ok ? 0 : 1);
     }
     char c = 0;

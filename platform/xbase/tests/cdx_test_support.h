@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct WalkedEntry {
     std::string key;
     std::uint32_t recno = 0;
     friend bool operator==(const WalkedEntry&, const WalkedEntry&) = default;
+    friend void PrintTo(const WalkedEntry& e, std::ostream* os) { *os << '"' << e.key << "\"|" << e.recno; }
 };
 std::vector<WalkedEntry> walkTag(const std::filesystem::path& file, const std::string& tag,
                                  const std::string& type, std::string* failure = nullptr);
