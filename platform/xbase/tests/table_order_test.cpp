@@ -1,0 +1,196 @@
+#include "core/xdate.h"
+#include "temp_folder.h"
+#include "xbase/table.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+
+namespace tessarin::xbase {
+namespace {
+
+using testing::TempFolder;
+
+class TableOrderTest : public ::testing::TestWithParam<std::string> {
+protected:
+    std::string driver() const { return GetParam(); }
+    bool cdx() const { return driver() == "DBFCDX"; }
+
+    std::unique_ptr<Table> open(const std::filesystem::path& p, bool shared = false) {
+        Status st = Status::success();
+        auto t = Table::open(p, OpenOptions{shared, false, driver()}, st);
+        EXPECT_TRUE(t) << st.message();
+        return t;
+    }
+
+    // NAME C10, NR N4; names given in this order.
+    std::unique_ptr<Table> makeNames(const std::vector<std::pair<std::string, int>>& rows) {
+        EXPECT_TRUE(Table::create(dir / "NAMES", {{"NAME", 'C', 10, 0}, {"NR", 'N', 4, 0}}, driver()));
+        auto t = open(dir / "NAMES");
+        for (const auto& [name, nr] : rows) {
+            t->append();
+            t->fieldPut(1, Value(name));
+            t->fieldPut(2, Value(nr));
+        }
+        return t;
+    }
+
+    static std::vector<std::uint32_t> walk(Table& t) {
+        std::vector<std::uint32_t> order;
+        for (t.goTop(); !t.eof(); t.skip())
+            order.push_back(t.recNo());
+        return order;
+    }
+
+    static std::vector<std::uint32_t> walkBack(Table& t) {
+        std::vector<std::uint32_t> order;
+        for (t.goBottom(); !t.bof() && !t.eof(); t.skip(-1))
+            order.push_back(t.recNo());
+        return order;
+    }
+
+    TempFolder dir;
+};
+
+TEST_P(TableOrderTest, CreatedOrdersNavigateSeekAndStayInStep) {
+    auto t = makeNames({{"delta", 4}, {"Alpha", 10}, {"charlie", 9}, {"bravo", 2}});
+    ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
+    ASSERT_TRUE(t->createOrder("NR", cdx() ? "" : "NR", "STR(NR)"));
+    EXPECT_EQ(t->orderName(), "NR");
+    EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{4, 1, 3, 2})); // "   2" < "   4" < "   9" < "  10"
+    ASSERT_TRUE(t->setOrder("name"));
+    EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{2, 4, 3, 1}));
+    EXPECT_EQ(walkBack(*t), (std::vector<std::uint32_t>{1, 3, 4, 2}));
+    EXPECT_FALSE(t->setOrder("NOSUCH"));
+    EXPECT_EQ(t->orderName(), "NAME");
+
+    EXPECT_TRUE(t->seek(Value("CH")));
+    EXPECT_EQ(t->recNo(), 3u);
+    EXPECT_TRUE(t->found());
+    EXPECT_FALSE(t->seek(Value("BX")));
+    EXPECT_TRUE(t->eof());
+    EXPECT_FALSE(t->seek(Value("BX"), true));
+    EXPECT_EQ(t->recNo(), 3u); // soft seek: the next key
+    ASSERT_TRUE(t->skip(1));
+    EXPECT_EQ(t->recNo(), 1u);
+
+    // Changes keep the order in step: a new record, a renamed one.
+    ASSERT_TRUE(t->append());
+    t->fieldPut(1, Value("aaron"));
+    ASSERT_TRUE(t->goTo(1));
+    t->fieldPut(1, Value("Able"));
+    ASSERT_TRUE(t->commit());
+    EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{5, 1, 2, 4, 3}));
+    EXPECT_TRUE(t->seek(Value("ABLE")));
+    EXPECT_EQ(t->recNo(), 1u);
+
+    // Deleted records are passed over when hidden.
+    ASSERT_TRUE(t->goTo(2));
+    t->deleteRecord();
+    Table::setDeletedHidden(true);
+    EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{5, 1, 4, 3}));
+    EXPECT_FALSE(t->seek(Value("ALPHA")));
+    Table::setDeletedHidden(false);
+
+    // Reopened with the index files: same order.
+    t->close();
+    t = open(dir / "NAMES");
+    if (!cdx()) {
+        ASSERT_TRUE(t->setIndex(dir / "NAME.NTX"));
+        ASSERT_TRUE(t->setIndex("NR"));
+    }
+    EXPECT_EQ(t->orderNames().size(), 2u);
+    ASSERT_TRUE(t->setOrder("NAME"));
+    EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{5, 1, 2, 4, 3}));
+    ASSERT_TRUE(t->pack());
+    EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{4, 1, 3, 2}));
+}
+
+TEST_P(TableOrderTest, DrawingKeysSortByProjectNameAndDate) {
+    ASSERT_TRUE(Table::create(
+        dir / "ZEICHN", {{"P_NR", 'N', 8, 0}, {"Z_NAME", 'C', 100, 0}, {"D_BEARB", 'D', 8, 0}}, driver()));
+    auto t = open(dir / "ZEICHN", true);
+    auto add = [&](int p, const char* name, std::optional<XDate> date) {
+        t->append();
+        t->fieldPut(1, Value(p));
+        t->fieldPut(2, Value(name));
+        t->fieldPut(3, Value(date ? *date : XDate()));
+    };
+    add(12, "plan1.dwg", XDate::fromYmd(2000, 1, 5));
+    add(9, "b.dwg", XDate::fromYmd(2001, 1, 1));
+    add(12, "PLAN1.DWG", std::nullopt);
+    add(12, "a.dwg", XDate::fromYmd(1999, 1, 1));
+    t->close();
+    t = open(dir / "ZEICHN");
+    ASSERT_TRUE(t->createOrder("ZEICHN", cdx() ? "" : "ZEICHN", "STR(P_NR,8,0)+UPPER(Z_NAME)+DTOS(D_BEARB)"));
+    EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{2, 4, 3, 1}));
+    std::string wanted = "      12PLAN1.DWG";
+    wanted.resize(108, ' ');
+    EXPECT_TRUE(t->seek(Value(wanted + "20000105")));
+    EXPECT_EQ(t->recNo(), 1u);
+    EXPECT_TRUE(t->seek(Value(wanted)));
+    EXPECT_EQ(t->recNo(), 3u);
+}
+
+TEST_P(TableOrderTest, RelationPositionsTheChild) {
+    ASSERT_TRUE(Table::create(dir / "DATABASE", {{"NR", 'N', 4, 0}, {"NAME", 'C', 10, 0}}, driver()));
+    ASSERT_TRUE(Table::create(dir / "STRUCTURE", {{"NR", 'N', 4, 0}, {"NAME", 'C', 10, 0}}, driver()));
+    auto parent = open(dir / "DATABASE");
+    auto child = open(dir / "STRUCTURE");
+    for (auto [nr, name] : {std::pair{1, "VKRX"}, std::pair{2, "DODIRID"}, std::pair{3, "LEER"}}) {
+        parent->append();
+        parent->fieldPut(1, Value(nr));
+        parent->fieldPut(2, Value(name));
+    }
+    for (auto [nr, name] :
+         {std::pair{2, "ZETA"}, std::pair{1, "ZETA"}, std::pair{1, "ALPHA"}, std::pair{1, "MID"}}) {
+        child->append();
+        child->fieldPut(1, Value(nr));
+        child->fieldPut(2, Value(name));
+    }
+    ASSERT_TRUE(child->createOrder("NR", cdx() ? "" : "STRUCTURE", "STR(NR)+UPPER(NAME)"));
+    ASSERT_TRUE(parent->setRelation(*child, "STR(NR)"));
+    ASSERT_TRUE(parent->goTop());
+    std::vector<std::string> fields;
+    for (; !child->eof() && child->fieldGet("NR").number() == 1; child->skip())
+        fields.push_back(child->fieldGet("NAME").text());
+    EXPECT_EQ(fields, (std::vector<std::string>{"ALPHA     ", "MID       ", "ZETA      "}));
+    ASSERT_TRUE(parent->skip());
+    EXPECT_EQ(child->recNo(), 1u);
+    ASSERT_TRUE(parent->skip());
+    EXPECT_TRUE(child->eof());
+}
+
+TEST_P(TableOrderTest, ForConditionsAndStructuralIndex) {
+    auto t = makeNames({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}});
+    ASSERT_TRUE(t->createOrder("EVEN", cdx() ? "" : "EVEN", "UPPER(NAME)", "NR = 2 .OR. NR = 4"));
+    EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{2, 4}));
+    ASSERT_TRUE(t->goTo(1));
+    t->fieldPut(2, Value(4));
+    ASSERT_TRUE(t->commit());
+    EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{1, 2, 4}));
+    t->close();
+    if (cdx()) { // the structural index opens with the table
+        t = open(dir / "NAMES");
+        EXPECT_EQ(t->orderNames(), (std::vector<std::string>{"EVEN"}));
+        EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{1, 2, 4}));
+    }
+}
+
+TEST_P(TableOrderTest, UnreadableIndexFilesAreReportedAndLeaveTheTableUsable) {
+    auto t = makeNames({{"a", 1}});
+    const auto bad = dir / (cdx() ? "BAD.CDX" : "BAD.NTX");
+    std::ofstream(bad) << "not an index";
+    EXPECT_FALSE(t->setIndex(bad));
+    EXPECT_FALSE(t->setIndex(dir / "MISSING"));
+    EXPECT_EQ(t->orderName(), "");
+    EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{1}));
+    EXPECT_FALSE(t->createOrder("X", "", "NOSUCH"));
+    EXPECT_FALSE(t->createOrder("X", "", "UPPER(NAME"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, TableOrderTest, ::testing::Values("DBFNTX", "DBFCDX"));
+
+} // namespace
+} // namespace tessarin::xbase

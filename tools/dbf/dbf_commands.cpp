@@ -1,0 +1,252 @@
+#include "dbf_commands.h"
+
+#include "core/case_insensitive_path.h"
+#include "record_format.h"
+#include "table_check.h"
+#include "xbase/dbf_header.h"
+#include "xbase/table.h"
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+
+namespace tessarin::tools {
+namespace {
+
+using namespace tessarin::xbase;
+
+const char* usage = "Aufruf: tessarin-dbf info DATEI\n"
+                    "        tessarin-dbf dump DATEI [--order TAG] [--index INDEXDATEI] [--deleted]\n"
+                    "        tessarin-dbf check DATEI [--index INDEXDATEI]...\n"
+                    "        tessarin-dbf reindex DATEI [--index INDEXDATEI]...\n";
+
+struct Options {
+    std::string command;
+    std::filesystem::path file;
+    std::string order;
+    std::vector<std::filesystem::path> indexes;
+    bool deleted = false;
+};
+
+bool parse(const std::vector<std::string>& args, Options& o, std::ostream& err) {
+    if (args.size() < 2) {
+        err << usage;
+        return false;
+    }
+    o.command = args[0];
+    o.file = args[1];
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--deleted" && o.command == "dump") {
+            o.deleted = true;
+        } else if (a == "--order" && i + 1 < args.size() && o.command == "dump") {
+            o.order = args[++i];
+        } else if (a == "--index" && i + 1 < args.size()) {
+            o.indexes.emplace_back(args[++i]);
+        } else {
+            err << "Unbekannte Angabe: " << a << "\n" << usage;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string readHead(const std::filesystem::path& path, std::uint64_t& size) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(65536, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    std::error_code ec;
+    size = std::filesystem::file_size(path, ec);
+    return bytes;
+}
+
+std::filesystem::path tableFile(const std::filesystem::path& given) {
+    std::filesystem::path p = given;
+    if (!p.has_extension())
+        p += ".DBF";
+    if (auto found = findExistingPath(p))
+        return *found;
+    return p;
+}
+
+// The driver that made the table: FoxPro types and tables with a structural
+// index use the CDX driver.
+std::string driverOf(const DbfHeader& header) {
+    return header.fptMemo() || (header.flags & 0x01) ? "DBFCDX" : "DBFNTX";
+}
+
+bool equalsIgnoreCaseName(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::string x = a.stem().string(), y = b.stem().string();
+    if (x.size() != y.size())
+        return false;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(x[i])) != std::toupper(static_cast<unsigned char>(y[i])))
+            return false;
+    return true;
+}
+
+std::string hex(unsigned value) {
+    char b[8];
+    std::snprintf(b, sizeof b, "0x%02X", value);
+    return b;
+}
+
+int info(const Options& o, std::ostream& out, std::ostream& err) {
+    const std::filesystem::path path = tableFile(o.file);
+    std::uint64_t size = 0;
+    DbfHeader header;
+    const std::string head = readHead(path, size);
+    Status st = parseDbfHeader(head, size, header);
+    if (!st) {
+        err << path.string() << ": " << st.message() << "\n";
+        return 1;
+    }
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d%02d%02d", header.year, header.month, header.day);
+    out << "Datei\t" << path.string() << "\n"
+        << "Typ\t" << hex(header.version) << "\n"
+        << "Datum\t" << date << "\n"
+        << "Sätze\t" << header.recordCount << "\n"
+        << "Kopflänge\t" << header.headerLength << "\n"
+        << "Satzlänge\t" << header.recordLength << "\n"
+        << "Kennzeichen\t" << hex(header.flags) << "\n"
+        << "Codepage\t" << hex(header.codePage) << "\n"
+        << "Treiber\t" << driverOf(header) << "\n"
+        << "Felder\t" << header.fields.size() << "\n";
+    for (std::size_t i = 0; i < header.fields.size(); ++i) {
+        const FieldInfo& f = header.fields[i].info;
+        out << (i + 1) << "\t" << f.name << "\t" << f.type << "\t" << f.length << "\t" << f.decimals << "\n";
+    }
+    return 0;
+}
+
+std::unique_ptr<Table> openTable(const Options& o, bool exclusive, std::ostream& err) {
+    const std::filesystem::path path = tableFile(o.file);
+    std::uint64_t size = 0;
+    DbfHeader header;
+    const std::string head = readHead(path, size);
+    Status st = parseDbfHeader(head, size, header);
+    std::string driver = st ? driverOf(header) : "DBFNTX";
+    for (const auto& index : o.indexes) {
+        std::string ext = index.extension().string();
+        if (ext == ".cdx" || ext == ".CDX")
+            driver = "DBFCDX";
+    }
+    auto table = Table::open(path, OpenOptions{!exclusive, !exclusive, driver}, st);
+    if (!table) {
+        err << st.message() << "\n";
+        return nullptr;
+    }
+    std::vector<std::filesystem::path> indexes = o.indexes;
+    if (indexes.empty() && driver == "DBFNTX") {
+        // An NTX of the table's own name belongs to it by convention.
+        std::filesystem::path own = path;
+        own.replace_extension(".ntx");
+        if (auto found = findExistingPath(own))
+            indexes.push_back(*found);
+    }
+    for (const auto& index : indexes) {
+        st = table->setIndex(index);
+        if (!st) {
+            err << st.message() << "\n";
+            return nullptr;
+        }
+    }
+    if (!o.indexes.empty()) {
+        // The first order of the first file named is the controlling one.
+        for (IndexFile* file : table->indexFiles()) {
+            if (equalsIgnoreCaseName(file->path(), o.indexes.front()) && !file->orders().empty()) {
+                table->setOrder(file->orders().front()->definition().tagName);
+                break;
+            }
+        }
+    }
+    return table;
+}
+
+int dump(const Options& o, std::ostream& out, std::ostream& err) {
+    auto table = openTable(o, false, err);
+    if (!table)
+        return 1;
+    if (!o.order.empty()) {
+        Status st = table->setOrder(o.order);
+        if (!st) {
+            err << st.message() << "\n";
+            return 1;
+        }
+    } else if (o.indexes.empty()) {
+        table->setOrder(0); // natural order unless an order was asked for
+    }
+    Table::setDeletedHidden(!o.deleted);
+    for (Status st = table->goTop(); !table->eof(); st = table->skip()) {
+        if (!st) {
+            err << st.message() << "\n";
+            return 1;
+        }
+        out << formatRecord(*table) << "\n";
+    }
+    return 0;
+}
+
+int check(const Options& o, std::ostream& out, std::ostream& err) {
+    CheckReport report;
+    checkFileLayout(tableFile(o.file), report);
+    if (!report.ok()) {
+        for (const auto& p : report.problems)
+            out << "FEHLER\t" << p << "\n";
+        return 1;
+    }
+    auto table = openTable(o, false, err);
+    if (!table)
+        return 1;
+    Table::setDeletedHidden(false);
+    checkRecords(*table, report);
+    checkOrders(*table, report);
+    for (const auto& n : report.notes)
+        out << "OK\t" << n << "\n";
+    for (const auto& p : report.problems)
+        out << "FEHLER\t" << p << "\n";
+    return report.ok() ? 0 : 1;
+}
+
+int reindex(const Options& o, std::ostream& out, std::ostream& err) {
+    auto table = openTable(o, true, err);
+    if (!table)
+        return 1;
+    Status st = table->reindex();
+    if (!st) {
+        err << st.message() << "\n";
+        return 1;
+    }
+    const std::size_t orders = table->orderNames().size();
+    st = table->close();
+    if (!st) {
+        err << st.message() << "\n";
+        return 1;
+    }
+    out << "OK\t" << orders << " Aufträge neu aufgebaut\n";
+    return 0;
+}
+
+} // namespace
+
+int runDbfTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Options o;
+    if (!parse(args, o, err))
+        return 2;
+    if (o.command == "info")
+        return info(o, out, err);
+    if (o.command == "dump")
+        return dump(o, out, err);
+    if (o.command == "check")
+        return check(o, out, err);
+    if (o.command == "reindex")
+        return reindex(o, out, err);
+    err << "Unbekannter Befehl: " << o.command << "\n" << usage;
+    return 2;
+}
+
+} // namespace tessarin::tools

@@ -1,0 +1,140 @@
+#include "table_check.h"
+
+#include "xbase/dbf_header.h"
+#include "xbase/field_codec.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace tessarin::tools {
+
+using namespace tessarin::xbase;
+
+void checkFileLayout(const std::filesystem::path& path, CheckReport& report) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    DbfHeader header;
+    Status st = parseDbfHeader(bytes, bytes.size(), header);
+    if (!st) {
+        report.problems.push_back("Dateikopf: " + st.message());
+        return;
+    }
+    const std::uint64_t data = bytes.size() - header.headerLength;
+    const std::uint64_t whole = data / header.recordLength;
+    const std::uint64_t rest = data % header.recordLength;
+    if (header.recordCount != whole)
+        report.problems.push_back("Der Dateikopf nennt " + std::to_string(header.recordCount) +
+                                  " Sätze, die Datei enthält " + std::to_string(whole));
+    if (rest == 1 && bytes.back() != '\x1A')
+        report.problems.push_back("Ein Byte nach dem letzten Satz ist nicht die Endemarke 0x1A");
+    else if (rest > 1)
+        report.notes.push_back("Nach dem letzten ganzen Satz stehen " + std::to_string(rest) +
+                               " weitere Bytes");
+    report.notes.push_back("Dateikopf und Dateigröße geprüft");
+}
+
+void checkRecords(Table& table, CheckReport& report) {
+    const std::uint32_t count = table.recCount();
+    std::uint32_t problems = 0;
+    auto problem = [&](std::uint32_t r, const std::string& text) {
+        if (++problems <= 100)
+            report.problems.push_back("Satz " + std::to_string(r) + ": " + text);
+    };
+    for (std::uint32_t r = 1; r <= count; ++r) {
+        table.goTo(r);
+        (void)table.deleted();
+        for (int i = 0; i < table.fieldCount(); ++i) {
+            const FieldInfo& f = table.fieldInfo(i);
+            const std::string_view raw = table.rawField(i);
+            const bool blank = raw.find_first_not_of(' ') == std::string_view::npos;
+            if (blank)
+                continue;
+            switch (f.type) {
+            case 'N': {
+                if (raw.find_first_not_of('*') == std::string_view::npos)
+                    break; // a value that did not fit
+                const std::string_view t = raw.substr(raw.find_first_not_of(' '));
+                if (decodeNumber(raw) == 0 && t.find_first_not_of("0.-") != std::string_view::npos)
+                    problem(r, "Feld " + f.name + " ist keine Zahl: \"" + std::string(raw) + "\"");
+                break;
+            }
+            case 'D':
+                if (!XDate::fromDtos(raw))
+                    problem(r, "Feld " + f.name + " ist kein Datum: \"" + std::string(raw) + "\"");
+                break;
+            case 'L':
+                if (std::string_view("TtFfYyNn?").find(raw[0]) == std::string_view::npos)
+                    problem(r, "Feld " + f.name + " ist kein Wahrheitswert: \"" + std::string(raw) + "\"");
+                break;
+            case 'M': {
+                if (decodeMemoBlock(raw) == 0 && raw.size() != 4)
+                    problem(r, "Feld " + f.name + " ist kein Memoverweis: \"" + std::string(raw) + "\"");
+                else if (decodeMemoBlock(raw) != 0 && table.memoBytes(i).empty())
+                    problem(r, "Feld " + f.name + " verweist auf einen fehlenden oder leeren Memoblock");
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    if (problems > 100)
+        report.problems.push_back("... und " + std::to_string(problems - 100) + " weitere Fehler in Sätzen");
+    report.notes.push_back(std::to_string(count) + " Sätze geprüft");
+}
+
+void checkOrders(Table& table, CheckReport& report) {
+    std::vector<IndexOrder*> orders;
+    for (IndexFile* file : table.indexFiles())
+        for (IndexOrder* order : file->orders())
+            orders.push_back(order);
+    for (IndexOrder* order : orders) {
+        const std::string& tag = order->definition().tagName;
+        std::vector<KeyEntry> expected;
+        for (std::uint32_t r = 1, n = table.recCount(); r <= n; ++r) {
+            table.goTo(r);
+            std::string key;
+            bool included = false;
+            if (table.orderKey(*order, key, included) && included)
+                expected.push_back(KeyEntry{key, r});
+        }
+        std::vector<KeyEntry> actual = order->entries();
+        auto byKeyThenRecord = [](const KeyEntry& a, const KeyEntry& b) {
+            return a.encodedKey != b.encodedKey ? a.encodedKey < b.encodedKey : a.recno < b.recno;
+        };
+        if (order->definition().unique) {
+            // A unique order keeps the first record of equal keys only.
+            std::stable_sort(expected.begin(), expected.end(), byKeyThenRecord);
+            expected.erase(std::unique(expected.begin(), expected.end(),
+                                       [](const KeyEntry& a, const KeyEntry& b) {
+                                           return a.encodedKey == b.encodedKey;
+                                       }),
+                           expected.end());
+        }
+        std::sort(expected.begin(), expected.end(), byKeyThenRecord);
+        std::vector<KeyEntry> sortedActual = actual;
+        std::sort(sortedActual.begin(), sortedActual.end(), byKeyThenRecord);
+        std::vector<KeyEntry> missing, extra;
+        std::set_difference(expected.begin(), expected.end(), sortedActual.begin(), sortedActual.end(),
+                            std::back_inserter(missing), byKeyThenRecord);
+        std::set_difference(sortedActual.begin(), sortedActual.end(), expected.begin(), expected.end(),
+                            std::back_inserter(extra), byKeyThenRecord);
+        for (std::size_t i = 0; i < missing.size() && i < 20; ++i)
+            report.problems.push_back("Auftrag " + tag + ": Satz " + std::to_string(missing[i].recno) +
+                                      " fehlt im Index");
+        for (std::size_t i = 0; i < extra.size() && i < 20; ++i)
+            report.problems.push_back("Auftrag " + tag + ": Indexeintrag für Satz " +
+                                      std::to_string(extra[i].recno) + " passt zu keinem Satz");
+        // The walk must come in key order.
+        bool ordered = true;
+        for (std::size_t i = 1; i < actual.size() && ordered && !order->definition().descending; ++i)
+            ordered = actual[i - 1].encodedKey <= actual[i].encodedKey;
+        if (!ordered)
+            report.problems.push_back("Auftrag " + tag + ": die Schlüssel stehen nicht in ihrer Reihenfolge");
+        report.notes.push_back("Auftrag " + tag + " geprüft (" + std::to_string(actual.size()) +
+                               " Schlüssel)");
+    }
+}
+
+} // namespace tessarin::tools

@@ -1,0 +1,146 @@
+#include "dbf_commands.h"
+#include "temp_folder.h"
+#include "xbase/table.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace tessarin::tools {
+namespace {
+
+const std::filesystem::path fixtures = std::filesystem::path(TESSARIN_SHARED_DIR) / "xbase" / "fixtures";
+const std::filesystem::path golden =
+    std::filesystem::path(TESSARIN_SOURCE_DIR) / "tools" / "dbf" / "tests" / "golden";
+
+struct ToolRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+ToolRun run(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = runDbfTool(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::string readText(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A temporary folder with copies of fixtures that tests may change.
+class TempCopy : public xbase::testing::TempFolder {
+public:
+    std::filesystem::path copy(const std::string& name) {
+        std::filesystem::copy_file(fixtures / name, path() / name);
+        std::filesystem::permissions(path() / name, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+        return path() / name;
+    }
+    const std::filesystem::path& dir() const { return path(); }
+};
+
+TEST(DbfToolTest, DumpsOfTheFixturesMatchTheirGoldenFiles) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* golden;
+    };
+    const Case cases[] = {
+        {{"dump", (fixtures / "test.dbf").string()}, "test.txt"},
+        {{"dump", (fixtures / "test.dbf").string(), "--deleted"}, "test-deleted.txt"},
+        {{"dump", (fixtures / "afox5.dbf").string()}, "afox5.txt"},
+        {{"dump", (fixtures / "types.dbf").string()}, "types.txt"},
+        {{"dump", (fixtures / "ntx-char.dbf").string(), "--index", (fixtures / "ntx-char.ntx").string()},
+         "ntx-char-ordered.txt"},
+        {{"dump", (fixtures / "rooms.dbf").string(), "--order", "roomname"}, "rooms-roomname.txt"},
+        {{"info", (fixtures / "test.dbf").string()}, "test-info.txt"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.code, 0) << c.golden << ": " << r.err;
+        std::string expected = readText(golden / c.golden);
+        const std::string marker = "@FIXTURES@";
+        for (auto at = expected.find(marker); at != std::string::npos; at = expected.find(marker))
+            expected.replace(at, marker.size(), fixtures.string());
+        EXPECT_EQ(r.out, expected) << c.golden;
+    }
+}
+
+TEST(DbfToolTest, CheckFindsDamageAndReindexRepairsOrders) {
+    TempCopy dir;
+    const auto dbf = dir.copy("rooms.dbf");
+    dir.copy("rooms.cdx");
+    ToolRun r = run({"check", dbf.string()});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("OK\tAuftrag ROOMNAME"), std::string::npos) << r.out;
+
+    // Change a record behind the index's back: check names the order.
+    {
+        std::fstream f(dbf, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(0x61 + 1);
+        f.write("Zzz", 3);
+    }
+    r = run({"check", dbf.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("FEHLER\tAuftrag ROOMNAME"), std::string::npos) << r.out;
+    r = run({"reindex", dbf.string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    r = run({"check", dbf.string()});
+    EXPECT_EQ(r.code, 0) << r.out;
+
+    // A damaged header is reported, not followed.
+    {
+        std::fstream f(dbf, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(10);
+        f.put('\x7F');
+    }
+    r = run({"check", dbf.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("FEHLER\tDateikopf"), std::string::npos) << r.out;
+    EXPECT_EQ(run({"dump", dbf.string()}).code, 1);
+}
+
+TEST(DbfToolTest, CheckReportsBadFieldsAndACountThatLies) {
+    TempCopy dir;
+    const auto dbf = dir.dir() / "T.DBF";
+    ASSERT_TRUE(xbase::Table::create(dbf, {{"NR", 'N', 4, 0}, {"TAG", 'D', 8, 0}}));
+    {
+        xbase::Status st = xbase::Status::success();
+        auto t = xbase::Table::open(dbf, xbase::OpenOptions{false, false, "DBFNTX"}, st);
+        t->append();
+        t->append();
+    }
+    std::string bytes = readText(dbf);
+    bytes.replace(32 + 64 + 1 + 1, 12, "12x420231399");
+    bytes[4] = 5;
+    std::ofstream(dbf, std::ios::binary | std::ios::trunc) << bytes;
+    ToolRun r = run({"check", dbf.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("5 Sätze"), std::string::npos) << r.out;
+    bytes[4] = 2;
+    std::ofstream(dbf, std::ios::binary | std::ios::trunc) << bytes;
+    r = run({"check", dbf.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("Satz 1: Feld NR ist keine Zahl"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Satz 1: Feld TAG ist kein Datum"), std::string::npos) << r.out;
+}
+
+TEST(DbfToolTest, BadCallsExplainThemselves) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"dump"}, {"frobnicate", "x.dbf"}, {"dump", "x.dbf", "--what"}}) {
+        ToolRun r = run(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("Aufruf"), std::string::npos);
+    }
+    ToolRun r = run({"dump", "/nonexistent/NOTHERE.DBF"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("NOTHERE"), std::string::npos);
+}
+
+} // namespace
+} // namespace tessarin::tools
