@@ -157,3 +157,21 @@ TEST_F(Navigation, PackRemovesDeletedRecordsOnExclusiveTables) {
     EXPECT_EQ(server.RecCount(), 4);
     EXPECT_EQ(walk(server), (QStringList{"Maier", "Zorn", "Berger", "Meister"}));
 }
+
+TEST_F(Navigation, SeekWithNumberAndDateKeys) {
+    const QString file = makeTable(QStringLiteral("DAYS.DBF"), {{"NR", "N", 4, 0}, {"DAY", "D", 8, 0}},
+                                   {{7, QDate(2003, 5, 1)}, {3, QDate(2001, 1, 9)}, {5, QDate(2002, 12, 31)}},
+                                   QStringLiteral("DBFCDX"));
+    MyServer server(file, false, false, QStringLiteral("DBFCDX"));
+    ASSERT_TRUE(server.CreateOrder(QStringLiteral("NR"), QString(), QStringLiteral("NR")));
+    ASSERT_TRUE(server.CreateOrder(QStringLiteral("DAY"), QString(), QStringLiteral("DAY")));
+    ASSERT_TRUE(server.SetOrder(QStringLiteral("NR")));
+    EXPECT_TRUE(server.Seek(5));
+    EXPECT_EQ(server.FieldGet("DAY").toDate(), QDate(2002, 12, 31));
+    EXPECT_FALSE(server.Seek(4.0));
+    ASSERT_TRUE(server.SetOrder(QStringLiteral("DAY")));
+    EXPECT_TRUE(server.Seek(QDate(2001, 1, 9)));
+    EXPECT_EQ(server.FieldGet("NR").toInt(), 3);
+    EXPECT_FALSE(server.Seek(QDate(2001, 1, 10)));
+    EXPECT_TRUE(server.Eof());
+}
