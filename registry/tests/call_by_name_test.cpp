@@ -67,6 +67,11 @@ TEST(RegistryClasses, OperationsAnswerByNameWithTheirOwnTypes) {
     ASSERT_TRUE(callByName(hkcu.get(), QStringLiteral("hKey"),
                            {QVariant::fromValue(tessarin::win::RootLocalMachine)}, &result));
     EXPECT_EQ(result.value<RegistryRoot>(), tessarin::win::RootCurrentUser);
+    // A root handle given as a plain number, as a dynamic value holds it.
+    std::unique_ptr<_Class_Registry> any(createRegistryClass(QStringLiteral("_Class_Registry")));
+    ASSERT_TRUE(callByName(any.get(), QStringLiteral("hKey"), {qint64(0x80000001)}, &result));
+    EXPECT_EQ(result.value<RegistryRoot>(), tessarin::win::RootCurrentUser);
+    EXPECT_EQ(any->hKey(), tessarin::win::RootCurrentUser);
     ASSERT_TRUE(
         callByName(hkcu.get(), QStringLiteral("Working_SubKey"), {QStringLiteral("\\SOFTWARE\\")}, &result));
     EXPECT_EQ(result.toString(), QStringLiteral("SOFTWARE"));
