@@ -1,5 +1,7 @@
 #include "xbase/ntx_file_handle.h"
 
+#include "core/open_file_table.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -37,20 +39,29 @@ std::shared_ptr<NtxFileHandle> NtxFileHandle::open(const std::filesystem::path& 
             }
         }
     }
+    if (create) {
+        // A new file is made here; an existing one is opened like any other,
+        // never through a second descriptor that might be closed under a lock.
+        const int made = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (made >= 0)
+            ::close(made);
+    }
+    // Through the process-wide table of open files, so that the file counts
+    // as in use (it cannot be deleted or opened exclusively meanwhile).
+    std::string error;
     bool writable = true;
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+    int fd = OpenFileTable::open(path, OpenFileTable::Access::ReadWrite, OpenFileTable::Share::Shared, error);
     if (fd < 0 && !create && (errno == EACCES || errno == EROFS)) {
         writable = false;
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = OpenFileTable::open(path, OpenFileTable::Access::ReadOnly, OpenFileTable::Share::Shared, error);
     }
     if (fd < 0) {
-        status = Status::failure("Die Indexdatei " + path.string() +
-                                 " kann nicht geöffnet werden: " + std::strerror(errno));
+        status = Status::failure("Die Indexdatei " + path.string() + " kann nicht geöffnet werden: " + error);
         return nullptr;
     }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        status = Status::failure("Die Indexdatei " + path.string() + " ist keine gewöhnliche Datei.");
+    if (::fstat(fd, &st) != 0) {
+        OpenFileTable::close(fd);
+        status = Status::failure("Die Indexdatei " + path.string() + " kann nicht gelesen werden.");
         return nullptr;
     }
     const auto key = std::make_pair(std::uint64_t(st.st_dev), std::uint64_t(st.st_ino));
@@ -67,7 +78,7 @@ NtxFileHandle::~NtxFileHandle() {
         if (it != registry().end() && it->second.expired())
             registry().erase(it);
     }
-    ::close(fd_);
+    OpenFileTable::close(fd_);
 }
 
 bool NtxFileHandle::setLock(short type) {

@@ -1,6 +1,7 @@
 // Several writers on one NTX file: in one process and in two processes.
 #include "ntx_test_support.h"
 
+#include "core/open_file_table.h"
 #include "xbase/ntx_file.h"
 
 #include <fcntl.h>
@@ -86,6 +87,19 @@ TEST_F(NtxSharing, TheLockIsTheClipperByteAndSurvivesAnotherServerClosing) {
     EXPECT_FALSE(lockFreeForOthers(path, F_RDLCK));
     ASSERT_TRUE(first->endUpdate().ok());
     EXPECT_TRUE(lockFreeForOthers(path, F_WRLCK));
+}
+
+TEST_F(NtxSharing, AnOpenFileCountsAsInUseUntilItsLastUserCloses) {
+    const auto path = dir / "NR.NTX";
+    auto first = createNumbers(path, 10);
+    Status status = Status::success();
+    auto second = openNtxFile(path, status);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(tessarin::OpenFileTable::isOpenHere(path));
+    first.reset();
+    EXPECT_TRUE(tessarin::OpenFileTable::isOpenHere(path));
+    second.reset();
+    EXPECT_FALSE(tessarin::OpenFileTable::isOpenHere(path));
 }
 
 TEST_F(NtxSharing, TwoProcessesWritingAtOnceLoseNothing) {
