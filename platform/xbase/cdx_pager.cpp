@@ -159,8 +159,13 @@ void CdxPager::dropCache() {
 }
 
 void CdxPager::trimCache() {
-    if (cache_.size() > kCacheLimit && dirty_.empty())
-        dropCache();
+    if (cache_.size() <= kCacheLimit || !dirty_.empty())
+        return;
+    // Leaves go first: the few interior pages above them serve every search.
+    for (auto it = cache_.begin(); it != cache_.end();)
+        it = it->second.node.isLeaf() ? cache_.erase(it) : std::next(it);
+    if (cache_.size() > kCacheLimit / 2)
+        cache_.clear();
 }
 
 const CdxNode* CdxPager::node(std::uint32_t offset, const CdxKeyFormat& format, Status& status) {
