@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <cerrno>
@@ -36,6 +37,11 @@ std::optional<IniDocument> readDocument(const QString& fileName) {
 
 bool writeDocument(const IniDocument& document, const QString& fileName) {
     const QString path = QString::fromStdString(resolvePath(fileName.toStdString()).string());
+    // The rename would replace a file that its owner made read-only; such a
+    // file refuses the write, as it does on Windows.
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isWritable())
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

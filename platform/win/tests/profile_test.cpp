@@ -190,6 +190,14 @@ TEST_F(Profile, AWriteThatCannotHappenChangesNothing) {
     EXPECT_FALSE(QFile::exists(missing));
 
     writeBytes(ini, "[A]\r\nx=1\r\n");
+    QFile::setPermissions(ini, QFile::ReadOwner);
+    if (::geteuid() != 0) { // root writes anywhere
+        EXPECT_FALSE(writePrivateProfileString("A", "x", "2", ini));
+        EXPECT_FALSE(deletePrivateProfileSection("A", ini));
+    }
+    EXPECT_EQ(readBytes(ini), "[A]\r\nx=1\r\n");
+    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
     const bool written = writePrivateProfileString("A", "x", "2", ini);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
