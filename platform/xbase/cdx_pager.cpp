@@ -1,5 +1,6 @@
 #include "xbase/cdx_pager.h"
 
+#include "core/open_file_table.h"
 #include "xbase/cdx_bytes.h"
 
 #include <algorithm>
@@ -23,8 +24,13 @@ constexpr int kLockAttempts = 2000; // 10 seconds
 } // namespace
 
 CdxPager::~CdxPager() {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (fd_ < 0)
+        return;
+    if (lockDepth_ > 0) {
+        lockDepth_ = 1;
+        unlock();
+    }
+    OpenFileTable::close(fd_);
 }
 
 Status CdxPager::ioError(const char* what) const {
@@ -35,16 +41,24 @@ Status CdxPager::ioError(const char* what) const {
 Status CdxPager::open(const std::filesystem::path& path, bool create) {
     path_ = path;
     if (create) {
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        writable_ = fd_ >= 0;
-    } else {
-        fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-        writable_ = fd_ >= 0;
-        if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-            fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec) && OpenFileTable::isInUse(path))
+            return Status::failure("Die Indexdatei " + path.string() +
+                                   " wird verwendet und kann nicht neu angelegt werden.");
+        const int made = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (made < 0)
+            return ioError("kann nicht angelegt werden");
+        ::close(made);
     }
+    // Through the process-wide table of open files, so that the file counts
+    // as in use while it is open here.
+    std::string error;
+    fd_ = OpenFileTable::open(path, OpenFileTable::Access::ReadWrite, OpenFileTable::Share::Shared, error);
+    writable_ = fd_ >= 0;
+    if (fd_ < 0 && !create && (errno == EACCES || errno == EROFS || errno == EPERM))
+        fd_ = OpenFileTable::open(path, OpenFileTable::Access::ReadOnly, OpenFileTable::Share::Shared, error);
     if (fd_ < 0)
-        return ioError(create ? "kann nicht angelegt werden" : "kann nicht geöffnet werden");
+        return Status::failure("Die Indexdatei " + path.string() + " kann nicht geöffnet werden: " + error);
     struct stat st {};
     if (::fstat(fd_, &st) != 0)
         return ioError("kann nicht gelesen werden");

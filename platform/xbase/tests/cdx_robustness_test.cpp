@@ -1,5 +1,6 @@
 // Damaged and foreign files, managing tags, and two writers on one file.
 #include "cdx_test_support.h"
+#include "core/open_file_table.h"
 #include "xbase/cdx_bytes.h"
 #include "xbase/cdx_index_file.h"
 #include "xbase/cdx_key_encoding.h"
@@ -281,6 +282,27 @@ TEST(CdxSharing, ASecondOpenSeesChangesOfTheFirst) {
     ASSERT_TRUE(reader->refresh());
     EXPECT_EQ(reader->orders().size(), 2u);
     EXPECT_EQ(static_cast<CdxIndexFile*>(reader.get())->findOrder("other")->entries().size(), 3u);
+}
+
+TEST(CdxSharing, AnOpenFileIsInUseAndCannotBeCreatedAnew) {
+    TempDir dir;
+    const auto path = dir / "t.cdx";
+    Status status = Status::success();
+    {
+        auto file = createCdxFile(path, status);
+        ASSERT_TRUE(file->buildOrder(tag("NAME"), someKeys(10)));
+        auto second = openCdxFile(path, status);
+        ASSERT_TRUE(second);
+        EXPECT_TRUE(OpenFileTable::isOpenHere(path));
+        // Replacing the file under the other opens would lose their tags.
+        EXPECT_FALSE(createCdxFile(path, status));
+        EXPECT_FALSE(status.ok());
+        second.reset();
+        EXPECT_TRUE(OpenFileTable::isOpenHere(path));
+        EXPECT_EQ(file->orders().front()->entries().size(), 10u);
+    }
+    EXPECT_FALSE(OpenFileTable::isOpenHere(path));
+    EXPECT_TRUE(createCdxFile(path, status));
 }
 
 TEST(CdxSharing, AnotherProcessWaitsForTheLockAndSeesTheChange) {
