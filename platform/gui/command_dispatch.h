@@ -1,0 +1,41 @@
+#pragma once
+// Menu commands by name: a menu item or tool-bar button carries a command
+// name; activating it calls the method of that name on the window that owns
+// the menu or, when the window has none, creates the window class registered
+// under that name with the window as owner and shows it.
+#include <QAction>
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace tessarin::gui {
+
+enum class DispatchResult {
+    Called,  // a method of that name ran on the owner
+    Created, // a window of that class was made and shown
+    Unknown, // neither: no such method and no such class
+};
+
+// The command name an action carries ("" when none).
+QString commandName(const QAction* action);
+void setCommandName(QAction* action, const QString& name);
+
+// Whether `owner` has a Q_INVOKABLE method or slot of that name without
+// arguments. An exact match wins; otherwise case is ignored.
+bool hasCommandMethod(const QObject* owner, const QString& command);
+
+// Runs the command: the owner's method of that name, else a new object of the
+// class of that name (ClassFactory) with the owner as its owner; a window is
+// shown through its Show method when it has one. `created`, when given,
+// receives the new object.
+DispatchResult dispatchCommand(QObject* owner, const QString& command, QObject** created = nullptr);
+
+// Connects every action of the menu, menu bar or tool bar `source` (and of
+// its sub-menus, also those added later) that carries a command name to the
+// dispatch on `owner`. Commands nobody handles go to `unknown` when given.
+void connectCommands(QWidget* source, QObject* owner,
+                     std::function<void(const QString& command)> unknown = {});
+
+} // namespace tessarin::gui

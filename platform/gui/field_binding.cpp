@@ -1,0 +1,279 @@
+#include "gui/field_binding.h"
+
+#include "gui/field_format.h"
+#include "gui/message_service.h"
+#include "harrowin/db_general_db_server.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextEdit>
+
+namespace tessarin::gui {
+
+namespace {
+
+QString editTemplateOf(const QWidget* control) {
+    return control->property("EditTemplate").toString();
+}
+
+} // namespace
+
+FieldBinding::FieldBinding(QWidget* root, dbGeneralDBServer* server, bool listen, QObject* parent)
+    : QObject(parent), server_(server) {
+    if (server == nullptr || root == nullptr) {
+        return;
+    }
+    bindChildren(root);
+    if (listen) {
+        server->RegisterClient(this);
+        listening_ = true;
+    }
+    refresh();
+}
+
+FieldBinding::~FieldBinding() {
+    unlink();
+}
+
+bool FieldBinding::isBindable(const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) != nullptr ||
+           qobject_cast<const QCheckBox*>(widget) != nullptr ||
+           qobject_cast<const QPlainTextEdit*>(widget) != nullptr ||
+           qobject_cast<const QTextEdit*>(widget) != nullptr ||
+           qobject_cast<const QComboBox*>(widget) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
+}
+
+void FieldBinding::bindChildren(QWidget* root) {
+    QList<QWidget*> candidates{root};
+    candidates += root->findChildren<QWidget*>();
+    const FieldList structure = server_->DBStruct();
+    for (QWidget* widget : std::as_const(candidates)) {
+        if (!isBindable(widget) || widget->objectName().isEmpty()) {
+            continue;
+        }
+        // The line edit inside a combo or spin box belongs to its owner.
+        if (qobject_cast<QLineEdit*>(widget) != nullptr &&
+            (qobject_cast<QComboBox*>(widget->parentWidget()) != nullptr ||
+             qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) != nullptr)) {
+            continue;
+        }
+        const int pos = server_->FieldPos(widget->objectName());
+        if (pos <= 0 || pos > structure.size()) {
+            continue;
+        }
+        const FieldDescriptor& field = structure.at(pos - 1);
+        bound_.append(Bound{widget, field.name, field.type.toUpper(), field.decimals, pos, false});
+        connectControl(bound_.size() - 1);
+    }
+}
+
+void FieldBinding::connectControl(int index) {
+    QWidget* control = bound_.at(index).control;
+    auto changed = [this, index] {
+        if (!showing_ && index < bound_.size()) {
+            bound_[index].dirty = true;
+        }
+    };
+    auto leave = [this, index] {
+        if (index < bound_.size() && bound_.at(index).dirty) {
+            write(bound_[index]);
+        }
+    };
+    // Controls other than line edits take effect with every change.
+    auto now = [changed, leave] {
+        changed();
+        leave();
+    };
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        connect(edit, &QLineEdit::textEdited, this, changed);
+        connect(edit, &QLineEdit::editingFinished, this, leave);
+    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        connect(box, &QCheckBox::toggled, this, now);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
+        connect(plain, &QPlainTextEdit::textChanged, this, now);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(control)) {
+        connect(rich, &QTextEdit::textChanged, this, now);
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        connect(combo, &QComboBox::currentTextChanged, this, now);
+    } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(control)) {
+        connect(spin, &QAbstractSpinBox::editingFinished, this, now);
+    }
+}
+
+QList<QWidget*> FieldBinding::controls() const {
+    QList<QWidget*> list;
+    for (const Bound& bound : bound_) {
+        if (!bound.control.isNull()) {
+            list << bound.control;
+        }
+    }
+    return list;
+}
+
+QString FieldBinding::fieldOf(const QWidget* control) const {
+    for (const Bound& bound : bound_) {
+        if (bound.control == control) {
+            return bound.field;
+        }
+    }
+    return QString();
+}
+
+void FieldBinding::show(Bound& bound) {
+    QWidget* control = bound.control;
+    if (control == nullptr || server_.isNull()) {
+        return;
+    }
+    const QVariant value = server_->Used() && !server_->Eof() ? server_->FieldGet(bound.pos) : QVariant();
+    const bool before = showing_;
+    showing_ = true;
+    const QString text = displayText(value, bound.type, bound.decimals, editTemplateOf(control));
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(text);
+        edit->setCursorPosition(0);
+    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        box->setChecked(bound.type == QLatin1String("L") ? value.toBool() : text == QLatin1String("T"));
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
+        plain->setPlainText(text);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(control)) {
+        rich->setPlainText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        const int index = combo->findText(text);
+        if (index >= 0) {
+            combo->setCurrentIndex(index);
+        } else if (combo->isEditable()) {
+            combo->setEditText(text);
+        } else {
+            combo->setCurrentIndex(-1);
+        }
+    } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+        spin->setValue(value.toInt());
+    } else if (auto* dspin = qobject_cast<QDoubleSpinBox*>(control)) {
+        dspin->setValue(value.toDouble());
+    }
+    bound.dirty = false;
+    showing_ = before;
+}
+
+QString FieldBinding::controlText(const QWidget* control) const {
+    if (auto* edit = qobject_cast<const QLineEdit*>(control)) {
+        return edit->text();
+    }
+    if (auto* box = qobject_cast<const QCheckBox*>(control)) {
+        return box->isChecked() ? QStringLiteral("T") : QStringLiteral("F");
+    }
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(control)) {
+        return plain->toPlainText();
+    }
+    if (auto* rich = qobject_cast<const QTextEdit*>(control)) {
+        return rich->toPlainText();
+    }
+    if (auto* combo = qobject_cast<const QComboBox*>(control)) {
+        return combo->currentText();
+    }
+    if (auto* spin = qobject_cast<const QSpinBox*>(control)) {
+        return QString::number(spin->value());
+    }
+    if (auto* dspin = qobject_cast<const QDoubleSpinBox*>(control)) {
+        return QString::number(dspin->value(), 'f', dspin->decimals());
+    }
+    return QString();
+}
+
+bool FieldBinding::write(Bound& bound) {
+    if (server_.isNull() || bound.control.isNull() || !server_->Used() || server_->Eof()) {
+        bound.dirty = false;
+        return true;
+    }
+    const std::optional<QVariant> value = parseText(controlText(bound.control), bound.type);
+    bool written = false;
+    const int index = static_cast<int>(&bound - bound_.data());
+    if (value) {
+        // Only a real change goes into the buffer, so that leaving a control
+        // does not mark an untouched record as changed.
+        const QVariant current = server_->FieldGet(bound.pos);
+        const QString shownNow =
+            displayText(current, bound.type, bound.decimals, editTemplateOf(bound.control));
+        const QString shownNew =
+            displayText(*value, bound.type, bound.decimals, editTemplateOf(bound.control));
+        if (shownNow == shownNew) {
+            bound.dirty = false;
+            return true;
+        }
+        const int before = writing_;
+        writing_ = index;
+        written = server_->FieldPut(bound.pos, *value);
+        writing_ = before;
+    }
+    bound.dirty = false;
+    if (!written) {
+        MessageService::instance().warning(QStringLiteral("Eingabe"),
+                                           QStringLiteral("Der Wert „%1“ passt nicht in das Feld %2.")
+                                               .arg(controlText(bound.control), bound.field),
+                                           QMessageBox::Ok, QMessageBox::NoButton, bound.control->window());
+        show(bound);
+        return false;
+    }
+    emit fieldWritten(bound.field);
+    return true;
+}
+
+void FieldBinding::refresh() {
+    for (Bound& bound : bound_) {
+        show(bound);
+    }
+}
+
+void FieldBinding::refreshField(const QString& fieldName) {
+    for (int i = 0; i < bound_.size(); ++i) {
+        Bound& bound = bound_[i];
+        if (i != writing_ && bound.field.compare(fieldName, Qt::CaseInsensitive) == 0) {
+            show(bound);
+        }
+    }
+}
+
+bool FieldBinding::flush() {
+    bool ok = true;
+    for (Bound& bound : bound_) {
+        if (bound.dirty) {
+            ok = write(bound) && ok;
+        }
+    }
+    return ok;
+}
+
+void FieldBinding::unlink() {
+    if (listening_ && !server_.isNull()) {
+        server_->UnRegisterClient(this);
+    }
+    listening_ = false;
+    bound_.clear();
+    server_.clear();
+}
+
+void FieldBinding::notify(int kind, const QVariant& description) {
+    switch (kind) {
+    case NOTIFYFIELDCHANGE:
+        refreshField(description.toString());
+        break;
+    case NOTIFYCLOSE:
+        break;
+    default:
+        refresh();
+        break;
+    }
+}
+
+bool FieldBinding::serverNotify(dbGeneralDBServer&, int kind, const QVariant& description) {
+    notify(kind, description);
+    return true;
+}
+
+} // namespace tessarin::gui

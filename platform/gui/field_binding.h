@@ -1,0 +1,77 @@
+#pragma once
+// Binds the controls of a window to the fields of a data server by name: every
+// control whose object name is a field of the server shows that field, and
+// what the user enters goes back into the server's record buffer. Line edits
+// (text, numbers with their edit template, German dates, logicals), check
+// boxes (logicals), multi-line edits (memos), combo boxes and spin boxes take
+// part. Edits take effect when the user leaves the control or presses Enter,
+// or when flush() is called (before a save).
+#include "harrowin/db_general_db_server.h"
+#include "harrowin/server_listener.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace tessarin::gui {
+
+class FieldBinding : public QObject, public harrowin::ServerListener {
+    Q_OBJECT
+public:
+    // The controls below `root` (root included) are bound to `server`. With
+    // `listen` the binding registers itself with the server and refreshes on
+    // its notifications; a window that listens itself calls notify().
+    FieldBinding(QWidget* root, dbGeneralDBServer* server, bool listen = true, QObject* parent = nullptr);
+    ~FieldBinding() override;
+
+    dbGeneralDBServer* server() const { return server_; }
+    // The controls that are bound, in the order found.
+    QList<QWidget*> controls() const;
+    // The field a control shows, "" when it is not bound.
+    QString fieldOf(const QWidget* control) const;
+
+    // Shows the current record in every control.
+    void refresh();
+    // Shows one field again in the controls bound to it.
+    void refreshField(const QString& fieldName);
+    // Writes what the controls hold and the server does not yet know into the
+    // record buffer. False when a value was refused (the user was told).
+    bool flush();
+    // Drops the binding; the controls keep what they show.
+    void unlink();
+
+    // What a notification of the server means for the controls.
+    void notify(int kind, const QVariant& description);
+    bool serverNotify(dbGeneralDBServer& server, int kind, const QVariant& description) override;
+
+signals:
+    // A control's value went into the record buffer.
+    void fieldWritten(const QString& fieldName);
+
+private:
+    struct Bound {
+        QPointer<QWidget> control;
+        QString field; // as the server names it
+        QString type;
+        int decimals = 0;
+        int pos = 0;
+        bool dirty = false;
+    };
+
+    void bindChildren(QWidget* root);
+    void connectControl(int index);
+    void show(Bound& bound);
+    bool write(Bound& bound);
+    QString controlText(const QWidget* control) const;
+    static bool isBindable(const QWidget* widget);
+
+    QPointer<dbGeneralDBServer> server_;
+    QList<Bound> bound_;
+    bool listening_ = false;
+    bool showing_ = false; // refreshing controls: their change signals are ours
+    int writing_ = -1;     // the control whose value is being written
+};
+
+} // namespace tessarin::gui

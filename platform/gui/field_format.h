@@ -1,0 +1,27 @@
+#pragma once
+// How a field's value reads in a control and how a control's text goes back
+// into the field: text without its trailing blanks, numbers with the field's
+// decimals or an edit template such as "999.99", dates as German dates
+// ("24.12.2026"), logicals as checked or not.
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace tessarin::gui {
+
+// The number of decimals an edit template asks for ("999.99" -> 2), -1 when
+// the template has no decimal point or is empty.
+int templateDecimals(const QString& editTemplate);
+
+// The value as a control shows it. `type` is the field's type letter
+// ("C", "N", "D", "L", "M"), `decimals` its decimals.
+QString displayText(const QVariant& value, const QString& type, int decimals,
+                    const QString& editTemplate = QString());
+
+// The value a control's text stands for in a field of that type; nullopt
+// when the text is not such a value (letters in a number, an impossible
+// date). An empty text is the field's blank (an invalid QVariant).
+std::optional<QVariant> parseText(const QString& text, const QString& type);
+
+} // namespace tessarin::gui

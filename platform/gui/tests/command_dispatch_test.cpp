@@ -1,0 +1,93 @@
+// Menu commands by name: the owner's method of that name runs; without one, the
+// window class of that name is made with the owner and shown.
+#include "gui/class_factory.h"
+#include "gui/command_dispatch.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace tessarin::gui;
+
+class CommandOwner : public QWidget {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void VIEWTABLE() { calls << "VIEWTABLE"; }
+    Q_INVOKABLE bool DS_NEU() {
+        calls << "DS_NEU";
+        return true;
+    }
+    Q_INVOKABLE void NeedsArgument(int) { calls << "NeedsArgument"; }
+    QStringList calls;
+};
+
+class WDLGTESTFENSTER : public QWidget {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit WDLGTESTFENSTER(QWidget* owner) : QWidget(owner, Qt::Window) {}
+    Q_INVOKABLE void Show() {
+        ++shown;
+        show();
+    }
+    int shown = 0;
+};
+
+namespace {
+
+TEST(CommandDispatch, MethodOfTheNameRunsElseTheWindowOfTheNameIsMade) {
+    ClassFactory::registerClass(WDLGTESTFENSTER::staticMetaObject);
+    CommandOwner owner;
+    EXPECT_EQ(dispatchCommand(&owner, "VIEWTABLE"), DispatchResult::Called);
+    EXPECT_EQ(dispatchCommand(&owner, "ds_neu"), DispatchResult::Called);
+    EXPECT_EQ(owner.calls, QStringList({"VIEWTABLE", "DS_NEU"}));
+
+    QObject* created = nullptr;
+    EXPECT_EQ(dispatchCommand(&owner, "wdlgTestFenster", &created), DispatchResult::Created);
+    auto* window = qobject_cast<WDLGTESTFENSTER*>(created);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parentWidget(), &owner);
+    EXPECT_EQ(window->shown, 1);
+
+    EXPECT_EQ(dispatchCommand(&owner, "NeedsArgument"), DispatchResult::Unknown);
+    EXPECT_EQ(dispatchCommand(&owner, "GIBTESNICHT"), DispatchResult::Unknown);
+    EXPECT_EQ(dispatchCommand(nullptr, "wdlgTestFenster"), DispatchResult::Created)
+        << "without an owner the class is made all the same";
+    ClassFactory::unregisterClass("WDLGTESTFENSTER");
+    EXPECT_FALSE(ClassFactory::isRegistered("wdlgtestfenster"));
+}
+
+TEST(CommandDispatch, MenuItemsAndToolBarButtonsCarryTheirCommand) {
+    CommandOwner owner;
+    QMenuBar bar;
+    QMenu* menu = bar.addMenu("&Datei");
+    QStringList unknown;
+    connectCommands(&bar, &owner, [&](const QString& command) { unknown << command; });
+    QAction* table = menu->addAction("&Tabelle"); // added after connecting
+    setCommandName(table, "VIEWTABLE");
+    QMenu* sub = menu->addMenu("Neu");
+    QAction* neu = sub->addAction("&Neu");
+    setCommandName(neu, "DS_NEU");
+    QAction* missing = menu->addAction("Fehlt");
+    setCommandName(missing, "GIBTESNICHT");
+    QAction* plain = menu->addAction("Ohne Befehl");
+
+    QToolBar toolBar;
+    QAction* button = toolBar.addAction("Tabelle");
+    setCommandName(button, "VIEWTABLE");
+    connectCommands(&toolBar, &owner);
+
+    table->trigger();
+    neu->trigger();
+    missing->trigger();
+    plain->trigger();
+    button->trigger();
+    EXPECT_EQ(owner.calls, QStringList({"VIEWTABLE", "DS_NEU", "VIEWTABLE"}));
+    EXPECT_EQ(unknown, QStringList({"GIBTESNICHT"}));
+    EXPECT_EQ(commandName(neu), "DS_NEU");
+}
+
+} // namespace
+
+#include "command_dispatch_test.moc"

@@ -1,0 +1,159 @@
+// Controls bound to a real table by their names: what they show, what an edit
+// does to the record buffer, and the refresh when the server moves.
+#include "gui/field_binding.h"
+#include "gui/field_format.h"
+#include "gui/scripted_message_service.h"
+#include "table_fixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace tessarin::gui;
+using namespace tessarin::gui::testing;
+
+namespace {
+
+class FieldBindingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        file_ = writePeople(dir_.path(), threePeople());
+        ASSERT_FALSE(file_.isEmpty());
+        for (const char* name : {"NAME", "BETRAG", "DATUM", "NOTIZ"}) {
+            auto* edit = name == QByteArray("NOTIZ") ? static_cast<QWidget*>(new QPlainTextEdit(&form_))
+                                                     : static_cast<QWidget*>(new QLineEdit(&form_));
+            edit->setObjectName(QString::fromLatin1(name));
+        }
+        auto* aktiv = new QCheckBox(&form_);
+        aktiv->setObjectName("aktiv"); // names compare without regard to case
+        auto* label = new QLabel("Name:", &form_);
+        label->setObjectName("NAME_LABEL");
+        auto* stranger = new QLineEdit(&form_);
+        stranger->setObjectName("KEINFELD");
+        stranger->setText("bleibt");
+    }
+
+    QLineEdit* edit(const char* name) { return form_.findChild<QLineEdit*>(name); }
+    QCheckBox* box() { return form_.findChild<QCheckBox*>("aktiv"); }
+    QPlainTextEdit* memo() { return form_.findChild<QPlainTextEdit*>("NOTIZ"); }
+
+    void type(QLineEdit* e, const QString& text) {
+        e->setText(text);
+        emit e->textEdited(text);
+        emit e->editingFinished();
+    }
+
+    QTemporaryDir dir_;
+    QString file_;
+    QWidget form_;
+};
+
+TEST_F(FieldBindingTest, BoundFormShowsTheRecord) {
+    MyServer server(file_);
+    FieldBinding binding(&form_, &server);
+    EXPECT_EQ(binding.controls().size(), 5);
+    EXPECT_EQ(edit("NAME")->text(), "Maier");
+    EXPECT_EQ(edit("BETRAG")->text(), "12.50");
+    EXPECT_EQ(edit("DATUM")->text(), "24.12.2026");
+    EXPECT_TRUE(box()->isChecked());
+    EXPECT_EQ(memo()->toPlainText(), "erste Zeile\nzweite Zeile");
+    EXPECT_EQ(edit("KEINFELD")->text(), "bleibt");
+
+    ASSERT_TRUE(server.GoTo(3));
+    EXPECT_EQ(edit("NAME")->text(), "Müller");
+    EXPECT_EQ(edit("DATUM")->text(), "") << "the empty date";
+    EXPECT_EQ(edit("BETRAG")->text(), "0.25");
+    EXPECT_FALSE(server.Changed()) << "showing a record changes nothing";
+}
+
+TEST_F(FieldBindingTest, EditMarksTheBufferChangedAndIsSavedThroughIt) {
+    {
+        MyServer server(file_);
+        FieldBinding binding(&form_, &server);
+        type(edit("NAME"), "Schulz");
+        EXPECT_TRUE(server.Changed());
+        type(edit("BETRAG"), "3,5");
+        type(edit("DATUM"), "1.2.2027");
+        box()->setChecked(false);
+        memo()->setPlainText("neu");
+        EXPECT_EQ(edit("BETRAG")->text(), "3,5") << "the control being edited is left alone";
+
+        MyServer other(file_);
+        EXPECT_EQ(trimmedText(other.FieldGet("NAME")), "Maier") << "still only in the buffer";
+        ASSERT_TRUE(server.SaveRecord());
+    }
+    MyServer reader(file_);
+    EXPECT_EQ(trimmedText(reader.FieldGet("NAME")), "Schulz");
+    EXPECT_DOUBLE_EQ(reader.FieldGet("BETRAG").toDouble(), 3.5);
+    EXPECT_EQ(reader.FieldGet("DATUM").toDate(), QDate(2027, 2, 1));
+    EXPECT_FALSE(reader.FieldGet("AKTIV").toBool());
+    EXPECT_EQ(reader.FieldGet("NOTIZ").toString(), "neu");
+}
+
+TEST_F(FieldBindingTest, LeavingAnUntouchedControlChangesNothing) {
+    MyServer server(file_);
+    FieldBinding binding(&form_, &server);
+    emit edit("BETRAG")->editingFinished();
+    type(edit("DATUM"), "24.12.2026");
+    EXPECT_FALSE(server.Changed());
+}
+
+TEST_F(FieldBindingTest, ValueTheFieldCannotHoldIsRefusedWithAMessage) {
+    ScopedScriptedMessages messages;
+    MyServer server(file_);
+    FieldBinding binding(&form_, &server);
+    const struct {
+        const char* control;
+        const char* text;
+        const char* shownAgain;
+    } cases[] = {
+        {"BETRAG", "zwölf", "12.50"},
+        {"BETRAG", "123456789", "12.50"}, // wider than the field
+        {"DATUM", "31.02.2026", "24.12.2026"},
+    };
+    for (const auto& c : cases) {
+        type(edit(c.control), c.text);
+        EXPECT_EQ(edit(c.control)->text(), c.shownAgain) << c.text;
+    }
+    EXPECT_FALSE(server.Changed());
+    ASSERT_EQ(messages->boxes().size(), 3);
+    EXPECT_EQ(messages->boxes().first().caption, "Eingabe");
+    EXPECT_EQ(messages->boxes().first().kind, BoxKind::Warning);
+}
+
+TEST_F(FieldBindingTest, WriteFromElsewhereRefreshesTheControlsAndUnlinkStopsIt) {
+    MyServer server(file_);
+    FieldBinding binding(&form_, &server);
+    ASSERT_TRUE(server.FieldPut("NAME", QStringLiteral("Weber")));
+    EXPECT_EQ(edit("NAME")->text(), "Weber");
+    binding.unlink();
+    ASSERT_TRUE(server.FieldPut("NAME", QStringLiteral("Koch")));
+    EXPECT_EQ(edit("NAME")->text(), "Weber");
+}
+
+TEST(FieldFormat, TextsOfTheFieldTypes) {
+    EXPECT_EQ(templateDecimals("999.99"), 2);
+    EXPECT_EQ(templateDecimals("9999"), -1);
+    EXPECT_EQ(displayText(3.14159, "N", 5, "999.99"), "3.14");
+    EXPECT_EQ(displayText(3.0, "N", 0), "3");
+    EXPECT_EQ(displayText(QVariant(), "N", 2), "");
+    EXPECT_EQ(displayText(QDate(2026, 3, 4), "D", 0), "04.03.2026");
+    EXPECT_EQ(displayText(QString("ab  "), "C", 0), "ab");
+    EXPECT_EQ(displayText(QString("ab  "), "M", 0), "ab  ");
+
+    EXPECT_EQ(parseText("4.3.26", "D"), QVariant(QDate(2026, 3, 4)));
+    EXPECT_EQ(parseText("4.3.99", "D"), QVariant(QDate(1999, 3, 4)));
+    EXPECT_EQ(parseText("", "D"), QVariant(QDate()));
+    EXPECT_FALSE(parseText("2026-03-04", "D"));
+    EXPECT_EQ(parseText("1,25", "N"), QVariant(1.25));
+    EXPECT_EQ(parseText(" ", "N"), QVariant());
+    EXPECT_FALSE(parseText("1.2.3", "N"));
+    EXPECT_EQ(parseText("j", "L"), QVariant(true));
+    EXPECT_FALSE(parseText("vielleicht", "L"));
+}
+
+} // namespace
