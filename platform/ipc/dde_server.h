@@ -6,7 +6,10 @@
 //
 // A handler may show a modal box or run a nested event loop before it
 // answers: the answer goes out when the handler returns, and meanwhile the
-// server keeps taking other calls. The D-Bus mapping is in bus_names.h.
+// server keeps taking other calls. The server may even be deleted meanwhile
+// (its window closed): the answer still goes out, and the handler must not
+// touch the server after its box unless a QPointer says it is still there.
+// The D-Bus mapping is in bus_names.h.
 #include <QMap>
 #include <QObject>
 #include <QString>

@@ -113,6 +113,19 @@ TEST_F(DdeConversation, HandlerShowsAModalBoxBeforeItAnswers) {
     EXPECT_EQ(first.request(QStringLiteral("BOX")), QStringLiteral("No")) << first.errorText().toStdString();
 }
 
+TEST_F(DdeConversation, ServerDeletedWhileItsBoxIsOpenStillAnswers) {
+    DdeClient second;
+    ASSERT_TRUE(second.connectTo(service, QStringLiteral("System")));
+    server.onLine(QStringLiteral("box"), [&] { EXPECT_TRUE(second.execute(QStringLiteral("DROP"))); });
+    DdeClient first;
+    ASSERT_TRUE(first.connectTo(service, QStringLiteral("System")));
+    EXPECT_TRUE(first.execute(QStringLiteral("BOX|Projekt schließen?")));
+    // The service went with the server; the process lives on.
+    EXPECT_FALSE(first.connectTo(service, QStringLiteral("System")));
+    EXPECT_EQ(first.status(), Status::NoService);
+    EXPECT_EQ(server.process().state(), QProcess::Running);
+}
+
 TEST(DdeScriptedBox, HandlerAsksTheMessageServiceBeforeItAnswers) {
     const QString scriptedService = service + QStringLiteral(" skript");
     TestProcess server(QStringLiteral("ipc_dde_test_server"),

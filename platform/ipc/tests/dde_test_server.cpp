@@ -12,16 +12,23 @@
 //                     client) clicks that button.
 //   execute HANG      prints "hanging" and never answers
 //   execute QUIT      answers, then ends the process
+//   execute DROP      answers, then deletes the server (the process stays)
+//                     and clicks the button of an open box, as when a window
+//                     that owns a server closes while its box is up
 //   execute NEIN      refused; any other command is kept for the request "LAST"
+// Beside the service, the plain D-Bus object /raw answers Echo(s) -> s, the
+// measure for what the DDE layer adds to a bare call.
 #include "core/cp1252.h"
 #include "gui/scripted_message_service.h"
 #include "ipc/dde_server.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QEventLoop>
 #include <QHash>
 #include <QMessageBox>
 #include <QMetaEnum>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
@@ -35,6 +42,13 @@ using tessarin::ipc::DdeServer;
 // The buttons the tests name, by their names in QMessageBox.
 const QMetaEnum buttons = QMessageBox::staticMetaObject.enumerator(
     QMessageBox::staticMetaObject.indexOfEnumerator("StandardButtons"));
+
+class RawEcho : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.tessarin.test.Raw")
+public slots:
+    QString Echo(const QString& text) { return text; }
+};
 
 class TestServer : public DdeServer {
 public:
@@ -80,6 +94,14 @@ protected:
             QEventLoop().exec();
             return true;
         }
+        if (word == QLatin1String("DROP")) {
+            QTimer::singleShot(0, [this] {
+                delete this;
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                    box->button(QMessageBox::Yes)->click();
+            });
+            return true;
+        }
         if (word == QLatin1String("QUIT")) {
             QTimer::singleShot(0, qApp, &QApplication::quit);
             return true;
@@ -99,8 +121,11 @@ private:
                 std::fflush(stdout);
             });
         }
+        QPointer<QObject> alive(this);
         const MessageService::Button answer =
             MessageService::instance().question(QStringLiteral("Test"), text);
+        if (!alive) // deleted while the box was up
+            return true;
         data_.insert(QStringLiteral("BOX"), QString::fromLatin1(buttons.valueToKey(answer)));
         return true;
     }
@@ -126,14 +151,19 @@ int main(int argc, char** argv) {
         std::fputs("Aufruf: ipc_dde_test_server [--scripted] DIENST THEMA...\n", stderr);
         return 2;
     }
-    TestServer server(args.at(0), scripted);
-    if (!server.isRegistered()) {
+    auto* server = new TestServer(args.at(0), scripted);
+    if (!server->isRegistered()) {
         std::fputs("Dienst nicht angemeldet\n", stderr);
         return 1;
     }
     for (int i = 1; i < args.size(); ++i)
-        server.addTopic(args.at(i));
+        server->addTopic(args.at(i));
+    RawEcho raw;
+    QDBusConnection::sessionBus().registerObject(QStringLiteral("/raw"), &raw,
+                                                 QDBusConnection::ExportAllSlots);
     std::puts("ready");
     std::fflush(stdout);
     return app.exec();
 }
+
+#include "dde_test_server.moc"
