@@ -2,6 +2,7 @@
 
 #include "core/cp1252.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -54,15 +55,20 @@ std::string formatNumber(double value, int width, int decimals) {
     if (std::fabs(scaled) >= 1e19)
         return std::string(width, '*');
     char digits[64];
-    std::snprintf(digits, sizeof digits, "%.0f", std::fabs(scaled));
-    std::string text = digits;
-    if (decimals > 0) {
-        if (text.size() <= static_cast<std::size_t>(decimals))
-            text.insert(0, decimals + 1 - text.size(), '0');
-        text.insert(text.size() - decimals, ".");
-    }
+    const int n = std::snprintf(digits, sizeof digits, "%.0f", std::fabs(scaled));
+    // Sign, integer digits (at least one), point and decimals, built front to back.
+    const int integerDigits = std::max(n - decimals, 1);
+    const int padded = std::max(n, decimals + 1); // digits with leading zeros
+    std::string text;
+    text.reserve(static_cast<std::size_t>(padded + 2));
     if (scaled < 0)
-        text.insert(0, "-");
+        text += '-';
+    for (int i = 0; i < padded; ++i) {
+        if (i == integerDigits)
+            text += '.';
+        const int from = i - (padded - n);
+        text += from < 0 ? '0' : digits[from];
+    }
     if (text.size() > static_cast<std::size_t>(width))
         return std::string(width, '*');
     return std::string(width - text.size(), ' ') + text;
@@ -96,6 +102,8 @@ std::uint32_t decodeMemoBlock(std::string_view raw) {
 Value decodeField(const FieldInfo& field, std::string_view raw) {
     switch (field.type) {
     case 'C':
+        if (std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return Value(std::string(raw)); // plain ASCII is the same in UTF-8
         return Value(fromCp1252(raw));
     case 'N':
     case 'F':

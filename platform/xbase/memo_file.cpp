@@ -43,9 +43,6 @@ void putLe32(unsigned char* p, std::uint32_t v) {
     p[3] = static_cast<unsigned char>(v >> 24);
 }
 
-
-
-
 } // namespace
 
 std::unique_ptr<MemoFile> MemoFile::open(const std::filesystem::path& path, Format format, bool readOnly,

@@ -5,8 +5,8 @@
 #include "core/cp1252.h"
 #include "core/open_file_table.h"
 #include "xbase/field_codec.h"
-#include "xbase/index_drivers.h"
 #include "xbase/file_io.h"
+#include "xbase/index_drivers.h"
 #include "xbase/lock_table.h"
 #include "xbase/table_impl.h"
 
@@ -25,9 +25,6 @@ namespace {
 std::atomic<bool> hideDeleted{false};
 constexpr std::chrono::milliseconds headerLockWait{10000};
 constexpr std::size_t readAheadBytes = 64 * 1024;
-
-
-
 
 void today(int& year, int& month, int& day) {
     const std::time_t t = std::chrono::system_clock::to_time_t(Clock::now());
@@ -205,13 +202,16 @@ Status TableImpl::readRecord(std::uint32_t n, std::string& into) {
     into.resize(length);
     if (!shared) {
         if (n < cacheFirst || n >= cacheFirst + cacheCount) {
+            // Read ahead only when reading on from the last block (or from the
+            // top); a jump reads just its record.
+            const bool sequential = n == cacheFirst + cacheCount || n == 1;
             const std::uint32_t want =
-                static_cast<std::uint32_t>(std::max<std::size_t>(1, readAheadBytes / length));
+                sequential ? static_cast<std::uint32_t>(std::max<std::size_t>(1, readAheadBytes / length))
+                           : 1;
             const std::uint32_t take = std::min(want, count - n + 1);
             cache.resize(static_cast<std::size_t>(take) * length);
             cacheCount = 0;
-            if (!readAt(fd, cache.data(), cache.size(),
-                          header.headerLength + std::uint64_t(n - 1) * length))
+            if (!readAt(fd, cache.data(), cache.size(), header.headerLength + std::uint64_t(n - 1) * length))
                 return fail("Satz " + std::to_string(n) + " kann nicht gelesen werden");
             cacheFirst = n;
             cacheCount = take;
@@ -879,7 +879,8 @@ Status Table::lockFile() {
     TableImpl& t = *impl_;
     if (!t.shared || t.fileLocked)
         return Status::success();
-    if (!LockTable::tryLock(t.fd, &t, t.lockLayout().fileStart, t.lockLayout().fileLength, LockTable::Kind::Exclusive))
+    if (!LockTable::tryLock(t.fd, &t, t.lockLayout().fileStart, t.lockLayout().fileLength,
+                            LockTable::Kind::Exclusive))
         return t.fail("Die Tabelle ist von einem anderen Benutzer gesperrt");
     t.fileLocked = true;
     return Status::success();
