@@ -152,7 +152,7 @@ Qt::ItemFlags ServerTableModel::flags(const QModelIndex& index) const {
 }
 
 bool ServerTableModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && !complete_ && !server_.isNull();
+    return !parent.isValid() && !complete_ && !resetting_ && !server_.isNull();
 }
 
 QVector<QVariant> ServerTableModel::readCurrent() const {
@@ -202,11 +202,18 @@ void ServerTableModel::fetchMore(const QModelIndex& parent) {
 }
 
 void ServerTableModel::reload() {
+    resetTo(server_.isNull() || !server_->Used());
+}
+
+void ServerTableModel::resetTo(bool complete) {
+    // Views ask for rows while the reset is announced; they get them after.
+    resetting_ = true;
     beginResetModel();
     rows_.clear();
     rowByRecno_.clear();
-    complete_ = server_.isNull() || !server_->Used();
+    complete_ = complete;
     endResetModel();
+    resetting_ = false;
 }
 
 void ServerTableModel::updateCurrentRow() {
@@ -276,11 +283,7 @@ bool ServerTableModel::serverNotify(dbGeneralDBServer&, int kind, const QVariant
         removeCurrentRow();
         break;
     case NOTIFYCLOSE:
-        beginResetModel();
-        rows_.clear();
-        rowByRecno_.clear();
-        complete_ = true;
-        endResetModel();
+        resetTo(true);
         break;
     default:
         reload();

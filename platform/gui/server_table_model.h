@@ -60,6 +60,7 @@ private:
     void addCurrentRow();
     void removeCurrentRow();
     QString fieldType(int column) const;
+    void resetTo(bool complete);
 
     QPointer<dbGeneralDBServer> server_;
     QVector<Row> rows_;
@@ -70,6 +71,7 @@ private:
     int batch_ = 256;
     bool complete_ = false;
     bool listening_ = false;
+    bool resetting_ = false;
 };
 
 } // namespace tessarin::gui
