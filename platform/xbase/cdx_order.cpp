@@ -148,13 +148,17 @@ SeekResult CdxOrder::seek(std::string_view encodedSeekKey) {
 
 bool CdxOrder::locate(std::string_view encodedKey, std::uint32_t recno) {
     const std::string key = normalized(encodedKey);
+    Status s = file_.beginRead();
+    if (!s) {
+        file_.noteFailure(s);
+        return false;
+    }
     CdxTree::Cursor cursor;
-    std::uint32_t reached = navigate([&] {
-        Status s = tree_->lowerBound(cursor, key, recno);
-        return s;
-    });
-    (void)reached;
-    if (!cursor.valid || cursor.key != key || cursor.recno != recno)
+    s = tree_->lowerBound(cursor, key, recno);
+    file_.endRead();
+    if (!s)
+        file_.noteFailure(s);
+    if (!s || !cursor.valid || cursor.key != key || cursor.recno != recno)
         return false;
     cursor_ = std::move(cursor);
     return true;
