@@ -59,7 +59,8 @@ void NtxPage::writeItem(const NtxHeader& header, unsigned char* raw, std::size_t
     unsigned char* item = raw + header.itemBase() + slot * header.itemSize;
     ntxPut32(item, child);
     ntxPut32(item + 4, recno);
-    std::memcpy(item + 8, key.data(), std::min<std::size_t>(key.size(), header.keySize));
+    if (!key.empty())
+        std::memcpy(item + 8, key.data(), std::min<std::size_t>(key.size(), header.keySize));
 }
 
 void NtxPage::encode(const NtxHeader& header, unsigned char* raw) const {
