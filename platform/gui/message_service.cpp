@@ -96,34 +96,46 @@ QString MessageService::existingFolder(const QString& caption, const QString& fo
     return chooseOne(ChooserKind::Folder, caption, folder, {}, parent);
 }
 
+// The dialogs live on the heap behind a guarded pointer: while one is open,
+// its nested event loop may destroy the parent window, which takes the
+// dialog with it.
 MessageService::Button QtMessageService::showBox(const MessageBoxRequest& request) {
-    QMessageBox box(iconOf(request.kind), request.caption, request.text, request.buttons, request.parent);
+    QPointer<QMessageBox> box =
+        new QMessageBox(iconOf(request.kind), request.caption, request.text, request.buttons, request.parent);
     if (request.defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(request.defaultButton);
-    return Button(box.exec());
+        box->setDefaultButton(request.defaultButton);
+    const int answer = box->exec();
+    if (!box)
+        return QMessageBox::NoButton;
+    delete box.data();
+    return Button(answer);
 }
 
 QStringList QtMessageService::showChooser(const ChooserRequest& request) {
-    QWidget* parent = request.parent;
+    QPointer<QFileDialog> dialog =
+        new QFileDialog(request.parent, request.caption, request.start, request.filter);
     switch (request.kind) {
-    case ChooserKind::OpenFile: {
-        const QString file =
-            QFileDialog::getOpenFileName(parent, request.caption, request.start, request.filter);
-        return file.isEmpty() ? QStringList() : QStringList{file};
-    }
+    case ChooserKind::OpenFile:
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        break;
     case ChooserKind::OpenFiles:
-        return QFileDialog::getOpenFileNames(parent, request.caption, request.start, request.filter);
-    case ChooserKind::SaveFile: {
-        const QString file =
-            QFileDialog::getSaveFileName(parent, request.caption, request.start, request.filter);
-        return file.isEmpty() ? QStringList() : QStringList{file};
+        dialog->setFileMode(QFileDialog::ExistingFiles);
+        break;
+    case ChooserKind::SaveFile:
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        break;
+    case ChooserKind::Folder:
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        break;
     }
-    case ChooserKind::Folder: {
-        const QString folder = QFileDialog::getExistingDirectory(parent, request.caption, request.start);
-        return folder.isEmpty() ? QStringList() : QStringList{folder};
-    }
-    }
-    return {};
+    const int result = dialog->exec();
+    if (!dialog)
+        return {};
+    const QStringList chosen = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
+    delete dialog.data();
+    return chosen;
 }
 
 void QtMessageService::beep(win::BeepSound) {

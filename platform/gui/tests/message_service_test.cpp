@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -135,6 +136,35 @@ TEST(QtMessages, AChooserThatIsCancelledAnswersNothing) {
         dialog->reject();
     });
     EXPECT_EQ(service.existingFolder("Verzeichnis wählen", "/tmp"), "");
+}
+
+TEST(QtMessages, AParentDestroyedWhileTheBoxIsOpenTakesTheBoxAlong) {
+    QtMessageService service;
+    auto* window = new QWidget;
+    whenModal([window](QWidget*) { delete window; });
+    EXPECT_EQ(service.warning("Achtung", "Fenster geht zu", QMessageBox::Ok, QMessageBox::Ok, window),
+              QMessageBox::NoButton);
+}
+
+TEST(QtMessages, AChooserWhoseParentIsDestroyedAnswersNothing) {
+    QtMessageService service;
+    auto* window = new QWidget;
+    whenModal([window](QWidget*) { delete window; });
+    EXPECT_EQ(service.openFileName("Datei öffnen", "/tmp", {}, window), "");
+}
+
+TEST(QtMessages, AChooserAnswersTheAcceptedChoice) {
+    QtMessageService service;
+    QTemporaryDir dir;
+    whenModal([&dir](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        dialog->selectFile(dir.filePath("neu.xlsx"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    EXPECT_EQ(service.saveFileName("Speichern unter", dir.filePath("neu.xlsx"), "Excel (*.xlsx)"),
+              dir.filePath("neu.xlsx"));
 }
 
 } // namespace
