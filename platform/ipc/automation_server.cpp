@@ -5,6 +5,7 @@
 #include "bus_object.h"
 #include "member_dispatch.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -32,8 +33,17 @@ thread_local const QString* runningSubsystem = nullptr;
 } // namespace
 
 AutomationServer::AutomationServer(QObject* application, QString subsystem, QObject* parent)
-    : QObject(parent), application_(application), subsystem_(std::move(subsystem)) {
+    : QObject(parent), application_(application), subsystem_(std::move(subsystem)),
+      interactive_(!isAutomationStart(QCoreApplication::arguments())) {
     registerWireTypes();
+}
+
+bool AutomationServer::isAutomationStart(const QStringList& arguments) {
+    for (const QString& argument : arguments.mid(1))
+        if (argument.compare(QLatin1String("/Automation"), Qt::CaseInsensitive) == 0 ||
+            argument.compare(QLatin1String("-Automation"), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 AutomationServer::~AutomationServer() {

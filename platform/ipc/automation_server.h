@@ -37,6 +37,14 @@ public:
     void revokeClass();
     bool isRegistered() const { return !clsid_.isEmpty(); }
 
+    // True when a user started the program, false when it was started for an
+    // automation client: the command registered for the class carries
+    // "/Automation" (or "-Automation"), which this process's command line is
+    // searched for. The program may change the flag later.
+    bool isInteractive() const { return interactive_; }
+    void setInteractive(bool interactive) { interactive_ = interactive; }
+    static bool isAutomationStart(const QStringList& arguments);
+
     // Makes the running member answer this error instead of its result.
     static void raise(const AutomationError& error);
     // The same with the subsystem of the server that runs the member.
@@ -49,6 +57,7 @@ private:
 
     QObject* application_;
     QString subsystem_;
+    bool interactive_;
     QString clsid_;
     QString path_;
     BusObject* object_ = nullptr;

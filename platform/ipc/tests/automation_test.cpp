@@ -292,6 +292,34 @@ TEST_F(RunningServer, ServerKilledMidCallGivesAnErrorNotAHang) {
     EXPECT_TRUE(client.GetActiveObject(QStringLiteral("Test.Application")).isNull());
 }
 
+TEST_F(RunningServer, CallThatOutlastsTheTimeoutGivesATimeoutError) {
+    AutomationObject impatient = app;
+    impatient.setTimeout(300);
+    const AutomationResult result = impatient.invoke(QStringLiteral("HANG"));
+    EXPECT_TRUE(result.error.isClientError());
+    EXPECT_EQ(result.error.code(), AutomationError::TimedOut);
+    EXPECT_EQ(valueOf(app.invoke(QStringLiteral("ADD"), {1, 2})), 3);
+}
+
+TEST(AutomationInProcess, ServerStartedForAClientIsNotInteractive) {
+    const struct {
+        QStringList arguments;
+        bool automation;
+    } cases[] = {
+        {{QStringLiteral("/opt/VUV/tessarin"), QStringLiteral("/Automation")}, true},
+        {{QStringLiteral("tessarin"), QStringLiteral("-AUTOMATION")}, true},
+        {{QStringLiteral("tessarin")}, false},
+        {{QStringLiteral("/Automation")}, false}, // the program's own name does not count
+        {{QStringLiteral("tessarin"), QStringLiteral("/Automation2")}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AutomationServer::isAutomationStart(c.arguments), c.automation)
+            << c.arguments.join(' ').toStdString();
+    QObject target;
+    AutomationServer server(&target, QStringLiteral("Tessarin"));
+    EXPECT_TRUE(server.isInteractive()); // this test was not started with /Automation
+}
+
 TEST(AutomationInProcess, ServerAndClientInOneProcessDoNotBlockEachOther) {
     // The program serves its own application object and is a client too.
     class Counter : public QObject {

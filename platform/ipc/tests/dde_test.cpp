@@ -151,6 +151,17 @@ TEST_F(DdeConversation, ServerKilledMidCallGivesAnErrorNotAHang) {
     EXPECT_FALSE(client.request(QStringLiteral("X")).has_value());
 }
 
+TEST_F(DdeConversation, CallThatOutlastsTheTimeoutFailsAndTheConversationGoesOn) {
+    DdeClient client;
+    ASSERT_TRUE(client.connectTo(service, QStringLiteral("System")));
+    client.setTimeout(300);
+    EXPECT_FALSE(client.execute(QStringLiteral("HANG")));
+    EXPECT_EQ(client.status(), Status::TimedOut);
+    EXPECT_TRUE(client.isConnected());
+    // The hanging handler runs an event loop, so the server still answers.
+    EXPECT_EQ(client.request(QStringLiteral("X")), QStringLiteral("System:X"));
+}
+
 TEST_F(DdeConversation, ASecondServerOfTheSameServiceIsNotRegistered) {
     DdeServer again(service.toUpper());
     EXPECT_FALSE(again.isRegistered());
