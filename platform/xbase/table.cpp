@@ -172,8 +172,18 @@ Status TableImpl::openFile(const std::filesystem::path& resolved, const OpenOpti
     return Status::success();
 }
 
-void TableImpl::closeFiles() {
+void TableImpl::dropRelations() {
+    for (Relation& r : relations) {
+        auto& theirs = r.child->impl_->parents;
+        auto it = std::find(theirs.begin(), theirs.end(), &self);
+        if (it != theirs.end())
+            theirs.erase(it);
+    }
     relations.clear();
+}
+
+void TableImpl::closeFiles() {
+    dropRelations();
     orders.clear();
     indexFiles.clear();
     memo.reset();
@@ -187,6 +197,24 @@ void TableImpl::closeFiles() {
 Status TableImpl::writeHeader() {
     if (readOnly)
         return Status::success();
+    if (shared) {
+        // Others append too: their records count, under the header lock.
+        const std::uint64_t lock = lockLayout().header;
+        const bool held = LockTable::holds(fd, this, lock, 1);
+        if (!held && !LockTable::lock(fd, this, lock, 1, LockTable::Kind::Exclusive, headerLockWait))
+            return fail("Der Dateikopf ist gesperrt");
+        count = std::max(count, countFromFileSize());
+        header.recordCount = count;
+        today(header.year, header.month, header.day);
+        const std::string start = encodeHeaderStart(header);
+        const bool written = writeAt(fd, start.data() + 1, 7, 1);
+        if (!held)
+            LockTable::unlock(fd, this, lock, 1);
+        if (!written)
+            return fail("Der Dateikopf kann nicht geschrieben werden");
+        headerDirty = false;
+        return Status::success();
+    }
     header.recordCount = count;
     today(header.year, header.month, header.day);
     const std::string start = encodeHeaderStart(header);
@@ -291,12 +319,20 @@ Status TableImpl::flush() {
             return fail("Satz " + std::to_string(recno) + " ist von einem anderen Benutzer gesperrt");
         temporaryLock = true;
     }
+    if (shared && !newRecord && !orders.empty()) {
+        // Another program may have changed the record since it was read: the
+        // keys to replace are those of the record as it stands in the file.
+        std::string onDisk;
+        if (readRecord(recno, onDisk))
+            original = std::move(onDisk);
+    }
     Status st = writeRecordBytes(recno, record, !shared && recno == count);
+    Status indexStatus = st ? updateOrders() : Status::success();
     if (temporaryLock)
         LockTable::unlock(fd, this, recordLockOffset(recno), 1);
     if (!st)
         return st;
-    Status indexStatus = updateOrders();
+    headerDirty = true; // the date of the last change, written at commit and close
     dirty = false;
     newRecord = false;
     pendingWrite = false;
@@ -414,7 +450,18 @@ std::uint64_t TableImpl::recordLockOffset(std::uint32_t n) const {
 Table::Table(std::unique_ptr<TableImpl> impl) : impl_(std::move(impl)) {}
 
 Table::~Table() {
+    if (!impl_)
+        return;
+    // A parent must never follow a relation into a table that is gone.
+    for (Table* parent : impl_->parents) {
+        auto& relations = parent->impl_->relations;
+        relations.erase(std::remove_if(relations.begin(), relations.end(),
+                                       [this](const TableImpl::Relation& r) { return r.child == this; }),
+                        relations.end());
+    }
+    impl_->parents.clear();
     close();
+    impl_->dropRelations();
 }
 
 void Table::setDeletedHidden(bool hidden) {
@@ -870,6 +917,10 @@ Status Table::lockRecord(std::uint32_t recno) {
     if (!LockTable::tryLock(t.fd, &t, t.recordLockOffset(recno), 1, LockTable::Kind::Exclusive))
         return t.fail("Satz " + std::to_string(recno) + " ist von einem anderen Benutzer gesperrt");
     t.lockedRecords.insert(recno);
+    // Locked, the current record is read again: what another program wrote
+    // before is what the caller now changes.
+    if (recno == t.recno && !t.dirty && !t.atEof)
+        return t.load(recno);
     return Status::success();
 }
 
@@ -1138,11 +1189,12 @@ Status Table::setRelation(Table& child, std::string_view keyExpression) {
 
 void Table::setRelation(Table& child, std::function<Value(const Table&)> keyBlock, std::string text) {
     impl_->relations.push_back(TableImpl::Relation{&child, std::move(keyBlock), std::move(text)});
+    child.impl_->parents.push_back(this);
     impl_->afterMove();
 }
 
 void Table::clearRelations() {
-    impl_->relations.clear();
+    impl_->dropRelations();
 }
 
 bool Table::seek(const Value& key, bool softSeek) {

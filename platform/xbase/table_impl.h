@@ -75,6 +75,8 @@ public:
     bool foundFlag = false;
 
     std::vector<Relation> relations;
+    std::vector<Table*> parents; // tables that hold a relation to this one
+    void dropRelations();
     bool fileLocked = false;
     std::set<std::uint32_t> lockedRecords;
 

@@ -190,6 +190,52 @@ TEST_P(TableOrderTest, UnreadableIndexFilesAreReportedAndLeaveTheTableUsable) {
     EXPECT_FALSE(t->createOrder("X", "", "UPPER(NAME"));
 }
 
+TEST_P(TableOrderTest, SharedWritersKeepTheOrderInStep) {
+    makeNames({{"delta", 4}, {"alpha", 1}}).reset();
+    auto a = open(dir / "NAMES", true);
+    auto b = open(dir / "NAMES", true);
+    ASSERT_TRUE(a->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
+    // b opened before the index existed: it attaches the file now.
+    ASSERT_TRUE(b->setIndex(dir / (cdx() ? "NAMES.CDX" : "NAME.NTX")));
+    ASSERT_TRUE(b->setOrder("NAME"));
+
+    // With locks: b's lock reads a's change, nothing is lost.
+    ASSERT_TRUE(b->goTo(1));
+    ASSERT_TRUE(a->goTo(1));
+    ASSERT_TRUE(a->lockRecord());
+    a->fieldPut(1, Value("echo"));
+    ASSERT_TRUE(a->unlock());
+    ASSERT_TRUE(b->lockRecord());
+    EXPECT_EQ(b->fieldGet(1).text(), "echo      ");
+    b->fieldPut(2, Value(5));
+    ASSERT_TRUE(b->unlock());
+    EXPECT_TRUE(a->seek(Value("ECHO")));
+    EXPECT_EQ(a->fieldGet(2).number(), 5);
+
+    // Without: b writes its old view of the record over a's change, and the
+    // order still holds each record once, under the key that is in the file.
+    ASSERT_TRUE(b->goTo(2));
+    ASSERT_TRUE(a->goTo(2));
+    a->fieldPut(1, Value("zulu"));
+    ASSERT_TRUE(a->commit());
+    b->fieldPut(2, Value(7));
+    ASSERT_TRUE(b->commit());
+    EXPECT_EQ(walk(*a), (std::vector<std::uint32_t>{2, 1}));
+    EXPECT_TRUE(a->seek(Value("ALPHA")));
+    EXPECT_FALSE(a->seek(Value("ZULU")));
+}
+
+TEST_P(TableOrderTest, ARelationToATableThatIsGoneIsDropped) {
+    auto parent = makeNames({{"a", 1}});
+    ASSERT_TRUE(Table::create(dir / "CHILD", {{"NR", 'N', 4, 0}}, driver()));
+    auto child = open(dir / "CHILD");
+    ASSERT_TRUE(child->createOrder("NR", cdx() ? "" : "CHILD", "STR(NR)"));
+    ASSERT_TRUE(parent->setRelation(*child, "STR(NR)"));
+    child.reset();
+    EXPECT_TRUE(parent->goTop());
+    EXPECT_TRUE(parent->skip());
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, TableOrderTest, ::testing::Values("DBFNTX", "DBFCDX"));
 
 } // namespace
