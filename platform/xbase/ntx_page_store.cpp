@@ -67,15 +67,33 @@ NtxPage* NtxPageStore::mutablePage(std::uint32_t offset) {
     return &cached.page;
 }
 
+std::uint32_t NtxPageStore::nextFreePage(std::uint32_t offset) {
+    if (auto it = cache_.find(offset); it != cache_.end())
+        return it->second.page.rightChild; // freed here: the link is its only child
+    // Written elsewhere: only the link in the first item's child field counts;
+    // the rest of a free page may hold stale keys.
+    unsigned char raw[kNtxPageSize];
+    if (!handle_->readAt(offset, raw, sizeof raw)) {
+        damaged_ = true;
+        return 0;
+    }
+    const std::uint16_t at = ntxGet16(raw + 2);
+    const std::uint32_t next = at + 4u <= kNtxPageSize ? ntxGet32(raw + at) : 1u;
+    if (next != 0 &&
+        (next % kNtxPageSize != 0 || next + std::uint64_t(kNtxPageSize) > fileSize_ || next == offset)) {
+        damaged_ = true;
+        return 0;
+    }
+    return next;
+}
+
 std::uint32_t NtxPageStore::allocate() {
     std::uint32_t offset = 0;
     if (header_.freePage != 0) {
-        const NtxPage* free = page(header_.freePage);
-        if (!free || free->count() != 0)
-            damaged_ = true;
-        else {
+        const std::uint32_t next = nextFreePage(header_.freePage);
+        if (!damaged_) {
             offset = header_.freePage;
-            mutableHeader().freePage = free->rightChild;
+            mutableHeader().freePage = next;
         }
     }
     if (offset == 0) {

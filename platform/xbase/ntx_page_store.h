@@ -66,6 +66,7 @@ public:
 
 private:
     Status flush();
+    std::uint32_t nextFreePage(std::uint32_t offset);
     struct Cached {
         NtxPage page;
         bool dirty = false;

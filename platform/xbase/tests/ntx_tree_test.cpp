@@ -4,6 +4,7 @@
 
 #include "xbase/ntx_file.h"
 
+#include <fstream>
 #include <random>
 #include <set>
 
@@ -203,4 +204,36 @@ TEST_F(NtxTempDir, CursorFindsItsPlaceAfterTheTreeChanged) {
     EXPECT_EQ(order.next(), 0u);
     EXPECT_EQ(order.first(), 1u);
     EXPECT_EQ(order.previous(), 0u);
+}
+
+TEST_F(NtxTempDir, FreedPagesAreReusedAlsoWhenAnotherWriterLeftStaleKeysInThem) {
+    std::vector<KeyEntry> entries;
+    for (std::uint32_t r = 1; r <= 2000; ++r)
+        entries.push_back({encodeNtxKey(double(r), 8, 0), r});
+    Status status = Status::success();
+    const auto path = dir / "FREE.NTX";
+    auto file = NtxFile::create(path, ntxDefinition("NR", 8), entries, status);
+    ASSERT_TRUE(file);
+    for (std::uint32_t r = 1; r <= 1500; ++r)
+        ASSERT_TRUE(file->order().removeKey(entries[r - 1].encodedKey, r).ok());
+    file.reset();
+    const auto sizeAfterRemoves = std::filesystem::file_size(path);
+
+    // Give the first free page a key count and keys, as other writers leave them.
+    std::fstream io(path, std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char head[12];
+    io.read(reinterpret_cast<char*>(head), sizeof head);
+    const std::uint32_t freePage = ntxGet32(head + 8);
+    ASSERT_NE(freePage, 0u);
+    io.seekp(freePage);
+    io.write("\x05\x00", 2);
+    io.close();
+
+    file = NtxFile::open(path, status);
+    ASSERT_TRUE(file) << status.message();
+    for (std::uint32_t r = 3001; r <= 3500; ++r)
+        ASSERT_TRUE(file->order().insertKey(encodeNtxKey(double(r), 8, 0), r).ok());
+    EXPECT_EQ(std::filesystem::file_size(path), sizeAfterRemoves); // no page added at the end
+    EXPECT_EQ(file->order().entries().size(), 1000u);
+    EXPECT_TRUE(file->order().verify().ok());
 }
