@@ -782,8 +782,11 @@ Status Table::fieldPut(int pos, const Value& value) {
             return impl_->fail("Die Memodatei fehlt");
         if (!value.isText() && !value.isNil())
             return impl_->fail("Falscher Datentyp für das Feld " + f.info.name);
+        const std::string bytes = toCp1252(value.text());
+        if (bytes == memoBytes(pos - 1))
+            return Status::success(); // unchanged: no new blocks for the same text
         std::uint32_t block = 0;
-        Status st = impl_->memo->write(toCp1252(value.text()), block);
+        Status st = impl_->memo->write(bytes, block);
         if (!st)
             return st;
         if (f.info.length == 4) {
@@ -1129,8 +1132,13 @@ Status copyRecords(Table& source, Table& target) {
             pairs.emplace_back(i, s);
     }
     const std::uint32_t saved = source.recNo();
+    // Records appended while copying (the source may be the same file) are
+    // not copied again.
+    const std::uint32_t last = source.recCount();
     Status st = source.goTop();
     for (; st && !source.eof(); st = source.skip(1)) {
+        if (source.recNo() > last)
+            continue;
         st = target.append();
         if (!st)
             break;
@@ -1170,6 +1178,8 @@ Status Table::copyTo(const std::filesystem::path& target, std::string_view drive
 Status Table::appendFrom(Table& source) {
     if (!isOpen() || !source.isOpen())
         return Status::failure("Die Tabelle ist nicht geöffnet");
+    if (&source == this)
+        return impl_->fail("Eine Tabelle kann nicht an sich selbst angefügt werden");
     if (impl_->readOnly)
         return impl_->fail("Die Tabelle ist schreibgeschützt geöffnet");
     return copyRecords(source, *this);

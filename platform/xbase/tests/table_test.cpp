@@ -276,6 +276,30 @@ TEST(TableTest, CopyToAndAppendFromMatchFieldsByName) {
     EXPECT_EQ(old->recNo(), 2u); // the source keeps its place
 }
 
+TEST(TableTest, AppendingATableToItselfEnds) {
+    TempFolder dir;
+    ASSERT_TRUE(Table::create(dir / "S", {{"NR", 'N', 3, 0}, {"INFO", 'M', 10, 0}}));
+    auto a = openTable(dir / "S", true);
+    auto b = openTable(dir / "S", true);
+    for (int i = 1; i <= 3; ++i) {
+        a->append();
+        a->fieldPut(1, Value(i));
+    }
+    ASSERT_TRUE(a->commit());
+    EXPECT_FALSE(a->appendFrom(*a));
+    ASSERT_TRUE(b->appendFrom(*a)); // the same file through another table
+    EXPECT_EQ(a->recCount(), 6u);
+
+    // Putting the same memo text again takes no new blocks.
+    ASSERT_TRUE(a->goTo(1));
+    ASSERT_TRUE(a->fieldPut(2, Value("text")));
+    ASSERT_TRUE(a->commit());
+    const auto size = std::filesystem::file_size(dir / "S.DBT");
+    ASSERT_TRUE(a->fieldPut(2, Value("text")));
+    ASSERT_TRUE(a->commit());
+    EXPECT_EQ(std::filesystem::file_size(dir / "S.DBT"), size);
+}
+
 TEST(TableTest, OpensCaseInsensitivelyAndReportsMissingFiles) {
     TempFolder dir;
     ASSERT_TRUE(Table::create(dir / "zeichn.dbf", {{"A", 'C', 1, 0}}));
