@@ -1,0 +1,15 @@
+#pragma once
+// One index order as the data dictionary lists it: index file (bag), order
+// name and key expression.
+#include <QList>
+#include <QString>
+
+struct IndexDescriptor {
+    QString file;
+    QString name;
+    QString key;
+
+    friend bool operator==(const IndexDescriptor&, const IndexDescriptor&) = default;
+};
+
+using IndexList = QList<IndexDescriptor>;

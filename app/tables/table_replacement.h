@@ -1,0 +1,21 @@
+#pragma once
+// Puts the upgraded copy of a table in the place of the table: backs up the
+// table as ".BAK" and its memo file as ".BA1", then replaces both only when
+// the complete new files stand ready beside them, and puts the old files
+// back when the replacement breaks off. Tables open anywhere are refused.
+#include <QString>
+
+namespace tessarin::tables {
+
+struct TableReplacement {
+    QString folder;        // with a trailing separator
+    QString table;         // base name, e.g. "DODIRID"
+    QString newTable;      // base name of the upgraded copy, e.g. "DODIRID_New"
+    QString memoExtension; // ".FPT" or ".DBT" of the driver; "" for none
+    bool newHasMemo = false;
+
+    enum class Result { Replaced, BackupFailed, ReplaceFailed };
+    Result run() const;
+};
+
+} // namespace tessarin::tables

@@ -1,0 +1,25 @@
+#pragma once
+// The data dictionary's members of every MyServer: bringing a table up to
+// its dictionary layout (with backups ".BAK" and ".BA1" and the temporary
+// table "_New"), creating a table or its orders from the dictionary, the
+// fields a table lacks, and the record count that keeps the current record.
+#include "harrowin/my_server.h"
+
+class TableUpgrade : public MyServerDictionary {
+public:
+    bool CHKSTRUCFROMDIC(MyServer& server, const QString& table, const QString& driver,
+                         const QString& dictionaryName, bool* updated) override;
+    bool CREATEFROMDIC(MyServer& server, const QString& table, const QString& driver,
+                       const QString& dictionaryName) override;
+    bool CHKINDEXFROMDIC(MyServer& server, const QString& dictionaryName) override;
+    FieldList GETNEWFIELDS(const FieldList& dictionaryFields, const FieldList& tableFields) override;
+    long RECCOUNT(MyServer& server) override;
+};
+
+namespace tessarin::tables {
+
+// Installs the dictionary members into MyServer; call once at program start
+// (and in tests) before a table class checks its structure.
+void installDictionary();
+
+} // namespace tessarin::tables

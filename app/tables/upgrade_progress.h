@@ -1,0 +1,34 @@
+#pragma once
+// What the table upgrade reports while it fills new fields: the number of
+// fields and records, the field and record it is at. The progress dialog
+// WDLGUPDATEOBJEKTDBS implements it; the upgrade asks the installed factory
+// for one and shows nothing when none is installed.
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace tessarin::tables {
+
+class UpgradeProgress {
+public:
+    virtual ~UpgradeProgress() = default;
+
+    virtual void setANZAHLDATEIEN(long count) = 0; // fields to fill (bar of files)
+    virtual void setANZAHLSAETZE(long count) = 0;  // records per field (bar of records)
+    virtual void setDATEI(const QString& name) = 0;
+    virtual void UPDATEBARDATEI(long position) = 0;
+    virtual void setSATZ(long recno) = 0;
+    virtual void UPDATEBARSATZ(long recno) = 0;
+    // Shown without waiting (modeless), ended when the fields are filled.
+    virtual void show() = 0;
+    virtual void end() = 0;
+};
+
+using UpgradeProgressFactory = std::function<std::unique_ptr<UpgradeProgress>()>;
+
+// Installs the maker of the progress display; an empty one shows nothing.
+void setUpgradeProgressFactory(UpgradeProgressFactory factory);
+std::unique_ptr<UpgradeProgress> createUpgradeProgress();
+
+} // namespace tessarin::tables
