@@ -1,0 +1,53 @@
+// Feeds arbitrary bytes to the CDX driver as a compound index file: every
+// tag is read, skipped both ways and searched, and a key is added and taken
+// out again, so that damaged trees are also met while changing them.
+#include "xbase/cdx_order.h"
+#include "xbase/index_drivers.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+namespace {
+
+std::filesystem::path file() {
+    static const std::filesystem::path path = [] {
+        auto base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                        : std::filesystem::temp_directory_path();
+        return base / ("cdx-fuzz-" + std::to_string(getpid()) + ".cdx");
+    }();
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace tessarin::xbase;
+    {
+        std::ofstream out(file(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    Status status = Status::success();
+    auto index = openCdxFile(file(), status);
+    if (!index)
+        return 0;
+    for (IndexOrder* order : index->orders()) {
+        std::vector<KeyEntry> entries;
+        static_cast<CdxOrder*>(order)->readEntries(entries);
+        int steps = 0;
+        for (std::uint32_t r = order->first(); r != 0 && steps < 100000; r = order->next())
+            ++steps;
+        for (std::uint32_t r = order->last(); r != 0 && steps < 200000; r = order->previous())
+            ++steps;
+        order->seek("A");
+        const std::string key(std::size_t(order->definition().keyLength), 'M');
+        order->insertKey(key, 7);
+        order->removeKey(key, 7);
+        if (!entries.empty())
+            order->removeKey(entries.front().encodedKey, entries.front().recno);
+    }
+    return 0;
+}
