@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QLoggingCategory>
 
@@ -119,8 +120,26 @@ QString AutomationServer::pathOf(QObject* object) {
     return path_ + QLatin1Char('/') + QString::number(id);
 }
 
+void AutomationServer::noteClient(const QString& client) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (client.isEmpty() || client == bus.baseService() || clients_.contains(client))
+        return;
+    if (!clientWatcher_) {
+        clientWatcher_ =
+            new QDBusServiceWatcher(QString(), bus, QDBusServiceWatcher::WatchForUnregistration, this);
+        connect(clientWatcher_, &QDBusServiceWatcher::serviceUnregistered, this, [this](const QString& gone) {
+            clientWatcher_->removeWatchedService(gone);
+            if (clients_.remove(gone) && clients_.isEmpty())
+                emit lastClientGone();
+        });
+    }
+    clients_.insert(client);
+    clientWatcher_->addWatchedService(client);
+}
+
 void AutomationServer::handleCall(const QDBusMessage& call, const QDBusConnection& connection) {
     QDBusConnection bus(connection);
+    noteClient(call.service());
     const QVariantList arrived = call.arguments();
     const QString kind = call.member();
     const bool knownKind =

@@ -16,9 +16,11 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 class QDBusConnection;
 class QDBusMessage;
+class QDBusServiceWatcher;
 
 namespace tessarin::ipc {
 
@@ -45,12 +47,21 @@ public:
     void setInteractive(bool interactive) { interactive_ = interactive; }
     static bool isAutomationStart(const QStringList& arguments);
 
+    // The processes that have called this server and are still on the bus.
+    int clientCount() const { return int(clients_.size()); }
+
     // Makes the running member answer this error instead of its result.
     static void raise(const AutomationError& error);
     // The same with the subsystem of the server that runs the member.
     static void raise(std::int32_t code, const QString& description);
 
+signals:
+    // The last process that called this server has left the bus: a server
+    // that was started for automation (not interactive) may end now.
+    void lastClientGone();
+
 private:
+    void noteClient(const QString& client);
     void handleCall(const QDBusMessage& call, const QDBusConnection& connection);
     QObject* objectAt(const QString& path) const;
     QString pathOf(QObject* object);
@@ -64,6 +75,8 @@ private:
     quint64 nextId_ = 1;
     QHash<quint64, QPointer<QObject>> objects_;
     QHash<QObject*, quint64> ids_;
+    QSet<QString> clients_;
+    QDBusServiceWatcher* clientWatcher_ = nullptr;
 };
 
 } // namespace tessarin::ipc

@@ -3,6 +3,7 @@
 // It serves the application object below under CLSID with the subsystem
 // "AutoCAD", prints "ready", and ends by itself after a minute at the latest
 // (servers started on demand outlive the test that started them otherwise).
+// Started with "/Automation", it ends when its last client has left.
 #include "gui/message_service.h"
 #include "ipc/automation_server.h"
 
@@ -127,6 +128,10 @@ int main(int argc, char** argv) {
         std::fputs("Klasse nicht angemeldet\n", stderr);
         return 1;
     }
+    QObject::connect(&server, &AutomationServer::lastClientGone, &app, [&server] {
+        if (!server.isInteractive())
+            QApplication::quit();
+    });
     QTimer::singleShot(60000, &app, &QApplication::quit);
     say("ready");
     return app.exec();

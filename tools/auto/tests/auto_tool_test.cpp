@@ -1,12 +1,17 @@
 // tessarin-auto against an automation server registered in a private
 // registry and started on demand, and the printing of its answers.
 #include "ipc/automation_object.h"
+#include "ipc/bus_names.h"
 #include "ipc/tests/test_process.h"
 #include "value_text.h"
 #include "win/registry_store.h"
 #include "win/tests/private_registry.h"
 
+#include <QDBusConnection>
+#include <QDBusServiceWatcher>
 #include <QDateTime>
+#include <QEventLoop>
+#include <QTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -74,6 +79,38 @@ TEST(AutoTool, StartsTheRegisteredServerAndMakesOneCall) {
             << call << ": " << run.out.toStdString();
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.err))) << call << ": " << run.err.toStdString();
     }
+}
+
+TEST(AutoTool, ServerStartedForTheToolEndsWhenTheToolHasEnded) {
+    using namespace tessarin::win;
+    PrivateRegistry registry;
+    RegistryStore store = registry.store();
+    const QString clsid = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+    store.setValue(RootClassesRoot, QStringLiteral("Einmal.Test\\CLSID"), QString(),
+                   RegistryValue::string(clsid));
+    store.setValue(RootClassesRoot, QStringLiteral("CLSID\\") + clsid + QStringLiteral("\\LocalServer32"),
+                   QString(),
+                   RegistryValue::string(binPath(QStringLiteral("ipc_auto_test_server")) + QLatin1Char(' ') +
+                                         clsid + QStringLiteral(" /Automation")));
+    const QString busName = tessarin::ipc::automationBusName(clsid);
+    QDBusServiceWatcher watcher(busName, QDBusConnection::sessionBus(),
+                                QDBusServiceWatcher::WatchForUnregistration);
+    bool gone = false;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QDBusServiceWatcher::serviceUnregistered, &loop, [&] {
+        gone = true;
+        loop.quit();
+    });
+
+    const auto run = runTool({QStringLiteral("Einmal.Test"), QStringLiteral("get"), QStringLiteral("NAME")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("Testserver\n"));
+    // Not interactive: with its only client gone, the server ends.
+    if (!gone) {
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    EXPECT_TRUE(gone);
 }
 
 TEST(AutoTool, PrintsValuesOfEveryKind) {
