@@ -8,8 +8,9 @@
 
 namespace tessarin::tables {
 
-// Copies `source` over `target`. False when the source is missing, either
-// file is in use, or the copy cannot be written; the target is then as it was.
+// Copies `source` over `target`. False when the source is missing, the
+// target is in use, or the copy cannot be written; the target is then as it
+// was.
 bool copyTableFile(const QString& source, const QString& target);
 
 // Erases `path` unless it is in use. True when the file is gone afterwards.
