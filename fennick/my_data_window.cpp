@@ -1,0 +1,362 @@
+#include "fennick/my_data_window.h"
+
+#include "gui/message_service.h"
+#include "harrowin/db_buffered_server.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+
+using tessarin::gui::FieldBinding;
+using tessarin::gui::MessageService;
+using tessarin::gui::ServerTableModel;
+
+namespace {
+
+// Whether the control itself accepts input, as the window system keeps it:
+// a control inside a disabled group counts by its own state.
+bool ownEnabled(const QWidget* control) {
+    return !control->testAttribute(Qt::WA_ForceDisabled);
+}
+
+// Qt's own inner widgets (scroll area viewports, tab bars) carry names like
+// "qt_scrollarea_viewport".
+bool isInnerPart(const QWidget* widget) {
+    return widget->objectName().startsWith(QLatin1String("qt_"));
+}
+
+bool isComposite(const QWidget* widget) {
+    return qobject_cast<const QAbstractScrollArea*>(widget) != nullptr ||
+           qobject_cast<const QComboBox*>(widget) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
+}
+
+} // namespace
+
+MyDataWindow::MyDataWindow(QWidget* owner, const QString& dialogResource, int controlId)
+    : QWidget(owner), dialogResource_(dialogResource), controlId_(controlId) {
+    if (!dialogResource.isEmpty()) {
+        setObjectName(dialogResource);
+    }
+}
+
+MyDataWindow::~MyDataWindow() {
+    Unlink();
+}
+
+bool MyDataWindow::Use(dbGeneralDBServer* server) {
+    Unlink();
+    if (server == nullptr) {
+        return false;
+    }
+    server_ = server;
+    server->RegisterClient(this);
+    binding_ = new FieldBinding(this, server, false, this);
+    if (browser_ != nullptr) {
+        model_ = new ServerTableModel(server, false, browser_);
+        browser_->setModel(model_);
+        connect(browser_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex& current) { browserRowChanged(current.row()); });
+        followServerInBrowser();
+    }
+    return server->Used();
+}
+
+void MyDataWindow::Unlink() {
+    if (!server_.isNull()) {
+        server_->UnRegisterClient(this);
+    }
+    server_.clear();
+    delete binding_;
+    if (browser_ != nullptr) {
+        browser_->setModel(nullptr);
+    }
+    delete model_;
+}
+
+void MyDataWindow::collectChildren(const QWidget* parent, QList<QWidget*>& children) const {
+    for (QObject* object : parent->children()) {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (widget == nullptr || widget == browser_ || widget->isWindow()) {
+            continue;
+        }
+        if (!isInnerPart(widget)) {
+            children << widget;
+        }
+        if (!isComposite(widget)) {
+            collectChildren(widget, children);
+        }
+    }
+}
+
+QList<QWidget*> MyDataWindow::GetAllChildren() const {
+    QList<QWidget*> children;
+    collectChildren(this, children);
+    return children;
+}
+
+void MyDataWindow::buildBrowser() {
+    if (browser_ != nullptr) {
+        return;
+    }
+    browser_ = new QTableView(this);
+    browser_->setObjectName(QStringLiteral("Browser"));
+    browser_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    browser_->setSelectionMode(QAbstractItemView::SingleSelection);
+    browser_->verticalHeader()->setDefaultSectionSize(browser_->fontMetrics().height() + 6);
+    browser_->setGeometry(rect());
+    browser_->hide();
+    if (!server_.isNull()) {
+        model_ = new ServerTableModel(server_, false, browser_);
+        browser_->setModel(model_);
+        connect(browser_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex& current) { browserRowChanged(current.row()); });
+    }
+}
+
+void MyDataWindow::ViewAs(const QString& view) {
+    if (view.compare(BROWSEVIEW, Qt::CaseInsensitive) == 0) {
+        buildBrowser();
+        browser_->setGeometry(rect());
+        browser_->raise();
+        browser_->show();
+        browseShown_ = true;
+        followServerInBrowser();
+    } else if (view.compare(FORMVIEW, Qt::CaseInsensitive) == 0) {
+        if (browser_ != nullptr) {
+            browser_->hide();
+        }
+        browseShown_ = false;
+        if (binding_ != nullptr) {
+            binding_->refresh();
+        }
+    }
+}
+
+void MyDataWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (browser_ != nullptr) {
+        browser_->setGeometry(rect());
+    }
+}
+
+void MyDataWindow::Show(int showState) {
+    if (showState == ShowCentered) {
+        Center();
+    }
+    show();
+}
+
+void MyDataWindow::EndWindow() {
+    close();
+    deleteLater();
+}
+
+void MyDataWindow::Center() {
+    if (!isWindow()) {
+        // A child window is centred in its owner.
+        if (parentWidget() != nullptr) {
+            QRect frame = geometry();
+            frame.moveCenter(parentWidget()->rect().center());
+            move(frame.topLeft());
+        }
+        return;
+    }
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+bool MyDataWindow::serverNotify(dbGeneralDBServer&, int kind, const QVariant& description) {
+    return NOTIFY(kind, description);
+}
+
+bool MyDataWindow::NOTIFY(int kind, const QVariant& description) {
+    if (binding_ != nullptr) {
+        binding_->notify(kind, description);
+    }
+    if (model_ != nullptr && !server_.isNull()) {
+        model_->serverNotify(*server_, kind, description);
+        followServerInBrowser();
+    }
+    return true;
+}
+
+void MyDataWindow::followServerInBrowser() {
+    if (browser_ == nullptr || model_ == nullptr || server_.isNull() || !browseShown_ || following_) {
+        return;
+    }
+    following_ = true;
+    const long recno = server_->RecNo();
+    int row = model_->rowOf(recno);
+    while (row < 0 && !server_->Eof() && model_->canFetchMore(QModelIndex())) {
+        model_->fetchMore(QModelIndex());
+        row = model_->rowOf(recno);
+    }
+    if (row >= 0 && browser_->currentIndex().row() != row) {
+        browser_->setCurrentIndex(model_->index(row, qMax(browser_->currentIndex().column(), 0)));
+    }
+    following_ = false;
+}
+
+void MyDataWindow::browserRowChanged(int row) {
+    if (following_ || model_ == nullptr || server_.isNull()) {
+        return;
+    }
+    const long recno = model_->recordAt(row);
+    if (recno > 0 && recno != server_->RecNo()) {
+        following_ = true;
+        if (binding_ != nullptr) {
+            binding_->flush();
+        }
+        server_->GoTo(recno);
+        following_ = false;
+    }
+}
+
+bool MyDataWindow::commitUnderLock() {
+    if (binding_ != nullptr) {
+        binding_->flush();
+    }
+    if (server_.isNull() || !server_->Used() || server_->Eof()) {
+        return true;
+    }
+    if (!server_->RLock(server_->RecNo())) {
+        // Nothing is written, and no lock is given back: the record belongs
+        // to whoever holds it, and giving back would try the write again.
+        MessageService::instance().warning(
+            QStringLiteral("Änderungen speichern"),
+            QStringLiteral("Datensatz konnte nicht gesperrt werden, Daten nicht "
+                           "gespeichert!"),
+            QMessageBox::Ok, QMessageBox::NoButton, this);
+        return false;
+    }
+    server_->Commit();
+    server_->Unlock();
+    return true;
+}
+
+MyDataWindow* MyDataWindow::VIEWAS(const QString& view) {
+    commitUnderLock();
+    ViewAs(view);
+    return this;
+}
+
+MyDataWindow* MyDataWindow::VIEWTABLE() {
+    return VIEWAS(BROWSEVIEW);
+}
+
+MyDataWindow* MyDataWindow::VIEWFORM() {
+    return VIEWAS(FORMVIEW);
+}
+
+MyDataWindow* MyDataWindow::SAVERECORD() {
+    // A record that could not be locked is not saved either: the warning
+    // says so, and another user's locked record is never overwritten.
+    if (commitUnderLock()) {
+        if (auto* buffered = qobject_cast<dbBufferedServer*>(server_.data())) {
+            buffered->SaveRecord();
+        }
+    }
+    return this;
+}
+
+MyDataWindow* MyDataWindow::DS_NEU() {
+    if (!server_.isNull()) {
+        if (binding_ != nullptr) {
+            binding_->flush();
+        }
+        server_->Append();
+    }
+    return this;
+}
+
+MyDataWindow* MyDataWindow::DS_DELETE() {
+    if (server_.isNull()) {
+        return this;
+    }
+    const auto answer = MessageService::instance().question(
+        QStringLiteral("Datensatz löschen"),
+        QStringLiteral("Sind Sie sicher, daß Sie den markierten Datensatz löschen wollen?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton, this);
+    if (answer != QMessageBox::Yes) {
+        return this;
+    }
+    const long recno = server_->RecNo();
+    if (!server_->RLock(recno)) {
+        MessageService::instance().warning(QStringLiteral("Datensatz löschen"),
+                                           QStringLiteral("Datensatz konnte nicht gesperrt werden, Datensatz "
+                                                          "nicht gelöscht!"),
+                                           QMessageBox::Ok, QMessageBox::NoButton, this);
+        return this;
+    }
+    server_->Delete();
+    server_->Unlock(recno);
+    return this;
+}
+
+MyDataWindow* MyDataWindow::DS_COPY() {
+    if (server_.isNull() || !server_->Used() || server_->Eof()) {
+        return this;
+    }
+    if (binding_ != nullptr) {
+        binding_->flush();
+    }
+    const int count = server_->FCount();
+    QVariantList values;
+    values.reserve(count);
+    for (int pos = 1; pos <= count; ++pos) {
+        values << server_->FieldGet(pos);
+    }
+    server_->SuspendNotification();
+    if (server_->Append()) {
+        for (int pos = 1; pos <= count; ++pos) {
+            server_->FieldPut(pos, values.at(pos - 1));
+        }
+        server_->Notify(NOTIFYRECORDCHANGE);
+        // The full record number: tables may hold more than 65535 records.
+        const long copy = server_->RecNo();
+        if (model_ != nullptr) {
+            model_->serverNotify(*server_, ServerTableModel::NotifyShowCurrent, QVariant());
+        }
+        server_->GoTo(copy);
+    }
+    server_->ResetNotification();
+    // Those bound to the server learn of the new record now.
+    server_->Notify(NOTIFYRECORDCHANGE);
+    return this;
+}
+
+MyDataWindow* MyDataWindow::ENABLECONTROLS() {
+    for (QWidget* control : GetAllChildren()) {
+        if (!ownEnabled(control)) {
+            control->setEnabled(true);
+        }
+    }
+    return this;
+}
+
+MyDataWindow* MyDataWindow::DISABLECONTROLS() {
+    for (QWidget* control : GetAllChildren()) {
+        if (ownEnabled(control)) {
+            control->setEnabled(false);
+        }
+    }
+    return this;
+}
+
+bool MyDataWindow::ALLCONTROLSDISABLED() const {
+    for (QWidget* control : GetAllChildren()) {
+        if (ownEnabled(control)) {
+            return false;
+        }
+    }
+    return true;
+}

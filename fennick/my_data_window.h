@@ -1,0 +1,106 @@
+#pragma once
+// Base of every record window: a window whose controls are bound by name to
+// the fields of a data server, shown as a form (the layout's controls) or as
+// a browse view (a table over the server). Besides the binding it offers what
+// every record window of the program does: switching the view with the
+// changes written first, saving the current record under a record lock, new,
+// delete and copy record, and enabling or disabling all child controls.
+#include "gui/field_binding.h"
+#include "gui/server_table_model.h"
+#include "harrowin/db_general_db_server.h"
+#include "harrowin/server_listener.h"
+
+#include <QPointer>
+#include <QString>
+#include <QTableView>
+#include <QWidget>
+
+class MyDataWindow : public QWidget, public tessarin::harrowin::ServerListener {
+    Q_OBJECT
+public:
+    // Show states
+    static constexpr int ShowNormal = 0;
+    static constexpr int ShowCentered = 3;
+    // View names
+    static inline const QString FORMVIEW = QStringLiteral("FORMVIEW");
+    static inline const QString BROWSEVIEW = QStringLiteral("BROWSEVIEW");
+
+    // A window over `owner` (a child of it) built from the named layout; the
+    // control id places a window that serves as a page of its owner.
+    explicit MyDataWindow(QWidget* owner = nullptr, const QString& dialogResource = QString(),
+                          int controlId = 0);
+    ~MyDataWindow() override;
+
+    const QString& DialogResource() const { return dialogResource_; }
+    int ControlId() const { return controlId_; }
+
+    // Binds every control whose name is a field of `server` to that field and
+    // shows the current record. A window already bound is unbound first.
+    Q_INVOKABLE virtual bool Use(dbGeneralDBServer* server);
+    // Drops the binding; the controls keep what they show.
+    Q_INVOKABLE virtual void Unlink();
+    dbGeneralDBServer* Server() const { return server_; }
+    tessarin::gui::FieldBinding* Binding() const { return binding_; }
+    // The browse view; nullptr until the window first shows it.
+    QTableView* Browser() const { return browser_; }
+    tessarin::gui::ServerTableModel* BrowserModel() const { return model_; }
+
+    // The child controls, group boxes and pages included, in creation order;
+    // the browse view and the inner parts of composite controls are not
+    // among them.
+    QList<QWidget*> GetAllChildren() const;
+
+    // Switches between FORMVIEW and BROWSEVIEW (names without regard to case).
+    Q_INVOKABLE virtual void ViewAs(const QString& view);
+    QString CurrentView() const { return browseShown_ ? BROWSEVIEW : FORMVIEW; }
+
+    Q_INVOKABLE virtual void Show(int showState = ShowNormal);
+    Q_INVOKABLE virtual void EndWindow();
+    Q_INVOKABLE void Center();
+    quintptr Handle() const { return reinterpret_cast<quintptr>(this); }
+    QString Caption() const { return windowTitle(); }
+    void Caption(const QString& caption) { setWindowTitle(caption); }
+
+    // A notification of the server: refreshes the bound controls and the
+    // browse view. Derived windows that answer notifications call it first.
+    virtual bool NOTIFY(int kind, const QVariant& description = QVariant());
+    bool serverNotify(dbGeneralDBServer& server, int kind, const QVariant& description) override;
+
+    // Writes the pending changes of the current record under a record lock,
+    // then switches the view.
+    Q_INVOKABLE virtual MyDataWindow* VIEWAS(const QString& view);
+    Q_INVOKABLE virtual MyDataWindow* VIEWTABLE();
+    Q_INVOKABLE virtual MyDataWindow* VIEWFORM();
+    // Writes the current record under a record lock; a record locked by
+    // someone else is not written and the user is told.
+    Q_INVOKABLE virtual MyDataWindow* SAVERECORD();
+    Q_INVOKABLE virtual MyDataWindow* DS_NEU();
+    // Asks, then deletes the current record under a record lock.
+    Q_INVOKABLE virtual MyDataWindow* DS_DELETE();
+    // Appends a copy of the current record and makes it current.
+    Q_INVOKABLE virtual MyDataWindow* DS_COPY();
+    Q_INVOKABLE virtual MyDataWindow* ENABLECONTROLS();
+    Q_INVOKABLE virtual MyDataWindow* DISABLECONTROLS();
+    Q_INVOKABLE virtual bool ALLCONTROLSDISABLED() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Commits the current record under its lock; false (after the warning)
+    // when the lock was refused.
+    bool commitUnderLock();
+    void buildBrowser();
+    void followServerInBrowser();
+    void browserRowChanged(int row);
+    void collectChildren(const QWidget* parent, QList<QWidget*>& children) const;
+
+    QString dialogResource_;
+    int controlId_ = 0;
+    QPointer<dbGeneralDBServer> server_;
+    QPointer<tessarin::gui::FieldBinding> binding_;
+    QPointer<QTableView> browser_;
+    QPointer<tessarin::gui::ServerTableModel> model_;
+    bool browseShown_ = false;
+    bool following_ = false;
+};

@@ -1,0 +1,212 @@
+// A record window over a real table: binding by name, saving under a record
+// lock, new, delete and copy record, the browse view and the child controls.
+#include "fennick/my_data_window.h"
+#include "gui/command_dispatch.h"
+#include "gui/scripted_message_service.h"
+#include "gui/tests/table_fixture.h"
+#include "wdta_test_person.h"
+
+#include <QAbstractItemModelTester>
+#include <gtest/gtest.h>
+
+using namespace tessarin::gui;
+using namespace tessarin::gui::testing;
+
+namespace {
+
+class MyDataWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        dbGeneralDBServer::SetDeletedHidden(true);
+        file_ = writePeople(dir_.path(), threePeople());
+        ASSERT_FALSE(file_.isEmpty());
+    }
+    void TearDown() override { dbGeneralDBServer::SetDeletedHidden(false); }
+
+    static void type(QLineEdit* edit, const QString& text) {
+        edit->setText(text);
+        emit edit->textEdited(text);
+    }
+    QString storedName(long recno) {
+        MyServer reader(file_);
+        reader.GoTo(recno);
+        return trimmedText(reader.FieldGet("NAME"));
+    }
+
+    QTemporaryDir dir_;
+    QString file_;
+    ScopedScriptedMessages messages_;
+};
+
+TEST_F(MyDataWindowTest, BoundFormShowsTheRecordAndSavesAnEdit) {
+    MyServer server(file_);
+    WDTATESTPERSON window;
+    ASSERT_TRUE(window.Use(&server));
+    EXPECT_EQ(window.nameEdit()->text(), "Maier");
+    EXPECT_EQ(window.betragEdit()->text(), "12.50");
+    EXPECT_EQ(window.notizEdit()->toPlainText(), "erste Zeile\nzweite Zeile");
+
+    type(window.nameEdit(), "Schulz"); // still in the control: the save takes it
+    window.SAVERECORD();
+    EXPECT_FALSE(server.Changed());
+    EXPECT_EQ(storedName(1), "Schulz");
+    EXPECT_TRUE(messages_->boxes().isEmpty());
+
+    ASSERT_TRUE(server.Skip(1));
+    EXPECT_EQ(window.nameEdit()->text(), "Huber") << "the form follows the server";
+}
+
+TEST_F(MyDataWindowTest, RecordLockedByAnotherIsNotSavedAndTheUserIsTold) {
+    MyServer server(file_);
+    MyServer other(file_);
+    ASSERT_TRUE(other.RLock(1));
+    WDTATESTPERSON window;
+    window.Use(&server);
+    type(window.nameEdit(), "Schulz");
+
+    window.SAVERECORD();
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    const MessageBoxRequest& box = messages_->boxes().first();
+    EXPECT_EQ(box.kind, BoxKind::Warning);
+    EXPECT_EQ(box.caption, "Änderungen speichern");
+    EXPECT_EQ(box.text, "Datensatz konnte nicht gesperrt werden, Daten nicht gespeichert!");
+    EXPECT_EQ(storedName(1), "Maier") << "another user's locked record is not overwritten";
+    EXPECT_TRUE(server.Changed()) << "the change is kept for a later save";
+
+    window.VIEWTABLE();
+    EXPECT_EQ(messages_->boxes().size(), 2);
+    EXPECT_EQ(window.CurrentView(), MyDataWindow::BROWSEVIEW) << "the view switches all the same";
+    EXPECT_EQ(storedName(1), "Maier");
+
+    ASSERT_TRUE(other.Unlock(1));
+    window.SAVERECORD();
+    EXPECT_EQ(storedName(1), "Schulz");
+    EXPECT_EQ(messages_->boxes().size(), 2);
+}
+
+TEST_F(MyDataWindowTest, DeleteAsksAndRunsUnderTheRecordLock) {
+    MyServer server(file_);
+    WDTATESTPERSON window;
+    window.Use(&server);
+
+    messages_->queueAnswer(QMessageBox::No);
+    window.DS_DELETE();
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().at(0).kind, BoxKind::Question);
+    EXPECT_EQ(messages_->boxes().at(0).caption, "Datensatz löschen");
+    EXPECT_EQ(messages_->boxes().at(0).text,
+              "Sind Sie sicher, daß Sie den markierten Datensatz löschen wollen?");
+    EXPECT_FALSE(server.Deleted());
+
+    MyServer other(file_);
+    ASSERT_TRUE(other.RLock(1));
+    messages_->queueAnswer(QMessageBox::Yes);
+    window.DS_DELETE();
+    ASSERT_EQ(messages_->boxes().size(), 3);
+    EXPECT_EQ(messages_->boxes().at(2).kind, BoxKind::Warning);
+    EXPECT_EQ(messages_->boxes().at(2).text,
+              "Datensatz konnte nicht gesperrt werden, Datensatz nicht gelöscht!");
+    EXPECT_FALSE(server.Deleted());
+
+    ASSERT_TRUE(other.Unlock(1));
+    messages_->queueAnswer(QMessageBox::Yes);
+    window.DS_DELETE();
+    EXPECT_TRUE(server.Deleted());
+    EXPECT_EQ(server.RecNo(), 1) << "no move after the delete";
+    EXPECT_EQ(other.Count(), 2);
+}
+
+TEST_F(MyDataWindowTest, NewAndCopyAppendRecords) {
+    MyServer server(file_);
+    WDTATESTPERSON window;
+    window.Use(&server);
+    ASSERT_TRUE(server.GoTo(1));
+
+    window.DS_COPY();
+    EXPECT_EQ(server.RecNo(), 4);
+    window.SAVERECORD();
+    {
+        MyServer reader(file_);
+        ASSERT_TRUE(reader.GoTo(4));
+        EXPECT_EQ(trimmedText(reader.FieldGet("NAME")), "Maier");
+        EXPECT_DOUBLE_EQ(reader.FieldGet("BETRAG").toDouble(), 12.5);
+        EXPECT_EQ(reader.FieldGet("DATUM").toDate(), QDate(2026, 12, 24));
+        EXPECT_TRUE(reader.FieldGet("AKTIV").toBool());
+        EXPECT_EQ(reader.FieldGet("NOTIZ").toString(), "erste Zeile\nzweite Zeile");
+    }
+    EXPECT_EQ(window.nameEdit()->text(), "Maier");
+    EXPECT_EQ(window.Browser(), nullptr) << "no browse view was built for the copy";
+
+    window.DS_NEU();
+    EXPECT_EQ(server.RecNo(), 5);
+    EXPECT_EQ(window.nameEdit()->text(), "");
+    EXPECT_TRUE(messages_->boxes().isEmpty());
+}
+
+TEST_F(MyDataWindowTest, CopyInTheBrowseViewShowsTheNewRow) {
+    MyServer server(file_);
+    WDTATESTPERSON window;
+    window.Use(&server);
+    window.resize(400, 300);
+    window.VIEWTABLE();
+    ASSERT_NE(window.Browser(), nullptr);
+    QAbstractItemModelTester tester(window.BrowserModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(window.BrowserModel()->rowCount(), 3);
+    ASSERT_TRUE(server.GoTo(2));
+    EXPECT_EQ(window.Browser()->currentIndex().row(), 1) << "the browse view follows the server";
+
+    window.DS_COPY();
+    EXPECT_EQ(window.BrowserModel()->rowCount(), 4);
+    EXPECT_EQ(window.BrowserModel()->data(window.BrowserModel()->index(3, 0)).toString(), "Huber");
+    EXPECT_EQ(window.Browser()->currentIndex().row(), 3);
+
+    window.Browser()->setCurrentIndex(window.BrowserModel()->index(0, 0));
+    EXPECT_EQ(server.RecNo(), 1) << "choosing a row makes its record current";
+
+    window.VIEWFORM();
+    EXPECT_EQ(window.CurrentView(), MyDataWindow::FORMVIEW);
+    EXPECT_FALSE(window.Browser()->isVisibleTo(&window));
+    EXPECT_EQ(window.nameEdit()->text(), "Maier");
+}
+
+TEST_F(MyDataWindowTest, ChildControlsAreDisabledAndEnabledTogether) {
+    WDTATESTPERSON window;
+    const QList<QWidget*> children = window.GetAllChildren();
+    EXPECT_TRUE(children.contains(window.notizEdit())) << "controls inside a group are children too";
+    EXPECT_TRUE(children.contains(window.notizGroup()));
+    for (QWidget* child : children) {
+        EXPECT_FALSE(child->objectName().startsWith("qt_")) << "inner parts are not controls";
+    }
+
+    EXPECT_FALSE(window.ALLCONTROLSDISABLED());
+    window.DISABLECONTROLS();
+    EXPECT_TRUE(window.ALLCONTROLSDISABLED());
+    EXPECT_FALSE(window.nameEdit()->isEnabled());
+    window.ENABLECONTROLS();
+    EXPECT_FALSE(window.ALLCONTROLSDISABLED());
+    EXPECT_TRUE(window.notizEdit()->isEnabled());
+
+    window.notizGroup()->setEnabled(false);
+    EXPECT_FALSE(window.ALLCONTROLSDISABLED()) << "a control counts by its own state";
+    window.ENABLECONTROLS();
+    EXPECT_TRUE(window.notizEdit()->isEnabled());
+
+    MyDataWindow empty;
+    EXPECT_TRUE(empty.ALLCONTROLSDISABLED());
+}
+
+TEST_F(MyDataWindowTest, MenuCommandsReachTheWindowsMethods) {
+    MyServer server(file_);
+    WDTATESTPERSON window;
+    window.Use(&server);
+    EXPECT_EQ(dispatchCommand(&window, "DS_NEU"), DispatchResult::Called);
+    EXPECT_EQ(server.RecNo(), 4);
+    EXPECT_EQ(dispatchCommand(&window, "ViewTable"), DispatchResult::Called);
+    EXPECT_EQ(window.CurrentView(), MyDataWindow::BROWSEVIEW);
+    EXPECT_EQ(dispatchCommand(&window, "VIEWFORM"), DispatchResult::Called);
+    EXPECT_EQ(window.CurrentView(), MyDataWindow::FORMVIEW);
+}
+
+} // namespace
