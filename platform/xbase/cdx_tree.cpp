@@ -25,10 +25,15 @@ Status CdxTree::load(std::uint32_t offset, const CdxNode*& node) {
     return node ? Status::success() : status;
 }
 
-Status CdxTree::loadAt(std::uint32_t offset, int depth, int depthOfLeaves, const CdxNode*& node) {
+Status CdxTree::loadAt(std::uint32_t offset, int depth, int depthOfLeaves, const CdxNode*& node,
+                       const CdxNodeEntry* bound) {
     Status s = load(offset, node);
     if (s && (node->isLeaf() != (depth == depthOfLeaves) || depth > depthOfLeaves))
         return damaged("ungleich tiefe Blattseiten");
+    // The parent's entry is the highest key below it.
+    if (s && bound && !node->entries.empty() &&
+        compareCdxKeys(node->entries.back().key, node->entries.back().recno, bound->key, bound->recno) > 0)
+        return damaged("Schlüssel über dem Eintrag der Elternseite");
     return s;
 }
 
@@ -61,7 +66,7 @@ void CdxTree::fill(Cursor& cursor, const CdxNode& leaf) {
     cursor.generation = pager_.generation();
 }
 
-Status CdxTree::descendEdge(Cursor& cursor, std::uint32_t offset, bool leftmost) {
+Status CdxTree::descendEdge(Cursor& cursor, std::uint32_t offset, bool leftmost, const CdxNodeEntry* bound) {
     int depthOfLeaves = 0;
     Status s = leafDepth(depthOfLeaves);
     if (!s)
@@ -69,14 +74,15 @@ Status CdxTree::descendEdge(Cursor& cursor, std::uint32_t offset, bool leftmost)
     while (true) {
         int depth = int(cursor.path.size());
         const CdxNode* node = nullptr;
-        if (!(s = loadAt(offset, depth, depthOfLeaves, node)))
+        if (!(s = loadAt(offset, depth, depthOfLeaves, node, bound)))
             return s;
         int n = int(node->entries.size());
         int index = leftmost ? 0 : n - 1;
         cursor.path.push_back({offset, index});
         if (node->isLeaf())
             return Status::success();
-        offset = node->entries[index].child;
+        bound = &node->entries[index];
+        offset = bound->child;
     }
 }
 
@@ -103,7 +109,7 @@ Status CdxTree::settle(Cursor& cursor, bool forward) {
             int next = up.index + (forward ? 1 : -1);
             if (next >= 0 && next < int(node->entries.size())) {
                 up.index = next;
-                if (!(s = descendEdge(cursor, node->entries[next].child, forward)))
+                if (!(s = descendEdge(cursor, node->entries[next].child, forward, &node->entries[next])))
                     return s;
                 descended = true;
                 break;
@@ -138,10 +144,11 @@ Status CdxTree::lowerBound(Cursor& cursor, const Before& before) {
     if (!s)
         return s;
     std::uint32_t offset = header_.root;
+    const CdxNodeEntry* bound = nullptr;
     while (true) {
         int depth = int(cursor.path.size());
         const CdxNode* node = nullptr;
-        if (!(s = loadAt(offset, depth, depthOfLeaves, node)))
+        if (!(s = loadAt(offset, depth, depthOfLeaves, node, bound)))
             return s;
         auto it = std::partition_point(node->entries.begin(), node->entries.end(),
                                        [&](const CdxNodeEntry& e) { return before(e.key, e.recno); });
@@ -154,7 +161,8 @@ Status CdxTree::lowerBound(Cursor& cursor, const Before& before) {
         // child's keys, which settle() finds from there.
         index = std::min(index, int(node->entries.size()) - 1);
         cursor.path.push_back({offset, index});
-        offset = node->entries[index].child;
+        bound = &node->entries[index];
+        offset = bound->child;
     }
 }
 
@@ -315,10 +323,11 @@ Status CdxTree::insert(std::string_view key, std::uint32_t recno, bool unique) {
         return s;
     Path path;
     std::uint32_t offset = header_.root;
+    const CdxNodeEntry* bound = nullptr;
     while (true) {
         int depth = int(path.size());
         const CdxNode* node = nullptr;
-        if (!(s = loadAt(offset, depth, depthOfLeaves, node)))
+        if (!(s = loadAt(offset, depth, depthOfLeaves, node, bound)))
             return s;
         auto it =
             std::partition_point(node->entries.begin(), node->entries.end(), [&](const CdxNodeEntry& e) {
@@ -335,7 +344,8 @@ Status CdxTree::insert(std::string_view key, std::uint32_t recno, bool unique) {
         }
         index = std::min(index, int(node->entries.size()) - 1);
         path.push_back({offset, index});
-        offset = node->entries[index].child;
+        bound = &node->entries[index];
+        offset = bound->child;
     }
 }
 
@@ -455,11 +465,12 @@ Status CdxTree::walk(std::vector<KeyEntry>* entries, std::vector<std::uint32_t>*
     if (!s)
         return s;
     std::unordered_set<std::uint32_t> visited;
-    std::function<Status(std::uint32_t, int)> visit = [&](std::uint32_t offset, int depth) -> Status {
+    std::function<Status(std::uint32_t, int, const CdxNodeEntry*)> visit =
+        [&](std::uint32_t offset, int depth, const CdxNodeEntry* bound) -> Status {
         if (!visited.insert(offset).second)
             return damaged("Seite mehrfach verwendet");
         const CdxNode* node = nullptr;
-        Status st = loadAt(offset, depth, depthOfLeaves, node);
+        Status st = loadAt(offset, depth, depthOfLeaves, node, bound);
         if (!st)
             return st;
         if (pages)
@@ -475,18 +486,12 @@ Status CdxTree::walk(std::vector<KeyEntry>* entries, std::vector<std::uint32_t>*
             }
             return Status::success();
         }
-        // Copy the children first: loading them may not move this node, but
-        // keeps the loop independent of the cache.
-        std::vector<std::uint32_t> children;
-        children.reserve(node->entries.size());
         for (const CdxNodeEntry& e : node->entries)
-            children.push_back(e.child);
-        for (std::uint32_t child : children)
-            if (!(st = visit(child, depth + 1)))
+            if (!(st = visit(e.child, depth + 1, &e)))
                 return st;
         return Status::success();
     };
-    return visit(header_.root, 0);
+    return visit(header_.root, 0, nullptr);
 }
 
 } // namespace tessarin::xbase

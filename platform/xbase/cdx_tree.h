@@ -69,8 +69,10 @@ private:
     using Path = std::vector<Cursor::Step>;
     Status load(std::uint32_t offset, const CdxNode*& node);
     // A node at a given depth, which must be a leaf exactly at the leaves' depth.
-    Status loadAt(std::uint32_t offset, int depth, int depthOfLeaves, const CdxNode*& node);
-    Status descendEdge(Cursor& cursor, std::uint32_t offset, bool leftmost);
+    Status loadAt(std::uint32_t offset, int depth, int depthOfLeaves, const CdxNode*& node,
+                  const CdxNodeEntry* bound = nullptr);
+    Status descendEdge(Cursor& cursor, std::uint32_t offset, bool leftmost,
+                       const CdxNodeEntry* bound = nullptr);
     Status settle(Cursor& cursor, bool forward);
     void fill(Cursor& cursor, const CdxNode& leaf);
     Status leafDepth(int& depth);
