@@ -526,7 +526,9 @@ Status NtxOrder::verify() {
     std::string previous;
     bool havePrevious = false;
     std::unordered_set<std::uint32_t> seen;
-    return verifyPage(store_.header().root, 0, previous, havePrevious, seen);
+    if (Status s = verifyPage(store_.header().root, 0, previous, havePrevious, seen); !s)
+        return s;
+    return store_.checkFreeList(seen);
 }
 
 Status NtxOrder::verifyPage(std::uint32_t offset, int depth, std::string& previous, bool& havePrevious,

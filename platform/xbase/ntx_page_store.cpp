@@ -11,6 +11,7 @@ constexpr std::size_t kCacheLimit = 8192;
 
 Status NtxPageStore::load() {
     cache_.clear();
+    freed_.clear();
     anyDirty_ = false;
     headerDirty_ = false;
     damaged_ = false;
@@ -35,8 +36,22 @@ Status NtxPageStore::refreshIfChanged() {
 }
 
 void NtxPageStore::trimCache() {
-    if (!anyDirty_ && cache_.size() >= kCacheLimit)
+    if (!anyDirty_ && cache_.size() >= kCacheLimit) {
         cache_.clear();
+        freed_.clear();
+    }
+}
+
+Status NtxPageStore::checkFreeList(std::unordered_set<std::uint32_t>& treePages) {
+    std::uint32_t offset = header_.freePage;
+    for (std::uint64_t n = 0; offset != 0; ++n) {
+        if (n > fileSize_ / kNtxPageSize || !treePages.insert(offset).second)
+            return Status::failure("Die Indexdatei " + path_ + " ist beschädigt: Liste freier Seiten.");
+        offset = nextFreePage(offset);
+        if (damaged_)
+            return damagedStatus();
+    }
+    return Status::success();
 }
 
 Status NtxPageStore::damagedStatus() const {
@@ -68,7 +83,7 @@ NtxPage* NtxPageStore::mutablePage(std::uint32_t offset) {
 }
 
 std::uint32_t NtxPageStore::nextFreePage(std::uint32_t offset) {
-    if (auto it = cache_.find(offset); it != cache_.end())
+    if (auto it = cache_.find(offset); it != cache_.end() && freed_.count(offset))
         return it->second.page.rightChild; // freed here: the link is its only child
     // Written elsewhere: only the link in the first item's child field counts;
     // the rest of a free page may hold stale keys.
@@ -91,6 +106,9 @@ std::uint32_t NtxPageStore::allocate() {
     std::uint32_t offset = 0;
     if (header_.freePage != 0) {
         const std::uint32_t next = nextFreePage(header_.freePage);
+        // A free page that the tree still uses is damage, not room.
+        if (cache_.count(header_.freePage) && !freed_.count(header_.freePage))
+            damaged_ = true;
         if (!damaged_) {
             offset = header_.freePage;
             mutableHeader().freePage = next;
@@ -100,6 +118,7 @@ std::uint32_t NtxPageStore::allocate() {
         offset = std::uint32_t((fileSize_ + kNtxPageSize - 1) / kNtxPageSize * kNtxPageSize);
         fileSize_ = offset + std::uint64_t(kNtxPageSize);
     }
+    freed_.erase(offset);
     cache_[offset] = Cached{NtxPage{}, true};
     anyDirty_ = true;
     ++generation_;
@@ -113,6 +132,7 @@ void NtxPageStore::release(std::uint32_t offset) {
     p->items.clear();
     p->rightChild = header_.freePage; // the next free page sits in the first item's child field
     mutableHeader().freePage = offset;
+    freed_.insert(offset);
 }
 
 Status NtxPageStore::beginUpdate() {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tessarin::xbase {
 
@@ -50,6 +51,9 @@ public:
     void release(std::uint32_t offset);
 
     bool damaged() const { return damaged_; }
+    // Walks the free-page list: it must end, and hold no page of the tree
+    // (given) nor any page twice.
+    Status checkFreeList(std::unordered_set<std::uint32_t>& treePages);
     Status damagedStatus() const;
 
     // An update holds the exclusive lock from begin to end; end writes the
@@ -79,6 +83,7 @@ private:
     std::uint64_t generation_ = 0;
     bool damaged_ = false;
     std::unordered_map<std::uint32_t, Cached> cache_;
+    std::unordered_set<std::uint32_t> freed_; // pages released since the last load
     bool anyDirty_ = false;
     int updateDepth_ = 0;
 };

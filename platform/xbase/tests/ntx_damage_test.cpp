@@ -153,6 +153,20 @@ TEST_F(NtxDamage, DamagedHeadersAndPagesAreReportedAsSuch) {
              const std::uint32_t leaf = get32(b, root + itemBase);
              b.replace(leaf + itemBase + 8, 6, "999999");
          }},
+        {"free list into the tree",
+         [this](std::string& b) {
+             put32(b, 8, root);
+         }},
+        {"free list in a circle",
+         [](std::string& b) {
+             const auto a = std::uint32_t(b.size()), c = a + kNtxPageSize;
+             b.append(2 * kNtxPageSize, '\0');
+             put16(b, a + 2, 24);
+             put32(b, a + 24, c);
+             put16(b, c + 2, 24);
+             put32(b, c + 24, a);
+             put32(b, 8, a);
+         }},
         {"record number zero",
          [this, itemBase](std::string& b) {
              put32(b, root + itemBase + 4, 0);
@@ -194,6 +208,26 @@ TEST_F(NtxDamage, RandomlyDamagedFilesNeverCrashOrHang) {
         }
     }
     EXPECT_GT(opened, 0);
+}
+
+TEST_F(NtxDamage, AFreeListTurnedIntoTheTreeWhileOpenFailsTheUpdate) {
+    Status status = Status::success();
+    writeAll(dir / "BAD.NTX", good);
+    auto file = openNtxFile(dir / "BAD.NTX", status);
+    ASSERT_TRUE(file);
+    IndexOrder& order = *file->orders()[0];
+    EXPECT_EQ(order.entries().size(), 400u); // every page cached
+    std::string bytes = good;
+    put32(bytes, 8, root);
+    put16(bytes, 2, std::uint16_t(get32(bytes, 2) + 1));
+    writeAll(dir / "BAD.NTX", bytes);
+    ASSERT_TRUE(file->beginUpdate().ok());
+    Status insert = Status::success();
+    for (std::uint32_t r = 401; r <= 800 && insert.ok(); ++r) // until a page splits
+        insert = order.insertKey(encodeNtxKey(double(r), 6, 0), r);
+    const Status end = file->endUpdate();
+    EXPECT_FALSE(insert.ok() && end.ok());
+    EXPECT_EQ(readAll(dir / "BAD.NTX"), bytes);
 }
 
 TEST_F(NtxDamage, AFileDamagedWhileOpenFailsItsUpdateInsteadOfSpreadingTheDamage) {
