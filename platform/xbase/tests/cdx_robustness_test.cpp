@@ -186,9 +186,18 @@ TEST_F(CdxDamage, IsReportedAndNeverFollowed) {
 }
 
 TEST_F(CdxDamage, RandomBytesNeverCrashOrHang) {
+    // A smaller file of two levels, so that every flip lands near a structure
+    // (the fuzz target goes much further).
+    {
+        Status status = Status::success();
+        auto file = createCdxFile(path_, status);
+        ASSERT_TRUE(file->buildOrder(tag("NAME"), someKeys(400)));
+        ASSERT_TRUE(file->buildOrder(tag("SHORT", 4), someKeys(30, 4)));
+    }
+    const std::string good = readAll(path_);
     std::mt19937 rng(11);
     for (int round = 0; round < 300; ++round) {
-        std::string bytes = good_;
+        std::string bytes = good;
         int flips = 1 + int(rng() % 8);
         for (int i = 0; i < flips; ++i)
             bytes[rng() % bytes.size()] = char(rng());
