@@ -1,0 +1,167 @@
+#include "fennick/my_list_view.h"
+
+#include <QHeaderView>
+
+MyListView::MyListView(QWidget* owner)
+    : QWidget(owner), model_(new QStandardItemModel(this)), details_(new QTreeView(this)),
+      icons_(new QListView(this)), stack_(new QStackedLayout(this)) {
+    stack_->setContentsMargins(0, 0, 0, 0);
+    details_->setObjectName(QStringLiteral("qt_listview_details"));
+    icons_->setObjectName(QStringLiteral("qt_listview_icons"));
+    details_->setRootIsDecorated(false);
+    details_->setItemsExpandable(false);
+    details_->setUniformRowHeights(true);
+    details_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    details_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    icons_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    details_->setModel(model_);
+    icons_->setModel(model_);
+    icons_->setSelectionModel(details_->selectionModel());
+    stack_->addWidget(details_);
+    stack_->addWidget(icons_);
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(details_), static_cast<QAbstractItemView*>(icons_)}) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](const QPoint& position) { showContextMenu(view, position); });
+        connect(view, &QAbstractItemView::activated, this,
+                [this](const QModelIndex& index) { emit itemActivated(index.row()); });
+    }
+    connect(details_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { emit currentRowChanged(current.row()); });
+    ViewAs(ReportView);
+}
+
+void MyListView::AddColumn(const QString& name, const QString& caption, int widthInChars,
+                           Qt::Alignment alignment) {
+    const int column = model_->columnCount();
+    model_->setColumnCount(column + 1);
+    model_->setHeaderData(column, Qt::Horizontal, caption);
+    model_->setHeaderData(column, Qt::Horizontal, QVariant::fromValue(alignment | Qt::AlignVCenter),
+                          Qt::TextAlignmentRole);
+    names_ << name;
+    details_->setColumnWidth(column, qMax(1, widthInChars) * fontMetrics().averageCharWidth());
+}
+
+int MyListView::ColumnIndex(const QString& name) const {
+    for (int i = 0; i < names_.size(); ++i) {
+        if (names_.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+QString MyListView::ColumnCaption(int column) const {
+    return model_->headerData(column, Qt::Horizontal).toString();
+}
+
+void MyListView::SetColumnCaption(int column, const QString& caption) {
+    model_->setHeaderData(column, Qt::Horizontal, caption);
+}
+
+void MyListView::SaveCaption() {
+    savedCaptions_.clear();
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        savedCaptions_ << ColumnCaption(i);
+    }
+}
+
+void MyListView::RestoreCaption() {
+    for (int i = 0; i < savedCaptions_.size() && i < model_->columnCount(); ++i) {
+        SetColumnCaption(i, savedCaptions_.at(i));
+    }
+}
+
+void MyListView::DeleteAll() {
+    model_->removeRows(0, model_->rowCount());
+}
+
+int MyListView::AddItem(int imageIndex, const QVariantHash& valuesByColumn) {
+    QList<QStandardItem*> items;
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        auto* item = new QStandardItem;
+        item->setEditable(false);
+        for (auto it = valuesByColumn.cbegin(); it != valuesByColumn.cend(); ++it) {
+            if (it.key().compare(names_.value(column), Qt::CaseInsensitive) == 0) {
+                item->setData(it.value(), Qt::DisplayRole);
+            }
+        }
+        item->setData(model_->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole),
+                      Qt::TextAlignmentRole);
+        items << item;
+    }
+    if (items.isEmpty()) {
+        return -1;
+    }
+    const QList<QIcon>& images = view_ == LargeIconView ? largeImages_ : smallImages_;
+    if (imageIndex >= 0 && imageIndex < images.size()) {
+        items.first()->setIcon(images.at(imageIndex));
+    }
+    items.first()->setData(imageIndex, Qt::UserRole);
+    model_->appendRow(items);
+    return model_->rowCount() - 1;
+}
+
+QString MyListView::ItemText(int row, const QString& column) const {
+    const int index = ColumnIndex(column);
+    return index < 0 ? QString() : model_->index(row, index).data().toString();
+}
+
+void MyListView::AutoSize() {
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        details_->resizeColumnToContents(column);
+    }
+}
+
+void MyListView::ViewAs(View view) {
+    view_ = view;
+    if (view == ReportView) {
+        stack_->setCurrentWidget(details_);
+        return;
+    }
+    icons_->setViewMode(view == LargeIconView ? QListView::IconMode : QListView::ListMode);
+    icons_->setFlow(view == SmallIconView || view == LargeIconView ? QListView::LeftToRight
+                                                                   : QListView::TopToBottom);
+    icons_->setWrapping(true);
+    const int side = view == LargeIconView ? 32 : 16;
+    icons_->setIconSize(QSize(side, side));
+    // The item's own image from the image list of the view.
+    const QList<QIcon>& images = view == LargeIconView ? largeImages_ : smallImages_;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        QStandardItem* item = model_->item(row, 0);
+        const int imageIndex = item->data(Qt::UserRole).toInt();
+        item->setIcon(imageIndex >= 0 && imageIndex < images.size() ? images.at(imageIndex) : QIcon());
+    }
+    stack_->setCurrentWidget(icons_);
+}
+
+MyListView* MyListView::ADDEXSTYLE(std::uint32_t bits) {
+    exStyle_ |= bits;
+    applyExStyle();
+    return this;
+}
+
+void MyListView::applyExStyle() {
+    details_->header()->setSectionsMovable((exStyle_ & HeaderDragDrop) != 0);
+    details_->setSelectionBehavior((exStyle_ & FullRowSelect) != 0 ? QAbstractItemView::SelectRows
+                                                                   : QAbstractItemView::SelectItems);
+    details_->setStyleSheet((exStyle_ & GridLines) != 0
+                                ? QStringLiteral("QTreeView::item { border-right: 1px solid palette(mid); "
+                                                 "border-bottom: 1px solid palette(mid); }")
+                                : QString());
+}
+
+int MyListView::CurrentRow() const {
+    return details_->currentIndex().row();
+}
+
+void MyListView::SetCurrentRow(int row) {
+    details_->setCurrentIndex(model_->index(row, 0));
+}
+
+void MyListView::showContextMenu(QWidget* view, const QPoint& position) {
+    if (contextMenu_ != nullptr) {
+        contextMenu_->popup(view->mapToGlobal(position));
+    }
+}

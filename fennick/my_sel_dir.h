@@ -1,0 +1,26 @@
+#pragma once
+// The folder chooser: MYSELDIR asks the user for a folder and keeps its path;
+// GETPFAD does that in one call. A cancelled choice answers "".
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class MYSELDIR {
+public:
+    explicit MYSELDIR(QWidget* owner = nullptr, const QString& title = QString());
+
+    // Runs the chooser and keeps the chosen path.
+    MYSELDIR& SHOW();
+    // The path of the last SHOW without a trailing separator (the root keeps
+    // its own); "" before the first SHOW and after a cancel.
+    const QString& PFADNAME() const { return path_; }
+    const QString& Title() const { return title_; }
+
+private:
+    QPointer<QWidget> owner_;
+    QString title_;
+    QString path_;
+};
+
+// The chosen folder's path, "" when the user cancels.
+QString GETPFAD(const QString& title);

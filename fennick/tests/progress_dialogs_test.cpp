@@ -1,0 +1,84 @@
+// The two progress dialogs: texts, the bars' percentages (a total of 0 does not
+// divide by zero) and ending the animation dialog once.
+#include "fennick/wdlg_animation.h"
+#include "fennick/wdlg_update_objekt_dbs.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WDLGUPDATEOBJEKTDBS, BarsShowTheShareOfTheirTotals) {
+    WDLGUPDATEOBJEKTDBS dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Ich aktualisiere die Objektdatenbanken...");
+    EXPECT_FALSE(dialog.isModal());
+    dialog.ANZAHLDATEIEN(3);
+    dialog.ANZAHLSAETZE(1000);
+    dialog.Show(MyDialogWindow::ShowCentered);
+
+    const struct {
+        long n;
+        int position;
+    } records[] = {{1, 0}, {10, 1}, {999, 99}, {1000, 100}, {1500, 100}};
+    for (const auto& c : records) {
+        EXPECT_TRUE(dialog.UPDATEBARSATZ(c.n));
+        EXPECT_EQ(dialog.PositionSatz(), c.position) << c.n;
+        EXPECT_EQ(dialog.BarSatz()->value(), qMax(c.position, dialog.BarSatz()->minimum())) << c.n;
+    }
+    dialog.UPDATEBARDATEI(2);
+    EXPECT_EQ(dialog.PositionDatei(), 66);
+
+    dialog.DATEI("DODIRID");
+    dialog.SATZ(42);
+    EXPECT_EQ(dialog.TextDatei(), "Bearbeite Profil: DODIRID");
+    EXPECT_EQ(dialog.TextSatz(), "Bearbeite Objekt: 42");
+    dialog.EndDialog(0);
+}
+
+TEST(WDLGUPDATEOBJEKTDBS, TotalOfNothingLeavesTheBarsAtTheirStart) {
+    WDLGUPDATEOBJEKTDBS dialog;
+    EXPECT_TRUE(dialog.UPDATEBARDATEI(5));
+    EXPECT_TRUE(dialog.UPDATEBARSATZ(1));
+    EXPECT_EQ(dialog.PositionDatei(), 0);
+    EXPECT_EQ(dialog.PositionSatz(), 0);
+    EXPECT_EQ(dialog.BarDatei()->value(), dialog.BarDatei()->minimum());
+    EXPECT_EQ(WDLGUPDATEOBJEKTDBS::percent(4'000'000'000L, 4'000'000'000U), 100) << "no overflow";
+}
+
+class CountingAnimation : public WDLGANIMATION {
+public:
+    using WDLGANIMATION::WDLGANIMATION;
+    void EndDialog(int result) override {
+        ++ended;
+        WDLGANIMATION::EndDialog(result);
+    }
+    int ended = 0;
+};
+
+TEST(WDLGANIMATION, DefaultsTextsAndASingleEnd) {
+    QWidget owner;
+    owner.setCursor(Qt::PointingHandCursor);
+    CountingAnimation dialog(&owner, "Objektdaten exportieren");
+    EXPECT_EQ(dialog.windowTitle(), "Objektdaten exportieren");
+    EXPECT_EQ(dialog.INFO(), "Kopievorgang läuft");
+    EXPECT_EQ(dialog.Animation(), WDLGANIMATION::DefaultAnimation);
+    EXPECT_FALSE(dialog.findChild<QLabel*>("FTDUMMY")->isVisibleTo(&dialog));
+    EXPECT_EQ(dialog.cursor().shape(), Qt::WaitCursor);
+    EXPECT_FALSE(dialog.isModal());
+
+    EXPECT_EQ(dialog.SHOW(), 0) << "modeless: the caller goes on";
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.AnimationRunning());
+    dialog.INFO("Profil 2 von 3");
+    EXPECT_EQ(dialog.INFO(), "Profil 2 von 3");
+
+    dialog.ENDDIALOG();
+    dialog.ENDDIALOG();
+    EXPECT_EQ(dialog.ended, 1);
+    EXPECT_EQ(dialog.result(), WDLGANIMATION::EndedResult);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(dialog.AnimationRunning());
+    EXPECT_EQ(dialog.cursor().shape(), Qt::PointingHandCursor);
+}
+
+} // namespace

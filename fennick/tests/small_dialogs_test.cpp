@@ -1,0 +1,104 @@
+// The warning question, the folder chooser, the tab control that remembers its
+// pages and the list view's extended styles.
+#include "fennick/my_list_view.h"
+#include "fennick/my_sel_dir.h"
+#include "fennick/my_tab_control.h"
+#include "fennick/my_warning.h"
+#include "gui/scripted_message_service.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tessarin::gui;
+
+namespace {
+
+TEST(MYWARNING, AnswersTheWindowsButtonCodes) {
+    ScopedScriptedMessages messages;
+    QWidget owner;
+    messages->queueAnswer(QMessageBox::Yes);
+    EXPECT_EQ(MYWARNING(&owner, "Projekt löschen", "Wirklich löschen?").Show(), MYWARNING::IDYES);
+    messages->queueAnswer(QMessageBox::No);
+    EXPECT_EQ(MYWARNING(&owner, "Projekt löschen", "Wirklich löschen?").Show(), MYWARNING::IDNO);
+    ASSERT_EQ(messages->boxes().size(), 2);
+    const MessageBoxRequest& box = messages->boxes().first();
+    EXPECT_EQ(box.kind, BoxKind::Warning);
+    EXPECT_EQ(box.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.caption, "Projekt löschen");
+    EXPECT_EQ(box.parent, &owner);
+}
+
+TEST(GETPFAD, AnswersTheChosenFolderWithoutTrailingSeparator) {
+    ScopedScriptedMessages messages;
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Projekte"));
+    const QString projekte = QDir(dir.path()).filePath("Projekte");
+    messages->queueChoice(projekte + "/");
+    EXPECT_EQ(GETPFAD("Bitte Verzeichnis wählen"), projekte);
+    messages->queueChoice(QString("/"));
+    EXPECT_EQ(GETPFAD("Bitte Verzeichnis wählen"), "/") << "the root keeps its separator";
+    EXPECT_EQ(GETPFAD("Bitte Verzeichnis wählen"), "") << "cancelled";
+    messages->queueChoice(QDir(dir.path()).filePath("gibt/es/nicht"));
+    EXPECT_EQ(GETPFAD("Bitte Verzeichnis wählen"), "") << "not a folder";
+    ASSERT_EQ(messages->choosers().size(), 4);
+    EXPECT_EQ(messages->choosers().first().caption, "Bitte Verzeichnis wählen");
+    EXPECT_EQ(messages->choosers().first().kind, ChooserKind::Folder);
+    EXPECT_EQ(messages->choosers().first().parent, nullptr);
+
+    MYSELDIR chooser;
+    EXPECT_EQ(chooser.PFADNAME(), "") << "before the first SHOW";
+}
+
+TEST(MYTABCONTROL, RemembersPagesAndNamesInAppendOrder) {
+    MYTABCONTROL tabs;
+    auto* art = new QWidget;
+    auto* layer = new QWidget;
+    EXPECT_TRUE(tabs.APPENDTAB("ART", "Art", art, 0));
+    EXPECT_TRUE(tabs.APPENDTAB("LAYER", "Layer", layer));
+    EXPECT_FALSE(tabs.APPENDTAB("LEER", "Leer", nullptr));
+    EXPECT_EQ(tabs.ATABS(), (QList<QWidget*>{art, layer, nullptr}));
+    EXPECT_EQ(tabs.ANAMESYM(), QStringList({"ART", "LAYER", "LEER"}));
+    EXPECT_EQ(tabs.count(), 2);
+    EXPECT_EQ(tabs.tabText(1), "Layer");
+}
+
+TEST(MyListView, ExtendedStylesAreAddedToThoseAlreadyOn) {
+    MyListView list;
+    list.ADDEXSTYLE(MyListView::FullRowSelect);
+    list.ADDEXSTYLE(49);
+    EXPECT_EQ(list.ExStyle(), 49u);
+    EXPECT_TRUE(list.DetailsView()->header()->sectionsMovable());
+    EXPECT_EQ(list.DetailsView()->selectionBehavior(), QAbstractItemView::SelectRows);
+    list.ADDEXSTYLE(MyListView::GridLines);
+    EXPECT_EQ(list.ExStyle(), 49u) << "nothing else changes";
+}
+
+TEST(MyListView, ColumnsItemsCaptionsAndViews) {
+    MyListView list;
+    list.AddColumn("NAME", "Name", 20);
+    list.AddColumn("GROESSE", "Größe", 8, Qt::AlignRight);
+    EXPECT_EQ(list.AddItem(0, {{"name", "plan.dwg"}, {"GROESSE", 1024}}), 0);
+    EXPECT_EQ(list.AddItem(1, {{"NAME", "text.doc"}}), 1);
+    EXPECT_EQ(list.ItemCount(), 2);
+    EXPECT_EQ(list.ItemText(0, "GROESSE"), "1024");
+    EXPECT_EQ(list.ItemText(1, "GROESSE"), "");
+
+    list.SaveCaption();
+    list.SetColumnCaption(0, "Zeichnung");
+    EXPECT_EQ(list.ColumnCaption(0), "Zeichnung");
+    list.RestoreCaption();
+    EXPECT_EQ(list.ColumnCaption(0), "Name");
+
+    list.ViewAs(MyListView::LargeIconView);
+    EXPECT_EQ(list.CurrentView(), MyListView::LargeIconView);
+    EXPECT_EQ(list.IconView()->viewMode(), QListView::IconMode);
+    list.ViewAs(MyListView::ReportView);
+    list.AutoSize();
+    list.DeleteAll();
+    EXPECT_EQ(list.ItemCount(), 0);
+    EXPECT_EQ(list.ColumnCount(), 2);
+}
+
+} // namespace
