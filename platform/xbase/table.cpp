@@ -907,6 +907,14 @@ Status Table::commit() {
     return st;
 }
 
+void Table::revert() {
+    if (!isOpen() || !impl_->dirty)
+        return;
+    TableImpl& t = *impl_;
+    t.record = t.original;
+    t.dirty = t.newRecord; // a new record must still reach the file and its orders
+}
+
 Status Table::lockRecord(std::uint32_t recno) {
     if (!isOpen())
         return Status::failure("Die Tabelle ist nicht geöffnet");

@@ -97,6 +97,10 @@ public:
     bool deleted() const override;
     // Writes the current record and the header and hands both to the disk.
     Status commit();
+    // Drops the changes to the current record that are not yet written: the
+    // record is as it was read (a new record stays, blank). Memo texts already
+    // stored keep their blocks.
+    void revert();
 
     // Locks: another table object, in this process or another, sees them.
     Status lockRecord(std::uint32_t recno = 0); // 0: the current record

@@ -108,7 +108,11 @@ TEST(SharingTest, LocksAreSeenBetweenTwoTablesOfOneProcess) {
     // A record another holder has locked is never overwritten.
     ASSERT_TRUE(b->goTo(1));
     ASSERT_TRUE(b->fieldPut(1, Value("b")));
-    EXPECT_FALSE(b->goTo(2)); // the write is refused
+    EXPECT_FALSE(b->goTo(2)); // the write is refused and stays pending
+    b->revert();              // until the caller drops it
+    EXPECT_TRUE(b->goTo(2));
+    ASSERT_TRUE(b->goTo(1));
+    ASSERT_TRUE(b->fieldPut(1, Value("b")));
     ASSERT_TRUE(a->unlock());
     ASSERT_TRUE(b->goTo(1));
     ASSERT_TRUE(b->fieldPut(1, Value("b")));

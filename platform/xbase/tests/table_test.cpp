@@ -276,6 +276,28 @@ TEST(TableTest, CopyToAndAppendFromMatchFieldsByName) {
     EXPECT_EQ(old->recNo(), 2u); // the source keeps its place
 }
 
+TEST(TableTest, RevertDropsUnwrittenChanges) {
+    TempFolder dir;
+    ASSERT_TRUE(Table::create(dir / "R", {{"NAME", 'C', 5, 0}}));
+    auto t = openTable(dir / "R");
+    ASSERT_TRUE(t->append());
+    t->fieldPut(1, Value("first"));
+    ASSERT_TRUE(t->commit());
+    t->fieldPut(1, Value("other"));
+    t->deleteRecord();
+    t->revert();
+    EXPECT_EQ(t->fieldGet(1).text(), "first");
+    EXPECT_FALSE(t->deleted());
+    ASSERT_TRUE(t->append());
+    t->fieldPut(1, Value("gone"));
+    t->revert(); // the new record stays, blank
+    ASSERT_TRUE(t->goTop());
+    ASSERT_TRUE(t->skip());
+    EXPECT_EQ(t->recNo(), 2u);
+    EXPECT_EQ(t->fieldGet(1).text(), "     ");
+    EXPECT_EQ(t->recCount(), 2u);
+}
+
 TEST(TableTest, AppendingATableToItselfEnds) {
     TempFolder dir;
     ASSERT_TRUE(Table::create(dir / "S", {{"NR", 'N', 3, 0}, {"INFO", 'M', 10, 0}}));
