@@ -370,9 +370,16 @@ Status TableImpl::naturalSeekVisible(std::uint32_t from, int direction) {
     }
 }
 
-Status TableImpl::orderSeekVisible(std::uint32_t r, int direction) {
+Status TableImpl::orderSeekVisible(std::uint32_t r, int direction, bool bofAtTop) {
     IndexOrder* order = orders[controlling].order;
+    // An order holds each record at most once; a walk longer than that is a
+    // damaged index going round in a circle.
+    std::uint64_t steps = 0;
     while (r != 0) {
+        if (++steps > 2ull * count + 1000) {
+            load(count + 1);
+            return fail("Der Index " + order->definition().tagName + " ist beschädigt");
+        }
         if (r <= count || (refreshCount(), r <= count)) {
             Status st = load(r);
             if (!st)
@@ -384,7 +391,7 @@ Status TableImpl::orderSeekVisible(std::uint32_t r, int direction) {
         }
         r = direction > 0 ? order->next() : order->previous();
     }
-    if (direction > 0)
+    if (direction > 0 || !bofAtTop)
         return load(count + 1);
     // Ran off the top: stand on the first visible record with BOF set.
     std::uint32_t first = order->first();
@@ -622,19 +629,8 @@ Status Table::goBottom() {
     if (impl_->controlling >= 0) {
         TableImpl::Order& o = impl_->orders[impl_->controlling];
         o.file->refresh();
-        std::uint32_t r = o.order->last();
-        IndexOrder* order = o.order;
-        for (; r != 0; r = order->previous()) {
-            if (r > impl_->count)
-                continue;
-            st = impl_->load(r);
-            if (!st || impl_->visible())
-                break;
-        }
-        if (r == 0)
-            st = impl_->load(impl_->count + 1);
-        else
-            impl_->orderPositioned = true;
+        const std::uint32_t r = o.order->last();
+        st = r ? impl_->orderSeekVisible(r, -1, false) : impl_->load(impl_->count + 1);
     } else {
         std::uint32_t r = impl_->count;
         for (; r >= 1; --r) {

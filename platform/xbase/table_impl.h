@@ -98,7 +98,10 @@ public:
 
     // Navigation helpers.
     Status naturalSeekVisible(std::uint32_t from, int direction);
-    Status orderSeekVisible(std::uint32_t r, int direction);
+    // From r on in the controlling order to the first visible record; past
+    // the top it stands on the first record with BOF set (or, when bofAtTop
+    // is false, at end of file, as going to the bottom of nothing does).
+    Status orderSeekVisible(std::uint32_t r, int direction, bool bofAtTop = true);
     Status ensureOrderCursor();
     void afterMove();
 
