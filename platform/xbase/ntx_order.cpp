@@ -380,6 +380,8 @@ Status NtxOrder::insertUnlocked(std::string_view key, std::uint32_t recno) {
             break;
         offset = page->child(i);
     }
+    if (pathRepeatsAPage())
+        return store_.damagedStatus();
     const std::size_t maxItems = store_.header().maxItems;
     NtxItem carry{0, recno, std::string(key)};
     std::uint32_t right = 0;
@@ -388,6 +390,8 @@ Status NtxOrder::insertUnlocked(std::string_view key, std::uint32_t recno) {
         if (!page)
             return store_.damagedStatus();
         const std::size_t i = std::size_t(path_[level].index);
+        if (i > page->count())
+            return store_.damagedStatus();
         page->items.insert(page->items.begin() + std::ptrdiff_t(i), std::move(carry));
         page->setChild(i + 1, right);
         if (page->count() <= maxItems)
@@ -442,6 +446,8 @@ Status NtxOrder::removeUnlocked(std::string_view key, std::uint32_t recno) {
         path_.push_back({offset, int(below->count())});
         offset = below->rightChild;
     }
+    if (pathRepeatsAPage())
+        return store_.damagedStatus();
     NtxPage* leaf = store_.mutablePage(offset);
     page->items[i].key = std::move(leaf->items.back().key);
     page->items[i].recno = leaf->items.back().recno;
@@ -449,7 +455,19 @@ Status NtxOrder::removeUnlocked(std::string_view key, std::uint32_t recno) {
     return rebalance(path_.size() - 1);
 }
 
+bool NtxOrder::pathRepeatsAPage() const {
+    std::unordered_set<std::uint32_t> pages;
+    for (const Step& step : path_)
+        if (!pages.insert(step.page).second)
+            return true;
+    return false;
+}
+
 Status NtxOrder::rebalance(std::size_t level) {
+    // Only a tree that another writer damaged since it was checked can lead
+    // a page back to itself; merging such pages would corrupt memory.
+    if (pathRepeatsAPage())
+        return store_.damagedStatus();
     const std::size_t minFill = store_.header().maxItems / 2;
     for (std::size_t l = level; l > 0; --l) {
         NtxPage* node = store_.mutablePage(path_[l].page);
@@ -459,8 +477,16 @@ Status NtxOrder::rebalance(std::size_t level) {
         if (node->count() >= minFill)
             break;
         const std::size_t ci = std::size_t(path_[l - 1].index);
+        if (ci > parent->count())
+            return store_.damagedStatus();
         const std::uint32_t leftOffset = ci > 0 ? parent->child(ci - 1) : 0;
         const std::uint32_t rightOffset = ci < parent->count() ? parent->child(ci + 1) : 0;
+        auto inPath = [this](std::uint32_t page) {
+            return std::any_of(path_.begin(), path_.end(), [page](const Step& s) { return s.page == page; });
+        };
+        if ((leftOffset && inPath(leftOffset)) || (rightOffset && inPath(rightOffset)) ||
+            (leftOffset && leftOffset == rightOffset))
+            return store_.damagedStatus();
         NtxPage* left = leftOffset ? store_.mutablePage(leftOffset) : nullptr;
         NtxPage* right = rightOffset ? store_.mutablePage(rightOffset) : nullptr;
         if ((leftOffset && !left) || (rightOffset && !right))

@@ -69,6 +69,7 @@ private:
     Status insertUnlocked(std::string_view key, std::uint32_t recno);
     Status removeUnlocked(std::string_view key, std::uint32_t recno);
     Status rebalance(std::size_t level);
+    bool pathRepeatsAPage() const;
     Status verifyPage(std::uint32_t page, int depth, std::string& previous, bool& havePrevious,
                       std::unordered_set<std::uint32_t>& seen);
 

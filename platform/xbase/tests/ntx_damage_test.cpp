@@ -227,7 +227,39 @@ TEST_F(NtxDamage, AFreeListTurnedIntoTheTreeWhileOpenFailsTheUpdate) {
         insert = order.insertKey(encodeNtxKey(double(r), 6, 0), r);
     const Status end = file->endUpdate();
     EXPECT_FALSE(insert.ok() && end.ok());
-    EXPECT_EQ(readAll(dir / "BAD.NTX"), bytes);
+    EXPECT_TRUE(readAll(dir / "BAD.NTX") == bytes);
+}
+
+TEST_F(NtxDamage, PagesDamagedIntoLoopsWhileOpenStopChangesWithoutHarm) {
+    const std::uint32_t itemBase = 2 + 2 * (NtxHeader::maxItemsFor(6) + 1);
+    const std::function<void(std::string&)> damages[] = {
+        [&](std::string& b) { put32(b, root + itemBase + 14, get32(b, root + itemBase)); }, // siblings alike
+        [&](std::string& b) { // a leaf that leads back to the root
+            const std::uint32_t leaf = get32(b, root + itemBase);
+            for (std::uint32_t i = 0; i <= NtxHeader::maxItemsFor(6); ++i)
+                put32(b, leaf + itemBase + i * 14, root);
+        },
+    };
+    for (const auto& damage : damages) {
+        Status status = Status::success();
+        writeAll(dir / "BAD.NTX", good);
+        auto file = openNtxFile(dir / "BAD.NTX", status);
+        ASSERT_TRUE(file);
+        std::string bytes = good;
+        damage(bytes);
+        put16(bytes, 2, std::uint16_t(get32(bytes, 2) + 1));
+        writeAll(dir / "BAD.NTX", bytes);
+        IndexOrder& order = *file->orders()[0];
+        for (std::uint32_t r = 1; r <= 400; ++r)
+            (void)order.removeKey(encodeNtxKey(double(r), 6, 0), r);
+        for (std::uint32_t r = 401; r <= 800; ++r)
+            (void)order.insertKey(encodeNtxKey(double(r), 6, 0), r);
+        (void)order.entries();
+        file.reset();
+        // Whatever was written, the file is either refused or a sound tree.
+        auto again = NtxFile::open(dir / "BAD.NTX", status);
+        EXPECT_TRUE(!again || again->order().verify().ok());
+    }
 }
 
 TEST_F(NtxDamage, AFileDamagedWhileOpenFailsItsUpdateInsteadOfSpreadingTheDamage) {
@@ -244,6 +276,6 @@ TEST_F(NtxDamage, AFileDamagedWhileOpenFailsItsUpdateInsteadOfSpreadingTheDamage
     EXPECT_EQ(order.first(), 0u);
     const Status insert = order.insertKey("000401", 401);
     EXPECT_FALSE(insert.ok());
-    EXPECT_EQ(readAll(dir / "BAD.NTX"), bytes); // nothing written over it
+    EXPECT_TRUE(readAll(dir / "BAD.NTX") == bytes); // nothing written over it
     EXPECT_FALSE(file->refresh().ok());
 }
