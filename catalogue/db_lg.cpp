@@ -1,0 +1,50 @@
+#include "catalogue/db_lg.h"
+
+#include "catalogue/catalogue_files.h"
+#include "catalogue/id_counter.h"
+#include "catalogue/table_frame.h"
+#include "harrowin/db_auto_inc.h"
+
+using namespace tessarin::catalogue;
+
+dbLG::dbLG(QObject* parent) {
+    setParent(parent);
+    Init();
+}
+
+FieldList dbLG::Structure() {
+    return {{QStringLiteral("LG_NR"), QStringLiteral("N"), 4, 0},
+            {QStringLiteral("NAME"), QStringLiteral("C"), 30, 0}};
+}
+
+dbLG& dbLG::Init() {
+    CREATEDBLAYGROUP();
+    eraseProgramFile(QStringLiteral("LayGp.CDX")); // refused while another server holds it
+    if (MyServer::Init(programFile(QStringLiteral("LayGp.DBF")), true, false, QStringLiteral("DBFCDX"))) {
+        CHECKINDEX();
+    }
+    return *this;
+}
+
+bool dbLG::Append() {
+    dbAutoInc* counter = idCounter();
+    if (!MyServer::Append()) {
+        return false;
+    }
+    if (counter) {
+        FieldPut("LG_NR", static_cast<double>(counter->NewID(QStringLiteral("LG"))));
+    }
+    return true;
+}
+
+void dbLG::CREATEDBLAYGROUP() {
+    createTableIfMissing(QStringLiteral("LayGp.DBF"), Structure(), QStringLiteral("DBFCDX"));
+}
+
+void dbLG::CHECKINDEX() {
+    if (!programFileExists(QStringLiteral("LayGp.CDX"))) {
+        createOrders(*this, QStringLiteral("LayGp.CDX"),
+                     {{QStringLiteral("NR"), QStringLiteral("STR(LG_NR,4,0)+UPPER(NAME)")},
+                      {QStringLiteral("NAME"), QStringLiteral("UPPER(NAME)+STR(LG_NR,4,0)")}});
+    }
+}

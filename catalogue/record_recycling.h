@@ -1,0 +1,20 @@
+#pragma once
+// Record recycling of a catalogue table: a deleted designation is stored
+// blank and stays in the file, and the next append takes it back instead of
+// growing the table. Only a record that is still deleted is taken, under its
+// record lock, so two appends (of one server or of two) never hand out the
+// same record.
+#include "harrowin/my_server.h"
+
+#include <functional>
+
+namespace tessarin::catalogue {
+
+// Recalls the first deleted record with a blank CODE_NR in the controlling
+// order (CODE_NR), or calls `plainAppend` when there is none. The record
+// taken is the current one afterwards.
+bool recycleOrAppend(MyServer& server, const std::function<bool()>& plainAppend);
+// Blanks every field of the current record, then calls `plainDelete`.
+bool blankAndDelete(MyServer& server, const std::function<bool()>& plainDelete);
+
+} // namespace tessarin::catalogue

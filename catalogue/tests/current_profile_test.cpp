@@ -1,0 +1,171 @@
+#include "catalogue/db_obj_prof.h"
+#include "catalogue/get_current_profile.h"
+#include "catalogue_fixture.h"
+#include "registry/class_hkcu.h"
+#include "utility/ini_file_spec.h"
+
+using namespace tessarin::catalogue::testing;
+
+namespace {
+
+class CurrentProfileTest : public CatalogueTest {
+protected:
+    void setRegistryProfile(const QString& name) {
+        Class_HKCU hkcu;
+        hkcu.WriteString(QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000"), QStringLiteral("CurrentProfile"),
+                         name);
+    }
+    void setIniProfile(const QString& name) {
+        IniFileSpec ini(path(QStringLiteral("Kardune.INI")));
+        ini.WriteString(QStringLiteral("System"), QStringLiteral("Profil"), name);
+        SetGlobal(QStringLiteral("OINI"), QVariant::fromValue(ini));
+    }
+};
+
+} // namespace
+
+// The chain registry -> INI -> "DODIRID", then the profile table: names match
+// exactly, the answer is DATEI without blanks, a missing table falls back.
+TEST_F(CurrentProfileTest, FollowsRegistryIniAndProfileTable) {
+    struct Case {
+        const char* what;
+        const char* registryName; // nullptr: no value
+        const char* iniName;      // nullptr: no OINI published
+        QList<QVariantList> profiles;
+        QStringList tables;
+        const char* expected;
+        int boxes;
+    };
+    const QVariantList standard{1, "Standard", "DODIRID"};
+    const Case cases[] = {
+        {"nothing set", nullptr, nullptr, {standard}, {"DODIRID"}, "DODIRID", 0},
+        {"registry names the standard profile", "Standard", nullptr, {standard}, {"DODIRID"}, "DODIRID", 0},
+        {"INI names a profile",
+         "",
+         "Planung 2000",
+         {standard, {2, "Planung 2000", "PROF0001"}},
+         {"DODIRID", "PROF0001"},
+         "PROF0001",
+         0},
+        {"registry wins over the INI",
+         "Plan",
+         "Planung 2000",
+         {{2, "Planung 2000", "PROF0001"}, {3, "Plan", "PROF0002"}},
+         {"PROF0001", "PROF0002"},
+         "PROF0002",
+         0},
+        {"a prefix is no match",
+         "Plan",
+         nullptr,
+         {{2, "Planung 2000", "PROF0001"}},
+         {"PROF0001"},
+         "DODIRID",
+         0},
+        {"case counts",
+         "planung 2000",
+         nullptr,
+         {{2, "Planung 2000", "PROF0001"}},
+         {"PROF0001"},
+         "DODIRID",
+         0},
+        {"trailing blanks of the setting do not count",
+         "Planung 2000  ",
+         nullptr,
+         {{2, "Planung 2000", "PROF0001"}},
+         {"PROF0001"},
+         "PROF0001",
+         0},
+        {"DATEI stored with trailing blanks", "Kurz", nullptr, {{4, "Kurz", "P1   "}}, {"P1"}, "P1", 0},
+        {"the table of the profile is missing",
+         "Planung 2000",
+         nullptr,
+         {{2, "Planung 2000", "PROF0001"}},
+         {},
+         "DODIRID",
+         1},
+        {"no INI: the name DODIRID is searched",
+         "",
+         nullptr,
+         {{5, "DODIRID", "PROF0003"}},
+         {"PROF0003"},
+         "PROF0003",
+         0},
+        {"empty INI key: the name DODIRID is searched",
+         "",
+         "",
+         {{5, "DODIRID", "PROF0003"}},
+         {"PROF0003"},
+         "PROF0003",
+         0},
+        {"no profile named DODIRID exactly",
+         "",
+         nullptr,
+         {{5, "DODIRID alt", "PROF0003"}},
+         {"PROF0003"},
+         "DODIRID",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& file : QDir(dir.path()).entryList(QDir::Files)) {
+            if (!file.startsWith(QLatin1String("AUTOINC"))) {
+                erase(file);
+            }
+        }
+        messages->clear();
+        SetGlobal(QStringLiteral("OINI"), QVariant());
+        Class_HKCU().DeleteValue(QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000"),
+                                 QStringLiteral("CurrentProfile"));
+        if (c.registryName) {
+            setRegistryProfile(QString::fromUtf8(c.registryName));
+        }
+        if (c.iniName) {
+            setIniProfile(QString::fromUtf8(c.iniName));
+        }
+        makeProfiles(c.profiles);
+        for (const QString& table : c.tables) {
+            makeCatalogue(table + QStringLiteral(".DBF"), {"01000"});
+        }
+
+        EXPECT_EQ(GetCurrentProfile(), QString::fromUtf8(c.expected));
+        ASSERT_EQ(messages->boxes().size(), c.boxes);
+        if (c.boxes == 1) {
+            const auto& box = messages->boxes().first();
+            EXPECT_EQ(box.kind, tessarin::gui::BoxKind::Warning);
+            EXPECT_EQ(box.caption, QStringLiteral("Objektprofil"));
+            EXPECT_EQ(box.text, QStringLiteral("Die Objektdatenbank (PROF0001)\r\nist nicht vorhanden!\r\n"
+                                               "Ich verwende die Daten des Profils 'Standard'."));
+            EXPECT_EQ(box.parent, nullptr);
+        }
+        // The profile table is closed again: it can be removed.
+        EXPECT_TRUE(erase(QStringLiteral("OBJPROF.DBF")));
+    }
+}
+
+TEST_F(CurrentProfileTest, CreatesAMissingProfileTableEmpty) {
+    setRegistryProfile(QStringLiteral("Standard"));
+    EXPECT_EQ(GetCurrentProfile(), QStringLiteral("DODIRID"));
+    ASSERT_TRUE(exists(QStringLiteral("ObjProf.DBF")) || exists(QStringLiteral("OBJPROF.DBF")));
+
+    dbObjProf profiles;
+    ASSERT_TRUE(profiles.Used());
+    EXPECT_EQ(profiles.DBStruct(), CatalogueTest::profileFields());
+    EXPECT_EQ(profiles.RecCount(), 0);
+    EXPECT_TRUE(messages->boxes().isEmpty());
+}
+
+TEST_F(CurrentProfileTest, AnExistingProfileTableIsLeftAsItIs) {
+    makeProfiles({{1, "Standard", "DODIRID"}, {2, "Plan", "PROF0002"}});
+    QFile file(path(QStringLiteral("OBJPROF.DBF")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    {
+        dbObjProf profiles;
+        ASSERT_TRUE(profiles.Used());
+        EXPECT_EQ(profiles.RecCount(), 2);
+        EXPECT_EQ(profiles.FieldGet("NAME").toString().trimmed(), QStringLiteral("Standard"));
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
