@@ -1,0 +1,20 @@
+#pragma once
+// Makes sure the drawing table "ZEICHN.DBF" and its index "ZEICHN.NTX"
+// exist in the program folder.
+#include "harrowin/field_descriptor.h"
+
+// Creates the table when it is missing, builds the index when it is missing
+// or the table was just made; an existing table is never replaced. TRUE in
+// every case.
+bool CHKZEICHNUNGSDB();
+
+namespace tessarin::tables {
+
+// The fields of "ZEICHN.DBF" in their order.
+FieldList drawingTableFields();
+
+// The key of the drawing index: project number, upper-cased drawing name
+// and date, 116 characters.
+inline constexpr const char* kDrawingKey = "STR(P_NR,8,0)+UPPER(Z_NAME)+DTOS(D_BEARB)";
+
+} // namespace tessarin::tables

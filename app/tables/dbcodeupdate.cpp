@@ -1,0 +1,26 @@
+#include "tables/dbcodeupdate.h"
+
+#include "tables/table_folder.h"
+
+using namespace tessarin::tables;
+
+DBCODEUPDATE::DBCODEUPDATE() {
+    const QString folder = programFolder();
+    const QString driver = QStringLiteral("DBFCDX");
+    if (!fileExists(folder + QStringLiteral("VK_CODE.DBF"))) {
+        return;
+    }
+    if (!fileExists(folder + QStringLiteral("VK_CODE.CDX"))) {
+        dbGeneralDBServer table(folder + QStringLiteral("VK_CODE"), false, false, driver);
+        if (table.Used()) {
+            table.CreateOrder(QStringLiteral("CODE_JOP"), QStringLiteral("VK_CODE"),
+                              QStringLiteral("UPPER(CODE_JOP)"));
+            table.CreateOrder(QStringLiteral("CODE_14"), QStringLiteral("VK_CODE"),
+                              QStringLiteral("UPPER(CODE_14)"));
+            table.Close();
+        }
+    }
+    if (Init(folder + QStringLiteral("VK_CODE"), true, false, driver)) {
+        SetOrder(QStringLiteral("CODE_14"));
+    }
+}

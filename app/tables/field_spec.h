@@ -1,0 +1,50 @@
+#pragma once
+// A field's description for windows bound to a table: its label (name,
+// caption, description, help text) and its type, length and decimals. The
+// generated layouts of the tables declare one class per field, named after
+// the layout and the field, with TESSARIN_FIELD_SPEC.
+#include <QString>
+
+struct HyperLabel {
+    QString name;
+    QString caption;
+    QString description;
+    QString helpText;
+};
+
+class FieldSpec {
+public:
+    // The caption is made from the field name; the help text is `helpPrefix`
+    // followed by the field name.
+    FieldSpec(const QString& fieldName, const QString& type, int length, int decimals,
+              const QString& helpPrefix);
+    virtual ~FieldSpec() = default;
+
+    const HyperLabel& label() const { return label_; }
+    QString type() const { return type_; }
+    int length() const { return length_; }
+    int decimals() const { return decimals_; }
+
+private:
+    HyperLabel label_;
+    QString type_;
+    int length_;
+    int decimals_;
+};
+
+namespace tessarin::tables {
+
+// The caption of a field: underscores shown as blanks, each word with a
+// capital first letter and small letters after it ("P_NR" -> "P Nr").
+QString fieldCaption(const QString& fieldName);
+
+} // namespace tessarin::tables
+
+// One generated field-spec class: CLASS for FIELD of TYPE, LENGTH, DECIMALS.
+#define TESSARIN_FIELD_SPEC(CLASS, FIELD, TYPE, LENGTH, DECIMALS, HELP_PREFIX)                               \
+    class CLASS : public FieldSpec {                                                                         \
+    public:                                                                                                  \
+        CLASS()                                                                                              \
+            : FieldSpec(QStringLiteral(#FIELD), QStringLiteral(TYPE), LENGTH, DECIMALS,                      \
+                        QStringLiteral(HELP_PREFIX)) {}                                                      \
+    };
