@@ -50,6 +50,11 @@ struct Variant {
     int keySize;
 };
 
+void PrintTo(const Variant& v, std::ostream* out) {
+    *out << (v.unique ? "unique" : "duplicates") << (v.descending ? " descending" : " ascending")
+         << (v.bulkStart ? " built" : " empty") << " key " << v.keySize;
+}
+
 } // namespace
 
 class NtxTree : public NtxTempDir, public ::testing::WithParamInterface<Variant> {};
@@ -236,4 +241,28 @@ TEST_F(NtxTempDir, FreedPagesAreReusedAlsoWhenAnotherWriterLeftStaleKeysInThem) 
     EXPECT_EQ(std::filesystem::file_size(path), sizeAfterRemoves); // no page added at the end
     EXPECT_EQ(file->order().entries().size(), 1000u);
     EXPECT_TRUE(file->order().verify().ok());
+}
+
+TEST_F(NtxTempDir, DescendingOrdersSeekTheFirstKeyInTheirOwnOrder) {
+    const std::vector<KeyEntry> entries = {{"A   ", 1}, {"B1  ", 2}, {"B2  ", 3}, {"C   ", 4}, {"B2  ", 5}};
+    Status status = Status::success();
+    auto file = NtxFile::create(dir / "DESC.NTX", ntxDefinition("KEY", 4, 0, false, true), entries, status);
+    ASSERT_TRUE(file);
+    NtxOrder& order = file->order();
+    std::vector<std::uint32_t> walk;
+    for (std::uint32_t r = order.first(); r != 0; r = order.next())
+        walk.push_back(r);
+    EXPECT_EQ(walk, (std::vector<std::uint32_t>{4, 3, 5, 2, 1}));
+    struct Case {
+        const char* key;
+        std::uint32_t recno;
+        bool found;
+    };
+    const Case cases[] = {{"B", 3, true},   {"B1", 2, true}, {"BZ", 3, false},
+                          {"AA", 1, false}, {"0", 0, false}, {"D", 4, false}};
+    for (const Case& c : cases) {
+        const SeekResult r = order.seek(c.key);
+        EXPECT_EQ(r.recno, c.recno) << c.key;
+        EXPECT_EQ(r.found, c.found) << c.key;
+    }
 }
