@@ -14,8 +14,8 @@ namespace tessarin::settings {
 QFont fontGetReg(_Class_Registry* registry, const QString& subkey, const QString& name,
                  const QFont& fallback);
 
-// Stores the font as a text value (its family, size, weight and style in
-// Qt's font description). `description` names what the font is for; it is
+// Stores the font as a text value in the format of fennick/font_registry.h
+// (family, size, weight and style). `description` names what the font is for; it is
 // not part of the stored text.
 void fontWriteReg(_Class_Registry* registry, const QString& subkey, const QString& name,
                   const QString& description, const QFont& font);

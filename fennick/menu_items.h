@@ -1,0 +1,21 @@
+#pragma once
+// The items of a menu with their ids: every item of the menu and of its
+// sub-menus, items inserted at run time included, as pairs of id and item.
+// An item answers its command name through NameSym. Items get an id when
+// they are first listed, unless one was given to them.
+#include <QAction>
+#include <QList>
+#include <QWidget>
+
+struct MenuItem {
+    int id = 0;
+    QAction* item = nullptr;
+};
+
+// `menu` is a menu or a menu bar.
+QList<MenuItem> MenuItems(const QWidget* menu);
+// The id of an item; gives it the next free one when it has none.
+int MenuItemId(QAction* item);
+void SetMenuItemId(QAction* item, int id);
+// The command name the item carries, "" when none.
+QString NameSym(const QAction* item);

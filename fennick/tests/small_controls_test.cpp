@@ -1,0 +1,159 @@
+// The edit with its template, the input and selection dialogs, the menu's
+// items and the font kept in one registry value.
+#include "fennick/font_registry.h"
+#include "fennick/menu_items.h"
+#include "fennick/sle_standard.h"
+#include "fennick/wdlg_auswahl.h"
+#include "fennick/wdlg_eingabe.h"
+#include "gui/command_dispatch.h"
+#include "gui/tests/table_fixture.h"
+#include "registry/class_hkcu.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tessarin::gui::testing;
+
+namespace {
+
+TEST(sleStandard, TemplateRestrictsTheEntry) {
+    const struct {
+        const char* editTemplate;
+        const char* text;
+        bool fits;
+    } cases[] = {
+        {"999.99", "123.45", true}, {"999.99", "1234", false}, {"999.99", "12.345", false},
+        {"999.99", "12,5", true},   {"999.99", "1a", false},   {"99999", "12345", true},
+        {"99999", "123456", false}, {"99999", "12x", false},   {"AA99", "AB12", true},
+        {"AA99", "1B12", false},    {"", "alles geht", true},
+    };
+    for (const auto& c : cases) {
+        sleStandard edit(nullptr, c.editTemplate);
+        EXPECT_EQ(edit.Fits(c.text), c.fits) << c.editTemplate << " " << c.text;
+    }
+
+    sleStandard edit(nullptr, "999.99");
+    QTest::keyClicks(&edit, "12x3.456");
+    EXPECT_EQ(edit.CurrentText(), "123.45") << "what the template refuses is not typed";
+    EXPECT_EQ(edit.property("EditTemplate").toString(), "999.99") << "the binding reads it by name";
+
+    sleStandard upper(nullptr, "!!!");
+    QTest::keyClicks(&upper, "abc");
+    EXPECT_EQ(upper.CurrentText(), "ABC");
+    upper.CurrentText("x");
+    EXPECT_EQ(upper.text(), "x");
+}
+
+TEST(wdlgEingabe, AnswersTheTextEnteredAndNothingOnCancel) {
+    QWidget owner;
+    wdlgEingabe dialog(&owner, "Bitte neue Schlüsselnummer eingeben", "99999");
+    EXPECT_TRUE(dialog.isModal());
+    EXPECT_EQ(dialog.Prompt()->text(), "Bitte neue Schlüsselnummer eingeben");
+    QTest::keyClicks(dialog.Entry(), "12a345678");
+    EXPECT_EQ(dialog.Entry()->text(), "12345");
+    dialog.PBOK();
+    EXPECT_EQ(dialog.EINGABE(), "12345");
+    EXPECT_EQ(dialog.result(), 1);
+
+    wdlgEingabe cancelled(&owner, "Bezeichnung");
+    QTest::keyClicks(cancelled.Entry(), "Summe");
+    cancelled.reject();
+    EXPECT_EQ(cancelled.EINGABE(), "");
+}
+
+TEST(wdlgAuswahl, ChoosesATextOrARecord) {
+    QWidget owner;
+    wdlgAuswahl texts(&owner, "Linientyp wählen...", {"continuous", "dashed", "dotted"});
+    EXPECT_EQ(texts.windowTitle(), "Linientyp wählen...");
+    texts.TextList()->setCurrentRow(1);
+    texts.PBOK();
+    EXPECT_EQ(texts.AUSWAHL(), "dashed");
+    wdlgAuswahl cancelled(&owner, "Linientyp wählen...", {"continuous"});
+    cancelled.reject();
+    EXPECT_EQ(cancelled.AUSWAHL(), "");
+
+    QTemporaryDir dir;
+    MyServer server(writePeople(dir.path(), threePeople()));
+    ASSERT_TRUE(server.GoTo(2));
+    wdlgAuswahl records(&owner, "Suche", &server, {"DATUM", "NAME"});
+    QTableView* table = records.RecordTable();
+    EXPECT_EQ(table->currentIndex().row(), 1) << "the current record is preselected";
+    EXPECT_FALSE(table->isColumnHidden(0));
+    EXPECT_TRUE(table->isColumnHidden(1));
+    EXPECT_EQ(table->horizontalHeader()->logicalIndex(0), 2) << "the columns in the order given";
+    table->setCurrentIndex(table->model()->index(2, 0));
+    records.PBOK();
+    EXPECT_EQ(records.NRECNO(), 3);
+    EXPECT_EQ(server.RecNo(), 2) << "choosing does not move the server";
+
+    wdlgAuswahl none(&owner, "Suche", &server, {"NAME"});
+    none.PBABBRECHEN();
+    EXPECT_EQ(none.NRECNO(), 0);
+}
+
+TEST(MenuItems, ListsEveryItemWithItsIdAndCommand) {
+    QMenuBar bar;
+    QMenu* datei = bar.addMenu("&Datei");
+    QAction* neu = datei->addAction("&Neu");
+    tessarin::gui::setCommandName(neu, "DS_NEU");
+    SetMenuItemId(neu, 101);
+    datei->addSeparator();
+    QAction* ende = datei->addAction("&Beenden");
+    tessarin::gui::setCommandName(ende, "AUSIS");
+    QMenu* ansicht = bar.addMenu("&Ansicht");
+    QAction* tabelle = ansicht->addAction("&Tabelle");
+    tessarin::gui::setCommandName(tabelle, "VIEWTABLE");
+
+    QList<MenuItem> items = MenuItems(&bar);
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items.at(0).id, 101);
+    EXPECT_EQ(NameSym(items.at(1).item), "AUSIS");
+    EXPECT_EQ(items.at(2).item, tabelle);
+    const int endeId = items.at(1).id;
+    EXPECT_GT(endeId, 0);
+    EXPECT_NE(endeId, items.at(2).id);
+
+    QAction* recent = new QAction("1 Projekt", datei);
+    datei->insertAction(ende, recent); // inserted at run time
+    items = MenuItems(datei);
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items.at(1).item, recent);
+    EXPECT_EQ(items.at(2).id, endeId) << "ids stay";
+}
+
+TEST(FontRegistry, FontIsKeptInOneValue) {
+    QTemporaryDir dir;
+    qputenv("TESSARIN_REGISTRY", dir.filePath("registry.db").toUtf8());
+    Class_HKCU registry;
+    const QString key = "SOFTWARE\\Ostrel\\Tessarin2000\\Extras\\Fonts";
+    QFont font("DejaVu Sans");
+    font.setPointSizeF(11.5);
+    font.setWeight(QFont::Bold);
+    font.setItalic(true);
+    ASSERT_TRUE(FontWriteReg(&registry, key, "Allgemein-EditFont", "Eingabefelder", font));
+    EXPECT_EQ(registry.GetString(key, "Allgemein-EditFont"), "DejaVu Sans|11.5|700|1|0|0");
+
+    const QFont fallback("Monospace");
+    const QFont read = FontGetReg(&registry, key, "Allgemein-EditFont", fallback);
+    EXPECT_EQ(read.family(), "DejaVu Sans");
+    EXPECT_DOUBLE_EQ(read.pointSizeF(), 11.5);
+    EXPECT_EQ(read.weight(), QFont::Bold);
+    EXPECT_TRUE(read.italic());
+    EXPECT_FALSE(read.underline());
+
+    EXPECT_EQ(FontGetReg(&registry, key, "Fehlt", fallback), fallback);
+    for (const char* bad : {"Arial|x|400|0|0|0", "|10|400|0|0|0", "Arial|10|400|2|0|0", "nur Text"}) {
+        registry.WriteString(key, "Kaputt", bad);
+        EXPECT_EQ(FontGetReg(&registry, key, "Kaputt", fallback), fallback) << bad;
+    }
+    registry.WriteString(key, "Alt", font.toString());
+    EXPECT_EQ(FontGetReg(&registry, key, "Alt", fallback).family(), "DejaVu Sans")
+        << "Qt's description is read";
+    EXPECT_EQ(FontGetReg(nullptr, key, "Allgemein-EditFont", fallback), fallback);
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+#include "fennick/wdlg_auswahl.h"
+
+#include "fennick/dialog_buttons.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+wdlgAuswahl::wdlgAuswahl(QWidget* owner, const QString& title, const QStringList& texts)
+    : MyDialogWindow(owner, QStringLiteral("wdlgAuswahl"), true), list_(new QListWidget(this)) {
+    list_->setObjectName(QStringLiteral("LBAUSWAHL"));
+    list_->addItems(texts);
+    if (list_->count() > 0) {
+        list_->setCurrentRow(0);
+    }
+    connect(list_, &QListWidget::itemDoubleClicked, this, &wdlgAuswahl::PBOK);
+    buildFrame(list_, title);
+}
+
+wdlgAuswahl::wdlgAuswahl(QWidget* owner, const QString& title, dbGeneralDBServer* server,
+                         const QStringList& columns)
+    : MyDialogWindow(owner, QStringLiteral("wdlgAuswahl"), true), table_(new QTableView(this)) {
+    table_->setObjectName(QStringLiteral("BRAUSWAHL"));
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->hide();
+    if (server != nullptr) {
+        // The dialog only reads; it does not listen, so a caller that holds
+        // the server's notifications back loses nothing.
+        model_ = new tessarin::gui::ServerTableModel(server, false, this);
+        table_->setModel(model_);
+        QHeaderView* header = table_->horizontalHeader();
+        for (int column = 0; column < model_->columnCount(); ++column) {
+            table_->setColumnHidden(column, true);
+        }
+        int place = 0;
+        for (const QString& name : columns) {
+            const int column = server->FieldPos(name) - 1;
+            if (column < 0) {
+                continue;
+            }
+            table_->setColumnHidden(column, false);
+            header->moveSection(header->visualIndex(column), place++);
+        }
+        while (model_->canFetchMore(QModelIndex()) && model_->rowCount() == 0) {
+            model_->fetchMore(QModelIndex());
+        }
+        const int current = model_->rowOf(server->RecNo());
+        table_->setCurrentIndex(model_->index(qMax(current, 0), server->FieldPos(columns.value(0)) - 1));
+    }
+    connect(table_, &QTableView::doubleClicked, this, &wdlgAuswahl::PBOK);
+    buildFrame(table_, title);
+}
+
+void wdlgAuswahl::buildFrame(QWidget* chooser, const QString& title) {
+    setWindowTitle(title);
+    QDialogButtonBox* buttons = tessarin::fennick::okCancelButtons(this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &wdlgAuswahl::PBOK);
+    connect(buttons, &QDialogButtonBox::rejected, this, &wdlgAuswahl::PBABBRECHEN);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(chooser);
+    layout->addWidget(buttons);
+    resize(360, 300);
+}
+
+void wdlgAuswahl::PBOK() {
+    if (list_ != nullptr && list_->currentItem() != nullptr) {
+        choice_ = list_->currentItem()->text();
+    }
+    if (table_ != nullptr && model_ != nullptr && table_->currentIndex().isValid()) {
+        recno_ = model_->recordAt(table_->currentIndex().row());
+    }
+    EndDialog(1);
+}
+
+void wdlgAuswahl::PBABBRECHEN() {
+    choice_.clear();
+    recno_ = 0;
+    EndDialog(0);
+}

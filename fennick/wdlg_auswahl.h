@@ -1,0 +1,37 @@
+#pragma once
+// A modal selection dialog: either from a list of texts (AUSWAHL answers the
+// chosen text, "" on cancel) or from the records of a data server shown in the
+// given columns (NRECNO answers the chosen record number, 0 when nothing was
+// chosen). A double click chooses like OK.
+#include "fennick/my_dialog_window.h"
+#include "gui/server_table_model.h"
+
+#include <QListWidget>
+#include <QPointer>
+#include <QStringList>
+#include <QTableView>
+
+class wdlgAuswahl : public MyDialogWindow {
+    Q_OBJECT
+public:
+    wdlgAuswahl(QWidget* owner, const QString& title, const QStringList& texts);
+    wdlgAuswahl(QWidget* owner, const QString& title, dbGeneralDBServer* server, const QStringList& columns);
+
+    QString AUSWAHL() const { return choice_; }
+    long NRECNO() const { return recno_; }
+
+    QListWidget* TextList() const { return list_; }
+    QTableView* RecordTable() const { return table_; }
+
+    Q_INVOKABLE void PBOK();
+    Q_INVOKABLE void PBABBRECHEN();
+
+private:
+    void buildFrame(QWidget* chooser, const QString& title);
+
+    QListWidget* list_ = nullptr;
+    QTableView* table_ = nullptr;
+    QPointer<tessarin::gui::ServerTableModel> model_;
+    QString choice_;
+    long recno_ = 0;
+};
