@@ -5,6 +5,8 @@
 // the layout and the field, with TESSARIN_FIELD_SPEC.
 #include <QString>
 
+#include <memory>
+
 struct HyperLabel {
     QString name;
     QString caption;
@@ -33,6 +35,10 @@ private:
 };
 
 namespace tessarin::tables {
+
+// A new field spec of a generated layout by its class name, in any case
+// ("PM_DB_PX_NAME", "DBZEICHNUNG_PX_ZINFO"); nullptr for an unknown name.
+std::unique_ptr<FieldSpec> createFieldSpec(const QString& className);
 
 // The caption of a field: underscores shown as blanks, each word with a
 // capital first letter and small letters after it ("P_NR" -> "P Nr").

@@ -166,6 +166,18 @@ TEST_F(ProgramTablesTest, ProjectFieldDescriptionsAndIndexList) {
     }
     EXPECT_EQ(PM_DB_PX_FIRSTTIME().label().caption, QStringLiteral("Firsttime"));
 
+    // The project window's information tab makes them by class name.
+    for (const char* name :
+         {"PM_DB_PX_NAME", "PM_DB_PX_INFO", "PM_DB_PX_T_PFAD", "PM_DB_PX_K_PFAD", "PM_DB_PX_Z_PFAD",
+          "PM_DB_PX_S_PFAD", "PM_DB_PX_R_PFAD", "PM_DB_PX_M_PFAD", "PM_DB_PX_FIRSTTIME",
+          "PM_DB_PX_FIRSTWRITE", "PM_DB_PX_LASTTIME", "pm_db_px_lastwrite"}) {
+        const auto spec = createFieldSpec(QString::fromLatin1(name));
+        ASSERT_TRUE(spec) << name;
+        EXPECT_EQ(QStringLiteral("PM_DB_PX_") + spec->label().name, QString::fromLatin1(name).toUpper());
+    }
+    EXPECT_EQ(createFieldSpec("DBZEICHNUNG_PX_ZINFO")->type(), QStringLiteral("M"));
+    EXPECT_EQ(createFieldSpec("PM_DB_PX_NOSUCH"), nullptr);
+
     const QList<IndexListRow> indexes = layout.INDEXLIST();
     ASSERT_EQ(indexes.size(), 2);
     EXPECT_EQ(indexes.at(0).file, QStringLiteral("PROJEKTE.NTX"));
