@@ -154,3 +154,18 @@ TEST_F(DbStructureTest, TheInstalledDictionaryDescribesTheCatalogue) {
               QStringLiteral("  7"));
     reader.CLOSE();
 }
+
+TEST_F(DbStructureTest, AMissingCompanionTableCountsAsAMissingDictionary) {
+    for (const char* missing : {"STRUCTURE.DBF", "INDEX.DBF"}) {
+        SCOPED_TRACE(missing);
+        writeDictionary(kDictionary);
+        messages_->clear();
+        ASSERT_TRUE(QFile::remove(path(QString::fromLatin1(missing))));
+        DBSTRUCTURE reader;
+        EXPECT_TRUE(reader.GETSTRUCTURE(QStringLiteral("VKRX")).isEmpty());
+        EXPECT_TRUE(reader.GETINDEX(QStringLiteral("VKRX")).isEmpty());
+        reader.CLOSE();
+        ASSERT_EQ(messages_->boxes().size(), 1);
+        EXPECT_EQ(messages_->boxes().first().caption, QStringLiteral("Dateninkonsistenz"));
+    }
+}

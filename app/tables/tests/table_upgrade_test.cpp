@@ -385,3 +385,42 @@ TEST_F(TableUpgradeTest, RecordCountKeepsTheCurrentRecord) {
     EXPECT_EQ(server.RECCOUNT(), 120);
     EXPECT_EQ(server.RecNo(), 57);
 }
+
+TEST_F(TableUpgradeTest, AnOlderCatalogueIsBroughtUpToTheInstalledDictionary) {
+    ASSERT_TRUE(installDictionaryTables(dir_.path()));
+    makeTable("DODIRID.DBF", {{"CODE_NR", "C", 5, 0}, {"TYPUS", "C", 80, 0}, {"L_S_FAR", "C", 3, 0}},
+              {{"01000", "Wohnbauflächen", "  1"}, {"01100", "Kleinsiedlungsgebiete", " 12"}});
+    bool updated = false;
+    EXPECT_TRUE(upgrade("DODIRID", QString(), "VKRX", &updated));
+    EXPECT_TRUE(updated);
+
+    MyServer catalogue(path("DODIRID"), true, true, "DBFCDX");
+    ASSERT_EQ(catalogue.RecCount(), 2);
+    const struct {
+        const char* field;
+        QVariant value;
+    } cases[] = {
+        {"TYPUS", QStringLiteral("Wohnbauflächen")}, // kept
+        {"L_S_FAR", QStringLiteral("  1")},          // kept, not the default
+        {"L_G_FAR", QStringLiteral("  7")},          // default with its blanks
+        {"L_N_LTP", QStringLiteral("continuous")},
+        {"L_F_LSTARK", -1.0},
+        {"L_G_PLOT", 1.0},
+        {"HPSCALE_F", QStringLiteral("1.0")},
+        {"S_WIN", QStringLiteral("0")},
+        {"WERT1", 0.0}, // no default: blank
+        {"USERMOD", false},
+        {"ALT_CODE", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QVariant value = catalogue.FieldGetTrim(c.field);
+        if (c.value.typeId() == QMetaType::Double) {
+            EXPECT_EQ(value.toDouble(), c.value.toDouble());
+        } else if (c.value.typeId() == QMetaType::Bool) {
+            EXPECT_EQ(value.toBool(), c.value.toBool());
+        } else {
+            EXPECT_EQ(value.toString(), c.value.toString());
+        }
+    }
+}
