@@ -1,0 +1,28 @@
+#pragma once
+// The value viewer: shows any value with its type in an information box
+// "Debug (<type>)"; a ";" in the text starts a new line. The main window
+// passes the names of the commands nothing handles to it.
+#include <QMessageBox>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+// A code block: evaluated once, without arguments.
+using CodeBlock = std::function<QVariant()>;
+
+// Type name and text of a value, as the box shows them.
+struct DebugView {
+    QString typeName;
+    QString text;
+};
+
+DebugView debugView(const QVariant& value);
+DebugView debugView(const CodeBlock& block);
+
+// Shows the box and answers the button that closed it.
+QMessageBox::StandardButton debug(const QVariant& value);
+QMessageBox::StandardButton debug(const CodeBlock& block);
+// A C string ("PSZ") and another pointer ("PTR").
+QMessageBox::StandardButton debug(const char* text);
+QMessageBox::StandardButton debug(const void* pointer);
