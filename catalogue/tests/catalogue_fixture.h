@@ -22,6 +22,8 @@ class CatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        // As the program runs: deleted records hidden.
+        dbGeneralDBServer::SetDeletedHidden(true);
         SetGlobal(QStringLiteral("CDBKPATH"), dir.path() + QStringLiteral("/"));
         SetGlobalObject(QStringLiteral("OSTATUSBAR"), &statusBar);
         counter = std::make_unique<dbAutoInc>(path(QStringLiteral("AUTOINC.DBF")));
@@ -30,6 +32,7 @@ protected:
     void TearDown() override {
         counter->Close();
         AxitGlobal();
+        dbGeneralDBServer::SetDeletedHidden(false);
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }

@@ -1,0 +1,247 @@
+#include "catalogue/db_festsetz.h"
+#include "catalogue/db_obj_prof.h"
+#include "catalogue_fixture.h"
+
+using namespace tessarin::catalogue::testing;
+
+namespace {
+
+class FestsetzTest : public CatalogueTest {
+protected:
+    // The standard profile as a test finds it after a first start.
+    void makeStandard(const QStringList& codes) {
+        makeProfiles({{1, "Standard", "DODIRID"}});
+        makeCatalogue(QStringLiteral("DODIRID.DBF"), codes);
+    }
+    QStringList codesInOrder(dbFestsetz& table) {
+        QStringList codes;
+        for (table.GoTop(); !table.Eof(); table.Skip()) {
+            codes << table.FieldGet("CODE_NR").toString().trimmed();
+        }
+        return codes;
+    }
+};
+
+// Stands in for the dictionary upgrade: reports that it added fields.
+class AddedFieldsDictionary : public MyServerDictionary {
+public:
+    bool CHKSTRUCFROMDIC(MyServer&, const QString&, const QString&, const QString&, bool* updated) override {
+        if (updated) {
+            *updated = true;
+        }
+        return true;
+    }
+    bool CREATEFROMDIC(MyServer&, const QString&, const QString&, const QString&) override { return false; }
+    bool CHKINDEXFROMDIC(MyServer&, const QString&) override { return false; }
+    FieldList GETNEWFIELDS(const FieldList&, const FieldList&) override { return {}; }
+    long RECCOUNT(MyServer& server) override { return server.RecCount(); }
+};
+
+} // namespace
+
+TEST_F(FestsetzTest, FirstStartMakesTheStandardProfileFromTheMaster) {
+    makeCatalogue(QStringLiteral("VKRX.DBF"), {"02000", "01000", "01010"});
+    counter->NewID(QStringLiteral("ObjProf")); // the counter stands at 1
+
+    dbFestsetz catalogue;
+    ASSERT_TRUE(catalogue.Used());
+    EXPECT_TRUE(messages->boxes().isEmpty());
+
+    const QList<QStringList> profiles = rowsOf(QStringLiteral("OBJPROF.DBF"));
+    ASSERT_EQ(profiles.size(), 1);
+    EXPECT_EQ(profiles.first(),
+              (QStringList{"2", "Standard", "DODIRID", QStringLiteral("Der vorgabemäßige Profilname")}));
+
+    ASSERT_TRUE(exists(QStringLiteral("DODIRID.DBF")));
+    for (const QStringList& row : rowsOf(QStringLiteral("DODIRID.DBF"))) {
+        EXPECT_EQ(row.at(2), QStringLiteral("false")) << "USERMOD of " << row.at(0).toStdString();
+    }
+    for (const QStringList& row : rowsOf(QStringLiteral("VKRX.DBF"))) {
+        EXPECT_EQ(row.at(2), QStringLiteral("true")) << "the master keeps its marks";
+    }
+    EXPECT_EQ(statusBar.messages(),
+              (QStringList{"Ich erzeuge Standard-Objektdatenbank...", "Standard-Objektdatenbank fertig!"}));
+    // Opened in code order on a freshly built index.
+    EXPECT_EQ(catalogue.FileSpec().completeBaseName(), QStringLiteral("DODIRID"));
+    EXPECT_EQ(codesInOrder(catalogue), (QStringList{"01000", "01010", "02000"}));
+    EXPECT_TRUE(catalogue.Seek(QStringLiteral("01010")));
+    EXPECT_TRUE(exists(QStringLiteral("DODIRID.CDX")));
+
+    // A later opening only tests the file.
+    dbFestsetz again;
+    EXPECT_EQ(rowsOf(QStringLiteral("OBJPROF.DBF")).size(), 1);
+    EXPECT_EQ(statusBar.messages().size(), 2);
+}
+
+// Only a profile named exactly "Standard" is taken over; its NR stays.
+TEST_F(FestsetzTest, TheStandardRecordIsFoundByItsExactName) {
+    struct Case {
+        const char* what;
+        QList<QVariantList> before;
+        QList<QStringList> after;
+    };
+    const QString info = QStringLiteral("Der vorgabemäßige Profilname");
+    const Case cases[] = {
+        {"a record Standard is rewritten",
+         {{4, "Plan", "PROF0004"}, {7, "Standard", "ALT"}},
+         {{"4", "Plan", "PROF0004", ""}, {"7", "Standard", "DODIRID", info}}},
+        {"Standard 2 is another profile",
+         {{5, "Standard 2", "PROF0005"}},
+         {{"5", "Standard 2", "PROF0005", ""}, {"1", "Standard", "DODIRID", info}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        erase(QStringLiteral("DODIRID.DBF"));
+        erase(QStringLiteral("DODIRID.CDX"));
+        erase(QStringLiteral("OBJPROF.DBF"));
+        erase(QStringLiteral("OBJPROF.DBT"));
+        erase(QStringLiteral("AUTOINC.DBF"));
+        counter = std::make_unique<dbAutoInc>(path(QStringLiteral("AUTOINC.DBF")));
+        SetGlobalObject(QStringLiteral("DBZAEHLER"), counter.get());
+        makeCatalogue(QStringLiteral("VKRX.DBF"), {"01000"});
+        makeProfiles(c.before);
+
+        dbFestsetz(QString()).CHKSTDDBF();
+        EXPECT_EQ(rowsOf(QStringLiteral("OBJPROF.DBF")), c.after);
+        erase(QStringLiteral("VKRX.DBF"));
+    }
+}
+
+// Without the master, or with a master that cannot be copied and opened, no
+// profile points at a missing table, and the server answers failure.
+TEST_F(FestsetzTest, AMissingOrBrokenMasterLeavesNoProfileBehind) {
+    struct Case {
+        const char* what;
+        QByteArray master; // empty: no file
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no master", {}, "Die Stammdatenbank VKRX.DBF ist nicht vorhanden!"},
+        {"damaged master", QByteArray("not a table"), "Ich kann VKRX.DBF nicht nach DODIRID.DBF kopieren!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages->clear();
+        erase(QStringLiteral("OBJPROF.DBF"));
+        erase(QStringLiteral("VKRX.DBF"));
+        if (!c.master.isEmpty()) {
+            QFile file(path(QStringLiteral("VKRX.DBF")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.master);
+        }
+
+        dbFestsetz catalogue;
+        EXPECT_FALSE(catalogue.Used());
+        EXPECT_FALSE(exists(QStringLiteral("DODIRID.DBF")));
+        EXPECT_TRUE(rowsOf(QStringLiteral("OBJPROF.DBF")).isEmpty());
+        ASSERT_GE(messages->boxes().size(), 1);
+        EXPECT_EQ(messages->boxes().first().caption, QStringLiteral("SYSTEMFEHLER"));
+        EXPECT_EQ(messages->boxes().first().text,
+                  QString::fromUtf8(c.reason) +
+                      QStringLiteral("\r\nDie Standard-Objektdatenbank wurde nicht erzeugt."));
+        // Nothing crashes on the closed server.
+        EXPECT_FALSE(catalogue.Append());
+        EXPECT_FALSE(catalogue.Delete());
+        EXPECT_FALSE(catalogue.Seek(QStringLiteral("01000")));
+        catalogue.SetDefaults();
+        EXPECT_FALSE(catalogue.CHECKINDEX(QStringLiteral("DODIRID")));
+    }
+}
+
+TEST_F(FestsetzTest, SetDefaultsGivesLineWeightsToColoursOneToNine) {
+    makeStandard({});
+    //                                  S        G        N        F        weights S, G, N, F
+    makeTable(QStringLiteral("PROF0001.DBF"), catalogueFields(),
+              {{"01000", "a", false, "  7", "  1", " 12", "  3", -1, -1, -1, -1},
+               {"01010", "b", false, "  0", " 10", "abc", "  5", -1, -1, -1, -1},
+               {"01020", "c", false, "  9", "   ", "  8", "  1", 3, 3, 3, 3}});
+    dbFestsetz catalogue(QStringLiteral("PROF0001"));
+    ASSERT_TRUE(catalogue.Used());
+    catalogue.SetDefaults();
+    catalogue.Close();
+
+    const QList<QStringList> rows = rowsOf(QStringLiteral("PROF0001.DBF"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].mid(7), (QStringList{"25", "18", "-1", "-1"}));
+    EXPECT_EQ(rows[1].mid(7), (QStringList{"-1", "-1", "-1", "-1"}));
+    EXPECT_EQ(rows[2].mid(7), (QStringList{"140", "3", "100", "3"}));
+}
+
+// After the dictionary reports new fields, the opening fills their weights.
+TEST_F(FestsetzTest, LineWeightsOfNewFieldsAreFilledAtOpening) {
+    makeStandard({});
+    makeTable(QStringLiteral("PROF0001.DBF"), catalogueFields(),
+              {{"01000", "a", false, "  2", "  4", "  6", "  1", 0, 0, 0, 0}});
+    AddedFieldsDictionary dictionary;
+    MyServer::SetDictionary(&dictionary);
+    {
+        dbFestsetz catalogue(QStringLiteral("PROF0001"));
+        EXPECT_TRUE(catalogue.Used());
+    }
+    MyServer::SetDictionary(nullptr);
+    EXPECT_EQ(rowsOf(QStringLiteral("PROF0001.DBF")).first().mid(7), (QStringList{"25", "50", "25", "0"}));
+
+    // Without an upgrade nothing is filled.
+    makeTable(QStringLiteral("PROF0002.DBF"), catalogueFields(),
+              {{"01000", "a", false, "  2", "  4", "  6", "  1", 0, 0, 0, 0}});
+    dbFestsetz(QStringLiteral("PROF0002")).Close();
+    EXPECT_EQ(rowsOf(QStringLiteral("PROF0002.DBF")).first().mid(7), (QStringList{"0", "0", "0", "0"}));
+}
+
+TEST_F(FestsetzTest, ARebuiltIndexComesWithTheDuplicatesCleanedUp) {
+    makeStandard({});
+    struct Case {
+        const char* what;
+        bool withAltCode;
+    };
+    for (const Case& c : {Case{"without ALT_CODE", false}, Case{"with ALT_CODE", true}}) {
+        SCOPED_TRACE(c.what);
+        erase(QStringLiteral("PROF0001.CDX"));
+        makeCatalogue(QStringLiteral("PROF0001.DBF"), {"01010", "02000", "01010", "01010"}, c.withAltCode);
+        {
+            // Tell the three records of 01010 apart.
+            dbGeneralDBServer writer(path(QStringLiteral("PROF0001.DBF")), false, false,
+                                     QStringLiteral("DBFCDX"));
+            writer.GoTo(3);
+            writer.FieldPut("TYPUS", QStringLiteral("zweite"));
+            writer.GoTo(4);
+            writer.FieldPut("TYPUS", QStringLiteral("dritte"));
+            writer.Close();
+        }
+        erase(QStringLiteral("PROF0001.CDX"));
+
+        dbFestsetz catalogue(QStringLiteral("PROF0001"));
+        ASSERT_TRUE(catalogue.Used());
+        EXPECT_EQ(catalogue.RecCount(), 2) << "packed";
+        EXPECT_EQ(codesInOrder(catalogue), (QStringList{"01010", "02000"}));
+        catalogue.GoTop();
+        EXPECT_EQ(catalogue.FieldGet("TYPUS").toString().trimmed(), QStringLiteral("Festsetzung 01010"));
+        EXPECT_EQ(catalogue.OrderName().toUpper(), QStringLiteral("CODE_NR"));
+        EXPECT_EQ(catalogue.SetOrder(QStringLiteral("ALT_CODE")), c.withAltCode);
+        catalogue.Close();
+    }
+}
+
+TEST_F(FestsetzTest, DeletedRecordsAreStoredBlankAndRecycled) {
+    makeStandard({"01000", "02000", "03000"});
+    dbFestsetz catalogue;
+    ASSERT_TRUE(catalogue.Used());
+
+    // Append on a table without deleted records adds one.
+    ASSERT_TRUE(catalogue.Append());
+    EXPECT_EQ(catalogue.RecCount(), 4);
+    EXPECT_EQ(catalogue.RecNo(), 4);
+    catalogue.FieldPut("CODE_NR", QStringLiteral("04000"));
+    catalogue.SaveRecord();
+
+    // Delete blanks the record; Append takes it back.
+    ASSERT_TRUE(catalogue.Seek(QStringLiteral("02000")));
+    ASSERT_TRUE(catalogue.Delete());
+    EXPECT_EQ(rowsOf(QStringLiteral("DODIRID.DBF")).size(), 3);
+    ASSERT_TRUE(catalogue.Append());
+    EXPECT_EQ(catalogue.RecNo(), 2);
+    EXPECT_FALSE(catalogue.Deleted());
+    EXPECT_TRUE(catalogue.FieldGet("TYPUS").toString().trimmed().isEmpty());
+    EXPECT_EQ(catalogue.RecCount(), 4);
+    EXPECT_TRUE(dbGeneralDBServer::DeletedHidden()) << "the setting is restored";
+}
