@@ -1,16 +1,15 @@
 #pragma once
 // Copying and erasing the files of a table the way the table upgrade needs
-// it: a file that is open in this process or in another one is refused, and a
-// copy replaces its target only as a whole (written beside it, then renamed
-// over it). Stands in until the shared file operations of the platform can be
-// used here.
+// it, through the Windows file rules of the platform: a file that is open in
+// this process or in another one is not copied over or erased, and a copy
+// replaces its target only as a whole.
 #include <QString>
 
 namespace tessarin::tables {
 
-// Copies `source` over `target`. False when the source is missing, the
-// target is in use, or the copy cannot be written; the target is then as it
-// was.
+// Copies `source` over `target` (found without regard to case). False when
+// the source is missing, the target is in use, or the copy cannot be
+// written; the target is then as it was.
 bool copyTableFile(const QString& source, const QString& target);
 
 // Erases `path` unless it is in use. True when the file is gone afterwards.
