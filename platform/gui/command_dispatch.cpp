@@ -127,10 +127,12 @@ DispatchResult dispatchCommand(QObject* owner, const QString& command, QObject**
     if (name.isEmpty()) {
         return DispatchResult::Unknown;
     }
-    if (owner != nullptr) {
-        const int index = findMethod(owner->metaObject(), name);
+    // A window that has no method of that name passes the command on to the
+    // window that owns it.
+    for (QObject* target = owner; target != nullptr; target = target->parent()) {
+        const int index = findMethod(target->metaObject(), name);
         if (index >= 0) {
-            owner->metaObject()->method(index).invoke(owner, Qt::DirectConnection);
+            target->metaObject()->method(index).invoke(target, Qt::DirectConnection);
             return DispatchResult::Called;
         }
     }

@@ -26,9 +26,10 @@ void setCommandName(QAction* action, const QString& name);
 // arguments. An exact match wins; otherwise case is ignored.
 bool hasCommandMethod(const QObject* owner, const QString& command);
 
-// Runs the command: the owner's method of that name, else a new object of the
-// class of that name (ClassFactory) with the owner as its owner; a window is
-// shown through its Show method when it has one. `created`, when given,
+// Runs the command: the owner's method of that name, or else that of the
+// window owning it (and so on up), else a new object of the class of that
+// name (ClassFactory) with the owner as its owner; a window is shown through
+// its Show method when it has one. `created`, when given,
 // receives the new object.
 DispatchResult dispatchCommand(QObject* owner, const QString& command, QObject** created = nullptr);
 

@@ -50,6 +50,11 @@ TEST(CommandDispatch, MethodOfTheNameRunsElseTheWindowOfTheNameIsMade) {
     EXPECT_EQ(window->parentWidget(), &owner);
     EXPECT_EQ(window->shown, 1);
 
+    QWidget explorer(&owner, Qt::Window);
+    EXPECT_EQ(dispatchCommand(&explorer, "DS_NEU"), DispatchResult::Called)
+        << "passed on to the owning window";
+    EXPECT_EQ(owner.calls.last(), "DS_NEU");
+
     EXPECT_EQ(dispatchCommand(&owner, "NeedsArgument"), DispatchResult::Unknown);
     EXPECT_EQ(dispatchCommand(&owner, "GIBTESNICHT"), DispatchResult::Unknown);
     EXPECT_EQ(dispatchCommand(nullptr, "wdlgTestFenster"), DispatchResult::Created)

@@ -1,0 +1,126 @@
+#include "fennick/my_explorer.h"
+
+#include "gui/class_factory.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename T> T* makeByName(const QString& className, QWidget* owner) {
+    if (className.isEmpty() || !tessarin::gui::ClassFactory::isRegistered(className)) {
+        return nullptr;
+    }
+    QObject* made = tessarin::gui::ClassFactory::create(className, owner);
+    if (auto* typed = qobject_cast<T*>(made)) {
+        return typed;
+    }
+    delete made;
+    return nullptr;
+}
+
+} // namespace
+
+MyExplorer::MyExplorer(QWidget* owner, bool labels, const QString& treeViewClass,
+                       const QString& listViewClass)
+    : QWidget(owner, owner != nullptr ? Qt::Window : Qt::WindowFlags()), splitter_(new QSplitter(this)) {
+    tree_ = makeByName<QTreeWidget>(treeViewClass, this);
+    if (tree_ == nullptr) {
+        tree_ = new QTreeWidget(this);
+    }
+    list_ = makeByName<MyListView>(listViewClass, this);
+    if (list_ == nullptr) {
+        list_ = new MyListView(this);
+    }
+    tree_->setHeaderHidden(true);
+    splitter_->addWidget(pane(tree_, labels ? &treeLabel_ : nullptr));
+    splitter_->addWidget(pane(list_, labels ? &listLabel_ : nullptr));
+    splitter_->setStretchFactor(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter_);
+
+    connect(tree_, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+                TREEVIEWSELECTIONCHANGED(current, previous);
+            });
+    connect(tree_, &QTreeWidget::itemPressed, this,
+            [this](QTreeWidgetItem* item) { TREEVIEWMOUSEBUTTONDOWN(item); });
+    connect(tree_, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { TREEVIEWMOUSEBUTTONDOUBLECLICK(item); });
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(list_->DetailsView()),
+                                    static_cast<QAbstractItemView*>(list_->IconView())}) {
+        connect(view, &QAbstractItemView::pressed, this,
+                [this](const QModelIndex& index) { LISTVIEWMOUSEBUTTONDOWN(index.row()); });
+        connect(view, &QAbstractItemView::doubleClicked, this,
+                [this](const QModelIndex& index) { LISTVIEWMOUSEBUTTONDOUBLECLICK(index.row()); });
+    }
+    connect(list_->DetailsView()->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { LISTVIEWCOLUMNCLICK(column); });
+}
+
+QWidget* MyExplorer::pane(QWidget* view, QLabel** label) {
+    auto* holder = new QWidget(splitter_);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    if (label != nullptr) {
+        *label = new QLabel(holder);
+        layout->addWidget(*label);
+    }
+    view->setParent(holder);
+    layout->addWidget(view);
+    return holder;
+}
+
+QLabel* MyExplorer::PaneLabel(int pane) const {
+    return pane == TreePane ? treeLabel_ : pane == ListPane ? listLabel_ : nullptr;
+}
+
+QSize MyExplorer::GetPaneSize(int pane) const {
+    QWidget* holder = pane == TreePane   ? splitter_->widget(0)
+                      : pane == ListPane ? splitter_->widget(1)
+                                         : nullptr;
+    return holder != nullptr ? holder->size() : QSize();
+}
+
+void MyExplorer::SetPaneSize(const QSize& size, int pane) {
+    if (pane != TreePane && pane != ListPane) {
+        return;
+    }
+    QList<int> sizes = splitter_->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    const int wanted = qBound(0, size.width(), qMax(total, size.width()));
+    if (pane == TreePane) {
+        sizes = {wanted, qMax(0, total - wanted)};
+    } else {
+        sizes = {qMax(0, total - wanted), wanted};
+    }
+    splitter_->setSizes(sizes);
+}
+
+void MyExplorer::Show(int showState) {
+    if (showState == ShowCentered) {
+        Center();
+    }
+    show();
+}
+
+void MyExplorer::Center() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr || !isWindow()) {
+        return;
+    }
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void MyExplorer::TREEVIEWSELECTIONCHANGED(QTreeWidgetItem*, QTreeWidgetItem*) {}
+void MyExplorer::TREEVIEWMOUSEBUTTONDOWN(QTreeWidgetItem*) {}
+void MyExplorer::TREEVIEWMOUSEBUTTONDOUBLECLICK(QTreeWidgetItem*) {}
+void MyExplorer::LISTVIEWMOUSEBUTTONDOWN(int) {}
+void MyExplorer::LISTVIEWMOUSEBUTTONDOUBLECLICK(int) {}
+void MyExplorer::LISTVIEWCOLUMNCLICK(int) {}
