@@ -2,12 +2,12 @@
 
 #include <QStringList>
 
+namespace tessarin::tables {
+
 FieldSpec::FieldSpec(const QString& fieldName, const QString& type, int length, int decimals,
                      const QString& helpPrefix)
-    : label_{fieldName, tessarin::tables::fieldCaption(fieldName), QString(), helpPrefix + fieldName},
-      type_(type), length_(length), decimals_(decimals) {}
-
-namespace tessarin::tables {
+    : label_{fieldName, fieldCaption(fieldName), QString(), helpPrefix + fieldName}, type_(type),
+      length_(length), decimals_(decimals) {}
 
 QString fieldCaption(const QString& fieldName) {
     QStringList words = fieldName.split(QLatin1Char('_'), Qt::SkipEmptyParts);

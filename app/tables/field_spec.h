@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace tessarin::tables {
+
 struct HyperLabel {
     QString name;
     QString caption;
@@ -34,8 +36,6 @@ private:
     int decimals_;
 };
 
-namespace tessarin::tables {
-
 // A new field spec of a generated layout by its class name, in any case
 // ("PM_DB_PX_NAME", "DBZEICHNUNG_PX_ZINFO"); nullptr for an unknown name.
 std::unique_ptr<FieldSpec> createFieldSpec(const QString& className);
@@ -48,7 +48,7 @@ QString fieldCaption(const QString& fieldName);
 
 // One generated field-spec class: CLASS for FIELD of TYPE, LENGTH, DECIMALS.
 #define TESSARIN_FIELD_SPEC(CLASS, FIELD, TYPE, LENGTH, DECIMALS, HELP_PREFIX)                               \
-    class CLASS : public FieldSpec {                                                                         \
+    class CLASS : public ::tessarin::tables::FieldSpec {                                                     \
     public:                                                                                                  \
         CLASS()                                                                                              \
             : FieldSpec(QStringLiteral(#FIELD), QStringLiteral(TYPE), LENGTH, DECIMALS,                      \

@@ -3,10 +3,10 @@
 #include "tables/text_rules.h"
 
 GeneratedServer::GeneratedServer(const QString& name, const QString& driver, int order,
-                                 const HyperLabel& label)
+                                 const tessarin::tables::HyperLabel& label)
     : CNAME(name), XDRIVER(driver), NORDER(order), serverLabel_(label) {}
 
-const FieldSpec* GeneratedServer::boundFieldSpec(const QString& fieldName) const {
+const tessarin::tables::FieldSpec* GeneratedServer::boundFieldSpec(const QString& fieldName) const {
     const auto found = bound_.constFind(tessarin::tables::comparableName(fieldName));
     return found == bound_.constEnd() ? nullptr : found->get();
 }

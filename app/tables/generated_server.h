@@ -15,7 +15,7 @@
 struct FieldDescRow {
     QString symbol;
     QString name;
-    std::shared_ptr<FieldSpec> spec;
+    std::shared_ptr<tessarin::tables::FieldSpec> spec;
 };
 
 struct OrderRow {
@@ -56,12 +56,13 @@ public:
     virtual QList<FieldDescRow> FIELDDESC() const = 0;
     virtual QList<IndexListRow> INDEXLIST() const = 0;
 
-    const HyperLabel& serverLabel() const { return serverLabel_; }
+    const tessarin::tables::HyperLabel& serverLabel() const { return serverLabel_; }
     // The field spec bound to a field when the table opened; nullptr when none.
-    const FieldSpec* boundFieldSpec(const QString& fieldName) const;
+    const tessarin::tables::FieldSpec* boundFieldSpec(const QString& fieldName) const;
 
 protected:
-    GeneratedServer(const QString& name, const QString& driver, int order, const HyperLabel& label);
+    GeneratedServer(const QString& name, const QString& driver, int order,
+                    const tessarin::tables::HyperLabel& label);
 
     // The generated opening; call it from the most derived layout's
     // constructor. Given values replace the defaults of the layout.
@@ -71,6 +72,6 @@ protected:
 private:
     QString inFolder(const QString& folder, const QString& file) const;
 
-    HyperLabel serverLabel_;
-    QHash<QString, std::shared_ptr<FieldSpec>> bound_;
+    tessarin::tables::HyperLabel serverLabel_;
+    QHash<QString, std::shared_ptr<tessarin::tables::FieldSpec>> bound_;
 };

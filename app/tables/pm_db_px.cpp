@@ -2,8 +2,8 @@
 
 namespace {
 
-const HyperLabel kLabel{QStringLiteral("PM_DB_PX"), QStringLiteral("pm_db_PX"), QStringLiteral("pm_db_PX"),
-                        QStringLiteral("pm_db_PX")};
+const tessarin::tables::HyperLabel kLabel{QStringLiteral("PM_DB_PX"), QStringLiteral("pm_db_PX"),
+                                          QStringLiteral("pm_db_PX"), QStringLiteral("pm_db_PX")};
 
 } // namespace
 
