@@ -164,6 +164,24 @@ TEST(DamagedFileTest, MemoReaderChecksEveryLength) {
     EXPECT_FALSE(st);
 }
 
+TEST(DamagedFileTest, DbaseFourMemoBlocksReadByTheirLength) {
+    TempFolder dir;
+    std::string bytes = makeGood(dir);
+    bytes[0] = static_cast<char>(0x8B); // dBASE IV with memo
+    std::memcpy(bytes.data() + headerLength + 1 + 5 + 4 + 8, "         1", 10);
+    writeBytes(dir / "G.DBF", bytes);
+    std::string dbt(512, '\0');
+    dbt[0] = 2;
+    dbt += std::string("\xFF\xFF\x08\x00\x0F\x00\x00\x00", 8) + "hello\x1Aworld" +
+           std::string(512 - 8 - 11, '\0');
+    writeBytes(dir / "G.DBT", dbt);
+    Status st = Status::success();
+    auto t = Table::open(dir / "G.DBF", OpenOptions{false, true, "DBFNTX"}, st);
+    ASSERT_TRUE(t) << st.message();
+    EXPECT_EQ(t->fieldGet(4).text(), "hello\x1A"
+                                     "w"); // 15 bytes with the head: the length decides
+}
+
 TEST(DamagedFileTest, AMissingMemoFileIsNamed) {
     TempFolder dir;
     makeGood(dir);
