@@ -15,6 +15,7 @@ enum Status : long {
     StatusSharingViolation = 32, // ERROR_SHARING_VIOLATION
     StatusLockViolation = 33,    // ERROR_LOCK_VIOLATION: the store stayed locked too long
     StatusFileExists = 80,       // ERROR_FILE_EXISTS
+    StatusAlreadyExists = 183,   // ERROR_ALREADY_EXISTS
     StatusInvalidParameter = 87, // ERROR_INVALID_PARAMETER
     StatusMoreData = 234,        // ERROR_MORE_DATA
     StatusNoMoreItems = 259,     // ERROR_NO_MORE_ITEMS
