@@ -124,7 +124,7 @@ long moveFile(const std::filesystem::path& source, const std::filesystem::path& 
     std::error_code ec;
     const bool sameFile = existingTarget && std::filesystem::equivalent(*from, *existingTarget, ec);
     if (existingTarget && !sameFile)
-        return StatusFileExists;
+        return StatusAlreadyExists;
     if (OpenFileTable::isInUse(*from))
         return StatusSharingViolation;
     // A new name that differs only in case keeps the case given.
@@ -140,7 +140,7 @@ long moveFile(const std::filesystem::path& source, const std::filesystem::path& 
         return StatusSuccess;
     }
     if (errno == EEXIST && !sameFile)
-        return StatusFileExists;
+        return StatusAlreadyExists;
     return ::rename(from->c_str(), to.c_str()) == 0 ? StatusSuccess : statusOfErrno(errno);
 }
 

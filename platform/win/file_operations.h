@@ -16,7 +16,7 @@ long deleteFile(const std::filesystem::path& path);
 // Copies the bytes and the last-write time; the target is replaced only as a
 // whole. StatusFileExists when the target exists and failIfExists is set.
 long copyFile(const std::filesystem::path& source, const std::filesystem::path& target, bool failIfExists);
-// Renames or moves a file; an existing target answers StatusFileExists.
+// Renames or moves a file; an existing target answers StatusAlreadyExists.
 long moveFile(const std::filesystem::path& source, const std::filesystem::path& target);
 
 } // namespace tessarin::win

@@ -24,6 +24,8 @@ QString statusText(long status) {
             "The process cannot access the file because it is being used by another process.");
     case StatusFileExists:
         return QStringLiteral("The file exists.");
+    case StatusAlreadyExists:
+        return QStringLiteral("Cannot create a file when that file already exists.");
     case StatusInvalidParameter:
         return QStringLiteral("The parameter is incorrect.");
     case StatusMoreData:

@@ -96,7 +96,7 @@ TEST_F(FileOperationsTest, AnswersTheStatusesWindowsGives) {
     EXPECT_EQ(copyFile(path("A.TXT"), path("B.TXT"), true), StatusFileExists);
     EXPECT_EQ(contents(path("B.TXT")), "b");
     EXPECT_EQ(copyFile(path("A.TXT"), path("NOFOLDER/X.TXT"), false), StatusPathNotFound);
-    EXPECT_EQ(moveFile(path("A.TXT"), path("B.TXT")), StatusFileExists);
+    EXPECT_EQ(moveFile(path("A.TXT"), path("B.TXT")), StatusAlreadyExists);
     EXPECT_EQ(moveFile(path("MISSING.TXT"), path("C.TXT")), StatusFileNotFound);
     EXPECT_EQ(moveFile(path("a.txt"), path("a.Txt")), StatusSuccess); // only the case changes
     EXPECT_TRUE(fs::exists(path("a.Txt")));
