@@ -16,17 +16,27 @@ FieldList dbLGI::Structure() {
 }
 
 dbLGI& dbLGI::Init() {
+    if (groups_) {
+        groups_->Close();
+        delete groups_;
+    }
     groups_ = new dbLG(this);
     CREATEDBLGI();
     eraseProgramFile(QStringLiteral("LayGPI.CDX")); // refused while another server holds it
-    if (MyServer::Init(programFile(QStringLiteral("LayGPI.DBF")), true, false, QStringLiteral("DBFCDX"))) {
+    // The opening closes what was open first: only its own table, not the
+    // group table just made.
+    opening_ = true;
+    const bool opened =
+        MyServer::Init(programFile(QStringLiteral("LayGPI.DBF")), true, false, QStringLiteral("DBFCDX"));
+    opening_ = false;
+    if (opened) {
         CHECKINDEX();
     }
     return *this;
 }
 
 bool dbLGI::Close() {
-    if (groups_) {
+    if (groups_ && !opening_) {
         groups_->Close();
     }
     return MyServer::Close();

@@ -27,4 +27,5 @@ public:
 
 private:
     QPointer<dbLG> groups_;
+    bool opening_ = false;
 };
