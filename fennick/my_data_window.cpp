@@ -1,14 +1,13 @@
 #include "fennick/my_data_window.h"
 
 #include "gui/message_service.h"
+#include "gui/window_placement.h"
 #include "harrowin/db_buffered_server.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHeaderView>
-#include <QScreen>
 
 using tessarin::gui::FieldBinding;
 using tessarin::gui::MessageService;
@@ -156,22 +155,7 @@ void MyDataWindow::EndWindow() {
 }
 
 void MyDataWindow::Center() {
-    if (!isWindow()) {
-        // A child window is centred in its owner.
-        if (parentWidget() != nullptr) {
-            QRect frame = geometry();
-            frame.moveCenter(parentWidget()->rect().center());
-            move(frame.topLeft());
-        }
-        return;
-    }
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return;
-    }
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
+    tessarin::gui::centreWindow(this);
 }
 
 bool MyDataWindow::serverNotify(dbGeneralDBServer&, int kind, const QVariant& description) {

@@ -21,6 +21,9 @@ public:
     // a modeless one answers 0 at once.
     Q_INVOKABLE int Show(int showState = ShowNormal);
 
+    // Centres the dialog on the screen.
+    Q_INVOKABLE void Center() { centre(); }
+
     // Ends the dialog with the given result. Subclasses that hold resources
     // release them here and then call the base.
     Q_INVOKABLE virtual void EndDialog(int result = 0);

@@ -1,10 +1,9 @@
 #include "fennick/my_explorer.h"
 
 #include "gui/class_factory.h"
+#include "gui/window_placement.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -109,13 +108,7 @@ void MyExplorer::Show(int showState) {
 }
 
 void MyExplorer::Center() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr || !isWindow()) {
-        return;
-    }
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
+    tessarin::gui::centreWindow(this);
 }
 
 void MyExplorer::TREEVIEWSELECTIONCHANGED(QTreeWidgetItem*, QTreeWidgetItem*) {}

@@ -1,6 +1,7 @@
 // A record window over a real table: binding by name, saving under a record
 // lock, new, delete and copy record, the browse view and the child controls.
 #include "fennick/my_data_window.h"
+#include "fennick/sle_standard.h"
 #include "gui/command_dispatch.h"
 #include "gui/scripted_message_service.h"
 #include "gui/tests/table_fixture.h"
@@ -207,6 +208,27 @@ TEST_F(MyDataWindowTest, MenuCommandsReachTheWindowsMethods) {
     EXPECT_EQ(window.CurrentView(), MyDataWindow::BROWSEVIEW);
     EXPECT_EQ(dispatchCommand(&window, "VIEWFORM"), DispatchResult::Called);
     EXPECT_EQ(window.CurrentView(), MyDataWindow::FORMVIEW);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MyDataWindowTest, EditTemplateGivesTheDecimalsShown) {
+    MyServer server(file_);
+    MyDataWindow window;
+    auto* betrag = new sleStandard(&window, "99999.9");
+    betrag->setObjectName("BETRAG");
+    auto* plain = new sleStandard(&window);
+    plain->setObjectName("NAME");
+    window.Use(&server);
+    EXPECT_EQ(betrag->text(), "12.5");
+    EXPECT_EQ(plain->CurrentText(), "Maier");
+    betrag->setText("3.25");
+    emit betrag->textEdited("3.25");
+    window.SAVERECORD();
+    MyServer reader(file_);
+    EXPECT_DOUBLE_EQ(reader.FieldGet("BETRAG").toDouble(), 3.25) << "the field keeps its own decimals";
 }
 
 } // namespace
