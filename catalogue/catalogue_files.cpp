@@ -1,10 +1,7 @@
 #include "catalogue/catalogue_files.h"
 
-#include "core/case_insensitive_path.h"
-#include "fennick/named_globals.h"
+#include "tables/table_folder.h"
 #include "win/file_operations.h"
-
-#include <QDir>
 
 namespace tessarin::catalogue {
 
@@ -17,23 +14,15 @@ std::filesystem::path toPath(const QString& path) {
 } // namespace
 
 QString programFolder() {
-    QString folder = GetGlobal(QStringLiteral("CDBKPATH")).toString();
-    if (folder.isEmpty()) {
-        folder = QDir::currentPath();
-    }
-    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!folder.endsWith(QLatin1Char('/'))) {
-        folder += QLatin1Char('/');
-    }
-    return folder;
+    return tables::programFolder();
 }
 
 QString programFile(const QString& name) {
-    return QString::fromStdString(resolvePath(toPath(programFolder() + name)).string());
+    return tables::programFile(name);
 }
 
 bool programFileExists(const QString& name) {
-    return findExistingPath(toPath(programFolder() + name)).has_value();
+    return tables::fileExists(programFolder() + name);
 }
 
 bool eraseProgramFile(const QString& name) {

@@ -1,14 +1,11 @@
 #include "catalogue/status_sink.h"
 
-#include "fennick/named_globals.h"
+#include "tables/status_bar_text.h"
 
 namespace tessarin::catalogue {
 
 void showStatusText(const QString& text) {
-    QObject* statusBar = GetGlobal(QStringLiteral("OSTATUSBAR")).value<QObject*>();
-    if (statusBar) {
-        QMetaObject::invokeMethod(statusBar, "showMessage", Qt::DirectConnection, Q_ARG(QString, text));
-    }
+    tables::showStatusBarText(text);
 }
 
 void StatusSink::showMessage(const QString& text, int) {

@@ -1,6 +1,8 @@
 #include "catalogue/db_festsetz.h"
 #include "catalogue/db_obj_prof.h"
 #include "catalogue_fixture.h"
+#include "tables/dictionary_tables.h"
+#include "tables/table_upgrade.h"
 
 using namespace tessarin::catalogue::testing;
 
@@ -20,21 +22,6 @@ protected:
         }
         return codes;
     }
-};
-
-// Stands in for the dictionary upgrade: reports that it added fields.
-class AddedFieldsDictionary : public MyServerDictionary {
-public:
-    bool CHKSTRUCFROMDIC(MyServer&, const QString&, const QString&, const QString&, bool* updated) override {
-        if (updated) {
-            *updated = true;
-        }
-        return true;
-    }
-    bool CREATEFROMDIC(MyServer&, const QString&, const QString&, const QString&) override { return false; }
-    bool CHKINDEXFROMDIC(MyServer&, const QString&) override { return false; }
-    FieldList GETNEWFIELDS(const FieldList&, const FieldList&) override { return {}; }
-    long RECCOUNT(MyServer& server) override { return server.RecCount(); }
 };
 
 } // namespace
@@ -167,25 +154,34 @@ TEST_F(FestsetzTest, SetDefaultsGivesLineWeightsToColoursOneToNine) {
     EXPECT_EQ(rows[2].mid(7), (QStringList{"140", "3", "100", "3"}));
 }
 
-// After the dictionary reports new fields, the opening fills their weights.
+// An older catalogue brought up to the installed dictionary: the new line
+// weight fields get their weights from the colours.
 TEST_F(FestsetzTest, LineWeightsOfNewFieldsAreFilledAtOpening) {
+    ASSERT_TRUE(tessarin::tables::installDictionaryTables(dir.path()));
+    tessarin::tables::installDictionary();
     makeStandard({});
-    makeTable(QStringLiteral("PROF0001.DBF"), catalogueFields(),
-              {{"01000", "a", false, "  2", "  4", "  6", "  1", 0, 0, 0, 0}});
-    AddedFieldsDictionary dictionary;
-    MyServer::SetDictionary(&dictionary);
+    const FieldList older = catalogueFields().mid(0, 7);
+    makeTable(QStringLiteral("PROF0001.DBF"), older, {{"01000", "a", false, "  2", "  4", " 12", "  1"}});
     {
         dbFestsetz catalogue(QStringLiteral("PROF0001"));
-        EXPECT_TRUE(catalogue.Used());
+        ASSERT_TRUE(catalogue.Used());
+        ASSERT_GT(catalogue.FieldPos(QStringLiteral("L_S_LSTARK")), 0);
+        ASSERT_TRUE(catalogue.Seek(QStringLiteral("01000")));
+        EXPECT_EQ(catalogue.FieldGet("L_S_LSTARK").toInt(), 25);
+        EXPECT_EQ(catalogue.FieldGet("L_G_LSTARK").toInt(), 50);
+        EXPECT_EQ(catalogue.FieldGet("L_N_LSTARK").toInt(), -1) << "colour 12 keeps the default";
+        EXPECT_EQ(catalogue.FieldGet("L_F_LSTARK").toInt(), -1) << "the colour version is not touched";
+        EXPECT_EQ(catalogue.FieldGet("TYPUS").toString().trimmed(), QStringLiteral("a"));
     }
+    // Opened again without an upgrade, weights changed by hand stay.
+    {
+        dbFestsetz catalogue(QStringLiteral("PROF0001"));
+        catalogue.FieldPut("L_S_LSTARK", 70);
+        catalogue.SaveRecord();
+    }
+    dbFestsetz catalogue(QStringLiteral("PROF0001"));
+    EXPECT_EQ(catalogue.FieldGet("L_S_LSTARK").toInt(), 70);
     MyServer::SetDictionary(nullptr);
-    EXPECT_EQ(rowsOf(QStringLiteral("PROF0001.DBF")).first().mid(7), (QStringList{"25", "50", "25", "0"}));
-
-    // Without an upgrade nothing is filled.
-    makeTable(QStringLiteral("PROF0002.DBF"), catalogueFields(),
-              {{"01000", "a", false, "  2", "  4", "  6", "  1", 0, 0, 0, 0}});
-    dbFestsetz(QStringLiteral("PROF0002")).Close();
-    EXPECT_EQ(rowsOf(QStringLiteral("PROF0002.DBF")).first().mid(7), (QStringList{"0", "0", "0", "0"}));
 }
 
 TEST_F(FestsetzTest, ARebuiltIndexComesWithTheDuplicatesCleanedUp) {
