@@ -1,0 +1,58 @@
+// Opening the browse view over a large table: the model reads only the first
+// batch of rows, so a table of 100,000 records opens as fast as a small one.
+#include "gui/server_table_model.h"
+#include "harrowin/my_server.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString writeTable(const QString& folder, int records) {
+    const QString file = QDir(folder).filePath(QStringLiteral("GROSS.DBF"));
+    dbGeneralDBServer::CreateTable(file,
+                                   FieldList{{"NAME", "C", 20, 0}, {"NR", "N", 8, 0}, {"DATUM", "D", 8, 0}});
+    MyServer server(file, false);
+    server.TurboEin();
+    for (int i = 1; i <= records; ++i) {
+        server.Append();
+        server.FieldPut(1, QStringLiteral("Datensatz %1").arg(i));
+        server.FieldPut(2, i);
+    }
+    server.TurboAus();
+    server.Close();
+    return file;
+}
+
+void openBrowseView(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString file = writeTable(dir.path(), int(state.range(0)));
+    MyServer server(file);
+    for (auto _ : state) {
+        tessarin::gui::ServerTableModel model(&server);
+        QTableView view;
+        view.setModel(&model);
+        view.resize(600, 400);
+        view.show();
+        QCoreApplication::processEvents();
+        if (model.rowCount() == 0) {
+            state.SkipWithError("no rows");
+        }
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+BENCHMARK(openBrowseView)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
