@@ -184,6 +184,34 @@ TEST_F(FestsetzTest, LineWeightsOfNewFieldsAreFilledAtOpening) {
     MyServer::SetDictionary(nullptr);
 }
 
+// The whole first start with the installed dictionary: the copy of an older
+// master is brought up to the dictionary and opened in code order.
+TEST_F(FestsetzTest, FirstStartWithTheInstalledDictionary) {
+    ASSERT_TRUE(tessarin::tables::installDictionaryTables(dir.path()));
+    tessarin::tables::installDictionary();
+    makeTable(QStringLiteral("VKRX.DBF"), catalogueFields().mid(0, 7),
+              {{"02000", "b", true, "  1"}, {"01000", "a", true, "  9"}, {"01000", "doppelt", true}});
+    {
+        dbFestsetz catalogue;
+        ASSERT_TRUE(catalogue.Used());
+        EXPECT_GT(catalogue.FieldPos(QStringLiteral("ALT_CODE")), 0);
+        EXPECT_TRUE(catalogue.SetOrder(QStringLiteral("ALT_CODE")));
+        ASSERT_TRUE(catalogue.SetOrder(QStringLiteral("CODE_NR")));
+        QStringList rows;
+        for (catalogue.GoTop(); !catalogue.Eof(); catalogue.Skip()) {
+            rows << catalogue.FieldGet("CODE_NR").toString() + QLatin1Char(' ') +
+                        catalogue.FieldGet("USERMOD").toString() + QLatin1Char(' ') +
+                        catalogue.FieldGet("L_S_LSTARK").toString();
+        }
+        EXPECT_EQ(rows, (QStringList{"01000 false 140", "02000 false 18"}));
+    }
+    MyServer::SetDictionary(nullptr);
+    // The upgrade shows its own progress after the standard table is made.
+    EXPECT_EQ(statusBar.messages().mid(0, 2),
+              (QStringList{"Ich erzeuge Standard-Objektdatenbank...", "Standard-Objektdatenbank fertig!"}));
+    EXPECT_TRUE(messages->boxes().isEmpty());
+}
+
 TEST_F(FestsetzTest, ARebuiltIndexComesWithTheDuplicatesCleanedUp) {
     makeStandard({});
     struct Case {
