@@ -70,6 +70,13 @@ void registerTableClasses() {
     }
 }
 
+namespace {
+
+// The program finds the classes by name as soon as it has loaded the library.
+const bool registeredAtLoad = (registerTableClasses(), true);
+
+} // namespace
+
 QObject* createTableClass(const QString& className, const QVariantList& arguments, QObject* parent) {
     for (const auto& entry : makers()) {
         if (entry.first.compare(className.trimmed(), Qt::CaseInsensitive) == 0) {

@@ -12,7 +12,8 @@ namespace tessarin::catalogue {
 // The class names this library provides.
 QUARNEL_EXPORT QStringList tableClassNames();
 // Registers every table class with the window and class factory, so that
-// ClassFactory::create makes them (without arguments) by name.
+// ClassFactory::create makes them (without arguments) by name. Loading the
+// library does it once; calling it again is harmless.
 QUARNEL_EXPORT void registerTableClasses();
 // A new table object of the named class (name compared without regard to
 // case), with the arguments of its Init: dbFestsetz takes table name, shared

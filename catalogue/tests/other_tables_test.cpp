@@ -155,7 +155,7 @@ TEST_F(OtherTablesTest, TableClassesAreMadeByName) {
     makeProfiles({{1, "Standard", "DODIRID"}});
     makeCatalogue(QStringLiteral("DODIRID.DBF"), {"01000"});
     makeCatalogue(QStringLiteral("PROF0001.DBF"), {"02000"});
-    tessarin::catalogue::registerTableClasses();
+    // Registered when the library was loaded.
     for (const QString& name : tessarin::catalogue::tableClassNames()) {
         SCOPED_TRACE(name.toStdString());
         std::unique_ptr<QObject> object(tessarin::gui::ClassFactory::create(name.toUpper()));
