@@ -34,4 +34,8 @@ bool copyProgramFile(const QString& source, const QString& target) {
            win::StatusSuccess;
 }
 
+bool moveProgramFile(const QString& source, const QString& target) {
+    return win::moveFile(toPath(programFile(source)), toPath(programFile(target))) == win::StatusSuccess;
+}
+
 } // namespace tessarin::catalogue

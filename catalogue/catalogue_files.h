@@ -20,5 +20,8 @@ QUARNEL_EXPORT bool programFileExists(const QString& name);
 bool eraseProgramFile(const QString& name);
 // Copies `source` over `target`, both in the program folder.
 bool copyProgramFile(const QString& source, const QString& target);
+// Renames `source` to `target` in the program folder; never replaces an
+// existing `target`.
+bool moveProgramFile(const QString& source, const QString& target);
 
 } // namespace tessarin::catalogue

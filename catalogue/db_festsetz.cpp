@@ -127,24 +127,42 @@ dbFestsetz& dbFestsetz::CHKSTDDBF() {
     return *this;
 }
 
+// The copy is made and finished under a temporary name and only then given
+// the standard table's name, so that "DODIRID.DBF" never exists half made
+// (a program started beside this one waits for nothing and takes either no
+// table or a whole one).
 bool dbFestsetz::makeStandardTable() {
-    const QString master = masterTable + QStringLiteral(".DBF");
-    const QString target = standardTable + QStringLiteral(".DBF");
-    if (!programFileExists(master)) {
+    const QString stagedTable = QStringLiteral("_") + standardTable;
+    const auto eraseStaged = [&stagedTable] {
+        eraseProgramFile(stagedTable + QStringLiteral(".DBF"));
+        eraseProgramFile(stagedTable + QStringLiteral(".FPT"));
+    };
+    if (!programFileExists(masterTable + QStringLiteral(".DBF"))) {
         reportStandardFailure(QStringLiteral("Die Stammdatenbank VKRX.DBF ist nicht vorhanden!"));
         return false;
     }
-    bool ok = copyProgramFile(master, target);
+    eraseStaged();
+    bool ok = copyProgramFile(masterTable + QStringLiteral(".DBF"), stagedTable + QStringLiteral(".DBF"));
     // A catalogue with memo fields needs its memo file beside it.
-    if (ok && programFileExists(masterTable + QStringLiteral(".FPT"))) {
-        ok = copyProgramFile(masterTable + QStringLiteral(".FPT"), standardTable + QStringLiteral(".FPT"));
+    const bool memo = programFileExists(masterTable + QStringLiteral(".FPT"));
+    if (ok && memo) {
+        ok = copyProgramFile(masterTable + QStringLiteral(".FPT"), stagedTable + QStringLiteral(".FPT"));
     }
-    // An index left from an earlier table would not fit the copy.
-    eraseProgramFile(standardTable + QStringLiteral(".CDX"));
-    ok = ok && clearUserMarks(programFile(target));
-    if (!ok) {
-        eraseProgramFile(target);
+    ok = ok && clearUserMarks(programFile(stagedTable + QStringLiteral(".DBF")));
+    if (ok) {
+        // An index or memo file left from an earlier table would not fit.
+        eraseProgramFile(standardTable + QStringLiteral(".CDX"));
         eraseProgramFile(standardTable + QStringLiteral(".FPT"));
+        if (memo) {
+            ok =
+                moveProgramFile(stagedTable + QStringLiteral(".FPT"), standardTable + QStringLiteral(".FPT"));
+        }
+        ok = ok &&
+             (moveProgramFile(stagedTable + QStringLiteral(".DBF"), standardTable + QStringLiteral(".DBF")) ||
+              programFileExists(standardTable + QStringLiteral(".DBF")));
+    }
+    eraseStaged();
+    if (!ok) {
         reportStandardFailure(QStringLiteral("Ich kann VKRX.DBF nicht nach DODIRID.DBF kopieren!"));
     }
     return ok;

@@ -53,11 +53,39 @@ TEST_F(FestsetzTest, FirstStartMakesTheStandardProfileFromTheMaster) {
     EXPECT_EQ(codesInOrder(catalogue), (QStringList{"01000", "01010", "02000"}));
     EXPECT_TRUE(catalogue.Seek(QStringLiteral("01010")));
     EXPECT_TRUE(exists(QStringLiteral("DODIRID.CDX")));
+    EXPECT_FALSE(exists(QStringLiteral("_DODIRID.DBF"))) << "the staged copy is gone";
 
     // A later opening only tests the file.
     dbFestsetz again;
     EXPECT_EQ(rowsOf(QStringLiteral("OBJPROF.DBF")).size(), 1);
     EXPECT_EQ(statusBar.messages().size(), 2);
+}
+
+// A master with memo fields is copied with its memo file; an index left from
+// an earlier standard table is not taken for the new one.
+TEST_F(FestsetzTest, TheMasterIsCopiedWithItsMemoFile) {
+    FieldList fields = catalogueFields();
+    fields.append({"HINWEIS", "M", 10, 0});
+    makeTable(QStringLiteral("VKRX.DBF"), fields, {{"01000", "a", true}, {"02000", "b", true}});
+    {
+        dbGeneralDBServer master(path(QStringLiteral("VKRX.DBF")), false, false, QStringLiteral("DBFCDX"));
+        master.GoTo(2);
+        ASSERT_TRUE(master.FieldPut("HINWEIS", QStringLiteral("Text der Festsetzung")));
+    }
+    makeCatalogue(QStringLiteral("OLD.DBF"), {"09000"});
+    {
+        dbGeneralDBServer old(path(QStringLiteral("OLD.DBF")), false, false, QStringLiteral("DBFCDX"));
+        ASSERT_TRUE(old.CreateOrder(QStringLiteral("CODE_NR"), path(QStringLiteral("DODIRID.CDX")),
+                                    QStringLiteral("upper(code_nr)")));
+    }
+
+    dbFestsetz catalogue;
+    ASSERT_TRUE(catalogue.Used());
+    EXPECT_TRUE(exists(QStringLiteral("DODIRID.FPT")));
+    ASSERT_TRUE(catalogue.Seek(QStringLiteral("02000")));
+    EXPECT_EQ(catalogue.FieldGet("HINWEIS").toString(), QStringLiteral("Text der Festsetzung"));
+    EXPECT_FALSE(catalogue.FieldGet("USERMOD").toBool());
+    EXPECT_FALSE(catalogue.Seek(QStringLiteral("09000")));
 }
 
 // Only a profile named exactly "Standard" is taken over; its NR stays.
@@ -120,6 +148,7 @@ TEST_F(FestsetzTest, AMissingOrBrokenMasterLeavesNoProfileBehind) {
         dbFestsetz catalogue;
         EXPECT_FALSE(catalogue.Used());
         EXPECT_FALSE(exists(QStringLiteral("DODIRID.DBF")));
+        EXPECT_FALSE(exists(QStringLiteral("_DODIRID.DBF")));
         EXPECT_TRUE(rowsOf(QStringLiteral("OBJPROF.DBF")).isEmpty());
         ASSERT_GE(messages->boxes().size(), 1);
         EXPECT_EQ(messages->boxes().first().caption, QStringLiteral("SYSTEMFEHLER"));
