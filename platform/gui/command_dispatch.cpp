@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMetaMethod>
 #include <QPointer>
+#include <QPushButton>
 
 namespace tessarin::gui {
 
@@ -149,6 +150,22 @@ DispatchResult dispatchCommand(QObject* owner, const QString& command, QObject**
     }
     showCreated(made);
     return DispatchResult::Created;
+}
+
+void connectButtons(QWidget* window) {
+    if (window == nullptr) {
+        return;
+    }
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        const QString name = button->objectName();
+        if (name.isEmpty() || button->property(kConnectedProperty).toBool() ||
+            !hasCommandMethod(window, name)) {
+            continue;
+        }
+        button->setProperty(kConnectedProperty, true);
+        QObject::connect(button, &QPushButton::clicked, window,
+                         [window, name] { dispatchCommand(window, name); });
+    }
 }
 
 void connectCommands(QWidget* source, QObject* owner, std::function<void(const QString&)> unknown) {

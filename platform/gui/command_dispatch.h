@@ -39,4 +39,9 @@ DispatchResult dispatchCommand(QObject* owner, const QString& command, QObject**
 void connectCommands(QWidget* source, QObject* owner,
                      std::function<void(const QString& command)> unknown = {});
 
+// Connects every push button below `window` whose object name is a method of
+// the window (or of a window owning it): a click calls that method, as a
+// menu item with that command would. Buttons already connected are left.
+void connectButtons(QWidget* window);
+
 } // namespace tessarin::gui

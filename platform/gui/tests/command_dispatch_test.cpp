@@ -5,6 +5,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QToolBar>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -91,6 +92,19 @@ TEST(CommandDispatch, MenuItemsAndToolBarButtonsCarryTheirCommand) {
     EXPECT_EQ(owner.calls, QStringList({"VIEWTABLE", "DS_NEU", "VIEWTABLE"}));
     EXPECT_EQ(unknown, QStringList({"GIBTESNICHT"}));
     EXPECT_EQ(commandName(neu), "DS_NEU");
+}
+
+TEST(CommandDispatch, ButtonsCallTheMethodOfTheirName) {
+    CommandOwner owner;
+    auto* neu = new QPushButton("&Neu", &owner);
+    neu->setObjectName("DS_NEU");
+    auto* other = new QPushButton("Andere", &owner);
+    other->setObjectName("PBANDERE");
+    connectButtons(&owner);
+    connectButtons(&owner); // a second call connects nothing twice
+    neu->click();
+    other->click();
+    EXPECT_EQ(owner.calls, QStringList({"DS_NEU"}));
 }
 
 } // namespace
