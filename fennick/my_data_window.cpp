@@ -263,7 +263,9 @@ MyDataWindow* MyDataWindow::DS_NEU() {
 }
 
 MyDataWindow* MyDataWindow::DS_DELETE() {
-    if (server_.isNull()) {
+    // With no record (an empty table, or past the last) there is nothing to
+    // delete and nothing to ask.
+    if (server_.isNull() || !server_->Used() || server_->Eof()) {
         return this;
     }
     const auto answer = MessageService::instance().question(

@@ -116,6 +116,13 @@ TEST_F(MyDataWindowTest, DeleteAsksAndRunsUnderTheRecordLock) {
     EXPECT_TRUE(server.Deleted());
     EXPECT_EQ(server.RecNo(), 1) << "no move after the delete";
     EXPECT_EQ(other.Count(), 2);
+
+    ASSERT_TRUE(server.GoBottom());
+    server.Skip(1);
+    ASSERT_TRUE(server.Eof());
+    const qsizetype shown = messages_->boxes().size();
+    window.DS_DELETE();
+    EXPECT_EQ(messages_->boxes().size(), shown) << "past the last record there is nothing to ask";
 }
 
 TEST_F(MyDataWindowTest, NewAndCopyAppendRecords) {

@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace tessarin::gui;
 
@@ -35,7 +36,32 @@ public:
     int shown = 0;
 };
 
+class DBTESTTABELLE : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE DBTESTTABELLE() = default;
+};
+
 namespace {
+
+TEST(ClassFactory, MakesTableClassesAndWhatACreatorMakes) {
+    ClassFactory::registerClass(DBTESTTABELLE::staticMetaObject);
+    QWidget owner;
+    QObject* table = ClassFactory::create("dbTestTabelle", &owner);
+    ASSERT_NE(qobject_cast<DBTESTTABELLE*>(table), nullptr);
+    EXPECT_EQ(table->parent(), &owner) << "the owner keeps what it made";
+    std::unique_ptr<QObject> alone(ClassFactory::create("DBTESTTABELLE"));
+    EXPECT_NE(alone, nullptr);
+
+    ClassFactory::registerClass("WDTAFLBIL", [](QWidget* o) { return new QWidget(o, Qt::Window); });
+    EXPECT_TRUE(ClassFactory::classNames().contains("WDTAFLBIL"));
+    QObject* window = ClassFactory::create("wdtaflbil", &owner);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parent(), &owner);
+    EXPECT_EQ(ClassFactory::create("GIBTESNICHT", &owner), nullptr);
+    ClassFactory::unregisterClass("WDTAFLBIL");
+    ClassFactory::unregisterClass("DBTESTTABELLE");
+}
 
 TEST(CommandDispatch, MethodOfTheNameRunsElseTheWindowOfTheNameIsMade) {
     ClassFactory::registerClass(WDLGTESTFENSTER::staticMetaObject);
