@@ -239,3 +239,30 @@ TEST_F(MyDataWindowTest, EditTemplateGivesTheDecimalsShown) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MyDataWindowLargeTable, CopyKeepsTheFullRecordNumber) {
+    ScopedScriptedMessages messages;
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath("GROSS.DBF");
+    ASSERT_TRUE(dbGeneralDBServer::CreateTable(file, FieldList{{"NAME", "C", 8, 0}}));
+    {
+        MyServer writer(file, false);
+        writer.TurboEin();
+        for (int i = 1; i <= 65536; ++i) {
+            ASSERT_TRUE(writer.Append());
+        }
+        ASSERT_TRUE(writer.FieldPut("NAME", QStringLiteral("letzter")));
+        writer.TurboAus();
+    }
+    MyServer server(file);
+    MyDataWindow window;
+    window.Use(&server);
+    ASSERT_TRUE(server.GoBottom());
+    window.DS_COPY();
+    EXPECT_EQ(server.RecNo(), 65537) << "not cut to 16 bits";
+    EXPECT_EQ(trimmedText(server.FieldGet("NAME")), "letzter");
+}
+
+} // namespace
