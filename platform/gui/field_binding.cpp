@@ -213,10 +213,14 @@ bool FieldBinding::write(Bound& bound) {
     }
     bound.dirty = false;
     if (!written) {
-        MessageService::instance().warning(QStringLiteral("Eingabe"),
-                                           QStringLiteral("Der Wert „%1“ passt nicht in das Feld %2.")
-                                               .arg(controlText(bound.control), bound.field),
-                                           QMessageBox::Ok, QMessageBox::NoButton, bound.control->window());
+        const QString text =
+            server_->ReadOnly()
+                ? QStringLiteral("Die Tabelle ist nur zum Lesen geöffnet; das Feld %1 bleibt unverändert.")
+                      .arg(bound.field)
+                : QStringLiteral("Der Wert „%1“ passt nicht in das Feld %2.")
+                      .arg(controlText(bound.control), bound.field);
+        MessageService::instance().warning(QStringLiteral("Eingabe"), text, QMessageBox::Ok,
+                                           QMessageBox::NoButton, bound.control->window());
         show(bound);
         return false;
     }

@@ -125,6 +125,17 @@ TEST_F(FieldBindingTest, ValueTheFieldCannotHoldIsRefusedWithAMessage) {
     EXPECT_EQ(messages->boxes().first().kind, BoxKind::Warning);
 }
 
+TEST_F(FieldBindingTest, ReadOnlyTableKeepsItsValueAndSaysWhy) {
+    ScopedScriptedMessages messages;
+    MyServer server(file_, true, true);
+    FieldBinding binding(&form_, &server);
+    type(edit("NAME"), "Schulz");
+    EXPECT_EQ(edit("NAME")->text(), "Maier");
+    ASSERT_EQ(messages->boxes().size(), 1);
+    EXPECT_EQ(messages->boxes().first().text,
+              "Die Tabelle ist nur zum Lesen geöffnet; das Feld NAME bleibt unverändert.");
+}
+
 TEST_F(FieldBindingTest, WriteFromElsewhereRefreshesTheControlsAndUnlinkStopsIt) {
     MyServer server(file_);
     FieldBinding binding(&form_, &server);
