@@ -1,13 +1,17 @@
 #include "fennick/my_data_window.h"
 
+#include "gui/command_dispatch.h"
 #include "gui/message_service.h"
 #include "gui/window_placement.h"
 #include "harrowin/db_buffered_server.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 
 using tessarin::gui::FieldBinding;
 using tessarin::gui::MessageService;
@@ -45,6 +49,43 @@ MyDataWindow::MyDataWindow(QWidget* owner, const QString& dialogResource, int co
 MyDataWindow::~MyDataWindow() {
     Unlink();
 }
+
+bool MyDataWindow::event(QEvent* event) {
+    if (event->type() == QEvent::Polish && !controlsConnected_) {
+        connectControls();
+    }
+    return QWidget::event(event);
+}
+
+void MyDataWindow::connectControls() {
+    controlsConnected_ = true;
+    for (QWidget* control : GetAllChildren()) {
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            connect(button, &QAbstractButton::clicked, this, [this, button] { BUTTONCLICK(button); });
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            connect(edit, &QLineEdit::textEdited, this, [this, edit] { EDITCHANGE(edit); });
+        }
+    }
+    tessarin::gui::connectButtons(this);
+}
+
+void MyDataWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    EXPOSE();
+}
+
+void MyDataWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (!destroyed_) {
+        destroyed_ = true;
+        DESTROY();
+    }
+}
+
+void MyDataWindow::BUTTONCLICK(QObject*) {}
+void MyDataWindow::EDITCHANGE(QObject*) {}
+void MyDataWindow::EXPOSE() {}
+void MyDataWindow::DESTROY() {}
 
 bool MyDataWindow::Use(dbGeneralDBServer* server) {
     Unlink();

@@ -66,6 +66,14 @@ public:
     virtual bool NOTIFY(int kind, const QVariant& description = QVariant());
     bool serverNotify(dbGeneralDBServer& server, int kind, const QVariant& description) override;
 
+    // Base handlers of the window's events; derived windows that handle them
+    // call these first. A click on a button, a change typed into an edit, a
+    // repaint, and the window going away. The base does nothing of its own.
+    virtual void BUTTONCLICK(QObject* control);
+    virtual void EDITCHANGE(QObject* control);
+    virtual void EXPOSE();
+    virtual void DESTROY();
+
     // Writes the pending changes of the current record under a record lock,
     // then switches the view.
     Q_INVOKABLE virtual MyDataWindow* VIEWAS(const QString& view);
@@ -85,6 +93,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Before the window is first shown its controls are connected: buttons
+    // to BUTTONCLICK and to the window's method of their name, edits to
+    // EDITCHANGE.
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Commits the current record under its lock; false (after the warning)
@@ -94,6 +108,7 @@ private:
     void followServerInBrowser();
     void browserRowChanged(int row);
     void collectChildren(const QWidget* parent, QList<QWidget*>& children) const;
+    void connectControls();
 
     QString dialogResource_;
     int controlId_ = 0;
@@ -103,4 +118,6 @@ private:
     QPointer<tessarin::gui::ServerTableModel> model_;
     bool browseShown_ = false;
     bool following_ = false;
+    bool controlsConnected_ = false;
+    bool destroyed_ = false;
 };

@@ -8,6 +8,7 @@
 #include "wdta_test_person.h"
 
 #include <QAbstractItemModelTester>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace tessarin::gui;
@@ -266,3 +267,43 @@ TEST(MyDataWindowLargeTable, CopyKeepsTheFullRecordNumber) {
 }
 
 } // namespace
+
+class WDTAEVENTTEST : public MyDataWindow {
+    Q_OBJECT
+public:
+    WDTAEVENTTEST() {
+        auto* button = new QPushButton("Suchen", this);
+        button->setObjectName("PBSUCHEN");
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName("SLESUCHE");
+    }
+    Q_INVOKABLE void PBSUCHEN() { events << "PBSUCHEN"; }
+    void BUTTONCLICK(QObject* control) override {
+        MyDataWindow::BUTTONCLICK(control);
+        events << "BUTTONCLICK " + control->objectName();
+    }
+    void EDITCHANGE(QObject* control) override {
+        MyDataWindow::EDITCHANGE(control);
+        events << "EDITCHANGE " + control->objectName();
+    }
+    void DESTROY() override { events << "DESTROY"; }
+    QStringList events;
+};
+
+namespace {
+
+TEST(MyDataWindowEvents, ControlsReachTheBaseHandlersAndButtonsTheirMethod) {
+    WDTAEVENTTEST window;
+    window.Show();
+    window.findChild<QPushButton*>("PBSUCHEN")->click();
+    auto* edit = window.findChild<QLineEdit*>("SLESUCHE");
+    emit edit->textEdited("x");
+    window.close();
+    window.close();
+    EXPECT_EQ(window.events,
+              QStringList({"BUTTONCLICK PBSUCHEN", "PBSUCHEN", "EDITCHANGE SLESUCHE", "DESTROY"}));
+}
+
+} // namespace
+
+#include "my_data_window_test.moc"
