@@ -41,6 +41,7 @@ bool isComposite(const QWidget* widget) {
 
 MyDataWindow::MyDataWindow(QWidget* owner, const QString& dialogResource, int controlId)
     : QWidget(owner), dialogResource_(dialogResource), controlId_(controlId) {
+    setProperty(FieldBinding::DataWindowProperty, true);
     if (!dialogResource.isEmpty()) {
         setObjectName(dialogResource);
     }

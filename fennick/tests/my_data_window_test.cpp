@@ -222,6 +222,25 @@ TEST_F(MyDataWindowTest, MenuCommandsReachTheWindowsMethods) {
 
 namespace {
 
+TEST_F(MyDataWindowTest, PageInsideAWindowBindsItsOwnControls) {
+    MyServer server(file_);
+    MyDataWindow editor;
+    auto* own = new QLineEdit(&editor);
+    own->setObjectName("NAME");
+    auto* page = new MyDataWindow(&editor, "TAB_TEST");
+    auto* onPage = new QLineEdit(page);
+    onPage->setObjectName("NAME");
+    editor.Use(&server);
+    EXPECT_EQ(own->text(), "Maier");
+    EXPECT_EQ(onPage->text(), "") << "the page is not bound yet";
+    page->Use(&server);
+    EXPECT_EQ(onPage->text(), "Maier");
+    page->Unlink();
+    ASSERT_TRUE(server.Skip(1));
+    EXPECT_EQ(own->text(), "Huber");
+    EXPECT_EQ(onPage->text(), "Maier") << "an unlinked page keeps what it showed";
+}
+
 TEST_F(MyDataWindowTest, EditTemplateGivesTheDecimalsShown) {
     MyServer server(file_);
     MyDataWindow window;

@@ -21,6 +21,17 @@ QString editTemplateOf(const QWidget* control) {
     return control->property("EditTemplate").toString();
 }
 
+// A window inside the bound one that binds its own controls (a page of a
+// tabbed window) keeps them: they are bound when that window uses a server.
+bool insideOtherDataWindow(const QWidget* widget, const QWidget* root) {
+    for (const QWidget* up = widget; up != nullptr && up != root; up = up->parentWidget()) {
+        if (up->property(FieldBinding::DataWindowProperty).toBool()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 FieldBinding::FieldBinding(QWidget* root, dbGeneralDBServer* server, bool listen, QObject* parent)
@@ -61,6 +72,9 @@ void FieldBinding::bindChildren(QWidget* root) {
         if (qobject_cast<QLineEdit*>(widget) != nullptr &&
             (qobject_cast<QComboBox*>(widget->parentWidget()) != nullptr ||
              qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) != nullptr)) {
+            continue;
+        }
+        if (insideOtherDataWindow(widget, root)) {
             continue;
         }
         const int pos = server_->FieldPos(widget->objectName());

@@ -20,6 +20,10 @@ namespace tessarin::gui {
 class FieldBinding : public QObject, public harrowin::ServerListener {
     Q_OBJECT
 public:
+    // A widget with this property set binds its own controls; a binding of a
+    // window around it leaves them out.
+    static constexpr const char* DataWindowProperty = "tessarinDataWindow";
+
     // The controls below `root` (root included) are bound to `server`. With
     // `listen` the binding registers itself with the server and refreshes on
     // its notifications; a window that listens itself calls notify().
