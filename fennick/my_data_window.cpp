@@ -61,6 +61,10 @@ bool MyDataWindow::event(QEvent* event) {
 void MyDataWindow::connectControls() {
     controlsConnected_ = true;
     for (QWidget* control : GetAllChildren()) {
+        // A page inside the window reports its own controls.
+        if (tessarin::gui::insideOtherDataWindow(control, this)) {
+            continue;
+        }
         if (auto* button = qobject_cast<QAbstractButton*>(control)) {
             connect(button, &QAbstractButton::clicked, this, [this, button] { BUTTONCLICK(button); });
         } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {

@@ -313,10 +313,15 @@ namespace {
 
 TEST(MyDataWindowEvents, ControlsReachTheBaseHandlersAndButtonsTheirMethod) {
     WDTAEVENTTEST window;
+    auto* page = new WDTAEVENTTEST;
+    page->setParent(&window); // a page with a button of the same name
     window.Show();
-    window.findChild<QPushButton*>("PBSUCHEN")->click();
-    auto* edit = window.findChild<QLineEdit*>("SLESUCHE");
+    window.findChild<QPushButton*>("PBSUCHEN", Qt::FindDirectChildrenOnly)->click();
+    auto* edit = window.findChild<QLineEdit*>("SLESUCHE", Qt::FindDirectChildrenOnly);
     emit edit->textEdited("x");
+    page->findChild<QPushButton*>("PBSUCHEN")->click();
+    EXPECT_EQ(page->events, QStringList({"BUTTONCLICK PBSUCHEN", "PBSUCHEN"}))
+        << "a page's button is its own";
     window.close();
     window.close();
     EXPECT_EQ(window.events,

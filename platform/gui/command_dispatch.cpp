@@ -1,6 +1,7 @@
 #include "gui/command_dispatch.h"
 
 #include "gui/class_factory.h"
+#include "gui/field_binding.h"
 
 #include <QActionEvent>
 #include <QEvent>
@@ -159,7 +160,7 @@ void connectButtons(QWidget* window) {
     for (QPushButton* button : window->findChildren<QPushButton*>()) {
         const QString name = button->objectName();
         if (name.isEmpty() || button->property(kConnectedProperty).toBool() ||
-            !hasCommandMethod(window, name)) {
+            insideOtherDataWindow(button, window) || !hasCommandMethod(window, name)) {
             continue;
         }
         button->setProperty(kConnectedProperty, true);

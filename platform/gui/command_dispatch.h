@@ -41,7 +41,8 @@ void connectCommands(QWidget* source, QObject* owner,
 
 // Connects every push button below `window` whose object name is a method of
 // the window (or of a window owning it): a click calls that method, as a
-// menu item with that command would. Buttons already connected are left.
+// menu item with that command would. Buttons already connected, and those of
+// a page window inside it, are left.
 void connectButtons(QWidget* window);
 
 } // namespace tessarin::gui

@@ -21,8 +21,8 @@ QString editTemplateOf(const QWidget* control) {
     return control->property("EditTemplate").toString();
 }
 
-// A window inside the bound one that binds its own controls (a page of a
-// tabbed window) keeps them: they are bound when that window uses a server.
+} // namespace
+
 bool insideOtherDataWindow(const QWidget* widget, const QWidget* root) {
     for (const QWidget* up = widget; up != nullptr && up != root; up = up->parentWidget()) {
         if (up->property(FieldBinding::DataWindowProperty).toBool()) {
@@ -31,8 +31,6 @@ bool insideOtherDataWindow(const QWidget* widget, const QWidget* root) {
     }
     return false;
 }
-
-} // namespace
 
 FieldBinding::FieldBinding(QWidget* root, dbGeneralDBServer* server, bool listen, QObject* parent)
     : QObject(parent), server_(server) {

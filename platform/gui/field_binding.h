@@ -78,4 +78,8 @@ private:
     int writing_ = -1;     // the control whose value is being written
 };
 
+// Whether `widget` lies inside a window below `root` that binds its own
+// controls (a page of a tabbed window): such controls are that window's.
+bool insideOtherDataWindow(const QWidget* widget, const QWidget* root);
+
 } // namespace tessarin::gui
