@@ -1,0 +1,45 @@
+#include "shell/upgrade_progress_dialog.h"
+
+#include "fennick/wdlg_update_objekt_dbs.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+using namespace tessarin;
+
+TEST(UpgradeProgressDialog, TheUpgradeReportsThroughTheDialog) {
+    shell::installUpgradeProgressDialog();
+    auto progress = tables::createUpgradeProgress();
+    ASSERT_TRUE(progress);
+    auto* shown = dynamic_cast<shell::UpgradeProgressDialog*>(progress.get());
+    ASSERT_TRUE(shown);
+    QPointer<WDLGUPDATEOBJEKTDBS> dialog = shown->dialog();
+
+    progress->show();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+
+    progress->setANZAHLDATEIEN(4);
+    progress->setANZAHLSAETZE(200);
+    progress->setDATEI("L_G_LSTARK");
+    progress->UPDATEBARDATEI(1);
+    progress->setSATZ(50);
+    progress->UPDATEBARSATZ(50);
+    EXPECT_EQ(dialog->PositionDatei(), 25);
+    EXPECT_EQ(dialog->PositionSatz(), 25);
+    EXPECT_TRUE(dialog->TextDatei().contains("L_G_LSTARK"));
+
+    progress->end();
+    EXPECT_EQ(shown->dialog(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+    progress.reset(); // ending twice is harmless
+    tables::setUpgradeProgressFactory({});
+}
+
+TEST(UpgradeProgressDialog, NegativeTotalsCountAsNone) {
+    shell::UpgradeProgressDialog progress;
+    progress.setANZAHLDATEIEN(-3);
+    progress.UPDATEBARDATEI(2);
+    EXPECT_EQ(progress.dialog()->PositionDatei(), 0);
+}

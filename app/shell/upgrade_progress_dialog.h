@@ -1,0 +1,37 @@
+#pragma once
+// Shows the table upgrade's progress in the modeless dialog WDLGUPDATEOBJEKTDBS:
+// the bar of files counts the fields being filled, the bar of records the
+// records within each field.
+#include "tables/upgrade_progress.h"
+
+#include <QPointer>
+
+class WDLGUPDATEOBJEKTDBS;
+
+namespace tessarin::shell {
+
+class UpgradeProgressDialog : public tables::UpgradeProgress {
+public:
+    UpgradeProgressDialog();
+    ~UpgradeProgressDialog() override;
+
+    void setANZAHLDATEIEN(long count) override;
+    void setANZAHLSAETZE(long count) override;
+    void setDATEI(const QString& name) override;
+    void UPDATEBARDATEI(long position) override;
+    void setSATZ(long recno) override;
+    void UPDATEBARSATZ(long recno) override;
+    void show() override;
+    void end() override;
+
+    // The dialog while it is open; null once ended.
+    WDLGUPDATEOBJEKTDBS* dialog() const { return dialog_; }
+
+private:
+    QPointer<WDLGUPDATEOBJEKTDBS> dialog_;
+};
+
+// Makes every table upgrade of this process show its progress in the dialog.
+void installUpgradeProgressDialog();
+
+} // namespace tessarin::shell
