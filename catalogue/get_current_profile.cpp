@@ -7,8 +7,8 @@
 #include "gui/message_service.h"
 #include "registry/call_by_name.h"
 #include "registry/class_hkcu.h"
-#include "utility/ini_file_spec.h"
-#include "utility/win_ini_file_spec.h"
+#include "utility/ini_filespec.h"
+#include "utility/win_ini_filespec.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "settings/extras_access.h"
 
 #include "registry/class_registry.h"
-#include "utility/ini_file_spec.h"
+#include "utility/ini_filespec.h"
 
 #include <QMetaObject>
 

@@ -6,7 +6,7 @@
 #include "settings/wdlg_extras_zusatz.h"
 
 #include "registry/registry_classes.h"
-#include "utility/ini_file_spec.h"
+#include "utility/ini_filespec.h"
 
 using namespace tessarin::settings;
 

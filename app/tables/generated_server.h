@@ -4,7 +4,7 @@
 // files, and the generated opening that binds them. PM_DB_PX and
 // DBZEICHNUNG_PX derive from it.
 #include "harrowin/my_server.h"
-#include "tables/field_spec.h"
+#include "tables/fieldspec.h"
 
 #include <QHash>
 #include <QList>

@@ -2,7 +2,7 @@
 #include "catalogue/get_current_profile.h"
 #include "catalogue_fixture.h"
 #include "registry/class_hkcu.h"
-#include "utility/ini_file_spec.h"
+#include "utility/ini_filespec.h"
 
 using namespace tessarin::catalogue::testing;
 

@@ -1,5 +1,5 @@
-#include "utility/ini_file_spec.h"
-#include "utility/win_ini_file_spec.h"
+#include "utility/ini_filespec.h"
+#include "utility/win_ini_filespec.h"
 
 #include "win/current_folder.h"
 #include "win/tests/test_files.h"

@@ -1,4 +1,4 @@
-#include "tables/field_spec.h"
+#include "tables/fieldspec.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "utility/win_ini_file_spec.h"
+#include "utility/win_ini_filespec.h"
 
 #include "win/profile.h"
 

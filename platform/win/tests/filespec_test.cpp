@@ -1,5 +1,5 @@
 #include "win/current_folder.h"
-#include "win/file_spec.h"
+#include "win/filespec.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // The per-user WIN.INI, "tessarin/WIN.INI" in the user's configuration folder
 // ($XDG_CONFIG_HOME, by default ~/.config); its folder is created by the
 // first write.
-#include "utility/ini_file_spec.h"
+#include "utility/ini_filespec.h"
 
 class WinIniFileSpec : public IniFileSpec {
 public:

@@ -2,7 +2,7 @@
 // One INI file, read and written through the profile functions: every call
 // goes to the file at once, nothing is cached, and nothing reports a failure
 // (reads give "" or 0, a refused write changes nothing).
-#include "win/file_spec.h"
+#include "win/filespec.h"
 
 #include <QList>
 #include <QMetaType>

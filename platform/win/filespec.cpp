@@ -1,4 +1,4 @@
-#include "win/file_spec.h"
+#include "win/filespec.h"
 
 namespace tessarin::win {
 

@@ -1,4 +1,4 @@
-#include "utility/ini_file_spec.h"
+#include "utility/ini_filespec.h"
 
 #include "core/case_insensitive_path.h"
 #include "core/cp1252.h"
