@@ -859,28 +859,24 @@ Status Table::append() {
     return Status::success();
 }
 
-Status Table::deleteRecord() {
+Status Table::setDeletedFlag(char flag) {
     if (!isOpen() || impl_->atEof)
         return Status::success();
     if (impl_->readOnly)
         return impl_->fail("Die Tabelle ist schreibgeschützt geöffnet");
-    if (impl_->record[0] != '*') {
-        impl_->record[0] = '*';
+    if (impl_->record[0] != flag) {
+        impl_->record[0] = flag;
         impl_->dirty = true;
     }
     return Status::success();
 }
 
+Status Table::deleteRecord() {
+    return setDeletedFlag('*');
+}
+
 Status Table::recall() {
-    if (!isOpen() || impl_->atEof)
-        return Status::success();
-    if (impl_->readOnly)
-        return impl_->fail("Die Tabelle ist schreibgeschützt geöffnet");
-    if (impl_->record[0] != ' ') {
-        impl_->record[0] = ' ';
-        impl_->dirty = true;
-    }
-    return Status::success();
+    return setDeletedFlag(' ');
 }
 
 bool Table::deleted() const {

@@ -178,6 +178,8 @@ public:
     std::string memoBytes(int index0) const override;
 
 private:
+    // Sets the deleted flag of the current record ('*' deleted, ' ' not).
+    Status setDeletedFlag(char flag);
     explicit Table(std::unique_ptr<TableImpl> impl);
     std::unique_ptr<TableImpl> impl_;
     friend class TableImpl;
