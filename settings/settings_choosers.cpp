@@ -2,17 +2,9 @@
 
 #include "gui/message_service.h"
 
-#include <QFontDialog>
 #include <QStringList>
 
 namespace tessarin::settings {
-
-namespace {
-FontChooser& fontChooser() {
-    static FontChooser chooser;
-    return chooser;
-}
-} // namespace
 
 FileFilter allFilesFilter() {
     // "*.*" would hide every file without an extension, as programs here are.
@@ -32,16 +24,7 @@ QString chooseFileToOpen(QWidget* owner, const QString& caption, const QString& 
 }
 
 std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial) {
-    if (fontChooser()) {
-        return fontChooser()(owner, initial);
-    }
-    bool chosen = false;
-    const QFont font = QFontDialog::getFont(&chosen, initial, owner);
-    return chosen ? std::optional<QFont>(font) : std::nullopt;
-}
-
-void setFontChooser(FontChooser chooser) {
-    fontChooser() = std::move(chooser);
+    return gui::MessageService::instance().chooseFont(initial, owner);
 }
 
 } // namespace tessarin::settings

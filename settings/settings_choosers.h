@@ -7,7 +7,6 @@
 #include <QFont>
 #include <QList>
 #include <QString>
-#include <functional>
 #include <optional>
 
 class QWidget;
@@ -30,12 +29,8 @@ FileFilter allFilesFilter();
 QString chooseFileToOpen(QWidget* owner, const QString& caption, const QString& folder,
                          const QString& initialMask, const QList<FileFilter>& filters);
 
-// The font dialog over `owner`, starting at `initial`; nothing when the user
+// The font chooser of the message service over `owner`, starting at `initial`; nothing when the user
 // chose no font.
 std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial);
-
-using FontChooser = std::function<std::optional<QFont>(QWidget* owner, const QFont& initial)>;
-// Replaces the font dialog (tests); an empty chooser restores the real one.
-PIRUNDEL_EXPORT void setFontChooser(FontChooser chooser);
 
 } // namespace tessarin::settings

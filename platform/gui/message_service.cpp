@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontDialog>
 
 namespace tessarin::gui {
 namespace {
@@ -92,6 +93,11 @@ QString MessageService::saveFileName(const QString& caption, const QString& file
     return chooseOne(ChooserKind::SaveFile, caption, fileName, filter, parent);
 }
 
+std::optional<QFont> MessageService::chooseFont(const QFont& initial, QWidget* parent,
+                                                const QString& caption) {
+    return showFontChooser({caption, initial, parent});
+}
+
 QString MessageService::existingFolder(const QString& caption, const QString& folder, QWidget* parent) {
     return chooseOne(ChooserKind::Folder, caption, folder, {}, parent);
 }
@@ -134,6 +140,19 @@ QStringList QtMessageService::showChooser(const ChooserRequest& request) {
     if (!dialog)
         return {};
     const QStringList chosen = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
+    delete dialog.data();
+    return chosen;
+}
+
+std::optional<QFont> QtMessageService::showFontChooser(const FontRequest& request) {
+    QPointer<QFontDialog> dialog = new QFontDialog(request.initial, request.parent);
+    if (!request.caption.isEmpty())
+        dialog->setWindowTitle(request.caption);
+    const int result = dialog->exec();
+    if (!dialog)
+        return std::nullopt;
+    const std::optional<QFont> chosen =
+        result == QDialog::Accepted ? std::optional<QFont>(dialog->selectedFont()) : std::nullopt;
     delete dialog.data();
     return chosen;
 }

@@ -6,11 +6,13 @@
 // reference, as installing another service replaces the object.
 #include "win/message_beep.h"
 
+#include <QFont>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace tessarin::gui {
 
@@ -32,6 +34,12 @@ struct ChooserRequest {
     QString caption;
     QString start; // folder, or file name to suggest
     QString filter;
+    QPointer<QWidget> parent;
+};
+
+struct FontRequest {
+    QString caption;
+    QFont initial;
     QPointer<QWidget> parent;
 };
 
@@ -70,6 +78,11 @@ public:
     QString existingFolder(const QString& caption, const QString& folder = {}, QWidget* parent = nullptr);
     virtual QStringList showChooser(const ChooserRequest& request) = 0;
 
+    // The font chooser answers the chosen font, or nothing when cancelled.
+    std::optional<QFont> chooseFont(const QFont& initial, QWidget* parent = nullptr,
+                                    const QString& caption = {});
+    virtual std::optional<QFont> showFontChooser(const FontRequest& request) = 0;
+
     virtual void beep(win::BeepSound sound) = 0;
 
 private:
@@ -84,6 +97,7 @@ class QtMessageService : public MessageService {
 public:
     Button showBox(const MessageBoxRequest& request) override;
     QStringList showChooser(const ChooserRequest& request) override;
+    std::optional<QFont> showFontChooser(const FontRequest& request) override;
     void beep(win::BeepSound sound) override;
 };
 

@@ -7,6 +7,8 @@ void ScriptedMessageService::clear() {
     choices_.clear();
     boxes_.clear();
     choosers_.clear();
+    fonts_.clear();
+    fontChoosers_.clear();
     beeps_.clear();
 }
 
@@ -25,6 +27,11 @@ MessageService::Button ScriptedMessageService::showBox(const MessageBoxRequest& 
 QStringList ScriptedMessageService::showChooser(const ChooserRequest& request) {
     choosers_ << request;
     return choices_.isEmpty() ? QStringList() : choices_.dequeue();
+}
+
+std::optional<QFont> ScriptedMessageService::showFontChooser(const FontRequest& request) {
+    fontChoosers_ << request;
+    return fonts_.isEmpty() ? std::nullopt : fonts_.dequeue();
 }
 
 ScopedScriptedMessages::ScopedScriptedMessages() {

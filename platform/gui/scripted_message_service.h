@@ -18,23 +18,30 @@ public:
     // Without a queued answer a chooser counts as cancelled.
     void queueChoice(const QStringList& paths) { choices_.enqueue(paths); }
     void queueChoice(const QString& path) { choices_.enqueue(QStringList{path}); }
+    // The next font chooser answers `font`, or counts as cancelled with
+    // nothing (also when no answer is queued).
+    void queueFont(const std::optional<QFont>& font) { fonts_.enqueue(font); }
 
     const QList<MessageBoxRequest>& boxes() const { return boxes_; }
     const QList<ChooserRequest>& choosers() const { return choosers_; }
+    const QList<FontRequest>& fontChoosers() const { return fontChoosers_; }
     const QList<win::BeepSound>& beeps() const { return beeps_; }
     // The answers queued but not taken.
-    qsizetype pendingAnswers() const { return answers_.size() + choices_.size(); }
+    qsizetype pendingAnswers() const { return answers_.size() + choices_.size() + fonts_.size(); }
     void clear();
 
     Button showBox(const MessageBoxRequest& request) override;
     QStringList showChooser(const ChooserRequest& request) override;
+    std::optional<QFont> showFontChooser(const FontRequest& request) override;
     void beep(win::BeepSound sound) override { beeps_ << sound; }
 
 private:
     QQueue<Button> answers_;
     QQueue<QStringList> choices_;
+    QQueue<std::optional<QFont>> fonts_;
     QList<MessageBoxRequest> boxes_;
     QList<ChooserRequest> choosers_;
+    QList<FontRequest> fontChoosers_;
     QList<win::BeepSound> beeps_;
 };
 

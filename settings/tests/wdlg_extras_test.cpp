@@ -49,7 +49,6 @@ protected:
     void TearDown() override {
         dialog_.reset();
         QDir::setCurrent(previousFolder_);
-        setFontChooser({});
         qunsetenv("TESSARIN_HOME");
         qunsetenv("TESSARIN_REGISTRY");
     }
@@ -361,15 +360,12 @@ TEST_F(ExtrasDialogTest, ChosenFontIsWrittenAtOnceAndRestoredOnTheNextOpening) {
     store(kEditFontChoice, RegistryValue::string(QStringLiteral("3")));
     QFont chosen(QStringLiteral("DejaVu Serif"), 14);
     chosen.setBold(true);
-    int asked = 0;
-    setFontChooser([&](QWidget* owner, const QFont&) -> std::optional<QFont> {
-        ++asked;
-        EXPECT_EQ(owner, dialog_->PageAllgemein());
-        return chosen;
-    });
+    tessarin::gui::ScopedScriptedMessages messages;
+    messages->queueFont(chosen);
     wdlgExtras& dialog = open();
     allgemein().FontButton()->click();
-    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(messages->fontChoosers().size(), 1);
+    EXPECT_EQ(messages->fontChoosers().first().parent, dialog_->PageAllgemein());
     EXPECT_TRUE(dirty());
     const RegistryValue font = stored(kEditFont, kFontsKey);
     EXPECT_EQ(font.type, RegistryType::String);
@@ -386,7 +382,8 @@ TEST_F(ExtrasDialogTest, ChosenFontIsWrittenAtOnceAndRestoredOnTheNextOpening) {
 
 TEST_F(ExtrasDialogTest, FontDialogClosedWithoutAFontWritesNothing) {
     store(kEditFontChoice, RegistryValue::string(QStringLiteral("3")));
-    setFontChooser([](QWidget*, const QFont&) -> std::optional<QFont> { return std::nullopt; });
+    tessarin::gui::ScopedScriptedMessages messages;
+    messages->queueFont(std::nullopt);
     open();
     const QFont before = allgemein().SampleAndere()->font();
     allgemein().FontButton()->click();

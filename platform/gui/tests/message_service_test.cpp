@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -168,3 +169,31 @@ TEST(QtMessages, AChooserAnswersTheAcceptedChoice) {
 }
 
 } // namespace
+
+TEST(QtMessages, TheFontChooserAnswersTheChosenFontOrNothing) {
+    QtMessageService service;
+    const QFont initial(QStringLiteral("DejaVu Sans"), 11);
+    QString caption;
+    whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFontDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        caption = dialog->windowTitle();
+        dialog->accept();
+    });
+    const std::optional<QFont> chosen = service.chooseFont(initial, nullptr, "Schrift");
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->pointSize(), 11);
+    EXPECT_EQ(caption, "Schrift");
+
+    whenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    EXPECT_FALSE(service.chooseFont(initial));
+}
+
+TEST(ScriptedMessages, TheFontChooserAnswersTheQueuedFontOrCountsAsCancelled) {
+    ScopedScriptedMessages messages;
+    const QFont chosen(QStringLiteral("DejaVu Serif"), 14);
+    messages->queueFont(chosen);
+    EXPECT_EQ(MessageService::instance().chooseFont(QFont()), chosen);
+    EXPECT_FALSE(MessageService::instance().chooseFont(QFont()));
+    EXPECT_EQ(messages->fontChoosers().size(), 2);
+}
