@@ -370,6 +370,26 @@ Status TableImpl::naturalSeekVisible(std::uint32_t from, int direction) {
     }
 }
 
+Status TableImpl::goToEnd(int direction) {
+    Status st = flush();
+    if (!st)
+        return st;
+    refreshCount();
+    atBof = false;
+    if (controlling >= 0) {
+        Order& o = orders[controlling];
+        o.file->refresh();
+        const std::uint32_t r = direction > 0 ? o.order->first() : o.order->last();
+        st = r ? orderSeekVisible(r, direction, direction > 0) : load(count + 1);
+    } else {
+        st = naturalSeekVisible(direction > 0 ? 1 : count, direction);
+    }
+    if (atEof)
+        atBof = true;
+    afterMove();
+    return st;
+}
+
 Status TableImpl::orderSeekVisible(std::uint32_t r, int direction, bool bofAtTop) {
     IndexOrder* order = orders[controlling].order;
     // An order holds each record at most once; a walk longer than that is a
@@ -597,54 +617,11 @@ const FieldInfo& Table::fieldInfo(int index0) const {
 }
 
 Status Table::goTop() {
-    if (!isOpen())
-        return Status::failure("Die Tabelle ist nicht geöffnet");
-    Status st = impl_->flush();
-    if (!st)
-        return st;
-    impl_->refreshCount();
-    impl_->atBof = false;
-    if (impl_->controlling >= 0) {
-        TableImpl::Order& o = impl_->orders[impl_->controlling];
-        o.file->refresh();
-        const std::uint32_t first = o.order->first();
-        st = first ? impl_->orderSeekVisible(first, +1) : impl_->load(impl_->count + 1);
-    } else {
-        st = impl_->naturalSeekVisible(1, +1);
-    }
-    if (impl_->atEof)
-        impl_->atBof = true;
-    impl_->afterMove();
-    return st;
+    return isOpen() ? impl_->goToEnd(+1) : Status::failure("Die Tabelle ist nicht geöffnet");
 }
 
 Status Table::goBottom() {
-    if (!isOpen())
-        return Status::failure("Die Tabelle ist nicht geöffnet");
-    Status st = impl_->flush();
-    if (!st)
-        return st;
-    impl_->refreshCount();
-    impl_->atBof = false;
-    if (impl_->controlling >= 0) {
-        TableImpl::Order& o = impl_->orders[impl_->controlling];
-        o.file->refresh();
-        const std::uint32_t r = o.order->last();
-        st = r ? impl_->orderSeekVisible(r, -1, false) : impl_->load(impl_->count + 1);
-    } else {
-        std::uint32_t r = impl_->count;
-        for (; r >= 1; --r) {
-            st = impl_->load(r);
-            if (!st || impl_->visible())
-                break;
-        }
-        if (r == 0)
-            st = impl_->load(impl_->count + 1);
-    }
-    if (impl_->atEof)
-        impl_->atBof = true;
-    impl_->afterMove();
-    return st;
+    return isOpen() ? impl_->goToEnd(-1) : Status::failure("Die Tabelle ist nicht geöffnet");
 }
 
 Status Table::goTo(std::uint32_t recno) {

@@ -98,6 +98,9 @@ public:
 
     // Navigation helpers.
     Status naturalSeekVisible(std::uint32_t from, int direction);
+    // To the first (+1) or last (-1) visible record in the controlling order,
+    // or in record order; at end of file with BOF set when none is visible.
+    Status goToEnd(int direction);
     // From r on in the controlling order to the first visible record; past
     // the top it stands on the first record with BOF set (or, when bofAtTop
     // is false, at end of file, as going to the bottom of nothing does).
