@@ -2,34 +2,24 @@
 // tag is read, skipped both ways and searched, and a key is added and taken
 // out again, so that damaged trees are also met while changing them.
 #include "xbase/cdx_order.h"
+#include "xbase/fuzz/fuzz_scratch.h"
 #include "xbase/index_drivers.h"
-
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 
 namespace {
 
 std::filesystem::path file() {
-    static const std::filesystem::path path = [] {
-        auto base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                        : std::filesystem::temp_directory_path();
-        return base / ("cdx-fuzz-" + std::to_string(getpid()) + ".cdx");
-    }();
-    return path;
+    return tessarin::xbase::fuzz::scratchFolder() / "F.CDX";
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tessarin::xbase;
-    {
-        std::ofstream out(file(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    tessarin::xbase::fuzz::writeFile(file(), tessarin::xbase::fuzz::bytesOf(data, size));
     Status status = Status::success();
     auto index = openCdxFile(file(), status);
     if (!index)

@@ -1,36 +1,24 @@
 // Feeds arbitrary bytes to the NTX driver as an index file: opening must
 // refuse what is damaged; what opens must walk, seek and change without
 // reading out of bounds or looping.
+#include "xbase/fuzz/fuzz_scratch.h"
 #include "xbase/index_drivers.h"
-
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 
 namespace {
 
 std::filesystem::path file() {
-    static const std::filesystem::path path = [] {
-        auto base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                        : std::filesystem::temp_directory_path();
-        auto dir = base / ("xbase-ntx-fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        return dir / "F.NTX";
-    }();
-    return path;
+    return tessarin::xbase::fuzz::scratchFolder() / "F.NTX";
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tessarin::xbase;
-    {
-        std::ofstream out(file(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    tessarin::xbase::fuzz::writeFile(file(), tessarin::xbase::fuzz::bytesOf(data, size));
     Status status = Status::success();
     auto index = openNtxFile(file(), status);
     if (!index)
