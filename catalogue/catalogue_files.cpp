@@ -1,5 +1,6 @@
 #include "catalogue/catalogue_files.h"
 
+#include "fennick/program_folder.h"
 #include "tables/table_folder.h"
 #include "win/file_operations.h"
 
@@ -13,16 +14,12 @@ std::filesystem::path toPath(const QString& path) {
 
 } // namespace
 
-QString programFolder() {
-    return tables::programFolder();
-}
-
 QString programFile(const QString& name) {
     return tables::programFile(name);
 }
 
 bool programFileExists(const QString& name) {
-    return tables::fileExists(programFolder() + name);
+    return tables::fileExists(fennick::programFolder() + name);
 }
 
 bool eraseProgramFile(const QString& name) {

@@ -8,9 +8,6 @@
 
 namespace tessarin::catalogue {
 
-// The program folder with a trailing separator; the current folder while
-// CDBKPATH is not published.
-QUARNEL_EXPORT QString programFolder();
 // `name` in the program folder: the existing file of that name in any case,
 // or the name as given when there is none.
 QUARNEL_EXPORT QString programFile(const QString& name);

@@ -1,9 +1,9 @@
 #include "settings/sucheexe.h"
 
-#include "settings/program_folder.h"
 #include "settings/settings_choosers.h"
 
 #include "core/cp1252.h"
+#include "fennick/program_folder.h"
 
 #include "win/current_folder.h"
 
@@ -24,7 +24,7 @@ QString SUCHEEXE(QWidget* owner, const QString& title) {
     }
     const QString chosen =
         chooseFileToOpen(owner, title + QStringLiteral(" suchen..."), QString(), mask, filters);
-    tessarin::win::setCurrentFolder(programFolder());
+    tessarin::win::setCurrentFolder(tessarin::fennick::programFolder());
     // Upper case by the system's fixed map, as every upper-cased name.
     return QString::fromStdString(tessarin::upperUtf8(chosen.toStdString()));
 }

@@ -2,9 +2,10 @@
 
 #include "settings/extras_access.h"
 #include "settings/extras_values.h"
-#include "settings/program_folder.h"
 #include "settings/settings_choosers.h"
 #include "settings/wdlg_extras.h"
+
+#include "fennick/program_folder.h"
 
 using namespace tessarin::settings;
 
@@ -38,7 +39,8 @@ void wdlgExtrasACAD::readValues() {
 
 void wdlgExtrasACAD::PB_PROTOTYP() {
     const QString chosen = chooseFileToOpen(
-        this, QStringLiteral("Zeichnungsvorlagendatei suchen..."), sysFolder(), QStringLiteral("*.DWT"),
+        this, QStringLiteral("Zeichnungsvorlagendatei suchen..."),
+        tessarin::fennick::siblingFolder(QStringLiteral("SYS")), QStringLiteral("*.DWT"),
         {{QStringLiteral("*.DWT"), QStringLiteral("Zeichnungsvorlagendatei")}, allFilesFilter()});
     if (!chosen.isEmpty()) {
         SLEPROTOTYP->setText(chosen);
@@ -46,7 +48,8 @@ void wdlgExtrasACAD::PB_PROTOTYP() {
 }
 
 void wdlgExtrasACAD::PBSTANDARD() {
-    SLEPROTOTYP->setText(sysFolder() + QStringLiteral("Tessarin.DWT"));
+    SLEPROTOTYP->setText(tessarin::fennick::siblingFolder(QStringLiteral("SYS")) +
+                         QStringLiteral("Tessarin.DWT"));
     SLEPROFIL->setText(QStringLiteral("Kardune Tessarin"));
 }
 

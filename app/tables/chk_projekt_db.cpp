@@ -1,5 +1,6 @@
 #include "tables/chk_projekt_db.h"
 
+#include "fennick/program_folder.h"
 #include "harrowin/my_server.h"
 #include "tables/pm_db_px.h"
 #include "tables/table_folder.h"
@@ -7,7 +8,7 @@
 using namespace tessarin::tables;
 
 bool CHKPROJEKTDB() {
-    const QString folder = programFolder();
+    const QString folder = tessarin::fennick::programFolder();
     bool created = false;
     if (!fileExists(folder + QStringLiteral("PROJEKTE.DBF"))) {
         if (!dbGeneralDBServer::CreateTable(folder + QStringLiteral("PROJEKTE.DBF"), projectTableFields(),

@@ -1,5 +1,6 @@
 #include "tables/chk_zeichnungs_db.h"
 
+#include "fennick/program_folder.h"
 #include "harrowin/my_server.h"
 #include "tables/table_folder.h"
 
@@ -16,7 +17,7 @@ FieldList drawingTableFields() {
 using namespace tessarin::tables;
 
 bool CHKZEICHNUNGSDB() {
-    const QString folder = programFolder();
+    const QString folder = tessarin::fennick::programFolder();
     bool created = false;
     if (!fileExists(folder + QStringLiteral("ZEICHN.DBF"))) {
         created = dbGeneralDBServer::CreateTable(folder + QStringLiteral("ZEICHN.DBF"), drawingTableFields(),

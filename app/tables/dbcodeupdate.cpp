@@ -1,11 +1,12 @@
 #include "tables/dbcodeupdate.h"
 
+#include "fennick/program_folder.h"
 #include "tables/table_folder.h"
 
 using namespace tessarin::tables;
 
 DBCODEUPDATE::DBCODEUPDATE() {
-    const QString folder = programFolder();
+    const QString folder = tessarin::fennick::programFolder();
     const QString driver = QStringLiteral("DBFCDX");
     if (!fileExists(folder + QStringLiteral("VK_CODE.DBF"))) {
         return;

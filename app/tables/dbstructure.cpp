@@ -1,5 +1,6 @@
 #include "tables/dbstructure.h"
 
+#include "fennick/program_folder.h"
 #include "gui/message_service.h"
 #include "tables/table_folder.h"
 #include "tables/text_rules.h"
@@ -18,7 +19,7 @@ struct OrderSpec {
 // Builds the structural index of a dictionary table when its file is missing.
 // An existing file is left as it is, even when it lacks an order.
 void createMissingIndex(const QString& base, std::initializer_list<OrderSpec> orders) {
-    const QString folder = programFolder();
+    const QString folder = tessarin::fennick::programFolder();
     if (fileExists(folder + base + QStringLiteral(".CDX"))) {
         return;
     }
@@ -39,7 +40,7 @@ QString numberKey(const dbGeneralDBServer& server) {
 } // namespace
 
 DBSTRUCTURE::DBSTRUCTURE() {
-    const QString folder = programFolder();
+    const QString folder = tessarin::fennick::programFolder();
     if (!fileExists(folder + QStringLiteral("DATABASE.DBF")) ||
         !fileExists(folder + QStringLiteral("STRUCTURE.DBF")) ||
         !fileExists(folder + QStringLiteral("INDEX.DBF"))) {

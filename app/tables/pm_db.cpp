@@ -1,8 +1,9 @@
 #include "tables/pm_db.h"
 
+#include "fennick/program_folder.h"
 #include "tables/table_folder.h"
 
 // The project table is the program folder's, whichever folder is current.
 PM_DB::PM_DB(const std::optional<QString>& table, std::optional<bool>, std::optional<bool>,
              const std::optional<QString>& driver)
-    : PM_DB_PX(tessarin::tables::programFolder(), table, true, false, driver) {}
+    : PM_DB_PX(tessarin::fennick::programFolder(), table, true, false, driver) {}

@@ -1,26 +1,12 @@
 #include "tables/table_folder.h"
 
 #include "core/case_insensitive_path.h"
-#include "fennick/named_globals.h"
-
-#include <QDir>
+#include "fennick/program_folder.h"
 
 namespace tessarin::tables {
 
-QString programFolder() {
-    QString folder = GetGlobal(QStringLiteral("CDBKPATH")).toString();
-    if (folder.isEmpty()) {
-        folder = QDir::currentPath();
-    }
-    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!folder.endsWith(QLatin1Char('/'))) {
-        folder += QLatin1Char('/');
-    }
-    return folder;
-}
-
 QString programFile(const QString& name) {
-    return fileIn(programFolder(), name);
+    return fileIn(fennick::programFolder(), name);
 }
 
 QString fileIn(const QString& folder, const QString& name) {

@@ -1,5 +1,6 @@
 #include "tables/table_upgrade.h"
 
+#include "fennick/program_folder.h"
 #include "gui/message_service.h"
 #include "tables/dbstructure.h"
 #include "tables/default_value.h"
@@ -106,7 +107,7 @@ bool TableUpgrade::CHKSTRUCFROMDIC(MyServer&, const QString& tableName, const QS
     }
     DBSTRUCTURE reader;
     const QString dictionary = dictionaryName.isNull() ? table : dictionaryName;
-    const QString folder = programFolder();
+    const QString folder = tessarin::fennick::programFolder();
 
     // Every file of the upgrade is the program folder's, whatever the caller
     // gave as folder.
@@ -214,7 +215,7 @@ bool TableUpgrade::CREATEFROMDIC(MyServer&, const QString& table, const QString&
         if (file.contains(QLatin1Char('\\')) || file.contains(QLatin1Char('/'))) {
             file.replace(QLatin1Char('\\'), QLatin1Char('/'));
         } else {
-            file = programFolder() + file;
+            file = tessarin::fennick::programFolder() + file;
         }
         created = dbGeneralDBServer::CreateTable(file, fields, driver);
     }
