@@ -4,8 +4,11 @@
 // closes it again; the object keeps only its root, its working subkey and the
 // Win32 status of its last registry call. Reads give "", 0 or an empty list
 // when a key or value is missing or of another type; nothing raises an error.
-// The operations can be called directly or by name through the meta-object
-// system (QMetaObject::invokeMethod).
+// The operations are virtual: code that holds a `_Class_Registry*` calls them
+// directly. Code that holds only a QObject (the late-bound calls of Quarnel)
+// calls them through registry::callByName; Fennick, which sits beside this
+// library and cannot link it, invokes them by name through the meta-object
+// system. There is no third way.
 #include "registry/selvane_export.h"
 #include "win/registry_types.h"
 

@@ -23,8 +23,4 @@ QString chooseFileToOpen(QWidget* owner, const QString& caption, const QString& 
                                                         parts.join(QStringLiteral(";;")), owner);
 }
 
-std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial) {
-    return gui::MessageService::instance().chooseFont(initial, owner);
-}
-
 } // namespace tessarin::settings

@@ -1,13 +1,10 @@
 #pragma once
-// The choosers the settings pages open: files through the program's message
-// service (which tests answer), the font dialog through a chooser that tests
-// can replace.
+// The file choosers the settings pages open, through the program's message
+// service (which tests answer).
 #include "settings/pirundel_export.h"
 
-#include <QFont>
 #include <QList>
 #include <QString>
-#include <optional>
 
 class QWidget;
 
@@ -28,9 +25,5 @@ FileFilter allFilesFilter();
 // current folder stays unchanged.
 QString chooseFileToOpen(QWidget* owner, const QString& caption, const QString& folder,
                          const QString& initialMask, const QList<FileFilter>& filters);
-
-// The font chooser of the message service over `owner`, starting at `initial`; nothing when the user
-// chose no font.
-std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial);
 
 } // namespace tessarin::settings

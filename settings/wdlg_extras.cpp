@@ -1,29 +1,26 @@
 #include "settings/wdlg_extras.h"
 
-#include "settings/extras_values.h"
 #include "settings/wdlg_extras_acad.h"
 #include "settings/wdlg_extras_allgemein.h"
 #include "settings/wdlg_extras_zusatz.h"
 
-#include "registry/registry_classes.h"
-#include "utility/ini_filespec.h"
-
-using namespace tessarin::settings;
-
 wdlgExtras::wdlgExtras(QWidget* owner) : MyDialogWindow(owner, QStringLiteral("wdlgExtras_PX"), true) {
     setupUi(this);
     setWindowTitle(QStringLiteral("Voreinstellungen"));
-    // A bare file name: the INI file in the folder that is current now.
-    iniFile_ = std::make_unique<IniFileSpec>(kIniFile);
-    registry_.reset(tessarin::registry::createRegistryClass(QStringLiteral("Class_HKCU")));
     changed_ = false;
 
-    allgemein_ = new wdlgExtrasAllgemein(this, 0);
+    allgemein_ = new wdlgExtrasAllgemein(this, context_, 0);
     TABSYSTEM->addTab(allgemein_, QStringLiteral("Allgemein"));
-    acad_ = new wdlgExtrasACAD(this, 0);
+    acad_ = new wdlgExtrasACAD(this, context_, 0);
     TABSYSTEM->addTab(acad_, QStringLiteral("AutoCAD"));
-    zusatz_ = new wdlgExtrasZusatz(this, 0);
+    zusatz_ = new wdlgExtrasZusatz(this, context_, 0);
     TABSYSTEM->addTab(zusatz_, QStringLiteral("Zusatz"));
+    const auto dirty = [this] {
+        ChkSave(true);
+    };
+    connect(allgemein_, &wdlgExtrasAllgemein::changed, this, dirty);
+    connect(acad_, &wdlgExtrasACAD::changed, this, dirty);
+    connect(zusatz_, &wdlgExtrasZusatz::changed, this, dirty);
     TABSYSTEM->setTabToolTip(0, QStringLiteral("Allgemeine Einstellungen für den Kardune Tessarin-Manager"));
     TABSYSTEM->setTabToolTip(1, QStringLiteral("Einstellungen für AutoCAD Map"));
     TABSYSTEM->setTabToolTip(2, QStringLiteral("Einstellungen für Zusatzsoftware (Raster, SICAD)"));
@@ -45,7 +42,7 @@ void wdlgExtras::ChkSave(bool dirty) {
 }
 
 void wdlgExtras::PBSAVE() {
-    if (!registry_) {
+    if (context_.Registry() == nullptr) {
         return; // the dialog has ended
     }
     const int selected = TABSYSTEM->currentIndex();
@@ -70,7 +67,6 @@ void wdlgExtras::PBABBRUCH() {
 }
 
 void wdlgExtras::EndDialog(int result) {
-    iniFile_.reset();
-    registry_.reset();
+    context_.release();
     MyDialogWindow::EndDialog(result);
 }

@@ -3,13 +3,10 @@
 // pages, read from the current user's registry (the older INI file as
 // fallback) and written back to the registry when the user saves.
 #include "fennick/my_dialog_window.h"
+#include "settings/extras_context.h"
 #include "settings/pirundel_export.h"
 #include "ui_wdlg_extras.h"
 
-#include <memory>
-
-class _Class_Registry;
-class IniFileSpec;
 class wdlgExtrasAllgemein;
 class wdlgExtrasACAD;
 class wdlgExtrasZusatz;
@@ -27,8 +24,8 @@ public:
 
     // The INI file and the registry the pages read and write through; both
     // are released when the dialog ends (then null).
-    IniFileSpec* IniFile() const { return iniFile_.get(); }
-    _Class_Registry* Registry() const { return registry_.get(); }
+    IniFileSpec* IniFile() const { return context_.IniFile(); }
+    _Class_Registry* Registry() const { return context_.Registry(); }
     // TRUE after the first save, until the dialog ends.
     bool Changed() const { return changed_; }
 
@@ -47,8 +44,7 @@ public:
     QPushButton* CancelButton() const { return Ui::wdlgExtras_PX::PBABBRUCH; }
 
 private:
-    std::unique_ptr<IniFileSpec> iniFile_;
-    std::unique_ptr<_Class_Registry> registry_;
+    ExtrasContext context_;
     bool changed_ = false;
     wdlgExtrasAllgemein* allgemein_ = nullptr; // the pages are children of the dialog
     wdlgExtrasACAD* acad_ = nullptr;

@@ -1,16 +1,15 @@
 #include "settings/wdlg_extras_acad.h"
 
-#include "settings/extras_access.h"
+#include "settings/extras_context.h"
 #include "settings/extras_values.h"
 #include "settings/settings_choosers.h"
-#include "settings/wdlg_extras.h"
 
 #include "fennick/program_folder.h"
 
 using namespace tessarin::settings;
 
-wdlgExtrasACAD::wdlgExtrasACAD(wdlgExtras* owner, int /*id*/)
-    : MyDialogWindow(owner, QStringLiteral("wdlgExtrasACAD_PX"), false), owner_(owner) {
+wdlgExtrasACAD::wdlgExtrasACAD(QWidget* owner, ExtrasContext& context, int /*id*/)
+    : MyDialogWindow(owner, QStringLiteral("wdlgExtrasACAD_PX"), false), context_(context) {
     setupUi(this);
     BecomePage();
     for (QLineEdit* field : {SLEPROTOTYP, SLEPROFIL}) {
@@ -22,17 +21,15 @@ wdlgExtrasACAD::wdlgExtrasACAD(wdlgExtras* owner, int /*id*/)
 }
 
 void wdlgExtrasACAD::readValues() {
-    _Class_Registry* registry = owner_->Registry();
-    const QString profile = registryString(registry, kExtrasKey, kProfil);
-    SLEPROTOTYP->setText(registryString(registry, kExtrasKey, kPrototyp));
+    const QString profile = context_.readString(kExtrasKey, kProfil);
+    SLEPROTOTYP->setText(context_.readString(kExtrasKey, kPrototyp));
     SLEPROFIL->setText(profile);
     if (SLEPROTOTYP->text().isEmpty()) {
-        IniFileSpec* ini = owner_->IniFile();
-        SLEPROTOTYP->setText(iniString(ini, kIniAcad, QStringLiteral("Prototyp")));
+        SLEPROTOTYP->setText(context_.iniString(kIniAcad, QStringLiteral("Prototyp")));
         // A profile the registry already holds stays: only a missing one is
         // taken from the older INI file, so that saving cannot replace it.
         if (profile.isEmpty()) {
-            SLEPROFIL->setText(iniString(ini, kIniAcad, QStringLiteral("Profil")));
+            SLEPROFIL->setText(context_.iniString(kIniAcad, QStringLiteral("Profil")));
         }
     }
 }
@@ -54,11 +51,10 @@ void wdlgExtrasACAD::PBSTANDARD() {
 }
 
 void wdlgExtrasACAD::EditChange(QLineEdit* /*control*/) {
-    owner_->ChkSave(true);
+    emit changed();
 }
 
 void wdlgExtrasACAD::Save() {
-    _Class_Registry* registry = owner_->Registry();
-    registryWriteString(registry, kExtrasKey, kPrototyp, SLEPROTOTYP->text());
-    registryWriteString(registry, kExtrasKey, kProfil, SLEPROFIL->text());
+    context_.writeString(kExtrasKey, kPrototyp, SLEPROTOTYP->text());
+    context_.writeString(kExtrasKey, kProfil, SLEPROFIL->text());
 }

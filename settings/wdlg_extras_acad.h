@@ -5,12 +5,13 @@
 #include "settings/pirundel_export.h"
 #include "ui_wdlg_extras_acad.h"
 
-class wdlgExtras;
+class ExtrasContext;
 
 class PIRUNDEL_EXPORT wdlgExtrasACAD : public MyDialogWindow, private Ui::wdlgExtrasACAD_PX {
     Q_OBJECT
 public:
-    wdlgExtrasACAD(wdlgExtras* owner, int id = 0);
+    // Reads its values at once from `context`, which outlives the page.
+    wdlgExtrasACAD(QWidget* owner, ExtrasContext& context, int id = 0);
 
     // Writes the template file and the profile name.
     void Save();
@@ -24,8 +25,12 @@ public:
     QPushButton* PrototypButton() const { return Ui::wdlgExtrasACAD_PX::PB_PROTOTYP; }
     QPushButton* StandardButton() const { return Ui::wdlgExtrasACAD_PX::PBSTANDARD; }
 
+signals:
+    // Any change the user makes on the page.
+    void changed();
+
 private:
     void readValues();
 
-    wdlgExtras* owner_;
+    ExtrasContext& context_;
 };

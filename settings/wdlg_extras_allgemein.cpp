@@ -1,10 +1,11 @@
 #include "settings/wdlg_extras_allgemein.h"
 
-#include "settings/extras_access.h"
+#include "settings/extras_context.h"
 #include "settings/extras_values.h"
-#include "settings/font_registry.h"
-#include "settings/settings_choosers.h"
-#include "settings/wdlg_extras.h"
+
+#include "fennick/font_registry.h"
+#include "gui/message_service.h"
+#include "registry/class_registry.h"
 
 using namespace tessarin::settings;
 
@@ -12,8 +13,8 @@ namespace {
 const QString kSampleText = QStringLiteral("Beispieltext");
 } // namespace
 
-wdlgExtrasAllgemein::wdlgExtrasAllgemein(wdlgExtras* owner, int /*id*/)
-    : MyDialogWindow(owner, QStringLiteral("wdlgExtrasAllgemein_PX"), false), owner_(owner) {
+wdlgExtrasAllgemein::wdlgExtrasAllgemein(QWidget* owner, ExtrasContext& context, int /*id*/)
+    : MyDialogWindow(owner, QStringLiteral("wdlgExtrasAllgemein_PX"), false), context_(context) {
     setupUi(this);
     BecomePage();
     RDBWINDOWS->setProperty("value", QStringLiteral("1"));
@@ -37,20 +38,18 @@ wdlgExtrasAllgemein::wdlgExtrasAllgemein(wdlgExtras* owner, int /*id*/)
 }
 
 void wdlgExtrasAllgemein::readValues() {
-    _Class_Registry* registry = owner_->Registry();
     // The stored choice only decides whether the registry holds the page's
     // values yet; the older INI file serves until it does.
-    const QString storedChoice = registryString(registry, kExtrasKey, kEditFontChoice);
-    bool confirmClose = registryInt(registry, kExtrasKey, kConfirmClose) == 1;
-    bool keepSize = registryInt(registry, kExtrasKey, kKeepSize) == 1;
-    bool confirmCloseAcad = registryInt(registry, kExtrasKey, kConfirmCloseAcad) == 1;
+    const QString storedChoice = context_.readString(kExtrasKey, kEditFontChoice);
+    bool confirmClose = context_.readInt(kExtrasKey, kConfirmClose) == 1;
+    bool keepSize = context_.readInt(kExtrasKey, kKeepSize) == 1;
+    bool confirmCloseAcad = context_.readInt(kExtrasKey, kConfirmCloseAcad) == 1;
     QString choice = radioValueFrom(storedChoice);
     if (storedChoice.isEmpty()) {
-        IniFileSpec* ini = owner_->IniFile();
-        confirmClose = iniInt(ini, kIniAllgemein, QStringLiteral("Beenden_Bestätigen")) == 1;
-        keepSize = iniInt(ini, kIniAllgemein, QStringLiteral("Größe_merken")) == 1;
-        confirmCloseAcad = iniInt(ini, kIniAllgemein, QStringLiteral("ACADEnde_Bestätigen")) == 1;
-        choice = radioValueFrom(iniString(ini, kIniAllgemein, QStringLiteral("EditFont")));
+        confirmClose = context_.iniInt(kIniAllgemein, QStringLiteral("Beenden_Bestätigen")) == 1;
+        keepSize = context_.iniInt(kIniAllgemein, QStringLiteral("Größe_merken")) == 1;
+        confirmCloseAcad = context_.iniInt(kIniAllgemein, QStringLiteral("ACADEnde_Bestätigen")) == 1;
+        choice = radioValueFrom(context_.iniString(kIniAllgemein, QStringLiteral("EditFont")));
     }
     CHKB_CONFIRMCLOSE->setChecked(confirmClose);
     CHKB_SIZE->setChecked(keepSize);
@@ -59,7 +58,7 @@ void wdlgExtrasAllgemein::readValues() {
 }
 
 void wdlgExtrasAllgemein::prepareSamples() {
-    SLEANDERE->setFont(fontGetReg(owner_->Registry(), kFontsKey, kEditFont, font()));
+    SLEANDERE->setFont(FontGetReg(context_.Registry(), kFontsKey, kEditFont, font()));
     QFont courier(QStringLiteral("Courier"));
     courier.setStyleHint(QFont::TypeWriter);
     courier.setPixelSize(10);
@@ -96,23 +95,25 @@ void wdlgExtrasAllgemein::ButtonClick(QAbstractButton* control) {
         radioValue_ = control->property("value").toString();
         CHKPBFONT();
     }
-    owner_->ChkSave(true);
+    emit changed();
 }
 
 void wdlgExtrasAllgemein::PBFONT() {
-    const std::optional<QFont> chosen = chooseFont(this, SLEANDERE->font());
+    const std::optional<QFont> chosen =
+        tessarin::gui::MessageService::instance().chooseFont(SLEANDERE->font(), this);
     if (!chosen) {
         return;
     }
     // Written at once: neither "OK" nor "Abbrechen" of the dialog decides it.
-    fontWriteReg(owner_->Registry(), kFontsKey, kEditFont, kEditFontDescription, *chosen);
+    // A failed write is silent: the status stays in the registry object's
+    // LastError.
+    FontWriteReg(context_.Registry(), kFontsKey, kEditFont, kEditFontDescription, *chosen);
     SLEANDERE->setFont(*chosen);
 }
 
 void wdlgExtrasAllgemein::Save() {
-    _Class_Registry* registry = owner_->Registry();
-    registryWriteInt(registry, kExtrasKey, kConfirmClose, CHKB_CONFIRMCLOSE->isChecked() ? 1 : 0);
-    registryWriteInt(registry, kExtrasKey, kKeepSize, CHKB_SIZE->isChecked() ? 1 : 0);
-    registryWriteInt(registry, kExtrasKey, kConfirmCloseAcad, CHKCLOSEACAD->isChecked() ? 1 : 0);
-    registryWriteString(registry, kExtrasKey, kEditFontChoice, radioValue_);
+    context_.writeInt(kExtrasKey, kConfirmClose, CHKB_CONFIRMCLOSE->isChecked() ? 1 : 0);
+    context_.writeInt(kExtrasKey, kKeepSize, CHKB_SIZE->isChecked() ? 1 : 0);
+    context_.writeInt(kExtrasKey, kConfirmCloseAcad, CHKCLOSEACAD->isChecked() ? 1 : 0);
+    context_.writeString(kExtrasKey, kEditFontChoice, radioValue_);
 }

@@ -6,12 +6,13 @@
 #include "ui_wdlg_extras_allgemein.h"
 
 class QAbstractButton;
-class wdlgExtras;
+class ExtrasContext;
 
 class PIRUNDEL_EXPORT wdlgExtrasAllgemein : public MyDialogWindow, private Ui::wdlgExtrasAllgemein_PX {
     Q_OBJECT
 public:
-    wdlgExtrasAllgemein(wdlgExtras* owner, int id = 0);
+    // Reads its values at once from `context`, which outlives the page.
+    wdlgExtrasAllgemein(QWidget* owner, ExtrasContext& context, int id = 0);
 
     // Writes the three flags and the font choice.
     void Save();
@@ -42,10 +43,14 @@ public:
     QLineEdit* SampleKardune() const { return SLEKARDUNE; }
     QLineEdit* SampleAndere() const { return SLEANDERE; }
 
+signals:
+    // Any change the user makes on the page.
+    void changed();
+
 private:
     void readValues();
     void prepareSamples();
 
-    wdlgExtras* owner_;
+    ExtrasContext& context_;
     QString radioValue_ = QStringLiteral("1");
 };

@@ -1,9 +1,8 @@
 #include "settings/wdlg_extras_zusatz.h"
 
-#include "settings/extras_access.h"
+#include "settings/extras_context.h"
 #include "settings/extras_values.h"
 #include "settings/sucheexe.h"
-#include "settings/wdlg_extras.h"
 
 using namespace tessarin::settings;
 
@@ -12,8 +11,8 @@ const QString kTessel = QStringLiteral("Tessel (CAD Raster PRO)");
 const QString kAutodesk = QStringLiteral("Autodesk (CAD Overlay)");
 } // namespace
 
-wdlgExtrasZusatz::wdlgExtrasZusatz(wdlgExtras* owner, int /*id*/)
-    : MyDialogWindow(owner, QStringLiteral("wdlgExtrasZusatz_PX"), false), owner_(owner) {
+wdlgExtrasZusatz::wdlgExtrasZusatz(QWidget* owner, ExtrasContext& context, int /*id*/)
+    : MyDialogWindow(owner, QStringLiteral("wdlgExtrasZusatz_PX"), false), context_(context) {
     setupUi(this);
     BecomePage();
     readValues();
@@ -39,36 +38,34 @@ QString wdlgExtrasZusatz::pathValueOf(int index) {
 }
 
 void wdlgExtrasZusatz::readValues() {
-    _Class_Registry* registry = owner_->Registry();
     CBRASTER->addItems({kTessel, kAutodesk});
-    storedProgram_ = registryString(registry, kExtrasKey, kRasterprogramm);
+    storedProgram_ = context_.readString(kExtrasKey, kRasterprogramm);
     // Only an exact match chooses an item.
     CBRASTER->setCurrentIndex(storedProgram_ == kTessel ? 0 : storedProgram_ == kAutodesk ? 1 : -1);
     if (const QString value = pathValueOf(CBRASTER->currentIndex()); !value.isEmpty()) {
-        SLERASTER->setText(registryString(registry, kExtrasKey, value));
+        SLERASTER->setText(context_.readString(kExtrasKey, value));
     }
-    SLESICAD->setText(registryString(registry, kExtrasKey, kSicad));
-    CHKRASTER->setChecked(registryInt(registry, kExtrasKey, kRasterladen) == 1);
+    SLESICAD->setText(context_.readString(kExtrasKey, kSicad));
+    CHKRASTER->setChecked(context_.readInt(kExtrasKey, kRasterladen) == 1);
 }
 
 void wdlgExtrasZusatz::ListBoxSelect(QComboBox* control) {
-    owner_->ChkSave(true);
+    emit changed();
     if (control == CBRASTER) {
         // The path of the program now chosen, as stored; a path typed for
         // the other one and not saved is dropped.
-        SLERASTER->setText(
-            registryString(owner_->Registry(), kExtrasKey, pathValueOf(CBRASTER->currentIndex())));
+        SLERASTER->setText(context_.readString(kExtrasKey, pathValueOf(CBRASTER->currentIndex())));
     }
 }
 
 void wdlgExtrasZusatz::ButtonClick(QAbstractButton* control) {
     if (control == CHKRASTER) {
-        owner_->ChkSave(true);
+        emit changed();
     }
 }
 
 void wdlgExtrasZusatz::EditChange(QLineEdit* /*control*/) {
-    owner_->ChkSave(true);
+    emit changed();
 }
 
 void wdlgExtrasZusatz::PBRASTER() {
@@ -85,16 +82,14 @@ void wdlgExtrasZusatz::PBSICAD() {
 }
 
 void wdlgExtrasZusatz::Save() {
-    _Class_Registry* registry = owner_->Registry();
     const int chosen = CBRASTER->currentIndex();
     // With no item chosen the stored text stays as it was: it may name a
     // program in a spelling the list does not offer, which the program's
     // readers still recognise, and saving must not blank it.
-    registryWriteString(registry, kExtrasKey, kRasterprogramm,
-                        chosen < 0 ? storedProgram_ : CBRASTER->currentText());
+    context_.writeString(kExtrasKey, kRasterprogramm, chosen < 0 ? storedProgram_ : CBRASTER->currentText());
     if (const QString value = pathValueOf(chosen); !value.isEmpty()) {
-        registryWriteString(registry, kExtrasKey, value, SLERASTER->text());
+        context_.writeString(kExtrasKey, value, SLERASTER->text());
     }
-    registryWriteString(registry, kExtrasKey, kSicad, SLESICAD->text());
-    registryWriteInt(registry, kExtrasKey, kRasterladen, CHKRASTER->isChecked() ? 1 : 0);
+    context_.writeString(kExtrasKey, kSicad, SLESICAD->text());
+    context_.writeInt(kExtrasKey, kRasterladen, CHKRASTER->isChecked() ? 1 : 0);
 }

@@ -7,12 +7,13 @@
 #include "ui_wdlg_extras_zusatz.h"
 
 class QAbstractButton;
-class wdlgExtras;
+class ExtrasContext;
 
 class PIRUNDEL_EXPORT wdlgExtrasZusatz : public MyDialogWindow, private Ui::wdlgExtrasZusatz_PX {
     Q_OBJECT
 public:
-    wdlgExtrasZusatz(wdlgExtras* owner, int id = 0);
+    // Reads its values at once from `context`, which outlives the page.
+    wdlgExtrasZusatz(QWidget* owner, ExtrasContext& context, int id = 0);
 
     // Writes the raster program, the path of the chosen one only, the SICAD
     // program and the load flag.
@@ -31,12 +32,16 @@ public:
     QPushButton* RasterButton() const { return Ui::wdlgExtrasZusatz_PX::PBRASTER; }
     QPushButton* SicadButton() const { return Ui::wdlgExtrasZusatz_PX::PBSICAD; }
 
+signals:
+    // Any change the user makes on the page.
+    void changed();
+
 private:
     void readValues();
     // The value that keeps the path of the list item `index` (0 or 1); empty
     // when none is chosen.
     static QString pathValueOf(int index);
 
-    wdlgExtras* owner_;
+    ExtrasContext& context_;
     QString storedProgram_;
 };

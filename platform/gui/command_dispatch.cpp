@@ -105,6 +105,17 @@ private:
     std::function<void(const QString&)> unknown_;
 };
 
+// Whether a method of that name is found on `from` or a window owning it,
+// as dispatchCommand looks for one.
+bool reachesMethod(const QObject* from, const QString& name) {
+    for (const QObject* target = from; target != nullptr; target = target->parent()) {
+        if (findMethod(target->metaObject(), name) >= 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 QString commandName(const QAction* action) {
@@ -160,13 +171,33 @@ void connectButtons(QWidget* window) {
     for (QPushButton* button : window->findChildren<QPushButton*>()) {
         const QString name = button->objectName();
         if (name.isEmpty() || button->property(kConnectedProperty).toBool() ||
-            insideOtherDataWindow(button, window) || !hasCommandMethod(window, name)) {
+            insideOtherDataWindow(button, window)) {
+            continue;
+        }
+        if (!reachesMethod(window, name)) {
+            qCWarning(lcDispatch) << "push button" << name << "of" << window->metaObject()->className()
+                                  << "reaches no method";
             continue;
         }
         button->setProperty(kConnectedProperty, true);
         QObject::connect(button, &QPushButton::clicked, window,
                          [window, name] { dispatchCommand(window, name); });
     }
+}
+
+QStringList unwiredButtons(const QWidget* window) {
+    QStringList unwired;
+    if (window == nullptr) {
+        return unwired;
+    }
+    for (const QPushButton* button : window->findChildren<QPushButton*>()) {
+        const QString name = button->objectName();
+        if (name.startsWith(QLatin1String("PB"), Qt::CaseInsensitive) &&
+            !reachesMethod(button->parentWidget(), name)) {
+            unwired << name;
+        }
+    }
+    return unwired;
 }
 
 void connectCommands(QWidget* source, QObject* owner, std::function<void(const QString&)> unknown) {

@@ -42,7 +42,13 @@ void connectCommands(QWidget* source, QObject* owner,
 // Connects every push button below `window` whose object name is a method of
 // the window (or of a window owning it): a click calls that method, as a
 // menu item with that command would. Buttons already connected, and those of
-// a page window inside it, are left.
+// a page window inside it, are left. A named button that reaches no method is
+// left unconnected and logged: its click would do nothing.
 void connectButtons(QWidget* window);
+
+// The names of the push buttons below `window` whose name begins with "PB"
+// (case ignored) and reaches no method: neither of the window the button sits
+// in nor of a window owning it. Tests assert that a window has none.
+QStringList unwiredButtons(const QWidget* window);
 
 } // namespace tessarin::gui

@@ -9,6 +9,7 @@
 #include "settings/wdlg_extras_zusatz.h"
 
 #include "gui/scripted_message_service.h"
+#include "testing/widget_assertions.h"
 #include "win/current_folder.h"
 #include "win/profile.h"
 #include "win/registry_store.h"
@@ -113,6 +114,8 @@ TEST_F(ExtrasDialogTest, OpensCleanWithDefaultsWhenNothingIsStored) {
     EXPECT_TRUE(allgemein().RadioWindows()->isChecked());
     EXPECT_FALSE(allgemein().FontButton()->isEnabled());
     EXPECT_EQ(allgemein().SampleAndere()->text(), QStringLiteral("Beispieltext"));
+
+    EXPECT_TRUE(tessarin::testing::everyButtonWired(dialog));
 
     EXPECT_EQ(acad().Prototyp()->text(), QString());
     EXPECT_EQ(acad().Profil()->text(), QString());

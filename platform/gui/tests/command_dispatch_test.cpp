@@ -22,6 +22,7 @@ public:
         return true;
     }
     Q_INVOKABLE void NeedsArgument(int) { calls << "NeedsArgument"; }
+    Q_INVOKABLE void PBSPEICHERN() { calls << "PBSPEICHERN"; }
     QStringList calls;
 };
 
@@ -131,6 +132,35 @@ TEST(CommandDispatch, ButtonsCallTheMethodOfTheirName) {
     neu->click();
     other->click();
     EXPECT_EQ(owner.calls, QStringList({"DS_NEU"}));
+}
+
+TEST(CommandDispatch, AButtonThatReachesNoMethodIsLoggedAndReported) {
+    CommandOwner owner;
+    auto* page = new QWidget(&owner);
+    auto* neu = new QPushButton("&Neu", page);
+    neu->setObjectName("PBDS_NEU_FEHLT");
+    auto* known = new QPushButton("Speichern", page);
+    known->setObjectName("pbSpeichern"); // found on the owner, case ignored
+    auto* other = new QPushButton("Andere", &owner);
+    other->setObjectName("OHNEPB"); // not a "PB..." button
+    EXPECT_EQ(unwiredButtons(&owner), QStringList({"PBDS_NEU_FEHLT"}));
+
+    QStringList warnings;
+    static QStringList* sink = nullptr;
+    sink = &warnings;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (QLatin1String(context.category) == QLatin1String("tessarin.gui.dispatch")) {
+                *sink << text;
+            }
+        });
+    connectButtons(&owner);
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(warnings.size(), 2);
+    EXPECT_TRUE(warnings.filter("PBDS_NEU_FEHLT").size() == 1);
+    EXPECT_TRUE(warnings.filter("OHNEPB").size() == 1);
+    known->click();
+    EXPECT_EQ(owner.calls, QStringList({"PBSPEICHERN"}));
 }
 
 } // namespace

@@ -16,6 +16,24 @@ using tessarin::win::BeepSound;
 
 namespace {
 
+TEST(QtMessageService, QuestionBoxSpeaksGerman) {
+    QtMessageService service;
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        texts << box->button(QMessageBox::Yes)->text() << box->button(QMessageBox::No)->text();
+        box->button(QMessageBox::No)->click();
+    });
+    MessageBoxRequest request;
+    request.kind = BoxKind::Question;
+    request.caption = "Datensatz löschen";
+    request.text = "Sind Sie sicher?";
+    request.buttons = QMessageBox::Yes | QMessageBox::No;
+    EXPECT_EQ(service.showBox(request), QMessageBox::No);
+    EXPECT_EQ(texts, QStringList({"&Ja", "&Nein"}));
+}
+
 TEST(ScriptedMessages, RecordsBoxesAndAnswersWhatWasQueued) {
     ScopedScriptedMessages messages;
     QWidget window;

@@ -1,0 +1,27 @@
+#include "gui/german_translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLoggingCategory>
+#include <QTranslator>
+
+namespace tessarin::gui {
+
+namespace {
+Q_LOGGING_CATEGORY(lcTranslations, "tessarin.gui.translations", QtWarningMsg)
+} // namespace
+
+bool installGermanTranslations(QCoreApplication& application) {
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    // The translator lives as long as the application that uses it.
+    auto* translator = new QTranslator(&application);
+    if (!translator->load(QStringLiteral("qtbase_de"), folder) ||
+        !QCoreApplication::installTranslator(translator)) {
+        qCWarning(lcTranslations) << "Qt's German texts (qtbase_de) are not installed in" << folder;
+        delete translator;
+        return false;
+    }
+    return true;
+}
+
+} // namespace tessarin::gui
