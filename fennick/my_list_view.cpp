@@ -1,5 +1,7 @@
 #include "fennick/my_list_view.h"
 
+#include "fennick/grid_line_delegate.h"
+
 #include <QHeaderView>
 
 MyListView::MyListView(QWidget* owner)
@@ -146,10 +148,9 @@ void MyListView::applyExStyle() {
     details_->header()->setSectionsMovable((exStyle_ & HeaderDragDrop) != 0);
     details_->setSelectionBehavior((exStyle_ & FullRowSelect) != 0 ? QAbstractItemView::SelectRows
                                                                    : QAbstractItemView::SelectItems);
-    details_->setStyleSheet((exStyle_ & GridLines) != 0
-                                ? QStringLiteral("QTreeView::item { border-right: 1px solid palette(mid); "
-                                                 "border-bottom: 1px solid palette(mid); }")
-                                : QString());
+    if ((exStyle_ & GridLines) != 0 && qobject_cast<GridLineDelegate*>(details_->itemDelegate()) == nullptr) {
+        details_->setItemDelegate(new GridLineDelegate(details_));
+    }
 }
 
 int MyListView::CurrentRow() const {

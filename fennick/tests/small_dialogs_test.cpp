@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -73,6 +74,70 @@ TEST(MyListView, ExtendedStylesAreAddedToThoseAlreadyOn) {
     EXPECT_EQ(list.DetailsView()->selectionBehavior(), QAbstractItemView::SelectRows);
     list.ADDEXSTYLE(MyListView::GridLines);
     EXPECT_EQ(list.ExStyle(), 49u) << "nothing else changes";
+}
+
+// The list view with one column and three rows, the middle one selected, as
+// it is drawn.
+struct DrawnList {
+    QImage image;
+    QRect selectedCell;   // in the image
+    QRect unselectedCell; // the row below it
+    QColor mid;
+};
+
+DrawnList drawList(std::uint32_t exStyle) {
+    MyListView list;
+    list.AddColumn("NAME", "Name", 20);
+    for (const char* name : {"plan.dwg", "WWWWWWWW", "text.doc"}) {
+        list.AddItem(-1, {{"NAME", name}});
+    }
+    if (exStyle != 0) {
+        list.ADDEXSTYLE(exStyle);
+    }
+    list.resize(300, 150);
+    list.show();
+    list.SetCurrentRow(1);
+    QTreeView* view = list.DetailsView();
+    view->selectionModel()->select(list.Model()->index(1, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QPoint offset = view->viewport()->mapTo(&list, QPoint(0, 0));
+    return {list.grab().toImage(), view->visualRect(list.Model()->index(1, 0)).translated(offset),
+            view->visualRect(list.Model()->index(2, 0)).translated(offset),
+            view->palette().color(QPalette::Mid)};
+}
+
+// Pixels inside the cell (away from its edges) that differ from the cell's
+// background: the drawn text.
+int textPixels(const QImage& image, const QRect& cell) {
+    const QRect inner = cell.adjusted(3, 2, -3, -2);
+    const QRgb background = image.pixel(inner.topLeft());
+    int count = 0;
+    for (int y = inner.top(); y <= inner.bottom(); ++y) {
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            count += image.pixel(x, y) != background ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST(MyListView, SelectedRowTextStaysVisibleWithEveryStyle) {
+    for (const std::uint32_t style : {0u, MyListView::FullRowSelect, MyListView::GridLines, 49u}) {
+        const DrawnList drawn = drawList(style);
+        EXPECT_GT(textPixels(drawn.image, drawn.selectedCell), 20) << "style " << style;
+        EXPECT_GT(textPixels(drawn.image, drawn.unselectedCell), 20) << "style " << style;
+    }
+}
+
+TEST(MyListView, GridLinesAreDrawnOnlyWhenAsked) {
+    for (const std::uint32_t style : {0u, 49u}) {
+        const DrawnList drawn = drawList(style);
+        const QRect cell = drawn.unselectedCell;
+        const QRgb bottom = drawn.image.pixel(cell.center().x(), cell.bottom());
+        const QRgb right = drawn.image.pixel(cell.right(), cell.center().y());
+        const bool grid = style != 0;
+        EXPECT_EQ(bottom == drawn.mid.rgb(), grid) << "style " << style;
+        EXPECT_EQ(right == drawn.mid.rgb(), grid) << "style " << style;
+    }
 }
 
 TEST(MyListView, ColumnsItemsCaptionsAndViews) {
