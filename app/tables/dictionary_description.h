@@ -1,7 +1,7 @@
 #pragma once
 // The installation's data dictionary as text: one block per logical table
 // with its fields (and their defaults) and its index orders. Read from the
-// files under app/tables/dictionary, and from the fixtures of the tests.
+// files under data/install/dictionary, and from the fixtures of the tests.
 #include "harrowin/field_descriptor.h"
 #include "tables/index_descriptor.h"
 

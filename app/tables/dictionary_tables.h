@@ -13,7 +13,7 @@ namespace tessarin::tables {
 bool writeDictionaryTables(const QString& folder, const DictionaryDescription& description);
 
 // The dictionary that comes with the program (the files of
-// app/tables/dictionary); empty when it cannot be read.
+// data/install/dictionary); empty when it cannot be read.
 DictionaryDescription installedDictionary();
 
 // Writes the program's dictionary into `folder` when "DATABASE.DBF" is not

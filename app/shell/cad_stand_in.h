@@ -1,0 +1,25 @@
+#pragma once
+// The CAD program the system drives is found as "AutoCAD.Application" in
+// HKEY_CLASSES_ROOT. On a machine without one, the stand-in that comes with
+// the program ("tessarin-cadhost" beside the program's executable) is
+// registered there, with the class id and command it serves under.
+#include <QString>
+
+namespace tessarin::shell {
+
+class CadStandIn {
+public:
+    static const QString progId;         // "AutoCAD.Application"
+    static const QString executableName; // "tessarin-cadhost"
+
+    // The folder of the program registered for progId ("" when none is, or
+    // its command names no program).
+    static QString registeredFolder();
+
+    // Registers the stand-in in `binFolder` when no CAD program is
+    // registered and the stand-in is there. False only when the registry
+    // refused the keys.
+    static bool registerWhenMissing(const QString& binFolder);
+};
+
+} // namespace tessarin::shell
