@@ -292,8 +292,8 @@ TEST_F(Installation, TablesMadeFromTheInstalledDictionaryNeedNoUpgrade) {
     table.close();
     MyServer catalogue;
     bool updated = false;
-    EXPECT_TRUE(catalogue.CHKSTRUCFROMDIC(QStringLiteral("VKRX"), QStringLiteral("DBFCDX"), QStringLiteral("VKRX"),
-                                          &updated));
+    EXPECT_TRUE(catalogue.CHKSTRUCFROMDIC(QStringLiteral("VKRX"), QStringLiteral("DBFCDX"),
+                                          QStringLiteral("VKRX"), &updated));
     EXPECT_FALSE(updated);
     ASSERT_TRUE(table.open(QIODevice::ReadOnly));
     EXPECT_EQ(table.readAll(), before);

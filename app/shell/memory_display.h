@@ -1,0 +1,34 @@
+#pragma once
+// The memory display of the help menu: the installation's internal build
+// and three memory figures in an information box; and MEMCHECK, the heap
+// check after the start-up's data checks.
+#include <QString>
+
+class QWidget;
+
+namespace tessarin::shell {
+
+struct MemoryFigures {
+    qint64 free = 0;    // memory the machine can still give this program
+    qint64 largest = 0; // the largest free block inside the heap
+    qint64 used = 0;    // heap memory in use by this program
+};
+
+MemoryFigures memoryFigures();
+
+// "15." + the date of "DOPK67.ARX" in `prgFolder` + "." + the date of the
+// program's executable `executable`, each "ddMMyyyy" or "000" when the file
+// is missing.
+QString internalBuild(const QString& prgFolder, const QString& executable);
+
+// The box text for a build and the figures.
+QString memoryText(const QString& build, const MemoryFigures& figures);
+
+// Shows the box owned by `owner`, then gives free heap memory back.
+void SHOWMEMORY(QWidget* owner);
+
+// Checks the heap before and after giving free memory back; a box only when
+// a check fails. `routine` and `line` name the caller.
+void MEMCHECK(const QString& routine, int line);
+
+} // namespace tessarin::shell

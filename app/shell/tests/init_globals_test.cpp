@@ -1,0 +1,143 @@
+// INITGLOBALS over an installed program folder: the named globals the
+// libraries read, the log and the counter index anchored to the program
+// folder whatever folder is current, and the edit font choices.
+#include "shell/init_globals.h"
+
+#include "fennick/font_registry.h"
+#include "fennick/named_globals.h"
+#include "fennick/registry_functions.h"
+#include "gui/scripted_message_service.h"
+#include "shell/common_helpers.h"
+#include "shell/installation.h"
+#include "win/profile.h"
+
+#include <QBrush>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tessarin;
+
+namespace {
+
+class InitGlobals : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(temp_.isValid());
+        qputenv("TESSARIN_REGISTRY", QFile::encodeName(temp_.filePath(QStringLiteral("registry.db"))));
+        qputenv("TESSARIN_HOME", QFile::encodeName(programFolder()));
+        gui::MessageService::install(std::make_unique<gui::ScriptedMessageService>());
+        ASSERT_TRUE(shell::ensureInstallation(programFolder(), temp_.filePath(QStringLiteral("bin"))).ok);
+        QDir(temp_.path()).mkpath(QStringLiteral("elsewhere"));
+        previous_ = QDir::currentPath();
+        QDir::setCurrent(temp_.filePath(QStringLiteral("elsewhere")));
+    }
+    void TearDown() override {
+        shell::releaseProgramState();
+        AxitGlobal();
+        QDir::setCurrent(previous_);
+        gui::MessageService::install(nullptr);
+        qunsetenv("TESSARIN_HOME");
+        qunsetenv("TESSARIN_REGISTRY");
+    }
+
+    QString programFolder() const { return temp_.filePath(QStringLiteral("plan/VUV/")); }
+    QString ini() const { return programFolder() + QStringLiteral("Kardune.INI"); }
+
+    QTemporaryDir temp_;
+    QString previous_;
+};
+
+TEST_F(InitGlobals, PublishesTheFoldersTheIniObjectAndTheCounter) {
+    shell::INITGLOBALS();
+    const QString plan = temp_.filePath(QStringLiteral("plan/"));
+    EXPECT_EQ(GetGlobal("CDBKPATH").toString(), programFolder());
+    EXPECT_EQ(GetGlobal("CGFKPATH").toString(), plan + QStringLiteral("GFK/"));
+    EXPECT_EQ(GetGlobal("CDGMPATH").toString(), plan + QStringLiteral("DGM/"));
+    EXPECT_EQ(shell::programState().sysFolder, plan + QStringLiteral("SYS/"));
+    EXPECT_EQ(shell::programState().prgFolder, plan + QStringLiteral("PRG/"));
+    EXPECT_EQ(GetGlobal("OINI").value<IniFileSpec>().GetString("System", "Profil"),
+              QStringLiteral("Standard"));
+    auto* counters = GetGlobalObject<dbAutoInc>("DBZAEHLER");
+    ASSERT_TRUE(counters);
+    EXPECT_EQ(counters->OrderName().toUpper(), QStringLiteral("AUTOINC"));
+    // The standard profile drew 1 at installation.
+    EXPECT_EQ(counters->NewID(QStringLiteral("objprof")), 2);
+    EXPECT_TRUE(GetGlobal("GLEDITSELECTALL").toBool());
+    EXPECT_TRUE(GetGlobal("GOBRUSHFOCUS").canConvert<QBrush>());
+    EXPECT_EQ(shell::programState().startFolder, temp_.filePath(QStringLiteral("elsewhere")));
+}
+
+TEST_F(InitGlobals, AMissingCounterIndexIsRebuiltInTheProgramFolderNotTheCurrentOne) {
+    ASSERT_TRUE(QFile::remove(programFolder() + QStringLiteral("AUTOINC.NTX")));
+    shell::INITGLOBALS();
+    EXPECT_TRUE(QFile::exists(programFolder() + QStringLiteral("AUTOINC.NTX")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("AUTOINC.NTX")));
+    EXPECT_EQ(GetGlobalObject<dbAutoInc>("DBZAEHLER")->NewID(QStringLiteral("ObjProf")), 2);
+}
+
+TEST_F(InitGlobals, LogsIntoTheProgramFolderOnlyWhenLoggingIsOne) {
+    struct Case {
+        const char* logging;
+        bool logs;
+    };
+    for (const Case c : {Case{"2", false}, Case{"0", false}, Case{"1", true}}) {
+        win::writePrivateProfileString("System", "Logging", QString::fromLatin1(c.logging), ini());
+        shell::INITGLOBALS();
+        shell::LOGGING(QStringLiteral("Start..."));
+        shell::releaseProgramState();
+        const QString log = programFolder() + QSysInfo::machineHostName() + QStringLiteral(".LOG");
+        EXPECT_EQ(QFile::exists(log), c.logs) << c.logging;
+        EXPECT_TRUE(QDir::current().entryList({QStringLiteral("*.LOG")}).isEmpty());
+        if (c.logs) {
+            QFile file(log);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll().contains(QSysInfo::machineHostName().toLatin1() + "\tStart..."));
+        }
+    }
+}
+
+TEST_F(InitGlobals, TheEditFontFollowsTheSettingsChoice) {
+    const QString extras = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras");
+    const QString fonts = extras + QStringLiteral("\\Fonts");
+    QFont own(QStringLiteral("DejaVu Sans"), 13);
+    struct Case {
+        const char* storedFont;
+        const char* choice;
+        QString family; // "" for no EDITFONT
+    };
+    const Case cases[] = {
+        {"", "2", ""},    {"own", "1", ""}, {"own", "2", "Courier"}, {"own", "3", "DejaVu Sans"},
+        {"own", "7", ""},
+    };
+    for (const Case& c : cases) {
+        RegistryWrite(CU, fonts, "EditFont",
+                      QString::fromLatin1(c.storedFont) == "own" ? fontToRegistryText(own) : QString());
+        RegistryWrite(CU, extras, "Allgemein-EditFont", QString::fromLatin1(c.choice));
+        AxitGlobal();
+        shell::INITGLOBALS();
+        const QVariant font = GetGlobal("EDITFONT");
+        if (c.family.isEmpty()) {
+            EXPECT_FALSE(font.isValid()) << c.storedFont << c.choice;
+        } else {
+            ASSERT_TRUE(font.canConvert<QFont>());
+            EXPECT_EQ(font.value<QFont>().family(), c.family) << c.choice;
+        }
+        shell::releaseProgramState();
+    }
+}
+
+TEST_F(InitGlobals, TheCadProgramIsAttachedAfterTheCounterAndBeforeTheEditLook) {
+    QStringList seen;
+    shell::setCadStart([&] {
+        seen << (GetGlobalObject<dbAutoInc>("DBZAEHLER") ? "counter" : "no counter")
+             << (GetGlobal("GLEDITSELECTALL").isValid() ? "look" : "no look");
+    });
+    shell::INITGLOBALS();
+    shell::setCadStart({});
+    EXPECT_EQ(seen, QStringList({"counter", "no look"}));
+}
+
+} // namespace
