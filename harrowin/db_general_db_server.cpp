@@ -78,8 +78,7 @@ bool dbGeneralDBServer::Init(const QString& file, bool shared, bool readOnly, co
                                                    " konnte nicht geöffnet werden.")
                                  : status);
     }
-    table_ = std::move(opened);
-    table_->goTop();
+    table_ = std::move(opened); // open stands on the first record
     lastError_.clear();
     return true;
 }
@@ -304,8 +303,8 @@ long dbGeneralDBServer::Count(const QString& condition) {
     const bool atEnd = table_->eof();
     std::uint32_t result = 0;
     const Status status = table_->count(result, condition.toStdString());
-    restorePosition(recno, atEnd);
-    return check(status) ? static_cast<long>(result) : 0;
+    const Status back = restorePosition(recno, atEnd);
+    return check(status.ok() ? back : status) ? static_cast<long>(result) : 0;
 }
 
 bool dbGeneralDBServer::Seek(const QVariant& key, bool softSeek) {
@@ -436,9 +435,7 @@ bool dbGeneralDBServer::ClearIndex() {
     if (!checkOpen() || !prepareMove()) {
         return false;
     }
-    table_->clearIndex();
-    lastError_.clear();
-    return true;
+    return check(table_->clearIndex());
 }
 
 bool dbGeneralDBServer::SetIndex(const QString& indexFile) {
@@ -578,7 +575,8 @@ void dbGeneralDBServer::forgetChild(dbGeneralDBServer* child) {
                 *relation.child->table_, [this, block](const Table&) { return toValue(block(*this)); },
                 relation.expression.toStdString());
         } else {
-            table_->setRelation(*relation.child->table_, relation.expression.toStdString());
+            // The expression compiled when the relation was first set.
+            (void)table_->setRelation(*relation.child->table_, relation.expression.toStdString());
         }
         kept.append(relation);
     }
@@ -621,28 +619,28 @@ bool dbGeneralDBServer::CopyDB(const QString& file, const QString& driver) {
     const std::uint32_t recno = table_->recNo();
     const bool atEnd = table_->eof();
     const Status status = table_->copyTo(toPath(tableFileName(file)), driver.toUpper().toStdString());
-    restorePosition(recno, atEnd);
-    return check(status);
+    const Status back = restorePosition(recno, atEnd);
+    return check(status.ok() ? back : status);
 }
 
 bool dbGeneralDBServer::Pack() {
     if (!checkWritable() || !prepareMove()) {
         return false;
     }
-    Status status = table_->pack();
-    table_->goTop();
+    const Status status = table_->pack();
+    const Status top = table_->goTop();
     moved(NOTIFYFILECHANGE);
-    return check(status);
+    return check(status.ok() ? top : status);
 }
 
 bool dbGeneralDBServer::Zap() {
     if (!checkWritable() || !prepareMove()) {
         return false;
     }
-    Status status = table_->zap();
-    table_->goTop();
+    const Status status = table_->zap();
+    const Status top = table_->goTop();
     moved(NOTIFYFILECHANGE);
-    return check(status);
+    return check(status.ok() ? top : status);
 }
 
 // Notifications ---------------------------------------------------------------

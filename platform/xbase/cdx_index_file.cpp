@@ -98,9 +98,9 @@ Status CdxIndexFile::reloadDirectory() {
     if (!s)
         return s;
     CdxTagHeader header;
-    std::string error;
-    if (!header.decode(bytes, pager_.fileSize(), error))
-        return Status::failure("Die Indexdatei " + pathText_ + " ist beschädigt (" + error + ").");
+    if (Status decoded = header.decode(bytes, pager_.fileSize()); !decoded)
+        return Status::failure("Die Indexdatei " + pathText_ + " ist beschädigt (" + decoded.message() +
+                               ").");
     directory_ = std::make_unique<CdxTree>(pager_, 0, header, ' ');
     std::vector<KeyEntry> tags;
     if (!(s = directory_->walk(&tags, nullptr)))
@@ -119,9 +119,9 @@ Status CdxIndexFile::reloadDirectory() {
         if (!(s = pager_.readBytes(offset, bytes, CdxTagHeader::kSize)))
             return s;
         CdxTagHeader tagHeader;
-        if (!tagHeader.decode(bytes, pager_.fileSize(), error))
+        if (Status decoded = tagHeader.decode(bytes, pager_.fileSize()); !decoded)
             return Status::failure("Die Indexdatei " + pathText_ + " ist beschädigt (Tag " + name + ": " +
-                                   error + ").");
+                                   decoded.message() + ").");
         // The same tag keeps its object, so that pointers the table holds
         // stay valid, and keeps the key type the table's values settled.
         auto same = std::find_if(previous.begin(), previous.end(), [&](const auto& order) {
@@ -219,7 +219,7 @@ Status CdxIndexFile::endUpdate() {
     }
     pager_.unlock();
     if (updateFailed_ || !s)
-        checkChanges();
+        (void)checkChanges(); // the failure above is what the caller hears; this only re-reads
     updateFailed_ = false;
     return s;
 }
@@ -329,7 +329,7 @@ Status CdxIndexFile::deleteOrder(std::string_view tagName) {
         return s;
     CdxOrder* order = findOrder(tagName);
     if (!order) {
-        endUpdate();
+        (void)endUpdate(); // nothing was changed: only the lock is given back
         return Status::failure("Die Indexdatei " + pathText_ + " hat keinen Tag " + std::string(tagName) +
                                ".");
     }

@@ -142,28 +142,21 @@ bool encodeCdxNode(const CdxNode& node, const CdxKeyFormat& format, char* page) 
     return true;
 }
 
-bool decodeCdxNode(const char* page, const CdxKeyFormat& format, std::uint64_t fileSize, CdxNode& node,
-                   std::string& error) {
+Status decodeCdxNode(const char* page, const CdxKeyFormat& format, std::uint64_t fileSize, CdxNode& node) {
     const int keyLength = format.keyLength;
     node.entries.clear();
     std::uint32_t attributes = le16(page);
-    if (attributes > 3) {
-        error = "unbekannte Seitenart";
-        return false;
-    }
+    if (attributes > 3)
+        return Status::failure("unbekannte Seitenart");
     node.attributes = std::uint16_t(attributes);
     node.left = le32(page + 4);
     node.right = le32(page + 8);
-    if (!validSibling(node.left, fileSize) || !validSibling(node.right, fileSize)) {
-        error = "ungültiger Verweis auf eine Nachbarseite";
-        return false;
-    }
+    if (!validSibling(node.left, fileSize) || !validSibling(node.right, fileSize))
+        return Status::failure("ungültiger Verweis auf eine Nachbarseite");
     const int n = int(le16(page + 2));
     if (!node.isLeaf()) {
-        if (n < 1 || n > format.interiorCapacity()) {
-            error = "ungültige Schlüsselzahl in einer inneren Seite";
-            return false;
-        }
+        if (n < 1 || n > format.interiorCapacity())
+            return Status::failure("ungültige Schlüsselzahl in einer inneren Seite");
         node.entries.resize(n);
         const char* p = page + kInteriorHeader;
         for (int i = 0; i < n; ++i, p += keyLength + 8) {
@@ -171,27 +164,21 @@ bool decodeCdxNode(const char* page, const CdxKeyFormat& format, std::uint64_t f
             e.key.assign(p, keyLength);
             e.recno = be32(p + keyLength);
             e.child = be32(p + keyLength + 4);
-            if (!validPageOffset(e.child, fileSize)) {
-                error = "ungültiger Verweis auf eine Unterseite";
-                return false;
-            }
+            if (!validPageOffset(e.child, fileSize))
+                return Status::failure("ungültiger Verweis auf eine Unterseite");
             if (i > 0 &&
-                compareCdxKeys(node.entries[i - 1].key, node.entries[i - 1].recno, e.key, e.recno) > 0) {
-                error = "Schlüssel einer inneren Seite nicht sortiert";
-                return false;
-            }
+                compareCdxKeys(node.entries[i - 1].key, node.entries[i - 1].recno, e.key, e.recno) > 0)
+                return Status::failure("Schlüssel einer inneren Seite nicht sortiert");
         }
-        return true;
+        return Status::success();
     }
     const int recnoBits = static_cast<unsigned char>(page[20]);
     const int dupBits = static_cast<unsigned char>(page[21]);
     const int trailBits = static_cast<unsigned char>(page[22]);
     const int entryBytes = static_cast<unsigned char>(page[23]);
     if (entryBytes < 1 || entryBytes > 8 || recnoBits + dupBits + trailBits != 8 * entryBytes ||
-        recnoBits < 1 || dupBits > 16 || trailBits > 16 || n * entryBytes > kLeafSpace) {
-        error = "ungültiger Aufbau einer Blattseite";
-        return false;
-    }
+        recnoBits < 1 || dupBits > 16 || trailBits > 16 || n * entryBytes > kLeafSpace)
+        return Status::failure("ungültiger Aufbau einer Blattseite");
     node.entries.resize(n);
     int dataStart = int(kCdxPageSize);
     const int entryEnd = kLeafHeader + n * entryBytes;
@@ -204,10 +191,8 @@ bool decodeCdxNode(const char* page, const CdxKeyFormat& format, std::uint64_t f
         std::uint64_t recno = value & bitMask(recnoBits);
         int dup = int((value >> recnoBits) & bitMask(dupBits));
         int trail = int((value >> (recnoBits + dupBits)) & bitMask(trailBits));
-        if (recno > 0xFFFFFFFFu || dup > keyLength || trail > keyLength || (previous == nullptr && dup > 0)) {
-            error = "ungültiger Schlüsseleintrag in einer Blattseite";
-            return false;
-        }
+        if (recno > 0xFFFFFFFFu || dup > keyLength || trail > keyLength || (previous == nullptr && dup > 0))
+            return Status::failure("ungültiger Schlüsseleintrag in einer Blattseite");
         CdxNodeEntry& e = node.entries[i];
         e.recno = std::uint32_t(recno);
         int newBytes = keyLength - dup - trail;
@@ -222,20 +207,16 @@ bool decodeCdxNode(const char* page, const CdxKeyFormat& format, std::uint64_t f
             else
                 e.key.clear();
             dataStart -= newBytes;
-            if (dataStart < entryEnd) {
-                error = "Schlüsseldaten einer Blattseite zu lang";
-                return false;
-            }
+            if (dataStart < entryEnd)
+                return Status::failure("Schlüsseldaten einer Blattseite zu lang");
             e.key.append(page + dataStart, newBytes);
         }
         e.key.append(std::size_t(keyLength) - e.key.size(), format.pad);
-        if (previous && compareCdxKeys(*previous, node.entries[i - 1].recno, e.key, e.recno) > 0) {
-            error = "Schlüssel einer Blattseite nicht sortiert";
-            return false;
-        }
+        if (previous && compareCdxKeys(*previous, node.entries[i - 1].recno, e.key, e.recno) > 0)
+            return Status::failure("Schlüssel einer Blattseite nicht sortiert");
         previous = &e.key;
     }
-    return true;
+    return Status::success();
 }
 
 } // namespace tessarin::xbase

@@ -3,6 +3,8 @@
 // highest key of each child, or a leaf holding compressed keys. Decoding
 // checks every count, length and offset so that a damaged page is reported
 // instead of being followed.
+#include "xbase/status.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -78,9 +80,8 @@ private:
 
 // Encodes a node into a page; false when it does not fit.
 bool encodeCdxNode(const CdxNode& node, const CdxKeyFormat& format, char* page);
-// Decodes a page; false with a reason when the page is damaged. fileSize
-// bounds every child and sibling offset.
-bool decodeCdxNode(const char* page, const CdxKeyFormat& format, std::uint64_t fileSize, CdxNode& node,
-                   std::string& error);
+// Decodes a page; a failure says why the page is damaged. fileSize bounds
+// every child and sibling offset.
+Status decodeCdxNode(const char* page, const CdxKeyFormat& format, std::uint64_t fileSize, CdxNode& node);
 
 } // namespace tessarin::xbase

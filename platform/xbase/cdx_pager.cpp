@@ -197,9 +197,9 @@ const CdxNode* CdxPager::node(std::uint32_t offset, const CdxKeyFormat& format, 
     if (!status)
         return nullptr;
     CachedNode cached{{}, format.keyLength, format.pad};
-    std::string error;
-    if (!decodeCdxNode(page.data(), format, fileSize_, cached.node, error)) {
-        status = Status::failure("Die Indexdatei " + path_.string() + " ist beschädigt (" + error + ").");
+    if (Status decoded = decodeCdxNode(page.data(), format, fileSize_, cached.node); !decoded) {
+        status = Status::failure("Die Indexdatei " + path_.string() + " ist beschädigt (" +
+                                 decoded.message() + ").");
         return nullptr;
     }
     auto [pos, inserted] = cache_.insert_or_assign(offset, std::move(cached));
@@ -357,8 +357,9 @@ void CdxPager::discardChanges() {
     dropCache();
     // Reload the counter, the free list and the size from the file.
     version_ = ~version_;
+    // A failed read leaves the counter inverted: the next reader reloads anyway.
     if (fd_ >= 0)
-        readVersion();
+        (void)readVersion();
     changedByOthers_ = true;
 }
 

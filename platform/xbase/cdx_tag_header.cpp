@@ -33,19 +33,15 @@ void CdxTagHeader::encode(char* bytes) const {
     putLe16(bytes + 510, std::uint32_t(keyLen + 1));
 }
 
-bool CdxTagHeader::decode(const char* bytes, std::uint64_t fileSize, std::string& error) {
+Status CdxTagHeader::decode(const char* bytes, std::uint64_t fileSize) {
     root = le32(bytes);
     keyLength = int(le16(bytes + 12));
     options = static_cast<std::uint8_t>(bytes[14]);
     descending = le16(bytes + 502) != 0;
-    if (keyLength < 1 || keyLength > kCdxMaxKeyLength) {
-        error = "ungültige Schlüssellänge";
-        return false;
-    }
-    if (root % kCdxPageSize != 0 || root < kCdxPageSize || std::uint64_t(root) + kCdxPageSize > fileSize) {
-        error = "ungültiger Verweis auf die Wurzelseite";
-        return false;
-    }
+    if (keyLength < 1 || keyLength > kCdxMaxKeyLength)
+        return Status::failure("ungültige Schlüssellänge");
+    if (root % kCdxPageSize != 0 || root < kCdxPageSize || std::uint64_t(root) + kCdxPageSize > fileSize)
+        return Status::failure("ungültiger Verweis auf die Wurzelseite");
     auto poolText = [&](std::uint32_t start, std::uint32_t length, std::string& out) {
         out.clear();
         if (length <= 1)
@@ -57,11 +53,9 @@ bool CdxTagHeader::decode(const char* bytes, std::uint64_t fileSize, std::string
         return true;
     };
     if (!poolText(le16(bytes + 508), le16(bytes + 510), keyExpression) ||
-        !poolText(le16(bytes + 504), le16(bytes + 506), forExpression)) {
-        error = "ungültiger Ausdruck im Kopf eines Tags";
-        return false;
-    }
-    return true;
+        !poolText(le16(bytes + 504), le16(bytes + 506), forExpression))
+        return Status::failure("ungültiger Ausdruck im Kopf eines Tags");
+    return Status::success();
 }
 
 } // namespace tessarin::xbase

@@ -2,6 +2,8 @@
 // The 1024-byte header of one CDX tag (and of the file's tag directory):
 // root page, key length, options, sort direction and the key and FOR
 // expressions.
+#include "xbase/status.h"
+
 #include <cstdint>
 #include <string>
 
@@ -29,7 +31,8 @@ struct CdxTagHeader {
     // Bytes 4..11 (free list and change counter) are left zero here; the file
     // keeps those of the directory header itself.
     void encode(char* bytes) const;
-    bool decode(const char* bytes, std::uint64_t fileSize, std::string& error);
+    // A failure says what is damaged.
+    Status decode(const char* bytes, std::uint64_t fileSize);
 };
 
 } // namespace tessarin::xbase

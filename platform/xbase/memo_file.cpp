@@ -252,8 +252,9 @@ Status MemoFile::write(std::string_view bytes, std::uint32_t& block) {
 }
 
 Status MemoFile::flush() {
-    if (fd_ >= 0 && !readOnly_)
-        ::fdatasync(fd_);
+    if (fd_ >= 0 && !readOnly_ && ::fdatasync(fd_) != 0)
+        return Status::failure("Die Memodatei " + path_.string() +
+                               " kann nicht auf die Platte geschrieben werden");
     return Status::success();
 }
 

@@ -40,8 +40,9 @@ public:
         return result ? end : result;
     }
     ~UpdateScope() {
+        // Only on a path that already failed: its status is the answer.
         if (status_ && !ended_)
-            store_.endUpdate();
+            (void)store_.endUpdate();
     }
     const Status& status() const { return status_; }
 

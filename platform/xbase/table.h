@@ -145,7 +145,7 @@ public:
                        std::string_view keyExpression, std::string_view forExpression = {},
                        bool unique = false, bool descending = false);
     Status createIndex(const std::filesystem::path& indexFile, std::string_view keyExpression);
-    void clearIndex(); // detaches every index file; natural order
+    Status clearIndex(); // writes the current record, detaches every index file; natural order
     // A tag name (any case): fails and keeps the current order when missing;
     // "" selects natural order.
     Status setOrder(std::string_view tagName);

@@ -18,6 +18,9 @@
 
 namespace tessarin::xbase {
 
+// Sets the date of the last change to today.
+void stampToday(DbfHeader& header);
+
 class TableImpl {
 public:
     struct Order {
@@ -88,9 +91,15 @@ public:
     std::uint32_t countFromFileSize() const;
     Status fail(const std::string& what) const;
 
+    // Memo fields.
+    Status openMemo();
+    std::string memoText(const DbfField& f) const;
+    Status putMemo(const DbfField& f, const Value& value); // stores the text, sets the field's block
+
     // Records.
     Status readRecord(std::uint32_t n, std::string& into);
     Status load(std::uint32_t n); // makes n current (or the phantom record past the end)
+    void loadPastEnd();           // the blank record past the end is current
     Status flush();
     Status beginWrite(); // refuses read-only tables, writes what is pending
     Status writeRecordBytes(std::uint32_t n, const std::string& bytes, bool withEof);
@@ -122,9 +131,20 @@ public:
     Status attachFile(std::unique_ptr<IndexFile> file);
     Status rebuildOrderList(const std::string& controllingTag);
     Status updateOrders();
-    Status computeKey(const Order& o, std::string& key, bool& included);
+    void computeKey(const Order& o, std::string& key, bool& included);
     Status collectEntries(const Order& o, std::vector<KeyEntry>& entries);
     Status buildAll();
+    // The steps of creating an order.
+    Status compileOrder(std::string_view keyExpression, std::string_view forExpression, Order& probe);
+    Status describeKey(const Expression& key, std::string_view keyExpression, bool cdxFile,
+                       OrderDefinition& definition);
+    IndexFile* attachedFile(const std::filesystem::path& p) const;
+    Status detachFile(IndexFile* file, const std::string& controllingTag);
+    // The file an order is written to: an existing CDX, or a new file.
+    Status openTargetFile(const std::filesystem::path& p, bool cdxFile, const OrderDefinition& definition,
+                          std::unique_ptr<IndexFile>& created);
+    Status fillOrder(IndexFile& target, const OrderDefinition& definition, Order probe);
+    void makeControlling(const IndexFile* file, std::string_view tagName);
     std::filesystem::path resolveIndexPath(const std::filesystem::path& given, std::string_view tag) const;
     void setStructuralFlag();
 };

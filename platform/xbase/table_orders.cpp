@@ -91,10 +91,9 @@ Status TableImpl::rebuildOrderList(const std::string& controllingTag) {
     return result;
 }
 
-Status TableImpl::computeKey(const Order& o, std::string& key, bool& included) {
+void TableImpl::computeKey(const Order& o, std::string& key, bool& included) {
     included = !o.condition || o.condition->isTrue(self);
     key = o.order->encodeKey(o.key->evaluateKey(self));
-    return Status::success();
 }
 
 Status TableImpl::updateOrders() {
@@ -160,8 +159,8 @@ Status TableImpl::collectEntries(const Order& o, std::vector<KeyEntry>& entries)
         if (included)
             entries.push_back(KeyEntry{std::move(key), r});
     }
-    load(saved);
-    return result;
+    Status back = load(saved);
+    return result ? back : result;
 }
 
 Status TableImpl::buildAll() {
@@ -188,7 +187,9 @@ Status TableImpl::buildAll() {
             st = job.file->buildOrder(job.definition, std::move(entries));
         if (!st && result)
             result = st;
-        rebuildOrderList(controllingTag);
+        st = rebuildOrderList(controllingTag);
+        if (!st && result)
+            result = st;
     }
     return result;
 }
@@ -222,7 +223,7 @@ void TableImpl::setStructuralFlag() {
 
 Status Table::setIndex(const std::filesystem::path& indexFile) {
     if (!isOpen())
-        return Status::failure("Die Tabelle ist nicht geöffnet");
+        return Status::notOpen();
     TableImpl& t = *impl_;
     Status st = t.flush();
     if (!st)
@@ -242,75 +243,132 @@ Status Table::setIndex(const std::filesystem::path& indexFile) {
 
 Status Table::createIndex(const std::filesystem::path& indexFile, std::string_view keyExpression) {
     if (!isOpen())
-        return Status::failure("Die Tabelle ist nicht geöffnet");
+        return Status::notOpen();
     const std::filesystem::path p = impl_->resolveIndexPath(indexFile, "");
     return createOrder(upperCp1252(p.stem().string()), p, keyExpression);
+}
+
+Status TableImpl::compileOrder(std::string_view keyExpression, std::string_view forExpression, Order& probe) {
+    probe.key = std::make_shared<Expression>();
+    Status st = probe.key->compile(keyExpression, self);
+    if (!st || forExpression.empty())
+        return st;
+    probe.condition = std::make_shared<Expression>();
+    return probe.condition->compile(forExpression, self);
+}
+
+Status TableImpl::describeKey(const Expression& key, std::string_view keyExpression, bool cdxFile,
+                              OrderDefinition& definition) {
+    // Type and length of the key: the expression on a blank record.
+    std::string saved = record;
+    record = blank;
+    Status evalStatus = Status::success();
+    Value sample = key.evaluateRaw(self, &evalStatus);
+    record = std::move(saved);
+    if (!evalStatus)
+        return evalStatus;
+    switch (sample.type()) {
+    case ValueType::Text:
+        definition.keyType = KeyType::Character;
+        definition.keyLength = static_cast<int>(sample.text().size());
+        break;
+    case ValueType::Number:
+        definition.keyType = KeyType::Numeric;
+        definition.decimals = std::max(sample.decimals(), 0);
+        definition.keyLength =
+            cdxFile ? 8
+                    : (sample.width() > 0 ? sample.width()
+                                          : 10 + (definition.decimals ? definition.decimals + 1 : 0));
+        break;
+    case ValueType::Date:
+        definition.keyType = KeyType::Date;
+        definition.keyLength = 8;
+        break;
+    case ValueType::Logical:
+        definition.keyType = KeyType::Logical;
+        definition.keyLength = 1;
+        break;
+    case ValueType::Nil:
+        return Status::failure("Der Schlüsselausdruck \"" + std::string(keyExpression) +
+                               "\" hat keinen Wert");
+    }
+    if (definition.keyLength <= 0)
+        return Status::failure("Der Schlüsselausdruck \"" + std::string(keyExpression) +
+                               "\" ergibt einen leeren Schlüssel");
+    return Status::success();
+}
+
+IndexFile* TableImpl::attachedFile(const std::filesystem::path& p) const {
+    for (const auto& file : indexFiles)
+        if (samePath(file->path(), p))
+            return file.get();
+    return nullptr;
+}
+
+Status TableImpl::detachFile(IndexFile* file, const std::string& controllingTag) {
+    auto it =
+        std::find_if(indexFiles.begin(), indexFiles.end(), [&](const auto& f) { return f.get() == file; });
+    std::unique_ptr<IndexFile> old = std::move(*it);
+    indexFiles.erase(it);
+    return rebuildOrderList(controllingTag);
+}
+
+Status TableImpl::openTargetFile(const std::filesystem::path& p, bool cdxFile,
+                                 const OrderDefinition& definition, std::unique_ptr<IndexFile>& created) {
+    Status st = Status::success();
+    if (cdxFile) {
+        if (std::filesystem::exists(p))
+            created = openCdxFile(p, st);
+        if (!created)
+            created = createCdxFile(p, st);
+    } else {
+        created = createNtxFile(p, definition, {}, st);
+    }
+    if (!created)
+        return st ? Status::failure("Die Indexdatei " + p.string() + " kann nicht angelegt werden") : st;
+    return Status::success();
+}
+
+Status TableImpl::fillOrder(IndexFile& target, const OrderDefinition& definition, Order probe) {
+    // Now that the order exists, its own encoding gives the keys.
+    for (IndexOrder* o : target.orders())
+        if (equalsIgnoreCase(o->definition().tagName, definition.tagName))
+            probe.order = o;
+    if (!probe.order)
+        return Status::failure("Die Indexdatei " + target.path() + " hat den Auftrag " + definition.tagName +
+                               " nicht angelegt");
+    probe.file = &target;
+    std::vector<KeyEntry> entries;
+    Status st = collectEntries(probe, entries);
+    if (!st)
+        return st;
+    return target.buildOrder(definition, std::move(entries));
+}
+
+void TableImpl::makeControlling(const IndexFile* file, std::string_view tagName) {
+    for (std::size_t i = 0; i < orders.size(); ++i)
+        if (orders[i].file == file && equalsIgnoreCase(orders[i].order->definition().tagName, tagName))
+            controlling = static_cast<int>(i);
 }
 
 Status Table::createOrder(std::string_view tagName, const std::filesystem::path& indexFile,
                           std::string_view keyExpression, std::string_view forExpression, bool unique,
                           bool descending) {
     if (!isOpen())
-        return Status::failure("Die Tabelle ist nicht geöffnet");
+        return Status::notOpen();
     TableImpl& t = *impl_;
     Status st = t.beginWrite();
     if (!st)
         return st;
-
     TableImpl::Order probe;
-    probe.key = std::make_shared<Expression>();
-    st = probe.key->compile(keyExpression, *this);
-    if (!st)
+    if (!(st = t.compileOrder(keyExpression, forExpression, probe)))
         return st;
-    if (!forExpression.empty()) {
-        probe.condition = std::make_shared<Expression>();
-        st = probe.condition->compile(forExpression, *this);
-        if (!st)
-            return st;
-    }
 
     const std::filesystem::path p = t.resolveIndexPath(indexFile, tagName);
     const bool cdxFile = lowerAscii(p.extension().string()) == ".cdx";
-
-    // Type and length of the key: the expression on a blank record.
     OrderDefinition definition;
-    {
-        std::string saved = t.record;
-        t.record = t.blank;
-        Status evalStatus = Status::success();
-        Value sample = probe.key->evaluateRaw(*this, &evalStatus);
-        t.record = std::move(saved);
-        if (!evalStatus)
-            return evalStatus;
-        switch (sample.type()) {
-        case ValueType::Text:
-            definition.keyType = KeyType::Character;
-            definition.keyLength = static_cast<int>(sample.text().size());
-            break;
-        case ValueType::Number:
-            definition.keyType = KeyType::Numeric;
-            definition.decimals = std::max(sample.decimals(), 0);
-            definition.keyLength =
-                cdxFile ? 8
-                        : (sample.width() > 0 ? sample.width()
-                                              : 10 + (definition.decimals ? definition.decimals + 1 : 0));
-            break;
-        case ValueType::Date:
-            definition.keyType = KeyType::Date;
-            definition.keyLength = 8;
-            break;
-        case ValueType::Logical:
-            definition.keyType = KeyType::Logical;
-            definition.keyLength = 1;
-            break;
-        case ValueType::Nil:
-            return Status::failure("Der Schlüsselausdruck \"" + std::string(keyExpression) +
-                                   "\" hat keinen Wert");
-        }
-        if (definition.keyLength <= 0)
-            return Status::failure("Der Schlüsselausdruck \"" + std::string(keyExpression) +
-                                   "\" ergibt einen leeren Schlüssel");
-    }
+    if (!(st = t.describeKey(*probe.key, keyExpression, cdxFile, definition)))
+        return st;
     definition.tagName = upperCp1252(cdxFile ? std::string(tagName) : p.stem().string());
     if (definition.tagName.empty())
         definition.tagName = upperCp1252(p.stem().string());
@@ -321,57 +379,23 @@ Status Table::createOrder(std::string_view tagName, const std::filesystem::path&
 
     const std::string controllingTag =
         t.controlling >= 0 ? t.orders[t.controlling].order->definition().tagName : std::string();
-    IndexFile* target = nullptr;
-    for (const auto& file : t.indexFiles)
-        if (samePath(file->path(), p))
-            target = file.get();
-
+    IndexFile* target = t.attachedFile(p);
     if (!cdxFile && target) {
         // An NTX is written anew: let go of the open one first.
-        auto it = std::find_if(t.indexFiles.begin(), t.indexFiles.end(),
-                               [&](const auto& f) { return f.get() == target; });
-        std::unique_ptr<IndexFile> old = std::move(*it);
-        t.indexFiles.erase(it);
-        t.rebuildOrderList(controllingTag);
-        old.reset();
+        if (!(st = t.detachFile(target, controllingTag)))
+            return st;
         target = nullptr;
     }
-
     std::unique_ptr<IndexFile> created;
     if (!target) {
-        if (cdxFile) {
-            if (std::filesystem::exists(p))
-                created = openCdxFile(p, st);
-            if (!created)
-                created = createCdxFile(p, st);
-        } else {
-            created = createNtxFile(p, definition, {}, st);
-        }
-        if (!created)
-            return st ? Status::failure("Die Indexdatei " + p.string() + " kann nicht angelegt werden") : st;
+        if (!(st = t.openTargetFile(p, cdxFile, definition, created)))
+            return st;
         target = created.get();
     }
-    if (cdxFile) {
-        st = target->buildOrder(definition, {});
-        if (!st)
-            return st;
-    }
-    // Now that the order exists, its own encoding gives the keys.
-    IndexOrder* order = nullptr;
-    for (IndexOrder* o : target->orders())
-        if (equalsIgnoreCase(o->definition().tagName, definition.tagName))
-            order = o;
-    if (!order)
-        return Status::failure("Die Indexdatei " + p.string() + " hat den Auftrag " + definition.tagName +
-                               " nicht angelegt");
-    probe.file = target;
-    probe.order = order;
-    std::vector<KeyEntry> entries;
-    st = t.collectEntries(probe, entries);
-    if (!st)
+    // A CDX gets the (empty) tag first, so that the order exists to encode keys.
+    if (cdxFile && !(st = target->buildOrder(definition, {})))
         return st;
-    st = target->buildOrder(definition, std::move(entries));
-    if (!st)
+    if (!(st = t.fillOrder(*target, definition, probe)))
         return st;
 
     if (created)
@@ -379,11 +403,7 @@ Status Table::createOrder(std::string_view tagName, const std::filesystem::path&
     Status rebuilt = t.rebuildOrderList(controllingTag);
     if (st)
         st = rebuilt;
-    for (std::size_t i = 0; i < t.orders.size(); ++i)
-        if (t.orders[i].file == target &&
-            equalsIgnoreCase(t.orders[i].order->definition().tagName, definition.tagName))
-            t.controlling = static_cast<int>(i);
-
+    t.makeControlling(target, definition.tagName);
     if (cdxFile && equalsIgnoreCase(p.stem().string(), t.path.stem().string()) &&
         samePath(p.parent_path(), t.path.parent_path()))
         t.setStructuralFlag();
@@ -391,19 +411,24 @@ Status Table::createOrder(std::string_view tagName, const std::filesystem::path&
     return st ? top : st;
 }
 
-void Table::clearIndex() {
+Status Table::clearIndex() {
     if (!isOpen())
-        return;
-    impl_->flush();
+        return Status::notOpen();
+    // A record that cannot be written keeps its orders: written later, its
+    // keys must still reach them.
+    Status st = impl_->flush();
+    if (!st)
+        return st;
     impl_->orders.clear();
     impl_->indexFiles.clear();
     impl_->controlling = -1;
     impl_->orderPositioned = false;
+    return Status::success();
 }
 
 Status Table::setOrder(std::string_view tagName) {
     if (!isOpen())
-        return Status::failure("Die Tabelle ist nicht geöffnet");
+        return Status::notOpen();
     if (tagName.empty())
         return setOrder(0);
     std::string wanted(tagName);
@@ -422,7 +447,7 @@ Status Table::setOrder(std::string_view tagName) {
 
 Status Table::setOrder(int number) {
     if (!isOpen())
-        return Status::failure("Die Tabelle ist nicht geöffnet");
+        return Status::notOpen();
     if (number < 0 || number > static_cast<int>(impl_->orders.size()))
         return impl_->fail("Den Auftrag Nummer " + std::to_string(number) + " gibt es nicht");
     Status st = impl_->flush();
@@ -461,7 +486,7 @@ std::vector<IndexFile*> Table::indexFiles() const {
 
 Status Table::reindex() {
     if (!isOpen())
-        return Status::failure("Die Tabelle ist nicht geöffnet");
+        return Status::notOpen();
     Status st = impl_->beginWrite();
     if (!st)
         return st;
@@ -472,8 +497,10 @@ Status Table::reindex() {
 
 Status Table::orderKey(const IndexOrder& order, std::string& encodedKey, bool& included) const {
     for (const auto& o : impl_->orders)
-        if (o.order == &order)
-            return impl_->computeKey(o, encodedKey, included);
+        if (o.order == &order) {
+            impl_->computeKey(o, encodedKey, included);
+            return Status::success();
+        }
     return impl_->fail("Der Auftrag gehört nicht zu dieser Tabelle");
 }
 

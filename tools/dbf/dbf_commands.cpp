@@ -159,7 +159,11 @@ std::unique_ptr<Table> openTable(const Options& o, bool exclusive, std::ostream&
         // The first order of the first file named is the controlling one.
         for (IndexFile* file : table->indexFiles()) {
             if (equalsIgnoreCaseName(file->path(), o.indexes.front()) && !file->orders().empty()) {
-                table->setOrder(file->orders().front()->definition().tagName);
+                st = table->setOrder(file->orders().front()->definition().tagName);
+                if (!st) {
+                    err << st.message() << "\n";
+                    return nullptr;
+                }
                 break;
             }
         }
@@ -171,14 +175,13 @@ int dump(const Options& o, std::ostream& out, std::ostream& err) {
     auto table = openTable(o, false, err);
     if (!table)
         return 1;
-    if (!o.order.empty()) {
-        Status st = table->setOrder(o.order);
-        if (!st) {
-            err << st.message() << "\n";
-            return 1;
-        }
-    } else if (o.indexes.empty()) {
-        table->setOrder(0); // natural order unless an order was asked for
+    // Natural order unless an order or an index file was asked for.
+    const Status ordered = !o.order.empty()    ? table->setOrder(o.order)
+                           : o.indexes.empty() ? table->setOrder(0)
+                                               : Status::success();
+    if (!ordered) {
+        err << ordered.message() << "\n";
+        return 1;
     }
     Table::setDeletedHidden(!o.deleted);
     for (Status st = table->goTop(); !table->eof(); st = table->skip()) {

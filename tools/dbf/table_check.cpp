@@ -42,8 +42,10 @@ void checkRecords(Table& table, CheckReport& report) {
             report.problems.push_back("Satz " + std::to_string(r) + ": " + text);
     };
     for (std::uint32_t r = 1; r <= count; ++r) {
-        table.goTo(r);
-        (void)table.deleted();
+        if (Status read = table.goTo(r); !read) {
+            problem(r, read.message());
+            continue;
+        }
         for (int i = 0; i < table.fieldCount(); ++i) {
             const FieldInfo& f = table.fieldInfo(i);
             const std::string_view raw = table.rawField(i);
@@ -93,7 +95,8 @@ void checkOrders(Table& table, CheckReport& report) {
         const std::string& tag = order->definition().tagName;
         std::vector<KeyEntry> expected;
         for (std::uint32_t r = 1, n = table.recCount(); r <= n; ++r) {
-            table.goTo(r);
+            if (!table.goTo(r))
+                continue; // checkRecords reports the record
             std::string key;
             bool included = false;
             if (table.orderKey(*order, key, included) && included)

@@ -143,8 +143,7 @@ TEST_F(CdxDamage, IsReportedAndNeverFollowed) {
          [&](std::string& b) {
              CdxKeyFormat format{10, ' '};
              CdxNode node;
-             std::string error;
-             ASSERT_TRUE(decodeCdxNode(b.data() + leaf_, format, b.size(), node, error));
+             ASSERT_TRUE(decodeCdxNode(b.data() + leaf_, format, b.size(), node));
              std::reverse(node.entries.begin(), node.entries.end());
              ASSERT_TRUE(encodeCdxNode(node, format, b.data() + leaf_));
          }},

@@ -30,12 +30,12 @@ std::string makeGood(const TempFolder& dir) {
     Status st = Status::success();
     auto t = Table::open(dir / "G.DBF", OpenOptions{false, false, "DBFNTX"}, st);
     for (int i = 1; i <= 3; ++i) {
-        t->append();
-        t->fieldPut(1, Value("n" + std::to_string(i)));
-        t->fieldPut(2, Value(i));
-        t->fieldPut(4, Value("memo " + std::to_string(i)));
+        EXPECT_TRUE(t->append());
+        EXPECT_TRUE(t->fieldPut(1, Value("n" + std::to_string(i))));
+        EXPECT_TRUE(t->fieldPut(2, Value(i)));
+        EXPECT_TRUE(t->fieldPut(4, Value("memo " + std::to_string(i))));
     }
-    t->close();
+    EXPECT_TRUE(t->close());
     return readBytes(dir / "G.DBF");
 }
 
@@ -83,7 +83,7 @@ TEST(DamagedFileTest, ATruncatedFileOrALyingCountKeepsToTheWholeRecords) {
         ASSERT_TRUE(t) << st.message();
         EXPECT_EQ(t->recCount(), 2u);
         int seen = 0;
-        for (t->goTop(); !t->eof(); t->skip())
+        for (Status st = t->goTop(); st && !t->eof(); st = t->skip())
             ++seen;
         EXPECT_EQ(seen, 2);
         EXPECT_TRUE(t->goTo(3));
@@ -95,8 +95,8 @@ TEST(DamagedFileTest, ATruncatedFileOrALyingCountKeepsToTheWholeRecords) {
     Status st = Status::success();
     auto t = Table::open(dir / "G.DBF", OpenOptions{false, false, "DBFNTX"}, st);
     ASSERT_TRUE(t->append());
-    t->fieldPut(1, Value("new"));
-    t->close();
+    EXPECT_TRUE(t->fieldPut(1, Value("new")));
+    EXPECT_TRUE(t->close());
     bytes = readBytes(dir / "G.DBF");
     EXPECT_EQ(bytes.size(), headerLength + 3 * recordLength + 1);
     EXPECT_EQ(bytes[4], 3);
@@ -136,13 +136,13 @@ TEST(DamagedFileTest, MemoPointersPastTheEndReadAsEmpty) {
     auto t = Table::open(dir / "G.DBF", OpenOptions{false, false, "DBFNTX"}, st);
     ASSERT_TRUE(t);
     for (std::uint32_t r = 1; r <= 3; ++r) {
-        t->goTo(r);
+        EXPECT_TRUE(t->goTo(r));
         EXPECT_EQ(t->fieldGet(4).text(), "");
     }
     // A new memo still goes after everything in the file.
     const auto memoSize = std::filesystem::file_size(dir / "G.DBT");
     ASSERT_TRUE(t->fieldPut(4, Value("neu")));
-    t->close();
+    EXPECT_TRUE(t->close());
     EXPECT_GT(std::filesystem::file_size(dir / "G.DBT"), memoSize);
 }
 

@@ -32,19 +32,20 @@ protected:
         ASSERT_TRUE(table->append());
         for (int i = 1; i <= table->fieldCount(); ++i) {
             const FieldInfo& f = table->fieldInfo(i - 1);
-            if (f.type == 'C')
-                table->fieldPut(i, Value("wert " + f.name));
+            if (f.type == 'C') {
+                EXPECT_TRUE(table->fieldPut(i, Value("wert " + f.name)));
+            }
         }
-        table->fieldPut("NR", Value(1));
-        table->fieldPut("P_NR", Value(12));
-        table->fieldPut("Z_NAME", Value("plan1.dwg"));
-        table->fieldPut("D_BEARB", Value(*XDate::fromYmd(2000, 1, 5)));
-        table->fieldPut("BIL_NR", Value(7));
-        table->fieldPut("LG_NR", Value(33));
-        table->fieldPut("FLAECHE", Value(1));
-        table->fieldPut("BETRAG", Value(12.5));
-        table->fieldPut("NAME", Value("Größe"));
-        table->fieldPut("INFO", Value("memo text"));
+        EXPECT_TRUE(table->fieldPut("NR", Value(1)));
+        EXPECT_TRUE(table->fieldPut("P_NR", Value(12)));
+        EXPECT_TRUE(table->fieldPut("Z_NAME", Value("plan1.dwg")));
+        EXPECT_TRUE(table->fieldPut("D_BEARB", Value(*XDate::fromYmd(2000, 1, 5))));
+        EXPECT_TRUE(table->fieldPut("BIL_NR", Value(7)));
+        EXPECT_TRUE(table->fieldPut("LG_NR", Value(33)));
+        EXPECT_TRUE(table->fieldPut("FLAECHE", Value(1)));
+        EXPECT_TRUE(table->fieldPut("BETRAG", Value(12.5)));
+        EXPECT_TRUE(table->fieldPut("NAME", Value("Größe")));
+        EXPECT_TRUE(table->fieldPut("INFO", Value("memo text")));
     }
 
     Value eval(const std::string& text, Status* runtime = nullptr) {
@@ -121,7 +122,7 @@ TEST_F(ExpressionTest, KeysAreBuiltAsTheFilesStoreThem) {
     // Drawing key: number in 8, name upper-cased to its full 100, date.
     EXPECT_EQ(key("STR(P_NR,8,0)+UPPER(Z_NAME)+DTOS(D_BEARB)"),
               "      12" + pad("PLAN1.DWG", 100) + "20000105");
-    table->fieldPut("D_BEARB", Value(XDate()));
+    EXPECT_TRUE(table->fieldPut("D_BEARB", Value(XDate())));
     EXPECT_EQ(key("STR(P_NR,8,0)+UPPER(Z_NAME)+DTOS(D_BEARB)"),
               "      12" + pad("PLAN1.DWG", 100) + "        ");
     // STR of a field without a width takes the field's own.

@@ -28,7 +28,7 @@ void makeTable(const std::filesystem::path& p, int records, const std::string& d
     auto t = openShared(p, driver);
     for (int i = 0; i < records; ++i) {
         ASSERT_TRUE(t->append());
-        t->fieldPut(2, Value(i + 1));
+        EXPECT_TRUE(t->fieldPut(2, Value(i + 1)));
     }
 }
 
@@ -210,7 +210,7 @@ TEST(SharingTest, TwoProcessesAppendingLoseNothing) {
         ASSERT_TRUE(t);
         EXPECT_EQ(t->recCount(), 2u * perProcess);
         std::set<std::pair<std::string, int>> seen;
-        for (t->goTop(); !t->eof(); t->skip())
+        for (Status st = t->goTop(); st && !t->eof(); st = t->skip())
             seen.emplace(t->fieldGet(1).text(), static_cast<int>(t->fieldGet(2).number()));
         EXPECT_EQ(seen.size(), 2u * perProcess); // none doubled, none blank
         EXPECT_EQ(seen.count({"a", perProcess}), 1u);

@@ -29,23 +29,23 @@ protected:
         EXPECT_TRUE(Table::create(dir / "NAMES", {{"NAME", 'C', 10, 0}, {"NR", 'N', 4, 0}}, driver()));
         auto t = open(dir / "NAMES");
         for (const auto& [name, nr] : rows) {
-            t->append();
-            t->fieldPut(1, Value(name));
-            t->fieldPut(2, Value(nr));
+            EXPECT_TRUE(t->append());
+            EXPECT_TRUE(t->fieldPut(1, Value(name)));
+            EXPECT_TRUE(t->fieldPut(2, Value(nr)));
         }
         return t;
     }
 
     static std::vector<std::uint32_t> walk(Table& t) {
         std::vector<std::uint32_t> order;
-        for (t.goTop(); !t.eof(); t.skip())
+        for (Status st = t.goTop(); st && !t.eof(); st = t.skip())
             order.push_back(t.recNo());
         return order;
     }
 
     static std::vector<std::uint32_t> walkBack(Table& t) {
         std::vector<std::uint32_t> order;
-        for (t.goBottom(); !t.bof() && !t.eof(); t.skip(-1))
+        for (Status st = t.goBottom(); st && !t.bof() && !t.eof(); st = t.skip(-1))
             order.push_back(t.recNo());
         return order;
     }
@@ -77,9 +77,9 @@ TEST_P(TableOrderTest, CreatedOrdersNavigateSeekAndStayInStep) {
 
     // Changes keep the order in step: a new record, a renamed one.
     ASSERT_TRUE(t->append());
-    t->fieldPut(1, Value("aaron"));
+    EXPECT_TRUE(t->fieldPut(1, Value("aaron")));
     ASSERT_TRUE(t->goTo(1));
-    t->fieldPut(1, Value("Able"));
+    EXPECT_TRUE(t->fieldPut(1, Value("Able")));
     ASSERT_TRUE(t->commit());
     EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{5, 1, 2, 4, 3}));
     EXPECT_TRUE(t->seek(Value("ABLE")));
@@ -87,14 +87,14 @@ TEST_P(TableOrderTest, CreatedOrdersNavigateSeekAndStayInStep) {
 
     // Deleted records are passed over when hidden.
     ASSERT_TRUE(t->goTo(2));
-    t->deleteRecord();
+    EXPECT_TRUE(t->deleteRecord());
     Table::setDeletedHidden(true);
     EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{5, 1, 4, 3}));
     EXPECT_FALSE(t->seek(Value("ALPHA")));
     Table::setDeletedHidden(false);
 
     // Reopened with the index files: same order.
-    t->close();
+    EXPECT_TRUE(t->close());
     t = open(dir / "NAMES");
     if (!cdx()) {
         ASSERT_TRUE(t->setIndex(dir / "NAME.NTX"));
@@ -112,16 +112,16 @@ TEST_P(TableOrderTest, DrawingKeysSortByProjectNameAndDate) {
         dir / "ZEICHN", {{"P_NR", 'N', 8, 0}, {"Z_NAME", 'C', 100, 0}, {"D_BEARB", 'D', 8, 0}}, driver()));
     auto t = open(dir / "ZEICHN", true);
     auto add = [&](int p, const char* name, std::optional<XDate> date) {
-        t->append();
-        t->fieldPut(1, Value(p));
-        t->fieldPut(2, Value(name));
-        t->fieldPut(3, Value(date ? *date : XDate()));
+        EXPECT_TRUE(t->append());
+        EXPECT_TRUE(t->fieldPut(1, Value(p)));
+        EXPECT_TRUE(t->fieldPut(2, Value(name)));
+        EXPECT_TRUE(t->fieldPut(3, Value(date ? *date : XDate())));
     };
     add(12, "plan1.dwg", XDate::fromYmd(2000, 1, 5));
     add(9, "b.dwg", XDate::fromYmd(2001, 1, 1));
     add(12, "PLAN1.DWG", std::nullopt);
     add(12, "a.dwg", XDate::fromYmd(1999, 1, 1));
-    t->close();
+    EXPECT_TRUE(t->close());
     t = open(dir / "ZEICHN");
     ASSERT_TRUE(t->createOrder("ZEICHN", cdx() ? "" : "ZEICHN", "STR(P_NR,8,0)+UPPER(Z_NAME)+DTOS(D_BEARB)"));
     EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{2, 4, 3, 1}));
@@ -139,21 +139,22 @@ TEST_P(TableOrderTest, RelationPositionsTheChild) {
     auto parent = open(dir / "DATABASE");
     auto child = open(dir / "STRUCTURE");
     for (auto [nr, name] : {std::pair{1, "VKRX"}, std::pair{2, "DODIRID"}, std::pair{3, "LEER"}}) {
-        parent->append();
-        parent->fieldPut(1, Value(nr));
-        parent->fieldPut(2, Value(name));
+        EXPECT_TRUE(parent->append());
+        EXPECT_TRUE(parent->fieldPut(1, Value(nr)));
+        EXPECT_TRUE(parent->fieldPut(2, Value(name)));
     }
     for (auto [nr, name] :
          {std::pair{2, "ZETA"}, std::pair{1, "ZETA"}, std::pair{1, "ALPHA"}, std::pair{1, "MID"}}) {
-        child->append();
-        child->fieldPut(1, Value(nr));
-        child->fieldPut(2, Value(name));
+        EXPECT_TRUE(child->append());
+        EXPECT_TRUE(child->fieldPut(1, Value(nr)));
+        EXPECT_TRUE(child->fieldPut(2, Value(name)));
     }
     ASSERT_TRUE(child->createOrder("NR", cdx() ? "" : "STRUCTURE", "STR(NR)+UPPER(NAME)"));
     ASSERT_TRUE(parent->setRelation(*child, "STR(NR)"));
     ASSERT_TRUE(parent->goTop());
     std::vector<std::string> fields;
-    for (; !child->eof() && child->fieldGet("NR").number() == 1; child->skip())
+    for (Status st = Status::success(); st && !child->eof() && child->fieldGet("NR").number() == 1;
+         st = child->skip())
         fields.push_back(child->fieldGet("NAME").text());
     EXPECT_EQ(fields, (std::vector<std::string>{"ALPHA     ", "MID       ", "ZETA      "}));
     ASSERT_TRUE(parent->skip());
@@ -167,10 +168,10 @@ TEST_P(TableOrderTest, ForConditionsAndStructuralIndex) {
     ASSERT_TRUE(t->createOrder("EVEN", cdx() ? "" : "EVEN", "UPPER(NAME)", "NR = 2 .OR. NR = 4"));
     EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{2, 4}));
     ASSERT_TRUE(t->goTo(1));
-    t->fieldPut(2, Value(4));
+    EXPECT_TRUE(t->fieldPut(2, Value(4)));
     ASSERT_TRUE(t->commit());
     EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{1, 2, 4}));
-    t->close();
+    EXPECT_TRUE(t->close());
     if (cdx()) { // the structural index opens with the table
         t = open(dir / "NAMES");
         EXPECT_EQ(t->orderNames(), (std::vector<std::string>{"EVEN"}));
@@ -203,11 +204,11 @@ TEST_P(TableOrderTest, SharedWritersKeepTheOrderInStep) {
     ASSERT_TRUE(b->goTo(1));
     ASSERT_TRUE(a->goTo(1));
     ASSERT_TRUE(a->lockRecord());
-    a->fieldPut(1, Value("echo"));
+    EXPECT_TRUE(a->fieldPut(1, Value("echo")));
     ASSERT_TRUE(a->unlock());
     ASSERT_TRUE(b->lockRecord());
     EXPECT_EQ(b->fieldGet(1).text(), "echo      ");
-    b->fieldPut(2, Value(5));
+    EXPECT_TRUE(b->fieldPut(2, Value(5)));
     ASSERT_TRUE(b->unlock());
     EXPECT_TRUE(a->seek(Value("ECHO")));
     EXPECT_EQ(a->fieldGet(2).number(), 5);
@@ -216,9 +217,9 @@ TEST_P(TableOrderTest, SharedWritersKeepTheOrderInStep) {
     // order still holds each record once, under the key that is in the file.
     ASSERT_TRUE(b->goTo(2));
     ASSERT_TRUE(a->goTo(2));
-    a->fieldPut(1, Value("zulu"));
+    EXPECT_TRUE(a->fieldPut(1, Value("zulu")));
     ASSERT_TRUE(a->commit());
-    b->fieldPut(2, Value(7));
+    EXPECT_TRUE(b->fieldPut(2, Value(7)));
     ASSERT_TRUE(b->commit());
     EXPECT_EQ(walk(*a), (std::vector<std::uint32_t>{2, 1}));
     EXPECT_TRUE(a->seek(Value("ALPHA")));
@@ -234,6 +235,28 @@ TEST_P(TableOrderTest, ARelationToATableThatIsGoneIsDropped) {
     child.reset();
     EXPECT_TRUE(parent->goTop());
     EXPECT_TRUE(parent->skip());
+}
+
+TEST_P(TableOrderTest, AChangeThatCannotBeWrittenKeepsItsOrdersAttached) {
+    makeNames({{"delta", 4}, {"alpha", 1}}).reset();
+    auto a = open(dir / "NAMES", true);
+    auto b = open(dir / "NAMES", true);
+    ASSERT_TRUE(a->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
+    ASSERT_TRUE(a->goTo(1));
+    EXPECT_TRUE(a->fieldPut(1, Value("zulu")));
+    ASSERT_TRUE(b->lockRecord(1));
+    const Status refused = a->clearIndex();
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.message().find("gesperrt"), std::string::npos) << refused.message();
+    EXPECT_EQ(a->orderName(), "NAME");
+
+    // Written once the lock is gone, the change reaches the order.
+    ASSERT_TRUE(b->unlock());
+    ASSERT_TRUE(a->commit());
+    EXPECT_TRUE(a->seek(Value("ZULU")));
+    EXPECT_EQ(a->recNo(), 1u);
+    EXPECT_TRUE(a->clearIndex());
+    EXPECT_EQ(a->orderName(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, TableOrderTest, ::testing::Values("DBFNTX", "DBFCDX"));

@@ -156,8 +156,8 @@ TEST(TableTest, DeletedSwitchFilterLocateAndCount) {
     auto t = openTable(dir / "D");
     for (int i = 1; i <= 6; ++i) {
         ASSERT_TRUE(t->append());
-        t->fieldPut(1, Value("N" + std::to_string(i)));
-        t->fieldPut(2, Value(i % 2));
+        EXPECT_TRUE(t->fieldPut(1, Value("N" + std::to_string(i))));
+        EXPECT_TRUE(t->fieldPut(2, Value(i % 2)));
     }
     ASSERT_TRUE(t->goTo(2));
     ASSERT_TRUE(t->deleteRecord());
@@ -183,7 +183,7 @@ TEST(TableTest, DeletedSwitchFilterLocateAndCount) {
     ASSERT_TRUE(t->setFilter("FLAECHE=1"));
     EXPECT_EQ(t->filterText(), "FLAECHE=1");
     std::vector<std::uint32_t> seen;
-    for (t->goTop(); !t->eof(); t->skip())
+    for (Status st = t->goTop(); st && !t->eof(); st = t->skip())
         seen.push_back(t->recNo());
     EXPECT_EQ(seen, (std::vector<std::uint32_t>{1, 5}));
     ASSERT_TRUE(t->goBottom());
@@ -213,18 +213,19 @@ TEST(TableTest, PackRemovesDeletedRecordsAndZapEmpties) {
     ASSERT_TRUE(Table::create(dir / "P", {{"NR", 'N', 3, 0}}));
     auto t = openTable(dir / "P");
     for (int i = 1; i <= 5; ++i) {
-        t->append();
-        t->fieldPut(1, Value(i));
-        if (i % 2 == 0)
-            t->deleteRecord();
+        EXPECT_TRUE(t->append());
+        EXPECT_TRUE(t->fieldPut(1, Value(i)));
+        if (i % 2 == 0) {
+            EXPECT_TRUE(t->deleteRecord());
+        }
     }
     ASSERT_TRUE(t->pack());
     EXPECT_EQ(t->recCount(), 3u);
     std::vector<double> values;
-    for (t->goTop(); !t->eof(); t->skip())
+    for (Status st = t->goTop(); st && !t->eof(); st = t->skip())
         values.push_back(t->fieldGet(1).number());
     EXPECT_EQ(values, (std::vector<double>{1, 3, 5}));
-    t->close();
+    EXPECT_TRUE(t->close());
     const std::string bytes = readBytes(dir / "P.DBF");
     EXPECT_EQ(bytes.size(), 32u + 32 + 1 + 3 * 4 + 1);
     EXPECT_EQ(bytes[4], 3);
@@ -246,17 +247,17 @@ TEST(TableTest, CopyToAndAppendFromMatchFieldsByName) {
         dir / "OLD", {{"NAME", 'C', 10, 0}, {"WEG", 'C', 5, 0}, {"NR", 'N', 4, 0}, {"INFO", 'M', 10, 0}}));
     auto old = openTable(dir / "OLD");
     for (int i = 1; i <= 3; ++i) {
-        old->append();
-        old->fieldPut("NAME", Value("Name" + std::to_string(i)));
-        old->fieldPut("NR", Value(i));
-        old->fieldPut("INFO", Value("Memo " + std::to_string(i)));
+        EXPECT_TRUE(old->append());
+        EXPECT_TRUE(old->fieldPut("NAME", Value("Name" + std::to_string(i))));
+        EXPECT_TRUE(old->fieldPut("NR", Value(i)));
+        EXPECT_TRUE(old->fieldPut("INFO", Value("Memo " + std::to_string(i))));
     }
-    old->goTo(2);
-    old->deleteRecord();
+    EXPECT_TRUE(old->goTo(2));
+    EXPECT_TRUE(old->deleteRecord());
     ASSERT_TRUE(old->copyTo(dir / "COPY"));
     auto copy = openTable(dir / "COPY");
     EXPECT_EQ(copy->recCount(), 3u);
-    copy->goTo(2);
+    EXPECT_TRUE(copy->goTo(2));
     EXPECT_TRUE(copy->deleted());
     EXPECT_EQ(copy->fieldGet("INFO").text(), "Memo 2");
 
@@ -266,12 +267,12 @@ TEST(TableTest, CopyToAndAppendFromMatchFieldsByName) {
     auto neu = openTable(dir / "NEW", false, "DBFCDX");
     ASSERT_TRUE(neu->appendFrom(*old));
     EXPECT_EQ(neu->recCount(), 3u);
-    neu->goTo(3);
+    EXPECT_TRUE(neu->goTo(3));
     EXPECT_EQ(neu->fieldGet("NAME").text(), "Name3     ");
     EXPECT_EQ(neu->fieldGet("NR").text(), "   3  ");
     EXPECT_EQ(neu->fieldGet("NEU").number(), 0);
     EXPECT_EQ(neu->fieldGet("INFO").text(), "Memo 3");
-    neu->goTo(2);
+    EXPECT_TRUE(neu->goTo(2));
     EXPECT_TRUE(neu->deleted());
     EXPECT_EQ(old->recNo(), 2u); // the source keeps its place
 }
@@ -281,15 +282,15 @@ TEST(TableTest, RevertDropsUnwrittenChanges) {
     ASSERT_TRUE(Table::create(dir / "R", {{"NAME", 'C', 5, 0}}));
     auto t = openTable(dir / "R");
     ASSERT_TRUE(t->append());
-    t->fieldPut(1, Value("first"));
+    EXPECT_TRUE(t->fieldPut(1, Value("first")));
     ASSERT_TRUE(t->commit());
-    t->fieldPut(1, Value("other"));
-    t->deleteRecord();
+    EXPECT_TRUE(t->fieldPut(1, Value("other")));
+    EXPECT_TRUE(t->deleteRecord());
     t->revert();
     EXPECT_EQ(t->fieldGet(1).text(), "first");
     EXPECT_FALSE(t->deleted());
     ASSERT_TRUE(t->append());
-    t->fieldPut(1, Value("gone"));
+    EXPECT_TRUE(t->fieldPut(1, Value("gone")));
     t->revert(); // the new record stays, blank
     ASSERT_TRUE(t->goTop());
     ASSERT_TRUE(t->skip());
@@ -304,8 +305,8 @@ TEST(TableTest, AppendingATableToItselfEnds) {
     auto a = openTable(dir / "S", true);
     auto b = openTable(dir / "S", true);
     for (int i = 1; i <= 3; ++i) {
-        a->append();
-        a->fieldPut(1, Value(i));
+        EXPECT_TRUE(a->append());
+        EXPECT_TRUE(a->fieldPut(1, Value(i)));
     }
     ASSERT_TRUE(a->commit());
     EXPECT_FALSE(a->appendFrom(*a));
@@ -351,7 +352,7 @@ TEST(TableTest, ExclusiveOpenFailsWhileOpenElsewhereInTheProcess) {
 TEST(TableTest, ReadOnlyTablesRefuseWrites) {
     TempFolder dir;
     ASSERT_TRUE(Table::create(dir / "R", {{"A", 'C', 1, 0}}));
-    openTable(dir / "R")->append();
+    EXPECT_TRUE(openTable(dir / "R")->append());
     Status st = Status::success();
     auto t = Table::open(dir / "R", OpenOptions{true, true, "DBFNTX"}, st);
     ASSERT_TRUE(t);

@@ -112,8 +112,8 @@ TEST(DbfToolTest, CheckReportsBadFieldsAndACountThatLies) {
     {
         xbase::Status st = xbase::Status::success();
         auto t = xbase::Table::open(dbf, xbase::OpenOptions{false, false, "DBFNTX"}, st);
-        t->append();
-        t->append();
+        EXPECT_TRUE(t->append());
+        EXPECT_TRUE(t->append());
     }
     std::string bytes = readText(dbf);
     bytes.replace(32 + 64 + 1 + 1, 12, "12x420231399");

@@ -52,11 +52,11 @@ std::string ours(const std::filesystem::path& p, const std::string& driver) {
     auto t = Table::open(p, OpenOptions{true, true, driver}, st);
     if (!t)
         return "open failed: " + st.message();
-    t->setOrder(0);
+    EXPECT_TRUE(t->setOrder(0));
     const bool hidden = Table::deletedHidden();
     Table::setDeletedHidden(true);
     std::string out;
-    for (t->goTop(); !t->eof(); t->skip())
+    for (Status st = t->goTop(); st && !t->eof(); st = t->skip())
         out += formatRecord(*t) + "\n";
     Table::setDeletedHidden(hidden);
     return out;
@@ -95,20 +95,23 @@ TEST(ReaderConformanceTest, TablesWeWriteReadTheSameInOtherReaders) {
         };
         for (const Row& r : rows) {
             ASSERT_TRUE(t->append());
-            t->fieldPut("NAME", Value(r.name));
-            t->fieldPut("NR", Value(r.nr));
-            t->fieldPut("BETRAG", Value(r.betrag));
-            if (r.tag)
-                t->fieldPut("TAG", Value(*r.tag));
-            if (r.aktiv)
-                t->fieldPut("AKTIV", Value(*r.aktiv));
-            t->fieldPut("INFO", Value(r.info));
-            if (r.deleted)
-                t->deleteRecord();
+            EXPECT_TRUE(t->fieldPut("NAME", Value(r.name)));
+            EXPECT_TRUE(t->fieldPut("NR", Value(r.nr)));
+            EXPECT_TRUE(t->fieldPut("BETRAG", Value(r.betrag)));
+            if (r.tag) {
+                EXPECT_TRUE(t->fieldPut("TAG", Value(*r.tag)));
+            }
+            if (r.aktiv) {
+                EXPECT_TRUE(t->fieldPut("AKTIV", Value(*r.aktiv)));
+            }
+            EXPECT_TRUE(t->fieldPut("INFO", Value(r.info)));
+            if (r.deleted) {
+                EXPECT_TRUE(t->deleteRecord());
+            }
         }
         // A memo changed after the fact is read from its new blocks.
-        t->goTo(1);
-        t->fieldPut("INFO", Value("geändert"));
+        EXPECT_TRUE(t->goTo(1));
+        EXPECT_TRUE(t->fieldPut("INFO", Value("geändert")));
         ASSERT_TRUE(t->close());
 
         const std::string expected = ours(path, driver);

@@ -1,0 +1,68 @@
+// Memo fields: the memo file beside the table, reading a memo text and
+// storing a new one.
+#include "core/case_insensitive_path.h"
+#include "core/cp1252.h"
+#include "xbase/field_codec.h"
+#include "xbase/table_impl.h"
+
+#include <cstring>
+
+namespace tessarin::xbase {
+
+Status TableImpl::openMemo() {
+    MemoFile::Format format;
+    if (header.fptMemo())
+        format = MemoFile::Format::Fpt;
+    else if (header.version == 0x83 || header.version == 0x8B)
+        format = MemoFile::Format::Dbt;
+    else
+        format = cdx ? MemoFile::Format::Fpt : MemoFile::Format::Dbt;
+    std::filesystem::path memoPath = path;
+    memoPath.replace_extension(format == MemoFile::Format::Fpt ? ".fpt" : ".dbt");
+    auto found = findExistingPath(memoPath);
+    if (!found)
+        return Status::failure("Die Memodatei " + memoPath.string() + " fehlt");
+    Status st = Status::success();
+    memo = MemoFile::open(*found, format, readOnly, !shared, st);
+    return st;
+}
+
+std::string TableImpl::memoText(const DbfField& f) const {
+    if (!memo)
+        return {};
+    const std::uint32_t block = decodeMemoBlock(std::string_view(record).substr(f.offset, f.info.length));
+    Status st = Status::success();
+    return memo->read(block, st);
+}
+
+std::string Table::memoBytes(int index0) const {
+    return impl_->memoText(impl_->header.fields[index0]);
+}
+
+Status TableImpl::putMemo(const DbfField& f, const Value& value) {
+    if (!memo)
+        return fail("Die Memodatei fehlt");
+    if (!value.isText() && !value.isNil())
+        return fail("Falscher Datentyp für das Feld " + f.info.name);
+    const std::string bytes = toCp1252(value.text());
+    if (bytes == memoText(f))
+        return Status::success(); // unchanged: no new blocks for the same text
+    std::uint32_t block = 0;
+    Status st = memo->write(bytes, block);
+    if (!st)
+        return st;
+    char* out = record.data() + f.offset;
+    if (f.info.length == 4) {
+        for (int i = 0; i < 4; ++i)
+            out[i] = static_cast<char>((block >> (8 * i)) & 0xFF);
+    } else {
+        const std::string text = block ? std::to_string(block) : std::string();
+        std::memset(out, ' ', f.info.length);
+        if (text.size() <= static_cast<std::size_t>(f.info.length))
+            std::memcpy(out + f.info.length - text.size(), text.data(), text.size());
+    }
+    dirty = true;
+    return Status::success();
+}
+
+} // namespace tessarin::xbase

@@ -1,0 +1,370 @@
+// Moving through a table in record or index order, past hidden deleted and
+// filtered records; locate, count, seek and the relations that follow a move.
+#include "core/cp1252.h"
+#include "xbase/table_impl.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace tessarin::xbase {
+namespace {
+
+std::atomic<bool> hideDeleted{false};
+
+} // namespace
+
+bool TableImpl::visible() const {
+    if (hideDeleted.load(std::memory_order_relaxed) && !record.empty() && record[0] == '*')
+        return false;
+    if (filter && !filter(self))
+        return false;
+    return true;
+}
+
+Status TableImpl::naturalSeekVisible(std::uint32_t from, int direction) {
+    std::int64_t r = from;
+    for (;;) {
+        if (r < 1) {
+            Status st = naturalSeekVisible(1, +1);
+            atBof = true;
+            return st;
+        }
+        if (r > count) {
+            refreshCount();
+            if (r > count)
+                return load(count + 1);
+        }
+        Status st = load(static_cast<std::uint32_t>(r));
+        if (!st)
+            return st;
+        if (atEof || visible())
+            return Status::success();
+        r += direction;
+    }
+}
+
+Status TableImpl::goToEnd(int direction) {
+    Status st = flush();
+    if (!st)
+        return st;
+    refreshCount();
+    atBof = false;
+    if (controlling >= 0) {
+        Order& o = orders[controlling];
+        st = o.file->refresh();
+        if (!st)
+            return st;
+        const std::uint32_t r = direction > 0 ? o.order->first() : o.order->last();
+        st = r ? orderSeekVisible(r, direction, direction > 0) : load(count + 1);
+    } else {
+        st = naturalSeekVisible(direction > 0 ? 1 : count, direction);
+    }
+    if (atEof)
+        atBof = true;
+    afterMove();
+    return st;
+}
+
+Status TableImpl::orderSeekVisible(std::uint32_t r, int direction, bool bofAtTop) {
+    IndexOrder* order = orders[controlling].order;
+    // An order holds each record at most once; a walk longer than that is a
+    // damaged index going round in a circle.
+    std::uint64_t steps = 0;
+    while (r != 0) {
+        if (++steps > 2ull * count + 1000) {
+            loadPastEnd();
+            return fail("Der Index " + order->definition().tagName + " ist beschädigt");
+        }
+        if (r <= count || (refreshCount(), r <= count)) {
+            Status st = load(r);
+            if (!st)
+                return st;
+            if (visible()) {
+                orderPositioned = true;
+                return Status::success();
+            }
+        }
+        r = direction > 0 ? order->next() : order->previous();
+    }
+    if (direction > 0 || !bofAtTop)
+        return load(count + 1);
+    // Ran off the top: stand on the first visible record with BOF set.
+    std::uint32_t first = order->first();
+    Status st = first ? orderSeekVisible(first, +1) : load(count + 1);
+    atBof = true;
+    return st;
+}
+
+Status TableImpl::ensureOrderCursor() {
+    if (orderPositioned || atEof)
+        return Status::success();
+    std::string key;
+    bool included = false;
+    computeKey(orders[controlling], key, included);
+    if (included && orders[controlling].order->locate(key, recno)) {
+        orderPositioned = true;
+        return Status::success();
+    }
+    return Status::failure("not in order");
+}
+
+void TableImpl::afterMove() {
+    for (Relation& r : relations) {
+        if (atEof) {
+            // A child that cannot follow keeps its error for its own next call.
+            (void)r.child->goTo(r.child->recCount() + 1);
+        } else {
+            r.child->seek(r.key(self), false);
+        }
+    }
+}
+
+void Table::setDeletedHidden(bool hidden) {
+    hideDeleted.store(hidden);
+}
+
+bool Table::deletedHidden() {
+    return hideDeleted.load();
+}
+
+Status Table::goTop() {
+    return isOpen() ? impl_->goToEnd(+1) : Status::notOpen();
+}
+
+Status Table::goBottom() {
+    return isOpen() ? impl_->goToEnd(-1) : Status::notOpen();
+}
+
+Status Table::goTo(std::uint32_t recno) {
+    if (!isOpen())
+        return Status::notOpen();
+    Status st = impl_->flush();
+    if (!st)
+        return st;
+    if (recno > impl_->count)
+        impl_->refreshCount();
+    impl_->atBof = false;
+    st = impl_->load(recno);
+    impl_->afterMove();
+    return st;
+}
+
+Status Table::skip(long n) {
+    if (!isOpen())
+        return Status::notOpen();
+    Status st = impl_->flush();
+    if (!st)
+        return st;
+    TableImpl& t = *impl_;
+    if (n == 0) {
+        st = t.atEof ? Status::success() : t.load(t.recno);
+        t.afterMove();
+        return st;
+    }
+    t.atBof = false;
+    const int direction = n > 0 ? +1 : -1;
+    long steps = n > 0 ? n : -n;
+    if (t.controlling >= 0) {
+        TableImpl::Order& o = t.orders[t.controlling];
+        st = o.file->refresh();
+        t.orderPositioned = false;
+        while (steps-- > 0 && st) {
+            std::uint32_t r;
+            if (t.atEof) {
+                if (direction > 0)
+                    break;
+                r = o.order->last();
+                st = r ? t.orderSeekVisible(r, -1) : t.load(t.count + 1);
+                continue;
+            }
+            if (t.ensureOrderCursor()) {
+                r = direction > 0 ? o.order->next() : o.order->previous();
+            } else {
+                // The record is not in the order (FOR condition): go on from
+                // where its key would stand.
+                std::string key;
+                bool included;
+                t.computeKey(o, key, included);
+                r = o.order->seek(key).recno;
+                if (direction < 0)
+                    r = r ? o.order->previous() : o.order->last();
+            }
+            st = t.orderSeekVisible(r, direction);
+            if (t.atBof || t.atEof)
+                break;
+        }
+    } else {
+        while (steps-- > 0 && st) {
+            if (t.atEof && direction > 0)
+                break;
+            const std::int64_t from = static_cast<std::int64_t>(t.atEof ? t.count + 1 : t.recno) + direction;
+            st = t.naturalSeekVisible(static_cast<std::uint32_t>(std::max<std::int64_t>(from, 0)), direction);
+            if (t.atBof || t.atEof)
+                break;
+        }
+    }
+    t.afterMove();
+    return st;
+}
+
+bool Table::bof() const {
+    return impl_->atBof;
+}
+
+bool Table::eof() const {
+    return impl_->atEof;
+}
+
+std::uint32_t Table::recNo() const {
+    return impl_->recno;
+}
+
+Status Table::setFilter(std::string_view condition) {
+    if (!isOpen())
+        return Status::notOpen();
+    auto expression = std::make_shared<Expression>();
+    Status st = expression->compile(condition, *this);
+    if (!st)
+        return st;
+    setFilter([expression](const Table& t) { return expression->isTrue(t); }, std::string(condition));
+    return Status::success();
+}
+
+void Table::setFilter(std::function<bool(const Table&)> predicate, std::string text) {
+    impl_->filter = std::move(predicate);
+    impl_->filterText = std::move(text);
+}
+
+void Table::clearFilter() {
+    impl_->filter = nullptr;
+    impl_->filterText.clear();
+}
+
+const std::string& Table::filterText() const {
+    return impl_->filterText;
+}
+
+bool Table::locate(const std::function<bool(const Table&)>& predicate) {
+    for (Status st = goTop(); st && !eof(); st = skip(1))
+        if (predicate(*this))
+            return true;
+    return false;
+}
+
+Status Table::locate(std::string_view condition, bool& found) {
+    found = false;
+    if (!isOpen())
+        return Status::notOpen();
+    Expression expression;
+    Status st = expression.compile(condition, *this);
+    if (!st)
+        return st;
+    found = locate([&](const Table& t) { return expression.isTrue(t); });
+    return Status::success();
+}
+
+Status Table::count(std::uint32_t& result, std::string_view condition) {
+    result = 0;
+    if (!isOpen())
+        return Status::notOpen();
+    Expression expression;
+    if (!condition.empty()) {
+        Status st = expression.compile(condition, *this);
+        if (!st)
+            return st;
+    }
+    Status st = impl_->flush();
+    if (!st)
+        return st;
+    const std::uint32_t saved = impl_->recno;
+    const bool savedBof = impl_->atBof;
+    impl_->refreshCount();
+    for (std::uint32_t r = 1; r <= impl_->count; ++r) {
+        st = impl_->load(r);
+        if (!st)
+            break;
+        if (impl_->visible() && (expression.isEmpty() || expression.isTrue(*this)))
+            ++result;
+    }
+    Status back = impl_->load(saved);
+    impl_->atBof = savedBof;
+    return st ? back : st;
+}
+
+Status Table::setRelation(Table& child, std::string_view keyExpression) {
+    if (!isOpen())
+        return Status::notOpen();
+    auto expression = std::make_shared<Expression>();
+    Status st = expression->compile(keyExpression, *this);
+    if (!st)
+        return st;
+    setRelation(
+        child, [expression](const Table& t) { return expression->evaluate(t); }, std::string(keyExpression));
+    return Status::success();
+}
+
+void Table::setRelation(Table& child, std::function<Value(const Table&)> keyBlock, std::string text) {
+    impl_->relations.push_back(TableImpl::Relation{&child, std::move(keyBlock), std::move(text)});
+    child.impl_->parents.push_back(this);
+    impl_->afterMove();
+}
+
+void Table::clearRelations() {
+    impl_->dropRelations();
+}
+
+bool Table::seek(const Value& key, bool softSeek) {
+    switch (key.type()) {
+    case ValueType::Text:
+        return seekKey(KeyValue(toCp1252(key.text())), softSeek);
+    case ValueType::Number:
+        return seekKey(KeyValue(key.number()), softSeek);
+    case ValueType::Date:
+        return seekKey(KeyValue(key.date()), softSeek);
+    case ValueType::Logical:
+        return seekKey(KeyValue(key.logical()), softSeek);
+    case ValueType::Nil:
+        break;
+    }
+    return seekKey(KeyValue(std::string()), softSeek);
+}
+
+bool Table::seekKey(const KeyValue& key, bool softSeek) {
+    if (!isOpen())
+        return false;
+    TableImpl& t = *impl_;
+    t.foundFlag = false;
+    if (!t.flush() || t.controlling < 0) {
+        t.afterMove();
+        return false;
+    }
+    TableImpl::Order& o = t.orders[t.controlling];
+    if (!o.file->refresh()) {
+        t.loadPastEnd();
+        t.afterMove();
+        return false;
+    }
+    t.refreshCount();
+    t.atBof = false;
+    const std::string wanted = o.order->encodeSeekKey(key);
+    const SeekResult result = o.order->seek(wanted);
+    Status st = result.recno ? t.orderSeekVisible(result.recno, +1) : t.load(t.count + 1);
+    bool found = false;
+    if (st && !t.atEof) {
+        std::string current;
+        bool included = false;
+        t.computeKey(o, current, included);
+        found = current.compare(0, wanted.size(), wanted) == 0;
+    }
+    if (!found && !softSeek)
+        t.loadPastEnd();
+    t.foundFlag = found;
+    t.afterMove();
+    return found;
+}
+
+bool Table::found() const {
+    return isOpen() && impl_->foundFlag;
+}
+
+} // namespace tessarin::xbase

@@ -1,0 +1,287 @@
+// Records and fields: reading records (ahead in exclusive use), writing them
+// with their keys, field access, the deleted mark, commit, pack and zap.
+#include "core/cp1252.h"
+#include "xbase/field_codec.h"
+#include "xbase/file_io.h"
+#include "xbase/lock_table.h"
+#include "xbase/table_impl.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace tessarin::xbase {
+namespace {
+
+constexpr std::size_t readAheadBytes = 64 * 1024;
+
+} // namespace
+
+Status TableImpl::readRecord(std::uint32_t n, std::string& into) {
+    const std::size_t length = header.recordLength;
+    into.resize(length);
+    if (!shared) {
+        if (n < cacheFirst || n >= cacheFirst + cacheCount) {
+            // Read ahead only when reading on from the last block (or from the
+            // top); a jump reads just its record.
+            const bool sequential = n == cacheFirst + cacheCount || n == 1;
+            const std::uint32_t want =
+                sequential ? static_cast<std::uint32_t>(std::max<std::size_t>(1, readAheadBytes / length))
+                           : 1;
+            const std::uint32_t take = std::min(want, count - n + 1);
+            cache.resize(static_cast<std::size_t>(take) * length);
+            cacheCount = 0;
+            if (!readAt(fd, cache.data(), cache.size(), header.headerLength + std::uint64_t(n - 1) * length))
+                return fail("Satz " + std::to_string(n) + " kann nicht gelesen werden");
+            cacheFirst = n;
+            cacheCount = take;
+        }
+        std::memcpy(into.data(), cache.data() + std::size_t(n - cacheFirst) * length, length);
+        return Status::success();
+    }
+    if (!readAt(fd, into.data(), length, header.headerLength + std::uint64_t(n - 1) * length))
+        return fail("Satz " + std::to_string(n) + " kann nicht gelesen werden");
+    return Status::success();
+}
+
+Status TableImpl::load(std::uint32_t n) {
+    dirty = false;
+    newRecord = false;
+    pendingWrite = false;
+    orderPositioned = false;
+    if (n >= 1 && n <= count) {
+        Status st = readRecord(n, record);
+        if (st) {
+            recno = n;
+            atEof = false;
+            original = record;
+            return st;
+        }
+        // Unreadable (the file shrank under us): stand past the end.
+        count = std::min(count, n - 1);
+        loadPastEnd();
+        return st;
+    }
+    loadPastEnd();
+    return Status::success();
+}
+
+void TableImpl::loadPastEnd() {
+    dirty = false;
+    newRecord = false;
+    pendingWrite = false;
+    orderPositioned = false;
+    recno = count + 1;
+    atEof = true;
+    record = blank;
+    original = blank;
+}
+
+Status TableImpl::writeRecordBytes(std::uint32_t n, const std::string& bytes, bool withEof) {
+    const std::uint64_t offset = header.headerLength + std::uint64_t(n - 1) * header.recordLength;
+    std::string out = bytes;
+    if (withEof)
+        out += '\x1A';
+    if (!writeAt(fd, out.data(), out.size(), offset))
+        return fail("Satz " + std::to_string(n) + " kann nicht geschrieben werden");
+    if (n >= cacheFirst && n < cacheFirst + cacheCount)
+        std::memcpy(cache.data() + std::size_t(n - cacheFirst) * header.recordLength, bytes.data(),
+                    bytes.size());
+    return Status::success();
+}
+
+Status TableImpl::beginWrite() {
+    if (readOnly)
+        return fail("Die Tabelle ist schreibgeschützt geöffnet");
+    return flush();
+}
+
+Status TableImpl::flush() {
+    if (!dirty)
+        return Status::success();
+    if (readOnly) {
+        dirty = false;
+        record = original;
+        return fail("Die Tabelle ist schreibgeschützt geöffnet");
+    }
+    bool temporaryLock = false;
+    if (!holdsWriteLock(recno)) {
+        // Nobody may change a record another program has locked; take the
+        // lock just for this write.
+        if (!LockTable::tryLock(fd, this, recordLockOffset(recno), 1, LockTable::Kind::Exclusive))
+            return fail("Satz " + std::to_string(recno) + " ist von einem anderen Benutzer gesperrt");
+        temporaryLock = true;
+    }
+    if (shared && !newRecord && !orders.empty()) {
+        // Another program may have changed the record since it was read: the
+        // keys to replace are those of the record as it stands in the file.
+        std::string onDisk;
+        if (readRecord(recno, onDisk))
+            original = std::move(onDisk);
+    }
+    Status st = writeRecordBytes(recno, record, !shared && recno == count);
+    Status indexStatus = st ? updateOrders() : Status::success();
+    if (temporaryLock)
+        LockTable::unlock(fd, this, recordLockOffset(recno), 1);
+    if (!st)
+        return st;
+    headerDirty = true; // the date of the last change, written at commit and close
+    dirty = false;
+    newRecord = false;
+    pendingWrite = false;
+    original = record;
+    return indexStatus;
+}
+
+std::string_view Table::rawField(int index0) const {
+    const DbfField& f = impl_->header.fields[index0];
+    return std::string_view(impl_->record).substr(f.offset, f.info.length);
+}
+
+Value Table::fieldGet(int pos) const {
+    if (!isOpen() || pos < 1 || pos > fieldCount())
+        return Value();
+    const FieldInfo& info = fieldInfo(pos - 1);
+    if (info.type == 'M')
+        return Value(fromCp1252(memoBytes(pos - 1)));
+    return decodeField(info, rawField(pos - 1));
+}
+
+Value Table::fieldGet(std::string_view name) const {
+    return fieldGet(fieldPos(name));
+}
+
+Status Table::fieldPut(int pos, const Value& value) {
+    if (!isOpen())
+        return Status::notOpen();
+    if (pos < 1 || pos > fieldCount())
+        return impl_->fail("Es gibt kein Feld Nummer " + std::to_string(pos));
+    if (impl_->readOnly)
+        return impl_->fail("Die Tabelle ist schreibgeschützt geöffnet");
+    if (impl_->atEof)
+        return impl_->fail("Kein aktueller Satz");
+    const DbfField& f = impl_->header.fields[pos - 1];
+    if (f.info.type == 'M')
+        return impl_->putMemo(f, value);
+    Status st = encodeField(f.info, value, impl_->record.data() + f.offset);
+    if (!st)
+        return impl_->fail(st.message());
+    impl_->dirty = true;
+    return Status::success();
+}
+
+Status Table::fieldPut(std::string_view name, const Value& value) {
+    const int pos = fieldPos(name);
+    if (pos == 0)
+        return isOpen() ? impl_->fail("Es gibt kein Feld " + std::string(name)) : Status::notOpen();
+    return fieldPut(pos, value);
+}
+
+Status Table::setDeletedFlag(char flag) {
+    if (!isOpen() || impl_->atEof)
+        return Status::success();
+    if (impl_->readOnly)
+        return impl_->fail("Die Tabelle ist schreibgeschützt geöffnet");
+    if (impl_->record[0] != flag) {
+        impl_->record[0] = flag;
+        impl_->dirty = true;
+    }
+    return Status::success();
+}
+
+Status Table::deleteRecord() {
+    return setDeletedFlag('*');
+}
+
+Status Table::recall() {
+    return setDeletedFlag(' ');
+}
+
+bool Table::deleted() const {
+    return isOpen() && !impl_->record.empty() && impl_->record[0] == '*';
+}
+
+Status Table::commit() {
+    if (!isOpen())
+        return Status::notOpen();
+    TableImpl& t = *impl_;
+    Status st = t.flush();
+    if (!st || t.readOnly)
+        return st;
+    if (t.headerDirty && !(st = t.writeHeader()))
+        return st;
+    // The memo texts first: a record on the disk must never point at blocks
+    // that are not.
+    if (t.memo && !(st = t.memo->flush()))
+        return st;
+    if (::fdatasync(t.fd) != 0)
+        return t.fail("Die Tabelle kann nicht auf die Platte geschrieben werden");
+    return Status::success();
+}
+
+void Table::revert() {
+    if (!isOpen() || !impl_->dirty)
+        return;
+    TableImpl& t = *impl_;
+    t.record = t.original;
+    t.dirty = t.newRecord; // a new record must still reach the file and its orders
+}
+
+Status Table::pack() {
+    if (!isOpen())
+        return Status::notOpen();
+    TableImpl& t = *impl_;
+    if (t.shared || t.readOnly)
+        return t.fail("Die Tabelle muss zum Packen exklusiv geöffnet sein");
+    Status st = t.flush();
+    if (!st)
+        return st;
+    std::string rec;
+    std::uint32_t kept = 0;
+    for (std::uint32_t r = 1; r <= t.count; ++r) {
+        st = t.readRecord(r, rec);
+        if (!st)
+            return st;
+        if (rec[0] == '*')
+            continue;
+        ++kept;
+        if (kept != r) {
+            st = t.writeRecordBytes(kept, rec, false);
+            if (!st)
+                return st;
+        }
+    }
+    t.count = kept;
+    t.cacheCount = 0;
+    const std::uint64_t end = t.header.headerLength + std::uint64_t(kept) * t.header.recordLength;
+    if (::ftruncate(t.fd, static_cast<off_t>(end)) != 0 || !writeAt(t.fd, "\x1A", 1, end))
+        return t.fail("Die Tabelle kann nicht gekürzt werden");
+    st = t.writeHeader();
+    if (!st)
+        return st;
+    st = t.buildAll();
+    Status top = goTop();
+    return st ? top : st;
+}
+
+Status Table::zap() {
+    if (!isOpen())
+        return Status::notOpen();
+    TableImpl& t = *impl_;
+    if (t.shared || t.readOnly)
+        return t.fail("Die Tabelle muss zum Leeren exklusiv geöffnet sein");
+    t.dirty = false;
+    t.count = 0;
+    t.cacheCount = 0;
+    if (::ftruncate(t.fd, t.header.headerLength) != 0 || !writeAt(t.fd, "\x1A", 1, t.header.headerLength))
+        return t.fail("Die Tabelle kann nicht geleert werden");
+    Status st = t.writeHeader();
+    if (!st)
+        return st;
+    st = t.buildAll();
+    Status top = goTop();
+    return st ? top : st;
+}
+
+} // namespace tessarin::xbase

@@ -1,0 +1,302 @@
+// Appends and sharing: the record count from the file size, the header
+// written under its lock, appends, record and file locks, copying records.
+#include "core/clock.h"
+#include "xbase/field_codec.h"
+#include "xbase/file_io.h"
+#include "xbase/lock_table.h"
+#include "xbase/table_impl.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace tessarin::xbase {
+namespace {
+
+constexpr std::chrono::milliseconds headerLockWait{10000};
+
+// A value carried into a field of another type, as far as that makes sense.
+Value convertFor(const FieldInfo& target, const FieldInfo& source, const Value& v) {
+    const char tt = target.type == 'M' ? 'C' : target.type;
+    const char st = source.type == 'M' ? 'C' : source.type;
+    if (tt == st || (tt == 'N' && v.isNumber()))
+        return v;
+    if (tt == 'C') {
+        if (v.isNumber())
+            return Value(formatNumber(v.number(), source.length, source.decimals));
+        if (v.isDate())
+            return Value(v.date().toDtos());
+        if (v.isLogical())
+            return Value(std::string(v.logical() ? "T" : "F"));
+        return v.isText() ? v : Value();
+    }
+    if (tt == 'N' && v.isText())
+        return Value(decodeNumber(v.text()));
+    if (tt == 'D' && v.isText()) {
+        auto d = XDate::fromDtos(v.text());
+        return d ? Value(*d) : Value();
+    }
+    if (tt == 'L' && v.isText())
+        return Value(!v.text().empty() && (v.text()[0] == 'T' || v.text()[0] == 'Y' || v.text()[0] == 't'));
+    return Value();
+}
+
+Status copyRecords(Table& source, Table& target) {
+    std::vector<std::pair<int, int>> pairs; // target pos, source pos
+    for (int i = 1; i <= target.fieldCount(); ++i) {
+        const int s = source.fieldPos(target.fieldName(i));
+        if (s > 0)
+            pairs.emplace_back(i, s);
+    }
+    const std::uint32_t saved = source.recNo();
+    // Records appended while copying (the source may be the same file) are
+    // not copied again.
+    const std::uint32_t last = source.recCount();
+    Status st = source.goTop();
+    for (; st && !source.eof(); st = source.skip(1)) {
+        if (source.recNo() > last)
+            continue;
+        st = target.append();
+        if (!st)
+            break;
+        for (auto [t, s] : pairs) {
+            Value v = convertFor(target.fieldInfo(t - 1), source.fieldInfo(s - 1), source.fieldGet(s));
+            st = target.fieldPut(t, v);
+            if (!st)
+                break;
+        }
+        if (!st)
+            break;
+        if (source.deleted() && !(st = target.deleteRecord()))
+            break;
+    }
+    Status committed = target.commit();
+    Status back = source.goTo(saved);
+    return !st ? st : !committed ? committed : back;
+}
+
+} // namespace
+
+void stampToday(DbfHeader& header) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(Clock::now());
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    header.year = tm.tm_year + 1900;
+    header.month = tm.tm_mon + 1;
+    header.day = tm.tm_mday;
+}
+
+std::uint32_t TableImpl::countFromFileSize() const {
+    const std::uint64_t size = sizeOfFile(fd);
+    if (size <= header.headerLength || header.recordLength == 0)
+        return 0;
+    return static_cast<std::uint32_t>(
+        std::min<std::uint64_t>((size - header.headerLength) / header.recordLength, 0xFFFFFFFEull));
+}
+
+void TableImpl::refreshCount() {
+    if (shared)
+        count = countFromFileSize();
+}
+
+Status TableImpl::writeHeader() {
+    if (readOnly)
+        return Status::success();
+    if (shared) {
+        // Others append too: their records count, under the header lock.
+        const std::uint64_t lock = lockLayout().header;
+        const bool held = LockTable::holds(fd, this, lock, 1);
+        if (!held && !LockTable::lock(fd, this, lock, 1, LockTable::Kind::Exclusive, headerLockWait))
+            return fail("Der Dateikopf ist gesperrt");
+        count = std::max(count, countFromFileSize());
+        header.recordCount = count;
+        stampToday(header);
+        const std::string start = encodeHeaderStart(header);
+        const bool written = writeAt(fd, start.data() + 1, 7, 1);
+        if (!held)
+            LockTable::unlock(fd, this, lock, 1);
+        if (!written)
+            return fail("Der Dateikopf kann nicht geschrieben werden");
+        headerDirty = false;
+        return Status::success();
+    }
+    header.recordCount = count;
+    stampToday(header);
+    const std::string start = encodeHeaderStart(header);
+    // Only date and count: the rest of the header is the writer's, keep it.
+    if (!writeAt(fd, start.data() + 1, 7, 1))
+        return fail("Der Dateikopf kann nicht geschrieben werden");
+    headerDirty = false;
+    return Status::success();
+}
+
+bool TableImpl::holdsWriteLock(std::uint32_t n) const {
+    return !shared || fileLocked || lockedRecords.count(n) > 0;
+}
+
+TableImpl::LockLayout TableImpl::lockLayout() const {
+    // Clipper: beyond 1,000,000,000. FoxPro: below 0x7FFFFFFE when the table
+    // has a structural index, else above 0x40000000 by record position.
+    switch (scheme) {
+    case LockScheme::Clipper:
+        return {1000000000ull, 1000000001ull, 1000000000ull};
+    case LockScheme::FoxStructural:
+        return {0x7FFFFFFEull, 0x7FFFFFFEull - 0x07FFFFFFull, 0x07FFFFFFull};
+    case LockScheme::FoxPlain:
+        break;
+    }
+    return {0x40000000ull, 0x40000001ull, 0x3FFFFFFDull};
+}
+
+std::uint64_t TableImpl::recordLockOffset(std::uint32_t n) const {
+    const std::uint64_t base = lockLayout().header;
+    switch (scheme) {
+    case LockScheme::Clipper:
+        return base + n;
+    case LockScheme::FoxStructural:
+        return base - n;
+    case LockScheme::FoxPlain:
+        break;
+    }
+    return base + header.headerLength + std::uint64_t(n - 1) * header.recordLength;
+}
+
+std::uint32_t Table::recCount() const {
+    impl_->refreshCount();
+    return impl_->count;
+}
+
+Status Table::append() {
+    if (!isOpen())
+        return Status::notOpen();
+    TableImpl& t = *impl_;
+    Status st = t.beginWrite();
+    if (!st)
+        return st;
+    if (t.shared) {
+        const std::uint64_t headerLock = t.lockLayout().header;
+        if (!LockTable::lock(t.fd, &t, headerLock, 1, LockTable::Kind::Exclusive, headerLockWait))
+            return t.fail("Die Tabelle ist zum Anfügen gesperrt");
+        const std::uint32_t n = t.countFromFileSize() + 1;
+        if (!t.fileLocked) {
+            for (std::uint32_t r : t.lockedRecords)
+                LockTable::unlock(t.fd, &t, t.recordLockOffset(r), 1);
+            t.lockedRecords.clear();
+            if (!LockTable::tryLock(t.fd, &t, t.recordLockOffset(n), 1, LockTable::Kind::Exclusive)) {
+                LockTable::unlock(t.fd, &t, headerLock, 1);
+                return t.fail("Der neue Satz ist gesperrt");
+            }
+            t.lockedRecords.insert(n);
+        }
+        st = t.writeRecordBytes(n, t.blank, true);
+        if (st) {
+            t.count = n;
+            st = t.writeHeader();
+        }
+        LockTable::unlock(t.fd, &t, headerLock, 1);
+        if (!st)
+            return st;
+        t.recno = n;
+    } else {
+        t.count += 1;
+        t.recno = t.count;
+        t.pendingWrite = true;
+        t.headerDirty = true;
+    }
+    t.record = t.blank;
+    t.original = t.blank;
+    t.atEof = false;
+    t.atBof = false;
+    t.dirty = true;
+    t.newRecord = true;
+    t.orderPositioned = false;
+    t.afterMove();
+    return Status::success();
+}
+
+Status Table::lockRecord(std::uint32_t recno) {
+    if (!isOpen())
+        return Status::notOpen();
+    TableImpl& t = *impl_;
+    if (recno == 0)
+        recno = t.recno;
+    if (!t.shared || t.fileLocked || t.lockedRecords.count(recno))
+        return Status::success();
+    if (recno < 1 || recno > recCount())
+        return t.fail("Satz " + std::to_string(recno) + " gibt es nicht");
+    if (!LockTable::tryLock(t.fd, &t, t.recordLockOffset(recno), 1, LockTable::Kind::Exclusive))
+        return t.fail("Satz " + std::to_string(recno) + " ist von einem anderen Benutzer gesperrt");
+    t.lockedRecords.insert(recno);
+    // Locked, the current record is read again: what another program wrote
+    // before is what the caller now changes.
+    if (recno == t.recno && !t.dirty && !t.atEof)
+        return t.load(recno);
+    return Status::success();
+}
+
+Status Table::lockFile() {
+    if (!isOpen())
+        return Status::notOpen();
+    TableImpl& t = *impl_;
+    if (!t.shared || t.fileLocked)
+        return Status::success();
+    if (!LockTable::tryLock(t.fd, &t, t.lockLayout().fileStart, t.lockLayout().fileLength,
+                            LockTable::Kind::Exclusive))
+        return t.fail("Die Tabelle ist von einem anderen Benutzer gesperrt");
+    t.fileLocked = true;
+    return Status::success();
+}
+
+Status Table::unlock(std::uint32_t recno) {
+    if (!isOpen())
+        return Status::success();
+    TableImpl& t = *impl_;
+    Status st = t.flush();
+    if (!t.shared)
+        return st;
+    if (recno == 0) {
+        for (std::uint32_t r : t.lockedRecords)
+            LockTable::unlock(t.fd, &t, t.recordLockOffset(r), 1);
+        t.lockedRecords.clear();
+        if (t.fileLocked)
+            LockTable::unlock(t.fd, &t, t.lockLayout().fileStart, t.lockLayout().fileLength);
+        t.fileLocked = false;
+    } else if (t.lockedRecords.erase(recno)) {
+        LockTable::unlock(t.fd, &t, t.recordLockOffset(recno), 1);
+    }
+    return st;
+}
+
+bool Table::isRecordLocked(std::uint32_t recno) const {
+    return isOpen() && (impl_->fileLocked || impl_->lockedRecords.count(recno) > 0);
+}
+
+bool Table::isFileLocked() const {
+    return isOpen() && impl_->fileLocked;
+}
+
+Status Table::copyTo(const std::filesystem::path& target, std::string_view driver) {
+    if (!isOpen())
+        return Status::notOpen();
+    const std::string use = driver.empty() ? impl_->driver : std::string(driver);
+    Status st = create(target, structure(), use);
+    if (!st)
+        return st;
+    auto copy = open(target, OpenOptions{false, false, use}, st);
+    if (!copy)
+        return st;
+    st = copyRecords(*this, *copy);
+    Status c = copy->close();
+    return st ? c : st;
+}
+
+Status Table::appendFrom(Table& source) {
+    if (!isOpen() || !source.isOpen())
+        return Status::notOpen();
+    if (&source == this)
+        return impl_->fail("Eine Tabelle kann nicht an sich selbst angefügt werden");
+    if (impl_->readOnly)
+        return impl_->fail("Die Tabelle ist schreibgeschützt geöffnet");
+    return copyRecords(source, *this);
+}
+
+} // namespace tessarin::xbase
