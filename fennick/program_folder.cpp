@@ -2,6 +2,7 @@
 
 #include "core/case_insensitive_path.h"
 #include "fennick/named_globals.h"
+#include "harrowin/db_auto_inc.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +21,12 @@ QString asFolder(QString folder) {
     folder = QDir::cleanPath(folder);
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
+
+// The id counter's table lies in this program folder.
+[[maybe_unused]] const bool counterFolderKnown = [] {
+    dbAutoInc::SetProgramFolder([] { return programFolder(); });
+    return true;
+}();
 
 } // namespace
 

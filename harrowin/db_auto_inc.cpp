@@ -4,6 +4,7 @@
 #include "core/cp1252.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QThread>
 
 namespace {
@@ -17,10 +18,25 @@ QString counterKey(const QString& name) {
     return QString::fromStdString(tessarin::upperUtf8(name.trimmed().toStdString()));
 }
 
+std::function<QString()>& programFolder() {
+    static std::function<QString()> folder;
+    return folder;
+}
+
+// A bare name lies in the program folder; a name with a folder stays as given.
+QString counterTableName(const QString& file) {
+    const bool bare = !file.contains(QLatin1Char('/')) && !file.contains(QLatin1Char('\\'));
+    return bare && programFolder() ? QDir(programFolder()()).filePath(file) : file;
+}
+
 } // namespace
 
+void dbAutoInc::SetProgramFolder(std::function<QString()> folder) {
+    programFolder() = std::move(folder);
+}
+
 dbAutoInc::dbAutoInc(const QString& file, bool shared, bool readOnly, const QString& driver) {
-    const QString name = tableFileName(file);
+    const QString name = tableFileName(counterTableName(file));
     if (!tessarin::findExistingPath(name.toStdString()) && !readOnly) {
         CreateTable(name, Structure(), driver);
     }

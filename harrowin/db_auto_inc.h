@@ -5,12 +5,14 @@
 // never get the same one.
 #include "harrowin/my_server.h"
 
+#include <functional>
+
 class dbAutoInc : public MyServer {
     Q_OBJECT
 
 public:
-    // The counter table; a bare name is taken in the current folder (the
-    // program makes the program folder current at start). The table is
+    // The counter table; a bare name is taken in the program folder (in the
+    // current folder while no program folder is known). The table is
     // created empty when it is missing.
     explicit dbAutoInc(const QString& file = QStringLiteral("AUTOINC.DBF"), bool shared = true,
                        bool readOnly = false, const QString& driver = QStringLiteral("DBFNTX"));
@@ -23,6 +25,10 @@ public:
 
     // The layout of a new counter table.
     static FieldList Structure();
+
+    // How the counter finds the program folder; set once by the layer that
+    // knows it, so that this library needs nothing above it.
+    static void SetProgramFolder(std::function<QString()> folder);
 
 private:
     bool findCounter(const QString& key);

@@ -1,8 +1,10 @@
 #include "fennick/program_folder.h"
 
 #include "fennick/named_globals.h"
+#include "harrowin/db_auto_inc.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -78,6 +80,27 @@ TEST(ProgramFolder, ThePublishedProgramFolderWinsAndItsSiblingsFollowIt) {
     AxitGlobal();
     EXPECT_EQ(siblingFolder(QStringLiteral("SYS")), QStringLiteral("/srv/home/SYS/"));
     qunsetenv("TESSARIN_HOME");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProgramFolder, TheIdCounterTableLiesInTheProgramFolderNotTheCurrentOne) {
+    QTemporaryDir program;
+    QTemporaryDir current;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(current.path());
+    SetGlobal(QStringLiteral("CDBKPATH"), program.path());
+    {
+        dbAutoInc counters;
+        EXPECT_TRUE(counters.Used());
+        EXPECT_EQ(counters.NewID(QStringLiteral("LG")), 1);
+    }
+    EXPECT_TRUE(QFile::exists(program.filePath(QStringLiteral("AUTOINC.DBF"))));
+    EXPECT_TRUE(QDir(current.path()).isEmpty());
+    AxitGlobal();
+    QDir::setCurrent(previous);
 }
 
 } // namespace
