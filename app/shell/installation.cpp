@@ -35,13 +35,17 @@ bool isEmptyFolder(const QString& folder) {
     return QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-// Every file a complete installation holds is there and, for a table,
-// readable. Nothing is opened for writing.
+// Every file a complete installation holds is there (unless the program
+// makes it again itself) and, for a table, readable. Nothing is opened for
+// writing.
 InstallationResult checkInstallation(const QString& programFolder) {
     for (const QString& name : InstallationFiles::programFiles()) {
         const std::optional<std::filesystem::path> found =
             findExistingPath((programFolder + name).toStdString());
         const QString path = found ? QString::fromStdString(found->string()) : programFolder + name;
+        if (!found && InstallationFiles::recreatedWhenMissing(name)) {
+            continue;
+        }
         if (!found || !QFileInfo(path).isReadable()) {
             return damaged(path);
         }
@@ -125,6 +129,7 @@ InstallationResult createInstallation(const QString& programFolder) {
         return fail(QStringLiteral("Der Ordner %1 lässt sich nicht anlegen.").arg(parent));
     }
     QString error;
+    bool placed = false;
     {
         QTemporaryDir staging(parent + QStringLiteral("/.tessarin-installation-XXXXXX"));
         if (!staging.isValid()) {
@@ -143,11 +148,19 @@ InstallationResult createInstallation(const QString& programFolder) {
         if (QFileInfo::exists(target) && !QDir().rmdir(target)) {
             return fail(QStringLiteral("Der Ordner ist nicht leer."));
         }
-        if (!placement.moveSibling(withoutSeparator(stagedSys), sysTarget) ||
-            !placement.move(withoutSeparator(stagedProgram), target)) {
-            return fail(QStringLiteral("Die Dateien lassen sich nicht an ihren Platz bringen."));
+        placed = placement.moveSibling(withoutSeparator(stagedSys), sysTarget) &&
+                 placement.move(withoutSeparator(stagedProgram), target);
+        if (placed) {
+            placement.commit();
         }
-        placement.commit();
+    }
+    if (!placed) {
+        // Another start of the program may have been quicker: then its
+        // installation is the one to check.
+        if (QFileInfo::exists(target) && !isEmptyFolder(target)) {
+            return checkInstallation(programFolder);
+        }
+        return fail(QStringLiteral("Die Dateien lassen sich nicht an ihren Platz bringen."));
     }
     return {};
 }

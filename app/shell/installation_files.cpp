@@ -62,6 +62,10 @@ QStringList InstallationFiles::programFiles() {
             QStringLiteral("AUTOINC.DBF")};
 }
 
+bool InstallationFiles::recreatedWhenMissing(const QString& name) {
+    return name == QLatin1String("OBJPROF.DBF") || name == QLatin1String("AUTOINC.DBF");
+}
+
 bool InstallationFiles::write(QString& error) const {
     const ProgramFolderOverride programFolder(programFolder_);
     return writeIni(error) && writeDictionary(error) && writeCounters(error) && writeCatalogue(error) &&

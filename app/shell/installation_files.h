@@ -19,6 +19,9 @@ public:
 
     // The files that a complete installation holds in its program folder.
     static QStringList programFiles();
+    // Whether the program makes the file again, empty, when it is missing
+    // (the profile table and the counter table).
+    static bool recreatedWhenMissing(const QString& name);
 
 private:
     bool writeIni(QString& error) const;

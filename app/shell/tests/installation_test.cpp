@@ -226,6 +226,9 @@ TEST_F(Installation, ADamagedOrMissingInstalledFileIsNamedAndLeftAsItIs) {
         ASSERT_TRUE(QFile::rename(kept, path));
     }
     EXPECT_TRUE(ensureInstallation(programFolder(), bin()).ok);
+    // The counter table the program makes again itself may be missing.
+    ASSERT_TRUE(QFile::remove(installed(QStringLiteral("AUTOINC.DBF"))));
+    EXPECT_TRUE(ensureInstallation(programFolder(), bin()).ok);
 }
 
 TEST_F(Installation, AnEmptyProgramFolderIsFilled) {
