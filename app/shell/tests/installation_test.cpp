@@ -2,6 +2,8 @@
 // must refuse: against real folders, tables and the emulated registry.
 #include "shell/installation.h"
 
+#include "catalogue/db_festsetz.h"
+#include "catalogue/get_current_profile.h"
 #include "fennick/named_globals.h"
 #include "gui/scripted_message_service.h"
 #include "harrowin/db_auto_inc.h"
@@ -13,6 +15,7 @@
 #include "tables/dbstructure.h"
 #include "tables/dictionary_tables.h"
 #include "tables/table_upgrade.h"
+#include "utility/ini_filespec.h"
 #include "win/profile.h"
 
 #include <QCryptographicHash>
@@ -90,6 +93,11 @@ protected:
         python.waitForFinished(20000);
         EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
         return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    long installedRecordCount() const {
+        MyServer master(installed(QStringLiteral("VKRX.DBF")), true, true, QStringLiteral("DBFCDX"));
+        return master.RecCount();
     }
 
     QTemporaryDir temp_;
@@ -316,6 +324,30 @@ TEST_F(Installation, TheStandardProfileDrewItsNumberFromTheCounter) {
     dbAutoInc counters(installed(QStringLiteral("AUTOINC.DBF")));
     counters.SetIndex(installed(QStringLiteral("AUTOINC.NTX")));
     EXPECT_EQ(counters.NewID(QStringLiteral("ObjProf")), 2);
+}
+
+TEST_F(Installation, TheStandardProfileOpensFromTheMasterCatalogueAtFirstUse) {
+    ASSERT_TRUE(ensureInstallation(programFolder(), bin()).ok);
+    SetGlobal(QStringLiteral("CDBKPATH"), programFolder());
+    IniFileSpec ini(installed(QStringLiteral("Kardune.INI")));
+    SetGlobal(QStringLiteral("OINI"), QVariant::fromValue(ini));
+    tables::installDictionary();
+    {
+        dbFestsetz catalogue;
+        ASSERT_TRUE(catalogue.Used());
+        EXPECT_TRUE(catalogue.Seek(QStringLiteral("01103")));
+        EXPECT_EQ(catalogue.FieldGet("TYPUS").toString().trimmed(),
+                  QStringLiteral("Allgemeine Wohngebiete (WA)"));
+        EXPECT_EQ(catalogue.RecCount(), installedRecordCount());
+    }
+    EXPECT_TRUE(QFile::exists(installed(QStringLiteral("DODIRID.DBF"))));
+    EXPECT_EQ(GetCurrentProfile(), QStringLiteral("DODIRID"));
+    // Nothing asked the user anything: no missing table, no upgrade.
+    for (const auto& box :
+         static_cast<gui::ScriptedMessageService&>(gui::MessageService::instance()).boxes()) {
+        ADD_FAILURE() << box.caption.toStdString() << ": " << box.text.toStdString();
+    }
+    AxitGlobal();
 }
 
 TEST(CatalogueSource, RefusesLinesThatWouldMakeABrokenRecord) {
