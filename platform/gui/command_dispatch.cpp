@@ -132,6 +132,19 @@ bool hasCommandMethod(const QObject* owner, const QString& command) {
     return owner != nullptr && !command.isEmpty() && findMethod(owner->metaObject(), command) >= 0;
 }
 
+bool canDispatch(const QObject* owner, const QString& command) {
+    const QString name = command.trimmed();
+    if (name.isEmpty()) {
+        return false;
+    }
+    for (const QObject* target = owner; target != nullptr; target = target->parent()) {
+        if (findMethod(target->metaObject(), name) >= 0) {
+            return true;
+        }
+    }
+    return ClassFactory::isRegistered(name);
+}
+
 DispatchResult dispatchCommand(QObject* owner, const QString& command, QObject** created) {
     if (created != nullptr) {
         *created = nullptr;

@@ -26,6 +26,10 @@ void setCommandName(QAction* action, const QString& name);
 // arguments. An exact match wins; otherwise case is ignored.
 bool hasCommandMethod(const QObject* owner, const QString& command);
 
+// Whether dispatchCommand would reach something: a method of that name on
+// the owner or a window owning it, or a registered class of that name.
+bool canDispatch(const QObject* owner, const QString& command);
+
 // Runs the command: the owner's method of that name, or else that of the
 // window owning it (and so on up), else a new object of the class of that
 // name (ClassFactory) with the owner as its owner; a window is shown through

@@ -1,0 +1,17 @@
+#include "shell/help_about.h"
+
+#include "shell/shell_icons.h"
+#include "shell/version.h"
+
+HELPABOUT::HELPABOUT(QWidget* owner) : QDialog(owner) {
+    setupUi(this);
+    ICON100->setPixmap(tessarin::shell::shellIcon(QStringLiteral("AAAAPPICO")).pixmap(48, 48));
+    TEXT101->setText(QStringLiteral("Kardune Tessarin"));
+    TEXT102->setText(tessarin::versionLine());
+    TEXT103->setText(QStringLiteral("Copyright © Ostrel"));
+    connect(Ui::HELPABOUT_PX::PUSHBUTTON1, &QPushButton::clicked, this, &HELPABOUT::PUSHBUTTON1);
+}
+
+void HELPABOUT::PUSHBUTTON1() {
+    accept();
+}

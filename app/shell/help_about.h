@@ -1,0 +1,14 @@
+#pragma once
+// The shell's small about dialog: the application's icon, name, version and
+// copyright, and an OK button.
+#include "ui_help_about.h"
+
+#include <QDialog>
+
+class HELPABOUT : public QDialog, private Ui::HELPABOUT_PX {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit HELPABOUT(QWidget* owner = nullptr);
+
+    Q_INVOKABLE void PUSHBUTTON1();
+};

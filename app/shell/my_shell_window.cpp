@@ -1,0 +1,226 @@
+#include "shell/my_shell_window.h"
+
+#include "gui/class_factory.h"
+#include "gui/command_dispatch.h"
+#include "gui/message_service.h"
+#include "settings/program_folder.h"
+#include "shell/main_window_geometry.h"
+#include "utility/ini_filespec.h"
+#include "utility/outside_programs.h"
+#include "utility/value_viewer.h"
+#include "win/current_folder.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLocale>
+
+#include <unistd.h>
+
+using tessarin::gui::MessageService;
+
+namespace {
+
+constexpr int kShowNormal = 0;
+constexpr int kShowCentered = 3;
+
+// A command line split into the program and the rest: the program is the
+// first word, or the text between the first pair of double quotes.
+QPair<QString, QString> splitCommandLine(const QString& commandLine) {
+    const QString line = commandLine.trimmed();
+    if (line.startsWith(QLatin1Char('"'))) {
+        const qsizetype end = line.indexOf(QLatin1Char('"'), 1);
+        if (end < 0) {
+            return {line.mid(1), {}};
+        }
+        return {line.mid(1, end - 1), line.mid(end + 1).trimmed()};
+    }
+    const qsizetype blank = line.indexOf(QLatin1Char(' '));
+    return blank < 0 ? QPair<QString, QString>{line, {}}
+                     : QPair<QString, QString>{line.left(blank), line.mid(blank + 1).trimmed()};
+}
+
+QWidget* windowOfHandle(qulonglong handle) {
+    // A handle names a window only while it exists: look it up among the
+    // living ones instead of trusting the number.
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (reinterpret_cast<qulonglong>(widget) == handle) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+MYSHELLWINDOW::MYSHELLWINDOW(QObject* owner)
+    : STANDARDSHELLWINDOW(owner), openProjects_(new tessarin::shell::AutomationCollection(this)),
+      cadLink_(std::make_unique<tessarin::shell::CadLinkNotBuiltYet>()) {
+    setObjectName(QStringLiteral("MYSHELLWINDOW"));
+    auto* bar = new QProgressBar(StatusBar());
+    bar->setObjectName(QStringLiteral("SHELLPROGBAR"));
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setFixedSize(150, 18);
+    bar->setTextVisible(false);
+    StatusBar()->insertWidget(0, bar);
+    progressBar_ = bar;
+    StatusBar()->addItem(MemoryItem, 120);
+    StatusBar()->setItemText(MemoryItem, memoryText());
+    // Commands nobody answers reach the debug box instead of vanishing.
+    tessarin::gui::connectCommands(Menu()->menuBar(), this,
+                                   [this](const QString& command) { MENUCOMMAND(command); });
+    // The base built the menu before this class's commands existed.
+    Menu()->refreshStates();
+}
+
+MYSHELLWINDOW::~MYSHELLWINDOW() = default;
+
+void MYSHELLWINDOW::setODDESERVER(QObject* server) {
+    if (server == nullptr || server->inherits("VKRX_DDESERVER")) {
+        ddeServer_ = server;
+    }
+}
+
+void MYSHELLWINDOW::setODDECLIENT(QObject* client) {
+    if (client == nullptr || client->inherits("DDECLIENT")) {
+        ddeClient_ = client;
+    }
+}
+
+void MYSHELLWINDOW::setSHELLPROGBAR(QProgressBar* bar) {
+    if (bar != nullptr) {
+        progressBar_ = bar;
+    }
+}
+
+void MYSHELLWINDOW::setCadLink(std::unique_ptr<tessarin::shell::ShellCadLink> link) {
+    if (link != nullptr) {
+        cadLink_ = std::move(link);
+    }
+}
+
+bool MYSHELLWINDOW::QUERYCLOSE() {
+    // A close asked for while the exit's boxes are open waits for them; one
+    // that comes after the exit passed lets the window go.
+    if (ended_) {
+        return true;
+    }
+    if (closing_) {
+        return false;
+    }
+    closing_ = true;
+    tessarin::shell::ExitRequest request;
+    request.endWithoutAsking = endeOhneFrage_;
+    request.settings = tessarin::shell::readExitSettings();
+    request.geometry = QRect(pos(), size());
+    request.window = this;
+    request.cad = cadLink_.get();
+    request.releaseGlobals = releaseGlobals_;
+    ended_ = tessarin::shell::runExitSequence(request);
+    closing_ = false;
+    return ended_;
+}
+
+void MYSHELLWINDOW::AUSIS() {
+    if (nProjektLaden_ > 0) {
+        if (QWidget* explorer = windowOfHandle(nProjektLaden_)) {
+            explorer->close();
+        }
+    }
+    ENDWINDOW();
+}
+
+void MYSHELLWINDOW::AUTOCADANZEIGEN() {
+    const tessarin::shell::CadCallResult shown = cadLink_->bringToFront();
+    if (!shown.ok) {
+        MessageService::instance().warning(QStringLiteral("AutoCAD Map"), shown.description, QMessageBox::Ok,
+                                           QMessageBox::NoButton, this);
+    }
+}
+
+void MYSHELLWINDOW::showSettingsDialog(int showState) {
+    QObject* dialog = tessarin::gui::ClassFactory::create(QStringLiteral("wdlgExtras"), this);
+    if (dialog == nullptr) {
+        MessageService::instance().error(
+            QStringLiteral("Voreinstellungen"),
+            QStringLiteral("Der Dialog der Voreinstellungen ist nicht verfügbar."), QMessageBox::Ok,
+            QMessageBox::NoButton, this);
+        return;
+    }
+    if (!QMetaObject::invokeMethod(dialog, "Show", Qt::DirectConnection, Q_ARG(int, showState))) {
+        if (auto* widget = qobject_cast<QWidget*>(dialog)) {
+            widget->show();
+        }
+    }
+}
+
+void MYSHELLWINDOW::EXTRASVOREINSTELLUNGEN() {
+    showSettingsDialog(kShowCentered);
+}
+
+void MYSHELLWINDOW::EXTRASVERZEICHNISSE() {
+    tessarin::win::setCurrentFolder(tessarin::settings::programFolder());
+    showSettingsDialog(kShowNormal);
+}
+
+void MYSHELLWINDOW::CHKSYSTEMPATHS() {
+    const IniFileSpec ini(tessarin::settings::programFolder() + QStringLiteral("KARDUNE.INI"));
+    if (ini.GetString(QStringLiteral("Verzeichnisse"), QStringLiteral("AutoCAD")).isEmpty()) {
+        EXTRASVOREINSTELLUNGEN();
+    }
+}
+
+void MYSHELLWINDOW::ANWENDUNGEN_SICAD() {
+    const IniFileSpec ini(tessarin::settings::programFolder() + QStringLiteral("KARDUNE.INI"));
+    const QString commandLine = ini.GetString(QStringLiteral("Verzeichnisse"), QStringLiteral("SICAD"));
+    const auto [program, parameters] = splitCommandLine(commandLine);
+    if (program.isEmpty()) {
+        MessageService::instance().warning(QStringLiteral("SICAD-Konvertierung"),
+                                           QStringLiteral("Für die SICAD-Konvertierung ist kein Programm "
+                                                          "eingetragen."),
+                                           QMessageBox::Ok, QMessageBox::NoButton, this);
+        return;
+    }
+    if (!StartExtern(program, QString(), parameters)) {
+        MessageService::instance().warning(
+            QStringLiteral("SICAD-Konvertierung"),
+            QStringLiteral("Das Programm %1 konnte nicht gestartet werden.").arg(program), QMessageBox::Ok,
+            QMessageBox::NoButton, this);
+    }
+}
+
+void MYSHELLWINDOW::ANWENDUNGEN_EDBS() {
+    MessageService::instance().information(QStringLiteral("EDBS-Daten einlesen"),
+                                           QStringLiteral("Dieses Programm ist nicht auf Ihrer Festplatte "
+                                                          "installiert!"),
+                                           QMessageBox::Ok, QMessageBox::NoButton, this);
+}
+
+void MYSHELLWINDOW::MENUCOMMAND(const QString& command) {
+    debug(QVariant(command));
+}
+
+bool MYSHELLWINDOW::event(QEvent* event) {
+    return DISPATCH(event);
+}
+
+bool MYSHELLWINDOW::DISPATCH(QEvent* event) {
+    if (event->type() == QEvent::Timer) {
+        StatusBar()->setItemText(MemoryItem, memoryText());
+    }
+    return STANDARDSHELLWINDOW::event(event);
+}
+
+QString MYSHELLWINDOW::memoryText() const {
+    // The resident memory of the process, from the kernel's own count.
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    if (fields.size() < 2) {
+        return {};
+    }
+    const qint64 kilobytes = fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) / 1024;
+    return QStringLiteral("Speicher: %1 KB").arg(QLocale(QLocale::German).toString(kilobytes));
+}

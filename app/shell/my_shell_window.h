@@ -1,0 +1,97 @@
+#pragma once
+// The program's main window: the MDI frame of the project windows and the
+// other child windows, with the main menu, tool bar and status bar (and its
+// progress bar SHELLPROGBAR), the members through which the project windows,
+// the project explorer and the DDE server meet, and the exit sequence.
+#include "shell/automation_collection.h"
+#include "shell/exit_sequence.h"
+#include "shell/standard_shell_window.h"
+
+#include <QPointer>
+#include <QProgressBar>
+
+#include <functional>
+#include <memory>
+
+class MYSHELLWINDOW : public STANDARDSHELLWINDOW {
+    Q_OBJECT
+    Q_PROPERTY(qulonglong NPROJEKTLADEN READ NPROJEKTLADEN WRITE setNPROJEKTLADEN)
+    Q_PROPERTY(QObject* ODDESERVER READ ODDESERVER WRITE setODDESERVER)
+    Q_PROPERTY(QObject* ODDECLIENT READ ODDECLIENT WRITE setODDECLIENT)
+    Q_PROPERTY(QString AKTIVESPROJEKT READ AKTIVESPROJEKT WRITE setAKTIVESPROJEKT)
+    Q_PROPERTY(QProgressBar* SHELLPROGBAR READ SHELLPROGBAR WRITE setSHELLPROGBAR)
+    Q_PROPERTY(bool PROJEKTCHANGED READ PROJEKTCHANGED WRITE setPROJEKTCHANGED)
+    Q_PROPERTY(QObject* OPENPROJECTS READ OPENPROJECTS)
+    Q_PROPERTY(QString ACTIVEDOCUMENTNAME READ ACTIVEDOCUMENTNAME WRITE setACTIVEDOCUMENTNAME)
+
+public:
+    // The status-bar item that shows the program's memory use.
+    static inline const QString MemoryItem = QStringLiteral("MEMO20");
+
+    Q_INVOKABLE explicit MYSHELLWINDOW(QObject* owner = nullptr);
+    ~MYSHELLWINDOW() override;
+
+    qulonglong NPROJEKTLADEN() const { return nProjektLaden_; }
+    void setNPROJEKTLADEN(qulonglong handle) { nProjektLaden_ = handle; }
+    QObject* ODDESERVER() const { return ddeServer_; }
+    // Takes only the application DDE server (VKRX_DDESERVER).
+    void setODDESERVER(QObject* server);
+    QObject* ODDECLIENT() const { return ddeClient_; }
+    // Takes only a DDE client object.
+    void setODDECLIENT(QObject* client);
+    QString AKTIVESPROJEKT() const { return aktivesProjekt_; }
+    void setAKTIVESPROJEKT(const QString& name) { aktivesProjekt_ = name; }
+    QProgressBar* SHELLPROGBAR() const { return progressBar_; }
+    void setSHELLPROGBAR(QProgressBar* bar);
+    bool PROJEKTCHANGED() const { return projektChanged_; }
+    void setPROJEKTCHANGED(bool changed) { projektChanged_ = changed; }
+    tessarin::shell::AutomationCollection* OPENPROJECTS() const { return openProjects_; }
+    QString ACTIVEDOCUMENTNAME() const { return activeDocumentName_; }
+    void setACTIVEDOCUMENTNAME(const QString& name) { activeDocumentName_ = name.toUpper(); }
+
+    // Lets the exit run without its confirmation (the reorganisation ends
+    // the program this way).
+    void setEndeOhneFrage(bool endWithoutAsking) { endeOhneFrage_ = endWithoutAsking; }
+    bool EndeOhneFrage() const { return endeOhneFrage_; }
+    // The link to the CAD program; a stand-in until the CAD link is built.
+    void setCadLink(std::unique_ptr<tessarin::shell::ShellCadLink> link);
+    tessarin::shell::ShellCadLink& CadLink() const { return *cadLink_; }
+    // What the exit runs last to release the program's globals.
+    void setReleaseGlobals(std::function<void()> release) { releaseGlobals_ = std::move(release); }
+
+    // The exit sequence; false keeps the window open.
+    Q_INVOKABLE bool QUERYCLOSE() override;
+    Q_INVOKABLE void AUSIS();
+    Q_INVOKABLE void AUTOCADANZEIGEN();
+    Q_INVOKABLE void EXTRASVOREINSTELLUNGEN();
+    Q_INVOKABLE void EXTRASVERZEICHNISSE();
+    Q_INVOKABLE void CHKSYSTEMPATHS();
+    Q_INVOKABLE void ANWENDUNGEN_SICAD();
+    Q_INVOKABLE void ANWENDUNGEN_EDBS();
+    // A command that reaches neither a method nor a window class.
+    Q_INVOKABLE void MENUCOMMAND(const QString& command);
+    // Every event of the window passes here; timer events also refresh the
+    // memory figure in the status bar.
+    bool DISPATCH(QEvent* event);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void showSettingsDialog(int showState);
+    QString memoryText() const;
+
+    qulonglong nProjektLaden_ = 0;
+    QPointer<QObject> ddeServer_;
+    QPointer<QObject> ddeClient_;
+    QString aktivesProjekt_;
+    bool endeOhneFrage_ = false;
+    QPointer<QProgressBar> progressBar_;
+    bool projektChanged_ = false;
+    tessarin::shell::AutomationCollection* openProjects_;
+    QString activeDocumentName_;
+    std::unique_ptr<tessarin::shell::ShellCadLink> cadLink_;
+    std::function<void()> releaseGlobals_;
+    bool closing_ = false;
+    bool ended_ = false;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// The shell's icons and bitmaps, drawn as SVG in one resource file: the
+// icon classes by their names (AAAAPPICO, ICOINFO, ...), the images of the
+// tool-bar strips by their positions, and the strips as whole bitmaps. Where
+// the desktop's icon theme has a standard action, its icon is preferred and
+// our drawing is the fallback.
+#include <QIcon>
+#include <QList>
+#include <QPixmap>
+#include <QString>
+
+namespace tessarin::shell {
+
+// The icon of an icon class ("AAAAPPICO", "ICOINFO", "ICOQUESTION", ...);
+// a null icon for a name that is none of them.
+QIcon shellIcon(const QString& className);
+// The bitmap of a bitmap class ("BMPTB", "BMPTOOLBAR_PX", "ICODRAG").
+QPixmap shellBitmap(const QString& className);
+
+// One image of a tool-bar strip: "BMPTB" (the main tool bar) or
+// "STANDARDSTRIP" (the table viewer's). Positions are 1-based; a position
+// without an image of its own gives a null icon.
+QIcon stripImage(const QString& strip, int position);
+// The positions of the strip that have images.
+QList<int> stripPositions(const QString& strip);
+
+// Number of 16 x 16 cells in a strip.
+inline constexpr int kStripCells = 135;
+inline constexpr int kStripCellSize = 16;
+
+// The icon classes this module answers.
+QStringList shellIconClasses();
+
+} // namespace tessarin::shell

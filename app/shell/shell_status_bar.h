@@ -1,0 +1,52 @@
+#pragma once
+// The main window's status bar: a message area on the left that shows the
+// text operations write (or the permanent text when there is none), named
+// items of fixed width on the right, and optionally the clock. The
+// description of a highlighted menu item covers the message area while the
+// menu is open.
+#include <QHash>
+#include <QLabel>
+#include <QPointer>
+#include <QStatusBar>
+
+namespace tessarin::shell {
+
+class ShellStatusBar : public QStatusBar {
+    Q_OBJECT
+public:
+    explicit ShellStatusBar(QWidget* parent = nullptr);
+
+    // The control text of the message area; "" shows the permanent text.
+    // Others reach it by name (the status bar is the global OSTATUSBAR).
+    Q_INVOKABLE void showMessage(const QString& text, int timeout = 0);
+    Q_INVOKABLE QString controlText() const { return controlText_; }
+    Q_INVOKABLE void setPermanentText(const QString& text);
+    Q_INVOKABLE QString permanentText() const { return permanentText_; }
+    // What the message area shows now.
+    QString shownText() const { return message_->text(); }
+
+    // A named item of the given width in pixels, added right of those before;
+    // adding a name again keeps the item and sets its width.
+    Q_INVOKABLE void addItem(const QString& name, int width);
+    Q_INVOKABLE void setItemText(const QString& name, const QString& text);
+    Q_INVOKABLE QString itemText(const QString& name) const;
+    Q_INVOKABLE bool hasItem(const QString& name) const;
+    QLabel* item(const QString& name) const;
+
+    // The clock, right of every item; the window that shows it calls
+    // updateClock() on its timer.
+    void showClock(bool show);
+    void updateClock();
+    QString clockText() const;
+
+private:
+    void updateMessage();
+
+    QLabel* message_;
+    QString controlText_;
+    QString permanentText_;
+    QHash<QString, QPointer<QLabel>> items_;
+    QPointer<QLabel> clock_;
+};
+
+} // namespace tessarin::shell

@@ -1,0 +1,12 @@
+#pragma once
+// The driver a table is opened with, chosen from the files beside it: a
+// compound index (".CDX") or a FoxPro memo file (".FPT") of the table's name
+// means "DBFCDX", so that the index is kept in step with every edit;
+// otherwise "DBFNTX".
+#include <QString>
+
+namespace tessarin::shell {
+
+QString driverForTable(const QString& tableFile);
+
+} // namespace tessarin::shell

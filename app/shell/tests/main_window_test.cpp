@@ -1,0 +1,303 @@
+// The main window: its menu as data, every command dispatched or disabled,
+// tool bar and menu in step, the status bar, and the exit through the window.
+#include "shell/my_shell_window.h"
+
+#include "fennick/menu_items.h"
+#include "fennick/registry_functions.h"
+#include "gui/class_factory.h"
+#include "gui/command_dispatch.h"
+#include "shell/shell_icons.h"
+#include "shell_test_support.h"
+#include "utility/ini_filespec.h"
+
+#include <QApplication>
+#include <QToolButton>
+
+namespace tessarin::shell {
+namespace {
+
+using testing::ShellTest;
+
+struct ExpectedItem {
+    int id;
+    const char* command;
+    const char* caption;
+    const char* shortcut;
+};
+
+// The main menu as the user sees it: every item with its id, command,
+// caption and accelerator, in menu order.
+const QList<ExpectedItem> kMainMenu{
+    {32001, "DATEIPROJEKTEXPLORER", "&Projektexplorer", "Ctrl+O"},
+    {26479, "DATEIPROJEKTNEU", "Projekt &neu", "Ctrl+N"},
+    {26480, "WDLGPROJEKTLOESCHEN", "Projekt &löschen", "Ctrl+L"},
+    {26481, "CLOSEPROJEKT", "Projekt &schließen", "Ctrl+F4"},
+    {32007, "AUSIS", "&Beenden", "Alt+F4"},
+    {26485, "EXTRASOBJEKTVERWALTUNG", "&Aktuelles Profil bearbeiten", ""},
+    {26487, "OBJEKTPROFILE", "&Objektprofile verwalten", ""},
+    {26489, "GESETZEBAUGB", "&BauGB", ""},
+    {26490, "GESETZEBAUNVO", "Bau&NVO", ""},
+    {26491, "GESETZEBNATSCHG", "BNat&SchG", ""},
+    {26493, "EXTRASVOREINSTELLUNGEN", "&Voreinstellungen", ""},
+    {26495, "EXTRASFLBIL", "&Flächenbilanzen verwalten", ""},
+    {26497, "EXTRASREORGANISATION", "&Datenreorganisation", ""},
+    {26505, "ANWENDUNGEN_SICAD", "&SICAD-Konvertierung", ""},
+    {26506, "DATEIMANAGER", "&Dateimanager", ""},
+    {26507, "EXPLORER", "&Windows NT-Explorer", ""},
+    {26509, "WINDOWCASCADE", "&Überlappend", ""},
+    {26510, "WINDOWTILE", "&Nebeneinander", ""},
+    {26512, "AUTOCADANZEIGEN", "&AutoCAD anzeigen", ""},
+    {32031, "ORLO_INFO", "Über &Kardune Tessarin", ""},
+    {26517, "VKRXDDEHLP", "&DDE", ""},
+    {26518, "SHOWMEMORY", "Speicher&informationen", ""},
+};
+
+// Stands in for the modal settings dialog, so the walk never blocks.
+class SettingsStandIn : public QObject {
+    Q_OBJECT
+public:
+    static inline int shown = 0;
+    Q_INVOKABLE explicit SettingsStandIn(QWidget* owner = nullptr) : QObject(owner) {}
+    Q_INVOKABLE void Show(int) { ++shown; }
+};
+
+class MainWindowTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        gui::ClassFactory::registerClass(QStringLiteral("wdlgExtras"),
+                                         [](QWidget* owner) { return new SettingsStandIn(owner); });
+        window_ = new MYSHELLWINDOW;
+    }
+    void TearDown() override {
+        delete window_;
+        gui::ClassFactory::unregisterClass(QStringLiteral("wdlgExtras"));
+        ShellTest::TearDown();
+    }
+
+    // Enabled itself and in no disabled popup.
+    static bool offered(QAction* action) {
+        if (!action->isEnabled()) {
+            return false;
+        }
+        for (QObject* object : action->associatedObjects()) {
+            if (auto* menu = qobject_cast<QMenu*>(object);
+                menu != nullptr && !menu->menuAction()->isEnabled()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    QPointer<MYSHELLWINDOW> window_;
+};
+
+TEST_F(MainWindowTest, TheMenuHoldsEveryItemWithItsCommandCaptionAndAccelerator) {
+    QList<MenuItem> items = MenuItems(window_->Menu()->menuBar());
+    ASSERT_EQ(items.size(), kMainMenu.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const ExpectedItem& expected = kMainMenu.at(i);
+        SCOPED_TRACE(expected.command);
+        EXPECT_EQ(items.at(i).id, expected.id);
+        EXPECT_EQ(NameSym(items.at(i).item), QString::fromUtf8(expected.command));
+        EXPECT_EQ(items.at(i).item->text(), QString::fromUtf8(expected.caption));
+        EXPECT_EQ(items.at(i).item->shortcut().toString(QKeySequence::PortableText),
+                  QString::fromUtf8(expected.shortcut));
+    }
+    QStringList popups;
+    for (QAction* popup : window_->Menu()->menuBar()->actions()) {
+        popups << popup->text();
+    }
+    EXPECT_EQ(popups, (QStringList{"&Datei", "&Objektverwaltung", "&Gesetzestexte", "&Extras", "&Fenster",
+                                   "&Hilfe"}));
+    EXPECT_EQ(window_->Menu()->windowMenu()->title(), QStringLiteral("&Fenster"));
+}
+
+TEST_F(MainWindowTest, EveryCommandDispatchesOrIsDisabled) {
+    SettingsStandIn::shown = 0;
+    int offeredCount = 0;
+    for (const MenuItem& entry : MenuItems(window_->Menu()->menuBar())) {
+        const QString command = NameSym(entry.item);
+        SCOPED_TRACE(command.toStdString());
+        if (!offered(entry.item)) {
+            continue;
+        }
+        ++offeredCount;
+        EXPECT_TRUE(gui::canDispatch(window_, command));
+        if (command == QLatin1String("AUSIS")) {
+            continue; // ends the window: its own test
+        }
+        entry.item->trigger();
+        ASSERT_FALSE(window_.isNull());
+        // No command fell through to the debug box.
+        for (const auto& box : messages_->boxes()) {
+            EXPECT_FALSE(box.caption.startsWith(QLatin1String("Debug"))) << box.caption.toStdString();
+        }
+    }
+    EXPECT_GE(offeredCount, 4);
+    EXPECT_EQ(SettingsStandIn::shown, 1);
+    // Commands of windows not built yet are not offered; those of the
+    // Anwendungen submenu never are.
+    for (int id : {26505, 26506, 26507}) {
+        EXPECT_FALSE(offered(window_->Menu()->item(id)));
+    }
+    for (const MenuItem& entry : MenuItems(window_->Menu()->menuBar())) {
+        if (!gui::canDispatch(window_, NameSym(entry.item))) {
+            EXPECT_FALSE(entry.item->isEnabled()) << NameSym(entry.item).toStdString();
+        }
+    }
+}
+
+TEST_F(MainWindowTest, ToolBarButtonsFollowTheirMenuItems) {
+    QToolBar* toolBar = window_->Menu()->toolBar();
+    QStringList tips;
+    for (QAction* action : toolBar->actions()) {
+        if (!action->isSeparator()) {
+            tips << action->toolTip();
+            EXPECT_FALSE(action->icon().isNull()) << action->toolTip().toStdString();
+        }
+    }
+    EXPECT_EQ(tips, (QStringList{"Kardune Tessarin beenden", "Neues Projekt", "Projektexplorer",
+                                 "Projekt löschen", "Kardune Tessarin Voreinstellungen", "Objekte verwalten",
+                                 "Flächenbilanzen verwalten", "Datenreorganisation", "Projekt schließen",
+                                 "Info über Kardune Tessarin", "Zu AutoCAD Map umschalten"}));
+
+    QAction* autocad = window_->Menu()->item(26512);
+    QWidget* button = toolBar->widgetForAction(autocad);
+    ASSERT_NE(button, nullptr);
+    window_->Menu()->setItemEnabled(26512, false);
+    EXPECT_FALSE(autocad->isEnabled());
+    EXPECT_FALSE(button->isEnabled());
+    window_->Menu()->setItemEnabled(26512, true);
+    EXPECT_TRUE(autocad->isEnabled());
+    EXPECT_TRUE(button->isEnabled());
+}
+
+TEST_F(MainWindowTest, ItemsAddedAtRunTimeStandBeforeTheirItemAndDispatch) {
+    ShellMenu* menu = window_->Menu();
+    const int beenden = menu->idOfCommand(QStringLiteral("AUSIS"));
+    EXPECT_EQ(beenden, 32007);
+    menu->insertItem(2, QStringLiteral("&1 Nordstadt"), QStringLiteral("CHKSYSTEMPATHS"),
+                     QStringLiteral("Projekt Nordstadt öffnen"), beenden);
+    menu->insertSeparator(beenden);
+    QStringList captions;
+    for (QAction* action : menu->item(26477)->menu()->actions()) {
+        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    EXPECT_EQ(captions, (QStringList{"&Projektexplorer", "Projekt &neu", "Projekt &löschen",
+                                     "Projekt &schließen", "-", "&1 Nordstadt", "-", "&Beenden"}));
+    SettingsStandIn::shown = 0;
+    menu->item(2)->trigger(); // no AutoCAD folder: the settings open
+    EXPECT_EQ(SettingsStandIn::shown, 1);
+}
+
+TEST_F(MainWindowTest, TheStatusBarCarriesItsItemsAndTheProgressBar) {
+    ShellStatusBar* bar = window_->StatusBar();
+    EXPECT_EQ(window_->property("SHELLPROGBAR").value<QProgressBar*>(), window_->SHELLPROGBAR());
+    EXPECT_EQ(window_->SHELLPROGBAR()->size(), QSize(150, 18));
+    EXPECT_EQ(window_->SHELLPROGBAR()->maximum(), 100);
+    EXPECT_TRUE(bar->itemText(MYSHELLWINDOW::MemoryItem).startsWith(QLatin1String("Speicher: ")));
+    EXPECT_FALSE(bar->clockText().isEmpty());
+
+    bar->setPermanentText(QStringLiteral("Kardune Tessarin Manager"));
+    EXPECT_EQ(bar->shownText(), QStringLiteral("Kardune Tessarin Manager"));
+    // Others write through the name, as the status-bar global is used.
+    QMetaObject::invokeMethod(bar, "showMessage", Q_ARG(QString, QStringLiteral("1 Projekt geöffnet")));
+    EXPECT_EQ(bar->shownText(), QStringLiteral("1 Projekt geöffnet"));
+    bar->addItem(QStringLiteral("DATUM"), 70);
+    bar->setItemText(QStringLiteral("DATUM"), QStringLiteral("14.12.2026"));
+    EXPECT_EQ(bar->itemText(QStringLiteral("datum")), QStringLiteral("14.12.2026"));
+    EXPECT_EQ(bar->item(QStringLiteral("DATUM"))->width(), 70);
+}
+
+TEST_F(MainWindowTest, MembersTakeOnlyWhatTheyAreFor) {
+    QObject stranger;
+    window_->setProperty("ODDESERVER", QVariant::fromValue<QObject*>(&stranger));
+    EXPECT_EQ(window_->ODDESERVER(), nullptr);
+    window_->setProperty("ACTIVEDOCUMENTNAME", QStringLiteral("Nordstadt"));
+    EXPECT_EQ(window_->ACTIVEDOCUMENTNAME(), QStringLiteral("NORDSTADT"));
+    EXPECT_EQ(window_->NPROJEKTLADEN(), 0u);
+    EXPECT_FALSE(window_->PROJEKTCHANGED());
+    EXPECT_EQ(window_->OPENPROJECTS()->Count(), 0);
+}
+
+TEST_F(MainWindowTest, AusisClosesTheExplorerFirstEvenWhenTheExitIsRefused) {
+    RegistryWrite(CU, QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras"),
+                  QStringLiteral("Allgemein-Beenden_Bestätigen"), 1);
+    window_->show();
+    auto* explorer = new QWidget(window_->MdiArea());
+    explorer->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> watch(explorer);
+    explorer->show();
+    window_->setNPROJEKTLADEN(reinterpret_cast<qulonglong>(explorer));
+    messages_->queueAnswer(QMessageBox::No);
+
+    window_->AUSIS();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
+    EXPECT_TRUE(window_->isVisible());
+
+    messages_->queueAnswer(QMessageBox::Yes);
+    window_->AUSIS();
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(RegistryReadInt(CU, QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Fenster"),
+                              QStringLiteral("Breite")),
+              qMax(640, window_->width()));
+}
+
+TEST_F(MainWindowTest, ProgramsThatCannotStartAreReported) {
+    IniFileSpec ini(programFolder() + QStringLiteral("/KARDUNE.INI"));
+    ini.WriteString(QStringLiteral("Verzeichnisse"), QStringLiteral("SICAD"),
+                    QStringLiteral("\"/kein/solches/programm\" -i eingabe.dat"));
+    window_->ANWENDUNGEN_SICAD();
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().at(0).caption, QStringLiteral("SICAD-Konvertierung"));
+    EXPECT_TRUE(messages_->boxes().at(0).text.contains(QLatin1String("/kein/solches/programm")));
+
+    messages_->clear();
+    ini.WriteString(QStringLiteral("Verzeichnisse"), QStringLiteral("SICAD"), QStringLiteral("/bin/true"));
+    window_->ANWENDUNGEN_SICAD();
+    EXPECT_TRUE(messages_->boxes().isEmpty());
+
+    window_->ANWENDUNGEN_EDBS();
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().at(0).text,
+              QStringLiteral("Dieses Programm ist nicht auf Ihrer Festplatte installiert!"));
+}
+
+TEST_F(MainWindowTest, TheFileManagerOpensTheProgramFolder) {
+    window_->DATEIMANAGER();
+    window_->EXPLORER();
+    ASSERT_EQ(desktop_.opened.size(), 2);
+    EXPECT_EQ(QDir(desktop_.opened.at(0).toLocalFile()).canonicalPath(),
+              QDir(programFolder()).canonicalPath());
+    EXPECT_TRUE(messages_->boxes().isEmpty());
+}
+
+TEST(ShellIcons, EveryIconAndStripImageIsDrawn) {
+    for (const QString& name : shellIconClasses()) {
+        const QIcon icon = shellIcon(name);
+        EXPECT_FALSE(icon.pixmap(16, 16).isNull()) << name.toStdString();
+    }
+    for (const char* strip : {"BMPTB", "STANDARDSTRIP"}) {
+        for (int position : stripPositions(QString::fromLatin1(strip))) {
+            const QImage image = stripImage(QString::fromLatin1(strip), position).pixmap(16, 16).toImage();
+            // Drawn, not blank: some pixel is opaque.
+            bool drawn = false;
+            for (int y = 0; y < image.height() && !drawn; ++y) {
+                for (int x = 0; x < image.width() && !drawn; ++x) {
+                    drawn = qAlpha(image.pixel(x, y)) > 0;
+                }
+            }
+            EXPECT_TRUE(drawn) << strip << " " << position;
+        }
+    }
+    const QPixmap strip = shellBitmap(QStringLiteral("BMPTB"));
+    EXPECT_EQ(strip.size(), QSize(2160, 16));
+    EXPECT_EQ(shellBitmap(QStringLiteral("ICODRAG")).size(), QSize(32, 32));
+}
+
+} // namespace
+} // namespace tessarin::shell
+
+#include "main_window_test.moc"
