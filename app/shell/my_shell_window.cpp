@@ -1,9 +1,10 @@
 #include "shell/my_shell_window.h"
 
+#include "fennick/program_folder.h"
 #include "gui/class_factory.h"
 #include "gui/command_dispatch.h"
 #include "gui/message_service.h"
-#include "settings/program_folder.h"
+#include "settings/wdlg_extras.h"
 #include "shell/main_window_geometry.h"
 #include "utility/ini_filespec.h"
 #include "utility/outside_programs.h"
@@ -50,12 +51,21 @@ QWidget* windowOfHandle(qulonglong handle) {
     return nullptr;
 }
 
+// The windows the main menu creates by class name. A class registered
+// already (a test's stand-in) stays.
+void registerMenuWindowClasses() {
+    if (!tessarin::gui::ClassFactory::isRegistered(QStringLiteral("wdlgExtras"))) {
+        tessarin::gui::ClassFactory::registerClass(wdlgExtras::staticMetaObject);
+    }
+}
+
 } // namespace
 
 MYSHELLWINDOW::MYSHELLWINDOW(QObject* owner)
     : STANDARDSHELLWINDOW(owner), openProjects_(new tessarin::shell::AutomationCollection(this)),
       cadLink_(std::make_unique<tessarin::shell::CadLinkNotBuiltYet>()) {
     setObjectName(QStringLiteral("MYSHELLWINDOW"));
+    registerMenuWindowClasses();
     auto* bar = new QProgressBar(StatusBar());
     bar->setObjectName(QStringLiteral("SHELLPROGBAR"));
     bar->setRange(0, 100);
@@ -159,19 +169,19 @@ void MYSHELLWINDOW::EXTRASVOREINSTELLUNGEN() {
 }
 
 void MYSHELLWINDOW::EXTRASVERZEICHNISSE() {
-    tessarin::win::setCurrentFolder(tessarin::settings::programFolder());
+    tessarin::win::setCurrentFolder(tessarin::fennick::programFolder());
     showSettingsDialog(kShowNormal);
 }
 
 void MYSHELLWINDOW::CHKSYSTEMPATHS() {
-    const IniFileSpec ini(tessarin::settings::programFolder() + QStringLiteral("KARDUNE.INI"));
+    const IniFileSpec ini(tessarin::fennick::programFolder() + QStringLiteral("KARDUNE.INI"));
     if (ini.GetString(QStringLiteral("Verzeichnisse"), QStringLiteral("AutoCAD")).isEmpty()) {
         EXTRASVOREINSTELLUNGEN();
     }
 }
 
 void MYSHELLWINDOW::ANWENDUNGEN_SICAD() {
-    const IniFileSpec ini(tessarin::settings::programFolder() + QStringLiteral("KARDUNE.INI"));
+    const IniFileSpec ini(tessarin::fennick::programFolder() + QStringLiteral("KARDUNE.INI"));
     const QString commandLine = ini.GetString(QStringLiteral("Verzeichnisse"), QStringLiteral("SICAD"));
     const auto [program, parameters] = splitCommandLine(commandLine);
     if (program.isEmpty()) {

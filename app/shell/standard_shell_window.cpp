@@ -1,8 +1,8 @@
 #include "shell/standard_shell_window.h"
 
+#include "fennick/program_folder.h"
 #include "gui/message_service.h"
 #include "harrowin/db_general_db_server.h"
-#include "settings/program_folder.h"
 #include "shell/help_about.h"
 #include "shell/mail_dlg.h"
 #include "shell/shell_icons.h"
@@ -55,7 +55,12 @@ STANDARDSHELLWINDOW::STANDARDSHELLWINDOW(QObject* owner)
     setWindowTitle(QStringLiteral("Standard MDI Application"));
 }
 
-STANDARDSHELLWINDOW::~STANDARDSHELLWINDOW() = default;
+STANDARDSHELLWINDOW::~STANDARDSHELLWINDOW() {
+    // The children go while the viewer list they leave still exists.
+    for (QMdiSubWindow* child : mdiArea_->subWindowList()) {
+        delete child;
+    }
+}
 
 QList<STDDATAWINDOW*> STANDARDSHELLWINDOW::Viewers() const {
     QList<STDDATAWINDOW*> viewers;
@@ -232,7 +237,7 @@ void STANDARDSHELLWINDOW::SENDMAIL() {
 }
 
 void STANDARDSHELLWINDOW::openFolderWithDesktop(const QString& caption) {
-    const QString folder = tessarin::settings::programFolder();
+    const QString folder = tessarin::fennick::programFolder();
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
         MessageService::instance().warning(
             caption,
