@@ -18,7 +18,7 @@ QString counterKey(const QString& name) {
     return QString::fromStdString(tessarin::upperUtf8(name.trimmed().toStdString()));
 }
 
-std::function<QString()>& programFolder() {
+std::function<QString()>& programFolderSource() {
     static std::function<QString()> folder;
     return folder;
 }
@@ -26,13 +26,13 @@ std::function<QString()>& programFolder() {
 // A bare name lies in the program folder; a name with a folder stays as given.
 QString counterTableName(const QString& file) {
     const bool bare = !file.contains(QLatin1Char('/')) && !file.contains(QLatin1Char('\\'));
-    return bare && programFolder() ? QDir(programFolder()()).filePath(file) : file;
+    return bare && programFolderSource() ? QDir(programFolderSource()()).filePath(file) : file;
 }
 
 } // namespace
 
 void dbAutoInc::SetProgramFolder(std::function<QString()> folder) {
-    programFolder() = std::move(folder);
+    programFolderSource() = std::move(folder);
 }
 
 dbAutoInc::dbAutoInc(const QString& file, bool shared, bool readOnly, const QString& driver) {

@@ -27,9 +27,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(temp_.isValid());
         qputenv("TESSARIN_REGISTRY", QFile::encodeName(temp_.filePath(QStringLiteral("registry.db"))));
-        qputenv("TESSARIN_HOME", QFile::encodeName(programFolder()));
+        qputenv("TESSARIN_HOME", QFile::encodeName(vuvFolder()));
         gui::MessageService::install(std::make_unique<gui::ScriptedMessageService>());
-        ASSERT_TRUE(shell::ensureInstallation(programFolder(), temp_.filePath(QStringLiteral("bin"))).ok);
+        ASSERT_TRUE(shell::ensureInstallation(vuvFolder(), temp_.filePath(QStringLiteral("bin"))).ok);
         QDir(temp_.path()).mkpath(QStringLiteral("elsewhere"));
         previous_ = QDir::currentPath();
         QDir::setCurrent(temp_.filePath(QStringLiteral("elsewhere")));
@@ -43,8 +43,8 @@ protected:
         qunsetenv("TESSARIN_REGISTRY");
     }
 
-    QString programFolder() const { return temp_.filePath(QStringLiteral("plan/VUV/")); }
-    QString ini() const { return programFolder() + QStringLiteral("Kardune.INI"); }
+    QString vuvFolder() const { return temp_.filePath(QStringLiteral("plan/VUV/")); }
+    QString ini() const { return vuvFolder() + QStringLiteral("Kardune.INI"); }
 
     QTemporaryDir temp_;
     QString previous_;
@@ -53,7 +53,7 @@ protected:
 TEST_F(InitGlobals, PublishesTheFoldersTheIniObjectAndTheCounter) {
     shell::INITGLOBALS();
     const QString plan = temp_.filePath(QStringLiteral("plan/"));
-    EXPECT_EQ(GetGlobal("CDBKPATH").toString(), programFolder());
+    EXPECT_EQ(GetGlobal("CDBKPATH").toString(), vuvFolder());
     EXPECT_EQ(GetGlobal("CGFKPATH").toString(), plan + QStringLiteral("GFK/"));
     EXPECT_EQ(GetGlobal("CDGMPATH").toString(), plan + QStringLiteral("DGM/"));
     EXPECT_EQ(shell::programState().sysFolder, plan + QStringLiteral("SYS/"));
@@ -71,9 +71,9 @@ TEST_F(InitGlobals, PublishesTheFoldersTheIniObjectAndTheCounter) {
 }
 
 TEST_F(InitGlobals, AMissingCounterIndexIsRebuiltInTheProgramFolderNotTheCurrentOne) {
-    ASSERT_TRUE(QFile::remove(programFolder() + QStringLiteral("AUTOINC.NTX")));
+    ASSERT_TRUE(QFile::remove(vuvFolder() + QStringLiteral("AUTOINC.NTX")));
     shell::INITGLOBALS();
-    EXPECT_TRUE(QFile::exists(programFolder() + QStringLiteral("AUTOINC.NTX")));
+    EXPECT_TRUE(QFile::exists(vuvFolder() + QStringLiteral("AUTOINC.NTX")));
     EXPECT_FALSE(QFile::exists(QStringLiteral("AUTOINC.NTX")));
     EXPECT_EQ(GetGlobalObject<dbAutoInc>("DBZAEHLER")->NewID(QStringLiteral("ObjProf")), 2);
 }
@@ -88,7 +88,7 @@ TEST_F(InitGlobals, LogsIntoTheProgramFolderOnlyWhenLoggingIsOne) {
         shell::INITGLOBALS();
         shell::LOGGING(QStringLiteral("Start..."));
         shell::releaseProgramState();
-        const QString log = programFolder() + QSysInfo::machineHostName() + QStringLiteral(".LOG");
+        const QString log = vuvFolder() + QSysInfo::machineHostName() + QStringLiteral(".LOG");
         EXPECT_EQ(QFile::exists(log), c.logs) << c.logging;
         EXPECT_TRUE(QDir::current().entryList({QStringLiteral("*.LOG")}).isEmpty());
         if (c.logs) {

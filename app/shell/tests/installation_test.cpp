@@ -49,9 +49,9 @@ protected:
     }
 
     QString home() const { return temp_.filePath(QStringLiteral("home")); }
-    QString programFolder() const { return home() + QStringLiteral("/VUV/"); }
+    QString vuvFolder() const { return home() + QStringLiteral("/VUV/"); }
     QString bin() const { return temp_.filePath(QStringLiteral("bin")); }
-    QString installed(const QString& name) const { return programFolder() + name; }
+    QString installed(const QString& name) const { return vuvFolder() + name; }
 
     // A stand-in CAD program in the bin folder: any executable file will do,
     // nothing starts it here.
@@ -105,7 +105,7 @@ protected:
 
 TEST_F(Installation, TheFirstStartCreatesEverythingAndASecondStartChangesNothing) {
     placeStandIn();
-    const shell::InstallationResult first = ensureInstallation(programFolder(), bin());
+    const shell::InstallationResult first = ensureInstallation(vuvFolder(), bin());
     ASSERT_TRUE(first.ok) << first.message.toStdString();
     EXPECT_EQ(first.exitCode(), 0);
     for (const char* name : {"Kardune.INI", "DATABASE.DBF", "STRUCTURE.DBF", "INDEX.DBF", "VKRX.DBF",
@@ -120,14 +120,14 @@ TEST_F(Installation, TheFirstStartCreatesEverythingAndASecondStartChangesNothing
               QStringList({QStringLiteral("SYS"), QStringLiteral("VUV")}));
 
     const auto before = snapshot();
-    const shell::InstallationResult second = ensureInstallation(programFolder(), bin());
+    const shell::InstallationResult second = ensureInstallation(vuvFolder(), bin());
     EXPECT_TRUE(second.ok) << second.message.toStdString();
     EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(Installation, TheSettingsANewOfficeStartsWith) {
     placeStandIn();
-    ASSERT_TRUE(ensureInstallation(programFolder(), bin()).ok);
+    ASSERT_TRUE(ensureInstallation(vuvFolder(), bin()).ok);
     const QString ini = installed(QStringLiteral("Kardune.INI"));
     struct Entry {
         const char* section;
@@ -157,7 +157,7 @@ TEST_F(Installation, TheSettingsANewOfficeStartsWith) {
 
 TEST_F(Installation, TheStandInIsRegisteredOnlyWhereNoCadProgramIs) {
     placeStandIn();
-    ASSERT_TRUE(ensureInstallation(programFolder(), bin()).ok);
+    ASSERT_TRUE(ensureInstallation(vuvFolder(), bin()).ok);
     const ipc::RegistryClassesRoot classesRoot;
     const std::optional<QString> classId =
         ipc::AutomationClient(classesRoot).classIdOf("AutoCAD.Application");
@@ -170,12 +170,12 @@ TEST_F(Installation, TheStandInIsRegisteredOnlyWhereNoCadProgramIs) {
     // Another CAD program registered before stays as it is.
     QTemporaryDir otherBin;
     QFile::copy(QDir(bin()).filePath("tessarin-cadhost"), QDir(otherBin.path()).filePath("tessarin-cadhost"));
-    ASSERT_TRUE(ensureInstallation(programFolder(), otherBin.path()).ok);
+    ASSERT_TRUE(ensureInstallation(vuvFolder(), otherBin.path()).ok);
     EXPECT_EQ(shell::CadStandIn::registeredFolder(), bin());
 }
 
 TEST_F(Installation, WithoutAStandInNothingIsRegistered) {
-    ASSERT_TRUE(ensureInstallation(programFolder(), bin()).ok);
+    ASSERT_TRUE(ensureInstallation(vuvFolder(), bin()).ok);
     EXPECT_EQ(shell::CadStandIn::registeredFolder(), QString());
 }
 
@@ -203,14 +203,14 @@ TEST_F(Installation, AReadOnlyParentLeavesNoHalfMadeFolder) {
         GTEST_SKIP() << "root writes into read-only folders";
     }
     QFile::setPermissions(home(), QFile::ReadOwner | QFile::ExeOwner);
-    const shell::InstallationResult result = ensureInstallation(programFolder(), bin());
+    const shell::InstallationResult result = ensureInstallation(vuvFolder(), bin());
     QFile::setPermissions(home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(QDir(home()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 TEST_F(Installation, ADamagedOrMissingInstalledFileIsNamedAndLeftAsItIs) {
-    ASSERT_TRUE(ensureInstallation(programFolder(), bin()).ok);
+    ASSERT_TRUE(ensureInstallation(vuvFolder(), bin()).ok);
     struct Case {
         const char* file;
         bool remove;
@@ -226,22 +226,22 @@ TEST_F(Installation, ADamagedOrMissingInstalledFileIsNamedAndLeftAsItIs) {
             damaged.close();
         }
         const auto before = snapshot();
-        const shell::InstallationResult result = ensureInstallation(programFolder(), bin());
+        const shell::InstallationResult result = ensureInstallation(vuvFolder(), bin());
         EXPECT_FALSE(result.ok) << c.file;
         EXPECT_TRUE(result.message.contains(path)) << result.message.toStdString();
         EXPECT_EQ(snapshot(), before) << c.file;
         QFile::remove(path);
         ASSERT_TRUE(QFile::rename(kept, path));
     }
-    EXPECT_TRUE(ensureInstallation(programFolder(), bin()).ok);
+    EXPECT_TRUE(ensureInstallation(vuvFolder(), bin()).ok);
     // The counter table the program makes again itself may be missing.
     ASSERT_TRUE(QFile::remove(installed(QStringLiteral("AUTOINC.DBF"))));
-    EXPECT_TRUE(ensureInstallation(programFolder(), bin()).ok);
+    EXPECT_TRUE(ensureInstallation(vuvFolder(), bin()).ok);
 }
 
 TEST_F(Installation, AnEmptyProgramFolderIsFilled) {
-    ASSERT_TRUE(QDir().mkpath(programFolder()));
-    ASSERT_TRUE(ensureInstallation(programFolder(), bin()).ok);
+    ASSERT_TRUE(QDir().mkpath(vuvFolder()));
+    ASSERT_TRUE(ensureInstallation(vuvFolder(), bin()).ok);
     EXPECT_TRUE(QFile::exists(installed(QStringLiteral("VKRX.DBF"))));
 }
 
@@ -251,13 +251,13 @@ TEST_F(Installation, AnExistingSysFolderKeepsItsFilesAndGetsWhatItLacks) {
     ASSERT_TRUE(own.open(QIODevice::WriteOnly));
     own.write("Vorlage");
     own.close();
-    ASSERT_TRUE(ensureInstallation(programFolder(), bin()).ok);
+    ASSERT_TRUE(ensureInstallation(vuvFolder(), bin()).ok);
     EXPECT_TRUE(QFile::exists(home() + QStringLiteral("/SYS/VERSION.DAT")));
     EXPECT_TRUE(QFile::exists(home() + QStringLiteral("/SYS/Tessarin.DWT")));
 }
 
 TEST_F(Installation, TheMasterCatalogueHoldsTheFifteenSectionsForAnotherReader) {
-    ASSERT_TRUE(ensureInstallation(programFolder(), bin()).ok);
+    ASSERT_TRUE(ensureInstallation(vuvFolder(), bin()).ok);
     const QStringList records = readWithDbfread(installed(QStringLiteral("VKRX.DBF")));
     ASSERT_GT(records.size(), 100);
     QStringList chapters;
@@ -287,8 +287,8 @@ TEST_F(Installation, TheMasterCatalogueHoldsTheFifteenSectionsForAnotherReader) 
 }
 
 TEST_F(Installation, TablesMadeFromTheInstalledDictionaryNeedNoUpgrade) {
-    ASSERT_TRUE(ensureInstallation(programFolder(), bin()).ok);
-    SetGlobal(QStringLiteral("CDBKPATH"), programFolder());
+    ASSERT_TRUE(ensureInstallation(vuvFolder(), bin()).ok);
+    SetGlobal(QStringLiteral("CDBKPATH"), vuvFolder());
     tables::installDictionary();
     for (const tables::DictionaryTable& entry : tables::installedDictionary()) {
         MyServer maker;
@@ -313,7 +313,7 @@ TEST_F(Installation, TablesMadeFromTheInstalledDictionaryNeedNoUpgrade) {
 }
 
 TEST_F(Installation, TheStandardProfileDrewItsNumberFromTheCounter) {
-    ASSERT_TRUE(ensureInstallation(programFolder(), bin()).ok);
+    ASSERT_TRUE(ensureInstallation(vuvFolder(), bin()).ok);
     MyServer profiles(installed(QStringLiteral("ObjProf.DBF")), true, true, QStringLiteral("DBFNTX"));
     ASSERT_TRUE(profiles.Used());
     ASSERT_EQ(profiles.RecCount(), 1);
@@ -327,8 +327,8 @@ TEST_F(Installation, TheStandardProfileDrewItsNumberFromTheCounter) {
 }
 
 TEST_F(Installation, TheStandardProfileOpensFromTheMasterCatalogueAtFirstUse) {
-    ASSERT_TRUE(ensureInstallation(programFolder(), bin()).ok);
-    SetGlobal(QStringLiteral("CDBKPATH"), programFolder());
+    ASSERT_TRUE(ensureInstallation(vuvFolder(), bin()).ok);
+    SetGlobal(QStringLiteral("CDBKPATH"), vuvFolder());
     IniFileSpec ini(installed(QStringLiteral("Kardune.INI")));
     SetGlobal(QStringLiteral("OINI"), QVariant::fromValue(ini));
     tables::installDictionary();
