@@ -114,7 +114,11 @@ public:
     // the top it stands on the first record with BOF set (or, when bofAtTop
     // is false, at end of file, as going to the bottom of nothing does).
     Status orderSeekVisible(std::uint32_t r, int direction, bool bofAtTop = true);
-    Status ensureOrderCursor();
+    // Puts the order's cursor on the current record; inOrder is false when
+    // the record does not belong to the order. An entry that does not match
+    // its record fails: the order is damaged.
+    Status ensureOrderCursor(bool& inOrder);
+    Status orderDamaged(); // stands past the end and says which order needs rebuilding
     void afterMove();
 
     // Locks.

@@ -71,10 +71,8 @@ Status TableImpl::orderSeekVisible(std::uint32_t r, int direction, bool bofAtTop
     // damaged index going round in a circle.
     std::uint64_t steps = 0;
     while (r != 0) {
-        if (++steps > 2ull * count + 1000) {
-            loadPastEnd();
-            return fail("Der Index " + order->definition().tagName + " ist beschädigt");
-        }
+        if (++steps > 2ull * count + 1000)
+            return orderDamaged();
         if (r <= count || (refreshCount(), r <= count)) {
             Status st = load(r);
             if (!st)
@@ -95,17 +93,42 @@ Status TableImpl::orderSeekVisible(std::uint32_t r, int direction, bool bofAtTop
     return st;
 }
 
-Status TableImpl::ensureOrderCursor() {
+Status TableImpl::ensureOrderCursor(bool& inOrder) {
+    inOrder = true;
     if (orderPositioned || atEof)
         return Status::success();
-    std::string key;
-    bool included = false;
-    computeKey(orders[controlling], key, included);
-    if (included && orders[controlling].order->locate(key, recno)) {
-        orderPositioned = true;
-        return Status::success();
+    Order& o = orders[controlling];
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt > 0) {
+            // Another program may have just changed the record and its key:
+            // what the files hold now decides.
+            Status st = load(recno);
+            if (st)
+                st = o.file->refresh();
+            if (!st)
+                return st;
+        }
+        std::string key;
+        computeKey(o, key, inOrder);
+        if (!inOrder)
+            return Status::success(); // the caller goes on from where its key would stand
+        if (o.order->locate(key, recno)) {
+            orderPositioned = true;
+            return Status::success();
+        }
     }
-    return Status::failure("not in order");
+    // An entry that does not match its record: following its key would visit
+    // records twice or pass some over.
+    return orderDamaged();
+}
+
+Status TableImpl::orderDamaged() {
+    const Order& o = orders[controlling];
+    const std::uint32_t r = recno;
+    loadPastEnd();
+    return Status::failure("Der Index " + o.order->definition().tagName + " in " + o.file->path() +
+                           " ist beschädigt (Satz " + std::to_string(r) +
+                           " steht nicht unter seinem Schlüssel) und muss neu aufgebaut werden");
 }
 
 void TableImpl::afterMove() {
@@ -177,7 +200,10 @@ Status Table::skip(long n) {
                 st = r ? t.orderSeekVisible(r, -1) : t.load(t.count + 1);
                 continue;
             }
-            if (t.ensureOrderCursor()) {
+            bool inOrder = true;
+            if (!(st = t.ensureOrderCursor(inOrder)))
+                break;
+            if (inOrder) {
                 r = direction > 0 ? o.order->next() : o.order->previous();
             } else {
                 // The record is not in the order (FOR condition): go on from

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 
@@ -257,6 +258,48 @@ TEST_P(TableOrderTest, AChangeThatCannotBeWrittenKeepsItsOrdersAttached) {
     EXPECT_EQ(a->recNo(), 1u);
     EXPECT_TRUE(a->clearIndex());
     EXPECT_EQ(a->orderName(), "");
+}
+
+// A record whose key was changed without its index (a kill during a key
+// update, another program without the index open).
+TEST_P(TableOrderTest, AnEntryThatDoesNotMatchItsRecordIsReportedNotFollowed) {
+    std::vector<std::pair<std::string, int>> rows;
+    for (int i = 0; i < 30; ++i)
+        rows.emplace_back("name" + std::to_string(100 + i), i);
+    auto t = makeNames(rows);
+    ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
+    const std::filesystem::path indexFile = dir / (cdx() ? "NAMES.CDX" : "NAME.NTX");
+    const std::uint32_t headerLength = 32 + 2 * 32 + 1;
+    ASSERT_TRUE(t->close());
+    {
+        std::fstream dbf(dir / "NAMES.DBF", std::ios::in | std::ios::out | std::ios::binary);
+        dbf.seekp(headerLength + 14 * (1 + 10 + 4) + 1); // record 15, first byte of NAME
+        dbf.put('!');
+    }
+
+    for (const int direction : {+1, -1}) {
+        auto damaged = open(dir / "NAMES", true);
+        ASSERT_TRUE(damaged->setIndex(indexFile));
+        std::vector<std::uint32_t> visited;
+        Status st = direction > 0 ? damaged->goTop() : damaged->goBottom();
+        for (int guard = 0; st && !damaged->eof() && !damaged->bof() && guard < 100; ++guard) {
+            visited.push_back(damaged->recNo());
+            st = damaged->skip(direction);
+        }
+        EXPECT_FALSE(st) << "direction " << direction;
+        EXPECT_NE(st.message().find(indexFile.filename().string()), std::string::npos) << st.message();
+        EXPECT_NE(st.message().find("beschädigt"), std::string::npos) << st.message();
+        std::vector<std::uint32_t> sorted = visited;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a record came twice";
+        EXPECT_LE(visited.size(), 30u);
+    }
+
+    // Rebuilt, the order walks every record once.
+    auto repaired = open(dir / "NAMES");
+    ASSERT_TRUE(repaired->setIndex(indexFile));
+    ASSERT_TRUE(repaired->reindex());
+    EXPECT_EQ(walk(*repaired).size(), 30u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, TableOrderTest, ::testing::Values("DBFNTX", "DBFCDX"));
