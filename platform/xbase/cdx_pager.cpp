@@ -2,6 +2,7 @@
 
 #include "core/open_file_table.h"
 #include "xbase/cdx_bytes.h"
+#include "xbase/lock_table.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,7 +21,6 @@ namespace {
 // The byte that FoxPro-compatible programs lock to change a CDX file.
 constexpr off_t kIndexLockOffset = 0x7FFFFFFE;
 constexpr std::size_t kCacheLimit = 20000;
-constexpr int kLockAttempts = 2000; // 10 seconds
 } // namespace
 
 CdxPager::~CdxPager() {
@@ -100,24 +100,19 @@ bool CdxPager::takeLock(short type) {
     // Open-file-description locks: they also keep two opens of the file in
     // this process apart, and closing another descriptor does not drop them.
     // Waiting is bounded, so that two opens in one thread cannot hang.
-    struct flock fl {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kIndexLockOffset;
-    fl.l_len = 1;
-    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
-        if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0)
-            return true;
-        if (errno != EAGAIN && errno != EACCES && errno != EINTR)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        fl = {};
+    bool failedHard = false;
+    const bool taken = LockTable::retryUntilLimit([&] {
+        struct flock fl {};
         fl.l_type = type;
         fl.l_whence = SEEK_SET;
         fl.l_start = kIndexLockOffset;
         fl.l_len = 1;
-    }
-    return false;
+        if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0)
+            return true;
+        failedHard = errno != EAGAIN && errno != EACCES && errno != EINTR;
+        return failedHard;
+    });
+    return taken && !failedHard;
 }
 
 Status CdxPager::lockError() const {

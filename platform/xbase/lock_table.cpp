@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -13,6 +14,8 @@
 
 namespace tessarin::xbase {
 namespace {
+
+std::atomic<std::int64_t> waitLimitMs{10000};
 
 struct Held {
     const void* owner;
@@ -64,17 +67,28 @@ bool LockTable::tryLock(int fd, const void* owner, std::uint64_t offset, std::ui
     return true;
 }
 
-bool LockTable::lock(int fd, const void* owner, std::uint64_t offset, std::uint64_t length, Kind kind,
-                     std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+bool LockTable::lock(int fd, const void* owner, std::uint64_t offset, std::uint64_t length, Kind kind) {
+    return retryUntilLimit([&] { return tryLock(fd, owner, offset, length, kind); });
+}
+
+std::chrono::milliseconds LockTable::waitLimit() {
+    return std::chrono::milliseconds(waitLimitMs.load(std::memory_order_relaxed));
+}
+
+void LockTable::setWaitLimit(std::chrono::milliseconds limit) {
+    waitLimitMs.store(limit.count(), std::memory_order_relaxed);
+}
+
+bool LockTable::retryUntilLimit(const std::function<bool()>& attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + waitLimit();
     auto pause = std::chrono::microseconds(20);
     for (;;) {
-        if (tryLock(fd, owner, offset, length, kind))
+        if (attempt())
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::microseconds(500));
+        pause = std::min(pause * 2, std::chrono::microseconds(5000));
     }
 }
 

@@ -6,6 +6,7 @@
 // processes.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace tessarin::xbase {
 
@@ -16,9 +17,16 @@ public:
     // `owner` identifies the holder (a table object); `fd` is any descriptor
     // of the file opened through OpenFileTable.
     static bool tryLock(int fd, const void* owner, std::uint64_t offset, std::uint64_t length, Kind kind);
-    // Waits up to `timeout` for the lock.
-    static bool lock(int fd, const void* owner, std::uint64_t offset, std::uint64_t length, Kind kind,
-                     std::chrono::milliseconds timeout);
+    // Waits up to waitLimit() for the lock.
+    static bool lock(int fd, const void* owner, std::uint64_t offset, std::uint64_t length, Kind kind);
+    // How long any lock of the engine (table header, memo file, NTX and CDX
+    // index) waits for another program before giving up: 10 seconds; tests
+    // shorten it.
+    static std::chrono::milliseconds waitLimit();
+    static void setWaitLimit(std::chrono::milliseconds limit);
+    // Repeats the attempt, pausing between tries, until it succeeds or the
+    // wait limit has passed.
+    static bool retryUntilLimit(const std::function<bool()>& attempt);
     static void unlock(int fd, const void* owner, std::uint64_t offset, std::uint64_t length);
     static void unlockAll(int fd, const void* owner);
     static bool holds(int fd, const void* owner, std::uint64_t offset, std::uint64_t length);

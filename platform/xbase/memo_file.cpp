@@ -18,7 +18,6 @@ namespace {
 constexpr std::uint32_t dbtBlock = 512;
 constexpr std::uint32_t fptDefaultBlock = 64;
 constexpr std::uint32_t fptHeaderSize = 512;
-constexpr std::chrono::milliseconds lockWait{10000};
 
 std::uint32_t be32(const unsigned char* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
@@ -205,7 +204,7 @@ Status MemoFile::write(std::string_view bytes, std::uint32_t& block) {
         return Status::success();
     if (readOnly_)
         return Status::failure("Die Memodatei " + path_.string() + " ist schreibgeschützt geöffnet");
-    if (!LockTable::lock(fd_, this, 0, 1, LockTable::Kind::Exclusive, lockWait))
+    if (!LockTable::lock(fd_, this, 0, 1, LockTable::Kind::Exclusive))
         return Status::failure("Die Memodatei " + path_.string() + " ist gesperrt");
     struct Unlock {
         MemoFile* self;

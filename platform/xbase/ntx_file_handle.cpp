@@ -1,6 +1,7 @@
 #include "xbase/ntx_file_handle.h"
 
 #include "core/open_file_table.h"
+#include "xbase/lock_table.h"
 
 #include <cerrno>
 #include <cstring>
@@ -65,7 +66,7 @@ std::shared_ptr<NtxFileHandle> NtxFileHandle::open(const std::filesystem::path& 
         return nullptr;
     }
     const auto key = std::make_pair(std::uint64_t(st.st_dev), std::uint64_t(st.st_ino));
-    std::shared_ptr<NtxFileHandle> handle(new NtxFileHandle(fd, writable, key.first, key.second));
+    std::shared_ptr<NtxFileHandle> handle(new NtxFileHandle(path, fd, writable, key.first, key.second));
     registry()[key] = handle;
     status = Status::success();
     return handle;
@@ -87,18 +88,25 @@ bool NtxFileHandle::setLock(short type) {
     fl.l_whence = SEEK_SET;
     fl.l_start = kLockOffset;
     fl.l_len = 1;
-    while (::fcntl(fd_, F_SETLKW, &fl) != 0) {
-        if (errno != EINTR)
-            return false;
-    }
-    return true;
+    if (type == F_UNLCK)
+        return ::fcntl(fd_, F_SETLK, &fl) == 0;
+    // Bounded like every lock of the engine: another program holding the
+    // byte must not stall this one forever.
+    bool failedHard = false;
+    const bool taken = LockTable::retryUntilLimit([&] {
+        struct flock attempt = fl;
+        if (::fcntl(fd_, F_SETLK, &attempt) == 0)
+            return true;
+        failedHard = errno != EAGAIN && errno != EACCES && errno != EINTR;
+        return failedHard;
+    });
+    return taken && !failedHard;
 }
 
 Status NtxFileHandle::acquireShared() {
     std::lock_guard guard(mutex_);
     if (shared_ == 0 && exclusive_ == 0 && !setLock(F_RDLCK))
-        return Status::failure(std::string("Die Indexdatei kann nicht gesperrt werden: ") +
-                               std::strerror(errno));
+        return lockError();
     ++shared_;
     return Status::success();
 }
@@ -108,10 +116,13 @@ Status NtxFileHandle::acquireExclusive() {
     if (!writable_)
         return Status::failure("Die Indexdatei ist schreibgeschützt.");
     if (exclusive_ == 0 && !setLock(F_WRLCK))
-        return Status::failure(std::string("Die Indexdatei kann nicht gesperrt werden: ") +
-                               std::strerror(errno));
+        return lockError();
     ++exclusive_;
     return Status::success();
+}
+
+Status NtxFileHandle::lockError() const {
+    return Status::failure("Die Indexdatei " + path_.string() + " ist von einem anderen Programm gesperrt.");
 }
 
 void NtxFileHandle::releaseShared() {

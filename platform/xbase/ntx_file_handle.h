@@ -27,7 +27,8 @@ public:
     int fd() const { return fd_; }
     bool writable() const { return writable_; }
 
-    // Waits for the lock; each acquire is matched by one release.
+    // Waits for the lock (up to the engine's wait limit); each acquire is
+    // matched by one release.
     Status acquireShared();
     Status acquireExclusive();
     void releaseShared();
@@ -39,10 +40,13 @@ public:
     bool truncate(std::uint64_t size) const;
 
 private:
-    NtxFileHandle(int fd, bool writable, std::uint64_t device, std::uint64_t inode)
-        : fd_(fd), writable_(writable), device_(device), inode_(inode) {}
+    NtxFileHandle(std::filesystem::path path, int fd, bool writable, std::uint64_t device,
+                  std::uint64_t inode)
+        : path_(std::move(path)), fd_(fd), writable_(writable), device_(device), inode_(inode) {}
     bool setLock(short type);
+    Status lockError() const;
 
+    std::filesystem::path path_;
     int fd_;
     bool writable_;
     std::uint64_t device_;

@@ -12,8 +12,6 @@
 namespace tessarin::xbase {
 namespace {
 
-constexpr std::chrono::milliseconds headerLockWait{10000};
-
 // A value carried into a field of another type, as far as that makes sense.
 Value convertFor(const FieldInfo& target, const FieldInfo& source, const Value& v) {
     const char tt = target.type == 'M' ? 'C' : target.type;
@@ -105,7 +103,7 @@ Status TableImpl::writeHeader() {
         // Others append too: their records count, under the header lock.
         const std::uint64_t lock = lockLayout().header;
         const bool held = LockTable::holds(fd, this, lock, 1);
-        if (!held && !LockTable::lock(fd, this, lock, 1, LockTable::Kind::Exclusive, headerLockWait))
+        if (!held && !LockTable::lock(fd, this, lock, 1, LockTable::Kind::Exclusive))
             return fail("Der Dateikopf ist gesperrt");
         count = std::max(count, countFromFileSize());
         header.recordCount = count;
@@ -174,7 +172,7 @@ Status Table::append() {
         return st;
     if (t.shared) {
         const std::uint64_t headerLock = t.lockLayout().header;
-        if (!LockTable::lock(t.fd, &t, headerLock, 1, LockTable::Kind::Exclusive, headerLockWait))
+        if (!LockTable::lock(t.fd, &t, headerLock, 1, LockTable::Kind::Exclusive))
             return t.fail("Die Tabelle ist zum Anfügen gesperrt");
         const std::uint32_t n = t.countFromFileSize() + 1;
         if (!t.fileLocked) {

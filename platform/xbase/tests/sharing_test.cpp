@@ -1,4 +1,5 @@
 #include "temp_folder.h"
+#include "xbase/lock_table.h"
 #include "xbase/table.h"
 
 #include <fcntl.h>
@@ -144,6 +145,48 @@ TEST(SharingTest, LocksAreSeenBetweenProcessesAtTheUsualOffsets) {
         EXPECT_EQ(child.finish(), 0);
         EXPECT_TRUE(t->lockRecord(1));
         EXPECT_TRUE(t->lockFile());
+    }
+}
+
+// Another program that holds an index's lock byte and never lets go: a
+// writer gives up after the engine's wait limit with a clear message.
+TEST(SharingTest, AnIndexLockHeldElsewhereIsWaitedForOnlyUpToTheLimit) {
+    struct Case {
+        std::string driver;
+        std::string indexFile;
+        std::uint64_t lockByte;
+    };
+    struct ShortWait {
+        ShortWait() { LockTable::setWaitLimit(std::chrono::milliseconds(300)); }
+        ~ShortWait() { LockTable::setWaitLimit(std::chrono::milliseconds(10000)); }
+    } shortWait;
+    for (const Case& c : {Case{"DBFNTX", "NR.NTX", 1000000000ull}, Case{"DBFCDX", "T.CDX", 0x7FFFFFFEull}}) {
+        TempFolder dir;
+        makeTable(dir / "T.DBF", 3, c.driver);
+        {
+            auto t = openShared(dir / "T.DBF", c.driver);
+            ASSERT_TRUE(t->createOrder("NR", c.driver == "DBFNTX" ? "NR" : "", "STR(NR)"));
+        }
+        auto t = openShared(dir / "T.DBF", c.driver);
+        if (c.driver == "DBFNTX") {
+            ASSERT_TRUE(t->setIndex(dir / c.indexFile));
+        }
+        Child child([&] {
+            const int fd = ::open((dir / c.indexFile).c_str(), O_RDWR);
+            struct flock fl {};
+            fl.l_type = F_WRLCK;
+            fl.l_whence = SEEK_SET;
+            fl.l_start = static_cast<off_t>(c.lockByte);
+            fl.l_len = 1;
+            return fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0 ? 0 : 1;
+        });
+        ASSERT_TRUE(t->append());
+        EXPECT_TRUE(t->fieldPut(2, Value(99)));
+        const Status st = t->commit();
+        EXPECT_FALSE(st) << c.driver;
+        EXPECT_NE(st.message().find("gesperrt"), std::string::npos) << st.message();
+        EXPECT_NE(st.message().find(c.indexFile), std::string::npos) << st.message();
+        EXPECT_EQ(child.finish(), 0);
     }
 }
 
