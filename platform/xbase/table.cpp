@@ -100,8 +100,10 @@ Status TableImpl::openFile(const std::filesystem::path& resolved, const OpenOpti
     for (const DbfField& f : header.fields)
         structure.push_back(f.info);
     blank.assign(header.recordLength, ' ');
-    const std::uint32_t fromSize = countFromFileSize();
-    count = shared ? fromSize : std::min(header.recordCount, fromSize);
+    // The file size, not the header, says how many records there are: a
+    // program killed between writing a record and the header leaves the
+    // header one short.
+    count = countFromFileSize();
     scheme = !cdx ? LockScheme::Clipper
                   : ((header.flags & 0x01) ? LockScheme::FoxStructural : LockScheme::FoxPlain);
 

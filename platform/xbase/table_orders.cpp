@@ -491,6 +491,8 @@ Status Table::reindex() {
     if (!st)
         return st;
     st = impl_->buildAll();
+    if (st && impl_->header.recordCount != impl_->count)
+        st = impl_->writeHeader(); // the count a kill left short
     Status top = goTop();
     return st ? top : st;
 }

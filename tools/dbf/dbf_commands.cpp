@@ -53,16 +53,6 @@ bool parse(const std::vector<std::string>& args, Options& o, std::ostream& err) 
     return true;
 }
 
-std::string readHead(const std::filesystem::path& path, std::uint64_t& size) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(65536, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    std::error_code ec;
-    size = std::filesystem::file_size(path, ec);
-    return bytes;
-}
-
 std::filesystem::path tableFile(const std::filesystem::path& given) {
     std::filesystem::path p = given;
     if (!p.has_extension())

@@ -11,22 +11,38 @@ namespace tessarin::tools {
 
 using namespace tessarin::xbase;
 
-void checkFileLayout(const std::filesystem::path& path, CheckReport& report) {
+std::string readHead(const std::filesystem::path& path, std::uint64_t& size) {
     std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::string bytes(65536, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    std::error_code ec;
+    size = std::filesystem::file_size(path, ec);
+    return bytes;
+}
+
+void checkFileLayout(const std::filesystem::path& path, CheckReport& report) {
+    // Only the header and the last byte are read: a table of any size is
+    // checked in constant memory.
+    std::uint64_t size = 0;
+    const std::string head = readHead(path, size);
     DbfHeader header;
-    Status st = parseDbfHeader(bytes, bytes.size(), header);
+    Status st = parseDbfHeader(head, size, header);
     if (!st) {
         report.problems.push_back("Dateikopf: " + st.message());
         return;
     }
-    const std::uint64_t data = bytes.size() - header.headerLength;
+    char last = 0;
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(size) - 1);
+    in.get(last);
+    const std::uint64_t data = size - header.headerLength;
     const std::uint64_t whole = data / header.recordLength;
     const std::uint64_t rest = data % header.recordLength;
     if (header.recordCount != whole)
         report.problems.push_back("Der Dateikopf nennt " + std::to_string(header.recordCount) +
                                   " Sätze, die Datei enthält " + std::to_string(whole));
-    if (rest == 1 && bytes.back() != '\x1A')
+    if (rest == 1 && last != '\x1A')
         report.problems.push_back("Ein Byte nach dem letzten Satz ist nicht die Endemarke 0x1A");
     else if (rest > 1)
         report.notes.push_back("Nach dem letzten ganzen Satz stehen " + std::to_string(rest) +

@@ -4,6 +4,7 @@
 // keys computed from the records. Each problem is one line of German text.
 #include "xbase/table.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct CheckReport {
     bool ok() const { return problems.empty(); }
 };
 
+// The first 64 KB of a file (enough for any DBF header) and its size.
+std::string readHead(const std::filesystem::path& path, std::uint64_t& size);
 // The file's bytes against its header (sizes, counts, end marker).
 void checkFileLayout(const std::filesystem::path& path, CheckReport& report);
 // Records, memos and orders through an open table.

@@ -130,6 +130,37 @@ TEST(DbfToolTest, CheckReportsBadFieldsAndACountThatLies) {
     EXPECT_NE(r.out.find("Satz 1: Feld TAG ist kein Datum"), std::string::npos) << r.out;
 }
 
+// A program killed between writing an appended record and the header: the
+// record counts, reindex puts it into the orders and the header right.
+TEST(DbfToolTest, ReindexCountsARecordWhoseHeaderUpdateWasLost) {
+    TempCopy dir;
+    const auto dbf = dir.dir() / "T.DBF";
+    ASSERT_TRUE(xbase::Table::create(dbf, {{"NR", 'N', 4, 0}}));
+    {
+        xbase::Status st = xbase::Status::success();
+        auto t = xbase::Table::open(dbf, xbase::OpenOptions{false, false, "DBFNTX"}, st);
+        for (int nr : {7, 3}) {
+            EXPECT_TRUE(t->append());
+            EXPECT_TRUE(t->fieldPut(1, xbase::Value(nr)));
+        }
+        ASSERT_TRUE(t->createOrder("T", "", "STR(NR)"));
+    }
+    std::string bytes = readText(dbf);
+    bytes.insert(bytes.size() - 1, "    5"); // a third record before the end marker, header still says 2
+    std::ofstream(dbf, std::ios::binary | std::ios::trunc) << bytes;
+
+    ToolRun r = run({"check", dbf.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("nennt 2 Sätze, die Datei enthält 3"), std::string::npos) << r.out;
+    r = run({"reindex", dbf.string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    r = run({"check", dbf.string()});
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(readText(dbf)[4], 3);
+    r = run({"dump", dbf.string(), "--index", (dir.dir() / "T.NTX").string()});
+    EXPECT_EQ(r.out, "2\t3\n3\t5\n1\t7\n") << r.out;
+}
+
 TEST(DbfToolTest, BadCallsExplainThemselves) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{}, {"dump"}, {"frobnicate", "x.dbf"}, {"dump", "x.dbf", "--what"}}) {
