@@ -1,0 +1,103 @@
+#include "host_options.h"
+
+#include <QHash>
+
+namespace tessarin::cadhost {
+
+namespace {
+
+const QHash<QString, const char*>& environmentNames() {
+    static const QHash<QString, const char*> names = {
+        {QStringLiteral("--release"), "TESSARIN_CADHOST_RELEASE"},
+        {QStringLiteral("--journal"), "TESSARIN_CADHOST_JOURNAL"},
+        {QStringLiteral("--fail-calls"), "TESSARIN_CADHOST_FAIL_CALLS"},
+        {QStringLiteral("--busy"), "TESSARIN_CADHOST_BUSY"},
+        {QStringLiteral("--slow"), "TESSARIN_CADHOST_SLOW"},
+        {QStringLiteral("--exit-in-call"), "TESSARIN_CADHOST_EXIT_IN_CALL"},
+        {QStringLiteral("--menugroup"), "TESSARIN_CADHOST_MENUGROUPS"},
+        {QStringLiteral("--on-command"), "TESSARIN_CADHOST_ON_COMMAND"},
+    };
+    return names;
+}
+
+bool apply(HostOptions& options, const QString& option, const QString& value, QString& error) {
+    bool ok = true;
+    if (option == QLatin1String("--release")) {
+        ok = releaseFromText(value, options.release);
+    } else if (option == QLatin1String("--journal")) {
+        options.journal = value;
+    } else if (option == QLatin1String("--fail-calls")) {
+        ok = FailurePlan::parseCount(value, options.failures.failCalls, options.failures.failMember);
+    } else if (option == QLatin1String("--exit-in-call")) {
+        ok = FailurePlan::parseCount(value, options.failures.exitInCall, options.failures.exitMember);
+    } else if (option == QLatin1String("--busy")) {
+        options.failures.busySeconds = value.toDouble(&ok);
+        ok = ok && options.failures.busySeconds >= 0;
+    } else if (option == QLatin1String("--slow")) {
+        options.failures.slowMilliseconds = value.toInt(&ok);
+        ok = ok && options.failures.slowMilliseconds >= 0;
+    } else if (option == QLatin1String("--menugroup")) {
+        for (const QString& group : value.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            options.menuGroups << group.trimmed();
+    } else if (option == QLatin1String("--on-command")) {
+        for (const QString& pair : value.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const qsizetype equals = pair.indexOf(QLatin1Char('='));
+            ok = ok && equals > 0 && equals < pair.size() - 1;
+            if (ok)
+                options.commandScripts
+                    << qMakePair(pair.left(equals).trimmed(), pair.mid(equals + 1).trimmed());
+        }
+    } else if (option == QLatin1String("--clsid")) {
+        options.classId = value.trimmed();
+        ok = options.classId.startsWith(QLatin1Char('{')) && options.classId.endsWith(QLatin1Char('}'));
+    } else if (option == QLatin1String("--play")) {
+        options.mode = HostOptions::Mode::Play;
+        options.script = value;
+    }
+    if (!ok)
+        error = QStringLiteral("Ungültiger Wert für %1: %2").arg(option, value);
+    return ok;
+}
+
+} // namespace
+
+std::optional<HostOptions> HostOptions::parse(const QStringList& arguments, QString& error) {
+    HostOptions options;
+    QStringList given;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString argument = arguments.at(i);
+        if (argument.compare(QLatin1String("/Automation"), Qt::CaseInsensitive) == 0 ||
+            argument.compare(QLatin1String("-Automation"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (argument == QLatin1String("--register")) {
+            options.mode = Mode::Register;
+            continue;
+        }
+        if (argument == QLatin1String("--unregister")) {
+            options.mode = Mode::Unregister;
+            continue;
+        }
+        const bool takesValue = environmentNames().contains(argument) ||
+                                argument == QLatin1String("--play") || argument == QLatin1String("--clsid");
+        if (!takesValue) {
+            error = QStringLiteral("Unbekannte Angabe: ") + argument;
+            return std::nullopt;
+        }
+        if (i + 1 >= arguments.size()) {
+            error = QStringLiteral("Wert fehlt für ") + argument;
+            return std::nullopt;
+        }
+        if (!apply(options, argument, arguments.at(++i), error))
+            return std::nullopt;
+        given << argument;
+    }
+    for (auto it = environmentNames().begin(); it != environmentNames().end(); ++it) {
+        if (given.contains(it.key()) || !qEnvironmentVariableIsSet(it.value()))
+            continue;
+        if (!apply(options, it.key(), qEnvironmentVariable(it.value()), error))
+            return std::nullopt;
+    }
+    return options;
+}
+
+} // namespace tessarin::cadhost

@@ -1,0 +1,84 @@
+#include "journal.h"
+
+#include <QStringList>
+#include <cstdio>
+
+namespace tessarin::cadhost {
+
+Journal::Journal(const QString& file) : file_(file) {
+    if (!file.isEmpty() && !file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        std::fprintf(stderr, "Journal %s kann nicht geschrieben werden: %s\n", qPrintable(file),
+                     qPrintable(file_.errorString()));
+}
+
+void Journal::write(const QString& line) {
+    const QByteArray bytes = line.toUtf8() + '\n';
+    if (file_.isOpen()) {
+        file_.write(bytes);
+        file_.flush();
+    } else if (toStandardOutput_) {
+        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+        std::fflush(stdout);
+    }
+}
+
+QString Journal::quote(const QString& text) {
+    QString out = QStringLiteral("\"");
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    return out + QLatin1Char('"');
+}
+
+QString Journal::valueText(const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("EMPTY");
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case QMetaType::QString:
+        return quote(value.toString());
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        QStringList items;
+        for (const QVariant& item : value.toList())
+            items << valueText(item);
+        return QLatin1Char('{') + items.join(QLatin1String(", ")) + QLatin1Char('}');
+    }
+    default:
+        break;
+    }
+    if (value.metaType().flags() & QMetaType::PointerToQObject || value.canConvert<double>() == false)
+        return QStringLiteral("<Objekt>");
+    return value.toString();
+}
+
+QString Journal::argumentsText(const QVariantList& arguments) {
+    QStringList items;
+    for (const QVariant& argument : arguments)
+        items << valueText(argument);
+    return QLatin1Char('(') + items.join(QLatin1String(", ")) + QLatin1Char(')');
+}
+
+} // namespace tessarin::cadhost

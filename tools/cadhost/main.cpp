@@ -1,0 +1,79 @@
+// tessarin-cadhost: the stand-in for AutoCAD Map (see host_options.h for
+// the command line, journal.h for the journal, failure_injector.h for the
+// failures it shows on request, script_player.h for --play).
+#include "cad_host.h"
+#include "class_registration.h"
+#include "ipc/automation_server.h"
+#include "journal.h"
+#include "profile_store.h"
+#include "script_player.h"
+#include "win/registry_store.h"
+
+#include <QApplication>
+#include <cstdio>
+
+using namespace tessarin::cadhost;
+
+namespace {
+
+int registerProgram(const HostOptions& options) {
+    tessarin::win::RegistryStore store;
+    if (!ClassRegistration::registerRelease(store, options.release, QCoreApplication::applicationFilePath(),
+                                            options.classId)) {
+        std::fprintf(stderr, "Die Registrierung kann nicht geschrieben werden: %s\n",
+                     qPrintable(store.file()));
+        return 1;
+    }
+    ProfileStore(store, options.release).ensureInstalled();
+    return 0;
+}
+
+int unregisterProgram() {
+    tessarin::win::RegistryStore store;
+    ClassRegistration::unregisterAll(store);
+    return 0;
+}
+
+int play(const HostOptions& options) {
+    Journal journal(options.journal);
+    journal.setToStandardOutput(options.journal.isEmpty());
+    return ScriptPlayer(journal).playFile(options.script) ? 0 : 1;
+}
+
+int serve(const HostOptions& options, const QStringList& arguments) {
+    const bool interactive = !tessarin::ipc::AutomationServer::isAutomationStart(arguments);
+    CadHost host(options);
+    QString error;
+    if (!host.start(interactive, error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    std::puts("ready");
+    std::fflush(stdout);
+    return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    const QStringList arguments = QCoreApplication::arguments();
+    QString error;
+    const std::optional<HostOptions> options = HostOptions::parse(arguments.mid(1), error);
+    if (!options) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    switch (options->mode) {
+    case HostOptions::Mode::Register:
+        return registerProgram(*options);
+    case HostOptions::Mode::Unregister:
+        return unregisterProgram();
+    case HostOptions::Mode::Play:
+        return play(*options);
+    case HostOptions::Mode::Serve:
+        break;
+    }
+    return serve(*options, arguments);
+}

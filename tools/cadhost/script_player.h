@@ -1,0 +1,48 @@
+#pragma once
+// Plays the product family's CAD-side module: a script of steps that speak
+// to the system as the module would, each answer written to the journal.
+// One step per line; "#" starts a comment line; words are separated by
+// blanks, and a word in double quotes may hold blanks (\" and \\ inside):
+//   request SERVICE TOPIC ITEM          DDE request
+//   poke SERVICE TOPIC ITEM DATA        DDE poke
+//   execute SERVICE TOPIC COMMAND       DDE execute
+//   get MEMBER                          property of "Tessarin2000.Application"
+//   put MEMBER VALUE                    property write
+//   call MEMBER [ARGUMENT...]           method call (arguments travel as text)
+// Every DDE step opens its own conversation. The automation object is the
+// running one (as the module finds the system that runs). Journal lines:
+//   PLAY <step as written> -> <answer>   or   PLAY <step> -> FEHLER <text>
+// A failed step does not stop the script.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "ipc/automation_object.h"
+
+namespace tessarin::cadhost {
+
+class Journal;
+
+class ScriptPlayer {
+public:
+    explicit ScriptPlayer(Journal& journal) : journal_(journal) {}
+
+    // True when the script could be read and every step succeeded.
+    bool playFile(const QString& file);
+    bool play(const QString& script);
+
+    // The words of a step line; nothing when a quote is not closed.
+    static std::optional<QStringList> words(const QString& line);
+
+    static const QString automationProgId;
+
+private:
+    bool playStep(const QString& line);
+    bool ddeStep(const QStringList& words, QString& answer);
+    bool automationStep(const QStringList& words, QString& answer);
+
+    Journal& journal_;
+    ipc::AutomationObject system_;
+};
+
+} // namespace tessarin::cadhost
