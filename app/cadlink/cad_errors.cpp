@@ -1,0 +1,94 @@
+#include "cadlink/cad_errors.h"
+
+#include "fennick/named_globals.h"
+#include "gui/message_service.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(cadErrorLog, "tessarin.cadlink", QtWarningMsg)
+
+namespace tessarin::cadlink {
+namespace {
+
+ErrorHandler gHandler;
+int gRecoveryDepth = 0;
+
+// The codes COM gives when a server is too busy to take the call: the call
+// was not carried out, so trying again is safe.
+constexpr std::int32_t callRejected = std::int32_t(0x80010001);
+constexpr std::int32_t retryLater = std::int32_t(0x8001010A);
+
+} // namespace
+
+ScopedErrorHandler::ScopedErrorHandler(ErrorHandler handler) : previous_(std::move(gHandler)) {
+    gHandler = std::move(handler);
+}
+
+ScopedErrorHandler::~ScopedErrorHandler() {
+    gHandler = std::move(previous_);
+}
+
+QVariant raiseError(const ipc::AutomationError& error) {
+    if (gHandler)
+        return gHandler(error);
+    qCWarning(cadErrorLog).noquote() << error.subsystem() << error.operation() << error.description();
+    return {};
+}
+
+bool insideRecoveryBlock() {
+    return gRecoveryDepth > 0;
+}
+
+RecoveryPoint::RecoveryPoint() {
+    ++gRecoveryDepth;
+}
+
+RecoveryPoint::~RecoveryPoint() {
+    --gRecoveryDepth;
+}
+
+bool recoveryBlock(const std::function<void()>& steps) {
+    const RecoveryPoint point;
+    try {
+        steps();
+    } catch (const RecoveryBreak&) {
+        return false;
+    }
+    return true;
+}
+
+bool reportedByCadProgram(const ipc::AutomationError& error) {
+    if (error.isNull() || error.isClientError())
+        return false;
+    return error.code() != callRejected && error.code() != retryLater;
+}
+
+} // namespace tessarin::cadlink
+
+using tessarin::cadlink::RecoveryBreak;
+
+void ACADERROR(const tessarin::ipc::AutomationError& error) {
+    throw RecoveryBreak{error};
+}
+
+QVariant OLEERROR(const tessarin::ipc::AutomationError& error) {
+    const bool automationClient = error.subsystem() == tessarin::ipc::AutomationError::clientSubsystem;
+    const bool cadProgram = error.subsystem() == QLatin1String("AutoCAD");
+    if (cadProgram)
+        tessarin::gui::MessageService::instance().warning(QStringLiteral("Systemmeldung"), error.description());
+    if (automationClient || cadProgram) {
+        // Without a recovery block to break to, the call just answers nothing.
+        if (tessarin::cadlink::insideRecoveryBlock())
+            throw RecoveryBreak{error};
+        return {};
+    }
+    tessarin::gui::MessageService::instance().beep(tessarin::win::BeepSound::Error);
+    const QVariant standard = GetGlobal(QStringLiteral("BSTDERROR"));
+    if (standard.metaType() == QMetaType::fromType<tessarin::cadlink::ErrorHandler>()) {
+        const auto handler = standard.value<tessarin::cadlink::ErrorHandler>();
+        if (handler)
+            return handler(error);
+    }
+    qCWarning(cadErrorLog).noquote() << error.subsystem() << error.operation() << error.description();
+    return {};
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The error handling around calls to the CAD program. An automation error
+// goes to the error handler in force; a handler either answers a value or
+// breaks out to the recovery point of the innermost recovery block that is
+// running. ACADERROR (in force inside the AutoCAD functions) always breaks;
+// OLEERROR (in force for the whole run) breaks for errors of the automation
+// client and of the CAD program, the latter after a warning box, and passes
+// every other error on to the handler published as BSTDERROR.
+#include "ipc/automation_error.h"
+
+#include <QMetaType>
+#include <QVariant>
+#include <functional>
+
+namespace tessarin::cadlink {
+
+using ErrorHandler = std::function<QVariant(const ipc::AutomationError&)>;
+
+// What a handler throws to break out; caught only by recoveryBlock() and the
+// retry rule, never outside this library.
+struct RecoveryBreak {
+    ipc::AutomationError error;
+    // The CAD program reported an error to a call with side effects: the
+    // call must not be sent again.
+    bool final = false;
+};
+
+// Installs a handler for its lifetime and restores the one before.
+class ScopedErrorHandler {
+public:
+    explicit ScopedErrorHandler(ErrorHandler handler);
+    ~ScopedErrorHandler();
+    ScopedErrorHandler(const ScopedErrorHandler&) = delete;
+    ScopedErrorHandler& operator=(const ScopedErrorHandler&) = delete;
+
+private:
+    ErrorHandler previous_;
+};
+
+// Hands the error to the handler in force and answers what it answers (no
+// value when no handler is installed; the error is then logged).
+QVariant raiseError(const ipc::AutomationError& error);
+
+// Whether a recovery point is running, so that a handler can break to it.
+bool insideRecoveryBlock();
+
+// Marks a recovery point (one that catches RecoveryBreak) for its lifetime.
+class RecoveryPoint {
+public:
+    RecoveryPoint();
+    ~RecoveryPoint();
+    RecoveryPoint(const RecoveryPoint&) = delete;
+    RecoveryPoint& operator=(const RecoveryPoint&) = delete;
+};
+
+// Runs `steps`; a break out of them ends the block quietly. Answers whether
+// the steps ran to their end.
+bool recoveryBlock(const std::function<void()>& steps);
+
+// The error came from the CAD program itself (it was reached and refused),
+// not from the way to it.
+bool reportedByCadProgram(const ipc::AutomationError& error);
+
+} // namespace tessarin::cadlink
+
+Q_DECLARE_METATYPE(tessarin::cadlink::ErrorHandler)
+
+[[noreturn]] void ACADERROR(const tessarin::ipc::AutomationError& error);
+QVariant OLEERROR(const tessarin::ipc::AutomationError& error);

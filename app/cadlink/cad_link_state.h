@@ -1,0 +1,28 @@
+#pragma once
+// The link to the CAD program, one per process and used on the GUI thread
+// only: the attached application object, its release text, the caption of
+// its main window as the last ACADCMD read it, and whether there is a CAD
+// program to wait for at all. Without one ("LoadMap" "0", nothing
+// registered, nothing that could be started, or one that never answered at
+// start) every AutoCAD function answers its give-up value at once.
+#include "ipc/automation_object.h"
+
+#include <QString>
+#include <optional>
+
+namespace tessarin::cadlink {
+
+struct CadLinkState {
+    ipc::AutomationObject GOACAD;
+    QString GCACADVER;
+    std::optional<QString> GCACADCAPTION;
+    bool cadProgramPresent = false;
+};
+
+CadLinkState& cadLink();
+
+// The release tests on GCACADVER: plain substring tests.
+bool isRelease15();
+bool isRelease14();
+
+} // namespace tessarin::cadlink

@@ -1,0 +1,19 @@
+#pragma once
+// Getting hold of the CAD program: attaching to a running one or starting
+// it with the user's profile and the program's folders on its support path
+// (ACADSTART), and the checks and reads around it.
+#include <QString>
+
+// Attaches to or starts the CAD program, sets the link state and OACAD,
+// makes the profile active, extends the support path, hides the program and
+// loads the CAD-side application. Without a CAD program, start-up goes on
+// with the link in the state "no CAD program".
+void ACADSTART();
+// TRUE when the CAD program's active profile afterwards is `profile`.
+bool CHKACADPROFILE(const QString& profile);
+// TRUE when nothing had to be added to the support path.
+bool CHKACADSUPPORTPATH(const QString& sysFolder, const QString& applicationName);
+// TRUE when a CAD program runs under the configured ProgID; changes nothing.
+bool CHKOLEOPEN();
+// The CAD program's Map version text, "?" when it does not answer.
+QString GETMAPVERSION();

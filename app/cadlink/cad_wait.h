@@ -1,0 +1,34 @@
+#pragma once
+// Time for the CAD program: the 30-second limit of the retry rule, counted on
+// the injectable clock from the first attempt, and the pause between two
+// attempts. A pause sleeps and lets timers and D-Bus run meanwhile (so the
+// program's own services still answer), but no user input; on a fixed clock
+// it moves the clock on instead of waiting for real.
+#include <chrono>
+
+#include "core/clock.h"
+
+namespace tessarin::cadlink {
+
+inline constexpr std::chrono::seconds retryLimit{30};
+inline constexpr std::chrono::milliseconds pauseBetweenAttempts{100};
+
+class RetryDeadline {
+public:
+    RetryDeadline() : start_(Clock::now()) {}
+    // More than the limit has passed since the deadline was made.
+    bool expired() const { return Clock::now() - start_ > retryLimit; }
+    // How long one call may wait for its answer, in real milliseconds: what
+    // is left until the limit, but at least a second, so that the one last
+    // attempt still has time to be answered.
+    int remainingRealMs() const;
+
+private:
+    Clock::TimePoint start_;
+};
+
+// Waits `clockTime` on the clock: sleeping with timers and D-Bus running,
+// without user input.
+void waitOnClock(std::chrono::milliseconds clockTime);
+
+} // namespace tessarin::cadlink

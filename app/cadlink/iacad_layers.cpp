@@ -1,0 +1,9 @@
+#include "cadlink/iacad_layers.h"
+
+int IACADLAYERS::COUNT() const {
+    return get(QStringLiteral("Count")).toInt();
+}
+
+std::optional<IACADLAYER> IACADLAYERS::ITEM(const QVariant& index) const {
+    return wrapped<IACADLAYER>(invoke(QStringLiteral("Item"), {index}));
+}

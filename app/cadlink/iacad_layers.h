@@ -1,0 +1,12 @@
+#pragma once
+// The layers of a drawing, typed.
+#include "cadlink/iacad_layer.h"
+
+class IACADLAYERS : public tessarin::cadlink::TypedAutomationObject {
+public:
+    using TypedAutomationObject::TypedAutomationObject;
+
+    int COUNT() const;
+    // The index goes as it is: a number stays a number, a name a name.
+    std::optional<IACADLAYER> ITEM(const QVariant& index) const;
+};

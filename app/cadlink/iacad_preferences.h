@@ -1,0 +1,15 @@
+#pragma once
+// The CAD program's Preferences object of release 14, typed.
+#include "cadlink/typed_automation_object.h"
+
+class IACADPREFERENCES : public tessarin::cadlink::TypedAutomationObject {
+public:
+    using TypedAutomationObject::TypedAutomationObject;
+
+    QString SUPPORTPATH() const;
+    void SUPPORTPATH(const QString& path) const;
+    QString ACTIVEPROFILE() const;
+    void ACTIVEPROFILE(const QString& profile) const;
+    QString TEMPLATEDWGPATH() const;
+    void TEMPLATEDWGPATH(const QString& path) const;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// The settings the CAD link reads: "Kardune.INI" through the published INI
+// object OINI ([System] "ACADVERSION" and "LoadMap", [ACAD] "Profil"), the
+// program's own registry value "ACAD-Profil", and the CAD program's list of
+// user profiles in the registry, whose default value names the active one.
+#include <QString>
+#include <QStringList>
+
+namespace tessarin::cadlink {
+
+// "AutoCAD.Application", or that followed by "." and [System] "ACADVERSION".
+QString cadProgId();
+// [System] "LoadMap" begins with "0": the CAD program is neither attached nor started.
+bool cadProgramSwitchedOff();
+// "ACAD-Profil" from the registry, else [ACAD] "Profil", else "Kardune Tessarin".
+QString wantedProfileName();
+
+// The CAD program's profiles (the subkeys of its Profiles key).
+QStringList cadProfiles();
+// Whether `name` is one of them (names of registry keys ignore case).
+bool isCadProfile(const QString& name);
+// Makes `name` the profile the CAD program starts with: the Profiles key's
+// default value.
+void markStartProfile(const QString& name);
+
+// A value of OINI; "" when OINI holds no INI object or the key is missing.
+QString iniValue(const QString& section, const QString& key);
+
+} // namespace tessarin::cadlink

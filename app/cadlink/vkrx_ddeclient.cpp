@@ -1,0 +1,11 @@
+#include "cadlink/vkrx_ddeclient.h"
+
+VKRX_DDECLIENT::VKRX_DDECLIENT(QObject*, QString service) : service_(std::move(service)) {}
+
+bool VKRX_DDECLIENT::connect(const QString& topic) {
+    return connectTo(service_, topic);
+}
+
+void VKRX_DDECLIENT::clientError(Status) {
+    error_ = true;
+}
