@@ -11,7 +11,14 @@
 // The methods ACADMETHOD knows.
 enum class CadMethod { LOADARX, QUIT, ZOOMEXTENTS, SAVEAS, OPEN, LISTARX, UNLOADARX };
 // The properties ACADGETPROPERTY reads; ACADSETPROPERTY writes the first four.
-enum class CadProperty { VISIBLE, SUPPORTPATH, PRINTERSTYLESHEETPATH, ACTIVEPROFILE, CAPTION, ACTIVEDOCUMENT };
+enum class CadProperty {
+    VISIBLE,
+    SUPPORTPATH,
+    PRINTERSTYLESHEETPATH,
+    ACTIVEPROFILE,
+    CAPTION,
+    ACTIVEDOCUMENT
+};
 
 // Sends one command line (callers end it with a blank); first records the
 // main window's caption in GCACADCAPTION.

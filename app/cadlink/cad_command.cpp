@@ -9,16 +9,20 @@ namespace tessarin::cadlink {
 bool sendCommand(const QString& command) {
     const RetryDeadline deadline;
     const QVariant caption = ACADGETPROPERTY(CadProperty::CAPTION);
-    cadLink().GCACADCAPTION =
-        caption.metaType().id() == QMetaType::QString ? std::optional<QString>(caption.toString()) : std::nullopt;
-    return underRetryRule(deadline, [&command] {
-               if (isRelease15())
-                   step::sideEffect(step::object(cadLink().GOACAD, QStringLiteral("ActiveDocument")),
-                                    QStringLiteral("SendCommand"), {command});
-               else if (isRelease14())
-                   executeOverR14Dde(command);
-               return QVariant();
-           }).has_value();
+    cadLink().GCACADCAPTION = caption.metaType().id() == QMetaType::QString
+                                  ? std::optional<QString>(caption.toString())
+                                  : std::nullopt;
+    return underRetryRule(deadline,
+                          [&command] {
+                              if (isRelease15())
+                                  step::sideEffect(
+                                      step::object(cadLink().GOACAD, QStringLiteral("ActiveDocument")),
+                                      QStringLiteral("SendCommand"), {command});
+                              else if (isRelease14())
+                                  executeOverR14Dde(command);
+                              return QVariant();
+                          })
+        .has_value();
 }
 
 } // namespace tessarin::cadlink

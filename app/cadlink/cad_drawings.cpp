@@ -14,8 +14,8 @@ bool newDrawing(const QString& templateFile) {
     const bool made = underRetryRule([&templateFile] {
                           const ipc::AutomationObject& app = cadLink().GOACAD;
                           if (isRelease15())
-                              step::sideEffect(step::object(app, QStringLiteral("Documents")), QStringLiteral("Add"),
-                                               {templateFile});
+                              step::sideEffect(step::object(app, QStringLiteral("Documents")),
+                                               QStringLiteral("Add"), {templateFile});
                           else if (isRelease14())
                               step::sideEffect(step::object(app, QStringLiteral("ActiveDocument")),
                                                QStringLiteral("New"), {templateFile});

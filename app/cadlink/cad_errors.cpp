@@ -67,7 +67,7 @@ bool reportedByCadProgram(const ipc::AutomationError& error) {
 
 using tessarin::cadlink::RecoveryBreak;
 
-void ACADERROR(const tessarin::ipc::AutomationError& error) {
+QVariant ACADERROR(const tessarin::ipc::AutomationError& error) {
     throw RecoveryBreak{error};
 }
 
@@ -75,7 +75,8 @@ QVariant OLEERROR(const tessarin::ipc::AutomationError& error) {
     const bool automationClient = error.subsystem() == tessarin::ipc::AutomationError::clientSubsystem;
     const bool cadProgram = error.subsystem() == QLatin1String("AutoCAD");
     if (cadProgram)
-        tessarin::gui::MessageService::instance().warning(QStringLiteral("Systemmeldung"), error.description());
+        tessarin::gui::MessageService::instance().warning(QStringLiteral("Systemmeldung"),
+                                                          error.description());
     if (automationClient || cadProgram) {
         // Without a recovery block to break to, the call just answers nothing.
         if (tessarin::cadlink::insideRecoveryBlock())

@@ -65,5 +65,5 @@ bool reportedByCadProgram(const ipc::AutomationError& error);
 
 Q_DECLARE_METATYPE(tessarin::cadlink::ErrorHandler)
 
-[[noreturn]] void ACADERROR(const tessarin::ipc::AutomationError& error);
+[[noreturn]] QVariant ACADERROR(const tessarin::ipc::AutomationError& error);
 QVariant OLEERROR(const tessarin::ipc::AutomationError& error);

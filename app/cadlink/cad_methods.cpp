@@ -45,7 +45,8 @@ QVariant attempt(CadMethod method, const QVariant& argument) {
         return step::invoke(activeDocument(), QStringLiteral("SaveAs"), {argument});
     case CadMethod::OPEN:
         if (isRelease15())
-            step::sideEffect(step::object(app, QStringLiteral("Documents")), QStringLiteral("Open"), {argument});
+            step::sideEffect(step::object(app, QStringLiteral("Documents")), QStringLiteral("Open"),
+                             {argument});
         else
             step::sideEffect(activeDocument(), QStringLiteral("Open"), {argument});
         return QVariant();

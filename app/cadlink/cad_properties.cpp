@@ -18,7 +18,9 @@ struct PropertyPlace {
 
 std::optional<PropertyPlace> preferencesPlace(CadProperty property) {
     const AutomationObject& app = cadLink().GOACAD;
-    const auto preferences = [&app] { return step::object(app, QStringLiteral("Preferences")); };
+    const auto preferences = [&app] {
+        return step::object(app, QStringLiteral("Preferences"));
+    };
     if (isRelease14()) {
         switch (property) {
         case CadProperty::SUPPORTPATH:
@@ -32,7 +34,8 @@ std::optional<PropertyPlace> preferencesPlace(CadProperty property) {
     if (isRelease15()) {
         switch (property) {
         case CadProperty::SUPPORTPATH:
-            return PropertyPlace{step::object(preferences(), QStringLiteral("Files")), QStringLiteral("SupportPath")};
+            return PropertyPlace{step::object(preferences(), QStringLiteral("Files")),
+                                 QStringLiteral("SupportPath")};
         case CadProperty::PRINTERSTYLESHEETPATH:
             return PropertyPlace{step::object(preferences(), QStringLiteral("Files")),
                                  QStringLiteral("PrinterStyleSheetPath")};
@@ -54,7 +57,8 @@ bool setProperty(CadProperty property, const QVariant& value) {
         return underRetryRule([&value] {
                    step::put(cadLink().GOACAD, QStringLiteral("Visible"), value);
                    return QVariant();
-               }).has_value();
+               })
+            .has_value();
     case CadProperty::SUPPORTPATH:
     case CadProperty::PRINTERSTYLESHEETPATH:
     case CadProperty::ACTIVEPROFILE:
@@ -62,7 +66,8 @@ bool setProperty(CadProperty property, const QVariant& value) {
                    if (const std::optional<PropertyPlace> place = preferencesPlace(property))
                        step::put(place->holder, place->name, value);
                    return QVariant();
-               }).has_value();
+               })
+            .has_value();
     case CadProperty::CAPTION:
     case CadProperty::ACTIVEDOCUMENT:
         break;

@@ -24,7 +24,8 @@ int callTimeoutMs() {
     return gDeadline ? gDeadline->remainingRealMs() : RetryDeadline().remainingRealMs();
 }
 
-std::optional<QVariant> underRetryRule(const RetryDeadline& deadline, const std::function<QVariant()>& attempt) {
+std::optional<QVariant> underRetryRule(const RetryDeadline& deadline,
+                                       const std::function<QVariant()>& attempt) {
     if (!cadLink().cadProgramPresent)
         return std::nullopt;
     const ScopedErrorHandler handler(ACADERROR);
@@ -85,7 +86,8 @@ ipc::AutomationObject object(const ipc::AutomationObject& from, const QString& p
     return {};
 }
 
-QVariant sideEffect(const ipc::AutomationObject& object, const QString& method, const QVariantList& arguments) {
+QVariant sideEffect(const ipc::AutomationObject& object, const QString& method,
+                    const QVariantList& arguments) {
     const ipc::AutomationResult result = timed(object).invoke(method, arguments);
     if (!result.ok() && reportedByCadProgram(result.error))
         throw RecoveryBreak{result.error, true};

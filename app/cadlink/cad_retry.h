@@ -22,7 +22,8 @@ std::optional<QVariant> retryUntil(const RetryDeadline& deadline, const std::fun
 // The retry rule of the AutoCAD functions: nothing is tried without a CAD
 // program; ACADERROR is in force. The attempt's answer, or nothing when the
 // call was given up.
-std::optional<QVariant> underRetryRule(const RetryDeadline& deadline, const std::function<QVariant()>& attempt);
+std::optional<QVariant> underRetryRule(const RetryDeadline& deadline,
+                                       const std::function<QVariant()>& attempt);
 inline std::optional<QVariant> underRetryRule(const std::function<QVariant()>& attempt) {
     return underRetryRule(RetryDeadline(), attempt);
 }
@@ -37,12 +38,14 @@ namespace step {
 
 QVariant get(const ipc::AutomationObject& object, const QString& property);
 void put(const ipc::AutomationObject& object, const QString& property, const QVariant& value);
-QVariant invoke(const ipc::AutomationObject& object, const QString& method, const QVariantList& arguments = {});
+QVariant invoke(const ipc::AutomationObject& object, const QString& method,
+                const QVariantList& arguments = {});
 // A property that must be an object (a failure when it is none).
 ipc::AutomationObject object(const ipc::AutomationObject& from, const QString& property);
 // A call with side effects: an error the CAD program reports ends the call
 // for good instead of the attempt only.
-QVariant sideEffect(const ipc::AutomationObject& object, const QString& method, const QVariantList& arguments = {});
+QVariant sideEffect(const ipc::AutomationObject& object, const QString& method,
+                    const QVariantList& arguments = {});
 
 } // namespace step
 

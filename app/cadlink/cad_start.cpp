@@ -98,8 +98,9 @@ void attachLoop(const QString& profile) {
         cadLink().GOACAD = {};
         tessarin::gui::MessageService::instance().information(
             QStringLiteral("AutoCAD Supportpfad"),
-            QStringLiteral("Die Änderungen im Supportpfad werden erst nach einem Neustart von AutoCAD Map "
-                           "wirksam.\r\nIch entferne jetzt AutoCAD Map aus dem Speicher und lade es dann neu."));
+            QStringLiteral(
+                "Die Änderungen im Supportpfad werden erst nach einem Neustart von AutoCAD Map "
+                "wirksam.\r\nIch entferne jetzt AutoCAD Map aus dem Speicher und lade es dann neu."));
         waitOnClock(std::chrono::seconds(5));
     }
 }

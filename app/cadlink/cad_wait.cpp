@@ -1,14 +1,15 @@
 #include "cadlink/cad_wait.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 
 namespace tessarin::cadlink {
 
 int RetryDeadline::remainingRealMs() const {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(start_ + retryLimit - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(start_ + retryLimit - Clock::now());
     return std::max(1000, int(double(left.count()) / Clock::speed()));
 }
 

@@ -16,8 +16,8 @@ const QString cadReleaseKey = QStringLiteral("Software\\Autodesk\\AutoCAD\\R15.0
 QString profilesKey() {
     QString productKey;
     win::RegistryValue value;
-    if (win::RegistryStore().queryValue(win::RootLocalMachine, cadReleaseKey, QStringLiteral("CurVer"), value) ==
-            0 &&
+    if (win::RegistryStore().queryValue(win::RootLocalMachine, cadReleaseKey, QStringLiteral("CurVer"),
+                                        value) == 0 &&
         value.type == win::RegistryType::String)
         productKey = value.text;
     return cadReleaseKey + QLatin1Char('\\') + productKey + QStringLiteral("\\Profiles");
@@ -49,8 +49,8 @@ bool cadProgramSwitchedOff() {
 }
 
 QString wantedProfileName() {
-    QString name =
-        RegistryReadString(CU, QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras"), QStringLiteral("ACAD-Profil"));
+    QString name = RegistryReadString(CU, QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras"),
+                                      QStringLiteral("ACAD-Profil"));
     if (name.isEmpty())
         name = iniValue(QStringLiteral("ACAD"), QStringLiteral("Profil"));
     if (name.isEmpty())
@@ -69,7 +69,8 @@ bool isCadProfile(const QString& name) {
 }
 
 void markStartProfile(const QString& name) {
-    win::RegistryStore().setValue(win::RootCurrentUser, profilesKey(), QString(), win::RegistryValue::string(name));
+    win::RegistryStore().setValue(win::RootCurrentUser, profilesKey(), QString(),
+                                  win::RegistryValue::string(name));
 }
 
 } // namespace tessarin::cadlink

@@ -26,7 +26,8 @@ AutomationObject automationObjectOf(const QString& progId, bool startIt) {
 
 QString textOrBreak(const QVariant& value, const QString& what) {
     if (value.metaType().id() != QMetaType::QString)
-        raiseError(tessarin::ipc::AutomationError::client(tessarin::ipc::AutomationError::TypeMismatch, what));
+        raiseError(
+            tessarin::ipc::AutomationError::client(tessarin::ipc::AutomationError::TypeMismatch, what));
     return value.toString();
 }
 

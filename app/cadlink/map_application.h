@@ -10,7 +10,8 @@
 class MAPAPPLICATION : public IACADAPPLICATION {
 public:
     MAPAPPLICATION& INIT(const QString& progId = QStringLiteral("autocad.application"),
-                         const QString& wantedProfile = QString(), const QString& applicationName = QString());
+                         const QString& wantedProfile = QString(),
+                         const QString& applicationName = QString());
     QVariant QUIT();
     QString MAPVERSION() const;
     MAPAPPLICATION& SHOW();

@@ -16,8 +16,8 @@ namespace {
 
 bool checkRelease15(const QString& profile) {
     // Errors of these two steps go to the caller's handler.
-    const tessarin::ipc::AutomationObject profiles =
-        step::object(step::object(cadLink().GOACAD, QStringLiteral("Preferences")), QStringLiteral("Profiles"));
+    const tessarin::ipc::AutomationObject profiles = step::object(
+        step::object(cadLink().GOACAD, QStringLiteral("Preferences")), QStringLiteral("Profiles"));
     if (!isCadProfile(profile))
         step::invoke(profiles, QStringLiteral("CopyProfile"),
                      {step::get(profiles, QStringLiteral("ActiveProfile")), profile});
@@ -33,8 +33,9 @@ bool checkRelease15(const QString& profile) {
 } // namespace
 
 bool CHKACADPROFILE(const QString& profile) {
-    linkLog(QStringLiteral("Prüfe AutoCAD-Profil, Arbeitsverzeichnis: ") + tessarin::fennick::programFolder() +
-            QStringLiteral(" Aktuelles Verzeichnis: ") + QDir::currentPath());
+    linkLog(QStringLiteral("Prüfe AutoCAD-Profil, Arbeitsverzeichnis: ") +
+            tessarin::fennick::programFolder() + QStringLiteral(" Aktuelles Verzeichnis: ") +
+            QDir::currentPath());
     if (isRelease15())
         return checkRelease15(profile);
     if (isRelease14()) {

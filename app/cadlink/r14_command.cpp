@@ -17,8 +17,8 @@ void executeOverR14Dde(const QString& command) {
     if (sent)
         return;
     if (status == ipc::DdeClient::Status::Refused)
-        throw RecoveryBreak{ipc::AutomationError(QStringLiteral("AutoCAD"), ipc::AutomationError::ServerException,
-                                                 reason, service),
+        throw RecoveryBreak{ipc::AutomationError(QStringLiteral("AutoCAD"),
+                                                 ipc::AutomationError::ServerException, reason, service),
                             true};
     raiseError(ipc::AutomationError(ipc::AutomationError::clientSubsystem, ipc::AutomationError::Disconnected,
                                     reason, service));

@@ -77,7 +77,8 @@ bool CHKACADSUPPORTPATH(const QString& sysFolder, const QString& applicationName
     }
     const QString usr = besideSys(sysFolder, QStringLiteral("USR"));
     const QVariant plotStyles = ACADGETPROPERTY(CadProperty::PRINTERSTYLESHEETPATH);
-    if (plotStyles.metaType().id() == QMetaType::QString && !SupportPathEntries(plotStyles.toString()).contains(usr))
+    if (plotStyles.metaType().id() == QMetaType::QString &&
+        !SupportPathEntries(plotStyles.toString()).contains(usr))
         ACADSETPROPERTY(CadProperty::PRINTERSTYLESHEETPATH, usr);
     return missing.isEmpty();
 }

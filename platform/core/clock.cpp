@@ -23,7 +23,8 @@ Clock::TimePoint Clock::now() {
     if (gSpeed == 1.0)
         return real;
     const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(real - gRealStart);
-    return gRealStart + std::chrono::microseconds(static_cast<std::int64_t>(double(elapsed.count()) * gSpeed));
+    return gRealStart +
+           std::chrono::microseconds(static_cast<std::int64_t>(double(elapsed.count()) * gSpeed));
 }
 
 void Clock::setFixed(TimePoint instant) {

@@ -1,0 +1,210 @@
+// The CAD link against the real stand-in CAD program, in both releases, on
+// the test program's own session bus; what reached the CAD program is read
+// from its journal.
+#include "cad_fixture.h"
+#include "cadlink/cad_calls.h"
+#include "cadlink/cad_drawings.h"
+#include "cadlink/cad_link_state.h"
+#include "cadlink/cad_start.h"
+#include "cadlink/link_settings.h"
+#include "core/clock.h"
+#include "fennick/named_globals.h"
+#include "fennick/registry_functions.h"
+#include "ipc/automation_object.h"
+#include "private_session_bus.h"
+#include "win/registry_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace tessarin::cadlink;
+using namespace tessarin::cadlink::test;
+
+namespace {
+
+const auto* bus = ::testing::AddGlobalTestEnvironment(new PrivateSessionBus);
+
+const QString extras = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras");
+
+class BothReleases : public ::testing::TestWithParam<const char*> {
+protected:
+    CadFixture cad{QString::fromLatin1(GetParam())};
+    bool r14() const { return cad.release == QLatin1String("14"); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Release, BothReleases, ::testing::Values("14", "15"),
+                         [](const auto& info) { return std::string("R") + info.param; });
+
+QString profilesKey() {
+    tessarin::win::RegistryValue product;
+    tessarin::win::RegistryStore().queryValue(tessarin::win::RootLocalMachine,
+                                              QStringLiteral("Software\\Autodesk\\AutoCAD\\R15.0"),
+                                              QStringLiteral("CurVer"), product);
+    return QStringLiteral("Software\\Autodesk\\AutoCAD\\R15.0\\") + product.text +
+           QStringLiteral("\\Profiles");
+}
+
+} // namespace
+
+TEST_P(BothReleases, ProgIdFollowsAcadVersion) {
+    // Nothing runs yet: no ProgID finds a CAD program, and asking starts none.
+    for (const char* version : {"", "14", "15"}) {
+        cad.writeIni(QStringLiteral("System"), QStringLiteral("ACADVERSION"), QString::fromLatin1(version));
+        EXPECT_EQ(cadProgId(), *version
+                                   ? QStringLiteral("AutoCAD.Application.") + QString::fromLatin1(version)
+                                   : QStringLiteral("AutoCAD.Application"));
+        EXPECT_FALSE(CHKOLEOPEN()) << version;
+    }
+    cad.attach();
+    const struct {
+        const char* version;
+        bool running;
+    } cases[] = {{"", true}, {"14", r14()}, {"15", !r14()}};
+    for (const auto& c : cases) {
+        cad.writeIni(QStringLiteral("System"), QStringLiteral("ACADVERSION"), QString::fromLatin1(c.version));
+        EXPECT_EQ(CHKOLEOPEN(), c.running) << c.version;
+    }
+}
+
+TEST(ProfileName, RegistryBeforeIniBeforeDefault) {
+    CadFixture cad(QStringLiteral("15"));
+    const struct {
+        const char* registry;
+        const char* ini;
+        const char* chosen;
+    } cases[] = {
+        {"Büro", "Plan", "Büro"},
+        {"", "Plan", "Plan"},
+        {"", "", "Kardune Tessarin"},
+    };
+    for (const auto& c : cases) {
+        RegistryWrite(CU, extras, QStringLiteral("ACAD-Profil"), QString::fromUtf8(c.registry));
+        cad.writeIni(QStringLiteral("ACAD"), QStringLiteral("Profil"), QString::fromUtf8(c.ini));
+        EXPECT_EQ(wantedProfileName(), QString::fromUtf8(c.chosen));
+    }
+}
+
+// The chosen profile goes in front of the start as the Profiles key's
+// default value, which is where the CAD program takes its active profile from.
+TEST(AcadStart, AnExistingProfileIsMarkedAsTheOneToStartWith) {
+    CadFixture cad(QStringLiteral("15"));
+    tessarin::win::RegistryStore store;
+    store.createKey(tessarin::win::RootCurrentUser, profilesKey() + QStringLiteral("\\Kardune Tessarin"));
+    ACADSTART();
+    tessarin::win::RegistryValue marked;
+    store.queryValue(tessarin::win::RootCurrentUser, profilesKey(), QString(), marked);
+    EXPECT_EQ(marked.text, QStringLiteral("Kardune Tessarin"));
+    EXPECT_EQ(ACADGETPROPERTY(CadProperty::ACTIVEPROFILE), QVariant(QStringLiteral("Kardune Tessarin")));
+}
+
+TEST_P(BothReleases, StartRunsItsCommandsAndPublishesTheApplication) {
+    QStringList log;
+    setLinkLog([&log](const QString& line) { log << line; });
+    ACADSTART();
+    setLinkLog({});
+    EXPECT_TRUE(cadLink().cadProgramPresent);
+    EXPECT_EQ(cadLink().GCACADVER, r14() ? QStringLiteral("14.01") : QStringLiteral("15.0"));
+    EXPECT_EQ(GetGlobal(QStringLiteral("OACAD")).value<tessarin::ipc::AutomationObject>(), cadLink().GOACAD);
+    EXPECT_EQ(cad.journal(QStringLiteral("COMMAND ")),
+              QStringList({QStringLiteral("COMMAND \"(vl-load-all \\\"tessarin.vlx\\\") \""),
+                           QStringLiteral("COMMAND \"(C:MENUINIT) \"")}));
+    EXPECT_EQ(ACADGETPROPERTY(CadProperty::VISIBLE), QVariant(false));
+    EXPECT_EQ(ACADGETPROPERTY(CadProperty::ACTIVEPROFILE), QVariant(QStringLiteral("Kardune Tessarin")));
+    ASSERT_GE(log.size(), 3);
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("Starte AutoCAD... -Arbeitsverzeichnis: ")));
+    EXPECT_EQ(log[1], QStringLiteral("Aktuelles AutoCAD-Profil (vor AutoCAD-Start): Kardune Tessarin"));
+    // The support path now begins with the program's folders.
+    const QString path = ACADGETPROPERTY(CadProperty::SUPPORTPATH).toString();
+    EXPECT_TRUE(path.startsWith(QDir::cleanPath(cad.folder(QStringLiteral("SYS"))) + QLatin1Char(';')))
+        << path.toStdString();
+}
+
+// Release 14 takes a longer support path only after a restart: one Quit,
+// the box, then the second attempt finds every folder on the path.
+TEST(AcadStart, Release14RestartsOnceAfterExtendingTheSupportPath) {
+    CadFixture cad(QStringLiteral("14"));
+    ACADSTART();
+    EXPECT_EQ(cad.journal(QStringLiteral("CALL Application.Quit")).size(), 1);
+    QStringList captions;
+    for (const auto& box : cad.boxes().boxes())
+        captions << box.caption;
+    EXPECT_EQ(captions,
+              QStringList({QStringLiteral("AutoCAD Support-Pfad"), QStringLiteral("AutoCAD Supportpfad")}));
+    EXPECT_TRUE(CHKOLEOPEN());
+    EXPECT_EQ(cad.journal(QStringLiteral("COMMAND \"(C:MENUINIT)")).size(), 1);
+}
+
+TEST(AcadStart, LoadMapZeroAttachesNothingAndWaitsForNothing) {
+    CadFixture cad(QStringLiteral("15"));
+    cad.writeIni(QStringLiteral("System"), QStringLiteral("LoadMap"), QStringLiteral("0"));
+    const auto start = tessarin::Clock::now();
+    ACADSTART();
+    EXPECT_EQ(tessarin::Clock::now(), start);
+    EXPECT_FALSE(CHKOLEOPEN());
+    EXPECT_TRUE(cad.boxes().boxes().isEmpty());
+    EXPECT_EQ(GETMAPVERSION(), QStringLiteral("?"));
+}
+
+TEST(AcadStart, NoCadProgramRegisteredWarnsOnceAndWaitsForNothing) {
+    CadFixture cad(QStringLiteral("15"));
+    tessarin::win::RegistryStore store;
+    store.deleteTree(tessarin::win::RootClassesRoot, QStringLiteral("AutoCAD.Application"));
+    const auto start = tessarin::Clock::now();
+    ACADSTART();
+    EXPECT_EQ(tessarin::Clock::now(), start);
+    ASSERT_EQ(cad.boxes().boxes().size(), 1);
+    EXPECT_EQ(cad.boxes().boxes().first().caption, QStringLiteral("Start von AutoCAD"));
+    EXPECT_FALSE(cadLink().cadProgramPresent);
+}
+
+// A CAD program that never answers costs the 30 seconds once; start-up then
+// goes on in the state "no CAD program".
+TEST(AcadStart, ACadProgramThatNeverAnswersCostsTheLimitOnce) {
+    CadFixture cad(QStringLiteral("15"));
+    cad.setStandInOption(QStringLiteral("FAIL_CALLS"), QStringLiteral("100000"));
+    const auto start = tessarin::Clock::now();
+    ACADSTART();
+    const auto spent = tessarin::Clock::now() - start;
+    EXPECT_GE(spent, std::chrono::seconds(30));
+    EXPECT_LT(spent, std::chrono::seconds(32));
+    EXPECT_FALSE(cadLink().cadProgramPresent);
+    EXPECT_EQ(GETMAPVERSION(), QStringLiteral("?"));
+}
+
+TEST_P(BothReleases, SupportPathAdditions) {
+    cad.attach();
+    const QString sys = QDir::cleanPath(cad.folder(QStringLiteral("SYS")));
+    const auto beside = [&](const char* name) {
+        return QDir::cleanPath(cad.folder(QString::fromLatin1(name)));
+    };
+    const QString all =
+        QStringList{sys, beside("PRG"), beside("GFK"), beside("USR"), beside("MNU")}.join(u';');
+    const struct {
+        QString before;
+        bool pelkarn;
+        QString added; // in front of the old path
+    } cases[] = {
+        {QStringLiteral("/acad/support"), false, all + u';'},
+        {all + QStringLiteral(";/acad/support"), false, QString()},
+        {all.toLower() + u';', false, QString()},
+        {all + u';', true, beside("DGM") + u';'},
+        {sys + QStringLiteral("TEM;/acad"), false, all + u';'},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(cad.folder(QStringLiteral("DGM")) + QStringLiteral("pelkarn.arx"));
+        if (c.pelkarn) {
+            QFile pelkarn(cad.folder(QStringLiteral("DGM")) + QStringLiteral("pelkarn.arx"));
+            ASSERT_TRUE(pelkarn.open(QIODevice::WriteOnly));
+        }
+        ACADSETPROPERTY(CadProperty::SUPPORTPATH, c.before);
+        cad.boxes().clear();
+        EXPECT_EQ(CHKACADSUPPORTPATH(cad.folder(QStringLiteral("SYS")), QStringLiteral("Kardune Tessarin")),
+                  c.added.isEmpty())
+            << c.before.toStdString();
+        EXPECT_EQ(ACADGETPROPERTY(CadProperty::SUPPORTPATH), QVariant(c.added + c.before));
+        EXPECT_EQ(cad.boxes().boxes().size(), c.added.isEmpty() ? 0 : 1);
+    }
+    EXPECT_EQ(ACADGETPROPERTY(CadProperty::PRINTERSTYLESHEETPATH),
+              r14() ? QVariant(QString()) : QVariant(beside("USR")));
+}
