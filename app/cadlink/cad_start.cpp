@@ -5,15 +5,17 @@
 #include "cadlink/cad_errors.h"
 #include "cadlink/cad_link_state.h"
 #include "cadlink/cad_retry.h"
-#include "cadlink/link_log.h"
 #include "cadlink/link_settings.h"
 #include "fennick/named_globals.h"
 #include "fennick/program_folder.h"
 #include "gui/message_service.h"
 #include "ipc/automation_client.h"
 #include "ipc/registry_classes_root.h"
+#include "shell/common_helpers.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 
 using namespace tessarin::cadlink;
 using tessarin::ipc::AutomationObject;
@@ -51,6 +53,16 @@ bool readRelease() {
         return false;
     cadLink().GCACADVER = release->toString();
     return true;
+}
+
+// A program that was told to quit may still hold its name on the bus for a
+// moment; the next attempt must not attach to it.
+void waitUntilGone() {
+    for (int wait = 0; wait < 100 && CHKOLEOPEN(); ++wait) {
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
 }
 
 void forgetCadProgram() {
@@ -102,18 +114,20 @@ void attachLoop(const QString& profile) {
                 "Die Änderungen im Supportpfad werden erst nach einem Neustart von AutoCAD Map "
                 "wirksam.\r\nIch entferne jetzt AutoCAD Map aus dem Speicher und lade es dann neu."));
         waitOnClock(std::chrono::seconds(5));
+        waitUntilGone();
     }
 }
 
 } // namespace
 
 void ACADSTART() {
-    linkLog(QStringLiteral("Starte AutoCAD... -Arbeitsverzeichnis: ") + tessarin::fennick::programFolder() +
-            QStringLiteral(" Aktuelles Verzeichnis: ") + QDir::currentPath());
+    tessarin::shell::LOGGING(QStringLiteral("Starte AutoCAD... -Arbeitsverzeichnis: ") +
+                             tessarin::fennick::programFolder() + QStringLiteral(" Aktuelles Verzeichnis: ") +
+                             QDir::currentPath());
     const QString profile = wantedProfileName();
     if (isCadProfile(profile))
         markStartProfile(profile);
-    linkLog(QStringLiteral("Aktuelles AutoCAD-Profil (vor AutoCAD-Start): ") + profile);
+    tessarin::shell::LOGGING(QStringLiteral("Aktuelles AutoCAD-Profil (vor AutoCAD-Start): ") + profile);
     if (cadProgramSwitchedOff())
         cadLink().cadProgramPresent = false;
     else

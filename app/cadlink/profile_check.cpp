@@ -4,9 +4,9 @@
 #include "cadlink/cad_link_state.h"
 #include "cadlink/cad_retry.h"
 #include "cadlink/cad_start.h"
-#include "cadlink/link_log.h"
 #include "cadlink/link_settings.h"
 #include "fennick/program_folder.h"
+#include "shell/common_helpers.h"
 
 #include <QDir>
 
@@ -33,9 +33,9 @@ bool checkRelease15(const QString& profile) {
 } // namespace
 
 bool CHKACADPROFILE(const QString& profile) {
-    linkLog(QStringLiteral("Prüfe AutoCAD-Profil, Arbeitsverzeichnis: ") +
-            tessarin::fennick::programFolder() + QStringLiteral(" Aktuelles Verzeichnis: ") +
-            QDir::currentPath());
+    tessarin::shell::LOGGING(QStringLiteral("Prüfe AutoCAD-Profil, Arbeitsverzeichnis: ") +
+                             tessarin::fennick::programFolder() + QStringLiteral(" Aktuelles Verzeichnis: ") +
+                             QDir::currentPath());
     if (isRelease15())
         return checkRelease15(profile);
     if (isRelease14()) {

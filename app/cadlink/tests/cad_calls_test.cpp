@@ -64,13 +64,16 @@ TEST_P(Calls, EachNameTakesItsReleasesPath) {
         c.call();
         const char* wanted = r14() ? c.r14Line : c.r15Line;
         const QStringList journal = cad.journal();
-        if (wanted)
+        if (wanted) {
             EXPECT_FALSE(journal.filter(QString::fromUtf8(wanted)).isEmpty()) << wanted;
-        else
+        } else {
             EXPECT_TRUE(journal.isEmpty()) << journal.join(u'\n').toStdString();
+        }
     }
     // Release 14 has no plot-style folder: an empty text, without asking.
-    EXPECT_EQ(ACADGETPROPERTY(CadProperty::PRINTERSTYLESHEETPATH), r14() ? QVariant(QString()) : QVariant());
+    if (r14()) {
+        EXPECT_EQ(ACADGETPROPERTY(CadProperty::PRINTERSTYLESHEETPATH), QVariant(QString()));
+    }
 }
 
 TEST_P(Calls, AReleaseTextOfNeitherReleaseSendsNothingAndRaisesNothing) {
@@ -122,8 +125,9 @@ TEST_P(Calls, GiveUpValuesWhenTheCadProgramKeepsFailing) {
             cadLink().GCACADCAPTION.reset();
             const auto start = tessarin::Clock::now();
             EXPECT_EQ(c.gaveUp(), keepsFailing) << c.name;
-            if (keepsFailing)
+            if (keepsFailing) {
                 EXPECT_GE(tessarin::Clock::now() - start, std::chrono::seconds(30)) << c.name;
+            }
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "ipc/automation_client.h"
 #include "ipc/registry_classes_root.h"
 #include "private_session_bus.h"
+#include "win/registry_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +79,16 @@ QStringList CadFixture::journal(const QString& prefix) const {
 
 void CadFixture::clearJournal() {
     QFile::resize(path(QStringLiteral("journal.txt")), 0);
+}
+
+void CadFixture::addCadProfile(const QString& name) {
+    const QString releaseKey =
+        QStringLiteral("Software\\Autodesk\\AutoCAD\\R") + release + QStringLiteral(".0");
+    win::RegistryStore store;
+    win::RegistryValue product;
+    store.queryValue(win::RootLocalMachine, releaseKey, QStringLiteral("CurVer"), product);
+    store.createKey(win::RootCurrentUser,
+                    releaseKey + u'\\' + product.text + QStringLiteral("\\Profiles\\") + name);
 }
 
 void CadFixture::attach() {

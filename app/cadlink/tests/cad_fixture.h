@@ -31,6 +31,9 @@ public:
     QStringList journal(const QString& prefix) const;
     void clearJournal();
 
+    // A user profile of the stand-in, in its registry keys of the release.
+    void addCadProfile(const QString& name);
+
     // Attaches the link to a started stand-in, as ACADSTART does, without its checks.
     void attach();
 

@@ -99,10 +99,10 @@ TEST(AcadStart, AnExistingProfileIsMarkedAsTheOneToStartWith) {
 }
 
 TEST_P(BothReleases, StartRunsItsCommandsAndPublishesTheApplication) {
-    QStringList log;
-    setLinkLog([&log](const QString& line) { log << line; });
+    // Release 14 makes no profile of its own: the user has one.
+    if (r14())
+        cad.addCadProfile(QStringLiteral("Kardune Tessarin"));
     ACADSTART();
-    setLinkLog({});
     EXPECT_TRUE(cadLink().cadProgramPresent);
     EXPECT_EQ(cadLink().GCACADVER, r14() ? QStringLiteral("14.01") : QStringLiteral("15.0"));
     EXPECT_EQ(GetGlobal(QStringLiteral("OACAD")).value<tessarin::ipc::AutomationObject>(), cadLink().GOACAD);
@@ -111,9 +111,6 @@ TEST_P(BothReleases, StartRunsItsCommandsAndPublishesTheApplication) {
                            QStringLiteral("COMMAND \"(C:MENUINIT) \"")}));
     EXPECT_EQ(ACADGETPROPERTY(CadProperty::VISIBLE), QVariant(false));
     EXPECT_EQ(ACADGETPROPERTY(CadProperty::ACTIVEPROFILE), QVariant(QStringLiteral("Kardune Tessarin")));
-    ASSERT_GE(log.size(), 3);
-    EXPECT_TRUE(log[0].startsWith(QStringLiteral("Starte AutoCAD... -Arbeitsverzeichnis: ")));
-    EXPECT_EQ(log[1], QStringLiteral("Aktuelles AutoCAD-Profil (vor AutoCAD-Start): Kardune Tessarin"));
     // The support path now begins with the program's folders.
     const QString path = ACADGETPROPERTY(CadProperty::SUPPORTPATH).toString();
     EXPECT_TRUE(path.startsWith(QDir::cleanPath(cad.folder(QStringLiteral("SYS"))) + QLatin1Char(';')))
@@ -124,6 +121,7 @@ TEST_P(BothReleases, StartRunsItsCommandsAndPublishesTheApplication) {
 // the box, then the second attempt finds every folder on the path.
 TEST(AcadStart, Release14RestartsOnceAfterExtendingTheSupportPath) {
     CadFixture cad(QStringLiteral("14"));
+    cad.addCadProfile(QStringLiteral("Kardune Tessarin"));
     ACADSTART();
     EXPECT_EQ(cad.journal(QStringLiteral("CALL Application.Quit")).size(), 1);
     QStringList captions;

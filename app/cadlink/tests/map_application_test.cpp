@@ -20,6 +20,8 @@ TEST(MapApplication, InitSetsTheProfileAndSendsTheStartupCommandsOfTheApplicatio
     };
     for (const auto& c : cases) {
         CadFixture cad(QStringLiteral("14"));
+        if (*c.profile)
+            cad.addCadProfile(QString::fromUtf8(c.profile));
         MAPAPPLICATION map;
         map.INIT(QStringLiteral("AutoCAD.Application.14"), QString::fromUtf8(c.profile),
                  QString::fromUtf8(c.application));
@@ -32,8 +34,9 @@ TEST(MapApplication, InitSetsTheProfileAndSendsTheStartupCommandsOfTheApplicatio
             wanted << QStringLiteral("DDE EXECUTE SYSTEM \"") +
                           QString(command).replace(u'"', QStringLiteral("\\\"")) + u'"';
         EXPECT_EQ(sent, wanted) << c.profile;
-        if (*c.profile)
+        if (*c.profile) {
             EXPECT_EQ(map.PREFERENCES()->ACTIVEPROFILE(), QString::fromUtf8(c.profile));
+        }
         // Nothing asked to restart: no Quit.
         EXPECT_TRUE(cad.journal(QStringLiteral("CALL Application.Quit")).isEmpty());
     }
