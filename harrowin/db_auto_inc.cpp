@@ -2,6 +2,9 @@
 
 #include "core/case_insensitive_path.h"
 #include "core/cp1252.h"
+#include "harrowin/harrowin_log.h"
+#include "harrowin/value_conversion.h"
+#include "xbase/table.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -38,7 +41,15 @@ void dbAutoInc::SetProgramFolder(std::function<QString()> folder) {
 dbAutoInc::dbAutoInc(const QString& file, bool shared, bool readOnly, const QString& driver) {
     const QString name = tableFileName(counterTableName(file));
     if (!tessarin::findExistingPath(name.toStdString()) && !readOnly) {
-        CreateTable(name, Structure(), driver);
+        // Several programs may start at once in an empty folder: only one
+        // creates the table, the others open the one it made.
+        bool exists = false;
+        const tessarin::xbase::Status created = tessarin::xbase::Table::createNew(
+            name.toStdString(), tessarin::harrowin::toStructure(Structure()),
+            tessarin::harrowin::driverName(driver), exists);
+        if (!created.ok() && !exists) {
+            qCDebug(harrowinLog) << QString::fromStdString(created.message());
+        }
     }
     Init(name, shared, readOnly, driver);
 }

@@ -70,7 +70,7 @@ bool dbGeneralDBServer::Init(const QString& file, bool shared, bool readOnly, co
     tessarin::xbase::OpenOptions options;
     options.shared = shared;
     options.readOnly = readOnly;
-    options.driver = driver.isEmpty() ? std::string("DBFNTX") : driver.toUpper().toStdString();
+    options.driver = tessarin::harrowin::driverName(driver);
     Status status = Status::success();
     std::unique_ptr<Table> opened = Table::open(toPath(tableFileName(file)), options, status);
     if (!opened) {
@@ -690,13 +690,8 @@ bool dbGeneralDBServer::DeletedHidden() {
 }
 
 bool dbGeneralDBServer::CreateTable(const QString& file, const FieldList& fields, const QString& driver) {
-    tessarin::xbase::Structure structure;
-    for (const FieldDescriptor& field : fields) {
-        structure.push_back(tessarin::harrowin::toFieldInfo(field));
-    }
-    const Status status =
-        Table::create(toPath(tableFileName(file)), structure,
-                      driver.isEmpty() ? std::string("DBFNTX") : driver.toUpper().toStdString());
+    const Status status = Table::create(toPath(tableFileName(file)), tessarin::harrowin::toStructure(fields),
+                                        tessarin::harrowin::driverName(driver));
     if (!status.ok()) {
         qCDebug(harrowinLog) << QString::fromStdString(status.message());
     }

@@ -159,4 +159,16 @@ xbase::FieldInfo toFieldInfo(const FieldDescriptor& field) {
     return info;
 }
 
+xbase::Structure toStructure(const FieldList& fields) {
+    xbase::Structure structure;
+    for (const FieldDescriptor& field : fields) {
+        structure.push_back(toFieldInfo(field));
+    }
+    return structure;
+}
+
+std::string driverName(const QString& driver) {
+    return driver.isEmpty() ? std::string("DBFNTX") : driver.toUpper().toStdString();
+}
+
 } // namespace tessarin::harrowin

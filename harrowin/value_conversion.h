@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <string>
 
 namespace tessarin::harrowin {
 
@@ -32,5 +33,8 @@ std::optional<QVariant> normalizeForField(const xbase::FieldInfo& field, const Q
 
 FieldDescriptor toDescriptor(const xbase::FieldInfo& field);
 xbase::FieldInfo toFieldInfo(const FieldDescriptor& field);
+xbase::Structure toStructure(const FieldList& fields);
+// The driver name as the engine takes it: upper-cased, "DBFNTX" when empty.
+std::string driverName(const QString& driver);
 
 } // namespace tessarin::harrowin

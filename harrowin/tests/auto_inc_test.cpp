@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QProcess>
 
+#include <memory>
 #include <set>
+#include <vector>
 
 using namespace tessarin::harrowin::testing;
 
@@ -88,4 +90,32 @@ TEST_F(AutoInc, TwoProcessesNeverGetTheSameNumber) {
     EXPECT_EQ(*numbers.rbegin(), 2 * perProcess);
     dbAutoInc counter(path(QStringLiteral("AUTOINC.DBF")));
     EXPECT_EQ(counter.NewID(QStringLiteral("bil_nr")), 2 * perProcess + 1);
+}
+
+// Eight programs starting at once in an empty folder: one creates the counter
+// table, the others count in it, never in a table that was replaced.
+TEST_F(AutoInc, ProgramsStartingTogetherInAnEmptyFolderShareOneCounter) {
+    const QString child = QString::fromUtf8(TESSARIN_BIN_DIR) + QStringLiteral("/harrowin_newid_child");
+    constexpr int processes = 8;
+    constexpr int perProcess = 30;
+    for (int round = 0; round < 3; ++round) {
+        const QString folder = dir_.path() + QStringLiteral("/round") + QString::number(round);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (int i = 0; i < processes; ++i) {
+            children.push_back(std::make_unique<QProcess>());
+            children.back()->start(child, {folder, QStringLiteral("BIL_NR"), QString::number(perProcess)});
+        }
+        std::set<long> numbers;
+        for (auto& process : children) {
+            ASSERT_TRUE(process->waitForFinished(60000));
+            EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+            for (const QByteArray& line : process->readAllStandardOutput().split('\n')) {
+                if (!line.isEmpty()) {
+                    EXPECT_TRUE(numbers.insert(line.toLong()).second) << "given twice: " << line.toLong();
+                }
+            }
+        }
+        EXPECT_EQ(numbers.size(), std::size_t(processes * perProcess)) << "round " << round;
+    }
 }

@@ -43,7 +43,11 @@ bool isCdxDriver(std::string_view driver) {
     return upperCp1252(driver).find("CDX") != std::string::npos;
 }
 
-Status writeNewFile(const std::filesystem::path& target, const std::string& bytes) {
+// Written beside the target and then put in its place whole: replacing a
+// file of that name, or (replace false) only where none exists.
+Status writeNewFile(const std::filesystem::path& target, const std::string& bytes, bool replace,
+                    bool& exists) {
+    exists = false;
     std::filesystem::path temp = target;
     temp += ".tmp" + std::to_string(::getpid());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -51,10 +55,14 @@ Status writeNewFile(const std::filesystem::path& target, const std::string& byte
         return Status::failure("Die Datei " + target.string() + " kann nicht angelegt werden");
     const bool ok = writeAt(fd, bytes.data(), bytes.size(), 0) && ::fsync(fd) == 0;
     ::close(fd);
-    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    const bool placed = ok && (replace ? ::rename(temp.c_str(), target.c_str()) == 0
+                                       : ::link(temp.c_str(), target.c_str()) == 0);
+    exists = ok && !placed && !replace && errno == EEXIST;
+    ::unlink(temp.c_str()); // after a rename there is nothing left to remove
+    if (exists)
+        return Status::failure("Die Datei " + target.string() + " gibt es schon");
+    if (!placed)
         return Status::failure("Die Datei " + target.string() + " kann nicht geschrieben werden");
-    }
     return Status::success();
 }
 
@@ -191,6 +199,18 @@ std::unique_ptr<Table> Table::open(const std::filesystem::path& given, const Ope
 
 Status Table::create(const std::filesystem::path& given, const Structure& structure,
                      std::string_view driver) {
+    bool exists = false;
+    return createFile(given, structure, driver, true, exists);
+}
+
+Status Table::createNew(const std::filesystem::path& given, const Structure& structure,
+                        std::string_view driver, bool& exists) {
+    return createFile(given, structure, driver, false, exists);
+}
+
+Status Table::createFile(const std::filesystem::path& given, const Structure& structure,
+                         std::string_view driver, bool replace, bool& exists) {
+    exists = false;
     const bool cdx = isCdxDriver(driver.empty() ? std::string_view("DBFNTX") : driver);
     DbfHeader header;
     Status st = layoutFields(structure, cdx, header);
@@ -202,6 +222,10 @@ Status Table::create(const std::filesystem::path& given, const Structure& struct
     if (OpenFileTable::isInUse(target))
         return Status::failure("Die Tabelle " + target.string() +
                                " wird verwendet und kann nicht neu angelegt werden");
+    if (!replace && std::filesystem::exists(target)) {
+        exists = true;
+        return Status::failure("Die Tabelle " + target.string() + " gibt es schon");
+    }
     std::filesystem::path memoPath;
     if (header.hasMemo()) {
         memoPath = existingOrNew(cdx ? withExtension(target, ".FPT", ".fpt")
@@ -212,7 +236,7 @@ Status Table::create(const std::filesystem::path& given, const Structure& struct
         if (!st)
             return st;
     }
-    return writeNewFile(target, encodeHeader(header) + '\x1A');
+    return writeNewFile(target, encodeHeader(header) + '\x1A', replace, exists);
 }
 
 Status Table::close() {

@@ -42,6 +42,11 @@ public:
     // replacing a file of that name that is not open anywhere.
     static Status create(const std::filesystem::path& path, const Structure& structure,
                          std::string_view driver = "DBFNTX");
+    // Creates the table only where no file of that name exists, not even one
+    // that another process creates at the same moment; exists is then true
+    // and nothing was written.
+    static Status createNew(const std::filesystem::path& path, const Structure& structure,
+                            std::string_view driver, bool& exists);
 
     // The process-wide switch: when set, deleted records are skipped by every
     // navigation, count, locate and seek. Off at start, as in xBase.
@@ -178,6 +183,8 @@ public:
     std::string memoBytes(int index0) const override;
 
 private:
+    static Status createFile(const std::filesystem::path& path, const Structure& structure,
+                             std::string_view driver, bool replace, bool& exists);
     // Sets the deleted flag of the current record ('*' deleted, ' ' not).
     Status setDeletedFlag(char flag);
     explicit Table(std::unique_ptr<TableImpl> impl);
