@@ -139,6 +139,7 @@ public:
     Status collectEntries(const Order& o, std::vector<KeyEntry>& entries);
     Status buildAll();
     // The steps of creating an order.
+    Status checkIndexTarget(const std::filesystem::path& p) const;
     Status compileOrder(std::string_view keyExpression, std::string_view forExpression, Order& probe);
     Status describeKey(const Expression& key, std::string_view keyExpression, bool cdxFile,
                        OrderDefinition& definition);

@@ -248,6 +248,20 @@ Status Table::createIndex(const std::filesystem::path& indexFile, std::string_vi
     return createOrder(upperCp1252(p.stem().string()), p, keyExpression);
 }
 
+Status TableImpl::checkIndexTarget(const std::filesystem::path& p) const {
+    // Names come from dictionary rows too: an index is written only as an
+    // index file in the table's own folder, never over another kind of file
+    // or somewhere else.
+    const std::string ext = lowerAscii(p.extension().string());
+    if (ext != ".ntx" && ext != ".cdx")
+        return Status::failure("Der Indexname " + p.filename().string() +
+                               " ist keine Indexdatei (.NTX oder .CDX) und wird nicht angelegt");
+    if (!samePath(p.parent_path(), path.parent_path()))
+        return Status::failure("Die Indexdatei " + p.string() + " liegt nicht im Ordner der Tabelle " +
+                               path.string());
+    return Status::success();
+}
+
 Status TableImpl::compileOrder(std::string_view keyExpression, std::string_view forExpression, Order& probe) {
     probe.key = std::make_shared<Expression>();
     Status st = probe.key->compile(keyExpression, self);
@@ -365,6 +379,8 @@ Status Table::createOrder(std::string_view tagName, const std::filesystem::path&
         return st;
 
     const std::filesystem::path p = t.resolveIndexPath(indexFile, tagName);
+    if (!(st = t.checkIndexTarget(p)))
+        return st;
     const bool cdxFile = lowerAscii(p.extension().string()) == ".cdx";
     OrderDefinition definition;
     if (!(st = t.describeKey(*probe.key, keyExpression, cdxFile, definition)))

@@ -260,6 +260,41 @@ TEST_P(TableOrderTest, AChangeThatCannotBeWrittenKeepsItsOrdersAttached) {
     EXPECT_EQ(a->orderName(), "");
 }
 
+TEST_P(TableOrderTest, IndexNamesStayIndexFilesInTheTablesFolder) {
+    auto t = makeNames({{"a", 1}});
+    std::filesystem::create_directory(dir / "sub");
+    { std::ofstream(dir / "SETTINGS.CFG") << "keep me"; }
+    struct Case {
+        std::string tag;
+        std::filesystem::path file;
+        std::filesystem::path mustNotExist;
+    };
+    const std::string ext = cdx() ? ".CDX" : ".NTX";
+    const std::vector<Case> cases = {
+        {"NAME", dir / "SETTINGS.CFG", {}},
+        {"NAME", "SETTINGS.CFG", {}},
+        {"NAME", dir / "sub" / ("X" + ext), dir / "sub" / ("X" + ext)},
+        {"NAME", "../OUTSIDE" + ext, dir.path().parent_path() / ("OUTSIDE" + ext)},
+        {"NAME", dir / "sub" / ".." / ".." / ("UP" + ext), dir.path().parent_path() / ("UP" + ext)},
+    };
+    for (const Case& c : cases) {
+        const Status st = t->createOrder(c.tag, c.file, "UPPER(NAME)");
+        EXPECT_FALSE(st) << c.file;
+        if (!c.mustNotExist.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(c.mustNotExist)) << c.mustNotExist;
+        }
+    }
+    if (!cdx()) {
+        // An NTX named after its tag: the tag must not leave the folder either.
+        EXPECT_FALSE(t->createOrder("../ESCAPE", "", "UPPER(NAME)"));
+        EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "ESCAPE.NTX"));
+        EXPECT_FALSE(t->createIndex(dir / "SETTINGS.CFG", "UPPER(NAME)"));
+    }
+    std::ifstream cfg(dir / "SETTINGS.CFG");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(cfg), {}), "keep me");
+    EXPECT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
+}
+
 // A record whose key was changed without its index (a kill during a key
 // update, another program without the index open).
 TEST_P(TableOrderTest, AnEntryThatDoesNotMatchItsRecordIsReportedNotFollowed) {
