@@ -110,6 +110,12 @@ MessageService::Button QtMessageService::showBox(const MessageBoxRequest& reques
         new QMessageBox(iconOf(request.kind), request.caption, request.text, request.buttons, request.parent);
     if (request.defaultButton != QMessageBox::NoButton)
         box->setDefaultButton(request.defaultButton);
+    if (request.topmost) {
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+        box->show();
+        box->raise();
+        box->activateWindow();
+    }
     const int answer = box->exec();
     if (!box)
         return QMessageBox::NoButton;

@@ -25,6 +25,9 @@ struct MessageBoxRequest {
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QPointer<QWidget> parent;
+    // Raised above the windows of other programs, as far as the desktop
+    // allows (a box another program asked for).
+    bool topmost = false;
 };
 
 enum class ChooserKind { OpenFile, OpenFiles, SaveFile, Folder };

@@ -1,0 +1,4 @@
+#pragma once
+// Start-up check of the area-balance schema tables: opening each creates
+// the table and its index when they are missing.
+void CHKFLBILINDEX();

@@ -1,0 +1,8 @@
+#include "shell/copyright_notice.h"
+
+#include "win/local_time.h"
+
+QString copyrightNotice() {
+    return QStringLiteral("Copyright © 1991-%1 Orlo. Alle Rechte vorbehalten.")
+        .arg(tessarin::win::localNow().date().year());
+}

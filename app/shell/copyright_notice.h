@@ -1,0 +1,6 @@
+#pragma once
+// The maker's copyright line of the welcome and about windows, with the
+// current year filled in.
+#include <QString>
+
+QString copyrightNotice();

@@ -1,0 +1,115 @@
+#pragma once
+// The application object: one per process, the program's only automation
+// object ("Tessarin2000.Application"; every public member and property is
+// an automation member), and the owner of the start-up and the end of a run.
+#include "shell/code_assignment_lookup.h"
+
+#include <QMainWindow>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+
+namespace tessarin::ipc {
+class AutomationServer;
+}
+
+struct ApplicationSetup {
+    QStringList arguments; // the command line without the program's name
+    QString executablePath;
+    QString clsid; // the class id the automation object is served under
+};
+
+class JOP2000 : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* APPLICATION READ APPLICATION)
+    Q_PROPERTY(QObject* APPLICATIONWINDOW READ APPLICATIONWINDOW)
+    Q_PROPERTY(QObject* COMCOMPONENT READ COMCOMPONENT)
+    Q_PROPERTY(QVariant DEFAULTFILEPATH READ DEFAULTFILEPATH WRITE setDEFAULTFILEPATH)
+    Q_PROPERTY(QString DEFAULTVALUEDEFINITION READ DEFAULTVALUEDEFINITION)
+    Q_PROPERTY(QString FULLNAME READ FULLNAME)
+    Q_PROPERTY(QString FULLNAMEDIRECTORY READ FULLNAMEDIRECTORY)
+    Q_PROPERTY(bool INTERACTIVE READ INTERACTIVE WRITE setINTERACTIVE)
+    Q_PROPERTY(QString NAME READ NAME)
+    Q_PROPERTY(QObject* PARENT READ APPLICATION)
+    Q_PROPERTY(bool REGISTRATIONEXIT READ REGISTRATIONEXIT)
+    Q_PROPERTY(bool VISIBLE READ VISIBLE WRITE setVISIBLE)
+    Q_PROPERTY(QString WORKINGDIRECTORY READ WORKINGDIRECTORY)
+    Q_PROPERTY(bool LFLBILOPEN READ LFLBILOPEN WRITE setLFLBILOPEN)
+
+public:
+    explicit JOP2000(ApplicationSetup setup, QObject* parent = nullptr);
+    ~JOP2000() override;
+
+    // The program's application object; nullptr before it exists.
+    static JOP2000* application();
+
+    // Registers the automation server, processes the command line and starts
+    // serving automation clients. When another process serves the class
+    // already, this one asks it to show its window instead (attachedToRunning).
+    void INIT();
+    // The start-up, the event loop and the end of a normal run; answers the
+    // process's exit code.
+    int START();
+    // Stops serving automation clients.
+    void shutDownComponent();
+    bool attachedToRunning() const { return attachedToRunning_; }
+
+    QObject* APPLICATION() { return this; }
+    QObject* APPLICATIONWINDOW() const { return mainWindow_; }
+    QObject* COMCOMPONENT() const;
+    QVariant DEFAULTFILEPATH();
+    void setDEFAULTFILEPATH(const QVariant& path);
+    QString DEFAULTVALUEDEFINITION() const { return QStringLiteral("NAME"); }
+    QString FULLNAME() const { return setup_.executablePath; }
+    QString FULLNAMEDIRECTORY() const;
+    bool INTERACTIVE() const;
+    void setINTERACTIVE(bool interactive);
+    QString NAME() const { return QStringLiteral("Tessarin2000-ActiveXServer"); }
+    bool REGISTRATIONEXIT() const { return registrationExit_; }
+    bool VISIBLE() const { return visible_; }
+    void setVISIBLE(bool visible);
+    QString WORKINGDIRECTORY() const { return FULLNAMEDIRECTORY(); }
+    bool LFLBILOPEN() const { return balanceWindowOpen_; }
+    void setLFLBILOPEN(bool open) { balanceWindowOpen_ = open; }
+
+    // Ends the program the way closing the main window does, without the
+    // confirmation question.
+    Q_INVOKABLE QObject* QUIT();
+
+    Q_INVOKABLE QString GETSYSTEMINFO(const QString& key);
+    Q_INVOKABLE void SHOWGESETZ(const QString& name);
+    Q_INVOKABLE void SHOWMESSAGE(const QVariant& type = QVariant(), const QVariant& message = QVariant());
+    Q_INVOKABLE int COPY(const QVariant& text = QVariant());
+    Q_INVOKABLE QString OPENARCINFODB();
+    Q_INVOKABLE QString CLOSEARCINFODB();
+    Q_INVOKABLE QString CODEARCINFOTOJOP(const QString& code);
+    Q_INVOKABLE QString OPENSTADTBAUDB();
+    Q_INVOKABLE QString CLOSESTADTBAUDB();
+    Q_INVOKABLE QString CODESTADTBAUTOJOP(const QString& code);
+
+    // The start-up hands over the main window it made, and tells when it
+    // has shown it.
+    void setMainWindow(QMainWindow* window) { mainWindow_ = window; }
+    void mainWindowShown() { visible_ = true; }
+
+protected:
+    void PROCESSCOMMANDLINE();
+    void REGISTERCOMPONENT();
+    void UNREGISTERCOMPONENT();
+
+private:
+    void attachToRunningInstance();
+    QString activeProject() const;
+
+    ApplicationSetup setup_;
+    tessarin::ipc::AutomationServer* component_ = nullptr;
+    bool visible_ = false;
+    QString defaultFilePath_;
+    bool registrationExit_ = false;
+    bool attachedToRunning_ = false;
+    QPointer<QMainWindow> mainWindow_;
+    CodeAssignmentLookup landUseCodes_;
+    CodeAssignmentLookup urbanPlanningCodes_;
+    bool balanceWindowOpen_ = false;
+};

@@ -1,0 +1,5 @@
+#pragma once
+// The program's entry: makes the application object, processes the command
+// line and, for a normal run, runs the start-up, the event loop and the end
+// of the run. Answers the process's exit code.
+int START(int argc, char** argv);

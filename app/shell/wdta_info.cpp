@@ -1,0 +1,48 @@
+#include "shell/wdta_info.h"
+
+#include "shell/copyright_notice.h"
+#include "shell/orlo_animation.h"
+#include "shell/pending_services.h"
+#include "shell/version_text.h"
+#include "tables/table_folder.h"
+#include "utility/maker_contact.h"
+
+#include <QFileInfo>
+
+WDTAINFO::WDTAINFO(QWidget* owner) : QDialog(owner) {
+    setupUi(this);
+    setWindowTitle(QStringLiteral("Über Kardune Tessarin"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("help-about")));
+    pending::stubLogging(QStringLiteral("Show wdtaInfo"));
+    const QString arxFile = tessarin::tables::fileIn(pending::siblingFolder(QStringLiteral("PRG")),
+                                                     QStringLiteral("TESSARIN.ARX"));
+    const QFileInfo arx(arxFile);
+    const QString arxDate = arx.exists() ? arx.lastModified().date().toString(QStringLiteral("dd.MM.yyyy"))
+                                         : QStringLiteral("  .  .    ");
+    pending::stubLogging(QStringLiteral("Show wdtaInfo - x"));
+    FT_VERSION->setText(QStringLiteral("Version: ") + GETVERSION());
+    FTDETAIL->setText(QStringLiteral("DB: 15.18.05 CAD: ") + arxDate);
+    FT_COPYRIGHT->setText(copyrightNotice());
+    const tessarin::utility::MakerContact& contact = tessarin::utility::makerContact();
+    FT_1->setText(contact.street);
+    FT_2->setText(contact.town);
+    FT_3->setText(QStringLiteral("Telefon: ") + contact.telephone);
+    FT_4->setText(QStringLiteral("Telefax: ") + contact.fax);
+    FTINTERNET->setText(contact.onlineService);
+    FTEMAIL->setText(contact.email);
+    TXT9->setText(QStringLiteral("Entwicklung: Orlo Planungssoftware"));
+    pending::stubLogging(QStringLiteral("Show wdtaInfo - y"));
+    playOrloAnimation(SUBLOGO);
+    connect(PBOK, &QPushButton::clicked, this, &WDTAINFO::PBOK_clicked);
+}
+
+void WDTAINFO::PBOK_clicked() {
+    close();
+}
+
+WDTAINFO* SHOWINFO(QWidget* owner) {
+    auto* window = new WDTAINFO(owner);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return window;
+}
