@@ -3,6 +3,5 @@
 #include "win/local_time.h"
 
 QString copyrightNotice() {
-    return QStringLiteral("Copyright © 1991-%1 Orlo. Alle Rechte vorbehalten.")
-        .arg(tessarin::win::localNow().date().year());
+    return QStringLiteral("Copyright © 1991-%1 Orlo").arg(tessarin::win::localNow().date().year());
 }

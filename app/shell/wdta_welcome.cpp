@@ -6,7 +6,7 @@
 #include "shell/welcome_colours.h"
 #include "utility/ini_filespec.h"
 
-#include <QDeadlineTimer>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMovie>
@@ -58,16 +58,13 @@ std::chrono::milliseconds WDTAWELCOME::minimumTime() {
 
 void WDTAWELCOME::DESTROY() {
     // Elapsed time, not the time of day, so passing midnight changes nothing.
-    // Events keep running meanwhile: the animation plays and the clock of a
-    // test can move on.
+    // Events keep running meanwhile (not user input): the animation plays,
+    // automation clients are served, and the clock of a test can move on.
     const auto minimum = minimumTime();
-    QEventLoop loop;
-    while (tessarin::Clock::now() - shownAt_ < minimum) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            minimum - (tessarin::Clock::now() - shownAt_));
-        QTimer::singleShot(std::min<qint64>(left.count(), 50), &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
+    QTimer wake;
+    wake.start(50);
+    while (tessarin::Clock::now() - shownAt_ < minimum)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
     if (QMovie* movie = WELCOMEBITMAP->movie())
         movie->stop();
     close();

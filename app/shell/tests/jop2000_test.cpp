@@ -1,0 +1,206 @@
+// The application object's properties and its automation members, in this
+// process: the scripted message service answers the boxes, the tables are
+// real files in a temporary program folder.
+#include "fennick/named_globals.h"
+#include "gui/scripted_message_service.h"
+#include "harrowin/db_general_db_server.h"
+#include "shell/jop2000.h"
+#include "shell/version_text.h"
+#include "win/tests/private_registry.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ApplicationObject : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir(temp_.path()).mkpath("VUV"));
+        ASSERT_TRUE(QDir(temp_.path()).mkpath("SYS"));
+        programFolder_ = temp_.filePath("VUV") + "/";
+        qputenv("TESSARIN_HOME", QFile::encodeName(programFolder_));
+        SetGlobal("CDBKPATH", programFolder_);
+        auto scripted = std::make_unique<tessarin::gui::ScriptedMessageService>();
+        messages_ = scripted.get();
+        tessarin::gui::MessageService::install(std::move(scripted));
+    }
+    void TearDown() override {
+        tessarin::gui::MessageService::install(nullptr);
+        AxitGlobal();
+        qunsetenv("TESSARIN_HOME");
+    }
+
+    void makeCodeTable(const QString& name, const QString& keyField, const QList<QVariantList>& rows) {
+        const QString path = programFolder_ + name;
+        const FieldList fields{{keyField, "C", 20, 0}, {"CODE_NR", "C", 8, 0}};
+        ASSERT_TRUE(dbGeneralDBServer::CreateTable(path, fields, "DBFNTX"));
+        dbGeneralDBServer table(path, false, false, "DBFNTX");
+        for (const QVariantList& row : rows) {
+            ASSERT_TRUE(table.Append());
+            table.FieldPut(1, row[0]);
+            table.FieldPut(2, row[1]);
+        }
+        table.Close();
+    }
+
+    tessarin::win::PrivateRegistry registry_;
+    QTemporaryDir temp_;
+    QString programFolder_;
+    tessarin::gui::ScriptedMessageService* messages_ = nullptr;
+    JOP2000 application_{{{}, "/opt/plan/VUV/tessarin", "{00000000-0000-0000-0000-000000000000}"}};
+};
+
+} // namespace
+
+TEST_F(ApplicationObject, PropertiesAnswerAsAClientExpects) {
+    EXPECT_EQ(JOP2000::application(), &application_);
+    EXPECT_EQ(application_.APPLICATION(), &application_);
+    EXPECT_EQ(application_.property("PARENT").value<QObject*>(), &application_);
+    EXPECT_EQ(application_.NAME(), "Tessarin2000-ActiveXServer");
+    EXPECT_EQ(application_.DEFAULTVALUEDEFINITION(), "NAME");
+    EXPECT_EQ(application_.FULLNAME(), "/opt/plan/VUV/tessarin");
+    EXPECT_EQ(application_.FULLNAMEDIRECTORY(), "/opt/plan/VUV/");
+    EXPECT_EQ(application_.WORKINGDIRECTORY(), "/opt/plan/VUV/");
+    EXPECT_EQ(application_.APPLICATIONWINDOW(), nullptr);
+    EXPECT_FALSE(application_.REGISTRATIONEXIT());
+    application_.setLFLBILOPEN(true);
+    EXPECT_TRUE(application_.LFLBILOPEN());
+}
+
+TEST_F(ApplicationObject, DefaultFilePathTakesOnlyTextAndEndsWithASeparator) {
+    EXPECT_EQ(application_.DEFAULTFILEPATH().toString(), "/opt/plan/VUV/");
+    const struct {
+        QVariant written;
+        const char* reads;
+    } cases[] = {
+        {QString("/home/plan/projekte  "), "/home/plan/projekte/"},
+        {QString("/home/plan/"), "/home/plan/"},
+        {42, "/home/plan/"}, // not a text: the old value stays
+        {QString(""), "/"},
+    };
+    for (const auto& c : cases) {
+        application_.setDEFAULTFILEPATH(c.written);
+        EXPECT_EQ(application_.DEFAULTFILEPATH().toString(), c.reads) << c.written.toString().toStdString();
+    }
+}
+
+TEST_F(ApplicationObject, VisibleIsFalseWithoutAMainWindowAndFollowsTheWindowOnceThere) {
+    application_.setVISIBLE(true);
+    EXPECT_FALSE(application_.VISIBLE());
+
+    QMainWindow window;
+    application_.setMainWindow(&window);
+    window.show();
+    application_.mainWindowShown();
+    EXPECT_TRUE(application_.VISIBLE()); // shown by the start-up, not by a client
+    application_.setVISIBLE(false);
+    EXPECT_FALSE(application_.VISIBLE());
+    EXPECT_FALSE(window.isVisible());
+    application_.setVISIBLE(true);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(application_.VISIBLE());
+}
+
+TEST_F(ApplicationObject, SystemInfoAnswersTheFoldersBySiblingRuleAndTheActiveProjectKey) {
+    const QString parent = QDir(temp_.path()).absolutePath() + "/";
+    const struct {
+        const char* key;
+        QString answer;
+    } cases[] = {
+        {" vuv-pfad ", programFolder_},
+        {"SYS-PFAD", parent + "SYS/"},
+        {"gfk-pfad", parent + "GFK/"},
+        {"USR-PFAD", parent + "USR/"},
+        {"PRG-PFAD", parent + "PRG/"},
+        {"DGM-PFAD", parent + "DGM/"},
+        {"LAUFWERK", ""},
+        {"AKTIVES-PROJEKT", ""},
+        {"HLP-PFAD", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(application_.GETSYSTEMINFO(c.key), c.answer) << c.key;
+
+    QMainWindow window;
+    window.setProperty("AKTIVESPROJEKT", "Bebauungsplan Nord");
+    application_.setMainWindow(&window);
+    EXPECT_EQ(application_.GETSYSTEMINFO("AKTIVES-PROJEKT"), "BEBAUUNGSPLAN_NORD");
+    window.setProperty("AKTIVESPROJEKT", "Grünzug Süß");
+    EXPECT_EQ(application_.GETSYSTEMINFO("AKTIVES-PROJEKT"), "GRUENZUG_SUESS");
+}
+
+TEST_F(ApplicationObject, ShowMessageShowsTheBoxOfItsTypeAboveOtherWindows) {
+    application_.SHOWMESSAGE("info", "Fläche berechnet|12 ha");
+    application_.SHOWMESSAGE("Warning", "Layer fehlt");
+    application_.SHOWMESSAGE(" ERROR ", "Abbruch");
+    application_.SHOWMESSAGE("Hinweis", "egal");
+    application_.SHOWMESSAGE();
+    const auto& boxes = messages_->boxes();
+    ASSERT_EQ(boxes.size(), 5);
+    EXPECT_EQ(boxes[0].kind, tessarin::gui::BoxKind::Information);
+    EXPECT_EQ(boxes[0].caption, "Kardune Tessarin");
+    EXPECT_EQ(boxes[0].text, "Fläche berechnet\r\n12 ha");
+    EXPECT_EQ(boxes[1].kind, tessarin::gui::BoxKind::Warning);
+    EXPECT_EQ(boxes[2].kind, tessarin::gui::BoxKind::Error);
+    EXPECT_EQ(boxes[3].caption, "Programmfehler");
+    EXPECT_EQ(boxes[3].text, "Messagebox vom Typ HINWEIS nicht verfügbar!");
+    EXPECT_EQ(boxes[4].text, "Messagebox vom Typ  nicht verfügbar!");
+    for (const auto& box : boxes)
+        EXPECT_TRUE(box.topmost);
+}
+
+TEST_F(ApplicationObject, CopyPutsTheLinesOnTheClipboard) {
+    EXPECT_EQ(application_.COPY("a|b"), 1);
+    EXPECT_EQ(QApplication::clipboard()->text(), "a\r\nb");
+    EXPECT_EQ(application_.COPY(), 1);
+    EXPECT_EQ(QApplication::clipboard()->text(), "");
+}
+
+TEST_F(ApplicationObject, CodeTablesOpenOnceLookUpWholeCodesAndClose) {
+    makeCodeTable("NutzZuOr.DBF", "NUTZUNG", {{"Wohnen", "01100   "}, {"WOHNENMISCH", "01200"}});
+    EXPECT_EQ(application_.OPENARCINFODB(), "1");
+    EXPECT_EQ(application_.OPENARCINFODB(), "0");
+    EXPECT_EQ(application_.CODEARCINFOTOJOP(" wohnen "), "01100");
+    EXPECT_EQ(application_.CODEARCINFOTOJOP("WOHNENMISCH"), "01200");
+    EXPECT_EQ(application_.CODEARCINFOTOJOP("WOHN"), ""); // only the whole code counts
+    EXPECT_EQ(application_.CODEARCINFOTOJOP("Gewerbe"), "");
+    EXPECT_EQ(application_.CLOSEARCINFODB(), "1");
+    EXPECT_EQ(application_.CLOSEARCINFODB(), "0");
+    // A lookup opens the table and leaves it open.
+    EXPECT_EQ(application_.CODEARCINFOTOJOP("wohnen"), "01100");
+    EXPECT_EQ(application_.OPENARCINFODB(), "0");
+}
+
+TEST_F(ApplicationObject, AMissingCodeTableIsNotReportedAsOpened) {
+    EXPECT_EQ(application_.OPENSTADTBAUDB(), "0");
+    EXPECT_EQ(application_.CODESTADTBAUTOJOP("1.1"), "");
+    EXPECT_EQ(application_.CLOSESTADTBAUDB(), "0");
+}
+
+TEST_F(ApplicationObject, VersionTextIsTheFirstFiftyBytesWithoutBlanks) {
+    const QString sys = QDir(temp_.path()).filePath("SYS") + "/";
+    const struct {
+        QByteArray content;
+        const char* text;
+    } cases[] = {
+        {"  5.1  ", "5.1"},
+        {QByteArray(45, 'x') + "  " + QByteArray(33, 'y'),
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx  yyy"},
+        {"5.2\r\n", "5.2\r\n"},
+    };
+    for (const auto& c : cases) {
+        QFile file(sys + "VERSION.DAT");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.content);
+        file.close();
+        EXPECT_EQ(GETVERSION(), QString::fromLatin1(c.text));
+        EXPECT_EQ(GETVER(), GETVERSION());
+    }
+    QFile::remove(sys + "VERSION.DAT");
+    EXPECT_EQ(GETVERSION(), "");
+}

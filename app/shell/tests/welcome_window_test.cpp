@@ -1,0 +1,137 @@
+// The welcome and about windows: colours from the INI file, the action
+// line, the five-second minimum on the injected clock, the animation, and a
+// picture of each for a person to look at.
+#include "core/clock.h"
+#include "shell/wdta_info.h"
+#include "shell/wdta_welcome.h"
+#include "win/current_folder.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMovie>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class WelcomeWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldFolder_ = tessarin::win::currentFolder();
+        ASSERT_TRUE(tessarin::win::setCurrentFolder(temp_.path()));
+        // 14 December 2026, noon.
+        tessarin::Clock::setFixed(std::chrono::system_clock::time_point(std::chrono::seconds(1797249600)));
+    }
+    void TearDown() override {
+        tessarin::Clock::useRealTime();
+        tessarin::win::setCurrentFolder(oldFolder_);
+    }
+    void writeIni(const QByteArray& text) {
+        QFile ini(temp_.filePath("KARDUNE.INI"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(text);
+    }
+    static void savePicture(QWidget& window, const char* name) {
+        window.grab().save(QStringLiteral("/tmp/%1.png").arg(QLatin1String(name)));
+    }
+
+    QTemporaryDir temp_;
+    QString oldFolder_;
+};
+
+} // namespace
+
+TEST_F(WelcomeWindow, ColoursComeFromTheStartSectionAllZeroMeaningTheDefault) {
+    const struct {
+        QByteArray ini;
+        QColor background;
+        QColor text;
+    } cases[] = {
+        {"", QColor(0, 0, 255), QColor(253, 224, 62)},
+        {"[Start]\r\nRed=0\r\nGreen=0\r\nBlue=0\r\n", QColor(0, 0, 255), QColor(253, 224, 62)},
+        {"[Start]\r\nFontRed=255\r\n", QColor(0, 0, 255), QColor(255, 0, 0)},
+        {"[Start]\r\nRed=20\r\nGreen=60\r\nBlue=40\r\nFontBlue=200\r\n", QColor(20, 60, 40),
+         QColor(0, 0, 200)},
+    };
+    for (const auto& c : cases) {
+        writeIni(c.ini);
+        WDTAWELCOME welcome(nullptr);
+        EXPECT_EQ(welcome.palette().color(QPalette::Window), c.background) << c.ini.toStdString();
+        EXPECT_EQ(welcome.palette().color(QPalette::WindowText), c.text) << c.ini.toStdString();
+    }
+}
+
+TEST_F(WelcomeWindow, KeepsTitleVersionAndActionLine) {
+    WDTAWELCOME unnamed(nullptr);
+    EXPECT_EQ(unnamed.version(), "Version ?");
+    WDTAWELCOME welcome(nullptr, "Kardune Tessarin", "5.1");
+    EXPECT_EQ(welcome.title(), "Kardune Tessarin");
+    EXPECT_EQ(welcome.version(), "5.1");
+    EXPECT_EQ(welcome.setTXTACTION("Ich lade AutoCAD Map..."), "Ich lade AutoCAD Map...");
+    EXPECT_EQ(welcome.TXTACTION(), "Ich lade AutoCAD Map...");
+    EXPECT_EQ(welcome.property("TXTACTION").toString(), "Ich lade AutoCAD Map...");
+}
+
+TEST_F(WelcomeWindow, StaysFiveSecondsAfterShowingWhileEventsRun) {
+    WDTAWELCOME welcome(nullptr, "Kardune Tessarin", "5.1");
+    welcome.setTXTACTION("Ich lade Systembibliotheken...");
+    welcome.SHOW(3);
+    EXPECT_TRUE(welcome.copyright().contains("Orlo"));
+    ASSERT_NE(welcome.welcomeBitmap()->movie(), nullptr);
+    EXPECT_EQ(welcome.welcomeBitmap()->movie()->state(), QMovie::Running);
+    EXPECT_GT(welcome.welcomeBitmap()->movie()->frameCount(), 1);
+    savePicture(welcome, "tessarin_welcome");
+
+    // The start-up took one second; the rest of the five passes on a timer
+    // while DESTROY waits, which it can only see if it lets events run.
+    tessarin::Clock::advance(1s);
+    int ticks = 0;
+    QTimer clockHand;
+    QObject::connect(&clockHand, &QTimer::timeout, [&] {
+        ++ticks;
+        tessarin::Clock::advance(500ms);
+    });
+    clockHand.start(1);
+    const auto before = tessarin::Clock::now();
+    welcome.DESTROY();
+    EXPECT_FALSE(welcome.isVisible());
+    EXPECT_EQ(ticks, 8);
+    EXPECT_EQ(tessarin::Clock::now() - before, 4s);
+}
+
+TEST_F(WelcomeWindow, ALateDestroyClosesAtOnceAndOneWithoutShowToo) {
+    WDTAWELCOME welcome(nullptr);
+    welcome.SHOW();
+    tessarin::Clock::advance(6s);
+    welcome.DESTROY(); // would hang on the fixed clock if it waited
+    EXPECT_FALSE(welcome.isVisible());
+    WDTAWELCOME neverShown(nullptr);
+    neverShown.DESTROY();
+    EXPECT_FALSE(neverShown.isVisible());
+}
+
+TEST_F(WelcomeWindow, AboutWindowShowsVersionAndModuleDateAndPlaysTheAnimation) {
+    QTemporaryDir installation;
+    ASSERT_TRUE(QDir(installation.path()).mkpath("VUV"));
+    ASSERT_TRUE(QDir(installation.path()).mkpath("SYS"));
+    QFile version(installation.filePath("SYS/VERSION.DAT"));
+    ASSERT_TRUE(version.open(QIODevice::WriteOnly));
+    version.write("  5.1  ");
+    version.close();
+    qputenv("TESSARIN_HOME", QFile::encodeName(installation.filePath("VUV")));
+    WDTAINFO* about = SHOWINFO(nullptr);
+    EXPECT_EQ(about->windowTitle(), "Über Kardune Tessarin");
+    EXPECT_EQ(about->versionLine(), "Version: 5.1");
+    EXPECT_TRUE(about->detailLine().startsWith("DB: 15.18.05 CAD: "));
+    EXPECT_TRUE(about->copyrightLine().contains("Orlo"));
+    ASSERT_NE(about->animationPane()->movie(), nullptr);
+    EXPECT_EQ(about->animationPane()->movie()->state(), QMovie::Running);
+    EXPECT_TRUE(about->isVisible());
+    savePicture(*about, "tessarin_about");
+    about->PBOK_clicked();
+    EXPECT_FALSE(about->isVisible());
+    qunsetenv("TESSARIN_HOME");
+}
