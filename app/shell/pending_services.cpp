@@ -3,10 +3,10 @@
 #include "core/cp1252.h"
 #include "fennick/menu_items.h"
 #include "fennick/named_globals.h"
+#include "fennick/program_folder.h"
 #include "gui/command_dispatch.h"
 #include "gui/message_service.h"
 #include "ipc/dde_server.h"
-#include "settings/program_folder.h"
 #include "shell/destroy_globals.h"
 #include "utility/ini_filespec.h"
 #include "utility/log_file.h"
@@ -33,17 +33,11 @@ QString computerName() {
 } // namespace
 
 bool stubEnsureInstallation() {
-    return QDir().mkpath(tessarin::settings::programFolder());
-}
-
-QString siblingFolder(const QString& name) {
-    QDir folder(tessarin::settings::programFolder());
-    folder.cdUp();
-    return folder.absolutePath() + QLatin1Char('/') + name + QLatin1Char('/');
+    return QDir().mkpath(tessarin::fennick::locateProgramFolder());
 }
 
 void stubInitGlobals() {
-    const QString folder = tessarin::settings::programFolder();
+    const QString folder = tessarin::fennick::locateProgramFolder();
     SetGlobal(QStringLiteral("CDBKPATH"), folder);
     tessarin::win::setCurrentFolder(folder);
     const IniFileSpec ini(folder + QStringLiteral("Kardune.INI"));

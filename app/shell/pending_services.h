@@ -9,8 +9,6 @@ namespace pending {
 
 // Stub of the installation: makes sure the program folder exists.
 bool stubEnsureInstallation();
-// Stub of the sibling rule: the folder `name` beside the program folder.
-QString siblingFolder(const QString& name);
 // Stub of the globals at start: publishes the program folder, makes it the
 // current folder and opens the log when "Kardune.INI" [System] "Logging" is 1.
 void stubInitGlobals();

@@ -2,10 +2,10 @@
 
 #include "fennick/menu_items.h"
 #include "fennick/named_globals.h"
+#include "fennick/program_folder.h"
 #include "fennick/registry_functions.h"
 #include "gui/command_dispatch.h"
 #include "gui/message_service.h"
-#include "settings/program_folder.h"
 #include "shell/chk_flbil_index.h"
 #include "shell/destroy_globals.h"
 #include "shell/jop2000.h"
@@ -98,7 +98,7 @@ void ProgramStartSteps::log(const QString& line) {
 }
 
 QString ProgramStartSteps::programFolder() {
-    return tessarin::settings::programFolder();
+    return tessarin::fennick::programFolder();
 }
 
 QString ProgramStartSteps::currentFolder() {
@@ -205,7 +205,7 @@ void ProgramStartSteps::reportProjectTableFailure() {
         QStringLiteral("Programmstart"),
         QStringLiteral("Die Projekttabelle %1 kann nicht angelegt werden.\r\n"
                        "Bitte prüfen Sie, ob der Ordner beschreibbar ist. Das Programm wird beendet.")
-            .arg(tessarin::settings::programFolder() + QStringLiteral("PROJEKTE.DBF")));
+            .arg(tessarin::fennick::programFolder() + QStringLiteral("PROJEKTE.DBF")));
     DESTROYGLOBALS();
 }
 

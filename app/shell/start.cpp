@@ -1,8 +1,8 @@
 #include "shell/start.h"
 
+#include "fennick/program_folder.h"
 #include "gui/german_translations.h"
 #include "gui/message_service.h"
-#include "settings/program_folder.h"
 #include "shell/clsid_jop2000.h"
 #include "shell/jop2000.h"
 #include "shell/pending_services.h"
@@ -21,7 +21,7 @@ int START(int argc, char** argv) {
         tessarin::gui::MessageService::instance().error(
             QStringLiteral("Programmstart"),
             QStringLiteral("Der Programmordner %1 kann nicht angelegt werden.")
-                .arg(tessarin::settings::programFolder()));
+                .arg(tessarin::fennick::programFolder()));
         return 1;
     }
     const int exitCode = application.START();

@@ -1,16 +1,16 @@
 #include "shell/system_info.h"
 
-#include "settings/program_folder.h"
+#include "fennick/program_folder.h"
 #include "shell/pending_services.h"
 
 QString systemInfo(const QString& key, const QString& activeProject) {
     if (key == QLatin1String("LAUFWERK"))
         return QString();
     if (key == QLatin1String("VUV-PFAD"))
-        return tessarin::settings::programFolder();
+        return tessarin::fennick::programFolder();
     for (const char* sibling : {"SYS", "GFK", "USR", "PRG", "DGM"}) {
         if (key == QLatin1String(sibling) + QLatin1String("-PFAD"))
-            return pending::siblingFolder(QString::fromLatin1(sibling));
+            return tessarin::fennick::siblingFolder(QString::fromLatin1(sibling));
     }
     if (key == QLatin1String("AKTIVES-PROJEKT"))
         return pending::stubProjectKey(activeProject);

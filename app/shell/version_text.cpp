@@ -1,7 +1,7 @@
 #include "shell/version_text.h"
 
 #include "core/cp1252.h"
-#include "shell/pending_services.h"
+#include "fennick/program_folder.h"
 #include "tables/table_folder.h"
 
 #include <QFile>
@@ -25,7 +25,7 @@ QString readVersionText(const QString& sysFolder) {
 }
 
 QString GETVERSION() {
-    return readVersionText(pending::siblingFolder(QStringLiteral("SYS")));
+    return readVersionText(tessarin::fennick::siblingFolder(QStringLiteral("SYS")));
 }
 
 QString GETVER() {

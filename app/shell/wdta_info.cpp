@@ -1,5 +1,6 @@
 #include "shell/wdta_info.h"
 
+#include "fennick/program_folder.h"
 #include "shell/copyright_notice.h"
 #include "shell/orlo_animation.h"
 #include "shell/pending_services.h"
@@ -14,7 +15,7 @@ WDTAINFO::WDTAINFO(QWidget* owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("Über Kardune Tessarin"));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("help-about")));
     pending::stubLogging(QStringLiteral("Show wdtaInfo"));
-    const QString arxFile = tessarin::tables::fileIn(pending::siblingFolder(QStringLiteral("PRG")),
+    const QString arxFile = tessarin::tables::fileIn(tessarin::fennick::siblingFolder(QStringLiteral("PRG")),
                                                      QStringLiteral("TESSARIN.ARX"));
     const QFileInfo arx(arxFile);
     const QString arxDate = arx.exists() ? arx.lastModified().date().toString(QStringLiteral("dd.MM.yyyy"))

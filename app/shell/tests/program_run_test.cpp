@@ -1,0 +1,105 @@
+// The real program, started offscreen in a temporary home under the test's
+// session bus: automation clients reach it, a second start hands over to it,
+// QUIT ends it orderly and it leaves nothing on the bus.
+#include "ipc/bus_names.h"
+#include "ipc/tests/test_process.h"
+#include "shell/clsid_jop2000.h"
+#include "win/tests/private_registry.h"
+#include "win/win_status.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using tessarin::ipc::test::binPath;
+using tessarin::ipc::test::runProgram;
+
+namespace {
+
+bool onBus(const QString& name) {
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(name);
+}
+
+template <typename Condition> bool waitFor(Condition condition, int milliseconds = 15000) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+QString automationAnswer(const QStringList& arguments) {
+    return runProgram("tessarin-auto", QStringList{"Tessarin2000.Application"} + arguments).out.trimmed();
+}
+
+} // namespace
+
+TEST(ProgramRun, ServesAutomationHandsASecondStartOverAndQuitsOrderly) {
+    tessarin::win::PrivateRegistry registry;
+    QTemporaryDir home;
+    const QString programFolder = home.filePath("VUV") + "/";
+    ASSERT_TRUE(QDir().mkpath(programFolder));
+    QFile ini(programFolder + "Kardune.INI");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[System]\r\nLogging=1\r\n");
+    ini.close();
+    qputenv("TESSARIN_HOME", QFile::encodeName(programFolder));
+    qputenv("TESSARIN_WELCOME_MS", "0");
+    const QString busName = tessarin::ipc::automationBusName(CLSID_JOP2000().toString());
+    ASSERT_FALSE(onBus(busName)) << "another program serves the class on this bus";
+
+    QProcess program;
+    program.start(binPath("tessarin"), {});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return onBus(busName); }));
+    EXPECT_TRUE(waitFor([] { return automationAnswer({"get", "VISIBLE"}) == "TRUE"; }));
+    EXPECT_TRUE(onBus(tessarin::ipc::ddeBusName("VKRX")));
+    EXPECT_EQ(automationAnswer({"call", "GETSYSTEMINFO", "vuv-pfad"}), programFolder);
+    EXPECT_EQ(automationAnswer({"call", "GETSYSTEMINFO", "SYS-PFAD"}), home.filePath("SYS") + "/");
+
+    // A second start hands over to the running program and ends.
+    const auto second = runProgram("tessarin", {});
+    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_EQ(program.state(), QProcess::Running);
+    EXPECT_TRUE(onBus(busName));
+
+    EXPECT_TRUE(automationAnswer({"call", "QUIT"}).startsWith("<Objekt"));
+    ASSERT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(onBus(busName));
+    EXPECT_FALSE(onBus(tessarin::ipc::ddeBusName("VKRX")));
+
+    const QStringList logs = QDir(programFolder).entryList({"*.LOG"}, QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    QFile log(programFolder + logs.first());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(log.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines.first().endsWith("\tStart...")) << lines.first().toStdString();
+    EXPECT_GE(lines.indexOf(QRegularExpression("\tActiveX-Anfrage: GetSystemInfo VUV-PFAD$")), 0);
+    EXPECT_TRUE(lines.last().endsWith("\tEnde...")) << lines.last().toStdString();
+    qunsetenv("TESSARIN_HOME");
+    qunsetenv("TESSARIN_WELCOME_MS");
+}
+
+TEST(ProgramRun, TheUnregisterSwitchRemovesTheEntriesAndStartsNoWindow) {
+    tessarin::win::PrivateRegistry registry;
+    const auto run = runProgram("tessarin", {"-unregserver"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(registry.store().openKey(tessarin::win::RootClassesRoot, "Tessarin2000.Application"),
+              tessarin::win::StatusFileNotFound);
+    const auto registering = runProgram("tessarin", {"-RegServer"});
+    EXPECT_EQ(registering.exitCode, 0);
+    EXPECT_EQ(registry.store().openKey(tessarin::win::RootClassesRoot, "Tessarin2000.Application"),
+              tessarin::win::StatusSuccess);
+}
