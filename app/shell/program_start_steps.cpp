@@ -18,12 +18,16 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
 
 namespace {
+
+// How far the start has come, for the start-up benchmark.
+Q_LOGGING_CATEGORY(startLog, "tessarin.start", QtWarningMsg)
 
 const QString windowKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Fenster");
 const QString projectsKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Projekte");
@@ -70,6 +74,7 @@ void ProgramStartSteps::showWelcome(const QString& title, const QString& version
     welcome_->setTXTACTION(action);
     welcome_->SHOW(3);
     welcome_->repaint();
+    qCInfo(startLog) << "welcome shown";
 }
 
 void ProgramStartSteps::setWelcomeAction(const QString& action) {
@@ -227,6 +232,7 @@ void ProgramStartSteps::showMainWindow() {
 
 void ProgramStartSteps::openProjectExplorer() {
     tessarin::gui::dispatchCommand(mainWindow_, QStringLiteral("DATEIPROJEKTEXPLORER"));
+    qCInfo(startLog) << "main window ready";
 }
 
 int ProgramStartSteps::runEventLoop() {

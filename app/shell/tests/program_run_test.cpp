@@ -86,7 +86,7 @@ TEST(ProgramRun, ServesAutomationHandsASecondStartOverAndQuitsOrderly) {
     const QStringList lines = QString::fromLatin1(log.readAll()).split("\r\n", Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 3);
     EXPECT_TRUE(lines.first().endsWith("\tStart...")) << lines.first().toStdString();
-    EXPECT_GE(lines.indexOf(QRegularExpression("\tActiveX-Anfrage: GetSystemInfo VUV-PFAD$")), 0);
+    EXPECT_GE(lines.indexOf(QRegularExpression(".*\tActiveX-Anfrage: GetSystemInfo VUV-PFAD")), 0);
     EXPECT_TRUE(lines.last().endsWith("\tEnde...")) << lines.last().toStdString();
     qunsetenv("TESSARIN_HOME");
     qunsetenv("TESSARIN_WELCOME_MS");
