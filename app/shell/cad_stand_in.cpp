@@ -2,8 +2,6 @@
 
 #include "ipc/automation_client.h"
 #include "ipc/registry_classes_root.h"
-#include "win/registry_store.h"
-#include "win/win_status.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,10 +14,9 @@ const QString CadStandIn::executableName = QStringLiteral("tessarin-cadhost");
 
 namespace {
 
-// The stand-in serves the current release under this class id; its own
-// registration writes the same keys.
-const QString standInClassId = QStringLiteral("{CDA2B677-F487-407C-8E3A-327398C81E50}");
-const QString standInRelease = QStringLiteral("15");
+// Registering writes a few registry keys; anything longer is a stand-in
+// that hangs.
+constexpr int registrationTimeoutMs = 30000;
 
 } // namespace
 
@@ -41,29 +38,19 @@ bool CadStandIn::registerWhenMissing(const QString& binFolder) {
     if (ipc::AutomationClient(classesRoot).classIdOf(progId) || !QFileInfo(program).isExecutable()) {
         return true;
     }
-    using win::RegistryKeyData;
-    using win::RegistryValue;
-    const auto key = [](const QString& path, const QString& value) {
-        return RegistryKeyData{win::RootClassesRoot, path, {{QString(), RegistryValue::string(value)}}};
-    };
-    const QString versionedProgId = progId + QLatin1Char('.') + standInRelease;
-    const QString classKey = QStringLiteral("CLSID\\") + standInClassId;
-    // Quoted, so that a folder with blanks stays one argument.
-    const QString command =
-        QLatin1Char('"') + program + QStringLiteral("\" /Automation --release ") + standInRelease;
-    const QList<RegistryKeyData> keys = {
-        key(versionedProgId, QStringLiteral("AutoCAD Drawing")),
-        key(versionedProgId + QStringLiteral("\\CLSID"), standInClassId),
-        key(progId, QStringLiteral("AutoCAD Drawing")),
-        key(progId + QStringLiteral("\\CLSID"), standInClassId),
-        key(progId + QStringLiteral("\\CurVer"), versionedProgId),
-        key(classKey, QStringLiteral("AutoCAD Application")),
-        key(classKey + QStringLiteral("\\LocalServer32"), command),
-        key(classKey + QStringLiteral("\\ProgID"), versionedProgId),
-        key(classKey + QStringLiteral("\\VersionIndependentProgID"), progId),
-    };
-    win::RegistryStore store;
-    return store.writeTree(keys) == win::StatusSuccess;
+    // The stand-in writes its own entries, in the layout it serves under.
+    QProcess registration;
+    registration.setProgram(program);
+    registration.setArguments({QStringLiteral("--register")});
+    registration.setStandardInputFile(QProcess::nullDevice());
+    registration.setStandardOutputFile(QProcess::nullDevice());
+    registration.start();
+    if (!registration.waitForFinished(registrationTimeoutMs)) {
+        registration.kill();
+        registration.waitForFinished();
+        return false;
+    }
+    return registration.exitStatus() == QProcess::NormalExit && registration.exitCode() == 0;
 }
 
 } // namespace tessarin::shell

@@ -2,7 +2,7 @@
 // The CAD program the system drives is found as "AutoCAD.Application" in
 // HKEY_CLASSES_ROOT. On a machine without one, the stand-in that comes with
 // the program ("tessarin-cadhost" beside the program's executable) is
-// registered there, with the class id and command it serves under.
+// registered there: it writes its own entries when asked with "--register".
 #include <QString>
 
 namespace tessarin::shell {
@@ -17,8 +17,8 @@ public:
     static QString registeredFolder();
 
     // Registers the stand-in in `binFolder` when no CAD program is
-    // registered and the stand-in is there. False only when the registry
-    // refused the keys.
+    // registered and the stand-in is there. False only when its
+    // registration failed.
     static bool registerWhenMissing(const QString& binFolder);
 };
 

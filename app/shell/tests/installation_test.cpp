@@ -18,6 +18,7 @@
 #include "utility/ini_filespec.h"
 #include "win/profile.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -50,18 +51,12 @@ protected:
 
     QString home() const { return temp_.filePath(QStringLiteral("home")); }
     QString vuvFolder() const { return home() + QStringLiteral("/VUV/"); }
+    // A folder without a stand-in: nothing is registered from it.
     QString bin() const { return temp_.filePath(QStringLiteral("bin")); }
     QString installed(const QString& name) const { return vuvFolder() + name; }
 
-    // A stand-in CAD program in the bin folder: any executable file will do,
-    // nothing starts it here.
-    void placeStandIn() const {
-        QFile program(QDir(bin()).filePath(shell::CadStandIn::executableName));
-        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
-        program.write("#!/bin/sh\n");
-        program.close();
-        program.setPermissions(program.permissions() | QFile::ExeOwner);
-    }
+    // The real stand-in CAD program, built beside the tests.
+    QString standInFolder() const { return QCoreApplication::applicationDirPath(); }
 
     // Every file below the home with its time and its bytes.
     std::map<QString, QString> snapshot() const {
@@ -104,8 +99,7 @@ protected:
 };
 
 TEST_F(Installation, TheFirstStartCreatesEverythingAndASecondStartChangesNothing) {
-    placeStandIn();
-    const shell::InstallationResult first = ensureInstallation(vuvFolder(), bin());
+    const shell::InstallationResult first = ensureInstallation(vuvFolder(), standInFolder());
     ASSERT_TRUE(first.ok) << first.message.toStdString();
     EXPECT_EQ(first.exitCode(), 0);
     for (const char* name : {"Kardune.INI", "DATABASE.DBF", "STRUCTURE.DBF", "INDEX.DBF", "VKRX.DBF",
@@ -120,14 +114,13 @@ TEST_F(Installation, TheFirstStartCreatesEverythingAndASecondStartChangesNothing
               QStringList({QStringLiteral("SYS"), QStringLiteral("VUV")}));
 
     const auto before = snapshot();
-    const shell::InstallationResult second = ensureInstallation(vuvFolder(), bin());
+    const shell::InstallationResult second = ensureInstallation(vuvFolder(), standInFolder());
     EXPECT_TRUE(second.ok) << second.message.toStdString();
     EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(Installation, TheSettingsANewOfficeStartsWith) {
-    placeStandIn();
-    ASSERT_TRUE(ensureInstallation(vuvFolder(), bin()).ok);
+    ASSERT_TRUE(ensureInstallation(vuvFolder(), standInFolder()).ok);
     const QString ini = installed(QStringLiteral("Kardune.INI"));
     struct Entry {
         const char* section;
@@ -141,7 +134,7 @@ TEST_F(Installation, TheSettingsANewOfficeStartsWith) {
         {"System", "LoadMap", "1"},
         {"Start", "Blue", "255"},
         {"Start", "FontGreen", "224"},
-        {"Verzeichnisse", "AutoCAD", QDir::toNativeSeparators(bin())},
+        {"Verzeichnisse", "AutoCAD", QDir::toNativeSeparators(standInFolder())},
         {"ACAD", "Profil", "Kardune Tessarin"},
         {"PROJEKTE", "NEU_NUMMER", "1"},
         {"Allgemein", "Beenden_Bestätigen", "1"},
@@ -156,8 +149,7 @@ TEST_F(Installation, TheSettingsANewOfficeStartsWith) {
 }
 
 TEST_F(Installation, TheStandInIsRegisteredOnlyWhereNoCadProgramIs) {
-    placeStandIn();
-    ASSERT_TRUE(ensureInstallation(vuvFolder(), bin()).ok);
+    ASSERT_TRUE(ensureInstallation(vuvFolder(), standInFolder()).ok);
     const ipc::RegistryClassesRoot classesRoot;
     const std::optional<QString> classId =
         ipc::AutomationClient(classesRoot).classIdOf("AutoCAD.Application");
@@ -165,13 +157,14 @@ TEST_F(Installation, TheStandInIsRegisteredOnlyWhereNoCadProgramIs) {
     const std::optional<QString> command =
         classesRoot.defaultValue(QStringLiteral("CLSID\\") + *classId + QStringLiteral("\\LocalServer32"));
     ASSERT_TRUE(command);
-    EXPECT_EQ(QProcess::splitCommand(*command).value(0), QDir(bin()).filePath("tessarin-cadhost"));
+    EXPECT_EQ(QProcess::splitCommand(*command).value(0), QDir(standInFolder()).filePath("tessarin-cadhost"));
 
-    // Another CAD program registered before stays as it is.
-    QTemporaryDir otherBin;
-    QFile::copy(QDir(bin()).filePath("tessarin-cadhost"), QDir(otherBin.path()).filePath("tessarin-cadhost"));
-    ASSERT_TRUE(ensureInstallation(vuvFolder(), otherBin.path()).ok);
-    EXPECT_EQ(shell::CadStandIn::registeredFolder(), bin());
+    // A CAD program registered before stays as it is.
+    const QString other = temp_.filePath(QStringLiteral("other"));
+    QDir().mkpath(other);
+    ASSERT_TRUE(QFile::copy(QDir(standInFolder()).filePath("tessarin-cadhost"), other + "/tessarin-cadhost"));
+    ASSERT_TRUE(ensureInstallation(vuvFolder(), other).ok);
+    EXPECT_EQ(shell::CadStandIn::registeredFolder(), standInFolder());
 }
 
 TEST_F(Installation, WithoutAStandInNothingIsRegistered) {
