@@ -2,10 +2,10 @@
 
 #include "catalogue/db_fl_bil.h"
 #include "catalogue/db_fl_bil_def.h"
-#include "shell/pending_services.h"
+#include "shell/memory_display.h"
 
 void CHKFLBILINDEX() {
     dbFlBil().Close();
     dbFlBilDef().Close();
-    pending::stubMemoryCheck();
+    tessarin::shell::MEMCHECK(QStringLiteral("CHKFLBILINDEX"), __LINE__);
 }

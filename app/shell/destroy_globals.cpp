@@ -1,9 +1,13 @@
 #include "shell/destroy_globals.h"
 
 #include "fennick/named_globals.h"
-#include "shell/pending_services.h"
+#include "shell/common_helpers.h"
+#include "shell/init_globals.h"
 
 void DESTROYGLOBALS() {
-    pending::stubReleaseGlobals();
+    // A second call finds the log closed and writes no second end line.
+    if (tessarin::shell::programState().log)
+        tessarin::shell::LOGGING(QStringLiteral("Ende..."));
+    tessarin::shell::releaseProgramState();
     AxitGlobal();
 }

@@ -11,6 +11,8 @@
 #include "shell/automation_message.h"
 #include "shell/automation_registration.h"
 #include "shell/command_line_switches.h"
+#include "shell/common_helpers.h"
+#include "shell/my_shell_window.h"
 #include "shell/pending_services.h"
 #include "shell/program_start_steps.h"
 #include "shell/start_sequence.h"
@@ -31,7 +33,7 @@ QString normalised(const QString& text) {
 }
 
 void logRequest(const QString& text) {
-    pending::stubLogging(QStringLiteral("ActiveX-Anfrage: ") + text);
+    tessarin::shell::LOGGING(QStringLiteral("ActiveX-Anfrage: ") + text);
 }
 
 } // namespace
@@ -172,9 +174,10 @@ QObject* JOP2000::QUIT() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (auto* window = qobject_cast<pending::StubShellWindow*>(mainWindow_.data()))
-                window->closeWithoutQuestion();
-            else
+            if (auto* window = qobject_cast<MYSHELLWINDOW*>(mainWindow_.data())) {
+                window->setEndeOhneFrage(true);
+                window->close();
+            } else
                 QCoreApplication::exit(0);
         },
         Qt::QueuedConnection);

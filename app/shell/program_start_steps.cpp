@@ -1,15 +1,19 @@
 #include "shell/program_start_steps.h"
 
-#include "fennick/menu_items.h"
+#include "cadlink/cad_start.h"
 #include "fennick/named_globals.h"
 #include "fennick/program_folder.h"
 #include "fennick/registry_functions.h"
-#include "gui/command_dispatch.h"
 #include "gui/message_service.h"
 #include "shell/chk_flbil_index.h"
+#include "shell/common_helpers.h"
 #include "shell/destroy_globals.h"
+#include "shell/init_globals.h"
 #include "shell/jop2000.h"
+#include "shell/main_window_geometry.h"
+#include "shell/my_shell_window.h"
 #include "shell/pending_services.h"
+#include "shell/program_cad_link.h"
 #include "shell/version_text.h"
 #include "shell/wdta_welcome.h"
 #include "tables/chk_projekt_db.h"
@@ -17,27 +21,15 @@
 #include "win/local_time.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QLoggingCategory>
-#include <QMenu>
-#include <QMenuBar>
 #include <QScreen>
-#include <QStatusBar>
 
 namespace {
 
 // How far the start has come, for the start-up benchmark.
 Q_LOGGING_CATEGORY(startLog, "tessarin.start", QtWarningMsg)
 
-const QString windowKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Fenster");
 const QString projectsKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Projekte");
-
-QAction* actionOf(const QWidget* menu, const QString& command, int id) {
-    for (const MenuItem& item : MenuItems(menu))
-        if (command.isEmpty() ? item.id == id : NameSym(item.item) == command)
-            return item.item;
-    return nullptr;
-}
 
 } // namespace
 
@@ -54,15 +46,17 @@ void ProgramStartSteps::prepareRuntime() {
 }
 
 void ProgramStartSteps::createMainWindow(const QString& caption) {
-    auto* window = new pending::StubShellWindow(&application_);
+    auto* window = new MYSHELLWINDOW(&application_);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setCadLink(std::make_unique<tessarin::shell::ProgramCadLink>());
+    window->setReleaseGlobals(DESTROYGLOBALS);
     window->setWindowTitle(caption);
     mainWindow_ = window;
     application_.setMainWindow(window);
 }
 
 void ProgramStartSteps::publishStatusBar() {
-    SetGlobalObject(QStringLiteral("OSTATUSBAR"), mainWindow_->statusBar());
+    SetGlobalObject(QStringLiteral("OSTATUSBAR"), mainWindow_->StatusBar());
 }
 
 QString ProgramStartSteps::startVersionText() {
@@ -95,11 +89,12 @@ void ProgramStartSteps::checkBalanceIndexes() {
 }
 
 void ProgramStartSteps::initGlobals() {
-    pending::stubInitGlobals();
+    tessarin::shell::setCadStart(ACADSTART);
+    tessarin::shell::INITGLOBALS();
 }
 
 void ProgramStartSteps::log(const QString& line) {
-    pending::stubLogging(line);
+    tessarin::shell::LOGGING(line);
 }
 
 QString ProgramStartSteps::programFolder() {
@@ -115,15 +110,14 @@ void ProgramStartSteps::installErrorHandler() {
 }
 
 void ProgramStartSteps::startDdeServer() {
-    mainWindow_->setProperty("ODDESERVER",
-                             QVariant::fromValue(pending::stubCreateVkrxDdeServer(mainWindow_)));
+    // The stub is no VKRX_DDESERVER, so the window does not take it as its
+    // ODDESERVER; it lives as the window's child until the real one is there.
+    pending::stubCreateVkrxDdeServer(mainWindow_);
 }
 
 WindowGeometry ProgramStartSteps::storedGeometry() {
-    return {RegistryReadInt(CU, windowKey, QStringLiteral("X")),
-            RegistryReadInt(CU, windowKey, QStringLiteral("Y")),
-            RegistryReadInt(CU, windowKey, QStringLiteral("Breite")),
-            RegistryReadInt(CU, windowKey, QStringLiteral("Hoehe"))};
+    const QRect stored = tessarin::shell::loadMainWindowGeometry();
+    return {stored.x(), stored.y(), stored.width(), stored.height()};
 }
 
 void ProgramStartSteps::setApplicationIcon() {
@@ -131,8 +125,8 @@ void ProgramStartSteps::setApplicationIcon() {
 }
 
 void ProgramStartSteps::enableStatusBar(const QString& permanentText) {
-    mainWindow_->statusBar()->show();
-    mainWindow_->statusBar()->showMessage(permanentText);
+    mainWindow_->StatusBar()->show();
+    mainWindow_->StatusBar()->setPermanentText(permanentText);
 }
 
 QString ProgramStartSteps::today() {
@@ -140,7 +134,7 @@ QString ProgramStartSteps::today() {
 }
 
 QString ProgramStartSteps::mapVersion() {
-    return pending::stubMapVersion();
+    return GETMAPVERSION();
 }
 
 QString ProgramStartSteps::programVersion() {
@@ -148,10 +142,8 @@ QString ProgramStartSteps::programVersion() {
 }
 
 void ProgramStartSteps::addStatusItem(const QString& name, int width, const QString& text) {
-    auto* item = new QLabel(text, mainWindow_->statusBar());
-    item->setObjectName(name);
-    item->setMinimumWidth(width);
-    mainWindow_->statusBar()->addPermanentWidget(item);
+    mainWindow_->StatusBar()->addItem(name, width);
+    mainWindow_->StatusBar()->setItemText(name, text);
 }
 
 void ProgramStartSteps::placeMainWindow(const WindowGeometry& geometry, const QString& caption) {
@@ -169,34 +161,25 @@ QString ProgramStartSteps::recentProject(int number) {
 }
 
 void ProgramStartSteps::insertMenuItem(const MenuInsertion& item) {
-    QMenuBar* menuBar = mainWindow_->menuBar();
-    QAction* before = actionOf(menuBar, item.beforeCommand, item.beforeId);
-    if (!before)
+    tessarin::shell::ShellMenu* menu = mainWindow_->Menu();
+    // The item to insert before is looked up anew each time.
+    const int before = item.beforeCommand.isEmpty() ? item.beforeId : menu->idOfCommand(item.beforeCommand);
+    if (before == 0)
         return;
-    QMenu* menu = nullptr;
-    for (QObject* owner : before->associatedObjects())
-        if ((menu = qobject_cast<QMenu*>(owner)))
-            break;
-    if (!menu)
-        return;
-    if (item.id == -1) {
+    if (item.id == -1)
         menu->insertSeparator(before);
-        return;
-    }
-    auto* action = new QAction(item.caption, menu);
-    action->setStatusTip(item.description);
-    tessarin::gui::setCommandName(action, item.command);
-    SetMenuItemId(action, item.id);
-    menu->insertAction(before, action);
+    else
+        menu->insertItem(item.id, item.caption, item.command, item.description, before);
 }
 
 void ProgramStartSteps::disableCommand(const QString& command) {
-    if (QAction* action = actionOf(mainWindow_->menuBar(), command, 0))
-        action->setEnabled(false);
+    tessarin::shell::ShellMenu* menu = mainWindow_->Menu();
+    if (const int id = menu->idOfCommand(command))
+        menu->setItemEnabled(id, false);
 }
 
 void ProgramStartSteps::clearActiveProject() {
-    mainWindow_->setProperty("AKTIVESPROJEKT", QString());
+    mainWindow_->setAKTIVESPROJEKT(QString());
 }
 
 bool ProgramStartSteps::checkProjectTable() {
@@ -231,7 +214,7 @@ void ProgramStartSteps::showMainWindow() {
 }
 
 void ProgramStartSteps::openProjectExplorer() {
-    tessarin::gui::dispatchCommand(mainWindow_, QStringLiteral("DATEIPROJEKTEXPLORER"));
+    pending::stubOpenProjectExplorer(mainWindow_);
     qCInfo(startLog) << "main window ready";
 }
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 class JOP2000;
-class QMainWindow;
+class MYSHELLWINDOW;
 class WDTAWELCOME;
 
 class ProgramStartSteps : public StartSteps {
@@ -53,6 +53,6 @@ public:
 
 private:
     JOP2000& application_;
-    QPointer<QMainWindow> mainWindow_;
+    QPointer<MYSHELLWINDOW> mainWindow_;
     std::unique_ptr<WDTAWELCOME> welcome_;
 };

@@ -1,11 +1,10 @@
 #include "shell/start.h"
 
-#include "fennick/program_folder.h"
 #include "gui/german_translations.h"
 #include "gui/message_service.h"
 #include "shell/clsid_jop2000.h"
+#include "shell/installation.h"
 #include "shell/jop2000.h"
-#include "shell/pending_services.h"
 
 #include <QApplication>
 
@@ -17,12 +16,11 @@ int START(int argc, char** argv) {
     application.INIT();
     if (application.REGISTRATIONEXIT() || application.attachedToRunning())
         return 0;
-    if (!pending::stubEnsureInstallation()) {
-        tessarin::gui::MessageService::instance().error(
-            QStringLiteral("Programmstart"),
-            QStringLiteral("Der Programmordner %1 kann nicht angelegt werden.")
-                .arg(tessarin::fennick::programFolder()));
-        return 1;
+    const tessarin::shell::InstallationResult installation = tessarin::shell::ensureInstallation();
+    if (!installation.ok) {
+        tessarin::gui::MessageService::instance().error(QStringLiteral("Programmstart"),
+                                                        installation.message);
+        return installation.exitCode();
     }
     const int exitCode = application.START();
     application.shutDownComponent();

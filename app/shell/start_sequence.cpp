@@ -1,6 +1,6 @@
 #include "shell/start_sequence.h"
 
-#include <algorithm>
+#include "shell/main_window_geometry.h"
 
 namespace {
 
@@ -10,8 +10,9 @@ const QString quitCommand = QStringLiteral("AUSIS");
 } // namespace
 
 WindowGeometry StartSequence::withMinimums(const WindowGeometry& stored) {
-    return {std::max(stored.x, 0), std::max(stored.y, 0), std::max(stored.width, 640),
-            std::max(stored.height, 480)};
+    const QRect clamped =
+        tessarin::shell::clampedMainWindowGeometry(QRect(stored.x, stored.y, stored.width, stored.height));
+    return {clamped.x(), clamped.y(), clamped.width(), clamped.height()};
 }
 
 int StartSequence::run() {

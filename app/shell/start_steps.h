@@ -39,7 +39,7 @@ public:
     virtual QString currentFolder() = 0;
     virtual void installErrorHandler() = 0;
     virtual void startDdeServer() = 0;
-    // The stored values as they are, 0 for a missing one.
+    // The stored place; a missing value counts as 0.
     virtual WindowGeometry storedGeometry() = 0;
     virtual void setApplicationIcon() = 0;
     virtual void enableStatusBar(const QString& permanentText) = 0;

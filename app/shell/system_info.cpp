@@ -1,7 +1,7 @@
 #include "shell/system_info.h"
 
 #include "fennick/program_folder.h"
-#include "shell/pending_services.h"
+#include "shell/project_key.h"
 
 QString systemInfo(const QString& key, const QString& activeProject) {
     if (key == QLatin1String("LAUFWERK"))
@@ -13,6 +13,6 @@ QString systemInfo(const QString& key, const QString& activeProject) {
             return tessarin::fennick::siblingFolder(QString::fromLatin1(sibling));
     }
     if (key == QLatin1String("AKTIVES-PROJEKT"))
-        return pending::stubProjectKey(activeProject);
+        return tessarin::shell::projectKey(activeProject);
     return QString();
 }

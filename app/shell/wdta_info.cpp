@@ -1,9 +1,9 @@
 #include "shell/wdta_info.h"
 
 #include "fennick/program_folder.h"
+#include "shell/common_helpers.h"
 #include "shell/copyright_notice.h"
 #include "shell/orlo_animation.h"
-#include "shell/pending_services.h"
 #include "shell/version_text.h"
 #include "tables/table_folder.h"
 #include "utility/maker_contact.h"
@@ -14,13 +14,13 @@ WDTAINFO::WDTAINFO(QWidget* owner) : QDialog(owner) {
     setupUi(this);
     setWindowTitle(QStringLiteral("Über Kardune Tessarin"));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("help-about")));
-    pending::stubLogging(QStringLiteral("Show wdtaInfo"));
+    tessarin::shell::LOGGING(QStringLiteral("Show wdtaInfo"));
     const QString arxFile = tessarin::tables::fileIn(tessarin::fennick::siblingFolder(QStringLiteral("PRG")),
                                                      QStringLiteral("TESSARIN.ARX"));
     const QFileInfo arx(arxFile);
     const QString arxDate = arx.exists() ? arx.lastModified().date().toString(QStringLiteral("dd.MM.yyyy"))
                                          : QStringLiteral("  .  .    ");
-    pending::stubLogging(QStringLiteral("Show wdtaInfo - x"));
+    tessarin::shell::LOGGING(QStringLiteral("Show wdtaInfo - x"));
     FT_VERSION->setText(QStringLiteral("Version: ") + GETVERSION());
     FTDETAIL->setText(QStringLiteral("DB: 15.18.05 CAD: ") + arxDate);
     FT_COPYRIGHT->setText(copyrightNotice());
@@ -32,7 +32,7 @@ WDTAINFO::WDTAINFO(QWidget* owner) : QDialog(owner) {
     FTINTERNET->setText(contact.onlineService);
     FTEMAIL->setText(contact.email);
     TXT9->setText(QStringLiteral("Entwicklung: Orlo Planungssoftware"));
-    pending::stubLogging(QStringLiteral("Show wdtaInfo - y"));
+    tessarin::shell::LOGGING(QStringLiteral("Show wdtaInfo - y"));
     playOrloAnimation(SUBLOGO);
     connect(PBOK, &QPushButton::clicked, this, &WDTAINFO::PBOK_clicked);
 }

@@ -4,6 +4,8 @@
 #include "ipc/bus_names.h"
 #include "ipc/tests/test_process.h"
 #include "shell/clsid_jop2000.h"
+#include "shell/installation.h"
+#include "utility/ini_filespec.h"
 #include "win/tests/private_registry.h"
 #include "win/win_status.h"
 
@@ -12,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -47,11 +50,14 @@ TEST(ProgramRun, ServesAutomationHandsASecondStartOverAndQuitsOrderly) {
     tessarin::win::PrivateRegistry registry;
     QTemporaryDir home;
     const QString programFolder = home.filePath("VUV") + "/";
-    ASSERT_TRUE(QDir().mkpath(programFolder));
-    QFile ini(programFolder + "Kardune.INI");
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[System]\r\nLogging=1\r\n");
-    ini.close();
+    // The installation as a first start makes it, then with the log on and
+    // no CAD program to start.
+    const tessarin::shell::InstallationResult installed =
+        tessarin::shell::ensureInstallation(programFolder, QFileInfo(binPath("tessarin")).path());
+    ASSERT_TRUE(installed.ok) << installed.message.toStdString();
+    IniFileSpec(programFolder + "Kardune.INI")
+        .WriteInt("System", "Logging", 1)
+        .WriteString("System", "LoadMap", "0");
     qputenv("TESSARIN_HOME", QFile::encodeName(programFolder));
     qputenv("TESSARIN_WELCOME_MS", "0");
     const QString busName = tessarin::ipc::automationBusName(CLSID_JOP2000().toString());
@@ -85,7 +91,8 @@ TEST(ProgramRun, ServesAutomationHandsASecondStartOverAndQuitsOrderly) {
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromLatin1(log.readAll()).split("\r\n", Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 3);
-    EXPECT_TRUE(lines.first().endsWith("\tStart...")) << lines.first().toStdString();
+    // The CAD link may log while the globals are set up, before "Start...".
+    EXPECT_GE(lines.indexOf(QRegularExpression(".*\tStart\\.\\.\\.")), 0) << lines.first().toStdString();
     EXPECT_GE(lines.indexOf(QRegularExpression(".*\tActiveX-Anfrage: GetSystemInfo VUV-PFAD")), 0);
     EXPECT_TRUE(lines.last().endsWith("\tEnde...")) << lines.last().toStdString();
     qunsetenv("TESSARIN_HOME");
