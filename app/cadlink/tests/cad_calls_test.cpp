@@ -163,7 +163,7 @@ TEST(SideEffects, ABusyCadProgramGetsTheCommandOnceItTakesCalls) {
     cad.setStandInOption(QStringLiteral("BUSY"), QStringLiteral("1"));
     cad.attach();
     ACADCMD(QStringLiteral("_regen "));
-    EXPECT_EQ(cad.journal(QStringLiteral("COMMAND")), QStringList(QStringLiteral("COMMAND \"_regen \"")));
+    EXPECT_EQ(cad.commandsRun(1), QStringList(QStringLiteral("COMMAND \"_regen \"")));
 }
 
 TEST_P(Calls, UnloadArxNormalisesNames) {

@@ -8,9 +8,12 @@
 #include "private_session_bus.h"
 #include "win/registry_store.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 
 namespace tessarin::cadlink::test {
 
@@ -75,6 +78,18 @@ QStringList CadFixture::journal(const QString& prefix) const {
             lines << line;
     }
     return lines;
+}
+
+QStringList CadFixture::commandsRun(qsizetype expected) const {
+    const QString prefix = QStringLiteral("COMMAND ");
+    QDeadlineTimer patience(10'000);
+    QStringList commands = journal(prefix);
+    while (commands.size() < expected && !patience.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+        commands = journal(prefix);
+    }
+    return commands;
 }
 
 void CadFixture::clearJournal() {

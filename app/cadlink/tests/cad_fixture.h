@@ -29,6 +29,10 @@ public:
     QStringList journal() const;
     // Journal lines that begin with `prefix`.
     QStringList journal(const QString& prefix) const;
+    // The commands the stand-in has run, once it has run at least `expected`
+    // of them: it runs a sent command after the call has returned, so the
+    // journal line may come a moment after the sender went on.
+    QStringList commandsRun(qsizetype expected) const;
     void clearJournal();
 
     // A user profile of the stand-in, in its registry keys of the release.

@@ -106,7 +106,7 @@ TEST_P(BothReleases, StartRunsItsCommandsAndPublishesTheApplication) {
     EXPECT_TRUE(cadLink().cadProgramPresent);
     EXPECT_EQ(cadLink().GCACADVER, r14() ? QStringLiteral("14.01") : QStringLiteral("15.0"));
     EXPECT_EQ(GetGlobal(QStringLiteral("OACAD")).value<tessarin::ipc::AutomationObject>(), cadLink().GOACAD);
-    EXPECT_EQ(cad.journal(QStringLiteral("COMMAND ")),
+    EXPECT_EQ(cad.commandsRun(2),
               QStringList({QStringLiteral("COMMAND \"(vl-load-all \\\"tessarin.vlx\\\") \""),
                            QStringLiteral("COMMAND \"(C:MENUINIT) \"")}));
     EXPECT_EQ(ACADGETPROPERTY(CadProperty::VISIBLE), QVariant(false));
@@ -130,7 +130,7 @@ TEST(AcadStart, Release14RestartsOnceAfterExtendingTheSupportPath) {
     EXPECT_EQ(captions,
               QStringList({QStringLiteral("AutoCAD Support-Pfad"), QStringLiteral("AutoCAD Supportpfad")}));
     EXPECT_TRUE(CHKOLEOPEN());
-    EXPECT_EQ(cad.journal(QStringLiteral("COMMAND \"(C:MENUINIT)")).size(), 1);
+    EXPECT_EQ(cad.commandsRun(2).filter(QStringLiteral("(C:MENUINIT)")).size(), 1);
 }
 
 TEST(AcadStart, LoadMapZeroAttachesNothingAndWaitsForNothing) {
