@@ -1,5 +1,7 @@
 #include "dwg_layout.h"
 
+#include "dwg/preview_section.h"
+
 namespace tessarin::cadhost::dwg {
 
 namespace {
@@ -14,13 +16,11 @@ QByteArray bytesOf(std::initializer_list<unsigned char> values) {
 } // namespace
 
 QByteArray previewStartSentinel() {
-    return bytesOf(
-        {0x1F, 0x25, 0x6D, 0x07, 0xD4, 0x36, 0x28, 0x28, 0x9D, 0x57, 0xCA, 0x3F, 0x9D, 0x44, 0x10, 0x2B});
+    return tessarin::dwg::previewStartSentinel();
 }
 
 QByteArray previewEndSentinel() {
-    return bytesOf(
-        {0xE0, 0xDA, 0x92, 0xF8, 0x2B, 0xC9, 0xD7, 0xD7, 0x62, 0xA8, 0x35, 0xC0, 0x62, 0xBB, 0xEF, 0xD4});
+    return tessarin::dwg::previewEndSentinel();
 }
 
 QByteArray figuresStartSentinel() {

@@ -14,13 +14,12 @@ class DwgReader {
 public:
     // Nothing when the bytes are no DWG file ("AC10..." at the start).
     static std::optional<Drawing> read(const QByteArray& bytes);
-    // The preview image; a null image when the file has none that can be
-    // read (no seeker, no sentinel, an entry past the end, no image entry).
+    // The preview image, read as the program's preview controls read it; a
+    // null image when the file has none that can be read.
     static QImage preview(const QByteArray& bytes);
 
 private:
     static std::optional<Drawing> ownFigures(const QByteArray& bytes);
-    static QImage imageOfDib(const QByteArray& dib);
 };
 
 } // namespace tessarin::cadhost

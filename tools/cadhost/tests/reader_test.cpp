@@ -19,7 +19,7 @@ using namespace tessarin::cadhost;
 namespace {
 
 QByteArray testData(const char* name) {
-    QFile file(QStringLiteral(TESSARIN_SOURCE_DIR "/tools/cadhost/tests/data/") + QLatin1String(name));
+    QFile file(QStringLiteral(TESSARIN_SOURCE_DIR "/platform/dwg/tests/data/") + QLatin1String(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return file.readAll();
 }

@@ -1,0 +1,53 @@
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    QByteArray errors;
+};
+
+ToolRun runTool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral(TESSARIN_BIN_DIR "/tessarin-dwgpreview"), arguments);
+    EXPECT_TRUE(tool.waitForFinished(30000));
+    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1, tool.readAllStandardError()};
+}
+
+QString drawing(const char* name) {
+    return QStringLiteral(TESSARIN_SOURCE_DIR "/platform/dwg/tests/data/") + QLatin1String(name);
+}
+
+} // namespace
+
+TEST(DwgPreviewTool, WritesThePreviewAsPng) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("preview.png"));
+    const ToolRun run = runTool({drawing("r2004_hatchg.dwg"), out});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QImage expected(drawing("expected/r2004_hatchg.png"));
+    QImage written;
+    ASSERT_TRUE(written.load(out, "PNG"));
+    EXPECT_EQ(written.convertToFormat(QImage::Format_ARGB32),
+              expected.convertToFormat(QImage::Format_ARGB32));
+}
+
+TEST(DwgPreviewTool, SaysNoPreviewAndWritesNothing) {
+    QTemporaryDir dir;
+    for (const char* name : {"r2018_nopreview.dwg", "r2000_truncated.dwg", "missing.dwg"}) {
+        SCOPED_TRACE(name);
+        const QString out = dir.filePath(QStringLiteral("preview.png"));
+        const ToolRun run = runTool({drawing(name), out});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.errors.trimmed(), "no preview");
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+TEST(DwgPreviewTool, RefusesAWrongCommandLine) {
+    EXPECT_NE(runTool({drawing("r2000_sample.dwg")}).exitCode, 0);
+}
