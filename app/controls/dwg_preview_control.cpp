@@ -1,0 +1,63 @@
+#include "controls/dwg_preview_control.h"
+
+#include "dwg/dwg_preview_reader.h"
+
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSaveFile>
+
+namespace tessarin::controls {
+
+DwgPreviewControl::DwgPreviewControl(QWidget* parent) : QWidget(parent) {
+    setMinimumSize(16, 16);
+}
+
+void DwgPreviewControl::setDwgName(const QString& path) {
+    dwgName_ = path;
+    preview_ = path.isEmpty() ? QImage() : dwg::DwgPreviewReader::readFile(path);
+    update();
+}
+
+void DwgPreviewControl::setAllowScale(bool allow) {
+    allowScale_ = allow;
+    update();
+}
+
+void DwgPreviewControl::setBackColor(const QColor& color) {
+    backColor_ = color;
+    update();
+}
+
+bool DwgPreviewControl::saveBitmap(const QString& path) const {
+    if (preview_.isNull())
+        return false;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && preview_.save(&file, "BMP") && file.commit();
+}
+
+void DwgPreviewControl::showAbout() {
+    QMessageBox::about(this, QStringLiteral("Zeichnungsvorschau"),
+                       QStringLiteral("Zeigt das Vorschaubild einer Zeichnungsdatei (DWG)."));
+}
+
+void DwgPreviewControl::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), backColor_);
+    if (preview_.isNull())
+        return;
+    QRect target(QPoint(), preview_.size());
+    if (allowScale_) {
+        target.setSize(preview_.size().scaled(size(), Qt::KeepAspectRatio));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    }
+    target.moveCenter(rect().center());
+    painter.drawImage(target, preview_);
+}
+
+void DwgPreviewControl::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+} // namespace tessarin::controls
