@@ -24,11 +24,14 @@ template <typename T> T* makeByName(const QString& className, QWidget* owner) {
 
 MyExplorer::MyExplorer(QWidget* owner, bool labels, const QString& treeViewClass,
                        const QString& listViewClass)
-    : QWidget(owner, owner != nullptr ? Qt::Window : Qt::WindowFlags()), splitter_(new QSplitter(this)) {
-    tree_ = makeByName<QTreeWidget>(treeViewClass, this);
+    : QWidget(owner, owner != nullptr ? Qt::Window : Qt::WindowFlags()), splitter_(new QSplitter(this)),
+      treeModel_(new ItemTreeModel(this)) {
+    tree_ = makeByName<QTreeView>(treeViewClass, this);
     if (tree_ == nullptr) {
-        tree_ = new QTreeWidget(this);
+        tree_ = new QTreeView(this);
     }
+    treeModel_->appendColumn(QString());
+    tree_->setModel(treeModel_);
     list_ = makeByName<MyListView>(listViewClass, this);
     if (list_ == nullptr) {
         list_ = new MyListView(this);
@@ -41,14 +44,14 @@ MyExplorer::MyExplorer(QWidget* owner, bool labels, const QString& treeViewClass
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter_);
 
-    connect(tree_, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
                 TREEVIEWSELECTIONCHANGED(current, previous);
             });
-    connect(tree_, &QTreeWidget::itemPressed, this,
-            [this](QTreeWidgetItem* item) { TREEVIEWMOUSEBUTTONDOWN(item); });
-    connect(tree_, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* item) { TREEVIEWMOUSEBUTTONDOUBLECLICK(item); });
+    connect(tree_, &QTreeView::pressed, this,
+            [this](const QModelIndex& item) { TREEVIEWMOUSEBUTTONDOWN(item); });
+    connect(tree_, &QTreeView::doubleClicked, this,
+            [this](const QModelIndex& item) { TREEVIEWMOUSEBUTTONDOUBLECLICK(item); });
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(list_->DetailsView()),
                                     static_cast<QAbstractItemView*>(list_->IconView())}) {
         connect(view, &QAbstractItemView::pressed, this,
@@ -111,9 +114,9 @@ void MyExplorer::Center() {
     tessarin::gui::centreWindow(this);
 }
 
-void MyExplorer::TREEVIEWSELECTIONCHANGED(QTreeWidgetItem*, QTreeWidgetItem*) {}
-void MyExplorer::TREEVIEWMOUSEBUTTONDOWN(QTreeWidgetItem*) {}
-void MyExplorer::TREEVIEWMOUSEBUTTONDOUBLECLICK(QTreeWidgetItem*) {}
+void MyExplorer::TREEVIEWSELECTIONCHANGED(const QModelIndex&, const QModelIndex&) {}
+void MyExplorer::TREEVIEWMOUSEBUTTONDOWN(const QModelIndex&) {}
+void MyExplorer::TREEVIEWMOUSEBUTTONDOUBLECLICK(const QModelIndex&) {}
 void MyExplorer::LISTVIEWMOUSEBUTTONDOWN(int) {}
 void MyExplorer::LISTVIEWMOUSEBUTTONDOUBLECLICK(int) {}
 void MyExplorer::LISTVIEWCOLUMNCLICK(int) {}

@@ -2,15 +2,17 @@
 // An explorer window: a split window with a tree view in the left pane and a
 // list view in the right pane, each pane under a label. The two views are
 // made by class name (a class registered with the class factory that is a
-// tree widget, respectively a MyListView), and their events reach the
-// explorer's methods of the same names, which derived windows override.
+// tree view, respectively a MyListView), and their events reach the
+// explorer's methods of the same names, which derived windows override. The
+// tree shows the explorer's item model, one column, which the window fills.
+#include "fennick/item_tree_model.h"
 #include "fennick/my_list_view.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QSize>
 #include <QSplitter>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWidget>
 
 class MyExplorer : public QWidget {
@@ -25,7 +27,8 @@ public:
     MyExplorer(QWidget* owner, bool labels, const QString& treeViewClass = QString(),
                const QString& listViewClass = QString());
 
-    QTreeWidget* TreeView() const { return tree_; }
+    QTreeView* TreeView() const { return tree_; }
+    ItemTreeModel* TreeModel() const { return treeModel_; }
     MyListView* ListView() const { return list_; }
     // The label over a pane; nullptr without labels.
     QLabel* PaneLabel(int pane) const;
@@ -37,9 +40,9 @@ public:
     Q_INVOKABLE void Center();
 
     // Events of the views; the base does nothing.
-    virtual void TREEVIEWSELECTIONCHANGED(QTreeWidgetItem* current, QTreeWidgetItem* previous);
-    virtual void TREEVIEWMOUSEBUTTONDOWN(QTreeWidgetItem* item);
-    virtual void TREEVIEWMOUSEBUTTONDOUBLECLICK(QTreeWidgetItem* item);
+    virtual void TREEVIEWSELECTIONCHANGED(const QModelIndex& current, const QModelIndex& previous);
+    virtual void TREEVIEWMOUSEBUTTONDOWN(const QModelIndex& item);
+    virtual void TREEVIEWMOUSEBUTTONDOUBLECLICK(const QModelIndex& item);
     virtual void LISTVIEWMOUSEBUTTONDOWN(int row);
     virtual void LISTVIEWMOUSEBUTTONDOUBLECLICK(int row);
     virtual void LISTVIEWCOLUMNCLICK(int column);
@@ -48,7 +51,8 @@ private:
     QWidget* pane(QWidget* view, QLabel** label);
 
     QSplitter* splitter_;
-    QTreeWidget* tree_ = nullptr;
+    ItemTreeModel* treeModel_;
+    QTreeView* tree_ = nullptr;
     MyListView* list_ = nullptr;
     QLabel* treeLabel_ = nullptr;
     QLabel* listLabel_ = nullptr;

@@ -5,7 +5,7 @@
 #include <QHeaderView>
 
 MyListView::MyListView(QWidget* owner)
-    : QWidget(owner), model_(new QStandardItemModel(this)), details_(new QTreeView(this)),
+    : QWidget(owner), model_(new ItemTreeModel(this)), details_(new QTreeView(this)),
       icons_(new QListView(this)), stack_(new QStackedLayout(this)) {
     stack_->setContentsMargins(0, 0, 0, 0);
     details_->setObjectName(QStringLiteral("qt_listview_details"));
@@ -37,8 +37,7 @@ MyListView::MyListView(QWidget* owner)
 void MyListView::AddColumn(const QString& name, const QString& caption, int widthInChars,
                            Qt::Alignment alignment) {
     const int column = model_->columnCount();
-    model_->setColumnCount(column + 1);
-    model_->setHeaderData(column, Qt::Horizontal, caption);
+    model_->appendColumn(caption);
     model_->setHeaderData(column, Qt::Horizontal, QVariant::fromValue(alignment | Qt::AlignVCenter),
                           Qt::TextAlignmentRole);
     names_ << name;
@@ -76,33 +75,29 @@ void MyListView::RestoreCaption() {
 }
 
 void MyListView::DeleteAll() {
-    model_->removeRows(0, model_->rowCount());
+    model_->clear();
 }
 
 int MyListView::AddItem(int imageIndex, const QVariantHash& valuesByColumn) {
-    QList<QStandardItem*> items;
+    QList<ItemTreeModel::Cell> cells;
     for (int column = 0; column < model_->columnCount(); ++column) {
-        auto* item = new QStandardItem;
-        item->setEditable(false);
+        ItemTreeModel::Cell cell;
         for (auto it = valuesByColumn.cbegin(); it != valuesByColumn.cend(); ++it) {
             if (it.key().compare(names_.value(column), Qt::CaseInsensitive) == 0) {
-                item->setData(it.value(), Qt::DisplayRole);
+                cell[Qt::DisplayRole] = it.value();
             }
         }
-        item->setData(model_->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole),
-                      Qt::TextAlignmentRole);
-        items << item;
+        cell[Qt::TextAlignmentRole] = model_->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole);
+        cells << cell;
     }
-    if (items.isEmpty()) {
+    if (cells.isEmpty()) {
         return -1;
     }
-    const QList<QIcon>& images = view_ == LargeIconView ? largeImages_ : smallImages_;
-    if (imageIndex >= 0 && imageIndex < images.size()) {
-        items.first()->setIcon(images.at(imageIndex));
-    }
-    items.first()->setData(imageIndex, Qt::UserRole);
-    model_->appendRow(items);
-    return model_->rowCount() - 1;
+    // The image's number stays with the item, so that another view finds its
+    // image in that view's list.
+    cells.first()[Qt::UserRole] = imageIndex;
+    cells.first()[Qt::DecorationRole] = imageOf(imageIndex, view_);
+    return model_->appendRow(cells).row();
 }
 
 QString MyListView::ItemText(int row, const QString& column) const {
@@ -129,13 +124,16 @@ void MyListView::ViewAs(View view) {
     const int side = view == LargeIconView ? 32 : 16;
     icons_->setIconSize(QSize(side, side));
     // The item's own image from the image list of the view.
-    const QList<QIcon>& images = view == LargeIconView ? largeImages_ : smallImages_;
     for (int row = 0; row < model_->rowCount(); ++row) {
-        QStandardItem* item = model_->item(row, 0);
-        const int imageIndex = item->data(Qt::UserRole).toInt();
-        item->setIcon(imageIndex >= 0 && imageIndex < images.size() ? images.at(imageIndex) : QIcon());
+        const QModelIndex item = model_->index(row, 0);
+        model_->setData(item, imageOf(item.data(Qt::UserRole).toInt(), view), Qt::DecorationRole);
     }
     stack_->setCurrentWidget(icons_);
+}
+
+QIcon MyListView::imageOf(int imageIndex, View view) const {
+    const QList<QIcon>& images = view == LargeIconView ? largeImages_ : smallImages_;
+    return imageIndex >= 0 && imageIndex < images.size() ? images.at(imageIndex) : QIcon();
 }
 
 MyListView* MyListView::ADDEXSTYLE(std::uint32_t bits) {

@@ -5,13 +5,14 @@
 // back, widths fitted to the contents, extended styles (grid lines, movable
 // column headers, full-row selection) and a context menu. The items live in
 // an item model; the details view and the icon views show the same model.
+#include "fennick/item_tree_model.h"
+
 #include <QIcon>
 #include <QList>
 #include <QListView>
 #include <QMenu>
 #include <QPointer>
 #include <QStackedLayout>
-#include <QStandardItemModel>
 #include <QStringList>
 #include <QTreeView>
 #include <QVariantHash>
@@ -62,7 +63,7 @@ public:
 
     int CurrentRow() const;
     void SetCurrentRow(int row);
-    QStandardItemModel* Model() const { return model_; }
+    ItemTreeModel* Model() const { return model_; }
     QTreeView* DetailsView() const { return details_; }
     QListView* IconView() const { return icons_; }
 
@@ -72,9 +73,11 @@ signals:
 
 private:
     void applyExStyle();
+    // The image of that number in the image list of the view.
+    QIcon imageOf(int imageIndex, View view) const;
     void showContextMenu(QWidget* view, const QPoint& position);
 
-    QStandardItemModel* model_;
+    ItemTreeModel* model_;
     QTreeView* details_;
     QListView* icons_;
     QStackedLayout* stack_;

@@ -8,13 +8,19 @@
 #include <QVBoxLayout>
 
 wdlgAuswahl::wdlgAuswahl(QWidget* owner, const QString& title, const QStringList& texts)
-    : MyDialogWindow(owner, QStringLiteral("wdlgAuswahl"), true), list_(new QListWidget(this)) {
+    : MyDialogWindow(owner, QStringLiteral("wdlgAuswahl"), true), list_(new QListView(this)),
+      texts_(new ItemTreeModel(this)) {
     list_->setObjectName(QStringLiteral("LBAUSWAHL"));
-    list_->addItems(texts);
-    if (list_->count() > 0) {
-        list_->setCurrentRow(0);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    texts_->appendColumn(QString());
+    for (const QString& text : texts) {
+        texts_->appendTexts({text});
     }
-    connect(list_, &QListWidget::itemDoubleClicked, this, &wdlgAuswahl::PBOK);
+    list_->setModel(texts_);
+    if (texts_->rowCount() > 0) {
+        list_->setCurrentIndex(texts_->index(0, 0));
+    }
+    connect(list_, &QListView::doubleClicked, this, &wdlgAuswahl::PBOK);
     buildFrame(list_, title);
 }
 
@@ -66,8 +72,8 @@ void wdlgAuswahl::buildFrame(QWidget* chooser, const QString& title) {
 }
 
 void wdlgAuswahl::PBOK() {
-    if (list_ != nullptr && list_->currentItem() != nullptr) {
-        choice_ = list_->currentItem()->text();
+    if (list_ != nullptr && list_->currentIndex().isValid()) {
+        choice_ = list_->currentIndex().data().toString();
     }
     if (table_ != nullptr && model_ != nullptr && table_->currentIndex().isValid()) {
         recno_ = model_->recordAt(table_->currentIndex().row());

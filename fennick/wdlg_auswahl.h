@@ -3,10 +3,11 @@
 // chosen text, "" on cancel) or from the records of a data server shown in the
 // given columns (NRECNO answers the chosen record number, 0 when nothing was
 // chosen). A double click chooses like OK.
+#include "fennick/item_tree_model.h"
 #include "fennick/my_dialog_window.h"
 #include "gui/server_table_model.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QStringList>
 #include <QTableView>
@@ -20,7 +21,7 @@ public:
     QString AUSWAHL() const { return choice_; }
     long NRECNO() const { return recno_; }
 
-    QListWidget* TextList() const { return list_; }
+    QListView* TextList() const { return list_; }
     QTableView* RecordTable() const { return table_; }
 
     Q_INVOKABLE void PBOK();
@@ -29,7 +30,8 @@ public:
 private:
     void buildFrame(QWidget* chooser, const QString& title);
 
-    QListWidget* list_ = nullptr;
+    QListView* list_ = nullptr;
+    ItemTreeModel* texts_ = nullptr;
     QTableView* table_ = nullptr;
     QPointer<tessarin::gui::ServerTableModel> model_;
     QString choice_;

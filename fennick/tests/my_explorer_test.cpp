@@ -7,10 +7,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-class PROJTREEVIEWTEST : public QTreeWidget {
+class PROJTREEVIEWTEST : public QTreeView {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit PROJTREEVIEWTEST(QWidget* owner) : QTreeWidget(owner) {}
+    Q_INVOKABLE explicit PROJTREEVIEWTEST(QWidget* owner) : QTreeView(owner) {}
 };
 
 class PROJLISTVIEWTEST : public MyListView {
@@ -24,8 +24,11 @@ namespace {
 class RecordingExplorer : public MyExplorer {
 public:
     using MyExplorer::MyExplorer;
-    void TREEVIEWSELECTIONCHANGED(QTreeWidgetItem* current, QTreeWidgetItem*) override {
-        events << "selection " + (current != nullptr ? current->text(0) : QString());
+    void TREEVIEWSELECTIONCHANGED(const QModelIndex& current, const QModelIndex&) override {
+        events << "selection " + current.data().toString();
+    }
+    void TREEVIEWMOUSEBUTTONDOUBLECLICK(const QModelIndex& item) override {
+        events << "tree double " + item.data().toString();
     }
     void LISTVIEWCOLUMNCLICK(int column) override { events << QString("column %1").arg(column); }
     void LISTVIEWMOUSEBUTTONDOUBLECLICK(int row) override { events << QString("double %1").arg(row); }
@@ -48,14 +51,18 @@ TEST(MyExplorer, ViewsByClassNamePanesAndEvents) {
     EXPECT_EQ(explorer.GetPaneSize(MyExplorer::TreePane).width(), 200);
     EXPECT_GT(explorer.GetPaneSize(MyExplorer::ListPane).width(), 300);
 
-    auto* root = new QTreeWidgetItem(explorer.TreeView(), QStringList{"Kardune Tessarin-Projekte"});
-    explorer.TreeView()->setCurrentItem(root);
+    const QModelIndex root = explorer.TreeModel()->appendTexts({"Kardune Tessarin-Projekte"});
+    const QModelIndex plan = explorer.TreeModel()->appendTexts({"Plan Nord"}, root);
+    explorer.TreeView()->expandAll();
+    explorer.TreeView()->setCurrentIndex(root);
+    emit explorer.TreeView()->doubleClicked(plan);
     MyListView* list = explorer.ListView();
     list->AddColumn("NAME", "Name", 25);
     list->AddItem(-1, {{"NAME", "Plan 1"}});
     list->DetailsView()->header()->sectionClicked(0);
     emit list->DetailsView()->doubleClicked(list->Model()->index(0, 0));
-    EXPECT_EQ(explorer.events, QStringList({"selection Kardune Tessarin-Projekte", "column 0", "double 0"}));
+    EXPECT_EQ(explorer.events, QStringList({"selection Kardune Tessarin-Projekte", "tree double Plan Nord",
+                                            "column 0", "double 0"}));
 
     MyExplorer plain(nullptr, false);
     EXPECT_EQ(plain.PaneLabel(MyExplorer::TreePane), nullptr);

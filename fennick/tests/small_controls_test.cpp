@@ -69,7 +69,8 @@ TEST(wdlgAuswahl, ChoosesATextOrARecord) {
     QWidget owner;
     wdlgAuswahl texts(&owner, "Linientyp wählen...", {"continuous", "dashed", "dotted"});
     EXPECT_EQ(texts.windowTitle(), "Linientyp wählen...");
-    texts.TextList()->setCurrentRow(1);
+    EXPECT_EQ(texts.TextList()->currentIndex().row(), 0) << "the first text is preselected";
+    texts.TextList()->setCurrentIndex(texts.TextList()->model()->index(1, 0));
     texts.PBOK();
     EXPECT_EQ(texts.AUSWAHL(), "dashed");
     wdlgAuswahl cancelled(&owner, "Linientyp wählen...", {"continuous"});

@@ -1,0 +1,18 @@
+#pragma once
+// A one-line label that keeps the width its window gave it: a text too long
+// for it is drawn cut off with "…" (text() keeps the whole text), so a
+// progress dialog does not grow or jump while it reports.
+#include <QLabel>
+
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+    // Narrow enough that no text widens the window; as high as one line.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
