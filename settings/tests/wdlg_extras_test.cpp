@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -572,6 +573,41 @@ TEST_F(ExtrasDialogTest, IniFileIsFoundInTheCurrentFolderWithoutRegardToCase) {
     open();
     EXPECT_TRUE(allgemein().KeepSize()->isChecked());
     EXPECT_TRUE(allgemein().RadioAndere()->isChecked());
+}
+
+} // namespace
+
+namespace {
+
+// Every text of the window fits into the room its layout gives it.
+QStringList clippedTexts(QWidget& window) {
+    QStringList clipped;
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(&window) ||
+            !(qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control))) {
+            continue;
+        }
+        if (control->width() < control->minimumSizeHint().width() ||
+            control->height() < control->minimumSizeHint().height()) {
+            clipped << control->objectName();
+        }
+    }
+    return clipped;
+}
+
+TEST_F(ExtrasDialogTest, LargerFontsDoNotClipAnyText) {
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPointSize(20);
+    QApplication::setFont(large);
+    wdlgExtras& dialog = open();
+    dialog.adjustSize();
+    for (int tab = 0; tab < dialog.Tabs()->count(); ++tab) {
+        dialog.Tabs()->setCurrentIndex(tab);
+        QApplication::processEvents();
+        EXPECT_EQ(clippedTexts(dialog), QStringList()) << "tab " << tab;
+    }
+    QApplication::setFont(before);
 }
 
 } // namespace
