@@ -10,7 +10,7 @@ QSize ElidedLabel::minimumSizeHint() const {
 }
 
 QSize ElidedLabel::sizeHint() const {
-    return minimumSizeHint();
+    return QLabel::sizeHint().boundedTo(QSize(QWIDGETSIZE_MAX, minimumSizeHint().height()));
 }
 
 void ElidedLabel::paintEvent(QPaintEvent* /*event*/) {

@@ -11,6 +11,7 @@ public:
 
     // Narrow enough that no text widens the window; as high as one line.
     QSize minimumSizeHint() const override;
+    // The whole text, for the window's first size.
     QSize sizeHint() const override;
 
 protected:

@@ -3,6 +3,7 @@
 #include "fennick/wdlg_animation.h"
 #include "fennick/wdlg_update_objekt_dbs.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -43,6 +44,28 @@ TEST(WDLGUPDATEOBJEKTDBS, TotalOfNothingLeavesTheBarsAtTheirStart) {
     EXPECT_EQ(dialog.PositionSatz(), 0);
     EXPECT_EQ(dialog.BarDatei()->value(), dialog.BarDatei()->minimum());
     EXPECT_EQ(WDLGUPDATEOBJEKTDBS::percent(4'000'000'000L, 4'000'000'000U), 100) << "no overflow";
+}
+
+TEST(ProgressDialogs, KeepTheirWidthWhileTheirTextsChange) {
+    const QString longName(400, QLatin1Char('W'));
+    WDLGUPDATEOBJEKTDBS update;
+    update.Show(MyDialogWindow::ShowCentered);
+    const int updateWidth = update.width();
+    update.DATEI(longName);
+    QApplication::processEvents();
+    EXPECT_EQ(update.width(), updateWidth);
+    EXPECT_EQ(update.TextDatei(), "Bearbeite Profil: " + longName) << "the whole text is kept";
+
+    QWidget owner;
+    WDLGANIMATION animation(&owner, "Objektdaten exportieren");
+    animation.SHOW(MyDialogWindow::ShowCentered);
+    const int animationWidth = animation.width();
+    animation.INFO(longName);
+    QApplication::processEvents();
+    EXPECT_EQ(animation.width(), animationWidth);
+    EXPECT_EQ(animation.INFO(), longName);
+    animation.ENDDIALOG();
+    update.EndDialog(0);
 }
 
 class CountingAnimation : public WDLGANIMATION {
