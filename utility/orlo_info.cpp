@@ -1,6 +1,6 @@
 #include "utility/orlo_info.h"
 
-#include "utility/maker_contact.h"
+#include "utility/project_info.h"
 
 #include <QDate>
 #include <QDir>
@@ -12,11 +12,10 @@ ORLO_INFO::ORLO_INFO(QWidget* owner, const QString& versionFile, const QString& 
     setWindowTitle(QStringLiteral("Über ") + (owner != nullptr ? owner->windowTitle() : QString()));
     FT_VERSION->setText(QStringLiteral("Version ") + readVersion(versionFile));
     FT_COPYRIGHT->setText(QStringLiteral("© %1-%2 Orlo").arg(startYear).arg(QDate::currentDate().year()));
-    const tessarin::utility::MakerContact& contact = tessarin::utility::makerContact();
-    FT_1->setText(contact.street);
-    FT_2->setText(contact.town);
-    FT_3->setText(QStringLiteral("Telefon: ") + contact.telephone);
-    FT_4->setText(QStringLiteral("Telefax: ") + contact.fax);
+    const tessarin::utility::ProjectInfo& project = tessarin::utility::projectInfo();
+    FT_1->setText(project.name);
+    FT_2->setText(QStringLiteral("Herkunft: ") + project.origin);
+    FT_3->setText(QStringLiteral("Lizenz: ") + project.licence);
     connect(PB_OK, &QPushButton::clicked, this, &ORLO_INFO::PB_Ok);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The maker's about box: the program's version (read from a version file),
-// the years of the maker's rights, the maker's lettering and postal and
-// telephone data. ORLOINFO shows it modally.
+// the years of the maker's rights, the maker's lettering, and the program's
+// name, origin and licence. ORLOINFO shows it modally.
 #include "ui_orlo_info.h"
 
 #include <QDialog>
@@ -14,6 +14,7 @@ public:
 
     QString VersionLine() const { return FT_VERSION->text(); }
     QString CopyrightLine() const { return FT_COPYRIGHT->text(); }
+    // The lines of the program's data: 1 name, 2 origin, 3 licence, 4 empty.
     QString Address(int line) const;
 
     Q_INVOKABLE void PB_Ok();

@@ -1,18 +1,23 @@
 #include "utility/wdlg_info.h"
 
-#include "utility/maker_contact.h"
-
-#include <QStringList>
+#include "utility/project_info.h"
 
 wdlgInfo::wdlgInfo(QWidget* owner) : QDialog(owner) {
     setupUi(this);
     setModal(true);
-    const tessarin::utility::MakerContact& contact = tessarin::utility::makerContact();
-    MLE_ADRESSE->setPlainText(contact.street + QLatin1Char('\n') + contact.town);
-    MLE_KOMMUNIKATION->setPlainText(QStringList{
-        QStringLiteral("Telefon: ") + contact.telephone, QStringLiteral("Telefax: ") + contact.fax,
-        contact.onlineService, QStringLiteral("e-mail: ") + contact.email}
-                                        .join(QLatin1Char('\n')));
+    const tessarin::utility::ProjectInfo& project = tessarin::utility::projectInfo();
+    MLE_ADRESSE->setPlainText(project.name + QLatin1Char('\n') + QStringLiteral("Version ") +
+                              project.version);
+    MLE_KOMMUNIKATION->setPlainText(QStringLiteral("Herkunft: ") + project.origin + QLatin1Char('\n') +
+                                    QStringLiteral("Lizenz: ") + project.licence);
+    // Four lines each, as the box always showed, in whatever font the desktop uses.
+    for (QPlainTextEdit* field : {MLE_ADRESSE, MLE_KOMMUNIKATION}) {
+        field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        const int margins = 2 * (field->frameWidth() + int(field->document()->documentMargin()));
+        field->setFixedHeight(4 * field->fontMetrics().lineSpacing() + margins);
+    }
+    adjustSize();
     connect(PUSHBUTTON1, &QPushButton::clicked, this, &QDialog::accept);
 }
 

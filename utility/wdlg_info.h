@@ -1,6 +1,6 @@
 #pragma once
-// The maker's contact box: address and the ways to reach the maker. info
-// shows it modally.
+// The contact box: the program's name and version, where it comes from and
+// its licence. info shows it modally.
 #include "ui_wdlg_info.h"
 
 #include <QDialog>
@@ -11,8 +11,10 @@ class wdlgInfo : public QDialog, private Ui::wdlg_InfoPX {
 public:
     explicit wdlgInfo(QWidget* owner);
 
-    QString AddressText() const { return MLE_ADRESSE->toPlainText(); }
-    QString ContactText() const { return MLE_KOMMUNIKATION->toPlainText(); }
+    // Name and version, one a line.
+    QString ProgramText() const { return MLE_ADRESSE->toPlainText(); }
+    // Origin and licence, one a line.
+    QString OriginText() const { return MLE_KOMMUNIKATION->toPlainText(); }
 };
 
 // Shows the contact box modally and answers the result of showing it; with a

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -28,7 +29,9 @@ TEST(ORLO_INFO, VersionFromTheFileOrNineNineNine) {
     EXPECT_EQ(box.windowTitle(), "Über Tessarin 2000");
     EXPECT_EQ(box.VersionLine(), "Version 3.1.7");
     EXPECT_TRUE(box.CopyrightLine().startsWith("© 1991-"));
-    EXPECT_TRUE(box.Address(3).startsWith("Telefon: "));
+    EXPECT_EQ(box.Address(1), "Tessarin");
+    EXPECT_TRUE(box.Address(2).startsWith("Herkunft: "));
+    EXPECT_TRUE(box.Address(3).startsWith("Lizenz: "));
     EXPECT_TRUE(box.isModal());
 
     ORLO_INFO missing(&owner, QDir(dir.path()).filePath("FEHLT.DAT"), "1991");
@@ -64,9 +67,14 @@ TEST(wdlgInfo, CaptionAndContactLines) {
         auto* box = qobject_cast<wdlgInfo*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         caption = box->windowTitle();
-        EXPECT_EQ(box->ContactText().split('\n').size(), 4);
-        EXPECT_TRUE(box->ContactText().startsWith("Telefon: "));
-        EXPECT_EQ(box->AddressText().split('\n').size(), 2);
+        // The program's own data; no address or telephone number.
+        EXPECT_TRUE(
+            QRegularExpression("^Tessarin\nVersion \\d+\\.\\d+\\.\\d+$").match(box->ProgramText()).hasMatch())
+            << box->ProgramText().toStdString();
+        const QStringList origin = box->OriginText().split('\n');
+        ASSERT_EQ(origin.size(), 2);
+        EXPECT_TRUE(origin[0].startsWith("Herkunft: ")) << origin[0].toStdString();
+        EXPECT_TRUE(origin[1].startsWith("Lizenz: ")) << origin[1].toStdString();
         box->accept();
     });
     EXPECT_EQ(info(&owner), QDialog::Accepted);

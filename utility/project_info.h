@@ -1,0 +1,18 @@
+#pragma once
+// What the about box and the contact box say of the program itself: its
+// name, its version, where it comes from and under which licence it is given.
+// The build fills them in; nothing here is anybody's address.
+#include <QString>
+
+namespace tessarin::utility {
+
+struct ProjectInfo {
+    QString name;
+    QString version;
+    QString origin;
+    QString licence;
+};
+
+const ProjectInfo& projectInfo();
+
+} // namespace tessarin::utility
