@@ -1,8 +1,8 @@
 #include "fennick/my_dialog_window.h"
 
-#include <QGuiApplication>
+#include "gui/window_placement.h"
+
 #include <QKeyEvent>
-#include <QScreen>
 
 MyDialogWindow::MyDialogWindow(QWidget* owner, const QString& dialogTemplate, bool modal)
     : QDialog(owner), dialogTemplate_(dialogTemplate) {
@@ -12,7 +12,7 @@ MyDialogWindow::MyDialogWindow(QWidget* owner, const QString& dialogTemplate, bo
 int MyDialogWindow::Show(int showState) {
     if (showState == ShowCentered && isWindow()) {
         adjustSize();
-        centre();
+        Center();
     }
     if (isModal() && isWindow()) {
         return exec();
@@ -49,12 +49,6 @@ void MyDialogWindow::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void MyDialogWindow::centre() {
-    QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return;
-    }
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
+void MyDialogWindow::Center() {
+    tessarin::gui::centreWindow(this);
 }

@@ -22,7 +22,7 @@ public:
     Q_INVOKABLE int Show(int showState = ShowNormal);
 
     // Centres the dialog on the screen.
-    Q_INVOKABLE void Center() { centre(); }
+    Q_INVOKABLE void Center();
 
     // Ends the dialog with the given result. Subclasses that hold resources
     // release them here and then call the base.
@@ -39,8 +39,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void centre();
-
     QString dialogTemplate_;
     bool ending_ = false;
 };

@@ -11,6 +11,8 @@ public:
     // included ("a;;b" gives "a", "", "b"; "a;" gives "a", ""). An empty
     // text has no pieces; an empty separator leaves the text whole.
     QStringList AStrings() const { return pieces_; }
+    // The number of pieces.
+    int STRCOUNT() const { return static_cast<int>(pieces_.size()); }
 
 private:
     QStringList pieces_;

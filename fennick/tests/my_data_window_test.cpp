@@ -8,8 +8,11 @@
 #include "wdta_test_person.h"
 
 #include <QAbstractItemModelTester>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace tessarin::gui;
 using namespace tessarin::gui::testing;
@@ -261,6 +264,29 @@ TEST_F(MyDataWindowTest, EditTemplateGivesTheDecimalsShown) {
 } // namespace
 
 namespace {
+
+TEST(MyDataWindowFrame, CaptionHandleCentringAndEnd) {
+    QPointer<WDTATESTPERSON> window = new WDTATESTPERSON();
+    const std::unique_ptr<WDTATESTPERSON> other = std::make_unique<WDTATESTPERSON>();
+    window->Caption(QStringLiteral("Projekte"));
+    EXPECT_EQ(window->Caption(), "Projekte");
+    EXPECT_EQ(window->windowTitle(), "Projekte");
+    EXPECT_NE(window->Handle(), 0u);
+    EXPECT_NE(window->Handle(), other->Handle()) << "each window has its own handle";
+
+    window->resize(320, 240);
+    window->Show(MyDataWindow::ShowCentered);
+    EXPECT_TRUE(window->isVisible());
+    // The window frame the platform adds once the window shows may move the
+    // middle by a few pixels.
+    const QPoint middle = window->screen()->availableGeometry().center();
+    EXPECT_LE((window->frameGeometry().center() - middle).manhattanLength(), 8);
+
+    window->EndWindow();
+    EXPECT_FALSE(window->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull()) << "an ended window is gone";
+}
 
 TEST(MyDataWindowLargeTable, CopyKeepsTheFullRecordNumber) {
     ScopedScriptedMessages messages;

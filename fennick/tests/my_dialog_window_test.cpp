@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,6 +49,18 @@ TEST(MyDialogWindowTest, EveryWayOfEndingRunsEndDialog) {
         EXPECT_EQ(dialog.lastResult, c.result) << c.how;
         EXPECT_EQ(dialog.result(), c.result) << c.how;
     }
+}
+
+TEST(MyDialogWindowTest, ShowCentredPutsItInTheMiddleOfTheScreen) {
+    MyDialogWindow dialog(nullptr, QStringLiteral("TEST_PX"), false);
+    dialog.resize(300, 200);
+    dialog.move(0, 0);
+    dialog.Show(MyDialogWindow::ShowCentered);
+    // The window frame the platform adds once the dialog shows may move the
+    // middle by a few pixels.
+    const QPoint middle = dialog.screen()->availableGeometry().center();
+    EXPECT_LE((dialog.frameGeometry().center() - middle).manhattanLength(), 8);
+    dialog.EndDialog(0);
 }
 
 TEST(MyDialogWindowTest, KeepsItsTemplateAndModalFlag) {

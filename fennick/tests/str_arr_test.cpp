@@ -20,8 +20,11 @@ TEST(StrArr, SplitsIntoPiecesKeepingEmptyOnes) {
         {"x\r\ny\r\n", "\r\n", {"x", "y", ""}},
         {"a;b", "", {"a;b"}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(StrArr(c.text, c.separator).AStrings(), c.pieces) << c.text.toStdString();
+    for (const Case& c : cases) {
+        const StrArr split(c.text, c.separator);
+        EXPECT_EQ(split.AStrings(), c.pieces) << c.text.toStdString();
+        EXPECT_EQ(split.STRCOUNT(), c.pieces.size()) << c.text.toStdString();
+    }
 }
 
 } // namespace
