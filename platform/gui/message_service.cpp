@@ -163,8 +163,12 @@ std::optional<QFont> QtMessageService::showFontChooser(const FontRequest& reques
     return chosen;
 }
 
-void QtMessageService::beep(win::BeepSound) {
-    QApplication::beep();
+QtMessageService::QtMessageService(SoundPlayer player) : player_(std::move(player)) {}
+
+void QtMessageService::beep(win::BeepSound sound) {
+    if (!player_ || !player_(themeSoundName(sound))) {
+        QApplication::beep();
+    }
 }
 
 } // namespace tessarin::gui

@@ -4,6 +4,7 @@
 // scripted one (scripted_message_service.h), so no test ever blocks on a
 // modal dialog. Call it fresh each time through instance(); do not keep the
 // reference, as installing another service replaces the object.
+#include "gui/theme_sound.h"
 #include "win/message_beep.h"
 
 #include <QFont>
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -95,13 +97,24 @@ private:
                       QWidget* parent);
 };
 
-// The real service: Qt's message boxes, file dialogs and beep.
+// The real service: Qt's message boxes and file dialogs, and the desktop's
+// sounds for the beeps.
 class QtMessageService : public MessageService {
 public:
+    // Plays a sound of the freedesktop sound theme by its name; false when it
+    // could not.
+    using SoundPlayer = std::function<bool(const QString& themeSoundName)>;
+
+    explicit QtMessageService(SoundPlayer player = playThemeSound);
+
     Button showBox(const MessageBoxRequest& request) override;
     QStringList showChooser(const ChooserRequest& request) override;
     std::optional<QFont> showFontChooser(const FontRequest& request) override;
+    // The theme's sound for the kind; the bell when it cannot be played.
     void beep(win::BeepSound sound) override;
+
+private:
+    SoundPlayer player_;
 };
 
 } // namespace tessarin::gui

@@ -16,6 +16,41 @@ using tessarin::win::BeepSound;
 
 namespace {
 
+TEST(QtMessageService, EachBeepAsksForItsThemeSound) {
+    QStringList asked;
+    bool playable = true;
+    MessageService::install(std::make_unique<QtMessageService>([&](const QString& name) {
+        asked << name;
+        return playable;
+    }));
+    const struct {
+        BeepSound kind;
+        const char* sound;
+    } cases[] = {
+        {BeepSound::Error, "dialog-error"},
+        {BeepSound::Warning, "dialog-warning"},
+        {BeepSound::Information, "dialog-information"},
+        {BeepSound::Question, "dialog-question"},
+        {BeepSound::Default, "bell"},
+    };
+    for (const auto& c : cases) {
+        asked.clear();
+        tessarin::win::messageBeep(c.kind); // as the layers below ask for a sound
+        EXPECT_EQ(asked, QStringList({c.sound})) << c.sound;
+    }
+    playable = false; // the bell rings instead; nothing else is tried
+    asked.clear();
+    tessarin::win::messageBeep(BeepSound::Error);
+    EXPECT_EQ(asked, QStringList({"dialog-error"}));
+    MessageService::install(nullptr);
+}
+
+TEST(ThemeSound, ASoundThatCannotBePlayedIsReportedSoTheBellRings) {
+    // Whether or not this machine has a sound service, the theme has no sound
+    // of this name.
+    EXPECT_FALSE(playThemeSound("kein-solcher-klang"));
+}
+
 TEST(QtMessageService, QuestionBoxSpeaksGerman) {
     QtMessageService service;
     QStringList texts;
