@@ -15,7 +15,8 @@ WDLGANIMATION::WDLGANIMATION(QWidget* owner, const QString& caption, const QStri
     busy_->setObjectName(QStringLiteral("ANIMATION"));
     busy_->setRange(0, 0);
     busy_->setTextVisible(false);
-    busy_->setGeometry(FTDUMMY->geometry());
+    // The room the layout keeps for the animation.
+    busy_->setMinimumSize(FTDUMMY->minimumSize());
     layout()->replaceWidget(FTDUMMY, busy_);
     FTDUMMY->hide();
 }

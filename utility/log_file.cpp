@@ -1,5 +1,7 @@
 #include "utility/log_file.h"
 
+#include "win/date_format.h"
+
 #include "core/case_insensitive_path.h"
 #include "core/cp1252.h"
 #include "win/local_time.h"
@@ -51,8 +53,8 @@ LogFile& LogFile::WriteDateTime(const QString& text) {
     if (fd_ < 0)
         return *this;
     const QDateTime now = tessarin::win::localNow();
-    return Write(now.toString(QStringLiteral("dd.MM.yyyy")) + u'\t' +
-                 now.toString(QStringLiteral("HH:mm:ss")) + u'\t' + text);
+    return Write(tessarin::win::dateText(now.date()) + u'\t' + now.toString(QStringLiteral("HH:mm:ss")) +
+                 u'\t' + text);
 }
 
 LogFile& LogFile::Close() {

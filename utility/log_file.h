@@ -1,7 +1,7 @@
 #pragma once
 // The program's text log: lines go to the file at once, each ended with
-// CR LF, in Windows-1252; stamped lines carry the German date and the time of
-// day. Nothing reports a failure: a log whose file cannot be opened loses its
+// CR LF, in Windows-1252; stamped lines carry the date in the program's date
+// format and the time of day. Nothing reports a failure: a log whose file cannot be opened loses its
 // lines.
 #include <QString>
 
@@ -16,7 +16,8 @@ public:
     LogFile& operator=(const LogFile&) = delete;
 
     LogFile& Write(const QString& text);
-    // "dd.mm.yyyy", TAB, "hh:mm:ss" (24 hours), TAB, the text.
+    // The date in the program's date format ("dd.mm.yyyy" as the program
+    // sets it), TAB, "hh:mm:ss" (24 hours), TAB, the text.
     LogFile& WriteDateTime(const QString& text);
     LogFile& Close();
     bool IsOpen() const { return fd_ >= 0; }

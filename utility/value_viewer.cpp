@@ -1,6 +1,7 @@
 #include "utility/value_viewer.h"
 
 #include "gui/message_service.h"
+#include "win/date_format.h"
 
 #include <QDate>
 #include <QObject>
@@ -42,7 +43,7 @@ DebugView debugView(const QVariant& value) {
     case QMetaType::QString:
         return {QStringLiteral("STRING"), value.toString()};
     case QMetaType::QDate:
-        return {QStringLiteral("DATUM"), value.toDate().toString(QStringLiteral("dd.MM.yyyy"))};
+        return {QStringLiteral("DATUM"), tessarin::win::dateText(value.toDate())};
     case QMetaType::QObjectStar: {
         const QObject* object = value.value<QObject*>();
         return {QStringLiteral("OBJCECT"),
@@ -50,6 +51,9 @@ DebugView debugView(const QVariant& value) {
     }
     default:
         break;
+    }
+    if (value.metaType() == QMetaType::fromType<Symbol>()) {
+        return {QStringLiteral("SYMBOL"), value.value<Symbol>().name};
     }
     if (value.metaType().flags().testFlag(QMetaType::PointerToQObject)) {
         const QObject* object = value.value<QObject*>();

@@ -11,6 +11,13 @@
 // A code block: evaluated once, without arguments.
 using CodeBlock = std::function<QVariant()>;
 
+// A name symbol, as the main window passes the name of a command that nothing
+// handles: shown by its name, unlike a text.
+struct Symbol {
+    QString name;
+};
+Q_DECLARE_METATYPE(Symbol)
+
 // Type name and text of a value, as the box shows them.
 struct DebugView {
     QString typeName;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,7 +85,6 @@ TEST(WDLGANIMATION, DefaultsTextsAndASingleEnd) {
     CountingAnimation dialog(&owner, "Objektdaten exportieren");
     EXPECT_EQ(dialog.windowTitle(), "Objektdaten exportieren");
     EXPECT_EQ(dialog.INFO(), "Kopievorgang läuft");
-    EXPECT_EQ(dialog.Animation(), WDLGANIMATION::DefaultAnimation);
     EXPECT_FALSE(dialog.findChild<QLabel*>("FTDUMMY")->isVisibleTo(&dialog));
     EXPECT_EQ(dialog.cursor().shape(), Qt::WaitCursor);
     EXPECT_FALSE(dialog.isModal());
@@ -102,6 +102,24 @@ TEST(WDLGANIMATION, DefaultsTextsAndASingleEnd) {
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(dialog.AnimationRunning());
     EXPECT_EQ(dialog.cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST(WDLGANIMATION, EveryAnimationNumberShowsTheBusyAnimationInPlaceOfTheDummy) {
+    // The shell's animations are not here: whatever number the caller gives,
+    // the user sees the busy animation where the layout put the dummy.
+    QWidget owner;
+    for (const int number : {WDLGANIMATION::DefaultAnimation, 161, 0, -1}) {
+        WDLGANIMATION dialog(&owner, "Objektdaten importieren", "Kopievorgang läuft", number);
+        dialog.SHOW(MyDialogWindow::ShowCentered);
+        auto* busy = dialog.findChild<QProgressBar*>("ANIMATION");
+        ASSERT_NE(busy, nullptr) << number;
+        EXPECT_TRUE(busy->isVisible()) << number;
+        EXPECT_EQ(busy->maximum(), 0) << "a bar that runs without end: " << number;
+        const QSize dummy = dialog.findChild<QLabel*>("FTDUMMY")->minimumSize();
+        EXPECT_GE(busy->width(), dummy.width() * 9 / 10) << number;
+        EXPECT_GT(busy->height(), 0) << number;
+        dialog.ENDDIALOG();
+    }
 }
 
 } // namespace

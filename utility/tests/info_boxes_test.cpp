@@ -119,6 +119,7 @@ TEST(debug, ShowsTheValueWithItsTypeName) {
         {[] { debug(QVariant(QDate(2026, 12, 14))); }, "Debug (DATUM)", "14.12.2026"},
         {[&] { debug(QVariant::fromValue(&object)); }, "Debug (OBJCECT)", "QObject"},
         {[] { debug("PROJEKTLADEN"); }, "Debug (PSZ)", "PROJEKTLADEN"},
+        {[] { debug(QVariant::fromValue(Symbol{"DS_NEU"})); }, "Debug (SYMBOL)", "DS_NEU"},
         {[&] { debug(static_cast<const void*>(&runs)); }, "Debug (PTR)", "PTR"},
     };
     for (const auto& c : cases) {

@@ -1,4 +1,5 @@
 #include "utility/log_file.h"
+#include "win/date_format.h"
 
 #include "core/clock.h"
 #include "win/local_time.h"
@@ -58,6 +59,13 @@ TEST_F(Log, StampsLinesWithTheGermanDateAndTheTimeOfDay) {
     log.WriteDateTime("PC1\tMeldung mit Ümlaut");
     EXPECT_EQ(readBytes(path), "13.12.2000\t09:05:07\tStart...\r\n"
                                "13.12.2000\t17:05:07\tPC1\tMeldung mit \xDCmlaut\r\n");
+}
+
+TEST_F(Log, StampsTheDateInTheProgramsDateFormat) {
+    tessarin::win::setDateFormat("yyyy-MM-dd");
+    LogFile(path).WriteDateTime("Start...");
+    tessarin::win::setDateFormat("dd.MM.yyyy");
+    EXPECT_EQ(readBytes(path), "2000-12-13\t09:05:07\tStart...\r\n");
 }
 
 TEST_F(Log, AClosedLogWritesNothing) {
