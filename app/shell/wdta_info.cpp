@@ -6,7 +6,7 @@
 #include "shell/orlo_animation.h"
 #include "shell/version_text.h"
 #include "tables/table_folder.h"
-#include "utility/maker_contact.h"
+#include "utility/project_info.h"
 
 #include <QFileInfo>
 
@@ -24,13 +24,15 @@ WDTAINFO::WDTAINFO(QWidget* owner) : QDialog(owner) {
     FT_VERSION->setText(QStringLiteral("Version: ") + GETVERSION());
     FTDETAIL->setText(QStringLiteral("DB: 15.18.05 CAD: ") + arxDate);
     FT_COPYRIGHT->setText(copyrightNotice());
-    const tessarin::utility::MakerContact& contact = tessarin::utility::makerContact();
-    FT_1->setText(contact.street);
-    FT_2->setText(contact.town);
-    FT_3->setText(QStringLiteral("Telefon: ") + contact.telephone);
-    FT_4->setText(QStringLiteral("Telefax: ") + contact.fax);
-    FTINTERNET->setText(contact.onlineService);
-    FTEMAIL->setText(contact.email);
+    // The program's own data: its name, where it comes from and its licence.
+    const tessarin::utility::ProjectInfo& project = tessarin::utility::projectInfo();
+    FT_1->setText(project.name);
+    FT_2->setText(QStringLiteral("Herkunft: ") + project.origin);
+    FT_3->setText(QStringLiteral("Lizenz: ") + project.licence);
+    for (QLabel* unused : {FT_4, FTINTERNET, FTEMAIL}) {
+        unused->clear();
+        unused->hide();
+    }
     TXT9->setText(QStringLiteral("Entwicklung: Orlo Planungssoftware"));
     tessarin::shell::LOGGING(QStringLiteral("Show wdtaInfo - y"));
     playOrloAnimation(SUBLOGO);
