@@ -4,8 +4,10 @@
 #
 # builds one GoogleTest executable and registers its tests with CTest.  With QT
 # the executable gets a main() that runs a QApplication (offscreen in the test
-# script), so tests may use widgets, timers and D-Bus; without it the plain
-# GoogleTest main is used.
+# script), so tests may use widgets, timers and D-Bus, and the Qt test support
+# (testing/support); without it the plain GoogleTest main and the standard
+# library test support are used. Tests read only files of the repository
+# (testing/data, golden files beside the tests) and of the build.
 if(TESSARIN_BUILD_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
@@ -22,12 +24,9 @@ function(tessarin_add_test)
   if(T_QT)
     target_link_libraries(${T_NAME} PRIVATE tessarin_qt_test_main)
   else()
-    target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
+    target_link_libraries(${T_NAME} PRIVATE tessarin_test_support GTest::gtest_main)
   endif()
-  target_compile_definitions(${T_NAME} PRIVATE
-    TESSARIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    TESSARIN_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared"
-    TESSARIN_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+  target_compile_definitions(${T_NAME} PRIVATE TESSARIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 120)
 endfunction()

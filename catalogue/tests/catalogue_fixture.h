@@ -6,7 +6,7 @@
 #include "fennick/named_globals.h"
 #include "gui/scripted_message_service.h"
 #include "harrowin/db_auto_inc.h"
-#include "win/tests/private_registry.h"
+#include "support/private_registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,7 +106,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    win::PrivateRegistry registry;
+    tessarin::testing::PrivateRegistry registry;
     gui::ScopedScriptedMessages messages;
     StatusSink statusBar;
     std::unique_ptr<dbAutoInc> counter;

@@ -1,9 +1,10 @@
 #include "fennick/registry_functions.h"
-#include "win/tests/private_registry.h"
+#include "support/private_registry.h"
 
 #include <gtest/gtest.h>
 
 using namespace tessarin::win;
+using tessarin::testing::PrivateRegistry;
 
 namespace {
 

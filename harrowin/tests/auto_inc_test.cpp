@@ -1,6 +1,7 @@
 #include "harrowin/db_auto_inc.h"
 
 #include "server_fixture.h"
+#include "support/test_process.h"
 
 #include <QFile>
 #include <QProcess>
@@ -63,7 +64,7 @@ TEST_F(AutoInc, TwoProcessesNeverGetTheSameNumber) {
         dbAutoInc counter(path(QStringLiteral("AUTOINC.DBF")));
         ASSERT_TRUE(counter.CreateIndex(QStringLiteral("AUTOINC"), QStringLiteral("UPPER(SEARCHKEY)")));
     }
-    const QString child = QString::fromUtf8(TESSARIN_BIN_DIR) + QStringLiteral("/harrowin_newid_child");
+    const QString child = tessarin::testing::binPath(QStringLiteral("harrowin_newid_child"));
     constexpr int perProcess = 1000;
     QProcess first;
     QProcess second;

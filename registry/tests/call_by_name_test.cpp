@@ -1,14 +1,14 @@
 #include "registry/call_by_name.h"
 #include "registry/class_hkcu.h"
 #include "registry/registry_classes.h"
-#include "win/tests/private_registry.h"
+#include "support/private_registry.h"
 
 #include <QMetaObject>
 #include <gtest/gtest.h>
 #include <memory>
 
 using namespace tessarin::registry;
-using tessarin::win::PrivateRegistry;
+using tessarin::testing::PrivateRegistry;
 using tessarin::win::RegistryRoot;
 
 namespace {

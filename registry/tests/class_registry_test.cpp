@@ -1,7 +1,7 @@
 #include "registry/class_hkcr.h"
 #include "registry/class_hkcu.h"
 #include "registry/class_hklm.h"
-#include "win/tests/private_registry.h"
+#include "support/private_registry.h"
 #include "win/win_status.h"
 
 #include <QFile>
@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 using namespace tessarin::win;
+using tessarin::testing::PrivateRegistry;
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "utility/ini_filespec.h"
 #include "utility/win_ini_filespec.h"
 
+#include "support/test_files.h"
 #include "win/current_folder.h"
-#include "win/tests/test_files.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 #include "win/date_format.h"
 
 #include "core/clock.h"
+#include "support/test_files.h"
 #include "win/local_time.h"
-#include "win/tests/test_files.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "utility/outside_programs.h"
 
 #include "gui/scripted_message_service.h"
-#include "win/tests/test_files.h"
+#include "support/test_files.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "ipc/automation_object.h"
 #include "ipc/bus_names.h"
 #include "ipc/dde_client.h"
-#include "tests/test_process.h"
+#include "support/test_process.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -5,8 +5,8 @@
 #include "ipc/automation_server.h"
 #include "ipc/classes_root.h"
 #include "ipc/registry_classes_root.h"
-#include "test_process.h"
-#include "win/tests/private_registry.h"
+#include "support/private_registry.h"
+#include "support/test_process.h"
 #include "win/win_status.h"
 
 #include <QDateTime>
@@ -15,8 +15,9 @@
 #include <gtest/gtest.h>
 
 using namespace tessarin::ipc;
-using tessarin::ipc::test::binPath;
-using tessarin::ipc::test::TestProcess;
+using tessarin::testing::binPath;
+using tessarin::testing::PrivateRegistry;
+using tessarin::testing::TestProcess;
 
 namespace {
 

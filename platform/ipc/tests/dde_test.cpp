@@ -2,7 +2,7 @@
 // their own, on the session bus.
 #include "ipc/dde_client.h"
 #include "ipc/dde_server.h"
-#include "test_process.h"
+#include "support/test_process.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace tessarin::ipc;
-using tessarin::ipc::test::TestProcess;
+using tessarin::testing::TestProcess;
 using Status = DdeClient::Status;
 
 namespace {

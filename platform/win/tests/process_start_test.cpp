@@ -1,6 +1,6 @@
+#include "support/test_files.h"
 #include "win/current_folder.h"
 #include "win/process_start.h"
-#include "win/tests/test_files.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
+#include "support/test_files.h"
 #include "win/profile.h"
-#include "win/tests/test_files.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 // Files this driver writes, read back by the independent Perl reader of the
 // conformance kit, and random changes checked against a model.
 #include "cdx_test_support.h"
+#include "support/temp_folder.h"
 #include "xbase/cdx_index_file.h"
 #include "xbase/cdx_key_encoding.h"
 #include "xbase/index_drivers.h"
@@ -15,8 +16,8 @@
 namespace tessarin::xbase {
 namespace {
 
-using cdxtest::TempDir;
 using cdxtest::WalkedEntry;
+using tessarin::testing::TempFolder;
 
 OrderDefinition characterTag(std::string name, int keyLength, std::string expression = "UPPER(NAME)") {
     OrderDefinition d;
@@ -65,7 +66,7 @@ void expectSameEntries(const std::vector<KeyEntry>& actual, const std::vector<Ke
 }
 
 TEST(CdxConformance, TagsOfEveryKeyTypeReadBackByTheWalker) {
-    TempDir dir;
+    TempFolder dir;
     const auto path = dir / "people.cdx";
     Status status = Status::success();
     auto file = createCdxFile(path, status);
@@ -162,7 +163,7 @@ TEST(CdxConformance, TagsOfEveryKeyTypeReadBackByTheWalker) {
 }
 
 TEST(CdxConformance, DescendingSeekFindsTheFirstMatchGoingBackwards) {
-    TempDir dir;
+    TempFolder dir;
     Status status = Status::success();
     auto file = createCdxFile(dir / "d.cdx", status);
     OrderDefinition d = characterTag("DESC", 4);
@@ -204,7 +205,7 @@ class CdxRandomChanges : public ::testing::TestWithParam<RandomCase> {};
 // keys per interior page and make very deep trees.
 TEST_P(CdxRandomChanges, MatchModelAndWalker) {
     const RandomCase& c = GetParam();
-    TempDir dir;
+    TempFolder dir;
     const auto path = dir / "random.cdx";
     Status status = Status::success();
     auto file = createCdxFile(path, status);
@@ -295,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(KeyLengths, CdxRandomChanges,
                          [](const auto& info) { return "KeyLength" + std::to_string(info.param.keyLength); });
 
 TEST(CdxConformance, KeysInsertedOneByOneIntoAnEmptyTagGrowTheTree) {
-    TempDir dir;
+    TempFolder dir;
     const auto path = dir / "grow.cdx";
     Status status = Status::success();
     auto file = createCdxFile(path, status);

@@ -1,6 +1,8 @@
 // The CDX file that FoxPro made (rooms.cdx with rooms.dbf): every tag reads
 // in the order computed here from the table, and seeks land where they should.
 #include "cdx_test_support.h"
+#include "support/temp_folder.h"
+#include "support/test_data.h"
 #include "xbase/cdx_index_file.h"
 #include "xbase/index_drivers.h"
 
@@ -14,7 +16,7 @@
 namespace tessarin::xbase {
 namespace {
 
-using cdxtest::TempDir;
+using tessarin::testing::TempFolder;
 
 struct Room {
     std::uint32_t recno;
@@ -23,7 +25,7 @@ struct Room {
 };
 
 std::vector<Room> readRooms() {
-    std::ifstream in(cdxtest::sharedDir() / "fixtures" / "rooms.dbf", std::ios::binary);
+    std::ifstream in(tessarin::testing::testData("xbase/fixtures") / "rooms.dbf", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto u16 = [&](std::size_t at) {
         return unsigned(std::uint8_t(bytes[at])) | unsigned(std::uint8_t(bytes[at + 1])) << 8;
@@ -84,7 +86,7 @@ class CdxFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         path_ = dir_ / "rooms.cdx";
-        std::filesystem::copy_file(cdxtest::sharedDir() / "fixtures" / "rooms.cdx", path_);
+        std::filesystem::copy_file(tessarin::testing::testData("xbase/fixtures") / "rooms.cdx", path_);
         std::filesystem::permissions(path_, std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::add);
         Status status = Status::success();
@@ -99,7 +101,7 @@ protected:
         return nullptr;
     }
 
-    TempDir dir_;
+    TempFolder dir_;
     std::filesystem::path path_;
     std::unique_ptr<IndexFile> file_;
 };

@@ -1,6 +1,8 @@
 // Damaged and foreign files, managing tags, and two writers on one file.
 #include "cdx_test_support.h"
 #include "core/open_file_table.h"
+#include "support/temp_folder.h"
+#include "support/test_data.h"
 #include "xbase/cdx_bytes.h"
 #include "xbase/cdx_index_file.h"
 #include "xbase/cdx_key_encoding.h"
@@ -17,7 +19,7 @@
 namespace tessarin::xbase {
 namespace {
 
-using cdxtest::TempDir;
+using tessarin::testing::TempFolder;
 
 OrderDefinition tag(std::string name, int keyLength = 10) {
     OrderDefinition d;
@@ -87,7 +89,7 @@ protected:
         ASSERT_NE(interior_, leaf_);
     }
 
-    TempDir dir_;
+    TempFolder dir_;
     std::filesystem::path path_;
     std::string good_;
     std::uint32_t header_ = 0, root_ = 0, interior_ = 0, leaf_ = 0;
@@ -208,10 +210,10 @@ TEST_F(CdxDamage, RandomBytesNeverCrashOrHang) {
 }
 
 TEST(CdxForeignFiles, OtherFormatsAreRefused) {
-    TempDir dir;
+    TempFolder dir;
     for (const char* name : {"ntx-char.ntx", "rooms.dbf", "test.dbt"}) {
         auto copy = dir / (std::string(name) + ".cdx");
-        std::filesystem::copy_file(cdxtest::sharedDir() / "fixtures" / name, copy);
+        std::filesystem::copy_file(tessarin::testing::testData("xbase/fixtures") / name, copy);
         Status status = Status::success();
         EXPECT_FALSE(openCdxFile(copy, status)) << name;
         EXPECT_FALSE(status.ok()) << name;
@@ -222,7 +224,7 @@ TEST(CdxForeignFiles, OtherFormatsAreRefused) {
 }
 
 TEST(CdxTags, ReplacingKeepsTheTagsPlaceAndReusesPages) {
-    TempDir dir;
+    TempFolder dir;
     Status status = Status::success();
     auto file = createCdxFile(dir / "t.cdx", status);
     ASSERT_TRUE(file->buildOrder(tag("FIRST"), someKeys(2000)));
@@ -248,7 +250,7 @@ TEST(CdxTags, ReplacingKeepsTheTagsPlaceAndReusesPages) {
 }
 
 TEST(CdxTags, BadNamesAndKeysAreRefusedWithoutChangingTheFile) {
-    TempDir dir;
+    TempFolder dir;
     Status status = Status::success();
     auto file = createCdxFile(dir / "t.cdx", status);
     ASSERT_TRUE(file->buildOrder(tag("NAME"), someKeys(5)));
@@ -263,7 +265,7 @@ TEST(CdxTags, BadNamesAndKeysAreRefusedWithoutChangingTheFile) {
 }
 
 TEST(CdxSharing, ASecondOpenSeesChangesOfTheFirst) {
-    TempDir dir;
+    TempFolder dir;
     Status status = Status::success();
     auto writer = createCdxFile(dir / "t.cdx", status);
     ASSERT_TRUE(writer->buildOrder(tag("NAME"), someKeys(500)));
@@ -293,7 +295,7 @@ TEST(CdxSharing, ASecondOpenSeesChangesOfTheFirst) {
 }
 
 TEST(CdxSharing, AnOpenFileIsInUseAndCannotBeCreatedAnew) {
-    TempDir dir;
+    TempFolder dir;
     const auto path = dir / "t.cdx";
     Status status = Status::success();
     {
@@ -314,7 +316,7 @@ TEST(CdxSharing, AnOpenFileIsInUseAndCannotBeCreatedAnew) {
 }
 
 TEST(CdxSharing, AnotherProcessWaitsForTheLockAndSeesTheChange) {
-    TempDir dir;
+    TempFolder dir;
     Status status = Status::success();
     auto file = createCdxFile(dir / "t.cdx", status);
     ASSERT_TRUE(file->buildOrder(tag("NAME"), someKeys(100)));

@@ -2,6 +2,7 @@
 // reader finds in every tag the keys and record numbers computed here from
 // the DBF bytes alone, before and after deletes, key changes and appends.
 #include "cdx_test_support.h"
+#include "support/temp_folder.h"
 #include "xbase/table.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,8 @@
 namespace tessarin::xbase {
 namespace {
 
-using cdxtest::TempDir;
 using cdxtest::WalkedEntry;
+using tessarin::testing::TempFolder;
 
 // The DBF read byte by byte, independent of the engine.
 struct RawTable {
@@ -152,7 +153,7 @@ protected:
         ASSERT_TRUE(table.commit());
     }
 
-    TempDir dir_;
+    TempFolder dir_;
     std::mt19937 rng_{42};
 };
 

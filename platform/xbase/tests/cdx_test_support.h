@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the CDX tests: a temporary folder, the independent reader of
-// the conformance kit, and the expected entries of a tag.
+// Helpers of the CDX tests: the independent reader's view of a tag, and the
+// expected entries of a tag.
 #include "xbase/index_order.h"
 
 #include <cstdint>
@@ -10,19 +10,6 @@
 #include <vector>
 
 namespace tessarin::xbase::cdxtest {
-
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
-
-std::filesystem::path sharedDir();
 
 // Runs the Perl walker on one tag and answers its "key|recno" lines as
 // entries, with the NUL it writes for inherited blanks turned into blanks.

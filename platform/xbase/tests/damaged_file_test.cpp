@@ -1,4 +1,4 @@
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 #include "xbase/memo_file.h"
 #include "xbase/table.h"
 
@@ -11,7 +11,7 @@
 namespace tessarin::xbase {
 namespace {
 
-using testing::TempFolder;
+using tessarin::testing::TempFolder;
 
 std::string readBytes(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

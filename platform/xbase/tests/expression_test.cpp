@@ -1,5 +1,5 @@
 #include "core/xdate.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 #include "xbase/expression.h"
 #include "xbase/table.h"
 
@@ -8,7 +8,7 @@
 namespace tessarin::xbase {
 namespace {
 
-using testing::TempFolder;
+using tessarin::testing::TempFolder;
 
 // A table with every field that the system's key and filter expressions name.
 class ExpressionTest : public ::testing::Test {

@@ -10,7 +10,7 @@
 
 using namespace tessarin;
 using namespace tessarin::xbase;
-using namespace tessarin::xbase::testing;
+using namespace tessarin::xbase::ntxtest;
 
 namespace {
 

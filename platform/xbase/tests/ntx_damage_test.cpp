@@ -11,7 +11,7 @@
 #include <random>
 
 using namespace tessarin::xbase;
-using namespace tessarin::xbase::testing;
+using namespace tessarin::xbase::ntxtest;
 
 namespace {
 

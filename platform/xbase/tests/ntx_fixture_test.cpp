@@ -1,16 +1,17 @@
 // A file made by Clipper: ntx-char.ntx over the V1 field of ntx-char.dbf.
 #include "ntx_test_support.h"
+#include "support/test_data.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 
 using namespace tessarin::xbase;
-using namespace tessarin::xbase::testing;
+using namespace tessarin::xbase::ntxtest;
 
 namespace {
 
-const std::string fixtures = std::string(TESSARIN_SHARED_DIR) + "/xbase/fixtures/";
+const std::string fixtures = tessarin::testing::testData("xbase/fixtures").string() + "/";
 
 // The V1 value of every record, read straight from the table's bytes.
 std::vector<KeyEntry> recordsOfFixtureTable() {

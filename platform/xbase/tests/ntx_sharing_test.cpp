@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 using namespace tessarin::xbase;
-using namespace tessarin::xbase::testing;
+using namespace tessarin::xbase::ntxtest;
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 using namespace tessarin;
 using namespace tessarin::xbase;
-using namespace tessarin::xbase::testing;
+using namespace tessarin::xbase::ntxtest;
 
 namespace {
 

@@ -2,19 +2,19 @@
 // Helpers of the NTX tests: a private temporary folder, the independent
 // reader (Perl XBase::Index through walk_index.pl), and keys in the forms the
 // tests use.
+#include "support/index_walker.h"
 #include "xbase/index_drivers.h"
 #include "xbase/ntx_key_codec.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
-namespace tessarin::xbase::testing {
+namespace tessarin::xbase::ntxtest {
 
 class NtxTempDir : public ::testing::Test {
 protected:
@@ -49,31 +49,12 @@ inline OrderDefinition ntxDefinition(std::string expression, int keyLength, int 
 // "key|recno" lines as the independent reader prints them, in its order.
 inline std::vector<std::pair<std::string, std::uint32_t>> walkWithPerl(const std::filesystem::path& file,
                                                                        const std::string& type) {
-    std::vector<std::pair<std::string, std::uint32_t>> out;
-    const std::string command = "perl " + std::string(TESSARIN_SHARED_DIR) +
-                                "/xbase/conformance/walk_index.pl '" + file.string() + "' " + type +
-                                " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    std::string line;
-    int c;
-    while ((c = std::fgetc(pipe)) != EOF) {
-        if (c != '\n') {
-            line.push_back(char(c));
-            continue;
-        }
-        const auto bar = line.rfind('|');
-        if (bar != std::string::npos)
-            out.emplace_back(line.substr(0, bar), std::uint32_t(std::stoul(line.substr(bar + 1))));
-        line.clear();
-    }
-    ::pclose(pipe);
-    return out;
+    int exitCode = 0;
+    return tessarin::testing::walkIndex(file, {type}, exitCode);
 }
 
 inline bool perlReaderAvailable() {
-    return std::system("perl -MXBase::Index -e 1 >/dev/null 2>&1") == 0;
+    return tessarin::testing::indexWalkerAvailable();
 }
 
-} // namespace tessarin::xbase::testing
+} // namespace tessarin::xbase::ntxtest

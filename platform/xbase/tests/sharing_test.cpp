@@ -1,4 +1,4 @@
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 #include "xbase/lock_table.h"
 #include "xbase/table.h"
 
@@ -15,7 +15,7 @@
 namespace tessarin::xbase {
 namespace {
 
-using testing::TempFolder;
+using tessarin::testing::TempFolder;
 
 std::unique_ptr<Table> openShared(const std::filesystem::path& p, const std::string& driver = "DBFNTX") {
     Status st = Status::success();

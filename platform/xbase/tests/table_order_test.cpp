@@ -1,5 +1,5 @@
 #include "core/xdate.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 #include "xbase/table.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 namespace tessarin::xbase {
 namespace {
 
-using testing::TempFolder;
+using tessarin::testing::TempFolder;
 
 class TableOrderTest : public ::testing::TestWithParam<std::string> {
 protected:

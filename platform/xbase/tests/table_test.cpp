@@ -1,5 +1,5 @@
 #include "core/xdate.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 #include "xbase/table.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 namespace tessarin::xbase {
 namespace {
 
-using testing::TempFolder;
+using tessarin::testing::TempFolder;
 
 std::string readBytes(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

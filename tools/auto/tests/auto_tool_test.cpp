@@ -2,10 +2,10 @@
 // registry and started on demand, and the printing of its answers.
 #include "ipc/automation_object.h"
 #include "ipc/bus_names.h"
-#include "ipc/tests/test_process.h"
+#include "support/private_registry.h"
+#include "support/test_process.h"
 #include "value_text.h"
 #include "win/registry_store.h"
-#include "win/tests/private_registry.h"
 
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
@@ -15,12 +15,13 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
-using tessarin::ipc::test::binPath;
+using tessarin::testing::binPath;
+using tessarin::testing::PrivateRegistry;
 
 namespace {
 
-tessarin::ipc::test::ProgramRun runTool(const QStringList& arguments) {
-    return tessarin::ipc::test::runProgram(QStringLiteral("tessarin-auto"), arguments);
+tessarin::testing::ProgramRun runTool(const QStringList& arguments) {
+    return tessarin::testing::runProgram(QStringLiteral("tessarin-auto"), arguments);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "dbf_commands.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
+#include "support/test_data.h"
 #include "xbase/table.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 namespace tessarin::tools {
 namespace {
 
-const std::filesystem::path fixtures = std::filesystem::path(TESSARIN_SHARED_DIR) / "xbase" / "fixtures";
+const std::filesystem::path fixtures = tessarin::testing::testData("xbase/fixtures");
 const std::filesystem::path golden =
     std::filesystem::path(TESSARIN_SOURCE_DIR) / "tools" / "dbf" / "tests" / "golden";
 
@@ -34,7 +35,7 @@ std::string readText(const std::filesystem::path& p) {
 }
 
 // A temporary folder with copies of fixtures that tests may change.
-class TempCopy : public xbase::testing::TempFolder {
+class TempCopy : public tessarin::testing::TempFolder {
 public:
     std::filesystem::path copy(const std::string& name) {
         std::filesystem::copy_file(fixtures / name, path() / name);

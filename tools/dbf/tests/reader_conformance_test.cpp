@@ -2,7 +2,8 @@
 // (python3-dbfread and Perl's XBase), and the fixtures other programs made
 // must read here as they read there.
 #include "record_format.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
+#include "support/test_data.h"
 #include "xbase/table.h"
 
 #include <gtest/gtest.h>
@@ -10,32 +11,24 @@
 #include <algorithm>
 #include <optional>
 
-#include <cstdio>
 #include <filesystem>
 
 namespace tessarin::tools {
 namespace {
 
 using namespace tessarin::xbase;
-using tessarin::xbase::testing::TempFolder;
+using tessarin::testing::TempFolder;
 
-const std::filesystem::path fixtures = std::filesystem::path(TESSARIN_SHARED_DIR) / "xbase" / "fixtures";
+const std::filesystem::path fixtures = tessarin::testing::testData("xbase/fixtures");
 const std::filesystem::path scripts = std::filesystem::path(TESSARIN_SOURCE_DIR) / "tools" / "dbf" / "tests";
 
 std::string capture(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    pclose(pipe);
-    return out;
+    int exitCode = 0;
+    return tessarin::testing::commandOutput(command, exitCode);
 }
 
 std::string quoted(const std::filesystem::path& p) {
-    return "'" + p.string() + "'";
+    return tessarin::testing::shellQuoted(p.string());
 }
 
 std::string viaDbfread(const std::filesystem::path& p) {

@@ -1,16 +1,16 @@
 // tessarin-dde against a DDE server in a process of its own.
-#include "ipc/tests/test_process.h"
+#include "support/test_process.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
-using tessarin::ipc::test::binPath;
-using tessarin::ipc::test::TestProcess;
+using tessarin::testing::binPath;
+using tessarin::testing::TestProcess;
 
 namespace {
 
-tessarin::ipc::test::ProgramRun runTool(const QStringList& arguments) {
-    return tessarin::ipc::test::runProgram(QStringLiteral("tessarin-dde"), arguments);
+tessarin::testing::ProgramRun runTool(const QStringList& arguments) {
+    return tessarin::testing::runProgram(QStringLiteral("tessarin-dde"), arguments);
 }
 
 } // namespace

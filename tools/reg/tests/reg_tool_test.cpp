@@ -1,11 +1,12 @@
 #include "reg_tool.h"
+#include "support/private_registry.h"
 #include "win/registry_store.h"
-#include "win/tests/private_registry.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 using namespace tessarin::win;
+using tessarin::testing::PrivateRegistry;
 using tessarin::tools::RegTool;
 
 namespace {

@@ -1,5 +1,6 @@
+#include "support/private_registry.h"
+#include "support/test_process.h"
 #include "win/registry_store.h"
-#include "win/tests/private_registry.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -7,10 +8,11 @@
 #include <vector>
 
 using namespace tessarin::win;
+using tessarin::testing::PrivateRegistry;
 
 namespace {
 
-const QString kTool = QStringLiteral(TESSARIN_BIN_DIR "/tessarin-reg");
+const QString kTool = tessarin::testing::binPath(QStringLiteral("tessarin-reg"));
 
 // A shell loop that runs tessarin-reg (its $0) `count` times, each a process
 // of its own.

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
-namespace tessarin::win {
+namespace tessarin::testing {
 
 class PrivateRegistry {
 public:
@@ -25,7 +25,7 @@ public:
 
     QString file() const { return dir_.filePath(QStringLiteral("registry.db")); }
     QString path(const QString& name) const { return dir_.filePath(name); }
-    RegistryStore store() const { return RegistryStore(file()); }
+    win::RegistryStore store() const { return win::RegistryStore(file()); }
 
 private:
     QTemporaryDir dir_;
@@ -33,4 +33,4 @@ private:
     QByteArray old_;
 };
 
-} // namespace tessarin::win
+} // namespace tessarin::testing

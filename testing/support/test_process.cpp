@@ -1,14 +1,16 @@
-#include "test_process.h"
+#include "support/test_process.h"
+
+#include "support/test_data.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
 
-namespace tessarin::ipc::test {
+namespace tessarin::testing {
 
 QString binPath(const QString& program) {
-    return QStringLiteral(TESSARIN_BIN_DIR "/") + program;
+    return QString::fromStdString(builtProgram(program.toStdString()).string());
 }
 
 ProgramRun runProgram(const QString& program, const QStringList& arguments) {
@@ -22,7 +24,7 @@ ProgramRun runProgram(const QString& program, const QStringList& arguments) {
 
 TestProcess::TestProcess(const QString& program, const QStringList& arguments) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] { readLines(); });
+    QObject::connect(&process_, &QProcess::readyReadStandardOutput, &process_, [this] { readLines(); });
     process_.start(binPath(program), arguments);
 }
 
@@ -69,4 +71,4 @@ void TestProcess::onLine(const QString& line, std::function<void()> action) {
     pendingAction_ = std::move(action);
 }
 
-} // namespace tessarin::ipc::test
+} // namespace tessarin::testing

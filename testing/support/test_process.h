@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <functional>
 
-namespace tessarin::ipc::test {
+namespace tessarin::testing {
 
 class TestProcess {
 public:
@@ -40,4 +40,4 @@ struct ProgramRun {
 };
 ProgramRun runProgram(const QString& program, const QStringList& arguments);
 
-} // namespace tessarin::ipc::test
+} // namespace tessarin::testing
