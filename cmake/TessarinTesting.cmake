@@ -1,12 +1,14 @@
-# Test helpers shared by every folder.
+# Tests:
 #
-#   tessarin_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [QT])
+#   tessarin_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [QT]
+#                     [DEPENDS program ...])
 #
 # builds one GoogleTest executable and registers its tests with CTest.  With QT
 # the executable gets a main() that runs a QApplication (offscreen in the test
 # script), so tests may use widgets, timers and D-Bus, and the Qt test support
 # (testing/support); without it the plain GoogleTest main and the standard
-# library test support are used. Tests read only files of the repository
+# library test support are used. DEPENDS names the programs that the tests
+# start, so that they are built first. Tests read only files of the repository
 # (testing/data, golden files beside the tests) and of the build.
 if(TESSARIN_BUILD_TESTS)
   enable_testing()
@@ -18,7 +20,7 @@ function(tessarin_add_test)
   if(NOT TESSARIN_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "QT" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT" "NAME" "SOURCES;LIBS;DEPENDS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock)
   if(T_QT)
@@ -26,7 +28,11 @@ function(tessarin_add_test)
   else()
     target_link_libraries(${T_NAME} PRIVATE tessarin_test_support GTest::gtest_main)
   endif()
+  _tessarin_use_qt(${T_NAME} "${T_QT}")
   target_compile_definitions(${T_NAME} PRIVATE TESSARIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  if(T_DEPENDS)
+    add_dependencies(${T_NAME} ${T_DEPENDS})
+  endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 120)
 endfunction()
