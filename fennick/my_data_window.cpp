@@ -13,9 +13,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 
-using tessarin::gui::FieldBinding;
+using tessarin::binding::FieldBinding;
+using tessarin::binding::ServerTableModel;
 using tessarin::gui::MessageService;
-using tessarin::gui::ServerTableModel;
 
 namespace {
 
@@ -62,7 +62,7 @@ void MyDataWindow::connectControls() {
     controlsConnected_ = true;
     for (QWidget* control : GetAllChildren()) {
         // A page inside the window reports its own controls.
-        if (tessarin::gui::insideOtherDataWindow(control, this)) {
+        if (tessarin::binding::insideOtherDataWindow(control, this)) {
             continue;
         }
         if (auto* button = qobject_cast<QAbstractButton*>(control)) {

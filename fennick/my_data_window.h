@@ -5,8 +5,8 @@
 // every record window of the program does: switching the view with the
 // changes written first, saving the current record under a record lock, new,
 // delete and copy record, and enabling or disabling all child controls.
-#include "gui/field_binding.h"
-#include "gui/server_table_model.h"
+#include "binding/field_binding.h"
+#include "binding/server_table_model.h"
 #include "harrowin/db_general_db_server.h"
 #include "harrowin/server_listener.h"
 
@@ -40,10 +40,10 @@ public:
     // Drops the binding; the controls keep what they show.
     Q_INVOKABLE virtual void Unlink();
     dbGeneralDBServer* Server() const { return server_; }
-    tessarin::gui::FieldBinding* Binding() const { return binding_; }
+    tessarin::binding::FieldBinding* Binding() const { return binding_; }
     // The browse view; nullptr until the window first shows it.
     QTableView* Browser() const { return browser_; }
-    tessarin::gui::ServerTableModel* BrowserModel() const { return model_; }
+    tessarin::binding::ServerTableModel* BrowserModel() const { return model_; }
 
     // The child controls, group boxes and pages included, in creation order;
     // the browse view and the inner parts of composite controls are not
@@ -113,9 +113,9 @@ private:
     QString dialogResource_;
     int controlId_ = 0;
     QPointer<dbGeneralDBServer> server_;
-    QPointer<tessarin::gui::FieldBinding> binding_;
+    QPointer<tessarin::binding::FieldBinding> binding_;
     QPointer<QTableView> browser_;
-    QPointer<tessarin::gui::ServerTableModel> model_;
+    QPointer<tessarin::binding::ServerTableModel> model_;
     bool browseShown_ = false;
     bool following_ = false;
     bool controlsConnected_ = false;

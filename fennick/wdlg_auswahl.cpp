@@ -35,7 +35,7 @@ wdlgAuswahl::wdlgAuswahl(QWidget* owner, const QString& title, dbGeneralDBServer
     if (server != nullptr) {
         // The dialog only reads; it does not listen, so a caller that holds
         // the server's notifications back loses nothing.
-        model_ = new tessarin::gui::ServerTableModel(server, false, this);
+        model_ = new tessarin::binding::ServerTableModel(server, false, this);
         table_->setModel(model_);
         QHeaderView* header = table_->horizontalHeader();
         for (int column = 0; column < model_->columnCount(); ++column) {

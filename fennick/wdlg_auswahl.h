@@ -3,9 +3,9 @@
 // chosen text, "" on cancel) or from the records of a data server shown in the
 // given columns (NRECNO answers the chosen record number, 0 when nothing was
 // chosen). A double click chooses like OK.
+#include "binding/server_table_model.h"
 #include "fennick/item_tree_model.h"
 #include "fennick/my_dialog_window.h"
-#include "gui/server_table_model.h"
 
 #include <QListView>
 #include <QPointer>
@@ -33,7 +33,7 @@ private:
     QListView* list_ = nullptr;
     ItemTreeModel* texts_ = nullptr;
     QTableView* table_ = nullptr;
-    QPointer<tessarin::gui::ServerTableModel> model_;
+    QPointer<tessarin::binding::ServerTableModel> model_;
     QString choice_;
     long recno_ = 0;
 };

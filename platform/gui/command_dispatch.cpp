@@ -1,11 +1,10 @@
 #include "gui/command_dispatch.h"
 
 #include "gui/class_factory.h"
-#include "gui/field_binding.h"
+#include "gui/gui_log.h"
 
 #include <QActionEvent>
 #include <QEvent>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QMetaMethod>
 #include <QPointer>
@@ -14,8 +13,6 @@
 namespace tessarin::gui {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcDispatch, "tessarin.gui.dispatch", QtWarningMsg)
 
 constexpr const char* kCommandProperty = "NameSym";
 constexpr const char* kConnectedProperty = "tessarinCommandConnected";
@@ -163,7 +160,7 @@ DispatchResult dispatchCommand(QObject* owner, const QString& command, QObject**
         }
     }
     if (!ClassFactory::isRegistered(name)) {
-        qCWarning(lcDispatch) << "command" << name << "reaches no method and no class";
+        qCWarning(dispatchLog) << "command" << name << "reaches no method and no class";
         return DispatchResult::Unknown;
     }
     QObject* made = ClassFactory::create(name, qobject_cast<QWidget*>(owner));

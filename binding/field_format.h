@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace tessarin::gui {
+namespace tessarin::binding {
 
 // The number of decimals an edit template asks for ("999.99" -> 2), -1 when
 // the template has no decimal point or is empty.
@@ -24,4 +24,4 @@ QString displayText(const QVariant& value, const QString& type, int decimals,
 // date). An empty text is the field's blank (an invalid QVariant).
 std::optional<QVariant> parseText(const QString& text, const QString& type);
 
-} // namespace tessarin::gui
+} // namespace tessarin::binding

@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QVector>
 
-namespace tessarin::gui {
+namespace tessarin::binding {
 
 class ServerTableModel : public QAbstractTableModel, public harrowin::ServerListener {
     Q_OBJECT
@@ -74,4 +74,4 @@ private:
     bool resetting_ = false;
 };
 
-} // namespace tessarin::gui
+} // namespace tessarin::binding

@@ -1,7 +1,7 @@
 // The browse model over a real table: it passes the model tester, reads rows
 // in batches as they are asked for, keeps the server's record and follows the
 // server's changes.
-#include "gui/server_table_model.h"
+#include "binding/server_table_model.h"
 #include "table_fixture.h"
 
 #include <QAbstractItemModelTester>
@@ -9,8 +9,8 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
-using namespace tessarin::gui;
-using namespace tessarin::gui::testing;
+using namespace tessarin::binding;
+using namespace tessarin::binding::testing;
 
 namespace {
 

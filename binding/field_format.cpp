@@ -1,9 +1,9 @@
-#include "gui/field_format.h"
+#include "binding/field_format.h"
 
 #include <QDate>
 #include <QRegularExpression>
 
-namespace tessarin::gui {
+namespace tessarin::binding {
 
 int templateDecimals(const QString& editTemplate) {
     const qsizetype point = editTemplate.indexOf(QLatin1Char('.'));
@@ -101,4 +101,4 @@ std::optional<QVariant> parseText(const QString& text, const QString& type) {
     return text;
 }
 
-} // namespace tessarin::gui
+} // namespace tessarin::binding

@@ -10,7 +10,7 @@
 #include <QVariant>
 #include <QVector>
 
-namespace tessarin::gui::testing {
+namespace tessarin::binding::testing {
 
 struct Person {
     QString name;
@@ -73,4 +73,4 @@ inline QString trimmedText(const QVariant& value) {
     return text;
 }
 
-} // namespace tessarin::gui::testing
+} // namespace tessarin::binding::testing

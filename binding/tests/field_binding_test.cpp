@@ -1,7 +1,7 @@
 // Controls bound to a real table by their names: what they show, what an edit
 // does to the record buffer, and the refresh when the server moves.
-#include "gui/field_binding.h"
-#include "gui/field_format.h"
+#include "binding/field_binding.h"
+#include "binding/field_format.h"
 #include "gui/scripted_message_service.h"
 #include "table_fixture.h"
 
@@ -12,8 +12,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-using namespace tessarin::gui;
-using namespace tessarin::gui::testing;
+using namespace tessarin::binding;
+using tessarin::gui::ScopedScriptedMessages;
+using namespace tessarin::binding::testing;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Opening the browse view over a large table: the model reads only the first
 // batch of rows, so a table of 100,000 records opens as fast as a small one.
-#include "gui/server_table_model.h"
+#include "binding/server_table_model.h"
 #include "harrowin/my_server.h"
 
 #include <QApplication>
@@ -32,7 +32,7 @@ void openBrowseView(benchmark::State& state) {
     const QString file = writeTable(dir.path(), int(state.range(0)));
     MyServer server(file);
     for (auto _ : state) {
-        tessarin::gui::ServerTableModel model(&server);
+        tessarin::binding::ServerTableModel model(&server);
         QTableView view;
         view.setModel(&model);
         view.resize(600, 400);

@@ -1,9 +1,9 @@
-#include "gui/server_table_model.h"
+#include "binding/server_table_model.h"
 
-#include "gui/field_format.h"
+#include "binding/field_format.h"
 #include "harrowin/db_general_db_server.h"
 
-namespace tessarin::gui {
+namespace tessarin::binding {
 
 namespace {
 
@@ -292,4 +292,4 @@ bool ServerTableModel::serverNotify(dbGeneralDBServer&, int kind, const QVariant
     return true;
 }
 
-} // namespace tessarin::gui
+} // namespace tessarin::binding

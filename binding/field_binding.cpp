@@ -1,6 +1,6 @@
-#include "gui/field_binding.h"
+#include "binding/field_binding.h"
 
-#include "gui/field_format.h"
+#include "binding/field_format.h"
 #include "gui/message_service.h"
 #include "harrowin/db_general_db_server.h"
 
@@ -13,7 +13,7 @@
 #include <QSpinBox>
 #include <QTextEdit>
 
-namespace tessarin::gui {
+namespace tessarin::binding {
 
 namespace {
 
@@ -231,8 +231,8 @@ bool FieldBinding::write(Bound& bound) {
                       .arg(bound.field)
                 : QStringLiteral("Der Wert „%1“ passt nicht in das Feld %2.")
                       .arg(controlText(bound.control), bound.field);
-        MessageService::instance().warning(QStringLiteral("Eingabe"), text, QMessageBox::Ok,
-                                           QMessageBox::NoButton, bound.control->window());
+        gui::MessageService::instance().warning(QStringLiteral("Eingabe"), text, QMessageBox::Ok,
+                                                QMessageBox::NoButton, bound.control->window());
         show(bound);
         return false;
     }
@@ -292,4 +292,4 @@ bool FieldBinding::serverNotify(dbGeneralDBServer&, int kind, const QVariant& de
     return true;
 }
 
-} // namespace tessarin::gui
+} // namespace tessarin::binding

@@ -15,7 +15,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace tessarin::gui {
+namespace tessarin::binding {
 
 class FieldBinding : public QObject, public harrowin::ServerListener {
     Q_OBJECT
@@ -82,4 +82,4 @@ private:
 // controls (a page of a tabbed window): such controls are that window's.
 bool insideOtherDataWindow(const QWidget* widget, const QWidget* root);
 
-} // namespace tessarin::gui
+} // namespace tessarin::binding
