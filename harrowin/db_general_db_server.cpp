@@ -6,8 +6,6 @@
 
 #include <QDir>
 
-Q_LOGGING_CATEGORY(harrowinLog, "tessarin.harrowin", QtWarningMsg)
-
 using tessarin::harrowin::ServerListener;
 using tessarin::harrowin::toValue;
 using tessarin::harrowin::toVariant;
@@ -39,7 +37,7 @@ dbGeneralDBServer::~dbGeneralDBServer() {
 
 bool dbGeneralDBServer::fail(const QString& message) const {
     lastError_ = message;
-    qCDebug(harrowinLog) << message;
+    qCDebug(tessarin::harrowin::serverLog) << message;
     return false;
 }
 
@@ -89,8 +87,8 @@ bool dbGeneralDBServer::Close() {
     }
     const bool written = writePending();
     if (!written) {
-        qCWarning(harrowinLog) << "changes of a record could not be written before closing"
-                               << FileSpec().filePath() << lastError_;
+        qCWarning(tessarin::harrowin::serverLog) << "changes of a record could not be written before closing"
+                                                 << FileSpec().filePath() << lastError_;
     }
     dropPending();
     Notify(NOTIFYCLOSE);
@@ -693,7 +691,7 @@ bool dbGeneralDBServer::CreateTable(const QString& file, const FieldList& fields
     const Status status = Table::create(toPath(tableFileName(file)), tessarin::harrowin::toStructure(fields),
                                         tessarin::harrowin::driverName(driver));
     if (!status.ok()) {
-        qCDebug(harrowinLog) << QString::fromStdString(status.message());
+        qCDebug(tessarin::harrowin::serverLog) << QString::fromStdString(status.message());
     }
     return status.ok();
 }

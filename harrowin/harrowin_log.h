@@ -1,5 +1,12 @@
 #pragma once
-// The developer log of the data servers.
+// The logging categories of the harrowin library, one an area, named
+// tessarin.harrowin.<area>.
+// Warnings are on by default; QT_LOGGING_RULES turns on the debug lines.
 #include <QLoggingCategory>
 
-Q_DECLARE_LOGGING_CATEGORY(harrowinLog)
+namespace tessarin::harrowin {
+
+Q_DECLARE_LOGGING_CATEGORY(serverLog)
+Q_DECLARE_LOGGING_CATEGORY(dictionaryLog)
+
+} // namespace tessarin::harrowin

@@ -1,8 +1,20 @@
 #include "harrowin/my_server.h"
 
+#include "harrowin/harrowin_log.h"
+
 namespace {
 
 MyServerDictionary* installedDictionary = nullptr;
+
+// The program installs the dictionary at start; a member called without it
+// answers "no", which would look like a missing table or field.
+MyServerDictionary* dictionaryFor(const char* member) {
+    if (!installedDictionary) {
+        qCWarning(tessarin::harrowin::dictionaryLog)
+            << member << "called without a data dictionary installed; it answers no";
+    }
+    return installedDictionary;
+}
 
 QVariant trimmedRight(const QVariant& value) {
     if (value.typeId() != QMetaType::QString) {
@@ -49,21 +61,23 @@ void MyServer::TurboAus() {
 
 bool MyServer::CHKSTRUCFROMDIC(const QString& table, const QString& driver, const QString& dictionaryName,
                                bool* updated) {
-    return installedDictionary &&
-           installedDictionary->CHKSTRUCFROMDIC(*this, table, driver, dictionaryName, updated);
+    MyServerDictionary* dictionary = dictionaryFor("CHKSTRUCFROMDIC");
+    return dictionary && dictionary->CHKSTRUCFROMDIC(*this, table, driver, dictionaryName, updated);
 }
 
 bool MyServer::CREATEFROMDIC(const QString& table, const QString& driver, const QString& dictionaryName) {
-    return installedDictionary && installedDictionary->CREATEFROMDIC(*this, table, driver, dictionaryName);
+    MyServerDictionary* dictionary = dictionaryFor("CREATEFROMDIC");
+    return dictionary && dictionary->CREATEFROMDIC(*this, table, driver, dictionaryName);
 }
 
 bool MyServer::CHKINDEXFROMDIC(const QString& dictionaryName) {
-    return installedDictionary && installedDictionary->CHKINDEXFROMDIC(*this, dictionaryName);
+    MyServerDictionary* dictionary = dictionaryFor("CHKINDEXFROMDIC");
+    return dictionary && dictionary->CHKINDEXFROMDIC(*this, dictionaryName);
 }
 
 FieldList MyServer::GETNEWFIELDS(const FieldList& dictionaryFields, const FieldList& tableFields) {
-    return installedDictionary ? installedDictionary->GETNEWFIELDS(dictionaryFields, tableFields)
-                               : FieldList();
+    MyServerDictionary* dictionary = dictionaryFor("GETNEWFIELDS");
+    return dictionary ? dictionary->GETNEWFIELDS(dictionaryFields, tableFields) : FieldList();
 }
 
 long MyServer::RECCOUNT() {

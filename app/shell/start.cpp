@@ -1,7 +1,7 @@
 #include "shell/start.h"
 
-#include "gui/german_translations.h"
 #include "gui/message_service.h"
+#include "initialise.h"
 #include "shell/clsid_jop2000.h"
 #include "shell/installation.h"
 #include "shell/jop2000.h"
@@ -10,7 +10,7 @@
 
 int START(int argc, char** argv) {
     QApplication app(argc, argv);
-    tessarin::gui::installGermanTranslations(app);
+    tessarin::initialise(app);
     JOP2000 application(
         {app.arguments().mid(1), QCoreApplication::applicationFilePath(), CLSID_JOP2000().toString()});
     application.INIT();

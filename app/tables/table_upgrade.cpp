@@ -9,7 +9,7 @@
 #include "tables/table_folder.h"
 #include "tables/table_replacement.h"
 #include "tables/text_rules.h"
-#include "tables/upgrade_progress.h"
+#include "tables/upgrade_progress_dialog.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -149,7 +149,7 @@ bool TableUpgrade::CHKSTRUCFROMDIC(MyServer&, const QString& tableName, const QS
     if (temp.Used() && temp.AppendDB(old)) {
         const long newCount = RECCOUNT(temp);
         const long n = newFields.size();
-        std::unique_ptr<UpgradeProgress> progress = createUpgradeProgress();
+        std::unique_ptr<UpgradeProgress> progress = makeProgress();
         if (progress) {
             progress->setANZAHLDATEIEN(n);
             progress->setANZAHLSAETZE(newCount);
@@ -255,6 +255,10 @@ long TableUpgrade::RECCOUNT(MyServer& server) {
     server.GoTo(recno);
     server.ResetNotification();
     return count;
+}
+
+std::unique_ptr<UpgradeProgress> TableUpgrade::makeProgress() {
+    return std::make_unique<UpgradeProgressDialog>();
 }
 
 namespace tessarin::tables {

@@ -4,6 +4,9 @@
 // table "_New"), creating a table or its orders from the dictionary, the
 // fields a table lacks, and the record count that keeps the current record.
 #include "harrowin/my_server.h"
+#include "tables/upgrade_progress.h"
+
+#include <memory>
 
 class TableUpgrade : public MyServerDictionary {
 public:
@@ -14,12 +17,17 @@ public:
     bool CHKINDEXFROMDIC(MyServer& server, const QString& dictionaryName) override;
     FieldList GETNEWFIELDS(const FieldList& dictionaryFields, const FieldList& tableFields) override;
     long RECCOUNT(MyServer& server) override;
+
+protected:
+    // The display of an upgrade's progress: the progress dialog.
+    virtual std::unique_ptr<tessarin::tables::UpgradeProgress> makeProgress();
 };
 
 namespace tessarin::tables {
 
-// Installs the dictionary members into MyServer; call once at program start
-// (and in tests) before a table class checks its structure.
+// Installs the dictionary members into MyServer, showing upgrades in the
+// progress dialog. The program's initialise() calls it at start, tests of
+// the tables before a table class checks its structure.
 void installDictionary();
 
 } // namespace tessarin::tables

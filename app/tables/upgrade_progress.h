@@ -1,12 +1,8 @@
 #pragma once
 // What the table upgrade reports while it fills new fields: the number of
-// fields and records, the field and record it is at. The progress dialog
-// WDLGUPDATEOBJEKTDBS implements it; the upgrade asks the installed factory
-// for one and shows nothing when none is installed.
+// fields and records, the field and record it is at. The program shows it in
+// the progress dialog (UpgradeProgressDialog); tests record it.
 #include <QString>
-
-#include <functional>
-#include <memory>
 
 namespace tessarin::tables {
 
@@ -24,11 +20,5 @@ public:
     virtual void show() = 0;
     virtual void end() = 0;
 };
-
-using UpgradeProgressFactory = std::function<std::unique_ptr<UpgradeProgress>()>;
-
-// Installs the maker of the progress display; an empty one shows nothing.
-void setUpgradeProgressFactory(UpgradeProgressFactory factory);
-std::unique_ptr<UpgradeProgress> createUpgradeProgress();
 
 } // namespace tessarin::tables

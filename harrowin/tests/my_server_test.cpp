@@ -1,4 +1,5 @@
 #include "server_fixture.h"
+#include "support/captured_messages.h"
 
 using namespace tessarin::harrowin::testing;
 
@@ -57,6 +58,18 @@ TEST_F(MyServerTest, DictionaryMembersReachTheInstalledImplementation) {
 
     EXPECT_EQ(dictionary.calls, (QStringList{"CHKSTRUCFROMDIC DODIRID|-|VKRX|closed", "CREATEFROMDIC X_New",
                                              "CHKINDEXFROMDIC VKRX"}));
+}
+
+TEST_F(MyServerTest, MembersWithoutADictionaryWarnUnderTheirCategory) {
+    MyServer server(makePeople());
+    tessarin::testing::CapturedMessages log("tessarin.harrowin.dictionary");
+    EXPECT_FALSE(server.CHKSTRUCFROMDIC(QStringLiteral("DODIRID")));
+    EXPECT_FALSE(server.CREATEFROMDIC(QStringLiteral("X_New")));
+    EXPECT_FALSE(server.CHKINDEXFROMDIC(QStringLiteral("VKRX")));
+    EXPECT_TRUE(server.GETNEWFIELDS({{"A", "C", 1, 0}}, {}).isEmpty());
+    ASSERT_EQ(log.messages().size(), 4);
+    EXPECT_TRUE(log.messages().first().contains(QStringLiteral("CHKSTRUCFROMDIC")));
+    EXPECT_TRUE(log.messages().last().contains(QStringLiteral("GETNEWFIELDS")));
 }
 
 TEST_F(MyServerTest, ReccountKeepsTheCurrentRecordAndTellsNobody) {

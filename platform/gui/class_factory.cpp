@@ -1,13 +1,12 @@
 #include "gui/class_factory.h"
 
-#include <QLoggingCategory>
+#include "gui/gui_log.h"
+
 #include <QMutex>
 
 namespace tessarin::gui {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcFactory, "tessarin.gui.factory", QtWarningMsg)
 
 struct Registry {
     QMutex mutex;
@@ -68,7 +67,7 @@ QObject* ClassFactory::create(const QString& className, QWidget* owner) {
         creator = r.creators.value(key(className));
     }
     if (!creator) {
-        qCWarning(lcFactory) << "no class registered under" << className;
+        qCWarning(factoryLog) << "no class registered under" << className;
         return nullptr;
     }
     return creator(owner);
@@ -83,8 +82,8 @@ QObject* ClassFactory::createFromMetaObject(const QMetaObject& metaObject, QWidg
     }
     QObject* made = metaObject.newInstance();
     if (made == nullptr) {
-        qCWarning(lcFactory) << "class" << metaObject.className()
-                             << "has no constructor the factory can call";
+        qCWarning(factoryLog) << "class" << metaObject.className()
+                              << "has no constructor the factory can call";
     } else if (owner != nullptr && made->parent() == nullptr && !made->isWidgetType()) {
         made->setParent(owner);
     }

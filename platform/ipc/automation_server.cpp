@@ -3,6 +3,7 @@
 #include "automation_wire.h"
 #include "bus_names.h"
 #include "bus_object.h"
+#include "ipc_log.h"
 #include "member_dispatch.h"
 
 #include <QCoreApplication>
@@ -10,11 +11,8 @@
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
-#include <QLoggingCategory>
 
 namespace tessarin::ipc {
-
-Q_LOGGING_CATEGORY(automationLog, "tessarin.automation", QtWarningMsg)
 
 namespace {
 

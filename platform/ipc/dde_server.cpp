@@ -2,15 +2,13 @@
 
 #include "bus_names.h"
 #include "bus_object.h"
+#include "ipc_log.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QLoggingCategory>
 #include <QPointer>
 
 namespace tessarin::ipc {
-
-Q_LOGGING_CATEGORY(ddeLog, "tessarin.dde", QtWarningMsg)
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "win/registry_database.h"
 
 #include "win/registry_types.h"
+#include "win/win_log.h"
 #include "win/win_status.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
-#include <cstdio>
 #include <sqlite3.h>
 
 namespace tessarin::win {
@@ -193,9 +193,7 @@ void RegistryDatabase::report(long status, const QString& detail) const {
         text = QStringLiteral("Die Registrierungsdatei \"%1\" kann nicht benutzt werden (%2).");
         break;
     }
-    const QByteArray line = QStringLiteral("tessarin: ").toUtf8() + text.arg(file_, detail).toUtf8();
-    std::fprintf(stderr, "%s\n", line.constData());
-    std::fflush(stderr);
+    qCWarning(registryLog).noquote() << text.arg(file_, detail);
 }
 
 RegistryStatement::RegistryStatement(const RegistryDatabase& db, const char* sql) : db_(db) {

@@ -3,7 +3,8 @@
 // of the store, inside one transaction, and closed again. It creates the file
 // and its tables on the first write, waits for other processes instead of
 // failing, and turns every SQLite failure into a Win32 status, reporting the
-// serious ones (a damaged, foreign or unreadable file) once on stderr.
+// serious ones (a damaged, foreign or unreadable file) once, as a warning of
+// the category tessarin.win.registry (on stderr unless a handler takes it).
 #include <QByteArray>
 #include <QString>
 #include <cstdint>

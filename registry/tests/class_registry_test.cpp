@@ -1,6 +1,7 @@
 #include "registry/class_hkcr.h"
 #include "registry/class_hkcu.h"
 #include "registry/class_hklm.h"
+#include "support/captured_messages.h"
 #include "support/private_registry.h"
 #include "win/win_status.h"
 
@@ -222,7 +223,7 @@ TEST_F(ClassRegistryTest, ADamagedFileGivesEmptyReadsAndFailingWrites) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("Dies ist keine Datenbank, sondern ein beschädigter Rest.\n");
     }
-    ::testing::internal::CaptureStderr();
+    tessarin::testing::CapturedMessages log("tessarin.win.registry");
     EXPECT_EQ(hkcu.GetString(kTessarin, QStringLiteral("Currentprofile")), QString());
     EXPECT_EQ(hkcu.LastError(), StatusBadDatabase);
     EXPECT_EQ(hkcu.GetInt(kTessarin, QStringLiteral("Zahl")), 0);
@@ -230,7 +231,7 @@ TEST_F(ClassRegistryTest, ADamagedFileGivesEmptyReadsAndFailingWrites) {
     EXPECT_EQ(hkcu.WriteString(kTessarin, QStringLiteral("A"), QStringLiteral("b")), StatusBadDatabase);
     EXPECT_EQ(hkcu.WriteInt(kTessarin, QStringLiteral("A"), 1), StatusBadDatabase);
     EXPECT_EQ(hkcu.Flush(), StatusBadDatabase);
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string err = log.messages().join(QLatin1Char('\n')).toStdString();
     EXPECT_NE(err.find(registry.file().toStdString()), std::string::npos) << err;
 }
 

@@ -1,7 +1,8 @@
-#include "tables/upgrade_progress.h"
 #include "tables_fixture.h"
 
 #include <QStatusBar>
+
+#include <functional>
 
 using namespace tessarin::tables;
 using namespace tessarin::tables::testing;
@@ -54,15 +55,29 @@ FIELD BLANK   N 3 0 "   "
 
 const FieldList kOldFields{{"NAME", "C", 20, 0}, {"CODE_NR", "C", 5, 0}};
 
+// The dictionary members with the progress recorded instead of shown.
+class RecordingUpgrade : public TableUpgrade {
+public:
+    explicit RecordingUpgrade(RecordingProgress::Log& log) : log_(log) {}
+
+protected:
+    std::unique_ptr<UpgradeProgress> makeProgress() override {
+        return std::make_unique<RecordingProgress>(log_);
+    }
+
+private:
+    RecordingProgress::Log& log_;
+};
+
 class TableUpgradeTest : public TablesTest {
 protected:
     void SetUp() override {
         TablesTest::SetUp();
-        setUpgradeProgressFactory([this] { return std::make_unique<RecordingProgress>(progress_); });
+        MyServer::SetDictionary(&upgrade_);
         SetGlobalObject(QStringLiteral("OSTATUSBAR"), &statusBar_);
     }
     void TearDown() override {
-        setUpgradeProgressFactory({});
+        installDictionary();
         SetGlobal(QStringLiteral("OSTATUSBAR"), QVariant());
         TablesTest::TearDown();
     }
@@ -84,6 +99,7 @@ protected:
     }
 
     RecordingProgress::Log progress_;
+    RecordingUpgrade upgrade_{progress_};
     QStatusBar statusBar_;
 };
 

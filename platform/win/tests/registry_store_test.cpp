@@ -1,3 +1,4 @@
+#include "support/captured_messages.h"
 #include "win/registry_store.h"
 #include "win/win_status.h"
 
@@ -260,13 +261,13 @@ TEST_F(RegistryStoreTest, DamagedOrForeignFileIsReportedAndLeftAlone) {
          {Case{"garbage", garbage}, Case{"foreign", foreign}, Case{"damaged page", truncated}}) {
         const QByteArray before = fileBytes(c.file);
         RegistryStore damaged(c.file);
-        ::testing::internal::CaptureStderr();
+        tessarin::testing::CapturedMessages log("tessarin.win.registry");
         RegistryValue value;
         QList<RegistryKeyData> tree;
         const long read = damaged.readTree(RootCurrentUser, QString(), tree);
         const long write = damaged.setValue(RootCurrentUser, QStringLiteral("K"), QStringLiteral("v"),
                                             RegistryValue::dword(1));
-        const std::string err = ::testing::internal::GetCapturedStderr();
+        const std::string err = log.messages().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(read, StatusBadDatabase) << c.what;
         EXPECT_EQ(write, StatusBadDatabase) << c.what;
         EXPECT_NE(err.find("beschädigt"), std::string::npos) << c.what << ": " << err;
@@ -288,10 +289,10 @@ TEST_F(RegistryStoreTest, AFileThatCannotBeOpenedAnswersAccessDenied) {
     };
     for (const auto& c : cases) {
         RegistryStore unusable(c.path);
-        ::testing::internal::CaptureStderr();
+        tessarin::testing::CapturedMessages log("tessarin.win.registry");
         EXPECT_EQ(unusable.openKey(RootCurrentUser, QStringLiteral("A")), c.read) << c.what;
         EXPECT_EQ(unusable.createKey(RootCurrentUser, QStringLiteral("A")), StatusAccessDenied) << c.what;
-        const std::string err = ::testing::internal::GetCapturedStderr();
+        const std::string err = log.messages().join(QLatin1Char('\n')).toStdString();
         EXPECT_NE(err.find("zugegriffen"), std::string::npos) << c.what << ": " << err;
     }
 }
@@ -301,9 +302,9 @@ TEST_F(RegistryStoreTest, UnreadableFileAnswersAccessDenied) {
         GTEST_SKIP() << "file permissions do not bind root";
     ASSERT_EQ(store.createKey(RootCurrentUser, QStringLiteral("A")), 0);
     QFile::setPermissions(file, QFileDevice::Permissions());
-    ::testing::internal::CaptureStderr();
+    tessarin::testing::CapturedMessages log("tessarin.win.registry");
     EXPECT_EQ(store.openKey(RootCurrentUser, QStringLiteral("A")), StatusAccessDenied);
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string err = log.messages().join(QLatin1Char('\n')).toStdString();
     EXPECT_NE(err.find("zugegriffen"), std::string::npos) << err;
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

@@ -1,4 +1,5 @@
 #include "reg_tool.h"
+#include "support/captured_messages.h"
 #include "support/private_registry.h"
 #include "win/registry_store.h"
 
@@ -184,9 +185,8 @@ TEST(RegTool, ADamagedRegistryFileIsAnErrorNotACrash) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(2048, '\x01'));
     }
-    ::testing::internal::CaptureStderr();
+    tessarin::testing::CapturedMessages log("tessarin.win.registry");
     const Result r = reg({QStringLiteral("query"), QStringLiteral("HKCU")});
-    ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("beschädigt"))) << r.err.toStdString();
 }

@@ -1,4 +1,4 @@
-#include "shell/upgrade_progress_dialog.h"
+#include "tables/upgrade_progress_dialog.h"
 
 #include "fennick/wdlg_update_objekt_dbs.h"
 
@@ -8,11 +8,8 @@
 using namespace tessarin;
 
 TEST(UpgradeProgressDialog, TheUpgradeReportsThroughTheDialog) {
-    shell::installUpgradeProgressDialog();
-    auto progress = tables::createUpgradeProgress();
-    ASSERT_TRUE(progress);
-    auto* shown = dynamic_cast<shell::UpgradeProgressDialog*>(progress.get());
-    ASSERT_TRUE(shown);
+    auto shown = std::make_unique<tables::UpgradeProgressDialog>();
+    tables::UpgradeProgress* progress = shown.get();
     QPointer<WDLGUPDATEOBJEKTDBS> dialog = shown->dialog();
 
     progress->show();
@@ -33,12 +30,11 @@ TEST(UpgradeProgressDialog, TheUpgradeReportsThroughTheDialog) {
     EXPECT_EQ(shown->dialog(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());
-    progress.reset(); // ending twice is harmless
-    tables::setUpgradeProgressFactory({});
+    shown.reset(); // ending twice is harmless
 }
 
 TEST(UpgradeProgressDialog, NegativeTotalsCountAsNone) {
-    shell::UpgradeProgressDialog progress;
+    tables::UpgradeProgressDialog progress;
     progress.setANZAHLDATEIEN(-3);
     progress.UPDATEBARDATEI(2);
     EXPECT_EQ(progress.dialog()->PositionDatei(), 0);

@@ -8,9 +8,9 @@
 
 class WDLGUPDATEOBJEKTDBS;
 
-namespace tessarin::shell {
+namespace tessarin::tables {
 
-class UpgradeProgressDialog : public tables::UpgradeProgress {
+class UpgradeProgressDialog : public UpgradeProgress {
 public:
     UpgradeProgressDialog();
     ~UpgradeProgressDialog() override;
@@ -31,7 +31,4 @@ private:
     QPointer<WDLGUPDATEOBJEKTDBS> dialog_;
 };
 
-// Makes every table upgrade of this process show its progress in the dialog.
-void installUpgradeProgressDialog();
-
-} // namespace tessarin::shell
+} // namespace tessarin::tables

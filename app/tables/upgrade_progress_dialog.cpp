@@ -1,10 +1,10 @@
-#include "shell/upgrade_progress_dialog.h"
+#include "tables/upgrade_progress_dialog.h"
 
 #include "fennick/wdlg_update_objekt_dbs.h"
 
 #include <algorithm>
 
-namespace tessarin::shell {
+namespace tessarin::tables {
 namespace {
 
 std::uint32_t totalOf(long count) {
@@ -62,8 +62,4 @@ void UpgradeProgressDialog::end() {
     dialog_.clear();
 }
 
-void installUpgradeProgressDialog() {
-    tables::setUpgradeProgressFactory([] { return std::make_unique<UpgradeProgressDialog>(); });
-}
-
-} // namespace tessarin::shell
+} // namespace tessarin::tables

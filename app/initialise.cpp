@@ -1,0 +1,17 @@
+#include "initialise.h"
+
+#include "catalogue/table_classes.h"
+#include "gui/german_translations.h"
+#include "tables/table_upgrade.h"
+
+namespace tessarin {
+
+void initialise(QCoreApplication& application) {
+    gui::installGermanTranslations(application);
+    tables::installDictionary();
+    // Quarnel registers its classes when it is loaded; calling it here also
+    // makes sure the program links and loads it.
+    catalogue::registerTableClasses();
+}
+
+} // namespace tessarin

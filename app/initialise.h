@@ -1,0 +1,15 @@
+#pragma once
+// The program's composition root: everything the program installs into the
+// libraries before it opens a window or a table. main() calls it first, and
+// so do the tests that run the program's code, so that they run it as the
+// program does.
+class QCoreApplication;
+
+namespace tessarin {
+
+// Installs Qt's German texts on `application`, the data dictionary's members
+// into MyServer (table upgrades show the progress dialog) and registers the
+// catalogue's table classes with the class factory.
+void initialise(QCoreApplication& application);
+
+} // namespace tessarin

@@ -1,0 +1,8 @@
+#include "gui/gui_log.h"
+
+namespace tessarin::gui {
+
+Q_LOGGING_CATEGORY(factoryLog, "tessarin.gui.factory", QtWarningMsg)
+Q_LOGGING_CATEGORY(dispatchLog, "tessarin.gui.dispatch", QtWarningMsg)
+
+} // namespace tessarin::gui
