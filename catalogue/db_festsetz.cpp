@@ -7,9 +7,9 @@
 #include "catalogue/id_counter.h"
 #include "catalogue/profile_name.h"
 #include "catalogue/record_recycling.h"
-#include "catalogue/status_sink.h"
 #include "gui/message_service.h"
 #include "harrowin/db_auto_inc.h"
+#include "tables/status_bar_text.h"
 
 #include <array>
 
@@ -102,7 +102,7 @@ dbFestsetz& dbFestsetz::CHKSTDDBF() {
     if (programFileExists(standardTable + QStringLiteral(".DBF"))) {
         return *this;
     }
-    showStatusText(QStringLiteral("Ich erzeuge Standard-Objektdatenbank..."));
+    tessarin::tables::showStatusBarText(QStringLiteral("Ich erzeuge Standard-Objektdatenbank..."));
     // The table comes first: a profile record never points at a missing file.
     if (!makeStandardTable()) {
         return *this;
@@ -122,7 +122,7 @@ dbFestsetz& dbFestsetz::CHKSTDDBF() {
     profiles.FieldPut("DATEI", standardTable);
     profiles.FieldPut("INFO", QStringLiteral("Der vorgabemäßige Profilname"));
     profiles.SaveRecord();
-    showStatusText(QStringLiteral("Standard-Objektdatenbank fertig!"));
+    tessarin::tables::showStatusBarText(QStringLiteral("Standard-Objektdatenbank fertig!"));
     profiles.Close();
     return *this;
 }

@@ -11,9 +11,6 @@
 
 namespace tessarin::catalogue {
 
-// Shows `text` in the status bar held by OSTATUSBAR; nothing when none is set.
-QUARNEL_EXPORT void showStatusText(const QString& text);
-
 class QUARNEL_EXPORT StatusSink : public QObject {
     Q_OBJECT
 
