@@ -1,5 +1,7 @@
 #include "shell/common_helpers.h"
 
+#include "app_log.h"
+
 #include "core/clock.h"
 #include "fennick/menu_items.h"
 #include "gui/message_service.h"
@@ -8,15 +10,12 @@
 #include "win/current_folder.h"
 
 #include <QDir>
-#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <QWidget>
 
 #include <chrono>
 #include <thread>
-
-Q_LOGGING_CATEGORY(debugOutputLog, "tessarin.debout", QtWarningMsg)
 
 namespace tessarin::shell {
 
@@ -208,7 +207,7 @@ QString SUCHEDWG(QWidget* owner) {
 
 void DEBOUT(const QString& text) {
     // The debug monitor took 507 bytes after the process id.
-    qCDebug(debugOutputLog).noquote() << text.left(507);
+    qCDebug(tessarin::debugOutputLog).noquote() << text.left(507);
 }
 
 } // namespace tessarin::shell

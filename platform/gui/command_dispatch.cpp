@@ -185,7 +185,7 @@ void connectButtons(QWidget* window) {
             continue;
         }
         if (!reachesMethod(window, name)) {
-            qCWarning(lcDispatch) << "push button" << name << "of" << window->metaObject()->className()
+            qCWarning(dispatchLog) << "push button" << name << "of" << window->metaObject()->className()
                                   << "reaches no method";
             continue;
         }

@@ -1,15 +1,12 @@
 #include "gui/german_translations.h"
 
+#include "gui/gui_log.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QLoggingCategory>
 #include <QTranslator>
 
 namespace tessarin::gui {
-
-namespace {
-Q_LOGGING_CATEGORY(lcTranslations, "tessarin.gui.translations", QtWarningMsg)
-} // namespace
 
 bool installGermanTranslations(QCoreApplication& application) {
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
@@ -17,7 +14,7 @@ bool installGermanTranslations(QCoreApplication& application) {
     auto* translator = new QTranslator(&application);
     if (!translator->load(QStringLiteral("qtbase_de"), folder) ||
         !QCoreApplication::installTranslator(translator)) {
-        qCWarning(lcTranslations) << "Qt's German texts (qtbase_de) are not installed in" << folder;
+        qCWarning(translationsLog) << "Qt's German texts (qtbase_de) are not installed in" << folder;
         delete translator;
         return false;
     }

@@ -4,5 +4,6 @@ namespace tessarin::gui {
 
 Q_LOGGING_CATEGORY(factoryLog, "tessarin.gui.factory", QtWarningMsg)
 Q_LOGGING_CATEGORY(dispatchLog, "tessarin.gui.dispatch", QtWarningMsg)
+Q_LOGGING_CATEGORY(translationsLog, "tessarin.gui.translations", QtWarningMsg)
 
 } // namespace tessarin::gui

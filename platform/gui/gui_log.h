@@ -8,5 +8,6 @@ namespace tessarin::gui {
 
 Q_DECLARE_LOGGING_CATEGORY(factoryLog)
 Q_DECLARE_LOGGING_CATEGORY(dispatchLog)
+Q_DECLARE_LOGGING_CATEGORY(translationsLog)
 
 } // namespace tessarin::gui

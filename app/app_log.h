@@ -1,0 +1,12 @@
+#pragma once
+// The logging categories of the program's own code, one an area, named
+// tessarin.app.<area>. Warnings are on by default; QT_LOGGING_RULES turns on
+// the debug lines.
+#include <QLoggingCategory>
+
+namespace tessarin {
+
+// What the program writes for a debug monitor (DEBOUT).
+Q_DECLARE_LOGGING_CATEGORY(debugOutputLog)
+
+} // namespace tessarin
