@@ -186,7 +186,7 @@ void connectButtons(QWidget* window) {
         }
         if (!reachesMethod(window, name)) {
             qCWarning(dispatchLog) << "push button" << name << "of" << window->metaObject()->className()
-                                  << "reaches no method";
+                                   << "reaches no method";
             continue;
         }
         button->setProperty(kConnectedProperty, true);
