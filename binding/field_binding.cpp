@@ -2,6 +2,7 @@
 
 #include "binding/field_format.h"
 #include "gui/message_service.h"
+#include "gui/window_nesting.h"
 #include "harrowin/db_general_db_server.h"
 
 #include <QAbstractSpinBox>
@@ -22,15 +23,6 @@ QString editTemplateOf(const QWidget* control) {
 }
 
 } // namespace
-
-bool insideOtherDataWindow(const QWidget* widget, const QWidget* root) {
-    for (const QWidget* up = widget; up != nullptr && up != root; up = up->parentWidget()) {
-        if (up->property(FieldBinding::DataWindowProperty).toBool()) {
-            return true;
-        }
-    }
-    return false;
-}
 
 FieldBinding::FieldBinding(QWidget* root, dbGeneralDBServer* server, bool listen, QObject* parent)
     : QObject(parent), server_(server) {
@@ -72,7 +64,7 @@ void FieldBinding::bindChildren(QWidget* root) {
              qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) != nullptr)) {
             continue;
         }
-        if (insideOtherDataWindow(widget, root)) {
+        if (gui::insideOtherDataWindow(widget, root)) {
             continue;
         }
         const int pos = server_->FieldPos(widget->objectName());

@@ -20,10 +20,6 @@ namespace tessarin::binding {
 class FieldBinding : public QObject, public harrowin::ServerListener {
     Q_OBJECT
 public:
-    // A widget with this property set binds its own controls; a binding of a
-    // window around it leaves them out.
-    static constexpr const char* DataWindowProperty = "tessarinDataWindow";
-
     // The controls below `root` (root included) are bound to `server`. With
     // `listen` the binding registers itself with the server and refreshes on
     // its notifications; a window that listens itself calls notify().
@@ -77,9 +73,5 @@ private:
     bool showing_ = false; // refreshing controls: their change signals are ours
     int writing_ = -1;     // the control whose value is being written
 };
-
-// Whether `widget` lies inside a window below `root` that binds its own
-// controls (a page of a tabbed window): such controls are that window's.
-bool insideOtherDataWindow(const QWidget* widget, const QWidget* root);
 
 } // namespace tessarin::binding

@@ -2,6 +2,7 @@
 
 #include "gui/command_dispatch.h"
 #include "gui/message_service.h"
+#include "gui/window_nesting.h"
 #include "gui/window_placement.h"
 #include "harrowin/db_buffered_server.h"
 
@@ -41,7 +42,7 @@ bool isComposite(const QWidget* widget) {
 
 MyDataWindow::MyDataWindow(QWidget* owner, const QString& dialogResource, int controlId)
     : QWidget(owner), dialogResource_(dialogResource), controlId_(controlId) {
-    setProperty(FieldBinding::DataWindowProperty, true);
+    setProperty(tessarin::gui::DataWindowProperty, true);
     if (!dialogResource.isEmpty()) {
         setObjectName(dialogResource);
     }
@@ -62,7 +63,7 @@ void MyDataWindow::connectControls() {
     controlsConnected_ = true;
     for (QWidget* control : GetAllChildren()) {
         // A page inside the window reports its own controls.
-        if (tessarin::binding::insideOtherDataWindow(control, this)) {
+        if (tessarin::gui::insideOtherDataWindow(control, this)) {
             continue;
         }
         if (auto* button = qobject_cast<QAbstractButton*>(control)) {

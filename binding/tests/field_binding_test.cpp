@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace tessarin::binding;
+using tessarin::gui::BoxKind;
 using tessarin::gui::ScopedScriptedMessages;
 using namespace tessarin::binding::testing;
 

@@ -2,6 +2,7 @@
 
 #include "gui/class_factory.h"
 #include "gui/gui_log.h"
+#include "gui/window_nesting.h"
 
 #include <QActionEvent>
 #include <QEvent>
