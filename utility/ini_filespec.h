@@ -2,6 +2,7 @@
 // One INI file, read and written through the profile functions: every call
 // goes to the file at once, nothing is cached, and nothing reports a failure
 // (reads give "" or 0, a refused write changes nothing).
+#include "utility/stavelor_export.h"
 #include "win/filespec.h"
 
 #include <QList>
@@ -12,7 +13,7 @@
 // The entries of a section as {key name, value} in file order.
 using IniSection = QList<QPair<QString, QString>>;
 
-class IniFileSpec : public tessarin::win::FileSpec {
+class STAVELOR_EXPORT IniFileSpec : public tessarin::win::FileSpec {
 public:
     IniFileSpec() = default;
     // A bare file name is taken in the current folder at construction (a

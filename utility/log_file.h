@@ -3,9 +3,10 @@
 // CR LF, in Windows-1252; stamped lines carry the date in the program's date
 // format and the time of day. Nothing reports a failure: a log whose file cannot be opened loses its
 // lines.
+#include "utility/stavelor_export.h"
 #include <QString>
 
-class LogFile {
+class STAVELOR_EXPORT LogFile {
 public:
     // Opens `fileName`. With `append` and an existing file, the new lines go
     // after a separator line of 30 "*" and an empty line; otherwise the file

@@ -1,6 +1,7 @@
 #pragma once
 // Folder listings with sizes and local write times, as the system compares
 // drawings, line-type files and exports by them.
+#include "utility/stavelor_export.h"
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -18,4 +19,4 @@ struct MyDirEntry {
 // name, "." and ".." included). Sorted by name. Empty when the folder is
 // missing or nothing matches. Times are local with the offset in force at
 // the moment each file was written.
-QList<MyDirEntry> MyDir(const QString& mask);
+STAVELOR_EXPORT QList<MyDirEntry> MyDir(const QString& mask);

@@ -3,11 +3,12 @@
 // the years of the maker's rights, the maker's lettering, and the program's
 // name, origin and licence. ORLOINFO shows it modally.
 #include "ui_orlo_info.h"
+#include "utility/stavelor_export.h"
 
 #include <QDialog>
 #include <QString>
 
-class ORLO_INFO : public QDialog, private Ui::ORLO_INFO_PX {
+class STAVELOR_EXPORT ORLO_INFO : public QDialog, private Ui::ORLO_INFO_PX {
     Q_OBJECT
 public:
     ORLO_INFO(QWidget* owner, const QString& versionFile, const QString& startYear);
@@ -26,4 +27,5 @@ public:
 // Shows the about box modally. Without a version file, "VERSION.DAT" in the
 // program folder (the current folder while the program runs); without a
 // start year, "1991".
-void ORLOINFO(QWidget* owner, const QString& versionFile = QString(), const QString& startYear = QString());
+STAVELOR_EXPORT void ORLOINFO(QWidget* owner, const QString& versionFile = QString(),
+                              const QString& startYear = QString());

@@ -2,6 +2,7 @@
 // The value viewer: shows any value with its type in an information box
 // "Debug (<type>)"; a ";" in the text starts a new line. The main window
 // passes the names of the commands nothing handles to it.
+#include "utility/stavelor_export.h"
 #include <QMessageBox>
 #include <QString>
 #include <QVariant>
@@ -24,12 +25,12 @@ struct DebugView {
     QString text;
 };
 
-DebugView debugView(const QVariant& value);
-DebugView debugView(const CodeBlock& block);
+STAVELOR_EXPORT DebugView debugView(const QVariant& value);
+STAVELOR_EXPORT DebugView debugView(const CodeBlock& block);
 
 // Shows the box and answers the button that closed it.
-QMessageBox::StandardButton debug(const QVariant& value);
-QMessageBox::StandardButton debug(const CodeBlock& block);
+STAVELOR_EXPORT QMessageBox::StandardButton debug(const QVariant& value);
+STAVELOR_EXPORT QMessageBox::StandardButton debug(const CodeBlock& block);
 // A C string ("PSZ") and another pointer ("PTR").
-QMessageBox::StandardButton debug(const char* text);
-QMessageBox::StandardButton debug(const void* pointer);
+STAVELOR_EXPORT QMessageBox::StandardButton debug(const char* text);
+STAVELOR_EXPORT QMessageBox::StandardButton debug(const void* pointer);

@@ -2,11 +2,12 @@
 // The contact box: the program's name and version, where it comes from and
 // its licence. info shows it modally.
 #include "ui_wdlg_info.h"
+#include "utility/stavelor_export.h"
 
 #include <QDialog>
 #include <QString>
 
-class wdlgInfo : public QDialog, private Ui::wdlg_InfoPX {
+class STAVELOR_EXPORT wdlgInfo : public QDialog, private Ui::wdlg_InfoPX {
     Q_OBJECT
 public:
     explicit wdlgInfo(QWidget* owner);
@@ -19,4 +20,4 @@ public:
 
 // Shows the contact box modally and answers the result of showing it; with a
 // title, the caption is "Über " and the title.
-int info(QWidget* owner, const QString& title = QString());
+STAVELOR_EXPORT int info(QWidget* owner, const QString& title = QString());

@@ -3,8 +3,9 @@
 // ($XDG_CONFIG_HOME, by default ~/.config); its folder is created by the
 // first write.
 #include "utility/ini_filespec.h"
+#include "utility/stavelor_export.h"
 
-class WinIniFileSpec : public IniFileSpec {
+class STAVELOR_EXPORT WinIniFileSpec : public IniFileSpec {
 public:
     WinIniFileSpec();
 
