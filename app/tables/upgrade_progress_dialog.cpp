@@ -15,6 +15,10 @@ std::uint32_t totalOf(long count) {
 
 UpgradeProgressDialog::UpgradeProgressDialog() : dialog_(new WDLGUPDATEOBJEKTDBS(nullptr)) {}
 
+WDLGUPDATEOBJEKTDBS* UpgradeProgressDialog::dialog() const {
+    return dialog_;
+}
+
 UpgradeProgressDialog::~UpgradeProgressDialog() {
     end();
 }

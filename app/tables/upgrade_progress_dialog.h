@@ -25,7 +25,7 @@ public:
     void end() override;
 
     // The dialog while it is open; null once ended.
-    WDLGUPDATEOBJEKTDBS* dialog() const { return dialog_; }
+    WDLGUPDATEOBJEKTDBS* dialog() const;
 
 private:
     QPointer<WDLGUPDATEOBJEKTDBS> dialog_;

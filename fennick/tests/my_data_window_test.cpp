@@ -4,7 +4,7 @@
 #include "fennick/sle_standard.h"
 #include "gui/command_dispatch.h"
 #include "gui/scripted_message_service.h"
-#include "gui/tests/table_fixture.h"
+#include "binding/tests/table_fixture.h"
 #include "wdta_test_person.h"
 
 #include <QAbstractItemModelTester>
@@ -15,7 +15,7 @@
 #include <memory>
 
 using namespace tessarin::gui;
-using namespace tessarin::gui::testing;
+using namespace tessarin::binding::testing;
 
 namespace {
 

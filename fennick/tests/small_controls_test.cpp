@@ -6,7 +6,7 @@
 #include "fennick/wdlg_auswahl.h"
 #include "fennick/wdlg_eingabe.h"
 #include "gui/command_dispatch.h"
-#include "gui/tests/table_fixture.h"
+#include "binding/tests/table_fixture.h"
 #include "registry/class_hkcu.h"
 
 #include <QHeaderView>
@@ -16,7 +16,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using namespace tessarin::gui::testing;
+using namespace tessarin::binding::testing;
 
 namespace {
 
