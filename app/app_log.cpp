@@ -3,5 +3,6 @@
 namespace tessarin {
 
 Q_LOGGING_CATEGORY(debugOutputLog, "tessarin.app.debout", QtWarningMsg)
+Q_LOGGING_CATEGORY(cadLinkLog, "tessarin.app.cadlink", QtWarningMsg)
 
 } // namespace tessarin

@@ -8,5 +8,7 @@ namespace tessarin {
 
 // What the program writes for a debug monitor (DEBOUT).
 Q_DECLARE_LOGGING_CATEGORY(debugOutputLog)
+// Failures of the link to the CAD program.
+Q_DECLARE_LOGGING_CATEGORY(cadLinkLog)
 
 } // namespace tessarin

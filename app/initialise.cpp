@@ -7,7 +7,9 @@
 namespace tessarin {
 
 void initialise(QCoreApplication& application) {
-    gui::installGermanTranslations(application);
+    // Once: the translator stays installed as long as the application lives.
+    static const bool translated = gui::installGermanTranslations(application);
+    Q_UNUSED(translated);
     tables::installDictionary();
     // Quarnel registers its classes when it is loaded; calling it here also
     // makes sure the program links and loads it.

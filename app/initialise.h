@@ -9,7 +9,8 @@ namespace tessarin {
 
 // Installs Qt's German texts on `application`, the data dictionary's members
 // into MyServer (table upgrades show the progress dialog) and registers the
-// catalogue's table classes with the class factory.
+// catalogue's table classes with the class factory. Calling it again
+// installs the hooks again and keeps the translations.
 void initialise(QCoreApplication& application);
 
 } // namespace tessarin

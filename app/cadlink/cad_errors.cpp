@@ -1,11 +1,8 @@
 #include "cadlink/cad_errors.h"
 
+#include "app_log.h"
 #include "fennick/named_globals.h"
 #include "gui/message_service.h"
-
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(cadErrorLog, "tessarin.cadlink", QtWarningMsg)
 
 namespace tessarin::cadlink {
 namespace {
@@ -31,7 +28,7 @@ ScopedErrorHandler::~ScopedErrorHandler() {
 QVariant raiseError(const ipc::AutomationError& error) {
     if (gHandler)
         return gHandler(error);
-    qCWarning(cadErrorLog).noquote() << error.subsystem() << error.operation() << error.description();
+    qCWarning(cadLinkLog).noquote() << error.subsystem() << error.operation() << error.description();
     return {};
 }
 
@@ -90,6 +87,6 @@ QVariant OLEERROR(const tessarin::ipc::AutomationError& error) {
         if (handler)
             return handler(error);
     }
-    qCWarning(cadErrorLog).noquote() << error.subsystem() << error.operation() << error.description();
+    qCWarning(cadLinkLog).noquote() << error.subsystem() << error.operation() << error.description();
     return {};
 }

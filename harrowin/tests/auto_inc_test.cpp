@@ -96,7 +96,7 @@ TEST_F(AutoInc, TwoProcessesNeverGetTheSameNumber) {
 // Eight programs starting at once in an empty folder: one creates the counter
 // table, the others count in it, never in a table that was replaced.
 TEST_F(AutoInc, ProgramsStartingTogetherInAnEmptyFolderShareOneCounter) {
-    const QString child = QString::fromUtf8(TESSARIN_BIN_DIR) + QStringLiteral("/harrowin_newid_child");
+    const QString child = tessarin::testing::binPath(QStringLiteral("harrowin_newid_child"));
     constexpr int processes = 8;
     constexpr int perProcess = 30;
     for (int round = 0; round < 3; ++round) {

@@ -5,6 +5,7 @@
 #include "cadlink/cad_link_state.h"
 #include "ipc/automation_client.h"
 #include "ipc/registry_classes_root.h"
+#include "support/test_process.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     qputenv("TESSARIN_REGISTRY", dir.filePath(QStringLiteral("registry.db")).toUtf8());
-    const QString standIn = QStringLiteral(TESSARIN_BIN_DIR "/tessarin-cadhost");
+    const QString standIn = tessarin::testing::binPath(QStringLiteral("tessarin-cadhost"));
     if (QProcess::execute(
             standIn, {QStringLiteral("--register"), QStringLiteral("--release"), QStringLiteral("15")}) != 0)
         return 1;

@@ -6,6 +6,7 @@
 #include "ipc/automation_client.h"
 #include "ipc/registry_classes_root.h"
 #include "private_session_bus.h"
+#include "support/test_process.h"
 #include "win/registry_store.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,8 @@ namespace tessarin::cadlink::test {
 
 QString standInProgram() {
     const QByteArray own = qgetenv("TESSARIN_CADHOST_PROGRAM");
-    return own.isEmpty() ? QStringLiteral(TESSARIN_BIN_DIR "/tessarin-cadhost") : QString::fromLocal8Bit(own);
+    return own.isEmpty() ? tessarin::testing::binPath(QStringLiteral("tessarin-cadhost"))
+                         : QString::fromLocal8Bit(own);
 }
 
 CadFixture::CadFixture(const QString& release) : release(release) {

@@ -5,8 +5,8 @@
 // journal, scripted message boxes and a fixed clock. The stand-in itself is
 // started by the code under test, through the registry.
 #include "gui/scripted_message_service.h"
+#include "support/private_registry.h"
 #include "utility/ini_filespec.h"
-#include "win/tests/private_registry.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -46,7 +46,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    win::PrivateRegistry registry_;
+    tessarin::testing::PrivateRegistry registry_;
     gui::ScopedScriptedMessages messages_;
     IniFileSpec ini_;
     QStringList options_;

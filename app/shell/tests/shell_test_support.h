@@ -1,9 +1,12 @@
 #pragma once
-// What the shell's tests share: a private registry file, a program folder
-// and current folder of their own, the scripted message service, and the
-// desktop's "open" caught instead of launching anything.
+// What the shell's tests share: what the program installs at start
+// (initialise()), a private registry file, a program folder and current
+// folder of their own, the scripted message service, and the desktop's
+// "open" caught instead of launching anything.
 #include "gui/scripted_message_service.h"
+#include "initialise.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QList>
@@ -27,6 +30,7 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(temp_.isValid());
+        initialise(*QCoreApplication::instance());
         previousFolder_ = QDir::currentPath();
         qputenv("TESSARIN_REGISTRY", QFile::encodeName(temp_.filePath(QStringLiteral("registry.db"))));
         QDir(temp_.path()).mkpath(QStringLiteral("VUV"));

@@ -9,6 +9,7 @@
 #include "shell/std_data_window.h"
 #include "shell/table_driver.h"
 #include "shell_test_support.h"
+#include "support/test_process.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -21,7 +22,7 @@ namespace tessarin::shell {
 namespace {
 
 const QString kFixtures = QStringLiteral(TESSARIN_SOURCE_DIR "/testing/data/xbase/fixtures/");
-const QString kDbfTool = QStringLiteral(TESSARIN_BIN_DIR "/tessarin-dbf");
+const QString kDbfTool = tessarin::testing::binPath(QStringLiteral("tessarin-dbf"));
 
 class TableViewerTest : public testing::ShellTest {
 protected:

@@ -8,9 +8,9 @@
 #include "ipc/dde_client.h"
 #include "ipc/dde_server.h"
 #include "ipc/registry_classes_root.h"
-#include "ipc/tests/test_process.h"
 #include "profile_store.h"
-#include "win/tests/private_registry.h"
+#include "support/private_registry.h"
+#include "support/test_process.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -66,9 +66,9 @@ public:
         for (const auto& [name, value] : environment)
             extra_.push_back(std::make_unique<ScopedEnvironment>(name, value));
         const QString releaseText = release == Release::R14 ? QStringLiteral("14") : QStringLiteral("15");
-        const auto run = ipc::test::runProgram(QStringLiteral("tessarin-cadhost"),
-                                               {QStringLiteral("--register"), QStringLiteral("--release"),
-                                                releaseText, QStringLiteral("--clsid"), clsid_});
+        const auto run = tessarin::testing::runProgram(
+            QStringLiteral("tessarin-cadhost"), {QStringLiteral("--register"), QStringLiteral("--release"),
+                                                 releaseText, QStringLiteral("--clsid"), clsid_});
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         app = client_.CreateObject(QStringLiteral("AutoCAD.Application"));
         EXPECT_FALSE(app.isNull()) << client_.lastError().description().toStdString();
@@ -111,7 +111,7 @@ public:
 private:
     QString clsid_ = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
     QTemporaryDir dir_;
-    win::PrivateRegistry registry_;
+    tessarin::testing::PrivateRegistry registry_;
     ScopedEnvironment journalEnv_;
     std::vector<std::unique_ptr<ScopedEnvironment>> extra_;
     ipc::RegistryClassesRoot classesRoot_;
@@ -138,8 +138,8 @@ void expectUnknownMember(const ipc::AutomationResult& result) {
 // What tessarin-auto prints for a property of the running stand-in.
 void expectToolAnswers(const QString& property, const char* answer) {
     const auto run =
-        ipc::test::runProgram(QStringLiteral("tessarin-auto"),
-                              {QStringLiteral("AutoCAD.Application"), QStringLiteral("get"), property});
+        tessarin::testing::runProgram(QStringLiteral("tessarin-auto"), {QStringLiteral("AutoCAD.Application"),
+                                                                        QStringLiteral("get"), property});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QString::fromUtf8(answer));
 }

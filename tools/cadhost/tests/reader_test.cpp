@@ -8,7 +8,7 @@
 #include "failure_injector.h"
 #include "hatch_patterns.h"
 #include "profile_store.h"
-#include "win/tests/private_registry.h"
+#include "support/private_registry.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -170,7 +170,7 @@ TEST(HatchPatterns, FoundOnTheSupportPathByFileAndInAcadPat) {
 }
 
 TEST(ProfileStore, ActiveProfileIsTheDefaultValueOfTheProfilesKey) {
-    tessarin::win::PrivateRegistry registry;
+    tessarin::testing::PrivateRegistry registry;
     ProfileStore profiles(registry.store(), Release::R15);
     profiles.ensureInstalled();
     EXPECT_EQ(profiles.activeProfile(), ProfileStore::firstProfile);
