@@ -48,7 +48,7 @@ dbAutoInc::dbAutoInc(const QString& file, bool shared, bool readOnly, const QStr
             name.toStdString(), tessarin::harrowin::toStructure(Structure()),
             tessarin::harrowin::driverName(driver), exists);
         if (!created.ok() && !exists) {
-            qCDebug(harrowinLog) << QString::fromStdString(created.message());
+            qCDebug(tessarin::harrowin::serverLog) << QString::fromStdString(created.message());
         }
     }
     Init(name, shared, readOnly, driver);
