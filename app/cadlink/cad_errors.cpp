@@ -28,7 +28,8 @@ ScopedErrorHandler::~ScopedErrorHandler() {
 QVariant raiseError(const ipc::AutomationError& error) {
     if (gHandler)
         return gHandler(error);
-    qCWarning(cadLinkLog).noquote() << error.subsystem() << error.operation() << error.description();
+    qCWarning(tessarin::cadLinkLog).noquote()
+        << error.subsystem() << error.operation() << error.description();
     return {};
 }
 
@@ -87,6 +88,7 @@ QVariant OLEERROR(const tessarin::ipc::AutomationError& error) {
         if (handler)
             return handler(error);
     }
-    qCWarning(cadLinkLog).noquote() << error.subsystem() << error.operation() << error.description();
+    qCWarning(tessarin::cadLinkLog).noquote()
+        << error.subsystem() << error.operation() << error.description();
     return {};
 }
