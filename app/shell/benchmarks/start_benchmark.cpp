@@ -4,6 +4,7 @@
 // offscreen in a temporary home with a private registry; run it under a
 // session bus of its own:
 //   dbus-run-session -- start_benchmark [RUNS]
+#include "support/test_process.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,7 +21,7 @@ struct StartTimes {
 };
 
 QString program(const char* name) {
-    return QStringLiteral(TESSARIN_BIN_DIR) + QLatin1Char('/') + QLatin1String(name);
+    return tessarin::testing::binPath(QLatin1String(name));
 }
 
 StartTimes startOnce() {

@@ -6,7 +6,7 @@
 #include "harrowin/db_general_db_server.h"
 #include "shell/jop2000.h"
 #include "shell/version_text.h"
-#include "win/tests/private_registry.h"
+#include "support/private_registry.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -48,7 +48,7 @@ protected:
         table.Close();
     }
 
-    tessarin::win::PrivateRegistry registry_;
+    tessarin::testing::PrivateRegistry registry_;
     QTemporaryDir temp_;
     QString programFolder_;
     tessarin::gui::ScriptedMessageService* messages_ = nullptr;

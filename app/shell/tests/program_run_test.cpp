@@ -2,11 +2,11 @@
 // session bus: automation clients reach it, a second start hands over to it,
 // QUIT ends it orderly and it leaves nothing on the bus.
 #include "ipc/bus_names.h"
-#include "ipc/tests/test_process.h"
 #include "shell/clsid_jop2000.h"
 #include "shell/installation.h"
+#include "support/private_registry.h"
+#include "support/test_process.h"
 #include "utility/ini_filespec.h"
-#include "win/tests/private_registry.h"
 #include "win/win_status.h"
 
 #include <QDBusConnection>
@@ -21,8 +21,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-using tessarin::ipc::test::binPath;
-using tessarin::ipc::test::runProgram;
+using tessarin::testing::binPath;
+using tessarin::testing::runProgram;
 
 namespace {
 
@@ -47,7 +47,7 @@ QString automationAnswer(const QStringList& arguments) {
 } // namespace
 
 TEST(ProgramRun, ServesAutomationHandsASecondStartOverAndQuitsOrderly) {
-    tessarin::win::PrivateRegistry registry;
+    tessarin::testing::PrivateRegistry registry;
     QTemporaryDir home;
     const QString programFolder = home.filePath("VUV") + "/";
     // The installation as a first start makes it, then with the log on and
@@ -100,7 +100,7 @@ TEST(ProgramRun, ServesAutomationHandsASecondStartOverAndQuitsOrderly) {
 }
 
 TEST(ProgramRun, TheUnregisterSwitchRemovesTheEntriesAndStartsNoWindow) {
-    tessarin::win::PrivateRegistry registry;
+    tessarin::testing::PrivateRegistry registry;
     const auto run = runProgram("tessarin", {"-unregserver"});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(registry.store().openKey(tessarin::win::RootClassesRoot, "Tessarin2000.Application"),

@@ -3,12 +3,12 @@
 #include "shell/automation_registration.h"
 #include "shell/clsid_jop2000.h"
 #include "shell/command_line_switches.h"
-#include "win/tests/private_registry.h"
+#include "support/private_registry.h"
 #include "win/win_status.h"
 
 #include <gtest/gtest.h>
 
-using tessarin::win::PrivateRegistry;
+using tessarin::testing::PrivateRegistry;
 using tessarin::win::RegistryValue;
 using tessarin::win::RootClassesRoot;
 
