@@ -1,3 +1,5 @@
+#include "support/test_process.h"
+
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -13,7 +15,7 @@ struct ToolRun {
 
 ToolRun runTool(const QStringList& arguments) {
     QProcess tool;
-    tool.start(QStringLiteral(TESSARIN_BIN_DIR "/tessarin-dwgpreview"), arguments);
+    tool.start(tessarin::testing::binPath(QStringLiteral("tessarin-dwgpreview")), arguments);
     EXPECT_TRUE(tool.waitForFinished(30000));
     return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1, tool.readAllStandardError()};
 }
