@@ -5,15 +5,25 @@
 #include "gui/command_dispatch.h"
 #include "gui/message_service.h"
 #include "settings/wdlg_extras.h"
+#include "shell/common_helpers.h"
+#include "shell/law_texts.h"
 #include "shell/main_window_geometry.h"
+#include "shell/project_lookup.h"
+#include "shell/project_window_seam.h"
+#include "shell/recent_projects.h"
+#include "shell/reorganisation.h"
+#include "tables/chk_projekt_db.h"
+#include "tables/chk_zeichnungs_db.h"
 #include "utility/ini_filespec.h"
 #include "utility/outside_programs.h"
 #include "utility/value_viewer.h"
 #include "win/current_folder.h"
+#include "win/message_beep.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLocale>
+#include <QMdiSubWindow>
 
 #include <unistd.h>
 
@@ -204,6 +214,170 @@ void MYSHELLWINDOW::ANWENDUNGEN_EDBS() {
                                            QStringLiteral("Dieses Programm ist nicht auf Ihrer Festplatte "
                                                           "installiert!"),
                                            QMessageBox::Ok, QMessageBox::NoButton, this);
+}
+
+void MYSHELLWINDOW::GESETZEBAUGB() {
+    tessarin::shell::showLawTextCommand(tessarin::shell::lawBauGB(), this);
+}
+
+void MYSHELLWINDOW::GESETZEBAUGBMASSNAHMENG() {
+    tessarin::shell::showLawTextCommand(tessarin::shell::lawBauGBMassnahmenG(), this);
+}
+
+void MYSHELLWINDOW::GESETZEBAUNVO() {
+    tessarin::shell::showLawTextCommand(tessarin::shell::lawBauNVO(), this);
+}
+
+void MYSHELLWINDOW::GESETZEBNATSCHG() {
+    tessarin::shell::showLawTextCommand(tessarin::shell::lawBNatSchG(), this);
+}
+
+void MYSHELLWINDOW::VKRXDDEHLP() {
+    tessarin::shell::showDdeHelp();
+}
+
+void MYSHELLWINDOW::EXTRASREORGANISATION() {
+    const QString caption = QStringLiteral("Datenreorganisation");
+    if (MessageService::instance().warning(
+            caption,
+            QStringLiteral("Das Programm muß nach der Reorganisation neu gestartet werden!\r\n"
+                           "Wollen Sie die Reorganisation jetzt durchführen?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes) {
+        return;
+    }
+    // The windows hold the tables whose index files go; each may still ask
+    // to save its record.
+    MdiArea()->closeAllSubWindows();
+    const QString folder = tessarin::fennick::programFolder();
+    const auto showDeleting = [this](const QString& name) {
+        StatusBar()->showMessage(QStringLiteral("Lösche Indexdatei ") + name);
+    };
+    QStringList inUse = tessarin::shell::deleteMatchingFiles(folder, QStringLiteral("*.NTX"), showDeleting);
+    inUse << tessarin::shell::deleteMatchingFiles(folder, QStringLiteral("*.CDX"), showDeleting);
+    CHKPROJEKTDB();
+    tessarin::win::messageBeep(tessarin::win::BeepSound::Default);
+    const bool requestWritten = tessarin::shell::writeReorgRequest(folder);
+    StatusBar()->showMessage(QString());
+    QString text = QStringLiteral("Reorganisation abgeschlossen, das Programm wird beendet!");
+    if (!inUse.isEmpty()) {
+        text += QStringLiteral("\r\n\r\nDiese Indexdateien sind in Gebrauch und wurden nicht gelöscht:\r\n") +
+                inUse.join(QStringLiteral("\r\n"));
+        if (requestWritten) {
+            text += QStringLiteral("\r\nSie werden beim nächsten Start gelöscht.");
+        }
+    }
+    MessageService::instance().information(caption, text, QMessageBox::Ok, QMessageBox::NoButton, this);
+    setEndeOhneFrage(true);
+    FILEEXIT();
+}
+
+void MYSHELLWINDOW::setAKTIVESPROJEKT(const QString& name) {
+    aktivesProjekt_ = tessarin::shell::STRNOUMLAUT(name).replace(QLatin1Char(' '), QLatin1Char('_'));
+}
+
+QWidget* MYSHELLWINDOW::DATEIPROJEKTBEARBEITEN(const QString& name, const QString& tab, const QString& file) {
+    using tessarin::shell::RecentProjects;
+    const QStringList recent = RecentProjects::withOpened(RecentProjects::read(), name);
+    RecentProjects::write(recent);
+    const QString searchName = name.trimmed().toUpper();
+    if (QWidget* open = openProjectList_.windowOf(searchName)) {
+        focusProjectWindow(open);
+    } else if (const std::optional<QString> stored = tessarin::shell::findProjectName(searchName)) {
+        CHKZEICHNUNGSDB();
+        if (QWidget* window = tessarin::shell::makeProjectWindow(this, {searchName, tab, file})) {
+            window->setWindowTitle(*stored);
+            ADDPROJEKT(*stored, window);
+            window->showNormal();
+        } else {
+            MessageService::instance().warning(QStringLiteral("Projekt laden"),
+                                               QStringLiteral("Das Projektfenster ist nicht verfügbar."));
+        }
+    } else {
+        // A name that names no project leaves the recent list, so that its
+        // menu item does not offer it again.
+        RecentProjects::write(RecentProjects::without(recent, name));
+        MessageService::instance().warning(QStringLiteral("Projekt laden"),
+                                           searchName + QStringLiteral(" nicht gefunden!"));
+    }
+    refreshRecentProjectItems();
+    showOpenProjectCount();
+    return this;
+}
+
+void MYSHELLWINDOW::openRecentProject(int place) {
+    const QString name = tessarin::shell::RecentProjects::read().value(place - 1);
+    DATEIPROJEKTBEARBEITEN(name, QStringLiteral("TAB_INFO"), QString());
+}
+
+void MYSHELLWINDOW::focusProjectWindow(QWidget* window) {
+    if (auto* subWindow = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        MdiArea()->setActiveSubWindow(subWindow);
+    } else {
+        window->activateWindow();
+    }
+    window->setFocus();
+}
+
+void MYSHELLWINDOW::showOpenProjectCount() {
+    const int count = openProjectList_.count();
+    if (count > 0) {
+        Menu()->setItemEnabled(
+            tessarin::shell::MENUGETID(Menu()->menuBar(), QStringLiteral("AUTOCADANZEIGEN")), true);
+    }
+    StatusBar()->showMessage(QString::number(count) + QStringLiteral(" Projekt") +
+                             (count > 1 ? QStringLiteral("e") : QString()) + QStringLiteral(" geöffnet"));
+}
+
+void MYSHELLWINDOW::refreshRecentProjectItems() {
+    const QStringList recent = tessarin::shell::RecentProjects::read();
+    for (int place = 1; place <= tessarin::shell::RecentProjects::Size; ++place) {
+        // The items of places 1 to 5 carry the ids 2 to 6.
+        QAction* item = Menu()->item(place + 1);
+        if (item == nullptr) {
+            continue;
+        }
+        const QString& name = recent.at(place - 1);
+        item->setText(QStringLiteral("&%1 %2").arg(place).arg(name));
+        item->setStatusTip(QStringLiteral("Projekt %1 öffnen").arg(name));
+        item->setVisible(!name.isEmpty());
+    }
+}
+
+void MYSHELLWINDOW::ADDPROJEKT(const QString& name, QWidget* window) {
+    openProjectList_.add(name, window);
+}
+
+int MYSHELLWINDOW::REMOVEPROJEKT(const QString& name) {
+    return openProjectList_.remove(name);
+}
+
+bool MYSHELLWINDOW::ISOPENPROJEKT(const QString& name) const {
+    return openProjectList_.isOpen(name);
+}
+
+void MYSHELLWINDOW::REGISTERPROJECT(QWidget* projectWindow) {
+    if (projectWindow != nullptr) {
+        openProjects_->Add(tessarin::shell::projectKey(projectWindow->windowTitle()), projectWindow);
+    }
+}
+
+void MYSHELLWINDOW::UNREGISTERPROJECT(QWidget* projectWindow) {
+    if (projectWindow != nullptr) {
+        openProjects_->Remove(tessarin::shell::projectKey(projectWindow->windowTitle()));
+    }
+}
+
+void MYSHELLWINDOW::CLOSEPROJEKT() {
+    if (QWidget* window = openProjectList_.windowOfKey(aktivesProjekt_.toUpper())) {
+        window->close();
+    }
+}
+
+QObject* MYSHELLWINDOW::ACTIVEDOCUMENT() const {
+    if (activeDocumentName_.isEmpty()) {
+        return nullptr;
+    }
+    return openProjects_->Item(tessarin::shell::projectKey(activeDocumentName_));
 }
 
 void MYSHELLWINDOW::MENUCOMMAND(const QString& command) {

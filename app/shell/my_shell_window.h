@@ -5,6 +5,7 @@
 // the project explorer and the DDE server meet, and the exit sequence.
 #include "shell/automation_collection.h"
 #include "shell/exit_sequence.h"
+#include "shell/open_project_list.h"
 #include "shell/standard_shell_window.h"
 
 #include <QPointer>
@@ -40,7 +41,8 @@ public:
     // Takes only a DDE client object.
     void setODDECLIENT(QObject* client);
     QString AKTIVESPROJEKT() const { return aktivesProjekt_; }
-    void setAKTIVESPROJEKT(const QString& name) { aktivesProjekt_ = name; }
+    // Kept with umlauts spelled out and blanks as "_".
+    void setAKTIVESPROJEKT(const QString& name);
     QProgressBar* SHELLPROGBAR() const { return progressBar_; }
     void setSHELLPROGBAR(QProgressBar* bar);
     bool PROJEKTCHANGED() const { return projektChanged_; }
@@ -68,6 +70,38 @@ public:
     Q_INVOKABLE void CHKSYSTEMPATHS();
     Q_INVOKABLE void ANWENDUNGEN_SICAD();
     Q_INVOKABLE void ANWENDUNGEN_EDBS();
+    // The law texts of SYS and the DDE description of HLP.
+    Q_INVOKABLE void GESETZEBAUGB();
+    Q_INVOKABLE void GESETZEBAUGBMASSNAHMENG();
+    Q_INVOKABLE void GESETZEBAUNVO();
+    Q_INVOKABLE void GESETZEBNATSCHG();
+    Q_INVOKABLE void VKRXDDEHLP();
+    // Deletes the index files of the program folder, leaves "REORG.TXT" for
+    // the next start and ends the program.
+    Q_INVOKABLE void EXTRASREORGANISATION();
+
+    // Opening projects: every road to a project ends here. Moves the name to
+    // the front of the recent list, focuses the project's window when it is
+    // open, opens it otherwise; "tab" and "file" select a page and a file of
+    // a newly opened window.
+    Q_INVOKABLE QWidget* DATEIPROJEKTBEARBEITEN(const QString& name, const QString& tab = QString(),
+                                                const QString& file = QString());
+    // The recent-project items: the project at that place of the list.
+    Q_INVOKABLE void OPENPROJECT1() { openRecentProject(1); }
+    Q_INVOKABLE void OPENPROJECT2() { openRecentProject(2); }
+    Q_INVOKABLE void OPENPROJECT3() { openRecentProject(3); }
+    Q_INVOKABLE void OPENPROJECT4() { openRecentProject(4); }
+    Q_INVOKABLE void OPENPROJECT5() { openRecentProject(5); }
+    Q_INVOKABLE void ADDPROJEKT(const QString& name, QWidget* window);
+    Q_INVOKABLE int REMOVEPROJEKT(const QString& name);
+    Q_INVOKABLE bool ISOPENPROJEKT(const QString& name) const;
+    Q_INVOKABLE void REGISTERPROJECT(QWidget* projectWindow);
+    Q_INVOKABLE void UNREGISTERPROJECT(QWidget* projectWindow);
+    Q_INVOKABLE void CLOSEPROJEKT();
+    // The active project window, nullptr when there is none.
+    Q_INVOKABLE QObject* ACTIVEDOCUMENT() const;
+    // The recent-project items of the "&Datei" menu show the list as it is.
+    void refreshRecentProjectItems();
     // A command that reaches neither a method nor a window class.
     Q_INVOKABLE void MENUCOMMAND(const QString& command);
     // Every event of the window passes here; timer events also refresh the
@@ -79,12 +113,16 @@ protected:
 
 private:
     void showSettingsDialog(int showState);
+    void openRecentProject(int place);
+    void focusProjectWindow(QWidget* window);
+    void showOpenProjectCount();
     QString memoryText() const;
 
     qulonglong nProjektLaden_ = 0;
     QPointer<QObject> ddeServer_;
     QPointer<QObject> ddeClient_;
     QString aktivesProjekt_;
+    tessarin::shell::OpenProjectList openProjectList_;
     bool endeOhneFrage_ = false;
     QPointer<QProgressBar> progressBar_;
     bool projektChanged_ = false;

@@ -3,6 +3,7 @@
 // (initialise()), a private registry file, a program folder and current
 // folder of their own, the scripted message service, and the desktop's
 // "open" caught instead of launching anything.
+#include "fennick/named_globals.h"
 #include "gui/scripted_message_service.h"
 #include "initialise.h"
 
@@ -56,6 +57,22 @@ protected:
     QString previousFolder_;
     gui::ScopedScriptedMessages messages_;
     DesktopRecorder desktop_;
+};
+
+// A ShellTest whose program folder is published as the start-up publishes
+// it, so that every routine that asks for the program folder gets this one.
+class PublishedFolderTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        SetGlobal(QStringLiteral("CDBKPATH"), programFolder() + QLatin1Char('/'));
+    }
+    void TearDown() override {
+        SetGlobal(QStringLiteral("CDBKPATH"), QVariant());
+        ShellTest::TearDown();
+    }
+    QString vuv() const { return programFolder() + QLatin1Char('/'); }
+    QString sibling(const QString& name) const { return path(name) + QLatin1Char('/'); }
 };
 
 } // namespace tessarin::shell::testing

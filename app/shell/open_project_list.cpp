@@ -1,0 +1,59 @@
+#include "shell/open_project_list.h"
+
+#include "shell/common_helpers.h"
+
+namespace tessarin::shell {
+
+void OpenProjectList::add(const QString& name, QWidget* window) {
+    entries_.append(Entry{name, window});
+}
+
+int OpenProjectList::remove(const QString& name) {
+    dropGone();
+    for (qsizetype i = 0; i < entries_.size(); ++i) {
+        if (entries_.at(i).name == name) {
+            entries_.removeAt(i);
+            break;
+        }
+    }
+    return count();
+}
+
+bool OpenProjectList::isOpen(const QString& name) const {
+    return windowOf(name.toUpper()) != nullptr;
+}
+
+QWidget* OpenProjectList::windowOf(const QString& searchName) const {
+    dropGone();
+    for (const Entry& entry : entries_) {
+        if (entry.name.toUpper() == searchName) {
+            return entry.window;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* OpenProjectList::windowOfKey(const QString& key) const {
+    dropGone();
+    for (const Entry& entry : entries_) {
+        if (projectKey(entry.name) == key) {
+            return entry.window;
+        }
+    }
+    return nullptr;
+}
+
+int OpenProjectList::count() const {
+    dropGone();
+    return static_cast<int>(entries_.size());
+}
+
+void OpenProjectList::dropGone() const {
+    entries_.removeIf([](const Entry& entry) { return entry.window.isNull(); });
+}
+
+QString projectKey(const QString& name) {
+    return STRNOUMLAUT(name).replace(QLatin1Char(' '), QLatin1Char('_')).toUpper();
+}
+
+} // namespace tessarin::shell

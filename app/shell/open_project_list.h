@@ -1,0 +1,39 @@
+#pragma once
+// The main window's record of the project windows opened through it: one
+// entry {project name, window} per window, in the order they were opened.
+// A window that is gone no longer counts.
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace tessarin::shell {
+
+class OpenProjectList {
+public:
+    struct Entry {
+        QString name;
+        QPointer<QWidget> window;
+    };
+
+    void add(const QString& name, QWidget* window);
+    // Removes the first entry whose name equals `name` exactly; the number
+    // of entries left.
+    int remove(const QString& name);
+    // Whether a project of that name is open, both sides upper-cased.
+    bool isOpen(const QString& name) const;
+    // The window of the first entry whose upper-cased name is `searchName`.
+    QWidget* windowOf(const QString& searchName) const;
+    // The window of the first entry whose project key is `key`.
+    QWidget* windowOfKey(const QString& key) const;
+    int count() const;
+
+private:
+    void dropGone() const;
+    mutable QList<Entry> entries_;
+};
+
+// The project key: umlauts and sharp s spelled out, blanks as "_", upper case.
+QString projectKey(const QString& name);
+
+} // namespace tessarin::shell

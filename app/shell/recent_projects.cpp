@@ -1,0 +1,56 @@
+#include "shell/recent_projects.h"
+
+#include "registry/class_hkcu.h"
+
+namespace tessarin::shell {
+
+namespace {
+
+const QString kRecentKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Projekte");
+
+QStringList padded(QStringList names) {
+    while (names.size() < RecentProjects::Size) {
+        names << QString();
+    }
+    return names.mid(0, RecentProjects::Size);
+}
+
+} // namespace
+
+QStringList RecentProjects::read() {
+    Class_HKCU registry;
+    QStringList names;
+    for (int place = 1; place <= Size; ++place) {
+        names << registry.GetString(kRecentKey, QString::number(place));
+    }
+    return names;
+}
+
+void RecentProjects::write(const QStringList& names) {
+    Class_HKCU registry;
+    const QStringList all = padded(names);
+    for (int place = 1; place <= Size; ++place) {
+        registry.WriteString(kRecentKey, QString::number(place), all.at(place - 1));
+    }
+}
+
+QStringList RecentProjects::withOpened(QStringList names, const QString& name) {
+    names = padded(names);
+    if (name.isEmpty()) {
+        return names;
+    }
+    const qsizetype place = names.indexOf(name);
+    names.removeAt(place >= 0 ? place : Size - 1);
+    names.prepend(name);
+    return names;
+}
+
+QStringList RecentProjects::without(QStringList names, const QString& name) {
+    names = padded(names);
+    if (!name.isEmpty()) {
+        names.removeAll(name);
+    }
+    return padded(names);
+}
+
+} // namespace tessarin::shell

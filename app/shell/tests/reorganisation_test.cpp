@@ -1,0 +1,180 @@
+// The reorganisation: which "REORG.TXT" entries delete what, the menu
+// command, and the check of the id-counter table.
+#include "harrowin/my_server.h"
+#include "shell/auto_inc_check.h"
+#include "shell/my_shell_window.h"
+#include "shell/reorganisation.h"
+#include "shell_test_support.h"
+
+#include <QFile>
+
+namespace tessarin::shell {
+namespace {
+
+using testing::PublishedFolderTest;
+
+class ReorganisationTest : public PublishedFolderTest {
+protected:
+    void SetUp() override {
+        PublishedFolderTest::SetUp();
+        QDir(temp_.path()).mkpath(QStringLiteral("SYS"));
+    }
+    void write(const QString& file, const QByteArray& content = "x") {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(content);
+    }
+    bool exists(const QString& file) const { return QFileInfo::exists(file); }
+    // A table with a compound index, so that its index file is open while
+    // the server is.
+    void createIndexedTable(const QString& name) {
+        const FieldList fields{{QStringLiteral("NAME"), QStringLiteral("C"), 10, 0}};
+        ASSERT_TRUE(dbGeneralDBServer::CreateTable(vuv() + name, fields, QStringLiteral("DBFCDX")));
+        MyServer table(vuv() + name, false, false, QStringLiteral("DBFCDX"));
+        ASSERT_TRUE(table.CreateOrder(QStringLiteral("NAME"), vuv() + name, QStringLiteral("UPPER(NAME)")));
+    }
+};
+
+TEST_F(ReorganisationTest, EntriesReachOnlyFilesOfTheProgramFolderAndItsSiblings) {
+    const struct {
+        const char* entry;
+        const char* folder; // "" when skipped
+        const char* mask;
+        bool logged;
+    } cases[] = {
+        {"VUV\\*.NTX", "VUV", "*.NTX", false},
+        {"  vuv\\*.cdx  ", "VUV", "*.cdx", false},
+        {"   SYS\\*.NTX", "SYS", "*.NTX", false},
+        {"sys/*.ntx", "SYS", "*.ntx", false},
+        {"; VUV\\*.NTX", "", "", false},
+        {"   ;VUV\\*.NTX", "", "", false},
+        {"", "", "", false},
+        {"    ", "", "", false},
+        {"*.NTX", "", "", true},
+        {"..\\x", "", "", true},
+        {"VUV\\..", "", "", true},
+        {"VUV\\..\\x", "", "", true},
+        {"/etc/x", "", "", true},
+        {"\\etc\\x", "", "", true},
+        {"VUV\\*.*", "", "", true},
+        {"SYS\\*", "", "", true},
+        {"VUV\\SUB\\*.NTX", "", "", true},
+        {"OTHER\\*.NTX", "", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const ReorgEntry parsed = parseReorgEntry(QString::fromUtf8(c.entry), vuv());
+        if (*c.folder == '\0') {
+            EXPECT_FALSE(parsed.mask.has_value());
+            EXPECT_EQ(!parsed.skipReason.isEmpty(), c.logged);
+            continue;
+        }
+        ASSERT_TRUE(parsed.mask.has_value());
+        EXPECT_EQ(parsed.mask->folder, sibling(QString::fromUtf8(c.folder)));
+        EXPECT_EQ(parsed.mask->mask, QString::fromUtf8(c.mask));
+    }
+}
+
+TEST(ReorgText, CrLfLfAndBarSeparateEntries) {
+    EXPECT_EQ(splitReorgText(QStringLiteral("A\r\nB|C\nD\r\n")),
+              (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                           QString()}));
+    EXPECT_EQ(splitReorgText(QString()), QStringList{QString()});
+}
+
+TEST_F(ReorganisationTest, ChkReorgDeletesWhatTheFileNamesThenTheFile) {
+    for (const QString& name : {QStringLiteral("A.NTX"), QStringLiteral("b.ntx"), QStringLiteral("C.CDX"),
+                                QStringLiteral("KEEP.DBF")}) {
+        write(vuv() + name);
+    }
+    QDir(programFolder()).mkpath(QStringLiteral("FOLDER.NTX"));
+    write(sibling(QStringLiteral("SYS")) + QStringLiteral("S.NTX"));
+    write(path(QStringLiteral("P.NTX")));
+    write(vuv() + QStringLiteral("REORG.TXT"),
+          "VUV\\*.NTX\r\n  ; SYS\\*.CDX|SYS\\*.NTX|..\\P.NTX|*.NTX|VUV\\*.*\r\nVUV\\*.CDX\r\n");
+    write(sibling(QStringLiteral("SYS")) + QStringLiteral("S.CDX"));
+
+    CHKREORG();
+
+    for (const QString& gone :
+         {vuv() + QStringLiteral("A.NTX"), vuv() + QStringLiteral("b.ntx"), vuv() + QStringLiteral("C.CDX"),
+          sibling(QStringLiteral("SYS")) + "S.NTX", vuv() + QStringLiteral("REORG.TXT")}) {
+        EXPECT_FALSE(exists(gone)) << gone.toStdString();
+    }
+    for (const QString& kept : {vuv() + QStringLiteral("KEEP.DBF"), vuv() + QStringLiteral("FOLDER.NTX"),
+                                sibling(QStringLiteral("SYS")) + "S.CDX", path(QStringLiteral("P.NTX"))}) {
+        EXPECT_TRUE(exists(kept)) << kept.toStdString();
+    }
+}
+
+TEST_F(ReorganisationTest, ChkReorgLeavesAnOpenIndexAndStillDeletesTheFile) {
+    createIndexedTable(QStringLiteral("OPEN"));
+    MyServer open(vuv() + QStringLiteral("OPEN"), true, false, QStringLiteral("DBFCDX"));
+    ASSERT_TRUE(open.Used());
+    write(vuv() + QStringLiteral("reorg.txt"), "VUV\\*.CDX\r\n");
+    CHKREORG();
+    EXPECT_TRUE(exists(vuv() + QStringLiteral("OPEN.CDX")));
+    EXPECT_FALSE(exists(vuv() + QStringLiteral("reorg.txt")));
+}
+
+TEST_F(ReorganisationTest, WithoutReorgTxtNothingIsDeleted) {
+    write(vuv() + QStringLiteral("A.NTX"));
+    CHKREORG();
+    EXPECT_TRUE(exists(vuv() + QStringLiteral("A.NTX")));
+}
+
+TEST_F(ReorganisationTest, TheCommandDeletesTheIndexesWritesTheRequestAndEnds) {
+    write(vuv() + QStringLiteral("A.NTX"));
+    createIndexedTable(QStringLiteral("HELD"));
+    QPointer<MYSHELLWINDOW> window = new MYSHELLWINDOW;
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->show();
+
+    // No keeps everything.
+    window->EXTRASREORGANISATION();
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().front().defaultButton, QMessageBox::No);
+    EXPECT_TRUE(exists(vuv() + QStringLiteral("A.NTX")));
+    EXPECT_FALSE(exists(vuv() + QStringLiteral("REORG.TXT")));
+    EXPECT_TRUE(window->isVisible());
+
+    messages_->clear();
+    auto held =
+        std::make_unique<MyServer>(vuv() + QStringLiteral("HELD"), true, false, QStringLiteral("DBFCDX"));
+    messages_->queueAnswer(QMessageBox::Yes);
+    messages_->queueAnswer(QMessageBox::Ok); // the end of the reorganisation
+    messages_->queueAnswer(QMessageBox::Ok); // whatever the exit may ask
+    window->EXTRASREORGANISATION();
+
+    EXPECT_FALSE(exists(vuv() + QStringLiteral("A.NTX")));
+    EXPECT_TRUE(exists(vuv() + QStringLiteral("HELD.CDX")));
+    // The project table's indexes were built again at once.
+    EXPECT_TRUE(exists(vuv() + QStringLiteral("PROJEKTE.NTX")));
+    QFile request(vuv() + QStringLiteral("REORG.TXT"));
+    ASSERT_TRUE(request.open(QIODevice::ReadOnly));
+    EXPECT_EQ(request.readAll(), QByteArray("VUV\\*.NTX\r\nVUV\\*.CDX\r\n"));
+    ASSERT_GE(messages_->boxes().size(), 2);
+    const QString end = messages_->boxes().at(1).text;
+    EXPECT_TRUE(end.startsWith(QStringLiteral("Reorganisation abgeschlossen, das Programm wird beendet!")));
+    EXPECT_TRUE(end.contains(QStringLiteral("HELD.CDX")));
+    EXPECT_TRUE(window->EndeOhneFrage());
+    held.reset();
+    delete window;
+}
+
+TEST_F(ReorganisationTest, ChkSystemCreatesTheCounterTableAndBuildsItsIndex) {
+    EXPECT_TRUE(CHKSYSTEM());
+    EXPECT_TRUE(exists(vuv() + QStringLiteral("AUTOINC.DBF")));
+    EXPECT_TRUE(exists(vuv() + QStringLiteral("AUTOINC.CDX")));
+    MyServer table(vuv() + QStringLiteral("AUTOINC"), true, true, QStringLiteral("DBFCDX"));
+    const FieldList expected{{QStringLiteral("COUNTER"), QStringLiteral("N"), 10, 0},
+                             {QStringLiteral("SEARCHKEY"), QStringLiteral("C"), 10, 0}};
+    EXPECT_EQ(table.DBStruct(), expected);
+    table.Close();
+    // A table that is held elsewhere cannot be indexed alone.
+    MyServer held(vuv() + QStringLiteral("AUTOINC"), true, false, QStringLiteral("DBFCDX"));
+    EXPECT_FALSE(CHKSYSTEM());
+}
+
+} // namespace
+} // namespace tessarin::shell
