@@ -12,6 +12,7 @@
 #include "shell/automation_registration.h"
 #include "shell/command_line_switches.h"
 #include "shell/common_helpers.h"
+#include "shell/law_texts.h"
 #include "shell/my_shell_window.h"
 #include "shell/pending_services.h"
 #include "shell/program_start_steps.h"
@@ -198,7 +199,7 @@ QString JOP2000::GETSYSTEMINFO(const QString& key) {
 void JOP2000::SHOWGESETZ(const QString& name) {
     const QString normalisedName = normalised(name);
     logRequest(QStringLiteral("ShowGesetz ") + normalisedName);
-    pending::stubShowLawText(normalisedName);
+    tessarin::shell::SHOWGESETZE(normalisedName);
 }
 
 void JOP2000::SHOWMESSAGE(const QVariant& type, const QVariant& message) {

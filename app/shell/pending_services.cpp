@@ -7,19 +7,6 @@
 
 namespace pending {
 
-void stubCheckCatalogueUpdate() {}
-void stubCheckReorganisation() {}
-
-void stubShowLawText(const QString& name) {
-    const bool plain = !name.isEmpty() && !name.contains(QLatin1Char('/')) &&
-                       !name.contains(QLatin1Char('\\')) && name != QLatin1String(".") &&
-                       name != QLatin1String("..");
-    tessarin::gui::MessageService::instance().information(
-        QStringLiteral("Gesetzestexte"),
-        plain ? QStringLiteral("Der Gesetzestext %1 ist nicht installiert.").arg(name)
-              : QStringLiteral("Ungültiger Name eines Gesetzestextes: %1").arg(name));
-}
-
 QObject* stubCreateVkrxDdeServer(QObject* owner) {
     auto* server = new tessarin::ipc::DdeServer(QStringLiteral("VKRX"), owner);
     for (const char* topic : {"SYSTEM", "FESTSETZUNG", "GESETZE", "KARDUNE_INI", "MESSAGES", "SACHDATEN",

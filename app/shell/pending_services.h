@@ -9,13 +9,6 @@ class QWidget;
 
 namespace pending {
 
-// Stubs of the start-up checks of the catalogue update and the
-// reorganisation: they check nothing yet.
-void stubCheckCatalogueUpdate();
-void stubCheckReorganisation();
-// Stub of the law texts: refuses a name that is not a plain file name and
-// otherwise tells that the law texts are not installed.
-void stubShowLawText(const QString& name);
 // Stub of the application DDE server "VKRX": registers the service and its
 // topics, answers nothing yet.
 QObject* stubCreateVkrxDdeServer(QObject* owner);

@@ -5,6 +5,7 @@
 #include "fennick/program_folder.h"
 #include "fennick/registry_functions.h"
 #include "gui/message_service.h"
+#include "shell/catalogue_update.h"
 #include "shell/chk_flbil_index.h"
 #include "shell/common_helpers.h"
 #include "shell/destroy_globals.h"
@@ -14,6 +15,7 @@
 #include "shell/my_shell_window.h"
 #include "shell/pending_services.h"
 #include "shell/program_cad_link.h"
+#include "shell/reorganisation.h"
 #include "shell/version_text.h"
 #include "shell/wdta_welcome.h"
 #include "tables/chk_projekt_db.h"
@@ -77,11 +79,11 @@ void ProgramStartSteps::setWelcomeAction(const QString& action) {
 }
 
 void ProgramStartSteps::checkCatalogueUpdate() {
-    pending::stubCheckCatalogueUpdate();
+    tessarin::shell::CHKUPDATEOBJEKTDBS();
 }
 
 void ProgramStartSteps::checkReorganisation() {
-    pending::stubCheckReorganisation();
+    tessarin::shell::CHKREORG();
 }
 
 void ProgramStartSteps::checkBalanceIndexes() {
