@@ -8,6 +8,7 @@
 #include "shell/common_helpers.h"
 #include "shell/law_texts.h"
 #include "shell/main_window_geometry.h"
+#include "shell/project_key.h"
 #include "shell/project_lookup.h"
 #include "shell/project_window_seam.h"
 #include "shell/recent_projects.h"

@@ -1,6 +1,6 @@
 #include "shell/open_project_list.h"
 
-#include "shell/common_helpers.h"
+#include "shell/project_key.h"
 
 namespace tessarin::shell {
 
@@ -50,10 +50,6 @@ int OpenProjectList::count() const {
 
 void OpenProjectList::dropGone() const {
     entries_.removeIf([](const Entry& entry) { return entry.window.isNull(); });
-}
-
-QString projectKey(const QString& name) {
-    return STRNOUMLAUT(name).replace(QLatin1Char(' '), QLatin1Char('_')).toUpper();
 }
 
 } // namespace tessarin::shell

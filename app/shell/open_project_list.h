@@ -33,7 +33,4 @@ private:
     mutable QList<Entry> entries_;
 };
 
-// The project key: umlauts and sharp s spelled out, blanks as "_", upper case.
-QString projectKey(const QString& name);
-
 } // namespace tessarin::shell
