@@ -1,0 +1,23 @@
+#pragma once
+// What the topic SACHDATEN keeps between commands, once for the whole
+// program: the table being defined (its file and field definitions as the
+// client sent them) and the one open attribute table.
+#include "harrowin/my_server.h"
+
+#include <QList>
+#include <QStringList>
+#include <memory>
+
+namespace tessarin::dde {
+
+struct AttributeTableState {
+    QString newFile;                 // full path; empty when none or refused
+    QList<QStringList> newFields;    // each {name, type, length, decimals} as sent
+    std::unique_ptr<MyServer> table; // the open attribute table, or none
+
+    void closeTable();
+};
+
+AttributeTableState& attributeTableState();
+
+} // namespace tessarin::dde

@@ -1,0 +1,49 @@
+#pragma once
+// The topic FESTSETZUNG: the designation catalogue of the current object
+// profile for the CAD-side module. Commands position the catalogue (by
+// moving or by a designation code) and the code conversion table, and show
+// or hide the designation explorer; requests answer fields of the current
+// designation, its line type, the explorer's visibility and converted codes.
+#include "dde/dde_topic.h"
+
+#include <QPointer>
+#include <memory>
+
+class DBCODEUPDATE;
+#include "catalogue/db_festsetz.h"
+class dbLinTyp;
+
+namespace tessarin::dde {
+
+class ExplorerSlot;
+
+class FestsetzungTopic : public DdeTopic {
+public:
+    // Uses the catalogue and the explorer it is given (the server's), and
+    // keeps the line types and the code table.
+    FestsetzungTopic(QPointer<dbFestsetz>& catalogue, dbLinTyp& lineTypes, ExplorerSlot& explorer);
+    ~FestsetzungTopic() override;
+
+    QString name() const override { return QStringLiteral("FESTSETZUNG"); }
+    // The catalogue's field names, then the three items of the topic's own.
+    QStringList items() const override;
+    QString request(const QString& item) override;
+    void execute(const DdeCommand& command) override;
+
+    // Closes the code table, which is opened on first use.
+    void closeCodeTable();
+
+private:
+    QString fieldAnswer(const QString& field) const;
+    QString lineTypeAnswer(const QString& field) const;
+    QString codeAnswer(const QString& field) const;
+    void searchCode(const QString& order, const QString& code);
+    void searchDesignation(const QString& code);
+
+    QPointer<dbFestsetz>& catalogue_;
+    dbLinTyp& lineTypes_;
+    ExplorerSlot& explorer_;
+    std::unique_ptr<DBCODEUPDATE> codes_;
+};
+
+} // namespace tessarin::dde

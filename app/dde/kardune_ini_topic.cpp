@@ -1,0 +1,68 @@
+#include "dde/kardune_ini_topic.h"
+
+#include "fennick/named_globals.h"
+#include "tables/text_rules.h"
+#include "utility/ini_filespec.h"
+#include "utility/log_file.h"
+#include "gui/message_service.h"
+
+#include <QRegularExpression>
+
+namespace tessarin::dde {
+
+namespace {
+
+// Sections that hold the start of the system, its folders, its logging and
+// the CAD program's start settings.
+bool isSystemSection(const QString& section) {
+    const QString name = tables::comparableName(section);
+    return name == QLatin1String("SYSTEM") || name == QLatin1String("VERZEICHNISSE") ||
+           name == QLatin1String("ACAD");
+}
+
+// A value that names a folder or a program: a path, a drive, or a file that
+// can be run.
+bool namesProgramOrFolder(const QString& value) {
+    static const QRegularExpression pathLike(
+        QStringLiteral(R"([\\/]|^\s*[A-Za-z]:|\.(exe|com|bat|cmd|sh|arx|vlx|lsp|dll|so)\s*$|^\s*~)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pathLike.match(value).hasMatch();
+}
+
+} // namespace
+
+bool KarduneIniTopic::clientMayWrite(const QString& section, const QString& key, const QString& current,
+                                     const QString& value) {
+    return !section.trimmed().isEmpty() && !key.trimmed().isEmpty() && !isSystemSection(section) &&
+           !namesProgramOrFolder(current) && !namesProgramOrFolder(value);
+}
+
+void KarduneIniTopic::execute(const DdeCommand& command) {
+    const qsizetype bar = command.argument.indexOf(u'|');
+    if (bar < 0) {
+        refuse(QStringLiteral("Kardune.INI: Eintrag ohne Wert abgelehnt: ") + command.word + u'|' +
+               command.argument);
+        return;
+    }
+    const QString& section = command.word;
+    const QString key = command.argument.left(bar);
+    const QString value = command.argument.mid(bar + 1);
+    const QVariant global = GetGlobal(QStringLiteral("OINI"));
+    if (!global.canConvert<IniFileSpec>()) {
+        refuse(QStringLiteral("Kardune.INI: keine INI-Datei"));
+        return;
+    }
+    IniFileSpec ini = global.value<IniFileSpec>();
+    if (!clientMayWrite(section, key, ini.GetString(section, key), value)) {
+        refuse(QStringLiteral("Kardune.INI: Schreiben von [%1] %2=%3 abgelehnt").arg(section, key, value));
+        return;
+    }
+    ini.WriteString(section, key, value);
+}
+
+void KarduneIniTopic::refuse(const QString& reason) {
+    gui::MessageService::instance().beep(win::BeepSound::Warning);
+    log_.Write(reason);
+}
+
+} // namespace tessarin::dde

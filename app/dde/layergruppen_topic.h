@@ -1,0 +1,39 @@
+#pragma once
+// The topic LAYERGRUPPEN: the CAD-side module walks the layers of a layer
+// group ("OPEN", "INIT_GRUPPE", then "LAYERNAME" and "SKIP_LAYER" until the
+// answer is empty, "CLOSE").
+#include "dde/dde_topic.h"
+
+#include <memory>
+
+class dbLG;
+class dbLGI;
+
+namespace tessarin::dde {
+
+class LayergruppenTopic : public DdeTopic {
+public:
+    LayergruppenTopic();
+    ~LayergruppenTopic() override;
+
+    QString name() const override { return QStringLiteral("LAYERGRUPPEN"); }
+    QStringList items() const override { return {QStringLiteral("NAME"), QStringLiteral("LAYERNAME")}; }
+    QString request(const QString& item) override;
+    void execute(const DdeCommand& command) override;
+
+private:
+    bool isOpen() const { return groups_ && layers_; }
+    void open();
+    void close();
+    void findGroup(const QString& name);
+    void nextGroup();
+    void nextLayer();
+    // The layer table on the first layer of the current group, or at its end.
+    void toFirstLayerOfGroup();
+    int currentGroup() const;
+
+    std::unique_ptr<dbLG> groups_;
+    std::unique_ptr<dbLGI> layers_;
+};
+
+} // namespace tessarin::dde

@@ -1,0 +1,157 @@
+#include "dde/vkrx_dde_server.h"
+
+#include "catalogue/db_festsetz.h"
+#include "catalogue/db_lin_typ.h"
+#include "catalogue/db_nutz_zu_ord.h"
+#include "catalogue/get_current_profile.h"
+#include "dde/attribute_folder.h"
+#include "dde/explorer_stand_in.h"
+#include "dde/festsetzung_topic.h"
+#include "dde/gesetze_topic.h"
+#include "dde/kardune_ini_topic.h"
+#include "dde/layergruppen_topic.h"
+#include "dde/messages_topic.h"
+#include "dde/sachdaten_topic.h"
+#include "dde/system_topic.h"
+#include "dde/zuordnung_topic.h"
+#include "shell/my_shell_window.h"
+#include "utility/log_file.h"
+
+#include <QDir>
+
+using namespace tessarin::dde;
+
+namespace {
+
+const QStringList topicOrder{QStringLiteral("SYSTEM"),      QStringLiteral("FESTSETZUNG"),
+                             QStringLiteral("GESETZE"),     QStringLiteral("KARDUNE_INI"),
+                             QStringLiteral("MESSAGES"),    QStringLiteral("SACHDATEN"),
+                             QStringLiteral("ZUORDNUNG"),   QStringLiteral("LAYERGRUPPEN")};
+
+} // namespace
+
+VKRX_DDESERVER::VKRX_DDESERVER(const QString& service, QWidget* owner)
+    : DdeServer(service, owner), owner_(owner) {
+    const QString profile = GetCurrentProfile();
+    catalogue_ = new dbFestsetz(profile, true, false, this);
+    lineTypes_ = std::make_unique<dbLinTyp>();
+    assignments_ = std::make_unique<dbNutzZuOrd>();
+    cadLink_ = [this]() -> tessarin::shell::ShellCadLink* {
+        auto* shell = qobject_cast<MYSHELLWINDOW*>(owner_.data());
+        return shell ? &shell->CadLink() : nullptr;
+    };
+    explorer_ = std::make_unique<ExplorerSlot>(&catalogue_);
+    explorer_->ensure();
+    log_ = std::make_unique<LogFile>(QDir::current().filePath(QStringLiteral("arc2vkrx.log")));
+}
+
+VKRX_DDESERVER::~VKRX_DDESERVER() {
+    topics_.clear();
+    if (explorer_)
+        explorer_->destroy();
+}
+
+void VKRX_DDESERVER::setCadLink(std::function<tessarin::shell::ShellCadLink*()> cadLink) {
+    cadLink_ = std::move(cadLink);
+}
+
+ExplorerStandIn* VKRX_DDESERVER::explorer() const {
+    return explorer_->current();
+}
+
+void VKRX_DDESERVER::INITTOPICS(const QString& topics) {
+    for (const QString& name : topicOrder) {
+        if (!topics.contains(name))
+            continue;
+        if (!topics_.count(name))
+            topics_[name] = makeTopic(name);
+        items_[name] = topics_[name]->items();
+        addTopic(name);
+    }
+}
+
+std::unique_ptr<DdeTopic> VKRX_DDESERVER::makeTopic(const QString& name) {
+    if (name == QLatin1String("SYSTEM"))
+        return std::make_unique<SystemTopic>(owner_, [this] { return cadLink_ ? cadLink_() : nullptr; });
+    if (name == QLatin1String("FESTSETZUNG"))
+        return std::make_unique<FestsetzungTopic>(catalogue_, *lineTypes_, *explorer_);
+    if (name == QLatin1String("GESETZE"))
+        return std::make_unique<GesetzeTopic>();
+    if (name == QLatin1String("KARDUNE_INI"))
+        return std::make_unique<KarduneIniTopic>(*log_);
+    if (name == QLatin1String("MESSAGES"))
+        return std::make_unique<MessagesTopic>(owner_);
+    if (name == QLatin1String("SACHDATEN"))
+        return std::make_unique<SachdatenTopic>([this] { return attributeFolder(activeProject()); }, *log_);
+    if (name == QLatin1String("ZUORDNUNG"))
+        return std::make_unique<ZuordnungTopic>(*assignments_, *log_);
+    return std::make_unique<LayergruppenTopic>();
+}
+
+DdeTopic* VKRX_DDESERVER::topic(const QString& name) const {
+    const auto found = topics_.find(ddeName(name));
+    return found == topics_.end() ? nullptr : found->second.get();
+}
+
+QString VKRX_DDESERVER::activeProject() const {
+    return owner_ ? owner_->property("AKTIVESPROJEKT").toString() : QString();
+}
+
+QString VKRX_DDESERVER::DATAREQUEST(const QString& topicName, const QString& item) {
+    DdeTopic* handler = topic(topicName);
+    const QString name = ddeName(item);
+    if (!handler || !items_[handler->name()].contains(name))
+        return {};
+    return ddeAnswer(handler->request(name));
+}
+
+bool VKRX_DDESERVER::DATAUPDATE(const QString&, const QString&, const QString&) {
+    return false;
+}
+
+void VKRX_DDESERVER::EXECUTEREQUEST(const QString& topicName, const QString& command) {
+    if (DdeTopic* handler = topic(topicName))
+        handler->execute(splitCommand(command));
+}
+
+QString VKRX_DDESERVER::request(const QString& topicName, const QString& item) {
+    return DATAREQUEST(topicName, item);
+}
+
+bool VKRX_DDESERVER::poke(const QString& topicName, const QString& item, const QString& data) {
+    return DATAUPDATE(topicName, item, data);
+}
+
+bool VKRX_DDESERVER::execute(const QString& topicName, const QString& command) {
+    EXECUTEREQUEST(topicName, command);
+    return true;
+}
+
+VKRX_DDESERVER* VKRX_DDESERVER::UPDATESERVER() {
+    if (catalogue_) {
+        catalogue_->Close();
+        delete catalogue_.data();
+    }
+    catalogue_ = new dbFestsetz(GetCurrentProfile(), true, false, this);
+    if (ExplorerStandIn* explorer = explorer_->current())
+        explorer->INITDATA(catalogue_);
+    INITTOPICS(QStringLiteral("FESTSETZUNG"));
+    return this;
+}
+
+bool VKRX_DDESERVER::NOTIFY(int code) {
+    return catalogue_ && catalogue_->Notify(code);
+}
+
+VKRX_DDESERVER* VKRX_DDESERVER::KILLFSPOPUP() {
+    explorer_->forget();
+    return this;
+}
+
+void VKRX_DDESERVER::DESTROY() {
+    lineTypes_->Close();
+    explorer_->destroy();
+    if (auto* festsetzung = dynamic_cast<FestsetzungTopic*>(topic(QStringLiteral("FESTSETZUNG"))))
+        festsetzung->closeCodeTable();
+    deleteLater();
+}

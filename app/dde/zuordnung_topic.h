@@ -1,0 +1,25 @@
+#pragma once
+// The topic ZUORDNUNG: land-use codes looked up in the optional assignment
+// table; a code without an entry is noted in "arc2vkrx.log".
+#include "dde/dde_topic.h"
+
+class LogFile;
+class dbNutzZuOrd;
+
+namespace tessarin::dde {
+
+class ZuordnungTopic : public DdeTopic {
+public:
+    ZuordnungTopic(dbNutzZuOrd& assignments, LogFile& log) : assignments_(assignments), log_(log) {}
+
+    QString name() const override { return QStringLiteral("ZUORDNUNG"); }
+    QStringList items() const override { return {QStringLiteral("CODE_NR")}; }
+    QString request(const QString& item) override;
+    void execute(const DdeCommand& command) override;
+
+private:
+    dbNutzZuOrd& assignments_;
+    LogFile& log_;
+};
+
+} // namespace tessarin::dde
