@@ -29,9 +29,11 @@ std::optional<FieldDescriptor> attributeField(const QStringList& parts) {
         return std::nullopt;
     FieldDescriptor field{tables::upperName(name), type, *length, *decimals};
     if (type == QLatin1String("C"))
-        return field.length >= 1 && field.length <= 254 && field.decimals == 0 ? std::optional(field) : std::nullopt;
+        return field.length >= 1 && field.length <= 254 && field.decimals == 0 ? std::optional(field)
+                                                                               : std::nullopt;
     if (type == QLatin1String("N")) {
-        const bool saneDecimals = field.decimals == 0 || (field.decimals > 0 && field.decimals <= field.length - 2);
+        const bool saneDecimals =
+            field.decimals == 0 || (field.decimals > 0 && field.decimals <= field.length - 2);
         return field.length >= 1 && field.length <= 20 && saneDecimals ? std::optional(field) : std::nullopt;
     }
     const int fixedLength = type == QLatin1String("D") ? 8 : type == QLatin1String("L") ? 1 : 10;

@@ -4,8 +4,8 @@
 
 namespace tessarin::dde {
 
-ExplorerStandIn::ExplorerStandIn(dbFestsetz* catalogue) : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint),
-                                                          catalogue_(catalogue) {
+ExplorerStandIn::ExplorerStandIn(dbFestsetz* catalogue)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), catalogue_(catalogue) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Festsetzungen"));
     resize(240, 360);

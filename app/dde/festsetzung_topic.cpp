@@ -2,8 +2,8 @@
 
 #include "catalogue/db_festsetz.h"
 #include "catalogue/db_lin_typ.h"
-#include "dde/explorer_stand_in.h"
 #include "dde/exact_seek.h"
+#include "dde/explorer_stand_in.h"
 #include "gui/message_service.h"
 #include "tables/dbcodeupdate.h"
 #include "tables/text_rules.h"
@@ -31,7 +31,8 @@ QString valueText(const QVariant& value, const FieldDescriptor& field) {
 
 } // namespace
 
-FestsetzungTopic::FestsetzungTopic(QPointer<dbFestsetz>& catalogue, dbLinTyp& lineTypes, ExplorerSlot& explorer)
+FestsetzungTopic::FestsetzungTopic(QPointer<dbFestsetz>& catalogue, dbLinTyp& lineTypes,
+                                   ExplorerSlot& explorer)
     : catalogue_(catalogue), lineTypes_(lineTypes), explorer_(explorer) {}
 
 FestsetzungTopic::~FestsetzungTopic() = default;
@@ -42,7 +43,8 @@ QStringList FestsetzungTopic::items() const {
         for (int pos = 1; pos <= catalogue_->FCount(); ++pos)
             names << catalogue_->FieldName(pos);
     }
-    return names << QStringLiteral("POPUPVISIBLE") << QStringLiteral("TESSA_CODE") << QStringLiteral("14_CODE");
+    return names << QStringLiteral("POPUPVISIBLE") << QStringLiteral("TESSA_CODE")
+                 << QStringLiteral("14_CODE");
 }
 
 QString FestsetzungTopic::request(const QString& item) {
@@ -73,10 +75,10 @@ QString FestsetzungTopic::lineTypeAnswer(const QString& field) const {
         return {};
     const int number = catalogue_->FieldGet(field).toString().trimmed().toDouble();
     const QString key = tables::numberText(number, 4);
-    if (seekExactly(lineTypes_, key, [number](const MyServer& table) {
-            return table.FieldGet("NR").toInt() == number;
-        })) {
-        return lineTypes_.FieldGetTrim("LINDAT").toString() + u'|' + lineTypes_.FieldGetTrim("LTYP").toString();
+    if (seekExactly(lineTypes_, key,
+                    [number](const MyServer& table) { return table.FieldGet("NR").toInt() == number; })) {
+        return lineTypes_.FieldGetTrim("LINDAT").toString() + u'|' +
+               lineTypes_.FieldGetTrim("LTYP").toString();
     }
     gui::MessageService::instance().warning(
         QStringLiteral("Linientyp-Abfrage"),
@@ -147,7 +149,8 @@ void FestsetzungTopic::searchDesignation(const QString& code) {
     if (!seekExactly(*catalogue_, key, [&key](const MyServer& table) {
             return tables::upperName(table.FieldGetTrim("CODE_NR").toString()) == key;
         })) {
-        gui::MessageService::instance().information(QStringLiteral("Suche..."), code + QStringLiteral(" nicht gefunden!"));
+        gui::MessageService::instance().information(QStringLiteral("Suche..."),
+                                                    code + QStringLiteral(" nicht gefunden!"));
     }
 }
 

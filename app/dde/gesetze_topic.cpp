@@ -12,7 +12,8 @@
 namespace tessarin::dde {
 
 QStringList GesetzeTopic::items() const {
-    return {QStringLiteral("BAUGB"), QStringLiteral("BAUGBMAS"), QStringLiteral("BAUNVO"), QStringLiteral("BNATSCHG")};
+    return {QStringLiteral("BAUGB"), QStringLiteral("BAUGBMAS"), QStringLiteral("BAUNVO"),
+            QStringLiteral("BNATSCHG")};
 }
 
 void GesetzeTopic::execute(const DdeCommand& command) {

@@ -1,10 +1,10 @@
 #include "dde/kardune_ini_topic.h"
 
 #include "fennick/named_globals.h"
+#include "gui/message_service.h"
 #include "tables/text_rules.h"
 #include "utility/ini_filespec.h"
 #include "utility/log_file.h"
-#include "gui/message_service.h"
 
 #include <QRegularExpression>
 

@@ -68,8 +68,9 @@ void LayergruppenTopic::findGroup(const QString& name) {
         toFirstLayerOfGroup();
         return;
     }
-    gui::MessageService::instance().warning(QStringLiteral("Layergruppe"), QStringLiteral("Ich habe die Layergruppe ") +
-                                                                                name + QStringLiteral(" nicht gefunden!"));
+    gui::MessageService::instance().warning(QStringLiteral("Layergruppe"),
+                                            QStringLiteral("Ich habe die Layergruppe ") + name +
+                                                QStringLiteral(" nicht gefunden!"));
 }
 
 void LayergruppenTopic::nextGroup() {
@@ -89,8 +90,9 @@ void LayergruppenTopic::nextLayer() {
 
 void LayergruppenTopic::toFirstLayerOfGroup() {
     const int group = currentGroup();
-    seekExactly(*layers_, tables::numberText(group, 4),
-                [group](const MyServer& table) { return !table.Eof() && table.FieldGet("LG_NR").toInt() == group; });
+    seekExactly(*layers_, tables::numberText(group, 4), [group](const MyServer& table) {
+        return !table.Eof() && table.FieldGet("LG_NR").toInt() == group;
+    });
 }
 
 int LayergruppenTopic::currentGroup() const {

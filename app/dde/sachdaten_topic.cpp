@@ -24,11 +24,11 @@ SachdatenTopic::SachdatenTopic(std::function<QString()> attributeFolder, LogFile
     : attributeFolder_(std::move(attributeFolder)), log_(log), state_(attributeTableState()) {}
 
 QStringList SachdatenTopic::systemTables() {
-    return {QStringLiteral("PROJEKTE"), QStringLiteral("ZEICHN"),   QStringLiteral("OBJPROF"),
-            QStringLiteral("VKRX"),     QStringLiteral("DODIRID"),  QStringLiteral("DATABASE"),
+    return {QStringLiteral("PROJEKTE"),  QStringLiteral("ZEICHN"),  QStringLiteral("OBJPROF"),
+            QStringLiteral("VKRX"),      QStringLiteral("DODIRID"), QStringLiteral("DATABASE"),
             QStringLiteral("STRUCTURE"), QStringLiteral("INDEX"),   QStringLiteral("AUTOINC"),
-            QStringLiteral("LINTYP"),   QStringLiteral("LAYGP"),    QStringLiteral("LAYGPI"),
-            QStringLiteral("NUTZZUOR"), QStringLiteral("VK_CODE"),  tables::upperName(GetCurrentProfile())};
+            QStringLiteral("LINTYP"),    QStringLiteral("LAYGP"),   QStringLiteral("LAYGPI"),
+            QStringLiteral("NUTZZUOR"),  QStringLiteral("VK_CODE"), tables::upperName(GetCurrentProfile())};
 }
 
 void SachdatenTopic::execute(const DdeCommand& command) {
@@ -135,7 +135,8 @@ void SachdatenTopic::open(const QString& name) {
         return;
     auto table = std::make_unique<MyServer>(file);
     if (!table->Used()) {
-        note(QStringLiteral("Sachdaten: Tabelle nicht geöffnet: ") + file + QStringLiteral(" ") + table->lastError());
+        note(QStringLiteral("Sachdaten: Tabelle nicht geöffnet: ") + file + QStringLiteral(" ") +
+             table->lastError());
         return;
     }
     note(QStringLiteral("open: ") + table->FileSpec().absoluteFilePath());

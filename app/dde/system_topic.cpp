@@ -26,8 +26,8 @@ SystemTopic::SystemTopic(QWidget* mainWindow, CadLinkSource cadLink)
     : mainWindow_(mainWindow), cadLink_(std::move(cadLink)) {}
 
 QStringList SystemTopic::items() const {
-    return {QStringLiteral("LAUFWERK"), QStringLiteral("VUV-PFAD"), QStringLiteral("GFK-PFAD"),
-            QStringLiteral("PRG-PFAD"), QStringLiteral("USR-PFAD"), QStringLiteral("SYS-PFAD"),
+    return {QStringLiteral("LAUFWERK"),       QStringLiteral("VUV-PFAD"), QStringLiteral("GFK-PFAD"),
+            QStringLiteral("PRG-PFAD"),       QStringLiteral("USR-PFAD"), QStringLiteral("SYS-PFAD"),
             QStringLiteral("AKTIVES-PROJEKT")};
 }
 

@@ -23,10 +23,10 @@ using namespace tessarin::dde;
 
 namespace {
 
-const QStringList topicOrder{QStringLiteral("SYSTEM"),      QStringLiteral("FESTSETZUNG"),
-                             QStringLiteral("GESETZE"),     QStringLiteral("KARDUNE_INI"),
-                             QStringLiteral("MESSAGES"),    QStringLiteral("SACHDATEN"),
-                             QStringLiteral("ZUORDNUNG"),   QStringLiteral("LAYERGRUPPEN")};
+const QStringList topicOrder{QStringLiteral("SYSTEM"),    QStringLiteral("FESTSETZUNG"),
+                             QStringLiteral("GESETZE"),   QStringLiteral("KARDUNE_INI"),
+                             QStringLiteral("MESSAGES"),  QStringLiteral("SACHDATEN"),
+                             QStringLiteral("ZUORDNUNG"), QStringLiteral("LAYERGRUPPEN")};
 
 } // namespace
 

@@ -17,8 +17,8 @@ QString ZuordnungTopic::request(const QString&) {
 
 void ZuordnungTopic::execute(const DdeCommand& command) {
     if (!assignments_.Status()) {
-        gui::MessageService::instance().warning(QStringLiteral("Fehler"),
-                                                QStringLiteral("Datenbank mit Zuordnungstabelle nicht gefunden!"));
+        gui::MessageService::instance().warning(
+            QStringLiteral("Fehler"), QStringLiteral("Datenbank mit Zuordnungstabelle nicht gefunden!"));
         return;
     }
     const QString key = tables::comparableName(command.word);
@@ -26,7 +26,8 @@ void ZuordnungTopic::execute(const DdeCommand& command) {
         return tables::comparableName(table.FieldGet("NUTZUNG").toString()) == key;
     });
     if (!found) {
-        log_.Write(QStringLiteral("Kein Schlüsseleintrag für ") + command.word + QStringLiteral(" gefunden!(") +
+        log_.Write(QStringLiteral("Kein Schlüsseleintrag für ") + command.word +
+                   QStringLiteral(" gefunden!(") +
                    win::localNow().date().toString(QStringLiteral("dd.MM.yyyy")) + u')');
     }
 }

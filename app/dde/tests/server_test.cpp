@@ -1,0 +1,103 @@
+#include "dde/explorer_stand_in.h"
+#include "dde/vkrx_dde_server.h"
+#include "dde_test_fixture.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QProcess>
+
+using namespace tessarin;
+using namespace tessarin::dde::testing;
+
+namespace {
+
+class ServerTest : public DdeTest {
+protected:
+    // One transaction through the command-line client, in another process,
+    // while this one serves.
+    QString client(const QStringList& arguments) {
+        QProcess process;
+        QEventLoop loop;
+        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        process.start(QStringLiteral(TESSARIN_BIN_DIR "/tessarin-dde"), QStringList{"VKRX"} + arguments);
+        loop.exec();
+        EXPECT_EQ(process.exitCode(), 0)
+            << arguments.join(' ').toStdString() << process.readAllStandardError().toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput())
+            .chopped(arguments.at(1) == "request" ? 1 : 0);
+    }
+    QString request(const QString& topic, const QString& item) { return client({topic, "request", item}); }
+    void execute(const QString& topic, const QString& command) { client({topic, "execute", command}); }
+};
+
+} // namespace
+
+TEST_F(ServerTest, TopicsComeWithInitTopicsAndFollowTheProfile) {
+    QWidget owner;
+    auto* server = new VKRX_DDESERVER(QStringLiteral("VKRX-Test"), &owner);
+    EXPECT_EQ(server->OWNER(), &owner);
+    EXPECT_TRUE(server->topics().isEmpty());
+    ASSERT_NE(server->explorer(), nullptr);
+    EXPECT_FALSE(server->explorer()->isVisible());
+    EXPECT_TRUE(QFile::exists(path("arc2vkrx.log")));
+
+    server->INITTOPICS(QStringLiteral("SYSTEM LAYERGRUPPEN"));
+    EXPECT_EQ(server->topics().size(), 2);
+    server->INITTOPICS();
+    EXPECT_EQ(server->topics().size(), 8);
+    EXPECT_EQ(server->DATAREQUEST("festsetzung", "code_nr"), "01000");
+    EXPECT_EQ(server->DATAREQUEST("FESTSETZUNG", "UNLISTED"), "");
+    EXPECT_EQ(server->DATAREQUEST("NOTOPIC", "CODE_NR"), "");
+    EXPECT_EQ(server->DATAREQUEST("FESTSETZUNG", "TYPUS"), "Wohnbaufläche") << "leading blanks removed";
+    EXPECT_FALSE(server->DATAUPDATE("FESTSETZUNG", "CODE_NR", "99999"));
+
+    // Another profile becomes current: its fields and records answer.
+    makeTable(QStringLiteral("EIGEN.DBF"), {{"CODE_NR", "C", 5, 0}, {"FARBE", "N", 3, 0}}, {{"05000", 7}});
+    makeProfiles({{1, "Standard", "DODIRID"}, {2, "Eigen", "EIGEN"}});
+    IniFileSpec(path("Kardune.INI")).WriteString("System", "Profil", "Eigen");
+    server->UPDATESERVER();
+    EXPECT_EQ(server->DATAREQUEST("FESTSETZUNG", "FARBE"), "7");
+    EXPECT_EQ(server->DATAREQUEST("FESTSETZUNG", "TYPUS"), "") << "no longer an item";
+    EXPECT_EQ(server->explorer()->catalogue(), server->catalogue());
+
+    server->explorer()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    server->KILLFSPOPUP();
+    EXPECT_EQ(server->DATAREQUEST("FESTSETZUNG", "POPUPVISIBLE"), "0");
+    server->DESTROY();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(ServerTest, ConversationOverTheBus) {
+    QWidget owner;
+    owner.setProperty("AKTIVESPROJEKT", QStringLiteral("Nordring"));
+    VKRX_DDESERVER server(QStringLiteral("VKRX"), &owner);
+    ASSERT_TRUE(server.isRegistered());
+    server.INITTOPICS();
+
+    EXPECT_EQ(request("SYSTEM", "aktives-projekt"), "Nordring");
+    execute("FESTSETZUNG", "01010");
+    EXPECT_EQ(request("FESTSETZUNG", "TYPUS"), "Kleinsiedlung");
+
+    execute("LAYERGRUPPEN", "OPEN");
+    execute("LAYERGRUPPEN", "INIT_GRUPPE|GRENZEN");
+    QStringList layers;
+    for (QString layer = request("LAYERGRUPPEN", "LAYERNAME"); !layer.isEmpty();
+         layer = request("LAYERGRUPPEN", "LAYERNAME")) {
+        layers << layer;
+        execute("LAYERGRUPPEN", "SKIP_LAYER");
+    }
+    execute("LAYERGRUPPEN", "CLOSE");
+    EXPECT_EQ(layers, (QStringList{"GR_AUSSEN", "GR_MITTE"}));
+
+    for (const QString& command : {"NEWFILE|LAYER", "NEWFIELD|NAME|C|50|0", "CREATE"})
+        execute("SACHDATEN", command);
+    for (const QString& layer : layers) {
+        execute("SACHDATEN", "APPEND");
+        execute("SACHDATEN", "NAME|" + layer);
+    }
+    execute("SACHDATEN", "OPEN|LAYER"); // the table is let go
+    EXPECT_EQ(rowsOf("LAYER.DBF"), (QList<QStringList>{{"GR_AUSSEN"}, {"GR_MITTE"}}));
+    EXPECT_TRUE(messages->boxes().isEmpty());
+}
