@@ -91,7 +91,7 @@ TEST_F(ServerTest, ConversationOverTheBus) {
     execute("LAYERGRUPPEN", "CLOSE");
     EXPECT_EQ(layers, (QStringList{"GR_AUSSEN", "GR_MITTE"}));
 
-    for (const QString& command : {"NEWFILE|LAYER", "NEWFIELD|NAME|C|50|0", "CREATE"})
+    for (const char* command : {"NEWFILE|LAYER", "NEWFIELD|NAME|C|50|0", "CREATE"})
         execute("SACHDATEN", command);
     for (const QString& layer : layers) {
         execute("SACHDATEN", "APPEND");

@@ -218,8 +218,9 @@ TEST_F(DdeTest, IniEntriesTheClientMayWriteAndThoseRefused) {
         topic.execute(command(c.command));
         EXPECT_EQ(ini.GetString(c.section, c.key), c.expected) << c.command.toStdString();
         EXPECT_EQ(messages->beeps().size(), c.refused ? 1 : 0) << c.command.toStdString();
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(messages->beeps().at(0), win::BeepSound::Warning);
+        }
     }
     EXPECT_EQ(logText().count("abgelehnt"), 7);
 }
