@@ -32,8 +32,10 @@ const QStringList topicOrder{QStringLiteral("SYSTEM"),    QStringLiteral("FESTSE
 
 VKRX_DDESERVER::VKRX_DDESERVER(const QString& service, QWidget* owner)
     : DdeServer(service, owner), owner_(owner) {
-    const QString profile = GetCurrentProfile();
-    catalogue_ = new dbFestsetz(profile, true, false, this);
+    // Without a name the catalogue asks for the current profile itself, after
+    // it made the standard profile's table on the first start: asked before,
+    // the profile lookup would warn that this very table is missing.
+    catalogue_ = new dbFestsetz(QString(), true, false, this);
     lineTypes_ = std::make_unique<dbLinTyp>();
     assignments_ = std::make_unique<dbNutzZuOrd>();
     cadLink_ = [this]() -> tessarin::shell::ShellCadLink* {

@@ -9,9 +9,6 @@ class QWidget;
 
 namespace pending {
 
-// Stub of the application DDE server "VKRX": registers the service and its
-// topics, answers nothing yet.
-QObject* stubCreateVkrxDdeServer(QObject* owner);
 // Stub of the project explorer the start-up opens in the main window: opens
 // nothing yet.
 void stubOpenProjectExplorer(QWidget* mainWindow);

@@ -1,6 +1,7 @@
 #include "shell/program_start_steps.h"
 
 #include "cadlink/cad_start.h"
+#include "dde/vkrx_dde_server.h"
 #include "fennick/named_globals.h"
 #include "fennick/program_folder.h"
 #include "fennick/registry_functions.h"
@@ -112,9 +113,9 @@ void ProgramStartSteps::installErrorHandler() {
 }
 
 void ProgramStartSteps::startDdeServer() {
-    // The stub is no VKRX_DDESERVER, so the window does not take it as its
-    // ODDESERVER; it lives as the window's child until the real one is there.
-    pending::stubCreateVkrxDdeServer(mainWindow_);
+    auto* server = new VKRX_DDESERVER(QStringLiteral("VKRX"), mainWindow_);
+    mainWindow_->setODDESERVER(server);
+    server->INITTOPICS();
 }
 
 WindowGeometry ProgramStartSteps::storedGeometry() {

@@ -1,6 +1,8 @@
 // The real program, started offscreen in a temporary home under the test's
 // session bus: automation clients reach it, a second start hands over to it,
 // QUIT ends it orderly and it leaves nothing on the bus.
+#include "catalogue/db_lin_typ.h"
+#include "harrowin/db_general_db_server.h"
 #include "ipc/bus_names.h"
 #include "shell/clsid_jop2000.h"
 #include "shell/installation.h"
@@ -55,6 +57,10 @@ TEST(ProgramRun, ServesAutomationHandsASecondStartOverAndQuitsOrderly) {
     const tessarin::shell::InstallationResult installed =
         tessarin::shell::ensureInstallation(programFolder, QFileInfo(binPath("tessarin")).path());
     ASSERT_TRUE(installed.ok) << installed.message.toStdString();
+    // The line types as a first start leaves them: making them tells the user
+    // to wait in a box, which nobody would close here.
+    ASSERT_TRUE(
+        dbGeneralDBServer::CreateTable(programFolder + "LINTYP.DBF", dbLinTyp::Structure(), "DBFNTX"));
     IniFileSpec(programFolder + "Kardune.INI")
         .WriteInt("System", "Logging", 1)
         .WriteString("System", "LoadMap", "0");
@@ -69,6 +75,10 @@ TEST(ProgramRun, ServesAutomationHandsASecondStartOverAndQuitsOrderly) {
     ASSERT_TRUE(waitFor([&] { return onBus(busName); }));
     EXPECT_TRUE(waitFor([] { return automationAnswer({"get", "VISIBLE"}) == "TRUE"; }));
     EXPECT_TRUE(onBus(tessarin::ipc::ddeBusName("VKRX")));
+    // The service is the real one: its topics answer.
+    EXPECT_EQ(runProgram("tessarin-dde", {"VKRX", "SYSTEM", "request", "VUV-PFAD"}).out,
+              programFolder + "\n");
+    EXPECT_EQ(runProgram("tessarin-dde", {"VKRX", "FESTSETZUNG", "request", "POPUPVISIBLE"}).out, "0\n");
     EXPECT_EQ(automationAnswer({"call", "GETSYSTEMINFO", "vuv-pfad"}), programFolder);
     EXPECT_EQ(automationAnswer({"call", "GETSYSTEMINFO", "SYS-PFAD"}), home.filePath("SYS") + "/");
 
