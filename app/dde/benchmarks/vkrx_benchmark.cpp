@@ -4,7 +4,7 @@
 // Run under a session bus: dbus-run-session -- vkrx_benchmarks
 #include "ipc/bus_names.h"
 #include "ipc/dde_client.h"
-#include "tests/test_process.h"
+#include "support/test_process.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     qputenv("TESSARIN_REGISTRY", folder.filePath(QStringLiteral("registry.db")).toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    tessarin::ipc::test::TestProcess server(QStringLiteral("vkrx_benchmark_server"),
+    tessarin::testing::TestProcess server(QStringLiteral("vkrx_benchmark_server"),
                                             {folder.path(), QString::number(designations)});
     if (!server.waitForLine(QStringLiteral("ready")))
         return 1;
