@@ -1,6 +1,7 @@
 #include "dde/explorer_stand_in.h"
 #include "dde/vkrx_dde_server.h"
 #include "dde_test_fixture.h"
+#include "support/test_process.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -20,7 +21,7 @@ protected:
         QProcess process;
         QEventLoop loop;
         QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-        process.start(QStringLiteral(TESSARIN_BIN_DIR "/tessarin-dde"), QStringList{"VKRX"} + arguments);
+        process.start(tessarin::testing::binPath("tessarin-dde"), QStringList{"VKRX"} + arguments);
         loop.exec();
         EXPECT_EQ(process.exitCode(), 0)
             << arguments.join(' ').toStdString() << process.readAllStandardError().toStdString();
