@@ -140,18 +140,14 @@ QObject* CadDocument::New(const QString& templateFile) {
         ipc::AutomationServer::raise(unknownMember(QStringLiteral("New")));
         return nullptr;
     }
-    Drawing drawing;
-    if (!templateFile.trimmed().isEmpty()) {
-        QString error;
-        std::optional<DrawingFiles::Opened> opened = DrawingFiles::open(templateFile, error);
-        if (!opened) {
-            ipc::AutomationServer::raise(cadError(error));
-            return nullptr;
-        }
-        drawing = opened->drawing;
+    QString error;
+    const std::optional<Drawing> drawing = DrawingFiles::startFrom(templateFile, error);
+    if (!drawing) {
+        ipc::AutomationServer::raise(cadError(error));
+        return nullptr;
     }
     // Release 14 replaces the drawing without asking about unsaved changes.
-    drawing_ = drawing;
+    drawing_ = *drawing;
     path_.clear();
     name_ = session_.nextDrawingName();
     changed();

@@ -31,17 +31,13 @@ QObject* CadDocuments::Add(const QString& templateFile) {
 }
 
 QObject* CadDocuments::addFrom(const QString& templateFile) {
-    Drawing drawing;
-    if (!templateFile.trimmed().isEmpty()) {
-        QString error;
-        std::optional<DrawingFiles::Opened> opened = DrawingFiles::open(templateFile, error);
-        if (!opened) {
-            ipc::AutomationServer::raise(cadError(error));
-            return nullptr;
-        }
-        drawing = opened->drawing;
+    QString error;
+    const std::optional<Drawing> drawing = DrawingFiles::startFrom(templateFile, error);
+    if (!drawing) {
+        ipc::AutomationServer::raise(cadError(error));
+        return nullptr;
     }
-    return session_.addDocument(drawing);
+    return session_.addDocument(*drawing);
 }
 
 QObject* CadDocuments::Open(const QString& fileName) {

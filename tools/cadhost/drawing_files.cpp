@@ -19,6 +19,15 @@ QString absolute(const QString& name) {
 
 } // namespace
 
+std::optional<Drawing> DrawingFiles::startFrom(const QString& templateFile, QString& error) {
+    if (templateFile.trimmed().isEmpty())
+        return Drawing();
+    std::optional<Opened> opened = open(templateFile, error);
+    if (!opened)
+        return std::nullopt;
+    return opened->drawing;
+}
+
 std::optional<DrawingFiles::Opened> DrawingFiles::open(const QString& name, QString& error) {
     const auto found = findExistingPath(absolute(name).toStdString());
     if (name.trimmed().isEmpty() || !found || !QFileInfo(QString::fromStdString(found->string())).isFile()) {

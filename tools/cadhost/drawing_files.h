@@ -21,6 +21,9 @@ public:
 
     // Nothing, and the reason in error, when the file is missing or no drawing.
     static std::optional<Opened> open(const QString& name, QString& error);
+    // The drawing a new document starts with: the template's figures, or
+    // an empty drawing when no template is named.
+    static std::optional<Drawing> startFrom(const QString& templateFile, QString& error);
     // The full path written; nothing, and the reason, when the write failed.
     static std::optional<QString> saveAs(const QString& name, const Drawing& drawing,
                                          const HatchPatterns& patterns, QString& error);
