@@ -20,3 +20,33 @@ QList<QWidget*> MYTABCONTROL::ATABS() const {
     }
     return pages;
 }
+
+int MYTABCONTROL::tabOf(const QString& nameSym) const {
+    const qsizetype position = names_.indexOf(nameSym);
+    return position < 0 ? -1 : indexOf(pages_.at(position));
+}
+
+bool MYTABCONTROL::SELECTTAB(const QString& nameSym) {
+    const int tab = tabOf(nameSym);
+    if (tab >= 0) {
+        setCurrentIndex(tab);
+    }
+    return tab >= 0;
+}
+
+bool MYTABCONTROL::SETTABIMAGE(const QString& nameSym, int imageIndex) {
+    const int tab = tabOf(nameSym);
+    if (tab < 0 || imageIndex < 0 || imageIndex >= images_.size()) {
+        return false;
+    }
+    setTabIcon(tab, images_.at(imageIndex));
+    return true;
+}
+
+bool MYTABCONTROL::ADDTIPTEXT(const QString& nameSym, const QString& text) {
+    const int tab = tabOf(nameSym);
+    if (tab >= 0) {
+        setTabToolTip(tab, text);
+    }
+    return tab >= 0;
+}

@@ -20,7 +20,17 @@ public:
 
     void SetImageList(const QList<QIcon>& icons) { images_ = icons; }
 
+    // By the name a tab was appended under; false when there is no such tab
+    // (or no such image). Image indexes count from 0 as in APPENDTAB.
+    bool SELECTTAB(const QString& nameSym);
+    bool SETTABIMAGE(const QString& nameSym, int imageIndex);
+    bool ADDTIPTEXT(const QString& nameSym, const QString& text);
+    QWidget* CURRENTPAGE() const { return currentWidget(); }
+
 private:
+    // The tab's position in the control, -1 when there is none.
+    int tabOf(const QString& nameSym) const;
+
     QList<QPointer<QWidget>> pages_;
     QStringList names_;
     QList<QIcon> images_;

@@ -65,6 +65,32 @@ TEST(MYTABCONTROL, RemembersPagesAndNamesInAppendOrder) {
     EXPECT_EQ(tabs.tabText(1), "Layer");
 }
 
+TEST(MYTABCONTROL, TabsAreReachedByTheirNames) {
+    MYTABCONTROL tabs;
+    const QIcon red(QPixmap(8, 8));
+    tabs.SetImageList({red, QIcon()});
+    auto* art = new QWidget;
+    auto* layer = new QWidget;
+    tabs.APPENDTAB("ART", "Art", art);
+    tabs.APPENDTAB("LEER", "Leer", nullptr);
+    tabs.APPENDTAB("LAYER", "Layer", layer);
+
+    EXPECT_TRUE(tabs.SELECTTAB("LAYER"));
+    EXPECT_EQ(tabs.CURRENTPAGE(), layer);
+    EXPECT_TRUE(tabs.ADDTIPTEXT("LAYER", "Layereinstellungen"));
+    EXPECT_EQ(tabs.tabToolTip(1), "Layereinstellungen");
+    EXPECT_TRUE(tabs.SETTABIMAGE("ART", 0));
+    EXPECT_FALSE(tabs.tabIcon(0).isNull());
+    EXPECT_FALSE(tabs.SETTABIMAGE("ART", 2));
+    // A name without a page of its own reaches no tab.
+    for (const char* name : {"LEER", "FEHLT"}) {
+        EXPECT_FALSE(tabs.SELECTTAB(name)) << name;
+        EXPECT_FALSE(tabs.ADDTIPTEXT(name, "x")) << name;
+        EXPECT_FALSE(tabs.SETTABIMAGE(name, 0)) << name;
+    }
+    EXPECT_EQ(tabs.CURRENTPAGE(), layer);
+}
+
 TEST(MyListView, ExtendedStylesAreAddedToThoseAlreadyOn) {
     MyListView list;
     list.ADDEXSTYLE(MyListView::FullRowSelect);

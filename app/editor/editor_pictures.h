@@ -1,0 +1,25 @@
+#pragma once
+// The designation editor's pictures: the topology and representation
+// drawings of its pages, the contour pictures, the arrow and the two tab
+// images, each under the class name the pages ask for (BMPOVFLAECHE1,
+// ICOOVRED, ...). Drawn as SVG in one style with the main window's icons;
+// a bitmap class is drawn opaque at its own size, sharp at any pixel ratio.
+#include <QIcon>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace tessarin::editor {
+
+// The picture of an icon or bitmap class; a null icon for another name.
+QIcon editorIcon(const QString& className);
+// A bitmap class drawn on white at its size times the pixel ratio; a null
+// pixmap for another name.
+QPixmap editorBitmap(const QString& className, qreal devicePixelRatio = 1.0);
+// The size a class is drawn at (64 x 64, 48 x 48, 32 x 32 or 16 x 16).
+QSize editorPictureSize(const QString& className);
+// Every class name this module answers.
+QStringList editorPictureClasses();
+
+} // namespace tessarin::editor
