@@ -10,5 +10,7 @@ namespace tessarin {
 Q_DECLARE_LOGGING_CATEGORY(debugOutputLog)
 // Failures of the link to the CAD program.
 Q_DECLARE_LOGGING_CATEGORY(cadLinkLog)
+// Balance tables: refused names, failed creations, kept or rebuilt indexes.
+Q_DECLARE_LOGGING_CATEGORY(balanceLog)
 
 } // namespace tessarin

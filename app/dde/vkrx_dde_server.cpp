@@ -65,9 +65,7 @@ void VKRX_DDESERVER::INITTOPICS(const QString& topics) {
     for (const QString& name : topicOrder) {
         if (!topics.contains(name))
             continue;
-        if (!topics_.count(name))
-            topics_[name] = makeTopic(name);
-        items_[name] = topics_[name]->items();
+        topics_.registerTopic(name, [this, &name] { return makeTopic(name); });
         addTopic(name);
     }
 }
@@ -90,21 +88,12 @@ std::unique_ptr<DdeTopic> VKRX_DDESERVER::makeTopic(const QString& name) {
     return std::make_unique<LayergruppenTopic>();
 }
 
-DdeTopic* VKRX_DDESERVER::topic(const QString& name) const {
-    const auto found = topics_.find(ddeName(name));
-    return found == topics_.end() ? nullptr : found->second.get();
-}
-
 QString VKRX_DDESERVER::activeProject() const {
     return owner_ ? owner_->property("AKTIVESPROJEKT").toString() : QString();
 }
 
 QString VKRX_DDESERVER::DATAREQUEST(const QString& topicName, const QString& item) {
-    DdeTopic* handler = topic(topicName);
-    const QString name = ddeName(item);
-    if (!handler || !items_[handler->name()].contains(name))
-        return {};
-    return ddeAnswer(handler->request(name));
+    return ddeAnswer(topics_.request(topicName, item));
 }
 
 bool VKRX_DDESERVER::DATAUPDATE(const QString&, const QString&, const QString&) {
@@ -112,8 +101,7 @@ bool VKRX_DDESERVER::DATAUPDATE(const QString&, const QString&, const QString&) 
 }
 
 void VKRX_DDESERVER::EXECUTEREQUEST(const QString& topicName, const QString& command) {
-    if (DdeTopic* handler = topic(topicName))
-        handler->execute(splitCommand(command));
+    topics_.execute(topicName, command);
 }
 
 QString VKRX_DDESERVER::request(const QString& topicName, const QString& item) {
@@ -153,7 +141,7 @@ VKRX_DDESERVER* VKRX_DDESERVER::KILLFSPOPUP() {
 void VKRX_DDESERVER::DESTROY() {
     lineTypes_->Close();
     explorer_->destroy();
-    if (auto* festsetzung = dynamic_cast<FestsetzungTopic*>(topic(QStringLiteral("FESTSETZUNG"))))
+    if (auto* festsetzung = dynamic_cast<FestsetzungTopic*>(topics_.find(QStringLiteral("FESTSETZUNG"))))
         festsetzung->closeCodeTable();
     deleteLater();
 }

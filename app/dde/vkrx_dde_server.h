@@ -5,6 +5,7 @@
 // "Kardune.INI", message boxes, attribute tables, land-use code assignments
 // and layer groups. It owns the designation explorer. One for the whole run,
 // kept in the main window's ODDESERVER.
+#include "dde/dde_topic_table.h"
 #include "ipc/dde_server.h"
 
 #include <QPointer>
@@ -72,7 +73,6 @@ protected:
 
 private:
     std::unique_ptr<tessarin::dde::DdeTopic> makeTopic(const QString& name);
-    tessarin::dde::DdeTopic* topic(const QString& name) const;
     QString activeProject() const;
 
     QPointer<QWidget> owner_;
@@ -82,7 +82,5 @@ private:
     std::unique_ptr<tessarin::dde::ExplorerSlot> explorer_;
     std::unique_ptr<LogFile> log_;
     std::function<tessarin::shell::ShellCadLink*()> cadLink_;
-    // By upper-cased name; with the items each answers.
-    std::map<QString, std::unique_ptr<tessarin::dde::DdeTopic>> topics_;
-    std::map<QString, QStringList> items_;
+    tessarin::dde::DdeTopicTable topics_;
 };

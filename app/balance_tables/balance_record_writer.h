@@ -1,0 +1,27 @@
+#pragma once
+// The write rule that both writers of a balance table follow: the record of
+// a drawing object is found by its id (without regard to case) through the
+// tag OBJ_ID and updated, or appended when there is none; the order is
+// CODE_NR again afterwards.
+#include <QString>
+
+#include <array>
+#include <optional>
+
+class FLSERVER;
+
+namespace tessarin::balances {
+
+struct BalanceRecord {
+    QString code;     // CODE_NR
+    QString name;     // BEZEICHN
+    double size = 0;  // FLAECHE
+    QString objectId; // OBJ_ID
+    // WERT1 to WERT3; left untouched when absent.
+    std::optional<std::array<double, 3>> weights;
+};
+
+// True when the record reached the file.
+bool writeBalanceRecord(FLSERVER& table, const BalanceRecord& record);
+
+} // namespace tessarin::balances

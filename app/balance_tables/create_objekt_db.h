@@ -1,0 +1,30 @@
+#pragma once
+// Creating an empty balance table: the table and its index are built beside
+// the old ones and replace them only when both are complete, so a failure
+// leaves the previous balance data as it was.
+#include "balance_tables/balance_table_file.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tessarin::balances {
+
+struct BalanceTableRequest {
+    BalanceTableFile file;
+    int decimals = 0;
+};
+
+// Name, decimals and kind as a writer sends them, checked; a refusal shows
+// its warning and answers nullopt.
+std::optional<BalanceTableRequest> acceptBalanceTable(const QString& folder, const QString& name,
+                                                      const QString& decimals, const QString& kind);
+
+// Creates the empty table with its tags; on failure shows the creation
+// warning and answers false.
+bool createBalanceTable(const BalanceTableRequest& request);
+
+} // namespace tessarin::balances
+
+// The two steps above for name, decimals, kind and folder as texts.
+bool CREATEOBJEKTDB(const QString& name, const QString& decimals, const QString& kind, const QString& folder);

@@ -1,0 +1,13 @@
+#pragma once
+// The server of a link table (drawing objects linked to objects of other
+// files: Z_NAME, OBJ_ID, LINKFILE, LINK_OBJ) with its index files LINK1
+// ("Upper(Z_NAME)+Upper(OBJ_ID)") and LINK2 ("Upper(LINKFILE)+Upper(LINK_OBJ)")
+// built on opening. A missing table is not created.
+#include "harrowin/my_server.h"
+
+class LINKSERVER : public MyServer {
+    Q_OBJECT
+
+public:
+    explicit LINKSERVER(const QString& file, QObject* parent = nullptr);
+};

@@ -1,0 +1,188 @@
+#include "balance_tables/fl_server.h"
+#include "catalogue_fixture.h"
+#include "dde/project_dde_owner.h"
+#include "dde/project_service_name.h"
+#include "dde/projekt_dde_server.h"
+#include "ipc/bus_names.h"
+#include "support/captured_messages.h"
+
+#include <QHash>
+
+using namespace tessarin;
+
+namespace {
+
+class ProjectRecord : public dde::ProjectDdeOwner {
+public:
+    QString projectField(const QString& name) const override { return fields.value(name); }
+    QHash<QString, QString> fields;
+};
+
+class ProjektDdeTest : public catalogue::testing::CatalogueTest {
+protected:
+    void SetUp() override {
+        CatalogueTest::SetUp();
+        project.fields = {{"NAME", "Bebauungsplan Nord"}, {"Z_PFAD", "/p/ZEICHN/"},
+                          {"R_PFAD", "/p/RASTER/"},       {"S_PFAD", " " + dir.path() + " "},
+                          {"T_PFAD", "/p/TEXTE/"},        {"K_PFAD", "/p/TABELLEN/"},
+                          {"M_PFAD", "/p/MEDIEN/"}};
+        server = std::make_unique<PROJEKTDDESERVER>("BEBAUUNGSPLAN NORD", project);
+    }
+    void TearDown() override {
+        server.reset();
+        CatalogueTest::TearDown();
+    }
+    void execute(const QString& command) { server->EXECUTEREQUEST("flaechen", command); }
+    QString request(const QString& item) { return server->DATAREQUEST("FLAECHEN", item); }
+    QStringList captions() const {
+        QStringList result;
+        for (const auto& box : messages->boxes())
+            result << box.caption + ": " + box.text;
+        return result;
+    }
+
+    ProjectRecord project;
+    std::unique_ptr<PROJEKTDDESERVER> server;
+};
+
+} // namespace
+
+TEST(ProjectServiceName, UmlautsSharpSAndBlanksAreSpelledOutTheRestStays) {
+    const std::pair<QString, QString> cases[] = {
+        {"BEBAUUNGSPLAN NORD", "BEBAUUNGSPLAN_NORD"},
+        {"Größe Übersee", "Groesse_Uebersee"},
+        {"ÄÖÜäöüß", "AeOeUeaeoeuess"},
+        {" a  b ", "_a__b_"},
+        {"1. Änderung-B/2", "1._Aenderung-B/2"},
+        {"é", "é"},
+    };
+    for (const auto& [name, service] : cases)
+        EXPECT_EQ(dde::projectServiceName(name), service) << name.toStdString();
+    // The bus escapes what its names cannot hold; a digit may not lead.
+    EXPECT_EQ(ipc::ddeBusName(dde::projectServiceName("1. Änderung")), "org.tessarin.dde._31_2E_5FAENDERUNG");
+}
+
+TEST(ProjectServiceName, ANameTooLongForTheBusLeavesTheServiceUnregisteredButWorking) {
+    ProjectRecord project;
+    project.fields["NAME"] = QString(256, u'x');
+    tessarin::testing::CapturedMessages log("tessarin.app.balances");
+    PROJEKTDDESERVER server(QString(256, u'x'), project);
+    EXPECT_EQ(server.service(), QString(256, u'x'));
+    EXPECT_FALSE(server.isRegistered());
+    EXPECT_EQ(log.messages().size(), 1);
+    EXPECT_EQ(server.PMDDENAME(), QString(256, u'x'));
+    EXPECT_EQ(server.topics().size(), 3);
+}
+
+TEST_F(ProjektDdeTest, SystemAnswersTheProjectFoldersTrimmed) {
+    EXPECT_TRUE(server->isRegistered());
+    EXPECT_EQ(server->service(), "BEBAUUNGSPLAN_NORD");
+    EXPECT_EQ(server->PMDDENAME(), "Bebauungsplan Nord");
+    EXPECT_EQ(server->DATAREQUEST("system", "z_pfad"), "/p/ZEICHN/");
+    EXPECT_EQ(server->DATAREQUEST("SYSTEM", "S_PFAD"), dir.path());
+    EXPECT_EQ(server->DATAREQUEST("SYSTEM", "NAME"), "") << "not an item of SYSTEM";
+    EXPECT_EQ(server->DATAREQUEST("LINK", "System"), "");
+    EXPECT_EQ(server->DATAREQUEST("FLAECHEN", "SATZ"), "") << "no table yet";
+    EXPECT_FALSE(server->DATAUPDATE("SYSTEM", "Z_PFAD", "/x/"));
+}
+
+TEST_F(ProjektDdeTest, AMeasuringSessionThenAWalkToTheEndOfTheTable) {
+    execute("INIT|PLAN1|2|fl");
+    ASSERT_TRUE(exists("FL_PLAN1.DBF"));
+    ASSERT_NE(server->balanceTable(), nullptr);
+    const char* writes[] = {
+        "WRITE|01020|Wald|1000|2F3", "WRITE|01000|Wohnbaufläche|20.25|A1", "WRITE|01020|Wald|1250.5|2f3",
+        "WRITE|01020|Wald|7|B7",     "WRITE|03000|Gemeinbedarf|abc|C9",    "WRITE|01000|Wohnbaufläche|5|A2",
+    };
+    for (const char* write : writes)
+        execute(write);
+    execute("CLOSE");
+    EXPECT_EQ(server->balanceTable(), nullptr);
+    EXPECT_EQ(request("SATZ"), "");
+
+    execute("GOTOP"); // opens the current file again
+    ASSERT_NE(server->balanceTable(), nullptr);
+    QStringList walked;
+    for (QString record = request("SATZ"); !record.startsWith('|'); record = request("SATZ")) {
+        walked << record;
+        execute("SKIP");
+    }
+    EXPECT_EQ(walked,
+              (QStringList{"01000|Wohnbaufläche|20.25|A1", "01000|Wohnbaufläche|5.00|A2",
+                           "01020|Wald|1250.50|2f3", "01020|Wald|7.00|B7", "03000|Gemeinbedarf|0.00|C9"}));
+    EXPECT_EQ(request("SATZ"), "||0.00|");
+    EXPECT_EQ(request("FLAECHE"), "0.00");
+    EXPECT_EQ(request("CODE_NR"), "");
+    EXPECT_EQ(request("BEZEICHNUNG"), "");
+    EXPECT_EQ(request("OBJEKT_ID"), "");
+
+    execute("GOTOP");
+    QStringList codes;
+    for (int i = 0; i < 5; ++i) {
+        codes << request("CODE_NR");
+        execute("NEXT_CODE");
+    }
+    EXPECT_EQ(codes, (QStringList{"01000", "01020", "03000", "", ""})) << "NEXT_CODE at the end does nothing";
+    EXPECT_TRUE(messages->boxes().isEmpty()) << captions().join('\n').toStdString();
+}
+
+TEST_F(ProjektDdeTest, OpenFindsTheFileWithoutRegardToCaseAndAMissingOneKeepsTheTable) {
+    execute("INIT|PLAN1|2|FL");
+    execute("WRITE|01020|Wald|1250.5|2F3");
+    execute("INIT|plan2|0|li");
+    ASSERT_TRUE(exists("LI_plan2.DBF"));
+    execute("OPEN|PLAN1|fl");
+    EXPECT_EQ(request("SATZ"), "01020|Wald|1250.50|2F3");
+
+    execute("OPEN|NIX|fl");
+    EXPECT_EQ(captions(), QStringList{"Achtung: Datei fl_NIX nicht gefunden!"});
+    EXPECT_EQ(request("OBJEKT_ID"), "2F3") << "the table in use stays";
+    execute("CLOSE");
+    execute("GOTOP");
+    EXPECT_EQ(request("OBJEKT_ID"), "2F3") << "and so does the current file";
+}
+
+TEST_F(ProjektDdeTest, RefusedNamesKindsAndDecimalsChangeNothing) {
+    execute("INIT|PLAN1|2|FL");
+    execute("WRITE|01020|Wald|1|2F3");
+    FLSERVER* table = server->balanceTable();
+    const char* refused[] = {"OPEN|../PLAN1|FL", "OPEN|PLAN1|XX",    "INIT|a/b|2|FL", "INIT|PLAN1|2|F*",
+                             "INIT|PLAN1|10|FL", "INIT|PLAN1|-1|FL", "INIT||2|FL"};
+    for (const char* command : refused) {
+        messages->clear();
+        execute(command);
+        EXPECT_EQ(messages->boxes().size(), 1) << command;
+        EXPECT_EQ(server->balanceTable(), table) << command;
+    }
+    EXPECT_EQ(request("OBJEKT_ID"), "2F3");
+    EXPECT_EQ(QDir(dir.path()).entryList({"*_*.DBF"}, QDir::Files), QStringList{"FL_PLAN1.DBF"});
+}
+
+TEST_F(ProjektDdeTest, AnotherInitLetsGoOfTheTableSoItCanBeMadeAgain) {
+    execute("INIT|PLAN1|2|FL");
+    execute("WRITE|01020|Wald|1|2F3");
+    execute("INIT|PLAN1|2|FL");
+    EXPECT_TRUE(messages->boxes().isEmpty()) << captions().join('\n').toStdString();
+    ASSERT_NE(server->balanceTable(), nullptr);
+    EXPECT_EQ(server->balanceTable()->Count(), 0);
+}
+
+TEST_F(ProjektDdeTest, AFailedInitIsReportedAndLeavesNoTableToWriteTo) {
+    execute("INIT|PLAN1|2|FL");
+    execute("WRITE|01020|Wald|1|2F3");
+    // Another program holds the table: it cannot be made anew.
+    dbGeneralDBServer elsewhere(path("FL_PLAN1.DBF"), true, true, "DBFCDX");
+    tessarin::testing::CapturedMessages log("tessarin.app.balances");
+    execute("INIT|PLAN1|2|FL");
+    EXPECT_EQ(server->balanceTable(), nullptr);
+    EXPECT_FALSE(log.messages().filter("INIT").isEmpty()) << log.messages().join('\n').toStdString();
+    EXPECT_EQ(request("SATZ"), "");
+    execute("GOTOP");
+    EXPECT_EQ(request("OBJEKT_ID"), "") << "the old table is not served as the new one";
+    execute("WRITE|01020|Wald|1|2F3");
+    ASSERT_EQ(messages->boxes().size(), 2);
+    EXPECT_EQ(messages->boxes().at(0).caption, "Fehler beim Erzeugen der Sachdatenbank!");
+    EXPECT_EQ(captions().at(1), "Write: Datenbank nicht geöffnet!");
+    elsewhere.Close();
+    EXPECT_EQ(rowsOf("FL_PLAN1.DBF", "DBFCDX").size(), 1) << "the old records are kept";
+}
