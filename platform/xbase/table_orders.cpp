@@ -409,9 +409,18 @@ Status Table::createOrder(std::string_view tagName, const std::filesystem::path&
         target = created.get();
     }
     // A CDX gets the (empty) tag first, so that the order exists to encode keys.
-    if (cdxFile && !(st = target->buildOrder(definition, {})))
+    // Both steps reach the file in one update: a reader of the file never
+    // sees the tag without its keys.
+    if (cdxFile && !(st = target->beginUpdate()))
         return st;
-    if (!(st = t.fillOrder(*target, definition, probe)))
+    if (!cdxFile || (st = target->buildOrder(definition, {})))
+        st = t.fillOrder(*target, definition, probe);
+    if (cdxFile) {
+        const Status written = target->endUpdate();
+        if (st)
+            st = written;
+    }
+    if (!st)
         return st;
 
     if (created)
