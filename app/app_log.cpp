@@ -5,5 +5,6 @@ namespace tessarin {
 Q_LOGGING_CATEGORY(debugOutputLog, "tessarin.app.debout", QtWarningMsg)
 Q_LOGGING_CATEGORY(cadLinkLog, "tessarin.app.cadlink", QtWarningMsg)
 Q_LOGGING_CATEGORY(balanceLog, "tessarin.app.balances", QtWarningMsg)
+Q_LOGGING_CATEGORY(designationExplorerLog, "tessarin.app.explorer", QtWarningMsg)
 
 } // namespace tessarin

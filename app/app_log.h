@@ -12,5 +12,7 @@ Q_DECLARE_LOGGING_CATEGORY(debugOutputLog)
 Q_DECLARE_LOGGING_CATEGORY(cadLinkLog)
 // Balance tables: refused names, failed creations, kept or rebuilt indexes.
 Q_DECLARE_LOGGING_CATEGORY(balanceLog)
+// What the designation explorer could not do.
+Q_DECLARE_LOGGING_CATEGORY(designationExplorerLog)
 
 } // namespace tessarin

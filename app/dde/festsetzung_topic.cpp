@@ -3,7 +3,7 @@
 #include "catalogue/db_festsetz.h"
 #include "catalogue/db_lin_typ.h"
 #include "dde/exact_seek.h"
-#include "dde/explorer_stand_in.h"
+#include "dde/explorer_slot.h"
 #include "gui/message_service.h"
 #include "tables/dbcodeupdate.h"
 #include "tables/text_rules.h"
@@ -51,7 +51,7 @@ QString FestsetzungTopic::request(const QString& item) {
     if (item.contains(QLatin1String("LTYP")))
         return lineTypeAnswer(item);
     if (item == QLatin1String("POPUPVISIBLE")) {
-        const ExplorerStandIn* explorer = explorer_.current();
+        const WEXPLFSTOP* explorer = explorer_.current();
         return explorer && explorer->VISIBLE() ? QStringLiteral("1") : QStringLiteral("0");
     }
     if (item == QLatin1String("TESSA_CODE"))
@@ -119,7 +119,7 @@ void FestsetzungTopic::execute(const DdeCommand& command) {
     } else if (word == QLatin1String("SHOWPOPUP")) {
         explorer_.ensure()->SHOW();
     } else if (word == QLatin1String("HIDEPOPUP")) {
-        explorer_.ensure()->HIDE();
+        explorer_.ensure()->AUSBLENDEN();
     } else {
         searchDesignation(word.trimmed());
     }

@@ -5,7 +5,7 @@
 #include "catalogue/db_nutz_zu_ord.h"
 #include "catalogue/get_current_profile.h"
 #include "dde/attribute_folder.h"
-#include "dde/explorer_stand_in.h"
+#include "dde/explorer_slot.h"
 #include "dde/festsetzung_topic.h"
 #include "dde/gesetze_topic.h"
 #include "dde/kardune_ini_topic.h"
@@ -42,7 +42,7 @@ VKRX_DDESERVER::VKRX_DDESERVER(const QString& service, QWidget* owner)
         auto* shell = qobject_cast<MYSHELLWINDOW*>(owner_.data());
         return shell ? &shell->CadLink() : nullptr;
     };
-    explorer_ = std::make_unique<ExplorerSlot>(&catalogue_);
+    explorer_ = std::make_unique<ExplorerSlot>(&catalogue_, this);
     explorer_->ensure();
     log_ = std::make_unique<LogFile>(QDir::current().filePath(QStringLiteral("arc2vkrx.log")));
 }
@@ -57,7 +57,7 @@ void VKRX_DDESERVER::setCadLink(std::function<tessarin::shell::ShellCadLink*()> 
     cadLink_ = std::move(cadLink);
 }
 
-ExplorerStandIn* VKRX_DDESERVER::explorer() const {
+WEXPLFSTOP* VKRX_DDESERVER::explorer() const {
     return explorer_->current();
 }
 
@@ -123,7 +123,7 @@ VKRX_DDESERVER* VKRX_DDESERVER::UPDATESERVER() {
         delete catalogue_.data();
     }
     catalogue_ = new dbFestsetz(GetCurrentProfile(), true, false, this);
-    if (ExplorerStandIn* explorer = explorer_->current())
+    if (WEXPLFSTOP* explorer = explorer_->current())
         explorer->INITDATA(catalogue_);
     INITTOPICS(QStringLiteral("FESTSETZUNG"));
     return this;

@@ -17,6 +17,7 @@ class LogFile;
 #include "catalogue/db_festsetz.h"
 class dbLinTyp;
 class dbNutzZuOrd;
+class WEXPLFSTOP;
 
 namespace tessarin::shell {
 class ShellCadLink;
@@ -25,7 +26,6 @@ class ShellCadLink;
 namespace tessarin::dde {
 class DdeTopic;
 class ExplorerSlot;
-class ExplorerStandIn;
 class FestsetzungTopic;
 } // namespace tessarin::dde
 
@@ -62,7 +62,7 @@ public:
     Q_INVOKABLE void DESTROY();
 
     dbFestsetz* catalogue() const { return catalogue_; }
-    tessarin::dde::ExplorerStandIn* explorer() const;
+    WEXPLFSTOP* explorer() const;
     // How "QUIT" reaches the CAD program; by default the owner's CAD link.
     void setCadLink(std::function<tessarin::shell::ShellCadLink*()> cadLink);
 

@@ -1,4 +1,4 @@
-#include "dde/explorer_stand_in.h"
+#include "dde/explorer_slot.h"
 #include "dde/vkrx_dde_server.h"
 #include "dde_test_fixture.h"
 #include "support/test_process.h"

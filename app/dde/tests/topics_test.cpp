@@ -1,6 +1,6 @@
 #include "catalogue/db_festsetz.h"
 #include "catalogue/db_nutz_zu_ord.h"
-#include "dde/explorer_stand_in.h"
+#include "dde/explorer_slot.h"
 #include "dde/festsetzung_topic.h"
 #include "dde/kardune_ini_topic.h"
 #include "dde/layergruppen_topic.h"
@@ -80,7 +80,7 @@ protected:
         DdeTest::SetUp();
         catalogue = new dbFestsetz(QStringLiteral("DODIRID"));
         lineTypes = std::make_unique<dbLinTyp>();
-        explorer = std::make_unique<ExplorerSlot>(&catalogue);
+        explorer = std::make_unique<ExplorerSlot>(&catalogue, nullptr);
         topic = std::make_unique<FestsetzungTopic>(catalogue, *lineTypes, *explorer);
     }
     void TearDown() override {
@@ -181,7 +181,7 @@ TEST_F(FestsetzungTest, ExplorerShownHiddenAndMadeAgainAfterClosing) {
     run("HIDEPOPUP");
     EXPECT_EQ(ask("POPUPVISIBLE"), "0");
     run("SHOWPOPUP");
-    QPointer<ExplorerStandIn> first = explorer->current();
+    QPointer<WEXPLFSTOP> first = explorer->current();
     first->close(); // the user closes it
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());

@@ -1,0 +1,34 @@
+#pragma once
+// The DDE service's one designation explorer: made on demand, forgotten
+// when it ends. An explorer whose caption is empty is ending and counts as
+// none.
+#include <QPointer>
+
+#include "catalogue/db_festsetz.h"
+#include "editor_styles/wexplfstop.h"
+
+class VKRX_DDESERVER;
+
+namespace tessarin::dde {
+
+class ExplorerSlot {
+public:
+    // The explorers are made over the catalogue that `catalogue` points to
+    // (the service's, which it replaces when the profile changes).
+    ExplorerSlot(QPointer<dbFestsetz>* catalogue, VKRX_DDESERVER* server)
+        : catalogue_(catalogue), server_(server) {}
+
+    WEXPLFSTOP* current() const { return explorer_; }
+    // The explorer, made anew (hidden, filled) when there is none or it ends.
+    WEXPLFSTOP* ensure();
+    void forget() { explorer_ = nullptr; }
+    // Closes and destroys the explorer.
+    void destroy();
+
+private:
+    QPointer<dbFestsetz>* catalogue_;
+    VKRX_DDESERVER* server_;
+    QPointer<WEXPLFSTOP> explorer_;
+};
+
+} // namespace tessarin::dde

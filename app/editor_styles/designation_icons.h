@@ -1,0 +1,25 @@
+#pragma once
+// The icons of the designation trees: one per chapter of the planning-symbol
+// ordinance, one for user-defined chapters, and the catalogue's own. The
+// trees use an image list of 17 in a fixed order (image 1 the catalogue and
+// chapter 00, 2 to 16 chapters 01 to 15, 17 every other chapter); a code's
+// image follows from its first two characters.
+#include <QIcon>
+#include <QList>
+#include <QString>
+
+namespace tessarin::editor_styles {
+
+inline constexpr int kDesignationImages = 17;
+
+// The icon of an icon class: "ICOFS1", "ICOFS2", "ICOPLANZV01" to
+// "ICOPLANZV15", "ICOPLANZVUDEF"; a null icon for any other name.
+QIcon designationIconClass(const QString& className);
+
+// The 17 images in the order of the trees' image list.
+QList<QIcon> designationImageList();
+
+// The image number (1 to 17) of a designation code.
+int designationImage(const QString& code);
+
+} // namespace tessarin::editor_styles

@@ -1,0 +1,61 @@
+#pragma once
+// WEXPLFSTOP: the designation explorer, a small window that stays on top
+// and shows the current profile's catalogue as a tree of chapters, groups
+// and designations. A double click on a designation, or "&Zeichnen" in its
+// context menu, has the CAD program draw it. It belongs to the DDE service
+// "VKRX", which shows and hides it for the CAD-side module, refills it when
+// the catalogue changes and is told when the user closes it.
+#include "catalogue/db_festsetz.h"
+#include "fennick/my_explorer.h"
+
+#include <QMenu>
+#include <QPointer>
+
+class VKRX_DDESERVER;
+
+class WEXPLFSTOP : public MyExplorer {
+    Q_OBJECT
+public:
+    // Hidden, the tree filled; `catalogue` is shared with the DDE service.
+    WEXPLFSTOP(QWidget* owner, dbFestsetz* catalogue, VKRX_DDESERVER* ddeServer);
+    ~WEXPLFSTOP() override;
+
+    // Rebuilds the tree. `catalogue` replaces the kept one only when that
+    // one is gone or closed.
+    Q_INVOKABLE void INITDATA(dbFestsetz* catalogue = nullptr);
+    // Shown on top at its own place, visible flag set.
+    Q_INVOKABLE void SHOW();
+    // Hidden, visible flag cleared ("&Ausblenden").
+    Q_INVOKABLE void AUSBLENDEN();
+    bool VISIBLE() const { return visible_; }
+    // Sends the drawing command of the current item ("&Zeichnen").
+    Q_INVOKABLE void ACADCMD();
+    // Opens the designation editor through the main window ("&Objektverwaltung...").
+    Q_INVOKABLE void SHOWOBJEKTVERWALTUNG();
+    // Empty once the explorer is being destroyed.
+    QString CAPTION() const { return windowTitle(); }
+
+    void TREEVIEWSELECTIONCHANGED(const QModelIndex& current, const QModelIndex& previous) override;
+    void TREEVIEWMOUSEBUTTONDOUBLECLICK(const QModelIndex& item) override;
+
+    QMenu* contextMenu() const { return menu_; }
+    QAction* drawAction() const;
+    // The key of the item last selected or double-clicked; "" for none.
+    const QString& currentItem() const { return currentKey_; }
+    dbFestsetz* catalogue() const { return catalogue_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildContextMenu();
+    // Empties the caption and tells the DDE service; once.
+    void DESTROY();
+
+    QPointer<dbFestsetz> catalogue_;
+    QPointer<VKRX_DDESERVER> ddeServer_;
+    QString currentKey_;
+    QMenu* menu_ = nullptr;
+    bool visible_ = false;
+    bool destroyed_ = false;
+};
