@@ -14,5 +14,7 @@ Q_DECLARE_LOGGING_CATEGORY(cadLinkLog)
 Q_DECLARE_LOGGING_CATEGORY(balanceLog)
 // What the designation explorer could not do.
 Q_DECLARE_LOGGING_CATEGORY(designationExplorerLog)
+// The object profiles: calls to the outside catalogue server.
+Q_DECLARE_LOGGING_CATEGORY(profilesLog)
 
 } // namespace tessarin

@@ -7,4 +7,23 @@
 
 #include <QString>
 
+class MyServer;
+
 QUARNEL_EXPORT QString GetCurrentProfile();
+
+namespace tessarin::catalogue {
+
+// How the stored current-profile name resolves in an open profile table;
+// GetCurrentProfile and the profile window both go by it.
+struct CurrentProfileLookup {
+    QString storedName; // "" when no name is stored
+    QString table;      // DATEI of the profile found, "" when none was found
+    bool tableExists = false;
+    // A profile of the stored name with a table file: it is current.
+    bool usable() const { return !table.isEmpty() && tableExists; }
+};
+
+// Leaves the table on the profile found (at end of file when none was).
+QUARNEL_EXPORT CurrentProfileLookup lookUpCurrentProfile(MyServer& profiles);
+
+} // namespace tessarin::catalogue

@@ -4,6 +4,7 @@
 #include "gui/class_factory.h"
 #include "gui/command_dispatch.h"
 #include "gui/message_service.h"
+#include "profiles/wdta_objekt_profil.h"
 #include "settings/wdlg_extras.h"
 #include "shell/common_helpers.h"
 #include "shell/law_texts.h"
@@ -67,6 +68,9 @@ QWidget* windowOfHandle(qulonglong handle) {
 void registerMenuWindowClasses() {
     if (!tessarin::gui::ClassFactory::isRegistered(QStringLiteral("wdlgExtras"))) {
         tessarin::gui::ClassFactory::registerClass(wdlgExtras::staticMetaObject);
+    }
+    if (!tessarin::gui::ClassFactory::isRegistered(QStringLiteral("WDTAOBJEKTPROFIL"))) {
+        tessarin::gui::ClassFactory::registerClass(WDTAOBJEKTPROFIL::staticMetaObject);
     }
 }
 
@@ -173,6 +177,20 @@ void MYSHELLWINDOW::showSettingsDialog(int showState) {
             widget->show();
         }
     }
+}
+
+void MYSHELLWINDOW::OBJEKTPROFILE() {
+    auto* window =
+        qobject_cast<QWidget*>(tessarin::gui::ClassFactory::create(QStringLiteral("WDTAOBJEKTPROFIL"), this));
+    if (window == nullptr) {
+        return;
+    }
+    QMdiSubWindow* frame = MdiArea()->addSubWindow(window);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    // The window ends itself ("Beenden"); its frame goes with it.
+    connect(window, &QObject::destroyed, frame, &QWidget::close);
+    window->show();
+    frame->show();
 }
 
 void MYSHELLWINDOW::EXTRASVOREINSTELLUNGEN() {

@@ -79,6 +79,8 @@ public:
     // Deletes the index files of the program folder, leaves "REORG.TXT" for
     // the next start and ends the program.
     Q_INVOKABLE void EXTRASREORGANISATION();
+    // Opens a further object profile window among the child windows.
+    Q_INVOKABLE void OBJEKTPROFILE();
 
     // Opening projects: every road to a project ends here. Moves the name to
     // the front of the recent list, focuses the project's window when it is

@@ -6,11 +6,13 @@
 #include "fennick/registry_functions.h"
 #include "gui/class_factory.h"
 #include "gui/command_dispatch.h"
+#include "profiles/wdta_objekt_profil.h"
 #include "shell/shell_icons.h"
 #include "shell_test_support.h"
 #include "utility/ini_filespec.h"
 
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QToolButton>
 
 namespace tessarin::shell {
@@ -272,6 +274,31 @@ TEST_F(MainWindowTest, TheFileManagerOpensTheProgramFolder) {
     EXPECT_EQ(QDir(desktop_.opened.at(0).toLocalFile()).canonicalPath(),
               QDir(programFolder()).canonicalPath());
     EXPECT_TRUE(messages_->boxes().isEmpty());
+}
+
+TEST_F(MainWindowTest, EveryObjectProfileCommandOpensAFurtherWindow) {
+    window_->OBJEKTPROFILE();
+    window_->OBJEKTPROFILE();
+    const auto profileWindows = [this] {
+        QList<WDTAOBJEKTPROFIL*> windows;
+        for (QMdiSubWindow* frame : window_->MdiArea()->subWindowList()) {
+            if (auto* profiles = qobject_cast<WDTAOBJEKTPROFIL*>(frame->widget())) {
+                windows << profiles;
+            }
+        }
+        return windows;
+    };
+    ASSERT_EQ(profileWindows().size(), 2);
+    EXPECT_EQ(profileWindows().first()->windowTitle(), QStringLiteral("Objektprofile"));
+    EXPECT_NE(profileWindows().first()->profiles(), profileWindows().last()->profiles());
+
+    // "Beenden" ends the window and its frame.
+    profileWindows().first()->PBOK();
+    for (int pass = 0; pass < 2; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(profileWindows().size(), 1);
+    EXPECT_EQ(window_->MdiArea()->subWindowList().size(), 1);
 }
 
 TEST(ShellIcons, EveryIconAndStripImageIsDrawn) {

@@ -1,0 +1,39 @@
+#include "profiles/profile_records.h"
+
+#include "catalogue/id_counter.h"
+#include "harrowin/db_auto_inc.h"
+#include "profiles/profile_names.h"
+
+namespace tessarin::profiles {
+
+QString profileTableName(long id) {
+    return QStringLiteral("VKRX%1").arg(id, 4, 10, QLatin1Char('0'));
+}
+
+QString appendProfileRecord(MyServer& profiles, QString name, const QString& info,
+                            const std::function<void(const QString& newName)>& renamed) {
+    for (int n = 1; profileNameTaken(profiles, name); ++n) {
+        name += QString::number(n);
+        if (renamed) {
+            renamed(name);
+        }
+    }
+    dbAutoInc* counter = catalogue::idCounter();
+    const long id = counter ? counter->NewID(QStringLiteral("OBJPROF")) : 0;
+    if (id <= 0 || !profiles.Append()) {
+        return QString();
+    }
+    const QString table = profileTableName(id);
+    profiles.FieldPut("NR", static_cast<double>(id));
+    profiles.FieldPut("NAME", name);
+    profiles.FieldPut("INFO", info);
+    profiles.FieldPut("DATEI", table);
+    return table;
+}
+
+void discardProfileRecord(dbBufferedServer& profiles) {
+    profiles.Refresh();
+    profiles.Delete();
+}
+
+} // namespace tessarin::profiles

@@ -1,0 +1,29 @@
+#pragma once
+// The records of the profile table as the profile window writes them: a new
+// profile is appended under a free name with the next id of the counter
+// "OBJPROF" and the table name "VKRX" + id in four digits; it stays unsaved
+// until its table file is there, and is dropped whole when it never gets one.
+#include <QString>
+
+#include <functional>
+
+class dbBufferedServer;
+class MyServer;
+
+namespace tessarin::profiles {
+
+// "VKRX" followed by the id with at least four digits.
+QString profileTableName(long id);
+
+// Appends a profile record with the first free name among `name`,
+// `name` + "1", `name` + "12", ... (each refusal is told to `renamed` with
+// the next name tried) and answers its DATEI. The record is the current one
+// and unsaved. "" (and no record) when the id counter gives no id.
+QString appendProfileRecord(MyServer& profiles, QString name, const QString& info,
+                            const std::function<void(const QString& newName)>& renamed);
+
+// Drops an appended, unsaved profile record: its changes and the blank
+// record the append left in the file.
+void discardProfileRecord(dbBufferedServer& profiles);
+
+} // namespace tessarin::profiles

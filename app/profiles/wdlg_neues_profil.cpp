@@ -1,0 +1,45 @@
+#include "profiles/wdlg_neues_profil.h"
+
+#include "profiles/profile_names.h"
+
+WDLGNEUESPROFIL::WDLGNEUESPROFIL(QWidget* owner, int mode)
+    : MyDialogWindow(owner, QStringLiteral("wdlgNeuesProfil_PX"), true) {
+    setupUi(this);
+    if (mode == CreateMode) {
+        setWindowTitle(QStringLiteral("Profil erstellen"));
+    } else if (mode == ChangeMode) {
+        setWindowTitle(QStringLiteral("Profil ändern"));
+    }
+    // The handlers carry the buttons' names, as the dispatch by name wants.
+    connect(Ui::WDLGNEUESPROFIL_PX::PBOK, &QPushButton::clicked, this, &WDLGNEUESPROFIL::PBOK);
+    connect(Ui::WDLGNEUESPROFIL_PX::PBABBRUCH, &QPushButton::clicked, this, &WDLGNEUESPROFIL::PBABBRUCH);
+}
+
+QString WDLGNEUESPROFIL::PROFILNAME() const {
+    return SLENAME->text();
+}
+
+void WDLGNEUESPROFIL::setPROFILNAME(const QString& name) {
+    SLENAME->setText(name);
+    SLENAME->setEnabled(!tessarin::profiles::isStandardProfile(name));
+}
+
+QString WDLGNEUESPROFIL::PROFILINFO() const {
+    return MLEINFO->toPlainText();
+}
+
+void WDLGNEUESPROFIL::setPROFILINFO(const QString& info) {
+    MLEINFO->setPlainText(info);
+}
+
+void WDLGNEUESPROFIL::PBOK() {
+    EndDialog(OkResult);
+}
+
+void WDLGNEUESPROFIL::PBABBRUCH() {
+    EndDialog(CancelResult);
+}
+
+void WDLGNEUESPROFIL::reject() {
+    PBABBRUCH();
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The object profile window: lists the profiles of "OBJPROF.DBF", shows
+// which one is current, and copies, renames, deletes, exports and imports
+// profiles and makes one current. Several may be open at once, each with a
+// profile table server of its own.
+#include "fennick/my_data_window.h"
+#include "ui_wdta_objekt_profil.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class dbObjProf;
+
+namespace tessarin::profiles {
+class ProfileListModel;
+}
+
+class WDTAOBJEKTPROFIL : public MyDataWindow, private Ui::WDTAOBJEKTPROFIL_PX {
+    Q_OBJECT
+
+public:
+    // The owner is the main window: after a profile became current its
+    // ODDESERVER reopens the catalogue.
+    Q_INVOKABLE explicit WDTAOBJEKTPROFIL(QWidget* owner = nullptr);
+    ~WDTAOBJEKTPROFIL() override;
+
+    // The current profile as the window shows it.
+    QString currentProfileName() const { return currentName_; }
+    // The name of the selected list entry, "" when none is selected.
+    QString selectedName() const;
+    // Selects the entry of exactly that name, as a click would.
+    void selectProfile(const QString& name);
+    dbObjProf* profiles() const { return profiles_; }
+
+    Q_INVOKABLE void PBNEU();
+    Q_INVOKABLE void PBAKTUELL();
+    Q_INVOKABLE void PBEINSTELL();
+    Q_INVOKABLE void PBLOESCHEN();
+    Q_INVOKABLE void PBEXPORT();
+    Q_INVOKABLE void PBIMPORT();
+    Q_INVOKABLE void PBOK();
+    Q_INVOKABLE void LISTBOXSELECT();
+    Q_INVOKABLE void LISTBOXCLICK();
+
+    // Appends an unsaved profile record under a free name and answers its
+    // table name ("" when no id could be drawn).
+    Q_INVOKABLE QString APPENDPROFILE(const QString& name, const QString& info);
+    // The positioned record becomes the shown current profile.
+    Q_INVOKABLE void REFRESHINFOS();
+    // Lists the profiles anew and keeps the positioned one selected.
+    Q_INVOKABLE void REFRESHVIEW();
+
+private:
+    struct ProfileInput {
+        QString name;
+        QString info;
+    };
+
+    void positionOnStoredProfile();
+    bool positionOn(const QString& name);
+    bool positionOnSelection();
+    void showSelectedInfo();
+    void applyDeleteRule();
+    std::optional<ProfileInput> askProfile(int mode, const QString& name, const QString& info);
+    struct NewProfile {
+        QString table; // "" when no id could be drawn
+        bool created = false;
+    };
+    // Appends a profile and lets `makeTable` produce its table file; the
+    // record is saved only when the file is there, and dropped otherwise.
+    NewProfile createProfile(const QString& name, const QString& info,
+                             const std::function<bool(const QString& table)>& makeTable);
+    void announceCurrentProfile();
+    void warn(const QString& caption, const QString& text);
+
+    QPointer<QWidget> owner_;
+    dbObjProf* profiles_;
+    tessarin::profiles::ProfileListModel* model_;
+    QString currentName_;
+};
