@@ -1,5 +1,7 @@
 #include "binding/field_format.h"
 
+#include "win/date_format.h"
+
 #include <QDate>
 #include <QRegularExpression>
 
@@ -32,8 +34,7 @@ QString displayText(const QVariant& value, const QString& type, int decimals, co
         return QString::number(number, 'f', fromTemplate >= 0 ? fromTemplate : qMax(decimals, 0));
     }
     if (kind == QLatin1String("D")) {
-        const QDate date = value.toDate();
-        return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+        return tessarin::win::dateText(value.toDate());
     }
     if (kind == QLatin1String("L")) {
         return value.toBool() ? QStringLiteral("T") : QStringLiteral("F");
@@ -67,6 +68,11 @@ std::optional<QVariant> parseText(const QString& text, const QString& type) {
     if (kind == QLatin1String("D")) {
         if (trimmed.isEmpty() || trimmed == QLatin1String("..") || trimmed == QLatin1String("  .  .    ")) {
             return QVariant(QDate());
+        }
+        // A date as the program writes it, or typed in the short German way.
+        const QDate written = QDate::fromString(trimmed, tessarin::win::dateFormat());
+        if (written.isValid()) {
+            return written;
         }
         static const QRegularExpression german(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{2}|\\d{4})$"));
         const QRegularExpressionMatch match = german.match(trimmed);

@@ -1,13 +1,13 @@
 #include "catalogue/db_festsetz.h"
 
 #include "catalogue/catalogue_files.h"
+#include "catalogue/catalogue_log.h"
 #include "catalogue/colour_number.h"
 #include "catalogue/db_obj_prof.h"
 #include "catalogue/get_current_profile.h"
 #include "catalogue/id_counter.h"
 #include "catalogue/profile_name.h"
 #include "catalogue/record_recycling.h"
-#include "gui/message_service.h"
 #include "harrowin/db_auto_inc.h"
 #include "tables/status_bar_text.h"
 
@@ -21,10 +21,11 @@ const QString driverCdx = QStringLiteral("DBFCDX");
 const QString standardTable = QStringLiteral("DODIRID");
 const QString masterTable = QStringLiteral("VKRX");
 
+// The class shows no box of its own: its creators learn of the failure from
+// a server without an open table, the developer from the log.
 void reportStandardFailure(const QString& reason) {
-    tessarin::gui::MessageService::instance().warning(
-        QStringLiteral("SYSTEMFEHLER"),
-        reason + QStringLiteral("\r\nDie Standard-Objektdatenbank wurde nicht erzeugt."));
+    qCWarning(catalogueLog).noquote()
+        << reason << QStringLiteral("Die Standard-Objektdatenbank wurde nicht erzeugt.");
 }
 
 // Marks no record of a fresh copy as changed by the user.

@@ -21,6 +21,7 @@
 #include "shell/wdta_welcome.h"
 #include "tables/chk_projekt_db.h"
 #include "win/current_folder.h"
+#include "win/date_format.h"
 #include "win/local_time.h"
 
 #include <QApplication>
@@ -133,7 +134,7 @@ void ProgramStartSteps::enableStatusBar(const QString& permanentText) {
 }
 
 QString ProgramStartSteps::today() {
-    return tessarin::win::localNow().date().toString(QStringLiteral("dd.MM.yyyy"));
+    return tessarin::win::dateText(tessarin::win::localNow().date());
 }
 
 QString ProgramStartSteps::mapVersion() {

@@ -7,6 +7,7 @@
 #include "shell/version_text.h"
 #include "tables/table_folder.h"
 #include "utility/project_info.h"
+#include "win/date_format.h"
 
 #include <QFileInfo>
 
@@ -18,8 +19,8 @@ WDTAINFO::WDTAINFO(QWidget* owner) : QDialog(owner) {
     const QString arxFile = tessarin::tables::fileIn(tessarin::fennick::siblingFolder(QStringLiteral("PRG")),
                                                      QStringLiteral("TESSARIN.ARX"));
     const QFileInfo arx(arxFile);
-    const QString arxDate = arx.exists() ? arx.lastModified().date().toString(QStringLiteral("dd.MM.yyyy"))
-                                         : QStringLiteral("  .  .    ");
+    const QString arxDate =
+        arx.exists() ? tessarin::win::dateText(arx.lastModified().date()) : QStringLiteral("  .  .    ");
     tessarin::shell::LOGGING(QStringLiteral("Show wdtaInfo - x"));
     FT_VERSION->setText(QStringLiteral("Version: ") + GETVERSION());
     FTDETAIL->setText(QStringLiteral("DB: 15.18.05 CAD: ") + arxDate);

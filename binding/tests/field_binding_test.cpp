@@ -4,6 +4,7 @@
 #include "binding/field_format.h"
 #include "gui/scripted_message_service.h"
 #include "table_fixture.h"
+#include "win/date_format.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -167,6 +168,16 @@ TEST(FieldFormat, TextsOfTheFieldTypes) {
     EXPECT_FALSE(parseText("1.2.3", "N"));
     EXPECT_EQ(parseText("j", "L"), QVariant(true));
     EXPECT_FALSE(parseText("vielleicht", "L"));
+}
+
+// The program's one date setting governs what a date field shows and takes.
+TEST(FieldFormat, DatesFollowTheProgramsDateFormat) {
+    tessarin::win::setDateFormat(QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(displayText(QDate(2026, 3, 4), "D", 0), "2026-03-04");
+    EXPECT_EQ(parseText("2026-03-04", "D"), QVariant(QDate(2026, 3, 4)));
+    EXPECT_EQ(parseText("4.3.26", "D"), QVariant(QDate(2026, 3, 4)));
+    tessarin::win::setDateFormat(QStringLiteral("dd.MM.yyyy"));
+    EXPECT_EQ(displayText(QDate(2026, 3, 4), "D", 0), "04.03.2026");
 }
 
 } // namespace

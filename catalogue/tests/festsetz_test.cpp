@@ -1,6 +1,8 @@
 #include "catalogue/db_festsetz.h"
+#include "catalogue/db_festsetz_px.h"
 #include "catalogue/db_obj_prof.h"
 #include "catalogue_fixture.h"
+#include "support/captured_messages.h"
 #include "tables/dictionary_tables.h"
 #include "tables/table_upgrade.h"
 
@@ -123,7 +125,8 @@ TEST_F(FestsetzTest, TheStandardRecordIsFoundByItsExactName) {
 }
 
 // Without the master, or with a master that cannot be copied and opened, no
-// profile points at a missing table, and the server answers failure.
+// profile points at a missing table, the server answers failure and the
+// developer log says why.
 TEST_F(FestsetzTest, AMissingOrBrokenMasterLeavesNoProfileBehind) {
     struct Case {
         const char* what;
@@ -145,16 +148,17 @@ TEST_F(FestsetzTest, AMissingOrBrokenMasterLeavesNoProfileBehind) {
             file.write(c.master);
         }
 
+        const tessarin::testing::CapturedMessages log("tessarin.catalogue");
         dbFestsetz catalogue;
         EXPECT_FALSE(catalogue.Used());
         EXPECT_FALSE(exists(QStringLiteral("DODIRID.DBF")));
         EXPECT_FALSE(exists(QStringLiteral("_DODIRID.DBF")));
         EXPECT_TRUE(rowsOf(QStringLiteral("OBJPROF.DBF")).isEmpty());
-        ASSERT_GE(messages->boxes().size(), 1);
-        EXPECT_EQ(messages->boxes().first().caption, QStringLiteral("SYSTEMFEHLER"));
-        EXPECT_EQ(messages->boxes().first().text,
-                  QString::fromUtf8(c.reason) +
-                      QStringLiteral("\r\nDie Standard-Objektdatenbank wurde nicht erzeugt."));
+        // The creators see the closed server; no box holds the start-up.
+        EXPECT_TRUE(messages->boxes().isEmpty());
+        EXPECT_EQ(log.messages(),
+                  QStringList{QString::fromUtf8(c.reason) +
+                              QStringLiteral(" Die Standard-Objektdatenbank wurde nicht erzeugt.")});
         // Nothing crashes on the closed server.
         EXPECT_FALSE(catalogue.Append());
         EXPECT_FALSE(catalogue.Delete());
@@ -181,6 +185,35 @@ TEST_F(FestsetzTest, SetDefaultsGivesLineWeightsToColoursOneToNine) {
     EXPECT_EQ(rows[0].mid(7), (QStringList{"25", "18", "-1", "-1"}));
     EXPECT_EQ(rows[1].mid(7), (QStringList{"-1", "-1", "-1", "-1"}));
     EXPECT_EQ(rows[2].mid(7), (QStringList{"140", "3", "100", "3"}));
+}
+
+// Every colour of the table, in each of the three layers that get weights.
+TEST_F(FestsetzTest, EveryColourGetsItsLineWeight) {
+    makeStandard({});
+    const struct {
+        int colour;
+        const char* weight; // -1: left as it was
+    } weights[] = {{0, "-1"}, {1, "18"}, {2, "25"},  {3, "35"},  {4, "50"}, {5, "70"},
+                   {6, "25"}, {7, "25"}, {8, "100"}, {9, "140"}, {10, "-1"}};
+    QList<QVariantList> records;
+    for (const auto& w : weights) {
+        const QString colour = QString::number(w.colour).rightJustified(3, QLatin1Char(' '));
+        records.append({QStringLiteral("0%1").arg(w.colour, 4, 10, QLatin1Char('0')), "x", false, colour,
+                        colour, colour, colour, -1, -1, -1, -1});
+    }
+    makeTable(QStringLiteral("PROF0001.DBF"), catalogueFields(), records);
+    {
+        dbFestsetz catalogue(QStringLiteral("PROF0001"));
+        ASSERT_TRUE(catalogue.Used());
+        catalogue.SetDefaults();
+    }
+    const QList<QStringList> rows = rowsOf(QStringLiteral("PROF0001.DBF"));
+    ASSERT_EQ(rows.size(), std::size(weights));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QString weight = QString::fromLatin1(weights[i].weight);
+        EXPECT_EQ(rows[i].mid(7), (QStringList{weight, weight, weight, "-1"}))
+            << "colour " << weights[i].colour;
+    }
 }
 
 // An older catalogue brought up to the installed dictionary: the new line
@@ -297,4 +330,48 @@ TEST_F(FestsetzTest, DeletedRecordsAreStoredBlankAndRecycled) {
     EXPECT_TRUE(catalogue.FieldGet("TYPUS").toString().trimmed().isEmpty());
     EXPECT_EQ(catalogue.RecCount(), 4);
     EXPECT_TRUE(dbGeneralDBServer::DeletedHidden()) << "the setting is restored";
+}
+
+// The earlier master catalogue read through its generated layout: the file
+// of the current folder, shared, in record order, with a caption per field.
+TEST_F(FestsetzTest, TheEarlierMasterLayoutReadsItsFields) {
+    makeTable(QStringLiteral("Vkrx.dbf"),
+              {{"CODE_NR", "C", 6, 0}, {"BESCHREIBU", "C", 61, 0}, {"LAY_G_FAR", "C", 11, 0}},
+              {{"02000", "Gewerbe", "3"}, {"01000", "Wohnen", "1"}});
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    {
+        dbFestsetz_PX master;
+        ASSERT_TRUE(master.Used());
+        EXPECT_TRUE(master.Shared());
+        EXPECT_FALSE(master.ReadOnly());
+        EXPECT_EQ(master.CODE_NR().toString().trimmed(), QStringLiteral("02000"));
+        EXPECT_TRUE(master.setBESCHREIBU(QStringLiteral("Gewerbegebiet")));
+        EXPECT_TRUE(master.SaveRecord());
+        ASSERT_TRUE(master.Skip());
+        EXPECT_EQ(master.BESCHREIBU().toString().trimmed(), QStringLiteral("Wohnen"));
+        // Fields of the layout that the file lacks are not bound.
+        EXPECT_EQ(master.boundFieldSpec(QStringLiteral("lay_g_far"))->label().caption,
+                  QStringLiteral("Lay G Far"));
+        EXPECT_EQ(master.boundFieldSpec(QStringLiteral("SYM")), nullptr);
+        EXPECT_TRUE(master.INDEXLIST().isEmpty());
+    }
+    ASSERT_TRUE(QDir::setCurrent(previous));
+    EXPECT_EQ(rowsOf(QStringLiteral("Vkrx.dbf"), QStringLiteral("DBFCDX")).first().at(1),
+              QStringLiteral("Gewerbegebiet"));
+
+    const QList<FieldDescRow> rows = dbFestsetz_PX(path(QStringLiteral("NOSUCH"))).FIELDDESC();
+    QStringList layout;
+    for (const FieldDescRow& row : rows) {
+        layout << QStringLiteral("%1 %2 %3%4")
+                      .arg(row.name, row.spec->label().caption, row.spec->type())
+                      .arg(row.spec->length());
+    }
+    EXPECT_EQ(layout,
+              (QStringList{"CODE_NR Code Nr C6", "BESCHREIBU Beschreibu C61", "LAY_G_NAM Lay G Nam C11",
+                           "LAY_G_FAR Lay G Far C11", "LAY_G_LTP Lay G Ltp C10", "LAY_S_NAM Lay S Nam C11",
+                           "LAY_S_FAR Lay S Far C10", "LAY_S_LTP Lay S Ltp C10", "LAY_F_NAM Lay F Nam C10",
+                           "LAY_F_FAR Lay F Far C10", "LAY_F_LTP Lay F Ltp C10", "LAY_N_NAM Lay N Nam C10",
+                           "LAY_N_FAR Lay N Far C10", "LAY_N_LTP Lay N Ltp C10", "SYM Sym C8",
+                           "BEFEHL_FLA Befehl Fla C12", "BEFEHL_SYM Befehl Sym C13"}));
 }

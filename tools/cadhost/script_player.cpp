@@ -6,6 +6,7 @@
 #include "journal.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace tessarin::cadhost {
 
@@ -67,69 +68,102 @@ std::optional<QStringList> ScriptPlayer::words(const QString& line) {
 }
 
 bool ScriptPlayer::playStep(const QString& line) {
-    QString answer;
-    bool ok = false;
-    const std::optional<QStringList> parts = words(line);
+    std::optional<QStringList> parts = words(line);
+    Outcome outcome;
     if (!parts || parts->isEmpty()) {
-        answer = QStringLiteral("Schritt nicht lesbar");
+        outcome.journalText = QStringLiteral("Schritt nicht lesbar");
     } else {
-        const QString verb = parts->first().toLower();
-        if (verb == QLatin1String("request") || verb == QLatin1String("poke") ||
-            verb == QLatin1String("execute"))
-            ok = ddeStep(*parts, answer);
-        else if (verb == QLatin1String("get") || verb == QLatin1String("put") ||
-                 verb == QLatin1String("call"))
-            ok = automationStep(*parts, answer);
-        else
-            answer = QStringLiteral("Unbekannter Schritt");
+        QString keepAs;
+        if (parts->size() >= 3 && parts->at(parts->size() - 2) == QLatin1String("->")) {
+            keepAs = parts->takeLast();
+            parts->removeLast();
+        }
+        outcome = runStep(*parts);
+        if (outcome.ok && !keepAs.isEmpty())
+            kept_.insert(keepAs, outcome.value);
     }
     journal_.write(QStringLiteral("PLAY ") + line + QStringLiteral(" -> ") +
-                   (ok ? answer : QStringLiteral("FEHLER ") + answer));
-    return ok;
+                   (outcome.ok ? outcome.journalText : QStringLiteral("FEHLER ") + outcome.journalText));
+    return outcome.ok;
 }
 
-bool ScriptPlayer::ddeStep(const QStringList& words, QString& answer) {
+ScriptPlayer::Outcome ScriptPlayer::runStep(QStringList words) {
+    Outcome outcome;
+    if (!substitute(words, outcome.journalText))
+        return outcome;
+    const QString verb = words.first().toLower();
+    if (verb == QLatin1String("request") || verb == QLatin1String("poke") || verb == QLatin1String("execute"))
+        return ddeStep(words);
+    if (verb == QLatin1String("get") || verb == QLatin1String("put") || verb == QLatin1String("call"))
+        return automationStep(words);
+    outcome.journalText = QStringLiteral("Unbekannter Schritt");
+    return outcome;
+}
+
+bool ScriptPlayer::substitute(QStringList& words, QString& error) const {
+    static const QRegularExpression reference(QStringLiteral("\\$([A-Za-z_][A-Za-z0-9_]*)"));
+    for (QString& word : words) {
+        QString result;
+        qsizetype done = 0;
+        for (const QRegularExpressionMatch& match : reference.globalMatch(word)) {
+            const auto kept = kept_.constFind(match.captured(1));
+            if (kept == kept_.constEnd()) {
+                error = QStringLiteral("Unbekannter Wert ") + match.captured(0);
+                return false;
+            }
+            result += word.mid(done, match.capturedStart() - done) + *kept;
+            done = match.capturedEnd();
+        }
+        word = result + word.mid(done);
+    }
+    return true;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::ddeStep(const QStringList& words) {
+    Outcome outcome;
     const QString verb = words.first().toLower();
     const qsizetype wanted = verb == QLatin1String("poke") ? 5 : 4;
     if (words.size() != wanted) {
-        answer = QStringLiteral("Falsche Anzahl von Angaben");
-        return false;
+        outcome.journalText = QStringLiteral("Falsche Anzahl von Angaben");
+        return outcome;
     }
     ipc::DdeClient client;
     if (!client.connectTo(words.at(1), words.at(2))) {
-        answer = client.errorText();
-        return false;
+        outcome.journalText = client.errorText();
+        return outcome;
     }
-    bool ok = false;
     if (verb == QLatin1String("request")) {
         const std::optional<QString> value = client.request(words.at(3));
-        ok = value.has_value();
-        answer = ok ? Journal::quote(*value) : client.errorText();
+        outcome.ok = value.has_value();
+        outcome.value = value.value_or(QString());
+        outcome.journalText = outcome.ok ? Journal::quote(outcome.value) : client.errorText();
     } else {
-        ok = verb == QLatin1String("poke") ? client.poke(words.at(3), words.at(4))
-                                           : client.execute(words.at(3));
-        answer = ok ? QStringLiteral("OK") : client.errorText();
+        outcome.ok = verb == QLatin1String("poke") ? client.poke(words.at(3), words.at(4))
+                                                   : client.execute(words.at(3));
+        outcome.value = outcome.ok ? QStringLiteral("OK") : QString();
+        outcome.journalText = outcome.ok ? outcome.value : client.errorText();
     }
     client.disconnectFrom();
-    return ok;
+    return outcome;
 }
 
-bool ScriptPlayer::automationStep(const QStringList& words, QString& answer) {
+ScriptPlayer::Outcome ScriptPlayer::automationStep(const QStringList& words) {
+    Outcome outcome;
     const QString verb = words.first().toLower();
     const bool wellFormed = (verb == QLatin1String("call") && words.size() >= 2) ||
                             (verb == QLatin1String("get") && words.size() == 2) ||
                             (verb == QLatin1String("put") && words.size() == 3);
     if (!wellFormed) {
-        answer = QStringLiteral("Falsche Anzahl von Angaben");
-        return false;
+        outcome.journalText = QStringLiteral("Falsche Anzahl von Angaben");
+        return outcome;
     }
     if (system_.isNull()) {
         const ipc::RegistryClassesRoot registry;
         ipc::AutomationClient client(registry);
         system_ = client.GetActiveObject(automationProgId);
         if (system_.isNull()) {
-            answer = client.lastError().description();
-            return false;
+            outcome.journalText = client.lastError().description();
+            return outcome;
         }
     }
     ipc::AutomationResult result;
@@ -144,11 +178,14 @@ bool ScriptPlayer::automationStep(const QStringList& words, QString& answer) {
         result = system_.invoke(words.at(1), arguments);
     }
     if (!result.ok()) {
-        answer = QStringLiteral("%1 (%2)").arg(result.error.description(), result.error.subsystem());
-        return false;
+        outcome.journalText =
+            QStringLiteral("%1 (%2)").arg(result.error.description(), result.error.subsystem());
+        return outcome;
     }
-    answer = Journal::valueText(result.value);
-    return true;
+    outcome.ok = true;
+    outcome.journalText = Journal::valueText(result.value);
+    outcome.value = result.value.toString();
+    return outcome;
 }
 
 } // namespace tessarin::cadhost

@@ -9,10 +9,14 @@
 //   get MEMBER                          property of "Tessarin2000.Application"
 //   put MEMBER VALUE                    property write
 //   call MEMBER [ARGUMENT...]           method call (arguments travel as text)
+// A step that ends with "-> NAME" keeps its answer (the text itself) under
+// NAME, and "$NAME" in a later step's words stands for it; this is how the
+// module carries what it read into what it writes.
 // Every DDE step opens its own conversation. The automation object is the
 // running one (as the module finds the system that runs). Journal lines:
 //   PLAY <step as written> -> <answer>   or   PLAY <step> -> FEHLER <text>
 // A failed step does not stop the script.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -37,12 +41,23 @@ public:
     static const QString automationProgId;
 
 private:
+    // What a step did: the answer as the journal writes it, and as text.
+    struct Outcome {
+        bool ok = false;
+        QString journalText;
+        QString value;
+    };
+
     bool playStep(const QString& line);
-    bool ddeStep(const QStringList& words, QString& answer);
-    bool automationStep(const QStringList& words, QString& answer);
+    Outcome runStep(QStringList words);
+    // Puts the kept answers in place of "$NAME"; false for an unknown name.
+    bool substitute(QStringList& words, QString& error) const;
+    Outcome ddeStep(const QStringList& words);
+    Outcome automationStep(const QStringList& words);
 
     Journal& journal_;
     ipc::AutomationObject system_;
+    QHash<QString, QString> kept_;
 };
 
 } // namespace tessarin::cadhost

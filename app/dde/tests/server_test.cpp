@@ -102,3 +102,58 @@ TEST_F(ServerTest, ConversationOverTheBus) {
     EXPECT_EQ(rowsOf("LAYER.DBF"), (QList<QStringList>{{"GR_AUSSEN"}, {"GR_MITTE"}}));
     EXPECT_TRUE(messages->boxes().isEmpty());
 }
+
+// The CAD-side module as the stand-in plays it: it walks a layer group and
+// writes each layer it reads into an attribute table it creates, then opens
+// the table again for one more row.
+TEST_F(ServerTest, TheModuleWalksALayerGroupIntoAnAttributeTable) {
+    QWidget owner;
+    VKRX_DDESERVER server(QStringLiteral("VKRX"), &owner);
+    ASSERT_TRUE(server.isRegistered());
+    server.INITTOPICS();
+    const QString script = path("walk.txt");
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
+        file.write(R"(# the layers of a group into a new attribute table
+execute VKRX SACHDATEN "NEWFILE|LAYER"
+execute VKRX SACHDATEN "NEWFIELD|NAME|C|50|0"
+execute VKRX SACHDATEN CREATE
+execute VKRX LAYERGRUPPEN OPEN
+execute VKRX LAYERGRUPPEN "INIT_GRUPPE|grenzen"
+request VKRX LAYERGRUPPEN LAYERNAME -> LAYER
+execute VKRX SACHDATEN APPEND
+execute VKRX SACHDATEN "NAME|$LAYER"
+execute VKRX LAYERGRUPPEN SKIP_LAYER
+request VKRX LAYERGRUPPEN LAYERNAME -> LAYER
+execute VKRX SACHDATEN APPEND
+execute VKRX SACHDATEN "NAME|$LAYER"
+execute VKRX LAYERGRUPPEN SKIP_LAYER
+request VKRX LAYERGRUPPEN LAYERNAME
+execute VKRX LAYERGRUPPEN CLOSE
+execute VKRX SACHDATEN "OPEN|layer"
+execute VKRX SACHDATEN APPEND
+execute VKRX SACHDATEN "name|Nachtrag"
+execute VKRX SACHDATEN "OPEN|LAYER"
+)");
+    }
+    QProcess module;
+    QEventLoop loop;
+    QObject::connect(&module, &QProcess::finished, &loop, &QEventLoop::quit);
+    module.start(tessarin::testing::binPath("tessarin-cadhost"),
+                 {"--play", script, "--journal", path("journal.txt")});
+    loop.exec();
+    EXPECT_EQ(module.exitCode(), 0) << module.readAllStandardError().toStdString();
+
+    QFile journal(path("journal.txt"));
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(journal.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 19);
+    EXPECT_EQ(lines.filter(" -> FEHLER"), QStringList());
+    EXPECT_EQ(lines.filter("LAYERNAME"),
+              (QStringList{"PLAY request VKRX LAYERGRUPPEN LAYERNAME -> LAYER -> \"GR_AUSSEN\"",
+                           "PLAY request VKRX LAYERGRUPPEN LAYERNAME -> LAYER -> \"GR_MITTE\"",
+                           "PLAY request VKRX LAYERGRUPPEN LAYERNAME -> \"\""}));
+    EXPECT_EQ(rowsOf("LAYER.DBF"), (QList<QStringList>{{"GR_AUSSEN"}, {"GR_MITTE"}, {"Nachtrag"}}));
+    EXPECT_TRUE(messages->boxes().isEmpty());
+}

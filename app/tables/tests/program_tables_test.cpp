@@ -4,6 +4,7 @@
 #include "tables/dbzeichnung_px.h"
 #include "tables/pm_db.h"
 #include "tables_fixture.h"
+#include "xbase/ntx_file.h"
 
 #include <QTemporaryDir>
 
@@ -67,7 +68,9 @@ TEST_F(ProgramTablesTest, TheProjectTableIsCreatedWithItsFieldsAndBothIndexFiles
 
 TEST_F(ProgramTablesTest, OneMissingProjectIndexRebuildsBothAndLeavesTheTable) {
     ASSERT_TRUE(CHKPROJEKTDB());
-    addProjects({{10, "beta"}, {9, "Alpha"}});
+    // Numbers and names sort differently, so that each order is seen to come
+    // from its own, rebuilt file.
+    addProjects({{9, "beta"}, {10, "Alpha"}});
     const QByteArray table = bytes("PROJEKTE.DBF");
     // The number index is gone and the name index is spoilt: both are built
     // again from the records.
@@ -81,10 +84,12 @@ TEST_F(ProgramTablesTest, OneMissingProjectIndexRebuildsBothAndLeavesTheTable) {
     EXPECT_EQ(bytes("PROJEKTE.DBF"), table);
 
     PM_DB projects;
+    EXPECT_EQ(projects.OrderName().toUpper(), QStringLiteral("PROJEKTE"));
     EXPECT_EQ(walk(projects, "NAME"), (QStringList{"Alpha", "beta"}));
     ASSERT_TRUE(projects.SetOrder(QStringLiteral("PROJ_NR")));
+    EXPECT_EQ(walk(projects, "NAME"), (QStringList{"beta", "Alpha"}));
     EXPECT_TRUE(projects.Seek(QStringLiteral("       9")));
-    EXPECT_EQ(projects.FieldGetTrim("NAME").toString(), QStringLiteral("Alpha"));
+    EXPECT_EQ(projects.FieldGetTrim("NAME").toString(), QStringLiteral("beta"));
 }
 
 TEST_F(ProgramTablesTest, AnExistingTableOfAnotherLayoutIsAcceptedUnlessItCannotBeIndexed) {
@@ -234,22 +239,32 @@ TEST_F(ProgramTablesTest, DrawingTableAndIndexAreMadeWhenMissingAndLeftOtherwise
     EXPECT_TRUE(CHKZEICHNUNGSDB());
     EXPECT_EQ(bytes("ZEICHN.DBF"), table);
 
+    // The rebuilt file holds the number, the upper-cased name in 100
+    // characters and the date as text, an empty date sorting first.
+    const std::string prefix = "      12" + QStringLiteral("PLAN1.DWG").leftJustified(100, ' ').toStdString();
+    {
+        tessarin::xbase::Status status = tessarin::xbase::Status::success();
+        const auto index = tessarin::xbase::NtxFile::open(path("ZEICHN.NTX").toStdString(), status);
+        ASSERT_TRUE(index) << status.message();
+        std::vector<std::pair<std::string, std::uint32_t>> keys;
+        for (const tessarin::xbase::KeyEntry& entry : index->order().entries()) {
+            keys.emplace_back(entry.encodedKey, entry.recno);
+        }
+        EXPECT_EQ(keys, (std::vector<std::pair<std::string, std::uint32_t>>{{prefix + std::string(8, ' '), 2},
+                                                                            {prefix + "20000105", 1}}));
+    }
     MyServer drawings(path("ZEICHN"));
     ASSERT_TRUE(drawings.SetIndex(path("ZEICHN.NTX")));
-    const QString prefix = QStringLiteral("      12") + QStringLiteral("PLAN1.DWG").leftJustified(100, ' ');
-    ASSERT_EQ(prefix.size(), 108);
     const struct {
         QString key;
         long recno;
-    } seeks[] = {{prefix + QStringLiteral("20000105"), 1}, {prefix + QString(8, ' '), 2}, {prefix, 2}};
+    } seeks[] = {{QString::fromStdString(prefix) + QStringLiteral("20000105"), 1},
+                 {QString::fromStdString(prefix), 2}};
     for (const auto& s : seeks) {
         SCOPED_TRACE(s.key.toStdString());
-        EXPECT_EQ(s.key.size() == 116 || s.key.size() == 108, true);
         EXPECT_TRUE(drawings.Seek(s.key));
         EXPECT_EQ(drawings.RecNo(), s.recno);
     }
-    drawings.GoTop();
-    EXPECT_EQ(drawings.RecNo(), 2); // the empty date sorts first
 }
 
 TEST_F(ProgramTablesTest, OlderDrawingLayout) {

@@ -1,8 +1,12 @@
 #include "tables_fixture.h"
 
+#include <QFileInfo>
 #include <QStatusBar>
 
+#include <csignal>
 #include <functional>
+
+#include <sys/resource.h>
 
 using namespace tessarin::tables;
 using namespace tessarin::tables::testing;
@@ -55,10 +59,22 @@ FIELD BLANK   N 3 0 "   "
 
 const FieldList kOldFields{{"NAME", "C", 20, 0}, {"CODE_NR", "C", 5, 0}};
 
-// The dictionary members with the progress recorded instead of shown.
+// The dictionary members with the progress recorded instead of shown; what
+// `afterCreate` does happens between making the temporary table and filling it.
 class RecordingUpgrade : public TableUpgrade {
 public:
     explicit RecordingUpgrade(RecordingProgress::Log& log) : log_(log) {}
+
+    bool CREATEFROMDIC(MyServer& server, const QString& table, const QString& driver,
+                       const QString& dictionaryName) override {
+        const bool created = TableUpgrade::CREATEFROMDIC(server, table, driver, dictionaryName);
+        if (afterCreate) {
+            afterCreate();
+        }
+        return created;
+    }
+
+    std::function<void()> afterCreate;
 
 protected:
     std::unique_ptr<UpgradeProgress> makeProgress() override {
@@ -306,6 +322,79 @@ TEST_F(TableUpgradeTest, ATableOpenElsewhereIsNotReplaced) {
     EXPECT_EQ(messages_->boxes().first().text,
               QStringLiteral("Ich konnte die Datei CAT nicht aktualisieren!"));
     EXPECT_EQ(QDir(dir_.path()).entryList({"*~"}, QDir::Files), QStringList());
+}
+
+// A file size limit while the records are copied, as a full disk would set one.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
+
+// When the copy cannot be made in full, or another user added a record while
+// it was made, the table stays as it is and nobody is asked anything.
+TEST_F(TableUpgradeTest, AFailedAppendOrAChangedRecordCountLeavesTheTable) {
+    struct Case {
+        const char* what;
+        std::function<void(std::unique_ptr<FileSizeLimit>&)> meanwhile;
+        bool updated;
+        long recordsCopied;
+    };
+    const Case cases[] = {
+        {"the disk is full",
+         [this](std::unique_ptr<FileSizeLimit>& limit) {
+             limit = std::make_unique<FileSizeLimit>(QFileInfo(path("CAT_New.DBF")).size() + 4);
+         },
+         false, 0},
+        {"another user appends",
+         [this](std::unique_ptr<FileSizeLimit>&) {
+             MyServer other(path("CAT"), true, false, "DBFCDX");
+             ASSERT_TRUE(other.Append());
+             other.FieldPut("NAME", QStringLiteral("Drei"));
+             ASSERT_TRUE(other.SaveRecord());
+         },
+         true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeDictionary(kDictionary);
+        for (const char* leftover : {"CAT.DBF", "CAT.CDX", "CAT_New.DBF", "CAT_New.CDX"}) {
+            QFile::remove(path(QString::fromLatin1(leftover)));
+        }
+        makeTable("CAT.DBF", kOldFields, {{"Eins", "01000"}, {"Zwei", "01100"}});
+        QFile(path("CAT.CDX")).open(QIODevice::WriteOnly);
+        std::unique_ptr<FileSizeLimit> limit;
+        upgrade_.afterCreate = [&] {
+            c.meanwhile(limit);
+        };
+
+        bool updated = false;
+        EXPECT_FALSE(upgrade("CAT", QString(), QString(), &updated));
+        limit.reset();
+        upgrade_.afterCreate = nullptr;
+
+        EXPECT_EQ(updated, c.updated);
+        EXPECT_EQ(fieldNames(structureOf("CAT")), (QStringList{"NAME", "CODE_NR"}));
+        EXPECT_FALSE(exists("CAT.BAK"));
+        EXPECT_FALSE(exists("CAT.CDX")) << "the table classes build the index again";
+        EXPECT_EQ(MyServer(path("CAT_New"), true, true, "DBFCDX").RecCount(), c.recordsCopied);
+        EXPECT_TRUE(messages_->boxes().isEmpty());
+    }
 }
 
 TEST_F(TableUpgradeTest, AReplacementThatBreaksOffLeavesTableAndMemoAsTheyWere) {

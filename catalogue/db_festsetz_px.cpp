@@ -1,0 +1,22 @@
+#include "catalogue/db_festsetz_px.h"
+
+dbFestsetz_PX::dbFestsetz_PX(const std::optional<QString>& table, std::optional<bool> shared,
+                             std::optional<bool> readOnly, const std::optional<QString>& driver)
+    : GeneratedServer(QStringLiteral("Vkrx.dbf"), QStringLiteral("DBFCDX"), 0,
+                      {QStringLiteral("dbFestsetz_PX"), QStringLiteral("dbFestsetz_PX"), QString(),
+                       QStringLiteral("dbFestsetz_PX")}) {
+    openGenerated(table, shared, readOnly, driver);
+}
+
+QList<FieldDescRow> dbFestsetz_PX::FIELDDESC() const {
+    QList<FieldDescRow> rows;
+#define TESSARIN_FESTSETZ_PX_ROW(FIELD, TYPE, LENGTH, DECIMALS)                                              \
+    rows.append({QStringLiteral(#FIELD), QStringLiteral(#FIELD), std::make_shared<dbFestsetz_PX_##FIELD>()});
+    TESSARIN_FESTSETZ_PX_FIELDS(TESSARIN_FESTSETZ_PX_ROW)
+#undef TESSARIN_FESTSETZ_PX_ROW
+    return rows;
+}
+
+QList<IndexListRow> dbFestsetz_PX::INDEXLIST() const {
+    return {};
+}
