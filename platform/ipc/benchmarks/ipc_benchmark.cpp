@@ -68,8 +68,8 @@ BENCHMARK(automationInvoke)->UseRealTime();
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    test::TestProcess dde(QStringLiteral("ipc_dde_test_server"), {service, QStringLiteral("SYSTEM")});
-    test::TestProcess automation(QStringLiteral("ipc_auto_test_server"), {clsid});
+    tessarin::testing::TestProcess dde(QStringLiteral("ipc_dde_test_server"), {service, QStringLiteral("SYSTEM")});
+    tessarin::testing::TestProcess automation(QStringLiteral("ipc_auto_test_server"), {clsid});
     if (!dde.waitForLine(QStringLiteral("ready")) || !automation.waitForLine(QStringLiteral("ready")))
         return 1;
     benchmark::Initialize(&argc, argv);
