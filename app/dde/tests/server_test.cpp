@@ -108,7 +108,8 @@ TEST_F(ServerTest, ConversationOverTheBus) {
 // the table again for one more row.
 TEST_F(ServerTest, TheModuleWalksALayerGroupIntoAnAttributeTable) {
     QWidget owner;
-    VKRX_DDESERVER server(QStringLiteral("VKRX"), &owner);
+    // A service name of its own: other tests serve "VKRX" on the same bus.
+    VKRX_DDESERVER server(QStringLiteral("VKRX-Modul"), &owner);
     ASSERT_TRUE(server.isRegistered());
     server.INITTOPICS();
     const QString script = path("walk.txt");
@@ -116,25 +117,25 @@ TEST_F(ServerTest, TheModuleWalksALayerGroupIntoAnAttributeTable) {
         QFile file(script);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
         file.write(R"(# the layers of a group into a new attribute table
-execute VKRX SACHDATEN "NEWFILE|LAYER"
-execute VKRX SACHDATEN "NEWFIELD|NAME|C|50|0"
-execute VKRX SACHDATEN CREATE
-execute VKRX LAYERGRUPPEN OPEN
-execute VKRX LAYERGRUPPEN "INIT_GRUPPE|grenzen"
-request VKRX LAYERGRUPPEN LAYERNAME -> LAYER
-execute VKRX SACHDATEN APPEND
-execute VKRX SACHDATEN "NAME|$LAYER"
-execute VKRX LAYERGRUPPEN SKIP_LAYER
-request VKRX LAYERGRUPPEN LAYERNAME -> LAYER
-execute VKRX SACHDATEN APPEND
-execute VKRX SACHDATEN "NAME|$LAYER"
-execute VKRX LAYERGRUPPEN SKIP_LAYER
-request VKRX LAYERGRUPPEN LAYERNAME
-execute VKRX LAYERGRUPPEN CLOSE
-execute VKRX SACHDATEN "OPEN|layer"
-execute VKRX SACHDATEN APPEND
-execute VKRX SACHDATEN "name|Nachtrag"
-execute VKRX SACHDATEN "OPEN|LAYER"
+execute VKRX-Modul SACHDATEN "NEWFILE|LAYER"
+execute VKRX-Modul SACHDATEN "NEWFIELD|NAME|C|50|0"
+execute VKRX-Modul SACHDATEN CREATE
+execute VKRX-Modul LAYERGRUPPEN OPEN
+execute VKRX-Modul LAYERGRUPPEN "INIT_GRUPPE|grenzen"
+request VKRX-Modul LAYERGRUPPEN LAYERNAME -> LAYER
+execute VKRX-Modul SACHDATEN APPEND
+execute VKRX-Modul SACHDATEN "NAME|$LAYER"
+execute VKRX-Modul LAYERGRUPPEN SKIP_LAYER
+request VKRX-Modul LAYERGRUPPEN LAYERNAME -> LAYER
+execute VKRX-Modul SACHDATEN APPEND
+execute VKRX-Modul SACHDATEN "NAME|$LAYER"
+execute VKRX-Modul LAYERGRUPPEN SKIP_LAYER
+request VKRX-Modul LAYERGRUPPEN LAYERNAME
+execute VKRX-Modul LAYERGRUPPEN CLOSE
+execute VKRX-Modul SACHDATEN "OPEN|layer"
+execute VKRX-Modul SACHDATEN APPEND
+execute VKRX-Modul SACHDATEN "name|Nachtrag"
+execute VKRX-Modul SACHDATEN "OPEN|LAYER"
 )");
     }
     QProcess module;
@@ -151,9 +152,9 @@ execute VKRX SACHDATEN "OPEN|LAYER"
     ASSERT_EQ(lines.size(), 19);
     EXPECT_EQ(lines.filter(" -> FEHLER"), QStringList());
     EXPECT_EQ(lines.filter("LAYERNAME"),
-              (QStringList{"PLAY request VKRX LAYERGRUPPEN LAYERNAME -> LAYER -> \"GR_AUSSEN\"",
-                           "PLAY request VKRX LAYERGRUPPEN LAYERNAME -> LAYER -> \"GR_MITTE\"",
-                           "PLAY request VKRX LAYERGRUPPEN LAYERNAME -> \"\""}));
+              (QStringList{"PLAY request VKRX-Modul LAYERGRUPPEN LAYERNAME -> LAYER -> \"GR_AUSSEN\"",
+                           "PLAY request VKRX-Modul LAYERGRUPPEN LAYERNAME -> LAYER -> \"GR_MITTE\"",
+                           "PLAY request VKRX-Modul LAYERGRUPPEN LAYERNAME -> \"\""}));
     EXPECT_EQ(rowsOf("LAYER.DBF"), (QList<QStringList>{{"GR_AUSSEN"}, {"GR_MITTE"}, {"Nachtrag"}}));
     EXPECT_TRUE(messages->boxes().isEmpty());
 }
