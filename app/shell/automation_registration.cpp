@@ -67,15 +67,16 @@ QStringList AutomationRegistration::keysToRemove() const {
 bool AutomationRegistration::write(RegistryStore& store) const {
     if (executablePath_.endsWith(QLatin1String(".DBG"), Qt::CaseInsensitive))
         return true;
+    // One transaction: the start-up rewrites the entries every time, and a
+    // registration is never left half written.
+    QList<tessarin::win::RegistryKeyData> keys;
     for (const ClassesRootEntry& entry : entries()) {
-        const long status = entry.defaultValue
-                                ? store.setValue(tessarin::win::RootClassesRoot, entry.key, QString(),
-                                                 RegistryValue::string(*entry.defaultValue))
-                                : store.createKey(tessarin::win::RootClassesRoot, entry.key);
-        if (status != tessarin::win::StatusSuccess)
-            return false;
+        tessarin::win::RegistryKeyData key{tessarin::win::RootClassesRoot, entry.key, {}};
+        if (entry.defaultValue)
+            key.values.append({QString(), RegistryValue::string(*entry.defaultValue)});
+        keys.append(key);
     }
-    return true;
+    return store.writeTree(keys) == tessarin::win::StatusSuccess;
 }
 
 void AutomationRegistration::remove(RegistryStore& store) const {

@@ -21,7 +21,8 @@ protected:
         QProcess process;
         QEventLoop loop;
         QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-        process.start(tessarin::testing::binPath("tessarin-dde"), QStringList{"VKRX"} + arguments);
+        process.start(tessarin::testing::binPath("tessarin-dde"),
+                      QStringList{conversationService} + arguments);
         loop.exec();
         EXPECT_EQ(process.exitCode(), 0)
             << arguments.join(' ').toStdString() << process.readAllStandardError().toStdString();
@@ -30,6 +31,10 @@ protected:
     }
     QString request(const QString& topic, const QString& item) { return client({topic, "request", item}); }
     void execute(const QString& topic, const QString& command) { client({topic, "execute", command}); }
+
+    // Each test serves a name of its own: the real program's test serves
+    // "VKRX" on the same bus at the same time.
+    static inline const QString conversationService = QStringLiteral("VKRX-Gespraech");
 };
 
 } // namespace
@@ -73,7 +78,7 @@ TEST_F(ServerTest, TopicsComeWithInitTopicsAndFollowTheProfile) {
 TEST_F(ServerTest, ConversationOverTheBus) {
     QWidget owner;
     owner.setProperty("AKTIVESPROJEKT", QStringLiteral("Nordring"));
-    VKRX_DDESERVER server(QStringLiteral("VKRX"), &owner);
+    VKRX_DDESERVER server(conversationService, &owner);
     ASSERT_TRUE(server.isRegistered());
     server.INITTOPICS();
 
@@ -108,7 +113,6 @@ TEST_F(ServerTest, ConversationOverTheBus) {
 // the table again for one more row.
 TEST_F(ServerTest, TheModuleWalksALayerGroupIntoAnAttributeTable) {
     QWidget owner;
-    // A service name of its own: other tests serve "VKRX" on the same bus.
     VKRX_DDESERVER server(QStringLiteral("VKRX-Modul"), &owner);
     ASSERT_TRUE(server.isRegistered());
     server.INITTOPICS();

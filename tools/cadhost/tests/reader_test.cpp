@@ -1,5 +1,6 @@
 // The pieces of the stand-in that need no bus: reading command strings,
-// failure decisions, drawings in DWG files, hatch patterns, profiles.
+// failure decisions, drawings in DWG files, hatch patterns, profiles, script
+// steps that fail before they speak.
 #include "command_reader.h"
 #include "drawing_painter.h"
 #include "dwg_layout.h"
@@ -7,7 +8,9 @@
 #include "dwg_writer.h"
 #include "failure_injector.h"
 #include "hatch_patterns.h"
+#include "journal.h"
 #include "profile_store.h"
+#include "script_player.h"
 #include "support/private_registry.h"
 
 #include <QFile>
@@ -188,4 +191,22 @@ TEST(ProfileStore, ActiveProfileIsTheDefaultValueOfTheProfilesKey) {
     EXPECT_EQ(active.text, QStringLiteral("Kardune Tessarin"));
     // The copy took the support path along.
     EXPECT_EQ(profiles.setting(ProfileStore::Setting::SupportPath), QStringLiteral("/a;/b"));
+}
+
+// A step that names an answer no earlier step kept fails before it speaks to
+// anyone, and the script goes on with the next step.
+TEST(ScriptPlayer, AnUnknownKeptAnswerFailsItsStepOnly) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("journal.txt"));
+    {
+        Journal journal(file);
+        ScriptPlayer player(journal);
+        EXPECT_FALSE(player.play(QStringLiteral("execute VKRX SACHDATEN \"NAME|$LAYER\"\n"
+                                                "frage VKRX SYSTEM X -> A\n")));
+    }
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()),
+              QStringLiteral("PLAY execute VKRX SACHDATEN \"NAME|$LAYER\" -> FEHLER Unbekannter Wert $LAYER\n"
+                             "PLAY frage VKRX SYSTEM X -> A -> FEHLER Unbekannter Schritt\n"));
 }
