@@ -38,8 +38,7 @@ bool writeBalanceRecord(FLSERVER& table, const BalanceRecord& record) {
         return false;
     const bool update = seekObject(table, objectKey(record.objectId));
     const bool appended = !update && table.Append();
-    const bool written =
-        (update || appended) && putFields(table, record) && table.SaveRecord() && table.Commit();
+    const bool written = (update || appended) && putFields(table, record) && table.SaveRecord();
     if (!written) {
         qCWarning(balanceLog) << "balance record" << record.objectId << "not written to"
                               << table.FileSpec().filePath() << table.lastError();
