@@ -1,10 +1,15 @@
 #include "balance_tables/fl_server.h"
 #include "catalogue_fixture.h"
+#include "core/open_file_table.h"
 #include "dde/project_dde_owner.h"
 #include "dde/project_service_name.h"
 #include "dde/projekt_dde_server.h"
 #include "ipc/bus_names.h"
 #include "support/captured_messages.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 
 #include <QHash>
 
@@ -26,12 +31,14 @@ protected:
                           {"R_PFAD", "/p/RASTER/"},       {"S_PFAD", " " + dir.path() + " "},
                           {"T_PFAD", "/p/TEXTE/"},        {"K_PFAD", "/p/TABELLEN/"},
                           {"M_PFAD", "/p/MEDIEN/"}};
-        server = std::make_unique<PROJEKTDDESERVER>("BEBAUUNGSPLAN NORD", project);
+        // Tests of this program run side by side on one bus: a name each.
+        server = std::make_unique<PROJEKTDDESERVER>("BEBAUUNGSPLAN NORD " + pid(), project);
     }
     void TearDown() override {
         server.reset();
         CatalogueTest::TearDown();
     }
+    static QString pid() { return QString::number(QCoreApplication::applicationPid()); }
     void execute(const QString& command) { server->EXECUTEREQUEST("flaechen", command); }
     QString request(const QString& item) { return server->DATAREQUEST("FLAECHEN", item); }
     QStringList captions() const {
@@ -76,7 +83,7 @@ TEST(ProjectServiceName, ANameTooLongForTheBusLeavesTheServiceUnregisteredButWor
 
 TEST_F(ProjektDdeTest, SystemAnswersTheProjectFoldersTrimmed) {
     EXPECT_TRUE(server->isRegistered());
-    EXPECT_EQ(server->service(), "BEBAUUNGSPLAN_NORD");
+    EXPECT_EQ(server->service(), "BEBAUUNGSPLAN_NORD_" + pid());
     EXPECT_EQ(server->PMDDENAME(), "Bebauungsplan Nord");
     EXPECT_EQ(server->DATAREQUEST("system", "z_pfad"), "/p/ZEICHN/");
     EXPECT_EQ(server->DATAREQUEST("SYSTEM", "S_PFAD"), dir.path());
@@ -133,6 +140,7 @@ TEST_F(ProjektDdeTest, OpenFindsTheFileWithoutRegardToCaseAndAMissingOneKeepsThe
     ASSERT_TRUE(exists("LI_plan2.DBF"));
     execute("OPEN|PLAN1|fl");
     EXPECT_EQ(request("SATZ"), "01020|Wald|1250.50|2F3");
+    EXPECT_FALSE(OpenFileTable::isInUse(path("LI_plan2.DBF").toStdString())) << "the table before is let go";
 
     execute("OPEN|NIX|fl");
     EXPECT_EQ(captions(), QStringList{"Achtung: Datei fl_NIX nicht gefunden!"});
@@ -185,4 +193,18 @@ TEST_F(ProjektDdeTest, AFailedInitIsReportedAndLeavesNoTableToWriteTo) {
     EXPECT_EQ(captions().at(1), "Write: Datenbank nicht geöffnet!");
     elsewhere.Close();
     EXPECT_EQ(rowsOf("FL_PLAN1.DBF", "DBFCDX").size(), 1) << "the old records are kept";
+}
+
+TEST_F(ProjektDdeTest, DestroyEndsTheServiceAndLetsGoOfItsTable) {
+    auto* other = new PROJEKTDDESERVER("Zweites Projekt " + pid(), project);
+    ASSERT_TRUE(other->isRegistered());
+    other->EXECUTEREQUEST("FLAECHEN", "INIT|PLAN9|2|ME");
+    ASSERT_TRUE(OpenFileTable::isInUse(path("ME_PLAN9.DBF").toStdString()));
+    QPointer<PROJEKTDDESERVER> watched(other);
+    other->DESTROY();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_FALSE(OpenFileTable::isInUse(path("ME_PLAN9.DBF").toStdString()));
+    EXPECT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered(
+        ipc::ddeBusName("Zweites_Projekt_" + pid())));
 }
