@@ -185,12 +185,15 @@ void MYSHELLWINDOW::OBJEKTPROFILE() {
     if (window == nullptr) {
         return;
     }
+    const QSize designed = window->size();
     QMdiSubWindow* frame = MdiArea()->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     // The window ends itself ("Beenden"); its frame goes with it.
     connect(window, &QObject::destroyed, frame, &QWidget::close);
     window->show();
     frame->show();
+    // The frame around the window's designed size, not around its smallest.
+    frame->resize(frame->size() + designed - window->size());
 }
 
 void MYSHELLWINDOW::EXTRASVOREINSTELLUNGEN() {

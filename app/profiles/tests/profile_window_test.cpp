@@ -430,6 +430,27 @@ TEST_F(ProfileWindowTest, ExportAndImportRoundTrip) {
     EXPECT_EQ(profileRows().last(), (QStringList{"6", "Nord.oed", "VKRX0006"}));
 }
 
+// An export that writes nothing says so: the profile's table is missing, or
+// the target cannot be written.
+TEST_F(ProfileWindowTest, ExportFailuresAreReported) {
+    WDTAOBJEKTPROFIL& window = open();
+    window.selectProfile(QStringLiteral("Alt"));
+    messages->queueChoice(QStringLiteral("/gibt/es/nicht/Alt.OED"));
+    window.PBEXPORT();
+    ASSERT_EQ(messages->boxes().size(), 1);
+    EXPECT_EQ(messages->boxes().first().caption, QStringLiteral("Objektdaten exportieren"));
+    EXPECT_EQ(messages->boxes().first().text,
+              QStringLiteral("Die Datei /gibt/es/nicht/Alt.OED konnte nicht geschrieben werden!"));
+
+    messages->clear();
+    ASSERT_TRUE(erase(QStringLiteral("VKRX0003.DBF")));
+    window.PBEXPORT();
+    EXPECT_TRUE(messages->choosers().isEmpty());
+    ASSERT_EQ(messages->boxes().size(), 1);
+    EXPECT_EQ(messages->boxes().first().text,
+              QStringLiteral("Die Objektdatenbank VKRX0003.DBF ist nicht vorhanden!"));
+}
+
 // An import file that is no catalogue table is refused with a box before
 // anything is written.
 TEST_F(ProfileWindowTest, ImportRefusesWhatIsNoCatalogue) {
