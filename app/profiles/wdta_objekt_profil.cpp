@@ -139,6 +139,14 @@ void WDTAOBJEKTPROFIL::PBAKTUELL() {
     if (!positionOnSelection()) {
         return;
     }
+    // Without its table the program would go on with the standard catalogue
+    // while this window showed the profile as current.
+    const QString table = profiles_->FieldGetTrim("DATEI").toString();
+    if (!TableFileSet::inProgramFolder(table).exists()) {
+        warn(QStringLiteral("Objektprofil"),
+             QStringLiteral("Die Objektdatenbank ") + table + QStringLiteral(".DBF ist nicht vorhanden!"));
+        return;
+    }
     Ui::WDTAOBJEKTPROFIL_PX::PBOK->setEnabled(false);
     tessarin::catalogue::storeCurrentProfileName(profiles_->FieldGetTrim("NAME").toString());
     currentName_ = selectedName();

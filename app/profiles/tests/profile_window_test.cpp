@@ -194,6 +194,17 @@ TEST_F(ProfileWindowTest, MakingCurrentStoresAndTellsTheServices) {
     EXPECT_FALSE(enabled("PBLOESCHEN"));
     window.selectProfile(QStringLiteral("Alt"));
     EXPECT_TRUE(enabled("PBLOESCHEN")) << "the former current profile may go now";
+
+    // A profile without its table does not become current.
+    ASSERT_TRUE(erase(QStringLiteral("VKRX0003.DBF")));
+    window.PBAKTUELL();
+    ASSERT_EQ(messages->boxes().size(), 1);
+    EXPECT_EQ(messages->boxes().first().text,
+              QStringLiteral("Die Objektdatenbank VKRX0003.DBF ist nicht vorhanden!"));
+    EXPECT_EQ(registryProfile(), QStringLiteral("Planung"));
+    EXPECT_EQ(iniProfile(), QStringLiteral("Planung"));
+    EXPECT_EQ(window.currentProfileName(), QStringLiteral("Planung"));
+    EXPECT_EQ(recorder.opened, QStringList{"VKRX0002"});
     ddeServer->DESTROY();
 }
 
