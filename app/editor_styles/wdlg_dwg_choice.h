@@ -25,6 +25,8 @@ public:
 
     Q_INVOKABLE void PBOK();
     Q_INVOKABLE void PBABBRUCH();
+    // Escape and the window's close box cancel, as "Abbrechen" does.
+    void reject() override { PBABBRUCH(); }
     // A click on a list item (row) or on preview 1 to 9.
     void LISTVIEWMOUSEBUTTONDOWN(int row);
     void OCXDWGCLICK(int position);

@@ -28,6 +28,8 @@ public:
     void LISTBOXCLICK(const QListView* list);
     Q_INVOKABLE void PBOK();
     Q_INVOKABLE void PBABBRUCH();
+    // Escape and the window's close box cancel, as "Abbrechen" does.
+    void reject() override { PBABBRUCH(); }
 
     QListView* folderList() const { return LSTSUPPORT; }
     QListView* drawingList() const { return LSTDWG; }

@@ -115,11 +115,14 @@ void WEXPLFSTOP::ACADCMD() {
     });
     if (!found)
         return;
+    const int topology = catalogue_->FieldGet("FLAECHE").toInt();
+    if (!isDrawable(topology))
+        return; // a heading
     const QString code = catalogue_->FieldGetTrim("CODE_NR").toString();
-    if (const std::optional<QString> command = drawingCommand(catalogue_->FieldGet("FLAECHE").toInt(), code))
+    if (const std::optional<QString> command = drawingCommand(topology, code))
         ::ACADCMD(*command);
     else
-        qCWarning(tessarin::designationExplorerLog) << "Nothing to draw for the designation" << code;
+        qCWarning(tessarin::designationExplorerLog) << "A code that cannot be typed as one input:" << code;
     FreeMemory();
 }
 

@@ -1,5 +1,6 @@
 // The block chooser on folders of real drawings: what it lists, how it pages
 // and what it answers for each way of choosing.
+#include "editor_styles/all_controls.h"
 #include "editor_styles/block_name.h"
 #include "editor_styles/wdlg_dwg_choice.h"
 
@@ -86,6 +87,11 @@ TEST_F(BlockChooser, ListsEveryDrawingSortedByUpperCaseNameWithItsFolderAsGiven)
     EXPECT_EQ(chooser.list()->ItemText(0, "Pfad"), folders.first()) << "the folder exactly as passed";
     EXPECT_EQ(chooser.windowTitle(), "Datei für Block wählen...");
     EXPECT_EQ(owner.cursor().shape(), Qt::ArrowCursor) << "the wait pointer is given back";
+
+    QStringList controls;
+    for (const QWidget* control : tessarin::editor_styles::GETALLCONTROLS(&chooser))
+        controls << control->objectName();
+    EXPECT_EQ(controls, (QStringList{"LVDWG", "GRBVORANSICHT", "PBOK", "PBABBRUCH"}));
 }
 
 TEST_F(BlockChooser, EachWayOfChoosingAnswersTheUpperCaseBlockName) {
@@ -137,9 +143,16 @@ TEST_F(BlockChooser, EachWayOfChoosingAnswersTheUpperCaseBlockName) {
         {"closed by the window",
          [](WDLGDWGCHOICE& c) {
              c.OCXDWGCLICK(4);
-             c.reject();
+             c.show();
+             c.close();
          },
-         "PLAN", 0},
+         "", 2},
+        {"Escape",
+         [](WDLGDWGCHOICE& c) {
+             c.OCXDWGCLICK(4);
+             QTest::keyClick(&c, Qt::Key_Escape);
+         },
+         "", 2},
     };
     for (const Case& c : cases) {
         WDLGDWGCHOICE chooser(nullptr, folders);

@@ -63,6 +63,14 @@ QModelIndex findKey(const QAbstractItemModel& model, const QString& key) {
     return found.value(0);
 }
 
+// The main window as far as the explorer uses it.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void EXTRASOBJEKTVERWALTUNG() { ++editorsOpened; }
+    int editorsOpened = 0;
+};
+
 } // namespace
 
 TEST(DesignationTree, RecordsGoUnderTheLatestHeadingAboveThem) {
@@ -165,6 +173,18 @@ TEST_F(InstalledExplorer, TreeOfTheStandardCatalogue) {
     WEXPLFSTOP explorer(nullptr, &catalogue, nullptr);
     QAbstractItemModelTester tester(explorer.TreeModel(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    // A request that moves the shared catalogue waits until the fill is done.
+    bool moved = false;
+    QMetaObject::invokeMethod(
+        &catalogue,
+        [&] {
+            catalogue.GoBottom();
+            moved = true;
+        },
+        Qt::QueuedConnection);
+    explorer.INITDATA();
+    EXPECT_FALSE(moved) << "no events run while the tree is filled";
     EXPECT_FALSE(explorer.isVisible());
     EXPECT_FALSE(explorer.VISIBLE());
     EXPECT_EQ(explorer.windowTitle(), "Kardune Tessarin Festsetzungen");
@@ -187,6 +207,8 @@ TEST_F(InstalledExplorer, TreeOfTheStandardCatalogue) {
     EXPECT_EQ(baulinie.data().toString(), "03004 Baulinie");
     EXPECT_EQ(findKey(model, "01100").parent(), findKey(model, "01000"));
     EXPECT_EQ(catalogue.FieldGetTrim("CODE_NR").toString(), "01000") << "left on the first record";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(moved);
 
     // "&Zeichnen" follows the selection: never on the root, a chapter or a heading.
     const struct {
@@ -209,7 +231,7 @@ TEST_F(InstalledExplorer, TreeOfTheStandardCatalogue) {
 }
 
 TEST_F(InstalledExplorer, ShownHiddenAndAskedByTheCadSideModule) {
-    QWidget owner;
+    MainWindow owner;
     auto& server = *new VKRX_DDESERVER(QStringLiteral("VKRX"), &owner);
     ASSERT_TRUE(server.isRegistered());
     server.INITTOPICS();
@@ -225,6 +247,15 @@ TEST_F(InstalledExplorer, ShownHiddenAndAskedByTheCadSideModule) {
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(first->windowFlags() & Qt::WindowStaysOnTopHint);
+
+    // The context menu's commands reach the explorer by name.
+    const QList<QAction*> entries = first->contextMenu()->actions();
+    entries.last()->trigger(); // "&Objektverwaltung..."
+    EXPECT_EQ(owner.editorsOpened, 1);
+    entries.first()->trigger(); // "&Ausblenden"
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_FALSE(first->VISIBLE());
+    first->SHOW();
 
     // The user closes it: it is gone for the service, and the next
     // "SHOWPOPUP" makes a new one, filled afresh.
@@ -263,3 +294,5 @@ TEST_F(InstalledExplorer, DrawingReachesTheCadProgramAndHeadingsSendNothing) {
               (QStringList{"COMMAND \"vk-markierung 03004 \"", "COMMAND \"vk-punkt 02001 \""}));
     EXPECT_EQ(catalogue.FieldGetTrim("CODE_NR").toString(), "02001") << "left on the designation drawn";
 }
+
+#include "designation_explorer_test.moc"

@@ -112,6 +112,14 @@ TEST_F(DrawingSearch, DoubleClicksAndCancel) {
     cancelled.PBABBRUCH();
     EXPECT_EQ(cancelled.FILENAME(), "");
     EXPECT_EQ(cancelled.result(), 2);
+
+    WDLGDWGSEARCH closed(nullptr);
+    mark(closed.drawingList(), 1);
+    EXPECT_EQ(closed.FILENAME(), "Plan.dwg");
+    closed.show();
+    closed.close(); // the close box cancels too
+    EXPECT_EQ(closed.FILENAME(), "");
+    EXPECT_EQ(closed.result(), 2);
 }
 
 TEST(PreviewSubWindow, TakesAControlsPlaceAndPassesDoubleClicksOn) {
