@@ -3,7 +3,7 @@
 #include "binding/server_table_model.h"
 #include "harrowin/my_server.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -47,12 +47,3 @@ void openBrowseView(benchmark::State& state) {
 BENCHMARK(openBrowseView)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
