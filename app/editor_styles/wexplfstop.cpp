@@ -14,6 +14,7 @@
 #include "utility/outside_programs.h"
 
 #include <QCloseEvent>
+#include <QHeaderView>
 
 using namespace tessarin::editor_styles;
 
@@ -28,6 +29,9 @@ WEXPLFSTOP::WEXPLFSTOP(QWidget* owner, dbFestsetz* catalogue, VKRX_DDESERVER* dd
     ListView()->parentWidget()->hide();
     TreeView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView()->setIconSize(QSize(16, 16));
+    // Long names are read by scrolling, not cut off at the window's edge.
+    TreeView()->header()->setStretchLastSection(false);
+    TreeView()->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     INITDATA();
     buildContextMenu();
 }
