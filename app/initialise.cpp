@@ -2,6 +2,7 @@
 
 #include "catalogue/table_classes.h"
 #include "gui/german_translations.h"
+#include "projects/project_window_maker.h"
 #include "tables/table_upgrade.h"
 
 namespace tessarin {
@@ -14,6 +15,7 @@ void initialise(QCoreApplication& application) {
     // Quarnel registers its classes when it is loaded; calling it here also
     // makes sure the program links and loads it.
     catalogue::registerTableClasses();
+    projects::installProjectWindowMaker();
 }
 
 } // namespace tessarin

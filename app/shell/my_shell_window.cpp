@@ -98,7 +98,13 @@ MYSHELLWINDOW::MYSHELLWINDOW(QObject* owner)
     Menu()->refreshStates();
 }
 
-MYSHELLWINDOW::~MYSHELLWINDOW() = default;
+MYSHELLWINDOW::~MYSHELLWINDOW() {
+    // The child windows go while the records of open projects that they
+    // keep right still exist.
+    for (QMdiSubWindow* child : MdiArea()->subWindowList()) {
+        delete child;
+    }
+}
 
 void MYSHELLWINDOW::setODDESERVER(QObject* server) {
     if (server == nullptr || server->inherits("VKRX_DDESERVER")) {
@@ -310,9 +316,6 @@ QWidget* MYSHELLWINDOW::DATEIPROJEKTBEARBEITEN(const QString& name, const QStrin
             window->setWindowTitle(*stored);
             ADDPROJEKT(*stored, window);
             window->showNormal();
-        } else {
-            MessageService::instance().warning(QStringLiteral("Projekt laden"),
-                                               QStringLiteral("Das Projektfenster ist nicht verfügbar."));
         }
     } else {
         // A name that names no project leaves the recent list, so that its

@@ -4,19 +4,25 @@
 
 namespace tessarin::shell {
 
-std::optional<QString> findProjectName(const QString& searchName) {
-    if (searchName.isEmpty()) {
-        return std::nullopt;
-    }
-    PM_DB projects;
-    if (!projects.Used() || !projects.SetOrder(QStringLiteral("PROJEKTE"))) {
-        return std::nullopt;
+bool seekProject(PM_DB& projects, const QString& searchName) {
+    if (searchName.isEmpty() || !projects.Used() || !projects.SetOrder(QStringLiteral("PROJEKTE"))) {
+        return false;
     }
     // A seek matches by the key's beginning; only the whole name counts.
-    if (!projects.Seek(searchName) || projects.FieldGetTrim("NAME").toString().toUpper() != searchName) {
+    return projects.Seek(searchName) && projects.FieldGetTrim("NAME").toString().toUpper() == searchName;
+}
+
+std::optional<ProjectRecord> findProject(const QString& searchName) {
+    PM_DB projects;
+    if (!seekProject(projects, searchName)) {
         return std::nullopt;
     }
-    return projects.FieldGetTrim("NAME").toString();
+    return ProjectRecord{projects.FieldGetTrim("NAME").toString(), projects.RecNo()};
+}
+
+std::optional<QString> findProjectName(const QString& searchName) {
+    const std::optional<ProjectRecord> project = findProject(searchName);
+    return project ? std::optional<QString>(project->name) : std::nullopt;
 }
 
 } // namespace tessarin::shell

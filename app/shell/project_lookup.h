@@ -5,11 +5,25 @@
 
 #include <optional>
 
+class PM_DB;
+
 namespace tessarin::shell {
 
-// The trimmed stored name of the project whose upper-cased name equals
-// `searchName` (trimmed and upper-cased by the caller); nothing when the
-// table holds no such project or cannot be read.
+struct ProjectRecord {
+    QString name; // trimmed, as stored
+    long recno = 0;
+};
+
+// Positions `projects` in its name order on the project whose upper-cased
+// name equals `searchName` (trimmed and upper-cased by the caller); false
+// when the table holds no such project or cannot be read.
+bool seekProject(PM_DB& projects, const QString& searchName);
+
+// The project whose upper-cased name equals `searchName`, looked up in a
+// project table of its own; nothing when there is none.
+std::optional<ProjectRecord> findProject(const QString& searchName);
+
+// The trimmed stored name of that project.
 std::optional<QString> findProjectName(const QString& searchName);
 
 } // namespace tessarin::shell

@@ -1,5 +1,7 @@
 #include "shell/project_window_seam.h"
 
+#include "gui/message_service.h"
+
 namespace tessarin::shell {
 
 namespace {
@@ -17,7 +19,13 @@ void setProjectWindowMaker(ProjectWindowMaker maker) {
 
 QWidget* makeProjectWindow(QWidget* owner, const ProjectWindowRequest& request) {
     const ProjectWindowMaker& maker = installedMaker();
-    return maker ? maker(owner, request) : nullptr;
+    if (maker) {
+        return maker(owner, request);
+    }
+    gui::MessageService::instance().warning(QStringLiteral("Projekt laden"),
+                                            QStringLiteral("Das Projektfenster ist nicht verfügbar."),
+                                            QMessageBox::Ok, QMessageBox::NoButton, owner);
+    return nullptr;
 }
 
 } // namespace tessarin::shell

@@ -1,7 +1,7 @@
 #pragma once
-// Where opening a project makes its project window. The project window is
-// not part of the program yet: until it is, the maker answers no window and
-// the opening says so. The project window's own code installs its maker here.
+// Where opening a project makes its project window. The project manager
+// installs its maker here at start, so that the shell needs none of its
+// headers; tests of the shell install a stand-in.
 #include <QString>
 
 #include <functional>
@@ -20,7 +20,8 @@ using ProjectWindowMaker = std::function<QWidget*(QWidget* owner, const ProjectW
 
 // Replaces the maker; an empty one puts the default back.
 void setProjectWindowMaker(ProjectWindowMaker maker);
-// A new project window, or nullptr when none could be made.
+// A new project window, or nullptr when none could be made; the user has
+// then been told why (without a maker: that there is no project window).
 QWidget* makeProjectWindow(QWidget* owner, const ProjectWindowRequest& request);
 
 } // namespace tessarin::shell

@@ -1,0 +1,288 @@
+#include "projects/pm_tab.h"
+
+#include "core/case_insensitive_path.h"
+#include "gui/message_service.h"
+#include "projects/desktop_application.h"
+#include "projects/file_list_settings.h"
+#include "projects/pm_menu.h"
+#include "utility/my_dir.h"
+#include "win/file_operations.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+using tessarin::gui::MessageService;
+using tessarin::projects::FileListSettings;
+
+namespace {
+
+constexpr int kRebuildDelayMs = 200;
+
+// The existing entry of that plain name in the folder, found without regard
+// to case; "" for a name that is not a plain file name or names nothing.
+QString existingEntry(const QString& folder, const QString& name) {
+    if (name.isEmpty() || name.contains(u'/') || name == QLatin1String(".") || name == QLatin1String("..")) {
+        return {};
+    }
+    const auto found = tessarin::findExistingPath((folder + name).toStdString());
+    return found ? QString::fromStdString(found->string()) : QString();
+}
+
+QString eraseFailure(long status) {
+    switch (status) {
+    case tessarin::win::StatusFileNotFound:
+        return QStringLiteral("Die Datei ist nicht mehr vorhanden.");
+    case tessarin::win::StatusSharingViolation:
+        return QStringLiteral("Die Datei wird von einem anderen Programm benutzt.");
+    default:
+        return QStringLiteral("Der Zugriff wurde verweigert.");
+    }
+}
+
+} // namespace
+
+PM_TAB::PM_TAB(QWidget* owner, int controlId)
+    : MyDataWindow(owner, QStringLiteral("TAB_PROJEKTE_DATEIEN"), controlId) {
+    setupUi(this);
+    setObjectName(QStringLiteral("PM_TAB"));
+    Ui::TAB_PROJEKTE_DATEIEN::CB_TYP->addItems(tessarin::projects::fileListMasks());
+    Ui::TAB_PROJEKTE_DATEIEN::CB_TYP->model()->sort(0);
+    Ui::TAB_PROJEKTE_DATEIEN::CB_TYP->setCurrentIndex(-1);
+    LV_DATEIEN->SetContextMenu(tessarin::projects::createPmMenu(this));
+    LV_DATEIEN->DetailsView()->setSelectionMode(QAbstractItemView::SingleSelection);
+    LV_DATEIEN->DetailsView()->setSortingEnabled(false);
+    VIEWICONS();
+    OpenButton()->setEnabled(false);
+
+    connect(Ui::TAB_PROJEKTE_DATEIEN::CB_TYP, &QComboBox::activated, this, &PM_TAB::fileTypeChosen);
+    connect(LV_DATEIEN->DetailsView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &PM_TAB::selectionChanged);
+    connect(LV_DATEIEN, &MyListView::itemActivated, this, &PM_TAB::PB_BEARBEITEN);
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &PM_TAB::folderChanged);
+    rebuildSoon_.setSingleShot(true);
+    rebuildSoon_.setInterval(kRebuildDelayMs);
+    connect(&rebuildSoon_, &QTimer::timeout, this, &PM_TAB::CREATELISTVIEWITEMS);
+}
+
+void PM_TAB::setPFAD(const QString& folderPath) {
+    pfad_ = folderPath;
+    watchFolder();
+}
+
+void PM_TAB::setTYP(const QString& mask) {
+    typ_ = mask;
+    QComboBox* choice = Ui::TAB_PROJEKTE_DATEIEN::CB_TYP;
+    choice->setCurrentIndex(choice->findText(mask));
+}
+
+void PM_TAB::setIMAGELIST(const QList<QIcon>& images) {
+    LV_DATEIEN->SetLargeImageList(images);
+    LV_DATEIEN->SetSmallImageList(images);
+}
+
+QString PM_TAB::folder() const {
+    QString path = pfad_.trimmed();
+    if (!path.isEmpty() && !path.endsWith(u'/')) {
+        path += u'/';
+    }
+    return path;
+}
+
+void PM_TAB::watchFolder() {
+    if (!watcher_.directories().isEmpty()) {
+        watcher_.removePaths(watcher_.directories());
+    }
+    const auto existing = tessarin::findExistingPath(folder().toStdString());
+    if (existing && QFileInfo(QString::fromStdString(existing->string())).isDir()) {
+        watcher_.addPath(QString::fromStdString(existing->string()));
+    }
+}
+
+void PM_TAB::folderChanged() {
+    if (isVisible()) {
+        rebuildSoon_.start();
+    }
+}
+
+QRadioButton* PM_TAB::ViewButton(const QString& name) const {
+    return findChild<QRadioButton*>(name.toUpper());
+}
+
+QString PM_TAB::RBG_ANSICHT() const {
+    const QStringList& buttons = FileListSettings::viewButtons();
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (ViewButton(buttons.at(i))->isChecked()) {
+            return QString::number(i + 1);
+        }
+    }
+    return {};
+}
+
+void PM_TAB::setRBG_ANSICHT(const QString& value) {
+    const int choice = value.toInt();
+    if (choice >= 1 && choice <= FileListSettings::viewButtons().size()) {
+        ViewButton(FileListSettings::viewButtons().at(choice - 1))->setChecked(true);
+    }
+}
+
+void PM_TAB::CREATELISTVIEWCOLUMNS() {
+    LV_DATEIEN->AddColumn(QStringLiteral("NAME"), QStringLiteral("Name"), 25, Qt::AlignLeft);
+    LV_DATEIEN->AddColumn(QStringLiteral("GROESSE"), QStringLiteral("Größe"), 10, Qt::AlignRight);
+    LV_DATEIEN->AddColumn(QStringLiteral("DATUM"), QStringLiteral("Geändert am"), 10, Qt::AlignRight);
+    LV_DATEIEN->AddColumn(QStringLiteral("UHRZEIT"), QStringLiteral("Geändert um"), 10, Qt::AlignRight);
+    LV_DATEIEN->AddColumn(QStringLiteral("DUMMY"), QString(), 1, Qt::AlignLeft);
+    LV_DATEIEN->SaveCaption();
+}
+
+void PM_TAB::CREATELISTVIEWITEMS() {
+    rebuildSoon_.stop();
+    // The highlighted file stays highlighted when it is still there.
+    const QString highlighted = SELECTEDITEM();
+    LV_DATEIEN->DeleteAll();
+    for (const MyDirEntry& entry : MyDir(folder() + typ_.trimmed())) {
+        // The folder itself and its parent are no entries of the project.
+        if (entry.name == QLatin1String(".") || entry.name == QLatin1String("..")) {
+            continue;
+        }
+        const int row = LV_DATEIEN->AddItem(
+            iconIndex_, {{QStringLiteral("NAME"), entry.name},
+                         {QStringLiteral("GROESSE"), entry.size},
+                         {QStringLiteral("DATUM"), entry.date.toString(QStringLiteral("dd.MM.yyyy"))},
+                         {QStringLiteral("UHRZEIT"), entry.time}});
+        if (entry.name == highlighted) {
+            LV_DATEIEN->SetCurrentRow(row);
+        }
+    }
+    LV_DATEIEN->AutoSize();
+    selectionChanged();
+}
+
+QString PM_TAB::SELECTEDITEM() const {
+    const QModelIndexList selected = LV_DATEIEN->DetailsView()->selectionModel()->selectedIndexes();
+    return selected.isEmpty()
+               ? QString()
+               : LV_DATEIEN->ItemText(selected.first().row(), QStringLiteral("NAME")).trimmed();
+}
+
+void PM_TAB::selectionChanged() {
+    OpenButton()->setEnabled(!SELECTEDITEM().isEmpty());
+}
+
+void PM_TAB::showFailure(const QString& caption, const QString& text) {
+    MessageService::instance().warning(caption, text, QMessageBox::Ok, QMessageBox::NoButton, this);
+}
+
+void PM_TAB::PB_BEARBEITEN() {
+    QString fileName;
+    if (!startFile_.isEmpty()) {
+        fileName = startFile_.trimmed();
+        startFile_.clear();
+    } else {
+        fileName = SELECTEDITEM();
+    }
+    if (fileName.isEmpty()) {
+        return;
+    }
+    const QString path = existingEntry(folder(), fileName);
+    if (path.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+        showFailure(
+            QStringLiteral("Datei öffnen"),
+            QStringLiteral("Die Datei\r\n%1\r\nkann nicht geöffnet werden.").arg(folder() + fileName));
+    }
+}
+
+void PM_TAB::PB_NEU() {
+    // The program of the first listed file, else that of the chosen type.
+    QString reference;
+    for (int row = 0; row < LV_DATEIEN->ItemCount() && reference.isEmpty(); ++row) {
+        const QString entry =
+            existingEntry(folder(), LV_DATEIEN->ItemText(row, QStringLiteral("NAME")).trimmed());
+        if (QFileInfo(entry).isFile()) {
+            reference = entry;
+        }
+    }
+    if (reference.isEmpty()) {
+        reference = folder() + QStringLiteral("DUMMY.") + cbTyp().mid(2, 3);
+    }
+    const auto application = tessarin::projects::defaultApplicationFor(reference);
+    if (!application) {
+        showFailure(QStringLiteral("Neue Datei"),
+                    QStringLiteral("Für den Dateityp %1 ist kein Programm zugeordnet.")
+                        .arg(QFileInfo(reference).suffix().toUpper()));
+        return;
+    }
+    const auto existing = tessarin::findExistingPath(folder().toStdString());
+    const QString startFolder = existing ? QString::fromStdString(existing->string()) : QDir::currentPath();
+    if (!tessarin::projects::startApplication(*application, startFolder)) {
+        showFailure(
+            QStringLiteral("Neue Datei"),
+            QStringLiteral("Das Programm %1 konnte nicht gestartet werden.").arg(application->program));
+    }
+}
+
+void PM_TAB::PB_LOESCHEN() {
+    const QString name = SELECTEDITEM();
+    if (name.isEmpty()) {
+        return;
+    }
+    const QString fullName = folder() + name;
+    const QString caption = QStringLiteral("Datei löschen");
+    if (MessageService::instance().question(
+            caption, QStringLiteral("Wollen Sie die Datei\r\n%1\r\nwirklich löschen?").arg(fullName),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes) {
+        return;
+    }
+    const long status = tessarin::win::deleteFile(fullName.toStdString());
+    CREATELISTVIEWITEMS();
+    if (status != tessarin::win::StatusSuccess) {
+        showFailure(caption, QStringLiteral("Die Datei\r\n%1\r\nkonnte nicht gelöscht werden.\r\n%2")
+                                 .arg(fullName, eraseFailure(status)));
+    }
+}
+
+void PM_TAB::showView(int choice) {
+    setRBG_ANSICHT(QString::number(choice));
+    MODIFYVIEW();
+}
+
+void PM_TAB::MODIFYVIEW() {
+    static const MyListView::View views[] = {MyListView::LargeIconView, MyListView::SmallIconView,
+                                             MyListView::ListView, MyListView::ReportView};
+    const int choice = RBG_ANSICHT().toInt();
+    if (choice >= 1 && choice <= 4) {
+        LV_DATEIEN->ViewAs(views[choice - 1]);
+    }
+}
+
+void PM_TAB::BUTTONCLICK(QObject* control) {
+    const QStringList& buttons = FileListSettings::viewButtons();
+    const qsizetype choice = buttons.indexOf(control->objectName());
+    if (choice >= 0) {
+        showView(static_cast<int>(choice) + 1);
+        FileListSettings(name_).setView(buttons.at(choice));
+    }
+    MyDataWindow::BUTTONCLICK(control);
+}
+
+void PM_TAB::SHOW() {
+    const FileListSettings settings(name_);
+    const qsizetype view = FileListSettings::viewButtons().indexOf(settings.view());
+    if (view >= 0) {
+        showView(static_cast<int>(view) + 1);
+    }
+    setTYP(settings.fileType());
+}
+
+void PM_TAB::showEvent(QShowEvent* event) {
+    MyDataWindow::showEvent(event);
+    SHOW();
+    CREATELISTVIEWITEMS();
+}
+
+void PM_TAB::fileTypeChosen() {
+    typ_ = cbTyp();
+    FileListSettings(name_).setFileType(typ_);
+    CREATELISTVIEWITEMS();
+}
