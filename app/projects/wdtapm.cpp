@@ -77,7 +77,7 @@ bool WDTAPM::INIT(const QString& projectName, const QString& pageName, const QSt
         return false;
     }
     TAB_PROJEKTE->SetImageList(tessarin::projects::projectImageList());
-    TAB_PROJEKTE->setTabToolTip(0, tessarin::projects::infoPageTip);
+    TAB_PROJEKTE->ADDTIPTEXT(tessarin::projects::infoPageName, tessarin::projects::infoPageTip);
     buildPages();
     selectPage(pageName, fileName);
     registeredName_ = projects_->FieldGetTrim("NAME").toString();
@@ -112,7 +112,7 @@ void WDTAPM::buildPages() {
             page = drawingsPagePlaceholder(this);
         }
         TAB_PROJEKTE->APPENDTAB(spec.pageName, spec.caption, page, imageListIndex(spec.tabImage));
-        TAB_PROJEKTE->setTabToolTip(TAB_PROJEKTE->indexOf(page), spec.tip);
+        TAB_PROJEKTE->ADDTIPTEXT(spec.pageName, spec.tip);
     }
 }
 
