@@ -84,7 +84,13 @@ QStringList commandWords(const QString& exec) {
     bool quoted = false;
     for (qsizetype i = 0; i < exec.size(); ++i) {
         const QChar c = exec.at(i);
-        if (quoted) {
+        if (c == u'%' && i + 1 < exec.size()) {
+            const QChar code = exec.at(++i);
+            if (code == u'%') {
+                word += u'%';
+                inWord = true;
+            }
+        } else if (quoted) {
             if (c == u'"') {
                 quoted = false;
             } else if (c == u'\\' && i + 1 < exec.size()) {
@@ -101,12 +107,6 @@ QStringList commandWords(const QString& exec) {
             }
             word.clear();
             inWord = false;
-        } else if (c == u'%' && i + 1 < exec.size()) {
-            const QChar code = exec.at(++i);
-            if (code == u'%') {
-                word += u'%';
-            }
-            inWord = inWord || code == u'%';
         } else {
             word += c;
             inWord = true;

@@ -1,0 +1,195 @@
+// The information page over a real project table: which change enables
+// which save button, choosing folders, the warning question of "S&peichern",
+// the description saved alone, names that are refused and a refused lock.
+#include "project_test_support.h"
+#include "projects/tab_info.h"
+
+namespace tessarin::projects::testing {
+namespace {
+
+class InformationPageTest : public ProjectTest {
+protected:
+    void SetUp() override {
+        ProjectTest::SetUp();
+        other_ = addProject(QStringLiteral("Süd"));
+        recno_ = addProject(QStringLiteral("Nord"), QStringLiteral("alt"));
+        projects_ = std::make_unique<PM_DB>();
+        ASSERT_TRUE(projects_->GoTo(recno_));
+        page_ = std::make_unique<TAB_INFO>(nullptr, 0, projects_.get());
+        page_->show();
+    }
+    void TearDown() override {
+        page_.reset();
+        projects_.reset();
+        ProjectTest::TearDown();
+    }
+    void typeName(const QString& name) {
+        page_->NameEdit()->setText(name);
+        emit page_->NameEdit()->textEdited(name);
+    }
+    QString chooseDrawingsFolder(const QString& chosen) {
+        messages_->queueChoice(chosen);
+        page_->PBSUCHEZ_PFAD();
+        return projects_->FieldGetTrim("Z_PFAD").toString();
+    }
+    QString stored(const QString& field) const { return storedField(recno_, field); }
+
+    long other_ = 0;
+    long recno_ = 0;
+    std::unique_ptr<PM_DB> projects_;
+    std::unique_ptr<TAB_INFO> page_;
+};
+
+TEST_F(InformationPageTest, EachGroupEnablesItsOwnSaveButton) {
+    EXPECT_FALSE(page_->SaveButton()->isEnabled());
+    EXPECT_FALSE(page_->SaveInfoButton()->isEnabled());
+    EXPECT_EQ(page_->NameEdit()->text(), QStringLiteral("Nord"));
+    EXPECT_EQ(page_->InfoEdit()->toPlainText(), QStringLiteral("alt"));
+
+    page_->InfoEdit()->setPlainText(QStringLiteral("neu"));
+    EXPECT_TRUE(page_->SaveInfoButton()->isEnabled());
+    EXPECT_FALSE(page_->SaveButton()->isEnabled());
+
+    page_->SaveInfoButton()->setEnabled(false);
+    typeName(QStringLiteral("Nordost"));
+    EXPECT_TRUE(page_->SaveButton()->isEnabled());
+    EXPECT_FALSE(page_->SaveInfoButton()->isEnabled());
+}
+
+TEST_F(InformationPageTest, AChosenFolderEndsWithASeparator) {
+    const QString plan = path(QStringLiteral("Plan"));
+    QDir().mkpath(plan);
+    const struct {
+        QString chosen;
+        QString field;
+    } cases[] = {
+        {plan, plan + u'/'},
+        {plan + u'/', plan + u'/'},
+        {QStringLiteral("/"), QStringLiteral("/")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        EXPECT_EQ(chooseDrawingsFolder(c.chosen), c.field);
+        EXPECT_EQ(page_->FolderEdit(QStringLiteral("Z_PFAD"))->text(), c.field);
+    }
+    EXPECT_EQ(messages_->choosers().first().caption, QStringLiteral("Bitte Verzeichnis wählen"));
+    EXPECT_TRUE(page_->SaveButton()->isEnabled());
+    EXPECT_EQ(stored(QStringLiteral("Z_PFAD")),
+              projectFolder(QStringLiteral("Nord"), QStringLiteral("Z_PFAD")))
+        << "nothing is written before a save";
+
+    // A cancelled choice changes nothing.
+    page_->SaveButton()->setEnabled(false);
+    page_->PBSUCHER_PFAD();
+    EXPECT_FALSE(page_->SaveButton()->isEnabled());
+    EXPECT_EQ(projects_->FieldGetTrim("R_PFAD").toString(),
+              projectFolder(QStringLiteral("Nord"), QStringLiteral("R_PFAD")));
+}
+
+TEST_F(InformationPageTest, NoToTheWarningRestoresNameAndFoldersButKeepsTheDescription) {
+    const QString original = projectFolder(QStringLiteral("Nord"), QStringLiteral("Z_PFAD"));
+    chooseDrawingsFolder(QStringLiteral("/"));
+    typeName(QStringLiteral("Nordost"));
+    page_->InfoEdit()->setPlainText(QStringLiteral("neu"));
+    messages_->queueAnswer(QMessageBox::No);
+    page_->PB_CHANGE();
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().first().kind, gui::BoxKind::Question);
+    EXPECT_EQ(messages_->boxes().first().caption, QStringLiteral("Projektänderungen"));
+    EXPECT_TRUE(messages_->boxes().first().text.endsWith(
+        QStringLiteral("werden!\r\nWollen Sie die Änderungen trotzdem speichern?")));
+    EXPECT_EQ(page_->FolderEdit(QStringLiteral("Z_PFAD"))->text(), original);
+    EXPECT_EQ(page_->NameEdit()->text(), QStringLiteral("Nord"));
+    EXPECT_EQ(page_->InfoEdit()->toPlainText(), QStringLiteral("neu"));
+    EXPECT_FALSE(page_->SaveButton()->isEnabled());
+    EXPECT_TRUE(page_->SaveInfoButton()->isEnabled());
+    EXPECT_EQ(stored(QStringLiteral("INFO")), QStringLiteral("alt"));
+}
+
+TEST_F(InformationPageTest, YesSavesNameAndFoldersOnly) {
+    chooseDrawingsFolder(QStringLiteral("/"));
+    typeName(QStringLiteral("Nordost"));
+    page_->InfoEdit()->setPlainText(QStringLiteral("neu"));
+    messages_->queueAnswer(QMessageBox::Yes);
+    messages_->queueAnswer(QMessageBox::No);
+    page_->PB_CHANGE();
+    ASSERT_EQ(messages_->boxes().size(), 2);
+    EXPECT_TRUE(
+        messages_->boxes().last().text.endsWith(QStringLiteral("Soll ich das Projekt jetzt schliessen?")));
+    EXPECT_EQ(stored(QStringLiteral("Z_PFAD")), QStringLiteral("/"));
+    EXPECT_EQ(stored(QStringLiteral("NAME")), QStringLiteral("Nordost"));
+    EXPECT_EQ(stored(QStringLiteral("INFO")), QStringLiteral("alt"));
+    EXPECT_FALSE(page_->SaveButton()->isEnabled());
+    EXPECT_EQ(page_->InfoEdit()->toPlainText(), QStringLiteral("neu"));
+}
+
+TEST_F(InformationPageTest, TheDescriptionIsSavedWithoutAPendingFolderChange) {
+    chooseDrawingsFolder(QStringLiteral("/"));
+    page_->InfoEdit()->setPlainText(QStringLiteral("neu"));
+    page_->PB_CHANGEINFO();
+    EXPECT_TRUE(messages_->boxes().isEmpty());
+    EXPECT_EQ(stored(QStringLiteral("INFO")), QStringLiteral("neu"));
+    EXPECT_EQ(stored(QStringLiteral("Z_PFAD")),
+              projectFolder(QStringLiteral("Nord"), QStringLiteral("Z_PFAD")));
+    EXPECT_FALSE(page_->SaveInfoButton()->isEnabled());
+    // The folder change stays on the page for "S&peichern".
+    EXPECT_TRUE(page_->SaveButton()->isEnabled());
+    EXPECT_EQ(page_->FolderEdit(QStringLiteral("Z_PFAD"))->text(), QStringLiteral("/"));
+}
+
+TEST_F(InformationPageTest, ANameThatIsBlankOrAnotherProjectsIsRefused) {
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"  ", "Bitte geben Sie einen Projektnamen ein!"},
+        {"süd ", "Ein Projekt mit dem Namen Süd gibt es bereits!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_->clear();
+        typeName(QString::fromUtf8(c.name));
+        messages_->queueAnswer(QMessageBox::Yes);
+        page_->PB_CHANGE();
+        ASSERT_EQ(messages_->boxes().size(), 2);
+        EXPECT_EQ(messages_->boxes().last().kind, gui::BoxKind::Warning);
+        EXPECT_EQ(messages_->boxes().last().text, QString::fromUtf8(c.text));
+        EXPECT_EQ(stored(QStringLiteral("NAME")), QStringLiteral("Nord"));
+        EXPECT_EQ(page_->NameEdit()->text(), QString::fromUtf8(c.name));
+        EXPECT_TRUE(page_->SaveButton()->isEnabled());
+    }
+    // The project's own name in another case is its own.
+    messages_->clear();
+    typeName(QStringLiteral("NORD"));
+    messages_->queueAnswer(QMessageBox::Yes);
+    messages_->queueAnswer(QMessageBox::No);
+    page_->PB_CHANGE();
+    EXPECT_EQ(stored(QStringLiteral("NAME")), QStringLiteral("NORD"));
+}
+
+TEST_F(InformationPageTest, ARefusedLockKeepsTheEditsAndTheButton) {
+    PM_DB other;
+    ASSERT_TRUE(other.RLock(recno_));
+    chooseDrawingsFolder(QStringLiteral("/"));
+    messages_->queueAnswer(QMessageBox::Yes);
+    page_->PB_CHANGE();
+    ASSERT_EQ(messages_->boxes().size(), 2);
+    EXPECT_EQ(messages_->boxes().last().text,
+              QStringLiteral("Datensatz konnte nicht gesperrt werden, Daten nicht gespeichert!"));
+    EXPECT_TRUE(page_->SaveRefused());
+    EXPECT_TRUE(page_->SaveButton()->isEnabled());
+    EXPECT_EQ(page_->FolderEdit(QStringLiteral("Z_PFAD"))->text(), QStringLiteral("/"));
+    EXPECT_EQ(stored(QStringLiteral("Z_PFAD")),
+              projectFolder(QStringLiteral("Nord"), QStringLiteral("Z_PFAD")));
+
+    ASSERT_TRUE(other.Unlock(recno_));
+    messages_->queueAnswer(QMessageBox::Yes);
+    messages_->queueAnswer(QMessageBox::No);
+    page_->PB_CHANGE();
+    EXPECT_EQ(stored(QStringLiteral("Z_PFAD")), QStringLiteral("/"));
+    EXPECT_FALSE(page_->SaveRefused());
+    EXPECT_FALSE(page_->SaveButton()->isEnabled());
+}
+
+} // namespace
+} // namespace tessarin::projects::testing
