@@ -4,6 +4,7 @@
 #include "cadlink/cad_link_state.h"
 #include "cadlink/cad_start.h"
 #include "cadlink/vkrx_ddeclient.h"
+#include "dde/projekt_dde_server.h"
 #include "gui/message_service.h"
 #include "projects/pm_tab.h"
 #include "projects/project_icons.h"
@@ -55,7 +56,9 @@ WDTAPM::WDTAPM(MYSHELLWINDOW* owner)
 }
 
 WDTAPM::~WDTAPM() {
-    // The pages and the window let go of the project table before it closes.
+    // The service, the pages and the window let go of the project table
+    // before it closes.
+    delete ddeServer_;
     infoPage_->Unlink();
     Unlink();
 }
@@ -101,7 +104,7 @@ void WDTAPM::buildPages() {
         if (spec.kind == ProjectPage::Kind::FileList) {
             auto* files = new PM_TAB(this);
             files->setTYP(spec.firstMask);
-            files->setPFAD(folderField(spec.folderField));
+            files->setPFAD(projectField(spec.folderField));
             files->setIMAGELIST(images);
             files->setICONINDEX(imageListIndex(spec.itemImage));
             files->CREATELISTVIEWCOLUMNS();
@@ -141,12 +144,12 @@ void WDTAPM::selectPage(const QString& pageName, const QString& fileName) {
 }
 
 void WDTAPM::createDdeServer() {
-    // The project's own DDE service is not part of the program yet: the
-    // window holds none, and the CAD side cannot reach the project.
+    // A child of the window, so that it never outlives the record it serves.
+    ddeServer_ = new PROJEKTDDESERVER(projectName_, *this, this);
 }
 
-QString WDTAPM::folderField(const QString& field) const {
-    return projects_->FieldGetTrim(field).toString();
+QString WDTAPM::projectField(const QString& name) const {
+    return projects_->FieldPos(name) > 0 ? projects_->FieldGetTrim(name).toString() : QString();
 }
 
 void WDTAPM::status(const QString& text) const {
@@ -236,7 +239,10 @@ void WDTAPM::CLOSE() {
 void WDTAPM::DESTROY() {
     if (opened_) {
         opened_ = false;
-        ddeServer_.reset();
+        if (ddeServer_ != nullptr) {
+            ddeServer_->DESTROY();
+            ddeServer_ = nullptr;
+        }
         if (owner_ != nullptr) {
             owner_->UNREGISTERPROJECT(this);
             owner_->setACTIVEDOCUMENTNAME(QString());

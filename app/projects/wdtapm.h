@@ -4,6 +4,8 @@
 // data, texts, tables, multimedia). It keeps the main window's records of
 // open projects and of the active project right, holds the project's own
 // DDE service, and hides the CAD program when the last project closes.
+#include "dde/project_dde_owner.h"
+#include "dde/projekt_dde_server.h"
 #include "fennick/my_data_window.h"
 #include "ui_wdtapm_px.h"
 
@@ -16,7 +18,7 @@ class PM_DB;
 class TAB_INFO;
 class VKRX_DDECLIENT;
 
-class WDTAPM : public MyDataWindow, private Ui::WDTAPM_PX {
+class WDTAPM : public MyDataWindow, public tessarin::dde::ProjectDdeOwner, private Ui::WDTAPM_PX {
     Q_OBJECT
     Q_PROPERTY(QString CZEICHNUNG READ CZEICHNUNG WRITE setCZEICHNUNG)
     Q_PROPERTY(bool LPROTOTYP READ LPROTOTYP WRITE setLPROTOTYP)
@@ -54,26 +56,27 @@ public:
     bool LDWGSTART() const { return drawingStarting_; }
     void setLDWGSTART(bool starting) { drawingStarting_ = starting; }
     QString TESTSTRING() const { return QStringLiteral("Ich bin das Projekt ") + windowTitle(); }
-    QString Z_PFAD() const { return folderField(QStringLiteral("Z_PFAD")); }
-    QString R_PFAD() const { return folderField(QStringLiteral("R_PFAD")); }
-    QString S_PFAD() const { return folderField(QStringLiteral("S_PFAD")); }
-    QString T_PFAD() const { return folderField(QStringLiteral("T_PFAD")); }
-    QString K_PFAD() const { return folderField(QStringLiteral("K_PFAD")); }
-    QString M_PFAD() const { return folderField(QStringLiteral("M_PFAD")); }
+    QString Z_PFAD() const { return projectField(QStringLiteral("Z_PFAD")); }
+    QString R_PFAD() const { return projectField(QStringLiteral("R_PFAD")); }
+    QString S_PFAD() const { return projectField(QStringLiteral("S_PFAD")); }
+    QString T_PFAD() const { return projectField(QStringLiteral("T_PFAD")); }
+    QString K_PFAD() const { return projectField(QStringLiteral("K_PFAD")); }
+    QString M_PFAD() const { return projectField(QStringLiteral("M_PFAD")); }
 
     MYTABCONTROL* Tabs() const { return TAB_PROJEKTE; }
     TAB_INFO* InfoPage() const { return infoPage_; }
     // The page of that symbol name (compared without regard to case).
     QWidget* Page(const QString& pageName) const;
     // The project's DDE service while the window holds one.
-    QObject* DdeServer() const { return ddeServer_.get(); }
+    PROJEKTDDESERVER* DdeServer() const { return ddeServer_; }
+    // The field of the window's current project record, trimmed.
+    QString projectField(const QString& name) const override;
 
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QString folderField(const QString& field) const;
     void buildPages();
     void selectPage(const QString& pageName, const QString& fileName);
     void createDdeServer();
@@ -87,7 +90,7 @@ private:
     std::unique_ptr<PM_DB> projects_;
     TAB_INFO* infoPage_ = nullptr;
     std::unique_ptr<VKRX_DDECLIENT> r14Client_;
-    std::unique_ptr<QObject> ddeServer_;
+    QPointer<PROJEKTDDESERVER> ddeServer_;
     QString projectName_;    // as passed to INIT
     QString registeredName_; // the trimmed name the main window lists the project under
     QString drawingName_;
