@@ -1,6 +1,7 @@
 // The file-list pages over real folders: what a mask lists, the view and
 // mask remembered per page name in the registry, opening, deleting after
 // asking, a list that follows the folder, and a new file's program.
+#include "fennick/menu_items.h"
 #include "fennick/registry_functions.h"
 #include "project_test_support.h"
 #include "projects/file_list_settings.h"
@@ -136,6 +137,45 @@ TEST_F(FileListTest, ViewButtonsAndTheMaskChoiceAreRememberedPerPageName) {
     other->show();
     EXPECT_EQ(other->List()->CurrentView(), MyListView::ReportView);
     EXPECT_EQ(listed(*other), QStringList{QStringLiteral("Protokoll.txt")});
+}
+
+TEST_F(FileListTest, TheContextMenuSendsItsCommandsToThePage) {
+    const auto page = makePage();
+    QMenu* menu = page->List()->ContextMenu();
+    ASSERT_NE(menu, nullptr);
+    const auto item = [menu](const QString& command) -> QAction* {
+        for (const MenuItem& entry : MenuItems(menu)) {
+            if (NameSym(entry.item) == command) {
+                return entry.item;
+            }
+        }
+        return nullptr;
+    };
+    const struct {
+        const char* command;
+        int id;
+        const char* caption;
+    } items[] = {
+        {"PB_BEARBEITEN", 16505, "&Bearbeiten"},
+        {"PB_NEU", 16507, "&Neu..."},
+        {"PB_LOESCHEN", 16509, "&Löschen..."},
+        {"VIEWICONS", 16512, "&Große Symbole"},
+        {"VIEWSMALLICONS", 16513, "&Kleine Symbole"},
+        {"VIEWLIST", 16514, "&Liste"},
+        {"VIEWDETAIL", 16515, "&Details"},
+    };
+    for (const auto& c : items) {
+        SCOPED_TRACE(c.command);
+        QAction* action = item(QString::fromLatin1(c.command));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(MenuItemId(action), c.id);
+        EXPECT_EQ(action->text(), QString::fromUtf8(c.caption));
+    }
+    item(QStringLiteral("VIEWDETAIL"))->trigger();
+    EXPECT_EQ(page->List()->CurrentView(), MyListView::ReportView);
+    highlight(*page, QStringLiteral("Bericht.DOC"));
+    item(QStringLiteral("PB_BEARBEITEN"))->trigger();
+    EXPECT_EQ(recorder_.opened.size(), 1);
 }
 
 TEST_F(FileListTest, OpeningGoesToTheDesktopAndAFailureIsShown) {

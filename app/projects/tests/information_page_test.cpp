@@ -4,6 +4,8 @@
 #include "project_test_support.h"
 #include "projects/tab_info.h"
 
+#include <QImage>
+
 namespace tessarin::projects::testing {
 namespace {
 
@@ -189,6 +191,23 @@ TEST_F(InformationPageTest, ARefusedLockKeepsTheEditsAndTheButton) {
     EXPECT_EQ(stored(QStringLiteral("Z_PFAD")), QStringLiteral("/"));
     EXPECT_FALSE(page_->SaveRefused());
     EXPECT_FALSE(page_->SaveButton()->isEnabled());
+}
+
+TEST_F(InformationPageTest, TheFolderButtonsShowTheProgramsPictureWhenThereIsOne) {
+    for (QPushButton* button : page_->FolderButtons()) {
+        EXPECT_EQ(button->text(), QStringLiteral("..."));
+        EXPECT_TRUE(button->icon().isNull());
+    }
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::darkYellow);
+    ASSERT_TRUE(picture.save(vuv() + QStringLiteral("dirsel.bmp"), "BMP"));
+    TAB_INFO page(nullptr, 0, projects_.get());
+    page.show();
+    ASSERT_EQ(page.FolderButtons().size(), 6);
+    for (QPushButton* button : page.FolderButtons()) {
+        EXPECT_TRUE(button->text().isEmpty());
+        EXPECT_FALSE(button->icon().isNull());
+    }
 }
 
 } // namespace
