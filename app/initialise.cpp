@@ -1,6 +1,7 @@
 #include "initialise.h"
 
 #include "catalogue/table_classes.h"
+#include "editor/editor_classes.h"
 #include "gui/german_translations.h"
 #include "projects/project_window_maker.h"
 #include "tables/table_upgrade.h"
@@ -16,6 +17,7 @@ void initialise(QCoreApplication& application) {
     // makes sure the program links and loads it.
     catalogue::registerTableClasses();
     projects::installProjectWindowMaker();
+    editor::registerEditorClasses();
 }
 
 } // namespace tessarin

@@ -73,4 +73,18 @@ void markStartProfile(const QString& name) {
                                   win::RegistryValue::string(name));
 }
 
+QString registrySupportPath() {
+    win::RegistryStore store;
+    win::RegistryValue profile;
+    if (store.queryValue(win::RootCurrentUser, profilesKey(), QString(), profile) != 0 ||
+        profile.text.isEmpty())
+        return {};
+    win::RegistryValue path;
+    if (store.queryValue(win::RootCurrentUser,
+                         profilesKey() + QLatin1Char('\\') + profile.text + QStringLiteral("\\General"),
+                         QStringLiteral("ACAD"), path) != 0)
+        return {};
+    return path.text;
+}
+
 } // namespace tessarin::cadlink

@@ -23,6 +23,11 @@ bool isCadProfile(const QString& name);
 // default value.
 void markStartProfile(const QString& name);
 
+// The support path the CAD program's start profile keeps in the registry
+// (its "General" key, value "ACAD"); "" when there is none. What the CAD
+// program would answer, without asking it.
+QString registrySupportPath();
+
 // A value of OINI; "" when OINI holds no INI object or the key is missing.
 QString iniValue(const QString& section, const QString& key);
 

@@ -76,6 +76,8 @@ public:
     Q_INVOKABLE void GESETZEBAUNVO();
     Q_INVOKABLE void GESETZEBNATSCHG();
     Q_INVOKABLE void VKRXDDEHLP();
+    // Opens a new designation editor on the current profile's catalogue.
+    Q_INVOKABLE void EXTRASOBJEKTVERWALTUNG();
     // Deletes the index files of the program folder, leaves "REORG.TXT" for
     // the next start and ends the program.
     Q_INVOKABLE void EXTRASREORGANISATION();

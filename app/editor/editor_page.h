@@ -1,0 +1,44 @@
+#pragma once
+// The base of the designation editor's tab pages: a record window over the
+// editor's catalogue server that follows the editor's notifications. Code 3
+// (the record changed or the page became current) re-reads what is not bound
+// and re-checks the controls, 9999 (the editor's periodic check) re-checks
+// them, -1 (another page changed a value this page depends on) is for pages
+// that care. Without anything to edit (NTOPO 99) every control is disabled.
+#include "editor/editor_state.h"
+#include "fennick/my_data_window.h"
+
+#include <QPointer>
+
+namespace tessarin::editor {
+
+class EditorPage : public MyDataWindow {
+    Q_OBJECT
+public:
+    static constexpr int RecordChanged = 3;
+    static constexpr int PeriodicCheck = 9999;
+    static constexpr int ValueChanged = -1;
+
+    // `owner` is the editor, which answers its catalogue server (SERVER) and
+    // its state (STATE); the page binds itself to that server.
+    EditorPage(QWidget* owner, const QString& layoutName);
+
+    bool NOTIFY(int kind, const QVariant& description = QVariant()) override;
+    // Enables the controls that apply to the current record.
+    virtual void CHKCONTROLS();
+
+protected:
+    // Binds to the owner's server, once the layout's controls exist.
+    void bindToOwner();
+    // Shows the values of the record that no control is bound to.
+    virtual void readUnboundValues() {}
+    // Another page changed a value this page depends on.
+    virtual void dependencyChanged() {}
+    EditorState* state() const;
+    QWidget* owner() const { return owner_; }
+
+private:
+    QPointer<QWidget> owner_;
+};
+
+} // namespace tessarin::editor

@@ -1,0 +1,318 @@
+#include "editor_fixture.h"
+#include "fennick/wdlg_auswahl.h"
+#include "fennick/wdlg_eingabe.h"
+
+using namespace tessarin::editor::testing;
+using tessarin::editor::DesignationTree;
+using tessarin::editor::editorPages;
+
+namespace {
+
+TEST_F(EditorTest, OpeningShowsTheCatalogueAsATreeWithTheProfileInTheCaption) {
+    makeSmallCatalogue();
+    open();
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Objektverwaltung [Standard]"));
+    EXPECT_EQ(statusBar.messages().last(), QStringLiteral("Ich habe 6 Objekte geladen!"));
+    const QModelIndex root = editor->TreeItems()->root();
+    EXPECT_EQ(root.data().toString(), QStringLiteral("Festsetzungen"));
+    EXPECT_TRUE(root.data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(itemsBelow(root), (QStringList{"01000 Art der baulichen Nutzung", "02000 Verkehrsflächen"}));
+    EXPECT_EQ(itemsBelow(editor->TreeItems()->indexOf("01100")),
+              (QStringList{"01101 Reines Wohngebiet", "01102 Allgemeines Wohngebiet"}));
+    EXPECT_EQ(editor->TreeItems()->indexOf("02001").data(DesignationTree::ImageRole).toInt(), 3);
+    EXPECT_TRUE(editor->Tree()->isExpanded(root));
+    EXPECT_EQ(current(), QStringLiteral("01000"));
+    EXPECT_FALSE(editor->codeEdit()->isEnabled());
+    EXPECT_FALSE(editor->BUSY());
+    EXPECT_FALSE(progressBar.isVisible());
+    // The first record is a chapter heading: nothing to draw, nothing to edit.
+    EXPECT_FALSE(editor->drawButton()->isEnabled());
+    EXPECT_EQ(editor->STATE()->NTOPO, 99);
+    EXPECT_FALSE(editor->saveButton()->isEnabled());
+}
+
+TEST_F(EditorTest, AnEmptyCatalogueHasOnlyTheRoot) {
+    makeCatalogue({});
+    makeProfiles({});
+    open();
+    EXPECT_EQ(editor->TreeItems()->model()->rowCount(), 1);
+    EXPECT_EQ(itemsBelow(editor->TreeItems()->root()), QStringList());
+    EXPECT_EQ(statusBar.messages().last(), QStringLiteral("Ich habe 0 Objekte geladen!"));
+}
+
+TEST_F(EditorTest, ElevenPagesWithTheTopologyPageBoundAlone) {
+    makeSmallCatalogue();
+    open();
+    MYTABCONTROL* tabs = editor->tabControl();
+    ASSERT_EQ(tabs->count(), 11);
+    const QList<MyDataWindow*> pages = editor->Pages()->ATABS();
+    for (int i = 0; i < 11; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(tabs->tabText(i), editorPages().at(i).caption);
+        EXPECT_EQ(tabs->tabToolTip(i), editorPages().at(i).tip);
+        EXPECT_EQ(pages.at(i)->objectName(), editorPages().at(i).className);
+        EXPECT_EQ(pages.at(i)->Server() != nullptr, i == 0);
+    }
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(editor->Pages()->currentNumber(), 1);
+}
+
+TEST_F(EditorTest, ChangingTheTabBindsTheNewPageAndUnbindsTheOld) {
+    makeSmallCatalogue();
+    open();
+    const QList<MyDataWindow*> pages = editor->Pages()->ATABS();
+    editor->tabControl()->setCurrentIndex(4);
+    EXPECT_EQ(editor->Pages()->currentNumber(), 5);
+    EXPECT_EQ(pages.at(0)->Server(), nullptr);
+    EXPECT_EQ(pages.at(4)->Server(), editor->SERVER());
+    // A page with nothing to edit shows red; a designation turns it green.
+    editor->CHKPBSAVE();
+    EXPECT_TRUE(pages.at(4)->ALLCONTROLSDISABLED());
+    editor->selectCode("01101");
+    editor->CHKPBSAVE();
+    EXPECT_FALSE(pages.at(4)->ALLCONTROLSDISABLED());
+    EXPECT_FALSE(pages.at(9)->ALLCONTROLSDISABLED());
+}
+
+TEST_F(EditorTest, TheTreeSelectionMovesTheRecordAndDerivesTheState) {
+    makeSmallCatalogue();
+    open();
+    editor->selectCode("01101");
+    EXPECT_EQ(current(), QStringLiteral("01101"));
+    EXPECT_EQ(editor->codeEdit()->text(), QStringLiteral("01101"));
+    EXPECT_EQ(editor->nameEdit()->text(), QStringLiteral("Reines Wohngebiet"));
+    EXPECT_EQ(editor->STATE()->NTOPO, 1);
+    EXPECT_TRUE(editor->STATE()->LSWSCHRAFF && editor->STATE()->LFARBRS);
+    EXPECT_TRUE(editor->drawButton()->isEnabled());
+
+    // A group heading has no topology: it cannot be drawn.
+    editor->selectCode("01100");
+    EXPECT_EQ(editor->STATE()->NTOPO, 0);
+    EXPECT_FALSE(editor->drawButton()->isEnabled());
+
+    // The root has no record.
+    editor->Tree()->setCurrentIndex(editor->TreeItems()->root());
+    EXPECT_TRUE(editor->SERVER()->Eof());
+    EXPECT_EQ(editor->STATE()->NTOPO, 99);
+}
+
+TEST_F(EditorTest, NavigationWrapsAtBothEnds) {
+    makeSmallCatalogue();
+    open();
+    editor->selectCode("02001");
+    editor->PBVOR();
+    EXPECT_EQ(current(), QStringLiteral("01000"));
+    EXPECT_EQ(selectedItem(), QStringLiteral("01000"));
+    editor->PBZURUECK();
+    EXPECT_EQ(current(), QStringLiteral("02001"));
+    EXPECT_EQ(selectedItem(), QStringLiteral("02001"));
+    editor->PBZURUECK();
+    EXPECT_EQ(current(), QStringLiteral("02000"));
+}
+
+TEST_F(EditorTest, ASearchWithoutAChoiceStaysOnTheRecord) {
+    makeSmallCatalogue();
+    open();
+    editor->selectCode("01102");
+    answerNextDialog<wdlgAuswahl>([](wdlgAuswahl& dialog) { dialog.PBABBRECHEN(); });
+    editor->PBSUCHEN();
+    EXPECT_EQ(current(), QStringLiteral("01102"));
+
+    answerNextDialog<wdlgAuswahl>([](wdlgAuswahl& dialog) {
+        dialog.RecordTable()->selectRow(5);
+        dialog.PBOK();
+    });
+    editor->PBSUCHENAME();
+    EXPECT_EQ(selectedItem(), current());
+    EXPECT_NE(current(), QStringLiteral("01102"));
+}
+
+// What the save question does with a changed name when the user moves on.
+TEST_F(EditorTest, TheSaveQuestionBeforeAMove) {
+    struct Case {
+        const char* name;
+        QMessageBox::StandardButton answer;
+        const char* recordAfter;
+        const char* savedName;
+        bool editsOnScreen;
+    };
+    for (const Case& c : {Case{"Ja", QMessageBox::Yes, "01102", "Geändert", false},
+                          Case{"Nein", QMessageBox::No, "01102", "Reines Wohngebiet", false},
+                          Case{"Abbrechen", QMessageBox::Cancel, "01101", "Reines Wohngebiet", true}}) {
+        SCOPED_TRACE(c.name);
+        erase(QStringLiteral("DODIRID.DBF"));
+        erase(QStringLiteral("DODIRID.CDX"));
+        makeSmallCatalogue();
+        open();
+        editor->selectCode("01101");
+        type(editor->nameEdit(), QStringLiteral("Geändert"));
+        messages->queueAnswer(c.answer);
+        editor->selectCode("01102");
+        EXPECT_EQ(current(), QString::fromLatin1(c.recordAfter));
+        EXPECT_EQ(selectedItem(), QString::fromLatin1(c.recordAfter));
+        EXPECT_EQ(boxesWith("Objektverwaltung").size(), 1);
+        EXPECT_EQ(editor->nameEdit()->text() == QStringLiteral("Geändert"), c.editsOnScreen);
+        EXPECT_EQ(editor->Changed(), c.editsOnScreen);
+        dbObjVerw table;
+        ASSERT_TRUE(table.Seek(QStringLiteral("01101")));
+        EXPECT_EQ(table.FieldGetTrim("TYPUS").toString(), QString::fromUtf8(c.savedName));
+        EXPECT_EQ(table.FieldGet("USERMOD").toBool(), c.answer == QMessageBox::Yes);
+        table.Close();
+        editor.reset();
+        messages->clear();
+    }
+}
+
+TEST_F(EditorTest, ARefusedLockKeepsTheEditsAndSaysWhy) {
+    makeSmallCatalogue();
+    open();
+    editor->selectCode("01101");
+    dbObjVerw other;
+    ASSERT_TRUE(other.Seek(QStringLiteral("01101")));
+    ASSERT_TRUE(other.RLock(other.RecNo()));
+
+    type(editor->nameEdit(), QStringLiteral("Geändert"));
+    messages->queueAnswer(QMessageBox::Yes);
+    editor->selectCode("01102");
+    EXPECT_EQ(current(), QStringLiteral("01101"));
+    ASSERT_EQ(boxesWith("Änderungen speichern").size(), 1);
+    EXPECT_EQ(boxesWith("Änderungen speichern").first().text,
+              QStringLiteral("Datensatz konnte nicht gesperrt werden, Daten nicht gespeichert!"));
+    EXPECT_EQ(editor->nameEdit()->text(), QStringLiteral("Geändert"));
+
+    // Neither "Übernehmen" overwrites the other's record.
+    editor->PBSAVE();
+    EXPECT_EQ(boxesWith("Änderungen speichern").size(), 2);
+    EXPECT_TRUE(editor->Changed());
+    EXPECT_TRUE(dde.calls.isEmpty());
+    other.Refresh();
+    EXPECT_EQ(other.FieldGetTrim("TYPUS").toString(), QStringLiteral("Reines Wohngebiet"));
+
+    // Once the other lets go, the same edits are saved.
+    other.Unlock();
+    editor->PBSAVE();
+    EXPECT_FALSE(editor->Changed());
+    other.Refresh();
+    EXPECT_EQ(other.FieldGetTrim("TYPUS").toString(), QStringLiteral("Geändert"));
+    other.Close();
+}
+
+TEST_F(EditorTest, SavingTellsTheDdeServerAndRebuildsTheTreeForANewName) {
+    makeSmallCatalogue();
+    open();
+    editor->selectCode("01101");
+    // A field of a page only.
+    editor->SERVER()->FieldPut("RECHT", QStringLiteral("§ 9 BauGB"));
+    editor->CHKPBSAVE();
+    EXPECT_TRUE(editor->saveButton()->isEnabled());
+    editor->PBSAVE();
+    EXPECT_EQ(dde.calls, QStringList{"NOTIFY 10"});
+    EXPECT_FALSE(editor->saveButton()->isEnabled());
+    EXPECT_TRUE(editor->SERVER()->FieldGet("USERMOD").toBool());
+
+    // The name: the tree is built again and shows it, selected.
+    dde.calls.clear();
+    type(editor->nameEdit(), QStringLiteral("WR"));
+    editor->PBSAVE();
+    EXPECT_EQ(dde.calls, (QStringList{"NOTIFY 10", "UPDATESERVER"}));
+    EXPECT_EQ(editor->TreeItems()->indexOf("01101").data().toString(), QStringLiteral("01101 WR"));
+    EXPECT_EQ(selectedItem(), QStringLiteral("01101"));
+    EXPECT_EQ(current(), QStringLiteral("01101"));
+    EXPECT_EQ(editor->STATE()->NTOPO, 1);
+    EXPECT_EQ(editor->Pages()->currentPage()->Server(), editor->SERVER());
+}
+
+// The code asked for by "Neu...": five digits that no record has.
+TEST_F(EditorTest, NewRecordCodes) {
+    makeSmallCatalogue();
+    struct Case {
+        const char* entered;
+        const char* warning; // "" when the record is created
+    };
+    const char* invalid = "Sie müssen eine gültige Schlüsselnummer eingeben";
+    const char* taken = "Ein Objekt mit dieser Schlüsselnummer ist bereits vorhanden!";
+    open();
+    long records = editor->SERVER()->RECCOUNT();
+    for (const Case& c : {Case{"", invalid}, Case{"1234", invalid}, Case{"12a45", invalid},
+                          Case{"01101", taken}, Case{" 03001 ", ""}}) {
+        SCOPED_TRACE(c.entered);
+        messages->clear();
+        answerNextDialog<wdlgEingabe>([&c](wdlgEingabe& dialog) {
+            dialog.Entry()->setText(QString::fromLatin1(c.entered));
+            dialog.PBOK();
+        });
+        editor->PBNEU();
+        const auto boxes = boxesWith("Neues Kardune Tessarin - Objekt");
+        if (*c.warning) {
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_EQ(boxes.first().text, QString::fromUtf8(c.warning));
+            EXPECT_EQ(editor->SERVER()->RECCOUNT(), records);
+        } else {
+            EXPECT_TRUE(boxes.isEmpty());
+            EXPECT_EQ(editor->SERVER()->RECCOUNT(), ++records);
+            EXPECT_EQ(current(), QStringLiteral("03001"));
+            EXPECT_EQ(editor->SERVER()->FieldGetTrim("L_S_NAM").toString(), QStringLiteral("bs-"));
+            EXPECT_FALSE(editor->SERVER()->FieldGet("USERMOD").toBool());
+        }
+        // The topology page is on top afterwards.
+        EXPECT_EQ(editor->Pages()->currentNumber(), 1);
+        EXPECT_EQ(editor->Pages()->ATABS().first()->Server(), editor->SERVER());
+    }
+    // An existing code leaves the editor on that record.
+    messages->clear();
+    answerNextDialog<wdlgEingabe>([](wdlgEingabe& dialog) {
+        dialog.Entry()->setText(QStringLiteral("01102"));
+        dialog.PBOK();
+    });
+    editor->PBNEU();
+    EXPECT_EQ(current(), QStringLiteral("01102"));
+    // The new record shows in the tree after the next save.
+    EXPECT_FALSE(editor->TreeItems()->indexOf("03001").isValid());
+}
+
+TEST_F(EditorTest, ACopyTakesEverythingButTheCodeAndADeletedRecordIsReused) {
+    makeSmallCatalogue();
+    open();
+    editor->selectCode("01101");
+    editor->SERVER()->FieldPut("USERMOD", true);
+    editor->SERVER()->SaveRecord();
+    answerNextDialog<wdlgEingabe>([](wdlgEingabe& dialog) {
+        dialog.Entry()->setText(QStringLiteral("01103"));
+        dialog.PBOK();
+    });
+    editor->PBCOPY();
+    EXPECT_EQ(current(), QStringLiteral("01103"));
+    EXPECT_EQ(editor->SERVER()->FieldGetTrim("TYPUS").toString(), QStringLiteral("Reines Wohngebiet"));
+    EXPECT_EQ(editor->SERVER()->FieldGetTrim("MODE").toString(), QStringLiteral("HA_RS"));
+    EXPECT_TRUE(editor->SERVER()->FieldGet("USERMOD").toBool());
+    const long copied = editor->SERVER()->RecNo();
+
+    // Deleting it blanks the record; the next new record takes it back.
+    messages->queueAnswer(QMessageBox::Yes);
+    editor->PBLOESCHEN();
+    EXPECT_EQ(dde.calls, QStringList{"UPDATESERVER"});
+    EXPECT_FALSE(editor->TreeItems()->indexOf("01103").isValid());
+    const long records = editor->SERVER()->RECCOUNT();
+    answerNextDialog<wdlgEingabe>([](wdlgEingabe& dialog) {
+        dialog.Entry()->setText(QStringLiteral("05000"));
+        dialog.PBOK();
+    });
+    editor->PBNEU();
+    EXPECT_EQ(editor->SERVER()->RECCOUNT(), records);
+    EXPECT_EQ(editor->SERVER()->RecNo(), copied);
+    // Made without a copy: the defaults.
+    EXPECT_EQ(editor->SERVER()->FieldGetTrim("TYPUS").toString(), QString());
+    EXPECT_EQ(editor->SERVER()->FieldGetTrim("HPSCALE").toString(), QStringLiteral("1.0"));
+}
+
+TEST_F(EditorTest, NothingClosesTheEditorWhileItRebuildsItsTree) {
+    makeSmallCatalogue();
+    open();
+    editor->show();
+    QTimer::singleShot(0, editor.get(), [this] { editor->close(); });
+    editor->INITDATA();
+    EXPECT_FALSE(editor->isHidden());
+    EXPECT_TRUE(editor->close());
+}
+
+} // namespace

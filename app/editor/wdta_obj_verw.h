@@ -1,0 +1,120 @@
+#pragma once
+// The designation editor: the current object profile's catalogue as a tree
+// of chapters, groups and designations beside the current record's code,
+// name and eleven tab pages, with the record commands below. Only the page
+// on top is bound to the catalogue server; every move asks first whether the
+// record's changes are to be saved. A one-second timer keeps the save button
+// and the tab images current.
+#include "catalogue/db_obj_verw.h"
+#include "editor/designation_tree.h"
+#include "editor/editor_state.h"
+#include "editor/editor_tab_pages.h"
+#include "fennick/my_data_window.h"
+#include "ui_wdta_obj_verw.h"
+
+#include <QBasicTimer>
+#include <QPointer>
+#include <QVariantList>
+
+class WDTAOBJVERW : public MyDataWindow, private Ui::WDTAOBJVERW_PX {
+    Q_OBJECT
+    Q_PROPERTY(dbGeneralDBServer* SERVER READ SERVER)
+    Q_PROPERTY(tessarin::editor::EditorState* STATE READ STATE)
+    Q_PROPERTY(QStringList SUPPORTPATH READ SUPPORTPATH)
+    Q_PROPERTY(QStringList LINETYPES READ LINETYPES)
+    Q_PROPERTY(bool BUSY READ BUSY)
+
+public:
+    // Builds the window over the current profile's catalogue and fills it;
+    // `owner` is the main window (its status bar, progress bar and DDE server).
+    Q_INVOKABLE explicit WDTAOBJVERW(QWidget* owner = nullptr);
+    ~WDTAOBJVERW() override;
+
+    dbObjVerw* SERVER() const { return server_; }
+    tessarin::editor::EditorState* STATE() const { return state_; }
+    QStringList SUPPORTPATH() const { return supportPath_; }
+    QStringList LINETYPES() const { return lineTypes_; }
+    bool BUSY() const { return busy_; }
+    bool Changed() const { return changed_; }
+    QTreeView* Tree() const { return TVFESTSETZ; }
+    tessarin::editor::DesignationTree* TreeItems() const { return tree_; }
+    tessarin::editor::EditorTabPages* Pages() const { return pages_; }
+    // The buttons whose names are also the names of their commands.
+    QPushButton* saveButton() const { return Ui::WDTAOBJVERW_PX::PBSAVE; }
+    QPushButton* drawButton() const { return Ui::WDTAOBJVERW_PX::PBDRAW; }
+    QLineEdit* nameEdit() const { return TYPUS; }
+    QLineEdit* codeEdit() const { return CODE_NR; }
+    MYTABCONTROL* tabControl() const { return TABOBJVERW; }
+
+    // Rebuilds the tree from the server; no user input runs meanwhile.
+    Q_INVOKABLE void INITDATA();
+    // The record of that code (a tree item's name) becomes current and its
+    // item selected.
+    void selectCode(const QString& code);
+
+    // The record commands.
+    // Asks whether the current record's changes are to be saved before it is
+    // left; false keeps the user on the record with the changes on screen.
+    bool SaveRecordQuestion();
+    Q_INVOKABLE void PBSAVE();
+    Q_INVOKABLE void PBNEU();
+    Q_INVOKABLE void PBCOPY();
+    Q_INVOKABLE void PBLOESCHEN();
+    Q_INVOKABLE void PBDRAW();
+    // Navigation.
+    Q_INVOKABLE void PBVOR();
+    Q_INVOKABLE void PBZURUECK();
+    Q_INVOKABLE void PBSUCHEN();
+    Q_INVOKABLE void PBSUCHENAME();
+    Q_INVOKABLE void PBABBRUCH();
+
+    // The save button and the tab images follow the record's changes.
+    Q_INVOKABLE void CHKPBSAVE();
+    Q_INVOKABLE bool QUERYCLOSE();
+
+    bool NOTIFY(int kind, const QVariant& description = QVariant()) override;
+    void EDITCHANGE(QObject* control) override;
+    void DESTROY() override;
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildPages();
+    void readCadSettings();
+    void showProfileInCaption();
+    void treeSelectionChanged(const QModelIndex& current, const QModelIndex& previous);
+    void skipAndSelect(long step);
+    void searchBy(const QStringList& columns);
+    void selectCurrentRecordInTree();
+    // Writes what the controls hold into the record buffer.
+    void flushControls();
+    // Saves the record under its lock with USERMOD set; false (after the
+    // warning) when the lock was refused: the changes stay in the buffer.
+    bool saveUnderLock();
+    bool codeIsTaken(const QString& code);
+    void createRecord(const QString& code);
+    void showTopologyPage();
+    void callDdeServer(const char* member, const QVariantList& arguments = {});
+    void setProgress(int percent);
+    void showProgress(bool visible);
+    QString currentCode() const;
+
+    QPointer<QWidget> owner_;
+    dbObjVerw* server_ = nullptr;
+    tessarin::editor::EditorState* state_ = nullptr;
+    tessarin::editor::DesignationTree* tree_ = nullptr;
+    tessarin::editor::EditorTabPages* pages_ = nullptr;
+    QStringList supportPath_;
+    QStringList lineTypes_;
+    QVariantList copyBuffer_;
+    QBasicTimer timer_;
+    bool changed_ = false;
+    bool rebuildTree_ = false;
+    bool busy_ = false;
+    bool rebuilding_ = false;
+    bool reselecting_ = false;
+    bool closed_ = false;
+    bool destroyed_ = false;
+};
