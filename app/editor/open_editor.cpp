@@ -1,4 +1,6 @@
-// The main window's command that opens the designation editor.
+// The main window's commands that open the designation editor and the
+// master catalogue's list window.
+#include "editor/wdta_festsetz.h"
 #include "editor/wdta_obj_verw.h"
 #include "shell/common_helpers.h"
 #include "shell/my_shell_window.h"
@@ -6,12 +8,28 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+namespace {
+
+// Shows `window` as a child window of the main window's frame.
+void showAsChild(QMdiArea* area, QWidget* window, const QSize& size) {
+    QMdiSubWindow* frame = area->addSubWindow(window);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->setWindowIcon(window->windowIcon());
+    frame->resize(size);
+    frame->show();
+}
+
+} // namespace
+
 void MYSHELLWINDOW::EXTRASOBJEKTVERWALTUNG() {
     tessarin::shell::RESTOREWORKPATH();
     auto* editor = new WDTAOBJVERW(this);
-    QMdiSubWindow* frame = MdiArea()->addSubWindow(editor);
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->setWindowIcon(editor->windowIcon());
-    frame->resize(editor->sizeHint().expandedTo(QSize(870, 470)));
-    frame->show();
+    showAsChild(MdiArea(), editor, editor->sizeHint().expandedTo(QSize(1100, 520)));
+}
+
+void MYSHELLWINDOW::EXTRASFESTSETZUNGEN() {
+    tessarin::shell::RESTOREWORKPATH();
+    auto* list = new WDTAFESTSETZ(this);
+    list->VIEWTABLE();
+    showAsChild(MdiArea(), list, QSize(760, 460));
 }

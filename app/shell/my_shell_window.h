@@ -78,6 +78,8 @@ public:
     Q_INVOKABLE void VKRXDDEHLP();
     // Opens a new designation editor on the current profile's catalogue.
     Q_INVOKABLE void EXTRASOBJEKTVERWALTUNG();
+    // Opens the master catalogue's list window.
+    Q_INVOKABLE void EXTRASFESTSETZUNGEN();
     // Deletes the index files of the program folder, leaves "REORG.TXT" for
     // the next start and ends the program.
     Q_INVOKABLE void EXTRASREORGANISATION();

@@ -1,0 +1,45 @@
+#include "editor/wdta_festsetz.h"
+
+#include "cadlink/cad_calls.h"
+#include "cadlink/cad_quote.h"
+#include "shell/standard_shell_window.h"
+
+#include <QCloseEvent>
+
+WDTAFESTSETZ::WDTAFESTSETZ(STANDARDSHELLWINDOW* owner)
+    : STDDATAWINDOW(owner, QStringLiteral("VKRX.DBF"), false), owner_(owner) {
+    setObjectName(QStringLiteral("WDTAFESTSETZ"));
+    setWindowTitle(QStringLiteral("Kardune Tessarin - Objekte vewalten"));
+}
+
+void WDTAFESTSETZ::DDEOBJZEIG() {
+    if (Server() == nullptr) {
+        return;
+    }
+    const QString objectId = Server()->FieldGet("OBJ_ID").toString().trimmed();
+    if (const auto quoted = tessarin::cadlink::quoteForCad(objectId)) {
+        ACADCMD(QStringLiteral("(C:OBJZEIG ") + *quoted + QStringLiteral(") "));
+    }
+}
+
+void WDTAFESTSETZ::PB_NEU() {
+    if (Server() != nullptr && SaveRecord()) {
+        Server()->Append();
+    }
+}
+
+void WDTAFESTSETZ::PB_ABBRUCH() {
+    VIEWTABLE();
+}
+
+void WDTAFESTSETZ::closeEvent(QCloseEvent* event) {
+    // The table viewer saves under the record lock, asks before it drops
+    // edits that could not be saved, and gives the table back.
+    STDDATAWINDOW::closeEvent(event);
+    if (!event->isAccepted()) {
+        return;
+    }
+    if (QObject* ddeServer = owner_ != nullptr ? owner_->property("ODDESERVER").value<QObject*>() : nullptr) {
+        QMetaObject::invokeMethod(ddeServer, "UPDATESERVER");
+    }
+}
