@@ -4,6 +4,7 @@
 #include "editor/editor_classes.h"
 #include "gui/german_translations.h"
 #include "projects/project_window_maker.h"
+#include "projects/project_classes.h"
 #include "tables/table_upgrade.h"
 
 namespace tessarin {
@@ -18,6 +19,7 @@ void initialise(QCoreApplication& application) {
     catalogue::registerTableClasses();
     projects::installProjectWindowMaker();
     editor::registerEditorClasses();
+    projects::registerProjectClasses();
 }
 
 } // namespace tessarin

@@ -14,7 +14,6 @@
 #include "shell/common_helpers.h"
 #include "shell/law_texts.h"
 #include "shell/my_shell_window.h"
-#include "shell/pending_services.h"
 #include "shell/program_start_steps.h"
 #include "shell/start_sequence.h"
 #include "shell/system_info.h"

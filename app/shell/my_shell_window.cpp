@@ -368,6 +368,67 @@ void MYSHELLWINDOW::refreshRecentProjectItems() {
     }
 }
 
+QWidget* MYSHELLWINDOW::projectChooser() const {
+    return nProjektLaden_ == 0 ? nullptr : windowOfHandle(nProjektLaden_);
+}
+
+bool MYSHELLWINDOW::focusProjectChooser() {
+    if (nProjektLaden_ == 0) {
+        return false;
+    }
+    QWidget* chooser = projectChooser();
+    if (chooser == nullptr) {
+        // The window went without giving its slot back.
+        nProjektLaden_ = 0;
+        return false;
+    }
+    chooser->raise();
+    chooser->activateWindow();
+    chooser->setFocus();
+    return true;
+}
+
+QWidget* MYSHELLWINDOW::createWindow(const QString& className) {
+    QObject* made = tessarin::gui::ClassFactory::create(className, this);
+    auto* window = qobject_cast<QWidget*>(made);
+    if (window == nullptr) {
+        delete made;
+        MessageService::instance().error(className,
+                                         QStringLiteral("Das Fenster %1 ist nicht verfügbar.").arg(className),
+                                         QMessageBox::Ok, QMessageBox::NoButton, this);
+    }
+    return window;
+}
+
+void MYSHELLWINDOW::DATEIPROJEKTEXPLORER() {
+    if (focusProjectChooser()) {
+        return;
+    }
+    if (QWidget* explorer = createWindow(QStringLiteral("PROJEKTEXPLORER"))) {
+        nProjektLaden_ = reinterpret_cast<qulonglong>(explorer);
+        explorer->show();
+    }
+}
+
+void MYSHELLWINDOW::DATEIPROJEKTOEFFNEN() {
+    if (focusProjectChooser()) {
+        return;
+    }
+    // The dialog records itself in NPROJEKTLADEN while it runs.
+    if (QWidget* dialog = createWindow(QStringLiteral("WDLGPROJEKTLADEN"))) {
+        if (!QMetaObject::invokeMethod(dialog, "Show", Qt::DirectConnection, Q_ARG(int, 0))) {
+            dialog->show();
+        }
+    }
+}
+
+void MYSHELLWINDOW::DATEIPROJEKTNEU() {
+    if (QWidget* wizard = createWindow(QStringLiteral("WDTAPROJEKTNEU"))) {
+        wizard->setWindowTitle(QStringLiteral("Kardune Tessarin Projekt-Assistent"));
+        wizard->show();
+    }
+}
+
 void MYSHELLWINDOW::ADDPROJEKT(const QString& name, QWidget* window) {
     openProjectList_.add(name, window);
 }
@@ -402,7 +463,8 @@ QObject* MYSHELLWINDOW::ACTIVEDOCUMENT() const {
     if (activeDocumentName_.isEmpty()) {
         return nullptr;
     }
-    return openProjects_->Item(tessarin::shell::projectKey(activeDocumentName_));
+    return tessarin::shell::projectDocument(
+        qobject_cast<QWidget*>(openProjects_->Item(tessarin::shell::projectKey(activeDocumentName_))));
 }
 
 void MYSHELLWINDOW::MENUCOMMAND(const QString& command) {

@@ -98,6 +98,14 @@ public:
     Q_INVOKABLE void OPENPROJECT3() { openRecentProject(3); }
     Q_INVOKABLE void OPENPROJECT4() { openRecentProject(4); }
     Q_INVOKABLE void OPENPROJECT5() { openRecentProject(5); }
+    // The project explorer, and the dialog that loads a project: while one
+    // of them is open (NPROJEKTLADEN), both commands give it the focus.
+    Q_INVOKABLE void DATEIPROJEKTEXPLORER();
+    Q_INVOKABLE void DATEIPROJEKTOEFFNEN();
+    // Opens the new-project wizard.
+    Q_INVOKABLE void DATEIPROJEKTNEU();
+    // The living window whose handle NPROJEKTLADEN holds, nullptr for none.
+    QWidget* projectChooser() const;
     Q_INVOKABLE void ADDPROJEKT(const QString& name, QWidget* window);
     Q_INVOKABLE int REMOVEPROJEKT(const QString& name);
     Q_INVOKABLE bool ISOPENPROJEKT(const QString& name) const;
@@ -121,6 +129,9 @@ private:
     void showSettingsDialog(int showState);
     void openRecentProject(int place);
     void focusProjectWindow(QWidget* window);
+    // Focuses the open explorer or project dialog; false when none is open.
+    bool focusProjectChooser();
+    QWidget* createWindow(const QString& className);
     void showOpenProjectCount();
     QString memoryText() const;
 

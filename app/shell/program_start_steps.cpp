@@ -14,7 +14,6 @@
 #include "shell/jop2000.h"
 #include "shell/main_window_geometry.h"
 #include "shell/my_shell_window.h"
-#include "shell/pending_services.h"
 #include "shell/program_cad_link.h"
 #include "shell/reorganisation.h"
 #include "shell/version_text.h"
@@ -218,7 +217,8 @@ void ProgramStartSteps::showMainWindow() {
 }
 
 void ProgramStartSteps::openProjectExplorer() {
-    pending::stubOpenProjectExplorer(mainWindow_);
+    if (mainWindow_)
+        mainWindow_->DATEIPROJEKTEXPLORER();
     qCInfo(startLog) << "main window ready";
 }
 

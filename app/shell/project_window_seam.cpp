@@ -2,6 +2,8 @@
 
 #include "gui/message_service.h"
 
+#include <QWidget>
+
 namespace tessarin::shell {
 
 namespace {
@@ -11,7 +13,35 @@ ProjectWindowMaker& installedMaker() {
     return maker;
 }
 
+ProjectDocumentMaker& installedDocumentMaker() {
+    static ProjectDocumentMaker maker;
+    return maker;
+}
+
+// The name under which a window keeps its document object.
+const QString kDocumentName = QStringLiteral("ACTIVEDOCUMENT");
+
 } // namespace
+
+void setProjectDocumentMaker(ProjectDocumentMaker maker) {
+    installedDocumentMaker() = std::move(maker);
+}
+
+QObject* projectDocument(QWidget* projectWindow) {
+    if (projectWindow == nullptr) {
+        return nullptr;
+    }
+    if (auto* document = projectWindow->findChild<QObject*>(kDocumentName, Qt::FindDirectChildrenOnly)) {
+        return document;
+    }
+    const ProjectDocumentMaker& maker = installedDocumentMaker();
+    QObject* document = maker ? maker(projectWindow) : nullptr;
+    if (document == nullptr) {
+        return projectWindow;
+    }
+    document->setObjectName(kDocumentName);
+    return document;
+}
 
 void setProjectWindowMaker(ProjectWindowMaker maker) {
     installedMaker() = std::move(maker);

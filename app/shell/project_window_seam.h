@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QObject;
 class QWidget;
 
 namespace tessarin::shell {
@@ -23,5 +24,12 @@ void setProjectWindowMaker(ProjectWindowMaker maker);
 // A new project window, or nullptr when none could be made; the user has
 // then been told why (without a maker: that there is no project window).
 QWidget* makeProjectWindow(QWidget* owner, const ProjectWindowRequest& request);
+
+// What automation clients reach as the active document: an object the
+// project manager makes once for each project window (a child of it, so
+// that it goes with the window). Without a maker the window itself answers.
+using ProjectDocumentMaker = std::function<QObject*(QWidget* projectWindow)>;
+void setProjectDocumentMaker(ProjectDocumentMaker maker);
+QObject* projectDocument(QWidget* projectWindow);
 
 } // namespace tessarin::shell

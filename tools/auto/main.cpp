@@ -2,7 +2,10 @@
 //
 // Gets the automation object of PROGID as the CAD-side module would (attach
 // to the running server, else start the command registered for it) and makes
-// one late-bound call. Arguments travel as text; the server converts them to
+// one late-bound call. A member may be reached through objects that
+// properties answer: "APPLICATIONWINDOW.ACTIVEDOCUMENT.CREATEDB" reads the
+// first two and calls the last on the object they lead to. Arguments travel
+// as text; the server converts them to
 // the types its member declares. The answer is printed as value_text.h says.
 // Exit status 0 on success, 1 when the object or the call failed (the error
 // object on standard error), 2 on a wrong call.
@@ -22,6 +25,28 @@ int usage() {
                "WERT)\n",
                stderr);
     return 2;
+}
+
+// The object that the properties before the last point of `member` lead to,
+// and in `last` the member after it.
+tessarin::ipc::AutomationResult follow(const tessarin::ipc::AutomationObject& start, const QString& member,
+                                       QString& last) {
+    QStringList steps = member.split(QLatin1Char('.'));
+    last = steps.takeLast();
+    tessarin::ipc::AutomationResult reached{QVariant::fromValue(start), {}};
+    for (const QString& step : steps) {
+        reached = reached.value.value<tessarin::ipc::AutomationObject>().get(step);
+        if (!reached.ok())
+            break;
+        if (!reached.value.canConvert<tessarin::ipc::AutomationObject>() ||
+            reached.value.value<tessarin::ipc::AutomationObject>().isNull()) {
+            reached.error = AutomationError(QStringLiteral("OLE Automation Client"),
+                                            static_cast<std::int32_t>(0x80020006),
+                                            step + QStringLiteral(" ist kein Objekt"));
+            break;
+        }
+    }
+    return reached;
 }
 
 int failure(const AutomationError& error) {
@@ -46,20 +71,25 @@ int main(int argc, char** argv) {
 
     const tessarin::ipc::RegistryClassesRoot registry;
     tessarin::ipc::AutomationClient client(registry);
-    const tessarin::ipc::AutomationObject object = client.CreateObject(args.at(0));
-    if (object.isNull())
+    const tessarin::ipc::AutomationObject application = client.CreateObject(args.at(0));
+    if (application.isNull())
         return failure(client.lastError());
+    QString member;
+    const tessarin::ipc::AutomationResult reached = follow(application, args.at(2), member);
+    if (!reached.ok())
+        return failure(reached.error);
+    const auto object = reached.value.value<tessarin::ipc::AutomationObject>();
 
     tessarin::ipc::AutomationResult result;
     if (verb == QLatin1String("call")) {
         QVariantList arguments;
         for (const QString& argument : args.mid(3))
             arguments << argument;
-        result = object.invoke(args.at(2), arguments);
+        result = object.invoke(member, arguments);
     } else if (verb == QLatin1String("get")) {
-        result = object.get(args.at(2));
+        result = object.get(member);
     } else {
-        result = object.put(args.at(2), args.at(3));
+        result = object.put(member, args.at(3));
     }
     if (!result.ok())
         return failure(result.error);

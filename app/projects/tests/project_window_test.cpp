@@ -60,7 +60,8 @@ TEST_F(ProjectWindowTest, OpeningOpensTheStartFileBeforeTheProjectIsServedAndReg
     EXPECT_FALSE(window->LDWGSTART());
     EXPECT_EQ(mainWindow().AKTIVESPROJEKT(), QStringLiteral("Nordstadt"));
     EXPECT_EQ(mainWindow().ACTIVEDOCUMENTNAME(), QStringLiteral("NORDSTADT"));
-    EXPECT_EQ(mainWindow().ACTIVEDOCUMENT(), window);
+    // Automation clients reach the object that answers for the window.
+    EXPECT_EQ(mainWindow().ACTIVEDOCUMENT()->parent(), window);
     EXPECT_TRUE(mainWindow().ISOPENPROJEKT(QStringLiteral("nordstadt")));
     EXPECT_EQ(logLines(), (QStringList{QStringLiteral("Öffnen von NORDSTADT"),
                                        QStringLiteral("NORDSTADT erfolgreich geöffnet")}));
@@ -157,7 +158,7 @@ TEST_F(ProjectWindowTest, ActivatingAWindowMakesItsProjectTheActiveOne) {
     EXPECT_EQ(mainWindow().ACTIVEDOCUMENTNAME(), QStringLiteral("ERSTER PLAN"));
     EXPECT_EQ(mainWindow().StatusBar()->controlText(),
               QStringLiteral("Ich setze die Werte für: ERSTER PLAN"));
-    EXPECT_EQ(mainWindow().ACTIVEDOCUMENT(), first);
+    EXPECT_EQ(mainWindow().ACTIVEDOCUMENT()->parent(), first);
 
     // Activating the active window again changes nothing.
     mainWindow().StatusBar()->showMessage(QString());

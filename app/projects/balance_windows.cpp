@@ -1,0 +1,35 @@
+#include "projects/balance_windows.h"
+
+namespace tessarin::projects {
+
+namespace {
+
+BalanceWindowMaker& balanceWindowMaker() {
+    static BalanceWindowMaker maker;
+    return maker;
+}
+
+ObjectExplorerMaker& objectExplorerMaker() {
+    static ObjectExplorerMaker maker;
+    return maker;
+}
+
+} // namespace
+
+void setBalanceWindowMaker(BalanceWindowMaker maker) {
+    balanceWindowMaker() = std::move(maker);
+}
+
+void setObjectExplorerMaker(ObjectExplorerMaker maker) {
+    objectExplorerMaker() = std::move(maker);
+}
+
+QWidget* makeBalanceWindow(QObject* owner, const QString& areaTableFile) {
+    return balanceWindowMaker() ? balanceWindowMaker()(owner, areaTableFile) : nullptr;
+}
+
+QWidget* makeObjectExplorer(QObject* owner, const QString& folder, const QString& name) {
+    return objectExplorerMaker() ? objectExplorerMaker()(owner, folder, name) : nullptr;
+}
+
+} // namespace tessarin::projects

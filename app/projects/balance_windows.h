@@ -1,0 +1,26 @@
+#pragma once
+// Where the project window's automation members get the windows that show a
+// balance: the balance window over an area-balance table file and the object
+// explorer over a folder and a balance name. The balances install their
+// makers here; until then none is made and the caller says so.
+#include <QString>
+
+#include <functional>
+
+class QObject;
+class QWidget;
+
+namespace tessarin::projects {
+
+using BalanceWindowMaker = std::function<QWidget*(QObject* owner, const QString& areaTableFile)>;
+using ObjectExplorerMaker =
+    std::function<QWidget*(QObject* owner, const QString& folder, const QString& name)>;
+
+// Replace the makers; an empty one removes it.
+void setBalanceWindowMaker(BalanceWindowMaker maker);
+void setObjectExplorerMaker(ObjectExplorerMaker maker);
+// A new, not yet shown window, or nullptr when none can be made.
+QWidget* makeBalanceWindow(QObject* owner, const QString& areaTableFile);
+QWidget* makeObjectExplorer(QObject* owner, const QString& folder, const QString& name);
+
+} // namespace tessarin::projects

@@ -1,0 +1,41 @@
+#pragma once
+// Creates a project from the wizard's finished draft: checks the name once
+// more, creates the six folders, takes a project number from the id counter,
+// appends the project's record and writes "PROJEKT.INI" into the drawings
+// folder. When the name is taken, a folder cannot be created or no number is
+// to be had, the user is told and neither the record nor "PROJEKT.INI" is
+// written.
+#include "projects/new_project_draft.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace tessarin::projects {
+
+// Whether the project table holds a project of that name (whole name,
+// blanks around it and case ignored).
+bool projectNameTaken(const QString& name);
+// The warning that a name is taken, shown over `owner`.
+void reportNameTaken(const QString& name, QWidget* owner);
+
+class NewProjectCreation {
+public:
+    explicit NewProjectCreation(QWidget* owner);
+
+    // True when the project was created; otherwise a box said why.
+    bool create(const NewProjectDraft& draft);
+    // The number the created project got.
+    long number() const { return number_; }
+
+private:
+    bool createFolders(const std::array<QString, 6>& folders);
+    bool takeNumber();
+    bool appendRecord(const NewProjectDraft& draft, const std::array<QString, 6>& folders);
+    void writeProjectIni(const QString& name, const std::array<QString, 6>& folders) const;
+    bool refuse(const QString& text);
+
+    QPointer<QWidget> owner_;
+    long number_ = 0;
+};
+
+} // namespace tessarin::projects

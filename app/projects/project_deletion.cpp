@@ -1,0 +1,62 @@
+#include "projects/project_deletion.h"
+
+#include "fennick/my_warning.h"
+#include "gui/message_service.h"
+#include "shell/my_shell_window.h"
+#include "tables/pm_db.h"
+
+namespace tessarin::projects {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Projekt löschen");
+
+} // namespace
+
+ProjectDeletion::ProjectDeletion(const MYSHELLWINDOW* mainWindow, QWidget* owner)
+    : mainWindow_(mainWindow), owner_(owner) {}
+
+bool ProjectDeletion::refuse(const QString& text) {
+    gui::MessageService::instance().warning(kCaption, text, QMessageBox::Ok, QMessageBox::NoButton, owner_);
+    return false;
+}
+
+bool ProjectDeletion::deleteProject(const QString& name) {
+    const QString project = name.trimmed();
+    if (project.isEmpty()) {
+        return false;
+    }
+    if (mainWindow_ != nullptr && mainWindow_->ISOPENPROJEKT(project.toUpper())) {
+        return refuse(QStringLiteral("Ein geöffnetes Projekt kann nicht gelöscht werden!"));
+    }
+    if (MYWARNING(owner_, kCaption,
+                  QStringLiteral("Wollen Sie das Projekt ") + project + QStringLiteral(" wirklich löschen?"))
+            .Show() != MYWARNING::IDYES) {
+        return false;
+    }
+    PM_DB table;
+    if (!table.Used() || !table.SetOrder(QStringLiteral("PROJEKTE"))) {
+        return refuse(QStringLiteral("Die Projekttabelle kann nicht geöffnet werden."));
+    }
+    // A seek finds the first name that begins with the key; only the whole
+    // name is this project.
+    const QString key = project.toUpper();
+    if (!table.Seek(key) || table.FieldGetTrim("NAME").toString().toUpper() != key) {
+        return false;
+    }
+    const long record = table.RecNo();
+    if (!table.RLock(record)) {
+        return refuse(QStringLiteral("Das Projekt ") + project +
+                      QStringLiteral(" wird gerade an einem anderen Arbeitsplatz bearbeitet und kann jetzt "
+                                     "nicht gelöscht werden."));
+    }
+    const bool deleted = table.Delete() && table.Commit();
+    table.Unlock(record);
+    if (!deleted) {
+        return refuse(QStringLiteral("Das Projekt ") + project +
+                      QStringLiteral(" konnte nicht gelöscht werden."));
+    }
+    return true;
+}
+
+} // namespace tessarin::projects

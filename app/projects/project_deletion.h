@@ -1,0 +1,32 @@
+#pragma once
+// Deleting a project from the project table, as the explorer and the delete
+// dialog both do it: an open project is refused, the user is asked, and the
+// record is deleted under its record lock. Only the record goes; the
+// project's folders and files stay on disk.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class MYSHELLWINDOW;
+
+namespace tessarin::projects {
+
+class ProjectDeletion {
+public:
+    // `mainWindow` knows the open projects; boxes are shown over `owner`.
+    ProjectDeletion(const MYSHELLWINDOW* mainWindow, QWidget* owner);
+
+    // Deletes the project of that name (whole name, case ignored) after
+    // asking; true when its record was deleted. Refuses with a box when the
+    // project is open or its record is locked elsewhere; a name the table no
+    // longer holds does nothing.
+    bool deleteProject(const QString& name);
+
+private:
+    bool refuse(const QString& text);
+
+    QPointer<const MYSHELLWINDOW> mainWindow_;
+    QPointer<QWidget> owner_;
+};
+
+} // namespace tessarin::projects

@@ -1,0 +1,55 @@
+#include "projects/project_folders.h"
+
+#include "fennick/registry_functions.h"
+
+namespace tessarin::projects {
+
+namespace {
+
+struct FolderFacts {
+    const char* caption;
+    const char* field;
+    const char* fileTypeValue; // the page's value under "Dateityp"
+};
+
+const FolderFacts& factsOf(ProjectFolder folder) {
+    static const std::array<FolderFacts, 6> facts = {{
+        {"Zeichnungen", "Z_PFAD", "Zeichnungen"},
+        {"Raster", "R_PFAD", "Rasterdaten"},
+        {"Texte", "T_PFAD", "Texte"},
+        {"Tabellen", "K_PFAD", "Tabellen"},
+        {"Sachdaten", "S_PFAD", "Sachdaten"},
+        {"Multimedia", "M_PFAD", "Multimedia"},
+    }};
+    return facts.at(static_cast<std::size_t>(folder));
+}
+
+} // namespace
+
+QString folderCaption(ProjectFolder folder) {
+    return QString::fromLatin1(factsOf(folder).caption);
+}
+
+QString folderField(ProjectFolder folder) {
+    return QString::fromLatin1(factsOf(folder).field);
+}
+
+std::optional<ProjectFolder> folderOfCaption(const QString& caption) {
+    for (ProjectFolder folder : kProjectFolders) {
+        if (folderCaption(folder) == caption) {
+            return folder;
+        }
+    }
+    return std::nullopt;
+}
+
+QString folderMask(ProjectFolder folder) {
+    if (folder == ProjectFolder::Zeichnungen) {
+        return QStringLiteral("*.DWG");
+    }
+    return RegistryReadString(CU, QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Projektmanager\\Dateityp"),
+                              QString::fromLatin1(factsOf(folder).fileTypeValue))
+        .trimmed();
+}
+
+} // namespace tessarin::projects

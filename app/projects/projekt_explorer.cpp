@@ -1,0 +1,215 @@
+#include "projects/projekt_explorer.h"
+
+#include "gui/command_dispatch.h"
+#include "projects/explorer_icons.h"
+#include "projects/project_deletion.h"
+#include "shell/my_shell_window.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+
+using tessarin::projects::ProjectFolder;
+using tessarin::projects::ProjectListModel;
+using tessarin::projects::ProjectTreeModel;
+
+namespace {
+
+// Stops the refresh timer while a box of the explorer is open, so that the
+// tree is not rebuilt under the question that concerns it.
+class TimerPause {
+public:
+    explicit TimerPause(QTimer& timer) : timer_(timer), wasActive_(timer.isActive()) { timer_.stop(); }
+    ~TimerPause() {
+        if (wasActive_) {
+            timer_.start();
+        }
+    }
+    TimerPause(const TimerPause&) = delete;
+    TimerPause& operator=(const TimerPause&) = delete;
+
+private:
+    QTimer& timer_;
+    bool wasActive_;
+};
+
+} // namespace
+
+PROJEKTEXPLORER::PROJEKTEXPLORER(QWidget* owner)
+    : MyExplorer(owner, true), treeModel_(new ProjectTreeModel(this)), listModel_(new ProjectListModel(this)),
+      menu_(new tessarin::projects::MNUPROJEKTEXPLORER(this)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("PROJEKTEXPLORER"));
+    setWindowTitle(QStringLiteral("Projekt-Explorer"));
+    setWindowIcon(tessarin::projects::explorerIcon(QStringLiteral("ICOPM_EXPLORER")));
+    resize(720, 460);
+
+    // The views show the explorer's own models.
+    TreeView()->setModel(treeModel_);
+    connect(TreeView()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                TREEVIEWSELECTIONCHANGED(current, previous);
+            });
+    TreeView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView()->setIconSize(QSize(32, 32));
+    TreeView()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TreeView(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { menu_->popup(TreeView()->viewport()->mapToGlobal(position)); });
+    tessarin::gui::connectCommands(menu_, this);
+
+    ListView()->DetailsView()->setModel(listModel_);
+    ListView()->IconView()->setModel(listModel_);
+    ListView()->IconView()->setSelectionModel(ListView()->DetailsView()->selectionModel());
+    ListView()->DetailsView()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView()->DetailsView()->setDragEnabled(false);
+    ListView()->DetailsView()->header()->setSectionsClickable(true);
+    ListView()->ViewAs(MyListView::ReportView);
+    PaneLabel(TreePane)->setText(QStringLiteral("Projekte"));
+    PaneLabel(ListPane)->setText(QStringLiteral("Inhalt"));
+
+    BUILDTREEVIEWITEMS();
+    TreeView()->setCurrentIndex(treeModel_->rootIndex());
+    TREEVIEWMOUSEBUTTONDOWN(treeModel_->rootIndex());
+
+    refreshTimer_.setInterval(1000);
+    connect(&refreshTimer_, &QTimer::timeout, this, &PROJEKTEXPLORER::refreshWhenChanged);
+    refreshTimer_.start();
+}
+
+PROJEKTEXPLORER::~PROJEKTEXPLORER() = default;
+
+MYSHELLWINDOW* PROJEKTEXPLORER::mainWindow() const {
+    return qobject_cast<MYSHELLWINDOW*>(parentWidget());
+}
+
+void PROJEKTEXPLORER::BUILDTREEVIEWITEMS() {
+    treeModel_->setProjects(tessarin::projects::readProjectTable(), tessarin::projects::thisComputer());
+    TreeView()->expand(treeModel_->rootIndex());
+    menu_->setProjectCommandsEnabled(!treeModel_->projects().isEmpty() && !currentProject_.isEmpty());
+}
+
+void PROJEKTEXPLORER::refreshWhenChanged() {
+    MYSHELLWINDOW* owner = mainWindow();
+    if (owner != nullptr && owner->PROJEKTCHANGED()) {
+        BUILDTREEVIEWITEMS();
+        owner->setPROJEKTCHANGED(false);
+    }
+}
+
+void PROJEKTEXPLORER::showNode(const QModelIndex& node) {
+    if (!node.isValid()) {
+        return;
+    }
+    const tessarin::projects::ProjectRecord* project = treeModel_->projectOf(node);
+    currentProject_ = project != nullptr ? project->name : QString();
+    switch (ProjectTreeModel::kindOf(node)) {
+    case ProjectTreeModel::NodeKind::Root:
+        listModel_->showProjects(treeModel_->projects());
+        break;
+    case ProjectTreeModel::NodeKind::Project:
+        listModel_->showNothing();
+        break;
+    case ProjectTreeModel::NodeKind::Folder: {
+        const auto folder = static_cast<ProjectFolder>(node.data(ProjectTreeModel::FolderRole).toInt());
+        listModel_->showFolder(project->folder(folder), tessarin::projects::folderMask(folder),
+                               tessarin::projects::folderFileIcon(folder));
+        break;
+    }
+    }
+    fitColumns();
+}
+
+void PROJEKTEXPLORER::fitColumns() {
+    QTreeView* details = ListView()->DetailsView();
+    // The projects have no size; the column comes back for a folder.
+    details->setColumnHidden(ProjectListModel::Groesse,
+                             listModel_->content() == ProjectListModel::Content::Projects);
+    for (int column = 0; column < ProjectListModel::ColumnCount; ++column) {
+        details->resizeColumnToContents(column);
+    }
+}
+
+void PROJEKTEXPLORER::TREEVIEWSELECTIONCHANGED(const QModelIndex& current, const QModelIndex&) {
+    showNode(current);
+}
+
+void PROJEKTEXPLORER::TREEVIEWMOUSEBUTTONDOWN(const QModelIndex& item) {
+    if (!item.isValid()) {
+        return;
+    }
+    showNode(item);
+    menu_->setProjectCommandsEnabled(!currentProject_.isEmpty());
+}
+
+void PROJEKTEXPLORER::TREEVIEWMOUSEBUTTONDOUBLECLICK(const QModelIndex& item) {
+    if (ProjectTreeModel::kindOf(item) == ProjectTreeModel::NodeKind::Folder && item.isValid()) {
+        showNode(item);
+        PROJEKTOEFFNEN(item.data(Qt::DisplayRole).toString());
+    }
+}
+
+void PROJEKTEXPLORER::LISTVIEWMOUSEBUTTONDOWN(int row) {
+    if (listModel_->content() != ProjectListModel::Content::Projects) {
+        return;
+    }
+    const QString name = listModel_->nameAt(row);
+    for (const tessarin::projects::ProjectRecord& project : treeModel_->projects()) {
+        if (project.name.compare(name, Qt::CaseInsensitive) == 0) {
+            const QModelIndex node = treeModel_->projectIndex(project.number);
+            // The list keeps showing the projects; only the current project changes.
+            const QSignalBlocker quiet(TreeView()->selectionModel());
+            TreeView()->setCurrentIndex(node);
+            TreeView()->expand(node);
+            TreeView()->viewport()->update();
+            currentProject_ = project.name;
+            menu_->setProjectCommandsEnabled(true);
+            return;
+        }
+    }
+}
+
+void PROJEKTEXPLORER::LISTVIEWMOUSEBUTTONDOUBLECLICK(int row) {
+    const QModelIndex node = TreeView()->currentIndex();
+    if (ProjectTreeModel::kindOf(node) == ProjectTreeModel::NodeKind::Folder && node.isValid()) {
+        PROJEKTOEFFNEN(node.data(Qt::DisplayRole).toString(), listModel_->nameAt(row));
+    } else {
+        PROJEKTOEFFNEN();
+    }
+}
+
+void PROJEKTEXPLORER::LISTVIEWCOLUMNCLICK(int column) {
+    listModel_->sortByColumn(column);
+}
+
+void PROJEKTEXPLORER::PROJEKTOEFFNEN(const QString& page, const QString& file) {
+    MYSHELLWINDOW* owner = mainWindow();
+    if (currentProject_.isEmpty() || owner == nullptr) {
+        return;
+    }
+    const TimerPause pause(refreshTimer_);
+    owner->DATEIPROJEKTBEARBEITEN(currentProject_, page, file);
+}
+
+void PROJEKTEXPLORER::PROJEKTLOESCHEN() {
+    const TimerPause pause(refreshTimer_);
+    if (tessarin::projects::ProjectDeletion(mainWindow(), this).deleteProject(currentProject_)) {
+        currentProject_.clear();
+        BUILDTREEVIEWITEMS();
+    }
+}
+
+void PROJEKTEXPLORER::showEvent(QShowEvent* event) {
+    MyExplorer::showEvent(event);
+    if (!panesSized_) {
+        // The panes have their sizes only once the window is laid out.
+        panesSized_ = true;
+        SetPaneSize(QSize(qRound(width() / 3.0), GetPaneSize(TreePane).height()), TreePane);
+    }
+}
+
+void PROJEKTEXPLORER::closeEvent(QCloseEvent* event) {
+    refreshTimer_.stop();
+    if (MYSHELLWINDOW* owner = mainWindow(); owner != nullptr && owner->NPROJEKTLADEN() == handle()) {
+        owner->setNPROJEKTLADEN(0);
+    }
+    MyExplorer::closeEvent(event);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The project explorer: the tree of all projects with their six folders,
+// and beside it the list of the projects or of the files of the folder
+// chosen in the tree. A double click opens a project (or a file on its
+// page) through the main window; the tree's menu opens, creates and deletes
+// projects. Once a second it rebuilds its tree when the main window reports
+// that the project list changed.
+#include "fennick/my_explorer.h"
+#include "projects/mnu_projekt_explorer.h"
+#include "projects/project_list_model.h"
+#include "projects/project_tree_model.h"
+
+#include <QTimer>
+
+class MYSHELLWINDOW;
+
+class PROJEKTEXPLORER : public MyExplorer {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit PROJEKTEXPLORER(QWidget* owner);
+    ~PROJEKTEXPLORER() override;
+
+    // Opens the current project through the main window, on `page` and with
+    // `file` when its window is not open yet.
+    Q_INVOKABLE void PROJEKTOEFFNEN(const QString& page = QStringLiteral("TAB_INFO"),
+                                    const QString& file = QString());
+    // Deletes the current project's record after asking; an open project is refused.
+    Q_INVOKABLE void PROJEKTLOESCHEN();
+    // Reads the project table again and rebuilds the tree.
+    void BUILDTREEVIEWITEMS();
+    // What the timer runs every second: rebuilds the tree when the main
+    // window reports a changed project list, and takes the report back.
+    void refreshWhenChanged();
+
+    // The project the tree's selection or last click concerns; "" after the root.
+    QString currentProject() const { return currentProject_; }
+    tessarin::projects::ProjectTreeModel* treeModel() const { return treeModel_; }
+    tessarin::projects::ProjectListModel* listModel() const { return listModel_; }
+    tessarin::projects::MNUPROJEKTEXPLORER* contextMenu() const { return menu_; }
+    // The explorer's handle in the main window's NPROJEKTLADEN.
+    qulonglong handle() const { return reinterpret_cast<qulonglong>(this); }
+
+    void TREEVIEWSELECTIONCHANGED(const QModelIndex& current, const QModelIndex& previous) override;
+    void TREEVIEWMOUSEBUTTONDOWN(const QModelIndex& item) override;
+    void TREEVIEWMOUSEBUTTONDOUBLECLICK(const QModelIndex& item) override;
+    void LISTVIEWMOUSEBUTTONDOWN(int row) override;
+    void LISTVIEWMOUSEBUTTONDOUBLECLICK(int row) override;
+    void LISTVIEWCOLUMNCLICK(int column) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    MYSHELLWINDOW* mainWindow() const;
+    void showNode(const QModelIndex& node);
+    void fitColumns();
+
+    tessarin::projects::ProjectTreeModel* treeModel_;
+    tessarin::projects::ProjectListModel* listModel_;
+    tessarin::projects::MNUPROJEKTEXPLORER* menu_;
+    QTimer refreshTimer_;
+    QString currentProject_;
+    bool panesSized_ = false;
+};

@@ -1,0 +1,148 @@
+// The load and delete dialogs: an empty project table, clicking and double
+// clicking in the list, deleting (No, Yes, an open project), and the main
+// window's project-chooser slot that the dialogs borrow and give back.
+#include "explorer_test_support.h"
+#include "projects/projekt_explorer.h"
+#include "projects/wdlg_projekt_laden.h"
+#include "projects/wdlg_projekt_loeschen.h"
+
+#include <QTest>
+
+namespace tessarin::projects {
+namespace {
+
+class ProjectDialogsTest : public testing::ProjectsTest {
+protected:
+    void addProjects() {
+        addProject({QStringLiteral("Nordstadt"), 1, makeFolder(QStringLiteral("Nordstadt/CAD")), {}, {}, {}});
+        addProject({QStringLiteral("Süd"), 2, makeFolder(QStringLiteral("Sued/CAD")), {}, {}, {}});
+        PM_DB table;
+        ASSERT_TRUE(table.SetOrder(QStringLiteral("PROJEKTE")));
+        ASSERT_TRUE(table.Seek(QStringLiteral("NORDSTADT")));
+        ASSERT_TRUE(table.RLock(table.RecNo()));
+        table.FieldPut("INFO", QStringLiteral("Bebauungsplan Nord"));
+        ASSERT_TRUE(table.Commit());
+        table.Unlock(table.RecNo());
+    }
+    template <typename Dialog> Dialog* makeDialog() {
+        auto* dialog = new Dialog(mainWindow_.get());
+        dialogs_ << dialog;
+        return dialog;
+    }
+    void TearDown() override {
+        for (const QPointer<QWidget>& dialog : dialogs_) {
+            delete dialog.data();
+        }
+        ProjectsTest::TearDown();
+    }
+    QPoint centreOf(WDLGPROJEKTLADEN* dialog, int row) const {
+        QListView* list = dialog->projectList();
+        return list->visualRect(list->model()->index(row, 0)).center();
+    }
+
+    QList<QPointer<QWidget>> dialogs_;
+};
+
+TEST_F(ProjectDialogsTest, AnEmptyProjectTableIsReportedAndTheDialogEndsUnused) {
+    auto* dialog = makeDialog<WDLGPROJEKTLOESCHEN>();
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().at(0).caption, QStringLiteral("Projekt laden"));
+    EXPECT_EQ(
+        messages_->boxes().at(0).text,
+        QStringLiteral("Es wurde noch kein Projekt angelegt!\r\nBitte wählen Sie im Menü 'Projekt neu'"));
+    EXPECT_EQ(dialog->Show(), 0);
+    EXPECT_EQ(mainWindow_->NPROJEKTLADEN(), 0u);
+}
+
+TEST_F(ProjectDialogsTest, ClickingShowsTheDescriptionAndClickingBesideBeepsAndKeepsIt) {
+    addProjects();
+    auto* dialog = makeDialog<WDLGPROJEKTLADEN>();
+    dialog->show();
+    QListView* list = dialog->projectList();
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), QStringLiteral("Nordstadt"));
+    EXPECT_EQ(mainWindow_->NPROJEKTLADEN(), reinterpret_cast<qulonglong>(dialog));
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centreOf(dialog, 0));
+    EXPECT_EQ(dialog->selectedProject(), QStringLiteral("Nordstadt"));
+    EXPECT_EQ(dialog->infoText(), QStringLiteral("Bebauungsplan Nord"));
+
+    const QPoint beside(list->viewport()->width() - 3, list->viewport()->height() - 3);
+    ASSERT_FALSE(list->indexAt(beside).isValid());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, beside);
+    EXPECT_EQ(messages_->beeps(), QList<win::BeepSound>({win::BeepSound::Warning}));
+    EXPECT_EQ(dialog->selectedProject(), QStringLiteral("Nordstadt"));
+    EXPECT_EQ(dialog->infoText(), QStringLiteral("Bebauungsplan Nord"));
+    EXPECT_EQ(list->currentIndex().row(), 0);
+}
+
+TEST_F(ProjectDialogsTest, DoubleClickOpensTheProjectAndEndsTheDialog) {
+    addProjects();
+    auto* dialog = makeDialog<WDLGPROJEKTLADEN>();
+    dialog->show();
+    emit dialog->projectList()->doubleClicked(dialog->projects()->index(1, 0));
+    ASSERT_EQ(requests_.size(), 1);
+    EXPECT_EQ(requests_.at(0).searchName, QStringLiteral("SÜD"));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(mainWindow_->NPROJEKTLADEN(), 0u);
+}
+
+TEST_F(ProjectDialogsTest, TheExplorerKeepsItsSlotWhileAndAfterADialogRuns) {
+    addProjects();
+    mainWindow_->DATEIPROJEKTEXPLORER();
+    const qulonglong explorer = mainWindow_->NPROJEKTLADEN();
+    ASSERT_NE(explorer, 0u);
+    auto* dialog = makeDialog<WDLGPROJEKTLOESCHEN>();
+    EXPECT_EQ(mainWindow_->NPROJEKTLADEN(), reinterpret_cast<qulonglong>(dialog));
+    dialog->PB_ABBRUCH();
+    EXPECT_EQ(mainWindow_->NPROJEKTLADEN(), explorer);
+    mainWindow_->DATEIPROJEKTEXPLORER();
+    EXPECT_EQ(mainWindow_->findChildren<PROJEKTEXPLORER*>().size(), 1);
+}
+
+TEST_F(ProjectDialogsTest, DeleteDialogAsksRefusesOpenProjectsAndReportsTheChange) {
+    addProjects();
+    const struct {
+        bool open;
+        QMessageBox::StandardButton answer;
+        QString lastBox;
+        QStringList left;
+    } cases[] = {
+        {false,
+         QMessageBox::No,
+         QStringLiteral("Wollen Sie das Projekt Nordstadt wirklich löschen?"),
+         {"Nordstadt", "Süd"}},
+        {true,
+         QMessageBox::Yes,
+         QStringLiteral("Ein geöffnetes Projekt kann nicht gelöscht werden!"),
+         {"Nordstadt", "Süd"}},
+        {false,
+         QMessageBox::Yes,
+         QStringLiteral("Wollen Sie das Projekt Nordstadt wirklich löschen?"),
+         {"Süd"}},
+    };
+    QWidget projectWindow;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lastBox.toStdString());
+        if (c.open) {
+            mainWindow_->ADDPROJEKT(QStringLiteral("NORDSTADT"), &projectWindow);
+        }
+        mainWindow_->setPROJEKTCHANGED(false);
+        auto* dialog = makeDialog<WDLGPROJEKTLOESCHEN>();
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Projekt löschen"));
+        dialog->LISTVIEWMOUSEBUTTONDOWN(dialog->projects()->index(0, 0));
+        messages_->queueAnswer(c.answer);
+        dialog->PB_OK();
+        EXPECT_EQ(messages_->boxes().last().text, c.lastBox);
+        EXPECT_EQ(projectNames(), c.left);
+        EXPECT_EQ(mainWindow_->PROJEKTCHANGED(), c.left.size() == 1);
+        EXPECT_EQ(mainWindow_->NPROJEKTLADEN(), 0u);
+        if (c.open) {
+            mainWindow_->REMOVEPROJEKT(QStringLiteral("NORDSTADT"));
+        }
+        messages_->clear();
+    }
+}
+
+} // namespace
+} // namespace tessarin::projects

@@ -1,0 +1,172 @@
+// The project explorer window: one at a time through the main window, the
+// tree's menu states, opening projects and files through the main window,
+// deleting (open project refused, Yes and No, a refused record lock), and
+// the refresh when the project list changed.
+#include "explorer_test_support.h"
+#include "projects/projekt_explorer.h"
+#include "xbase/lock_table.h"
+
+#include <QFile>
+
+namespace tessarin::projects {
+namespace {
+
+using testing::ProjectRow;
+
+class ProjektExplorerTest : public testing::ProjectsTest {
+protected:
+    void SetUp() override {
+        ProjectsTest::SetUp();
+        drawings_ = makeFolder(QStringLiteral("Nordstadt/CAD"));
+        addProject({QStringLiteral("Nordstadt"), 7, drawings_, thisComputer(), QDate(2024, 3, 5),
+                    QStringLiteral("10:20:30")});
+        addProject(
+            {QStringLiteral("Süd"), 8, makeFolder(QStringLiteral("Sued/CAD")), thisComputer(), {}, {}});
+    }
+    void TearDown() override {
+        delete explorer_;
+        ProjectsTest::TearDown();
+    }
+    PROJEKTEXPLORER* openExplorer() {
+        mainWindow_->DATEIPROJEKTEXPLORER();
+        explorer_ = reinterpret_cast<PROJEKTEXPLORER*>(mainWindow_->NPROJEKTLADEN());
+        return explorer_;
+    }
+    QModelIndex project(long number) const { return explorer_->treeModel()->projectIndex(number); }
+    QModelIndex folder(long number, ProjectFolder which) const {
+        return explorer_->treeModel()->index(static_cast<int>(which), 0, project(number));
+    }
+    void click(const QModelIndex& node) {
+        explorer_->TreeView()->setCurrentIndex(node);
+        explorer_->TREEVIEWMOUSEBUTTONDOWN(node);
+    }
+
+    QString drawings_;
+    QPointer<PROJEKTEXPLORER> explorer_;
+};
+
+TEST_F(ProjektExplorerTest, MainWindowKeepsOneExplorerAndFreesTheSlotWhenItCloses) {
+    PROJEKTEXPLORER* first = openExplorer();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Projekt-Explorer"));
+    mainWindow_->DATEIPROJEKTEXPLORER();
+    EXPECT_EQ(mainWindow_->NPROJEKTLADEN(), first->handle());
+    EXPECT_EQ(mainWindow_->findChildren<PROJEKTEXPLORER*>().size(), 1);
+
+    first->close();
+    EXPECT_EQ(mainWindow_->NPROJEKTLADEN(), 0u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(explorer_.isNull());
+    EXPECT_NE(openExplorer(), nullptr);
+}
+
+TEST_F(ProjektExplorerTest, ProjectCommandsFollowTheClickedNode) {
+    openExplorer();
+    // The explorer starts on the root, listing the projects.
+    EXPECT_FALSE(explorer_->contextMenu()->projectCommandsEnabled());
+    EXPECT_EQ(explorer_->listModel()->rowCount(), 2);
+    click(folder(7, ProjectFolder::Texte));
+    EXPECT_TRUE(explorer_->contextMenu()->projectCommandsEnabled());
+    EXPECT_EQ(explorer_->currentProject(), QStringLiteral("Nordstadt"));
+    click(explorer_->treeModel()->rootIndex());
+    EXPECT_FALSE(explorer_->contextMenu()->projectCommandsEnabled());
+    EXPECT_TRUE(explorer_->currentProject().isEmpty());
+    EXPECT_TRUE(explorer_->ListView()->DetailsView()->isColumnHidden(ProjectListModel::Groesse));
+}
+
+TEST_F(ProjektExplorerTest, EmptyTableShowsOnlyTheRootWithProjectCommandsOff) {
+    for (const QString& name : projectNames()) {
+        PM_DB table;
+        table.SetOrder(QStringLiteral("PROJEKTE"));
+        ASSERT_TRUE(table.Seek(name.toUpper()));
+        table.RLock(table.RecNo());
+        ASSERT_TRUE(table.Delete());
+        table.Commit();
+        table.Unlock(table.RecNo());
+    }
+    openExplorer();
+    EXPECT_EQ(explorer_->treeModel()->rowCount(explorer_->treeModel()->rootIndex()), 0);
+    EXPECT_FALSE(explorer_->contextMenu()->projectCommandsEnabled());
+}
+
+TEST_F(ProjektExplorerTest, DoubleClicksOpenTheProjectOnTheFolderPageWithTheFile) {
+    QFile drawing(drawings_ + QStringLiteral("Plan1.dwg"));
+    ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
+    drawing.close();
+    openExplorer();
+    click(folder(7, ProjectFolder::Zeichnungen));
+    ASSERT_EQ(explorer_->listModel()->rowCount(), 1);
+    explorer_->LISTVIEWMOUSEBUTTONDOUBLECLICK(0);
+    ASSERT_EQ(requests_.size(), 1);
+    EXPECT_EQ(requests_.at(0).searchName, QStringLiteral("NORDSTADT"));
+    EXPECT_EQ(requests_.at(0).tab, QStringLiteral("Zeichnungen"));
+    EXPECT_EQ(requests_.at(0).file, QStringLiteral("Plan1.dwg"));
+
+    // A project chosen in the projects list opens on its information page.
+    click(explorer_->treeModel()->rootIndex());
+    explorer_->LISTVIEWMOUSEBUTTONDOWN(1);
+    EXPECT_EQ(explorer_->currentProject(), QStringLiteral("Süd"));
+    EXPECT_EQ(explorer_->TreeView()->currentIndex(), project(8));
+    explorer_->LISTVIEWMOUSEBUTTONDOUBLECLICK(1);
+    ASSERT_EQ(requests_.size(), 2);
+    EXPECT_EQ(requests_.at(1).searchName, QStringLiteral("SÜD"));
+    EXPECT_EQ(requests_.at(1).tab, QStringLiteral("TAB_INFO"));
+}
+
+TEST_F(ProjektExplorerTest, DeletingAsksAndRefusesAnOpenProjectWhateverItsCase) {
+    openExplorer();
+    QWidget openWindow;
+    mainWindow_->ADDPROJEKT(QStringLiteral("nordSTADT"), &openWindow);
+    click(project(7));
+    explorer_->PROJEKTLOESCHEN();
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().at(0).text,
+              QStringLiteral("Ein geöffnetes Projekt kann nicht gelöscht werden!"));
+    mainWindow_->REMOVEPROJEKT(QStringLiteral("nordSTADT"));
+
+    messages_->queueAnswer(QMessageBox::No);
+    explorer_->PROJEKTLOESCHEN();
+    EXPECT_EQ(messages_->boxes().last().text,
+              QStringLiteral("Wollen Sie das Projekt Nordstadt wirklich löschen?"));
+    EXPECT_EQ(projectNames().size(), 2);
+
+    messages_->queueAnswer(QMessageBox::Yes);
+    explorer_->PROJEKTLOESCHEN();
+    EXPECT_EQ(projectNames(), QStringList({"Süd"}));
+    EXPECT_FALSE(project(7).isValid());
+    // Only the record goes; the folders stay.
+    EXPECT_TRUE(QDir(drawings_).exists());
+}
+
+TEST_F(ProjektExplorerTest, DeletingALockedRecordIsRefused) {
+    xbase::LockTable::setWaitLimit(std::chrono::milliseconds(50));
+    openExplorer();
+    PM_DB other;
+    ASSERT_TRUE(other.SetOrder(QStringLiteral("PROJEKTE")));
+    ASSERT_TRUE(other.Seek(QStringLiteral("NORDSTADT")));
+    ASSERT_TRUE(other.RLock(other.RecNo()));
+    click(project(7));
+    messages_->queueAnswer(QMessageBox::Yes);
+    explorer_->PROJEKTLOESCHEN();
+    other.Unlock(other.RecNo());
+    xbase::LockTable::setWaitLimit(std::chrono::seconds(10));
+    EXPECT_TRUE(messages_->boxes().last().text.contains(QStringLiteral("kann jetzt nicht gelöscht werden")));
+    EXPECT_EQ(projectNames().size(), 2);
+}
+
+TEST_F(ProjektExplorerTest, MissingDrawingsFolderIsShownWithoutAskingAndTheTreeFollowsChanges) {
+    openExplorer();
+    addProject({QStringLiteral("Verschwunden"), 9, QString(), thisComputer(), {}, {}});
+    explorer_->refreshWhenChanged();
+    EXPECT_FALSE(project(9).isValid()); // nobody reported a change
+
+    mainWindow_->setPROJEKTCHANGED(true);
+    explorer_->refreshWhenChanged();
+    EXPECT_FALSE(mainWindow_->PROJEKTCHANGED());
+    ASSERT_TRUE(project(9).isValid());
+    EXPECT_FALSE(project(9).data(ProjectTreeModel::ReachableRole).toBool());
+    EXPECT_TRUE(messages_->boxes().isEmpty());
+}
+
+} // namespace
+} // namespace tessarin::projects

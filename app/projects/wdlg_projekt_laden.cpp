@@ -1,0 +1,116 @@
+#include "projects/wdlg_projekt_laden.h"
+
+#include "gui/message_service.h"
+#include "shell/my_shell_window.h"
+
+#include <QMouseEvent>
+
+WDLGPROJEKTLADEN::WDLGPROJEKTLADEN(QWidget* owner)
+    : MyDialogWindow(owner, QStringLiteral("wdlgProjektLaden_PX"), true),
+      projects_(new tessarin::projects::ProjectChoiceModel(this)) {
+    setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    connect(Ui::WDLGPROJEKTLADEN_PX::PB_OK, &QPushButton::clicked, this, [this] { PB_OK(); });
+    connect(Ui::WDLGPROJEKTLADEN_PX::PB_ABBRUCH, &QPushButton::clicked, this, [this] { PB_ABBRUCH(); });
+    projects_->setProjects(tessarin::projects::readProjectTable());
+    if (projects_->rowCount() == 0) {
+        tessarin::gui::MessageService::instance().warning(
+            QStringLiteral("Projekt laden"),
+            QStringLiteral("Es wurde noch kein Projekt angelegt!\r\nBitte wählen Sie im Menü 'Projekt neu'"),
+            QMessageBox::Ok, QMessageBox::NoButton, this);
+        PB_ABBRUCH();
+        return;
+    }
+    LV_PROJEKTE->setModel(projects_);
+    LV_PROJEKTE->viewport()->installEventFilter(this);
+    connect(LV_PROJEKTE, &QAbstractItemView::pressed, this,
+            [this](const QModelIndex& item) { LISTVIEWMOUSEBUTTONDOWN(item); });
+    connect(LV_PROJEKTE, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& item) { LISTVIEWMOUSEBUTTONDOUBLECLICK(item); });
+    holdChooserSlot();
+}
+
+WDLGPROJEKTLADEN::~WDLGPROJEKTLADEN() {
+    releaseChooserSlot();
+}
+
+MYSHELLWINDOW* WDLGPROJEKTLADEN::mainWindow() const {
+    return qobject_cast<MYSHELLWINDOW*>(parentWidget());
+}
+
+void WDLGPROJEKTLADEN::holdChooserSlot() {
+    if (MYSHELLWINDOW* owner = mainWindow()) {
+        previousChooser_ = owner->projectChooser();
+        owner->setNPROJEKTLADEN(reinterpret_cast<qulonglong>(this));
+        holdsSlot_ = true;
+    }
+}
+
+void WDLGPROJEKTLADEN::releaseChooserSlot() {
+    MYSHELLWINDOW* owner = mainWindow();
+    if (!holdsSlot_ || owner == nullptr) {
+        return;
+    }
+    holdsSlot_ = false;
+    // The explorer that was open before the dialog keeps its slot, so that
+    // the main window does not open a second one.
+    if (owner->NPROJEKTLADEN() == reinterpret_cast<qulonglong>(this)) {
+        owner->setNPROJEKTLADEN(
+            previousChooser_ != nullptr ? reinterpret_cast<qulonglong>(previousChooser_.data()) : 0);
+    }
+}
+
+int WDLGPROJEKTLADEN::Show(int showState) {
+    return ended_ ? 0 : MyDialogWindow::Show(showState);
+}
+
+void WDLGPROJEKTLADEN::EndDialog(int result) {
+    ended_ = true;
+    releaseChooserSlot();
+    MyDialogWindow::EndDialog(result);
+}
+
+QString WDLGPROJEKTLADEN::infoText() const {
+    return MLE_INFO->toPlainText();
+}
+
+bool WDLGPROJEKTLADEN::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == LV_PROJEKTE->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (!LV_PROJEKTE->indexAt(press->position().toPoint()).isValid()) {
+            // Beside the items: the choice stays as it was.
+            LISTVIEWMOUSEBUTTONDOWN(QModelIndex());
+            return true;
+        }
+    }
+    return MyDialogWindow::eventFilter(watched, event);
+}
+
+void WDLGPROJEKTLADEN::LISTVIEWMOUSEBUTTONDOWN(const QModelIndex& item) {
+    if (!item.isValid()) {
+        tessarin::gui::MessageService::instance().beep(tessarin::win::BeepSound::Warning);
+        return;
+    }
+    selectedProject_ = item.data(Qt::DisplayRole).toString();
+    MLE_INFO->setPlainText(item.data(tessarin::projects::ProjectChoiceModel::InfoRole).toString());
+}
+
+void WDLGPROJEKTLADEN::LISTVIEWMOUSEBUTTONDOUBLECLICK(const QModelIndex& item) {
+    if (item.isValid()) {
+        LISTVIEWMOUSEBUTTONDOWN(item);
+        PB_OK();
+    }
+}
+
+void WDLGPROJEKTLADEN::PB_OK() {
+    if (!selectedProject_.isEmpty()) {
+        if (MYSHELLWINDOW* owner = mainWindow()) {
+            owner->DATEIPROJEKTBEARBEITEN(selectedProject_);
+        }
+    }
+    EndDialog(QDialog::Accepted);
+}
+
+void WDLGPROJEKTLADEN::PB_ABBRUCH() {
+    EndDialog(QDialog::Rejected);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The dialog that loads a project: every project of the project table as an
+// icon, the description of the one clicked, and OK opens it through the main
+// window. While it runs it holds the main window's project-chooser slot
+// (NPROJEKTLADEN) and gives it back as it found it.
+#include "fennick/my_dialog_window.h"
+#include "projects/project_choice_model.h"
+#include "ui_wdlg_projekt_laden.h"
+
+#include <QPointer>
+
+class MYSHELLWINDOW;
+
+class WDLGPROJEKTLADEN : public MyDialogWindow, protected Ui::WDLGPROJEKTLADEN_PX {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit WDLGPROJEKTLADEN(QWidget* owner);
+    ~WDLGPROJEKTLADEN() override;
+
+    // Runs the dialog; with no project to choose it was ended already and
+    // answers 0 at once.
+    Q_INVOKABLE int Show(int showState = ShowCentered);
+    Q_INVOKABLE virtual void PB_OK();
+    Q_INVOKABLE void PB_ABBRUCH();
+    // A click on a project (invalid: beside the items) and a double click.
+    void LISTVIEWMOUSEBUTTONDOWN(const QModelIndex& item);
+    void LISTVIEWMOUSEBUTTONDOUBLECLICK(const QModelIndex& item);
+    void EndDialog(int result = 0) override;
+
+    // The project last clicked, "" before the first click.
+    QString selectedProject() const { return selectedProject_; }
+    QString infoText() const;
+    tessarin::projects::ProjectChoiceModel* projects() const { return projects_; }
+    QListView* projectList() const { return LV_PROJEKTE; }
+
+protected:
+    MYSHELLWINDOW* mainWindow() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void holdChooserSlot();
+    void releaseChooserSlot();
+
+    tessarin::projects::ProjectChoiceModel* projects_;
+    QString selectedProject_;
+    QPointer<QWidget> previousChooser_;
+    bool holdsSlot_ = false;
+    bool ended_ = false;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// The dialog that deletes a project: the load dialog's list, and OK deletes
+// the chosen project's record after asking (an open project is refused) and
+// tells the main window that the project list changed.
+#include "projects/wdlg_projekt_laden.h"
+
+class WDLGPROJEKTLOESCHEN : public WDLGPROJEKTLADEN {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit WDLGPROJEKTLOESCHEN(QWidget* owner);
+
+    Q_INVOKABLE void PB_OK() override;
+};

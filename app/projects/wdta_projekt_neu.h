@@ -1,0 +1,38 @@
+#pragma once
+// The new-project wizard: eight pages for the name, the six folders and a
+// description. "Fertig" creates the project (folders, record, "PROJEKT.INI"),
+// tells the main window that the project list changed and opens the new
+// project; "Abbrechen" writes nothing.
+#include "fennick/my_dialog_window.h"
+#include "projects/new_project_draft.h"
+#include "ui_wdta_projekt_neu.h"
+
+class MYSHELLWINDOW;
+
+class WDTAPROJEKTNEU : public MyDialogWindow, protected Ui::WDTAPROJEKTNEU_PX {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit WDTAPROJEKTNEU(QWidget* owner);
+
+    Q_INVOKABLE void PB_WEITER();
+    Q_INVOKABLE void PB_BACK();
+    Q_INVOKABLE void PB_SUCHEN();
+    Q_INVOKABLE void PB_FERTIG();
+    Q_INVOKABLE void PB_ABBRUCH();
+    // The group box caption and the help text of the current page.
+    void REFRESHINFOTEXT();
+    // Which buttons the current page shows and enables.
+    void BUTTONSHOW();
+
+    int page() const { return page_; }
+    const tessarin::projects::NewProjectDraft& draft() const { return draft_; }
+
+private:
+    MYSHELLWINDOW* mainWindow() const;
+    void showDescriptionPage(bool shown);
+    void enableNext();
+    QString startDrive() const;
+
+    int page_ = tessarin::projects::NewProjectDraft::FirstPage;
+    tessarin::projects::NewProjectDraft draft_;
+};
