@@ -1,0 +1,13 @@
+#pragma once
+// The balance as tab-separated text for the clipboard: the detail lines of
+// every object, then one summed line per code.
+#include "balances/balance_kind.h"
+#include "balances/balance_rows.h"
+
+#include <QString>
+
+namespace tessarin::balances {
+
+QString balanceClipboardText(BalanceKind kind, const BalanceRows& balance);
+
+} // namespace tessarin::balances

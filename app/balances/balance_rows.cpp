@@ -1,0 +1,107 @@
+#include "balances/balance_rows.h"
+
+#include "harrowin/db_general_db_server.h"
+
+#include <cmath>
+
+namespace tessarin::balances {
+
+namespace {
+
+const char* const weightFields[3] = {"WERT1", "WERT2", "WERT3"};
+
+int decimalsOfSize(const dbGeneralDBServer& table) {
+    for (const FieldDescriptor& field : table.DBStruct())
+        if (field.name.trimmed().compare(QLatin1String("FLAECHE"), Qt::CaseInsensitive) == 0)
+            return field.decimals;
+    return 0;
+}
+
+// The digits needed to carry a divisor's decimals: 10000 -> 4, 1000 -> 3.
+int divisorDigits(double divisor) {
+    return divisor > 1 ? int(std::lround(std::log10(divisor))) : 0;
+}
+
+} // namespace
+
+QString BalanceRow::shownId() const {
+    QString id = objectId;
+    while (id.endsWith(QLatin1Char(' ')))
+        id.chop(1);
+    return id;
+}
+
+QList<BalanceRun> BalanceRows::runs() const {
+    QList<BalanceRun> result;
+    for (const BalanceRow& row : rows) {
+        if (result.isEmpty() || result.constLast().code != row.code)
+            result.append({row.code, row.name, 0});
+        result.last().sum += row.size;
+    }
+    return result;
+}
+
+BalanceRows readBalanceRows(dbGeneralDBServer& table) {
+    BalanceRows result;
+    result.decimals = decimalsOfSize(table);
+    table.SuspendNotification();
+    const int code = table.FieldPos(QStringLiteral("CODE_NR"));
+    const int name = table.FieldPos(QStringLiteral("BEZEICHN"));
+    const int size = table.FieldPos(QStringLiteral("FLAECHE"));
+    const int id = table.FieldPos(QStringLiteral("OBJ_ID"));
+    int weights[3];
+    for (int i = 0; i < 3; ++i)
+        weights[i] = table.FieldPos(QString::fromLatin1(weightFields[i]));
+    for (table.GoTop(); !table.Eof(); table.Skip()) {
+        BalanceRow row;
+        row.code = table.FieldGet(code).toString().trimmed();
+        row.name = table.FieldGet(name).toString().trimmed();
+        row.size = table.FieldGet(size).toDouble();
+        row.objectId = table.FieldGet(id).toString();
+        for (int i = 0; i < 3; ++i)
+            row.weights[i] = table.FieldGet(weights[i]).toDouble();
+        result.rows.append(row);
+    }
+    table.GoTop();
+    table.ResetNotification();
+    return result;
+}
+
+QString fixedNumber(double value, int decimals) {
+    // -0 would show its sign.
+    if (value == 0)
+        value = 0;
+    return QString::number(value, 'f', decimals);
+}
+
+QString computedNumber(double value, int decimals) {
+    QString text = fixedNumber(value, decimals);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+double derivedValue(double size, const BalanceTexts& texts) {
+    return texts.derivedDivisor > 0 ? size / texts.derivedDivisor : 0;
+}
+
+QString derivedText(double size, const BalanceTexts& texts, int decimals) {
+    if (texts.derivedDivisor <= 0)
+        return {};
+    return computedNumber(derivedValue(size, texts), decimals + divisorDigits(texts.derivedDivisor));
+}
+
+BalanceValueTexts valueTexts(const BalanceRow& row, const BalanceTexts& texts, int decimals) {
+    BalanceValueTexts result;
+    result.size = fixedNumber(row.size, decimals);
+    result.derived = derivedText(row.size, texts, decimals);
+    for (int i = 0; i < 3; ++i)
+        result.weights[i] = fixedNumber(row.weights[i], 0);
+    return result;
+}
+
+} // namespace tessarin::balances

@@ -1,0 +1,63 @@
+#pragma once
+// The records of one balance table as the pages show, copy, print and export
+// them: read once, in the table's current order (code order), and the runs
+// of equal codes with their sums.
+#include "balances/balance_kind.h"
+
+#include <QList>
+#include <QString>
+
+class dbGeneralDBServer;
+
+namespace tessarin::balances {
+
+struct BalanceRow {
+    QString code;     // trimmed
+    QString name;     // trimmed
+    double size = 0;  // FLAECHE: square metres, metres or a count
+    QString objectId; // as stored
+    double weights[3] = {0, 0, 0};
+
+    // The id without the blanks that fill its field.
+    QString shownId() const;
+};
+
+struct BalanceRun {
+    QString code;
+    QString name; // of the run's first record
+    double sum = 0;
+};
+
+struct BalanceRows {
+    QList<BalanceRow> rows;
+    int decimals = 0; // of the FLAECHE field
+
+    // One run per sequence of records with exactly the same trimmed code.
+    QList<BalanceRun> runs() const;
+};
+
+// Every record from the first to the last; the table is left on its first
+// record.
+BalanceRows readBalanceRows(dbGeneralDBServer& table);
+
+// Plain decimal text: "." as decimal point, no thousands separator, no blanks.
+// With fixed decimals, as a stored field shows its value.
+QString fixedNumber(double value, int decimals);
+// A computed value (a hectare or kilometre figure): enough decimals to be
+// exact for the field's precision, trailing zeros dropped.
+QString computedNumber(double value, int decimals);
+
+// The texts of one row's values as the list and the clipboard show them.
+struct BalanceValueTexts {
+    QString size;
+    QString derived; // "" for a kind without a derived value
+    QString weights[3];
+};
+BalanceValueTexts valueTexts(const BalanceRow& row, const BalanceTexts& texts, int decimals);
+
+// The derived value of a size: hectares or kilometres.
+double derivedValue(double size, const BalanceTexts& texts);
+// Its text; "" for a kind without a derived value.
+QString derivedText(double size, const BalanceTexts& texts, int decimals);
+
+} // namespace tessarin::balances

@@ -1,0 +1,165 @@
+#include "balances/balance_workbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+
+namespace tessarin::balances {
+
+namespace {
+
+// Writes cells and keeps the widest text of every column for the fitting.
+class SheetWriter {
+public:
+    explicit SheetWriter(lxw_worksheet* sheet) : sheet_(sheet) {}
+
+    void text(int row, int column, const QString& value) {
+        worksheet_write_string(sheet_, lxw_row_t(row - 1), lxw_col_t(column - 1), value.toUtf8().constData(),
+                               nullptr);
+        widen(column, int(value.size()));
+    }
+    // `shown`: the number about as the spreadsheet shows it.
+    void number(int row, int column, double value, const QString& shown) {
+        worksheet_write_number(sheet_, lxw_row_t(row - 1), lxw_col_t(column - 1), value, nullptr);
+        widen(column, int(shown.size()));
+    }
+    void texts(int row, const QStringList& values) {
+        for (int i = 0; i < values.size(); ++i)
+            text(row, i + 1, values.at(i));
+    }
+    // Columns from `first` on as wide as their widest cell.
+    void fitColumns(int first) {
+        for (int column = first; column <= int(widths_.size()); ++column)
+            worksheet_set_column(sheet_, lxw_col_t(column - 1), lxw_col_t(column - 1),
+                                 std::max(widths_[column - 1] + 2, 8), nullptr);
+    }
+
+private:
+    void widen(int column, int chars) {
+        if (int(widths_.size()) < column)
+            widths_.resize(column, 0);
+        widths_[column - 1] = std::max(widths_[column - 1], chars);
+    }
+
+    lxw_worksheet* sheet_;
+    std::vector<int> widths_;
+};
+
+QString errorText(lxw_error error) {
+    return QString::fromUtf8(lxw_strerror(error));
+}
+
+} // namespace
+
+struct BalanceWorkbook::Impl {
+    QString temporaryPath;
+    lxw_workbook* workbook = nullptr;
+};
+
+BalanceWorkbook::BalanceWorkbook(QString finalPath)
+    : impl_(std::make_unique<Impl>()), finalPath_(std::move(finalPath)) {
+    const QFileInfo target(finalPath_);
+    // A name of its own beside the final one; the library writes it on save.
+    QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.") + target.completeBaseName() +
+                           QStringLiteral("-XXXXXX.xlsx"));
+    reserve.setAutoRemove(false);
+    if (!reserve.open())
+        return;
+    impl_->temporaryPath = reserve.fileName();
+    reserve.close();
+    impl_->workbook = workbook_new(QFile::encodeName(impl_->temporaryPath).constData());
+}
+
+BalanceWorkbook::~BalanceWorkbook() {
+    if (impl_->workbook != nullptr) {
+        // Closing is the only way to free a workbook; what it wrote goes.
+        workbook_close(impl_->workbook);
+    }
+    if (!impl_->temporaryPath.isEmpty())
+        QFile::remove(impl_->temporaryPath);
+}
+
+void BalanceWorkbook::addBalanceSheet(BalanceKind kind, const BalanceRows& balance,
+                                      const QString& titleName) {
+    if (impl_->workbook == nullptr)
+        return;
+    const BalanceTexts& texts = balanceTexts(kind);
+    lxw_worksheet* worksheet =
+        workbook_add_worksheet(impl_->workbook, texts.balanceName.toUtf8().constData());
+    if (worksheet == nullptr)
+        return;
+    ++sheets_;
+    const bool withDerived = texts.derivedDivisor > 0;
+    SheetWriter sheet(worksheet);
+    sheet.text(1, 1, texts.sheetTitle + titleName);
+    sheet.text(4, 1, texts.sheetDetailSection);
+    sheet.texts(6, texts.sheetDetailHeadings);
+    int row = 6;
+    for (const BalanceRow& record : balance.rows) {
+        ++row;
+        int column = 1;
+        sheet.text(row, column++, record.code);
+        sheet.text(row, column++, record.name);
+        sheet.number(row, column++, record.size, fixedNumber(record.size, balance.decimals));
+        if (withDerived)
+            sheet.number(row, column++, derivedValue(record.size, texts),
+                         derivedText(record.size, texts, balance.decimals));
+        sheet.text(row, column++, record.objectId);
+        for (double weight : record.weights)
+            sheet.number(row, column++, weight, fixedNumber(weight, 0));
+    }
+    row += 4;
+    sheet.text(row, 1, texts.sheetSummedSection);
+    row += 2;
+    sheet.texts(row, texts.sheetSummedHeadings);
+    for (const BalanceRun& run : balance.runs()) {
+        ++row;
+        sheet.text(row, 1, run.code);
+        sheet.text(row, 2, run.name);
+        sheet.number(row, 3, run.sum, fixedNumber(run.sum, balance.decimals));
+        if (withDerived)
+            sheet.number(row, 4, derivedValue(run.sum, texts), derivedText(run.sum, texts, balance.decimals));
+    }
+    // The title and section lines run over the first column.
+    sheet.fitColumns(2);
+}
+
+bool BalanceWorkbook::save(QString* error) {
+    if (impl_->workbook == nullptr) {
+        *error = QStringLiteral("Im Ordner %1 kann keine Datei angelegt werden.")
+                     .arg(QDir::toNativeSeparators(QFileInfo(finalPath_).absolutePath()));
+        return false;
+    }
+    const lxw_error closed = workbook_close(impl_->workbook);
+    impl_->workbook = nullptr;
+    if (closed != LXW_NO_ERROR) {
+        *error = errorText(closed);
+        return false;
+    }
+    // link() refuses an existing name: an earlier export is never replaced.
+    if (::link(QFile::encodeName(impl_->temporaryPath).constData(),
+               QFile::encodeName(finalPath_).constData()) != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+QString freeWorkbookPath(const QString& folder, const QString& name) {
+    const QDir dir(folder);
+    QString candidate = dir.filePath(name + QStringLiteral(".xlsx"));
+    for (int number = 2; QFileInfo::exists(candidate); ++number)
+        candidate = dir.filePath(QStringLiteral("%1 (%2).xlsx").arg(name).arg(number));
+    return candidate;
+}
+
+} // namespace tessarin::balances

@@ -1,0 +1,47 @@
+#pragma once
+// The spreadsheet workbook of one export: one worksheet per balance with its
+// title, the detail rows of every object and the summed rows per code, codes
+// and object ids as text, columns as wide as their contents. The workbook
+// is written beside its final name and takes that name only when complete,
+// and never in place of an existing file.
+#include "balances/balance_kind.h"
+#include "balances/balance_rows.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace tessarin::balances {
+
+class BalanceWorkbook {
+public:
+    // A workbook that is to become `finalPath`.
+    explicit BalanceWorkbook(QString finalPath);
+    ~BalanceWorkbook();
+    BalanceWorkbook(const BalanceWorkbook&) = delete;
+    BalanceWorkbook& operator=(const BalanceWorkbook&) = delete;
+
+    // Appends the worksheet of one balance; `titleName` follows the sheet's
+    // title ("Flächenbilanz für " + titleName).
+    void addBalanceSheet(BalanceKind kind, const BalanceRows& balance, const QString& titleName);
+    int sheetCount() const { return sheets_; }
+
+    // Writes the workbook and gives it its final name; false (with the
+    // reason in `error`) when it could not be written or the name was taken
+    // meanwhile. Nothing is left behind on failure.
+    bool save(QString* error);
+
+    const QString& finalPath() const { return finalPath_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    QString finalPath_;
+    int sheets_ = 0;
+};
+
+// The first name of "<name>.xlsx", "<name> (2).xlsx", ... in `folder` that no
+// file has.
+QString freeWorkbookPath(const QString& folder, const QString& name);
+
+} // namespace tessarin::balances

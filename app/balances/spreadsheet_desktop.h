@@ -1,0 +1,24 @@
+#pragma once
+// What the desktop offers for spreadsheet workbooks: whether a program is
+// associated with ".xlsx" files, and opening a workbook with it. Tests
+// replace both so that no program is started.
+#include <QString>
+
+#include <functional>
+
+namespace tessarin::balances {
+
+struct SpreadsheetDesktop {
+    std::function<bool()> programAssociated;
+    std::function<bool(const QString& file)> open;
+};
+
+// The process-wide desktop access; the real one unless a test set another.
+SpreadsheetDesktop& spreadsheetDesktop();
+
+// The real answers: the MIME database's default application for the
+// workbook type, and the desktop's "open".
+bool desktopHasSpreadsheetProgram();
+bool openWithDesktop(const QString& file);
+
+} // namespace tessarin::balances

@@ -1,0 +1,119 @@
+// The printed balances: the report printed to a PDF file and read back with
+// pdftotext, and the print preview offered only where the report file is
+// installed.
+#include "balances/balance_report.h"
+#include "balances/balance_rows.h"
+#include "balances/wdta_fl_bil.h"
+#include "balances/wdta_fl_bil_table.h"
+#include "balances_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QTimer>
+
+using namespace tessarin::balances;
+using namespace tessarin::balances::testing;
+
+namespace {
+
+class BalancePrintoutTest : public BalancesTest {
+protected:
+    void SetUp() override {
+        BalancesTest::SetUp();
+        previousFolder_ = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+    }
+    void TearDown() override {
+        QDir::setCurrent(previousFolder_);
+        BalancesTest::TearDown();
+    }
+
+    // The text of the report printed to PDF, as pdftotext reads it.
+    QString printedText(const BalanceReport& report) const {
+        const QString pdf = path(QStringLiteral("bilanz.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        EXPECT_TRUE(printReport(report, printer));
+        QProcess reader;
+        reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(reader.waitForFinished(10000));
+        return QString::fromUtf8(reader.readAllStandardOutput());
+    }
+
+    QString previousFolder_;
+};
+
+// Runs of blanks folded into one, so that columns compare as words.
+QString folded(const QString& text) {
+    return text.simplified();
+}
+
+} // namespace
+
+TEST_F(BalancePrintoutTest, TheAreaReportPrintsDetailAndSummedLines) {
+    FLSERVER table(writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN1"), threeRecords()));
+    const QString text = folded(
+        printedText(balanceReport(BalanceKind::FLAECHEN, readBalanceRows(table), QStringLiteral("PLAN1"))));
+    table.Close();
+    for (const char* expected : {
+             "Flächenbilanz für PLAN1",
+             "Einzelnachweis der Flächen (aufgelistet nach Schlüsselnummer)",
+             "Schlüssel Bezeichnung Fläche (m²) Fläche (ha) Objekt-ID Wert 1 Wert 2 Wert 3",
+             "01100 Reines Wohngebiet 100.00 0.01 1A2 1 2 3",
+             "02200 Mischgebiet 250.50 0.02505 1C4 1 0 2",
+             "Kumulierter Nachweis der Flächen (aufgelistet nach Schlüsselnummer)",
+             "01100 Reines Wohngebiet 150.00 0.015",
+             "Seite 1",
+         })
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+}
+
+TEST_F(BalancePrintoutTest, ALongBalanceRunsOverPagesWithItsHeadings) {
+    QList<BalanceRecord> records;
+    for (int i = 0; i < 150; ++i)
+        records << record(i < 100 ? "01100" : "04400", "Wohngebiet", 10,
+                          QByteArray::number(i + 1).constData());
+    FLSERVER table(writeBalance(QStringLiteral("ME"), QStringLiteral("VIEL"), records, 0));
+    const QString text =
+        printedText(balanceReport(BalanceKind::MENGEN, readBalanceRows(table), QStringLiteral("VIEL")));
+    table.Close();
+    EXPECT_TRUE(text.contains(QStringLiteral("Seite 2")));
+    EXPECT_GE(text.count(QStringLiteral("Mengenbilanz für VIEL")), 2);
+    EXPECT_GE(text.count(QStringLiteral("Objekt-ID")), 2);
+    EXPECT_TRUE(folded(text).contains(QStringLiteral("01100 Wohngebiet 1000")));
+    EXPECT_TRUE(folded(text).contains(QStringLiteral("04400 Wohngebiet 500")));
+}
+
+TEST_F(BalancePrintoutTest, ThePreviewNeedsTheInstalledReportFile) {
+    writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN1"), threeRecords());
+    writeBalance(QStringLiteral("LI"), QStringLiteral("PLAN1"), threeRecords());
+    WDTAFLBIL window(nullptr, path(QStringLiteral("FL_PLAN1.DBF")));
+    ASSERT_EQ(window.pages().size(), 2);
+
+    // Notes and closes every preview that opens.
+    QStringList previews;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&previews] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* preview = qobject_cast<QPrintPreviewDialog*>(widget); preview && preview->isVisible()) {
+                previews << preview->windowTitle();
+                preview->reject();
+            }
+    });
+    closer.start();
+    // Without "flbil.rpt" nothing is shown; the line page needs "Linbil.rpt".
+    window.pages().at(0)->PBDRUCKEN();
+    QFile report(path(QStringLiteral("FLBIL.RPT")));
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    report.close();
+    window.pages().at(1)->PBDRUCKEN();
+    EXPECT_TRUE(previews.isEmpty());
+
+    window.pages().at(0)->PBDRUCKEN();
+    EXPECT_EQ(previews, QStringList{QStringLiteral("Flächenbilanz")});
+}

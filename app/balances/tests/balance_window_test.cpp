@@ -1,0 +1,232 @@
+// The balance window over real tables: which pages it shows, its refusal,
+// the AutoZoom setting, the zoom button's state, the count of open windows.
+#include "balances/balance_list_model.h"
+#include "balances/wdta_fl_bil.h"
+#include "balances/wdta_fl_bil_table.h"
+#include "balances_fixture.h"
+#include "registry/class_hkcu.h"
+#include "shell/jop2000.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QPushButton>
+#include <QTabBar>
+
+#include <memory>
+
+using namespace tessarin::balances;
+using namespace tessarin::balances::testing;
+
+namespace {
+
+const QString projektKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Projekt");
+
+class BalanceWindowTest : public BalancesTest {
+protected:
+    void TearDown() override {
+        for (const QPointer<WDTAFLBIL>& window : windows_)
+            delete window.data();
+        BalancesTest::TearDown();
+    }
+
+    WDTAFLBIL* open(const QString& name = QStringLiteral("PLAN"), bool onTop = false,
+                    const QString& folder = QString()) {
+        const QString target = folder.isEmpty() ? dir.path() + QStringLiteral("/") : folder;
+        auto* window =
+            new WDTAFLBIL(nullptr, target + QStringLiteral("FL_") + name + QStringLiteral(".DBF"), onTop);
+        windows_ << window;
+        return window;
+    }
+
+    static QStringList tabTexts(WDTAFLBIL* window) {
+        QStringList result;
+        for (int i = 0; i < window->tabs()->count(); ++i)
+            result << window->tabs()->tabText(i);
+        return result;
+    }
+
+    static void setQuickZoom(const QString& value) {
+        Class_HKCU registry;
+        registry.WriteString(projektKey, QStringLiteral("QuickZoom"), value);
+    }
+    static QString storedQuickZoom() {
+        Class_HKCU registry;
+        return registry.GetString(projektKey, QStringLiteral("QuickZoom"));
+    }
+
+    QList<QPointer<WDTAFLBIL>> windows_;
+};
+
+} // namespace
+
+TEST_F(BalanceWindowTest, ShowsOnePagePerTableWithRecords) {
+    struct Case {
+        const char* name;
+        bool area, emptyArea, line, quantity;
+        QStringList tabs;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {"ALLE",
+         true,
+         false,
+         true,
+         true,
+         {"Tabelle Flächen", "Tabelle Linien", "Tabelle Mengen"},
+         "Tabelle Flächen"},
+        {"NURME", false, false, false, true, {"Tabelle Mengen"}, "Tabelle Mengen"},
+        {"LEERFL", false, true, true, false, {"Tabelle Linien"}, "Tabelle Linien"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        if (c.area || c.emptyArea)
+            writeBalance(QStringLiteral("FL"), name, c.area ? threeRecords() : QList<BalanceRecord>{});
+        if (c.line)
+            writeBalance(QStringLiteral("LI"), name, threeRecords());
+        if (c.quantity)
+            writeBalance(QStringLiteral("ME"), name, threeRecords(), 0);
+        WDTAFLBIL* window = open(name);
+        ASSERT_FALSE(window->refused());
+        EXPECT_EQ(tabTexts(window), c.tabs);
+        EXPECT_EQ(window->tabs()->tabText(window->tabs()->currentIndex()), QString::fromUtf8(c.selected));
+        // Bound to the area table whenever it exists, also an empty one.
+        EXPECT_EQ(window->Server() != nullptr, c.area || c.emptyArea);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Bilanz"));
+    }
+    EXPECT_TRUE(messages->boxes().isEmpty());
+}
+
+TEST_F(BalanceWindowTest, NothingToShowIsSaidAndTheWindowCloses) {
+    writeBalance(QStringLiteral("LI"), QStringLiteral("LEER"), {});
+    QPointer<WDTAFLBIL> window = open(QStringLiteral("LEER"));
+    ASSERT_TRUE(window->refused());
+    ASSERT_EQ(messages->boxes().size(), 1);
+    EXPECT_EQ(messages->boxes().at(0).caption, QStringLiteral("Kardune - Bilanzierung"));
+    EXPECT_EQ(messages->boxes().at(0).text,
+              QStringLiteral("Keine Bilanzdaten vorhanden!\r\nIch kann keine Bilanz anzeigen."));
+    window->Show();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(WDTAFLBIL::openWindows(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(BalanceWindowTest, SiblingsAreFoundBesideAFolderNamedLikeAPrefix) {
+    const QString folder = dir.path() + QStringLiteral("/FL_Projekt/");
+    writeBalance(QStringLiteral("LI"), QStringLiteral("PLAN"), threeRecords(), 2, folder);
+    WDTAFLBIL* window = open(QStringLiteral("PLAN"), false, folder);
+    EXPECT_EQ(tabTexts(window), QStringList{QStringLiteral("Tabelle Linien")});
+}
+
+TEST_F(BalanceWindowTest, ATableThatCannotBeOpenedIsReported) {
+    writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN"), threeRecords());
+    QFile broken(path(QStringLiteral("ME_PLAN.DBF")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a table");
+    broken.close();
+    WDTAFLBIL* window = open();
+    EXPECT_EQ(tabTexts(window), QStringList{QStringLiteral("Tabelle Flächen")});
+    ASSERT_EQ(messages->boxes().size(), 1);
+    EXPECT_TRUE(messages->boxes().at(0).text.contains(QStringLiteral("ME_PLAN.DBF")));
+    EXPECT_TRUE(messages->boxes().at(0).text.contains(QStringLiteral("kann nicht geöffnet werden")));
+}
+
+TEST_F(BalanceWindowTest, AutoZoomStartsFromTheRegistryAndIsStoredAtOnce) {
+    writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN"), threeRecords());
+    struct Case {
+        const char* stored; // nullptr: no value
+        bool checked;
+    };
+    const Case cases[] = {{nullptr, true}, {"0", false}, {"1", true}, {"", true}, {"nein", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(none)");
+        if (c.stored)
+            setQuickZoom(QString::fromLatin1(c.stored));
+        WDTAFLBIL* window = open(QStringLiteral("PLAN"), true);
+        EXPECT_EQ(window->QUICKZOOM(), c.checked);
+        delete window;
+    }
+    WDTAFLBIL* window = open(QStringLiteral("PLAN"), true);
+    auto* box = window->findChild<QCheckBox*>(QStringLiteral("CHKZOOM"));
+    window->Show();
+    EXPECT_TRUE(box->isVisible());
+    box->click();
+    EXPECT_EQ(storedQuickZoom(), QStringLiteral("0"));
+    box->click();
+    EXPECT_EQ(storedQuickZoom(), QStringLiteral("1"));
+    // An ordinary window hides the box but still reads the stored state.
+    setQuickZoom(QStringLiteral("0"));
+    WDTAFLBIL* ordinary = open();
+    ordinary->Show();
+    EXPECT_FALSE(ordinary->findChild<QCheckBox*>(QStringLiteral("CHKZOOM"))->isVisible());
+    EXPECT_FALSE(ordinary->QUICKZOOM());
+}
+
+TEST_F(BalanceWindowTest, ZoomButtonNeedsASelectionAndNoQuickZoom) {
+    writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN"), threeRecords());
+    setQuickZoom(QStringLiteral("0"));
+    WDTAFLBIL* window = open(QStringLiteral("PLAN"), true);
+    window->Show();
+    WDTAFLBILTABLE* page = window->pages().value(0);
+    ASSERT_NE(page, nullptr);
+    auto* zoom = page->findChild<QPushButton*>(QStringLiteral("PBZEIGEN"));
+    EXPECT_FALSE(zoom->isEnabled());
+    page->LISTVIEWMOUSEBUTTONDOWN(-1);
+    EXPECT_FALSE(zoom->isEnabled());
+    page->LISTVIEWMOUSEBUTTONDOWN(2);
+    EXPECT_EQ(page->selectedId(), QStringLiteral("1C4"));
+    EXPECT_TRUE(zoom->isEnabled());
+    // A click on no row keeps the selection.
+    page->LISTVIEWMOUSEBUTTONDOWN(-1);
+    EXPECT_EQ(page->selectedId(), QStringLiteral("1C4"));
+    // Checking AutoZoom disables the button at once, unchecking enables it.
+    auto* box = window->findChild<QCheckBox*>(QStringLiteral("CHKZOOM"));
+    box->click();
+    EXPECT_FALSE(zoom->isEnabled());
+    box->click();
+    EXPECT_TRUE(zoom->isEnabled());
+    // Not on top: the stored AutoZoom state does not count.
+    setQuickZoom(QStringLiteral("1"));
+    WDTAFLBIL* ordinary = open();
+    WDTAFLBILTABLE* ordinaryPage = ordinary->pages().value(0);
+    ordinaryPage->LISTVIEWMOUSEBUTTONDOWN(0);
+    EXPECT_TRUE(ordinaryPage->findChild<QPushButton*>(QStringLiteral("PBZEIGEN"))->isEnabled());
+}
+
+TEST_F(BalanceWindowTest, CopyPutsThePageBalanceOnTheClipboardAndConfirms) {
+    writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN"), threeRecords());
+    writeBalance(QStringLiteral("ME"), QStringLiteral("PLAN"),
+                 {record("05100", "Baum", 2, "A3"), record("05100", "Baum", 1, "A1")}, 0);
+    WDTAFLBIL* window = open();
+    ASSERT_EQ(window->pages().size(), 2);
+    window->pages().at(1)->PBKOPIEREN();
+    const QString text = QApplication::clipboard()->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Kardune Tessarin-Mengenbilanz\r\n\r\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("ANZAHL\t\r\n05100\tBaum\t3\r\n")));
+    ASSERT_EQ(messages->boxes().size(), 1);
+    EXPECT_EQ(messages->boxes().at(0).caption, QStringLiteral("Mengenbilanz"));
+    EXPECT_EQ(
+        messages->boxes().at(0).text,
+        QStringLiteral("Das Ergebnis für die Mengenbilanz wurde\r\nin die Windows-Zwischenablage kopiert!"));
+    window->pages().at(0)->PBKOPIEREN(false);
+    EXPECT_TRUE(
+        QApplication::clipboard()->text().startsWith(QStringLiteral("Kardune Tessarin-Flächenbilanz")));
+    EXPECT_EQ(messages->boxes().size(), 1);
+}
+
+TEST_F(BalanceWindowTest, TheFlagStaysSetWhileAnyBalanceWindowIsOpen) {
+    JOP2000 application(ApplicationSetup{});
+    writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN"), threeRecords());
+    WDTAFLBIL* first = open();
+    WDTAFLBIL* second = open();
+    EXPECT_TRUE(application.LFLBILOPEN());
+    EXPECT_EQ(WDTAFLBIL::openWindows(), 2);
+    first->PBABBRUCH();
+    EXPECT_TRUE(application.LFLBILOPEN());
+    second->close();
+    EXPECT_FALSE(application.LFLBILOPEN());
+    EXPECT_EQ(WDTAFLBIL::openWindows(), 0);
+}

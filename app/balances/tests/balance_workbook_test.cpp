@@ -1,0 +1,230 @@
+// The spreadsheet export of the balance window: the workbook read back with
+// an independent reader (openpyxl), a new file on every press, and the boxes
+// of a saved and of a failed export.
+#include "balances/balance_workbook.h"
+#include "balances/spreadsheet_desktop.h"
+#include "balances/wdta_fl_bil.h"
+#include "balances_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <map>
+#include <variant>
+
+using namespace tessarin::balances;
+using namespace tessarin::balances::testing;
+
+namespace {
+
+// A cell as the reader gives it: a text, or a number.
+using Cell = std::variant<QString, double>;
+using Cells = std::map<std::pair<int, int>, Cell>;
+
+struct Workbook {
+    QStringList sheets;
+    std::map<QString, Cells> cells;
+    std::map<QString, QStringList> widenedColumns;
+};
+
+Workbook readWorkbook(const QString& file) {
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(BALANCES_WORKBOOK_READER), file});
+    EXPECT_TRUE(reader.waitForFinished(20000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    Workbook book;
+    for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        if (parts.value(0) == QLatin1String("SHEET"))
+            book.sheets << parts.value(1);
+        else if (parts.value(0) == QLatin1String("WIDTH"))
+            book.widenedColumns[parts.value(1)] << parts.value(2);
+        else if (parts.size() == 5)
+            book.cells[parts.at(0)][{parts.at(1).toInt(), parts.at(2).toInt()}] =
+                parts.at(3) == QLatin1String("n") ? Cell(parts.at(4).toDouble()) : Cell(parts.at(4));
+    }
+    return book;
+}
+
+// Expected cells by row: a row's values from column 1; an empty text or an
+// invalid variant leaves that cell out.
+Cells expectedCells(const std::map<int, QVariantList>& rows) {
+    Cells cells;
+    for (const auto& [row, values] : rows)
+        for (int column = 1; column <= values.size(); ++column) {
+            const QVariant& value = values.at(column - 1);
+            if (value.typeId() == QMetaType::QString)
+                cells[{row, column}] = value.toString();
+            else if (value.isValid())
+                cells[{row, column}] = value.toDouble();
+        }
+    return cells;
+}
+
+void expectSameCells(const Cells& actual, const Cells& expected) {
+    EXPECT_EQ(actual.size(), expected.size());
+    for (const auto& [position, cell] : expected) {
+        SCOPED_TRACE(
+            QStringLiteral("row %1 column %2").arg(position.first).arg(position.second).toStdString());
+        const auto found = actual.find(position);
+        ASSERT_NE(found, actual.end());
+        ASSERT_EQ(found->second.index(), cell.index());
+        if (const auto* text = std::get_if<QString>(&cell))
+            EXPECT_EQ(std::get<QString>(found->second), *text);
+        else
+            EXPECT_NEAR(std::get<double>(found->second), std::get<double>(cell), 1e-9);
+    }
+}
+
+QVariantList row(std::initializer_list<QVariant> values) {
+    return QVariantList(values);
+}
+
+class BalanceWorkbookTest : public BalancesTest {
+protected:
+    void SetUp() override {
+        BalancesTest::SetUp();
+        saved_ = spreadsheetDesktop();
+        spreadsheetDesktop() = {[this] { return associated_; },
+                                [this](const QString& file) {
+                                    opened_ << file;
+                                    return true;
+                                }};
+    }
+    void TearDown() override {
+        spreadsheetDesktop() = saved_;
+        BalancesTest::TearDown();
+    }
+
+    bool associated_ = false;
+    QStringList opened_;
+
+private:
+    SpreadsheetDesktop saved_;
+};
+
+const QString id1 = QStringLiteral("1A2       ");
+const QString id2 = QStringLiteral("1B7       ");
+const QString id3 = QStringLiteral("1C4       ");
+
+} // namespace
+
+TEST_F(BalanceWorkbookTest, OneWorkbookHoldsEveryBalanceAsItsSheet) {
+    writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN1"), threeRecords());
+    writeBalance(QStringLiteral("LI"), QStringLiteral("PLAN1"), threeRecords());
+    writeBalance(QStringLiteral("ME"), QStringLiteral("PLAN1"),
+                 {record("05100", "Baum", 2, "A3"), record("05100", "Baum", 1, "A1", {1, 1, 1}),
+                  record("05100", "Baum", 1, "A2")},
+                 0);
+    associated_ = true;
+    WDTAFLBIL window(nullptr, path(QStringLiteral("FL_PLAN1.DBF")));
+    window.PBEXCEL();
+    const QString file = path(QStringLiteral("PLAN1.xlsx"));
+    ASSERT_EQ(opened_, QStringList{file});
+    EXPECT_TRUE(messages->boxes().isEmpty());
+
+    const Workbook book = readWorkbook(file);
+    ASSERT_EQ(book.sheets, (QStringList{"Flächenbilanz", "Längenbilanz", "Mengenbilanz"}));
+    const QString name = dir.path() + QStringLiteral("/PLAN1");
+    expectSameCells(
+        book.cells.at(QStringLiteral("Flächenbilanz")),
+        expectedCells({
+            {1, row({QStringLiteral("Flächenbilanz für ") + name})},
+            {4, row({QStringLiteral("Einzelnachweis der Flächen (aufgelistet nach Schlüsselnummer)")})},
+            {6, row({"Schlüssel", "Bezeichnung", "Größe m²", "Größe ha", "ID", "WERT1", "WERT2", "WERT3"})},
+            {7, row({"01100", "Reines Wohngebiet", 100.0, 0.01, id1, 1.0, 2.0, 3.0})},
+            {8, row({"01100", "Wohngebiet rein", 50.0, 0.005, id2, 0.0, 0.0, 0.0})},
+            {9, row({"02200", "Mischgebiet", 250.5, 0.02505, id3, 1.0, 0.0, 2.0})},
+            {13,
+             row({QStringLiteral("Kumulierter Nachweis der Flächen (aufgelistet nach Schlüsselnummer)")})},
+            {15, row({"Schlüssel", "Bezeichnung", "Größe m²", "Größe ha"})},
+            {16, row({"01100", "Reines Wohngebiet", 150.0, 0.015})},
+            {17, row({"02200", "Mischgebiet", 250.5, 0.02505})},
+        }));
+    expectSameCells(
+        book.cells.at(QStringLiteral("Längenbilanz")),
+        expectedCells({
+            {1, row({QStringLiteral("Längenbilanz für ") + name})},
+            {4, row({QStringLiteral("Einzelnachweis der Längen (aufgelistet nach Schlüsselnummer)")})},
+            {6, row({"Schlüssel", "Bezeichnung", "Länge m", "Länge km", "ID", "WERT1", "WERT2", "WERT3"})},
+            {7, row({"01100", "Reines Wohngebiet", 100.0, 0.1, id1, 1.0, 2.0, 3.0})},
+            {8, row({"01100", "Wohngebiet rein", 50.0, 0.05, id2, 0.0, 0.0, 0.0})},
+            {9, row({"02200", "Mischgebiet", 250.5, 0.2505, id3, 1.0, 0.0, 2.0})},
+            {13, row({QStringLiteral("Kumulierter Nachweis der Längen (aufgelistet nach Schlüsselnummer)")})},
+            {15, row({"Schlüssel", "Bezeichnung", "Länge m", "Länge km"})},
+            {16, row({"01100", "Reines Wohngebiet", 150.0, 0.15})},
+            {17, row({"02200", "Mischgebiet", 250.5, 0.2505})},
+        }));
+    // The quantity sheet carries each object's count and the summed count.
+    expectSameCells(
+        book.cells.at(QStringLiteral("Mengenbilanz")),
+        expectedCells({
+            {1, row({QStringLiteral("Mengenbilanz für ") + name})},
+            {4, row({QStringLiteral("Einzelnachweis der Objekte (aufgelistet nach Schlüsselnummer)")})},
+            {6, row({"Schlüssel", "Bezeichnung", "Anzahl", "ID", "WERT1", "WERT2", "WERT3"})},
+            {7, row({"05100", "Baum", 2.0, QStringLiteral("A3        "), 0.0, 0.0, 0.0})},
+            {8, row({"05100", "Baum", 1.0, QStringLiteral("A1        "), 1.0, 1.0, 1.0})},
+            {9, row({"05100", "Baum", 1.0, QStringLiteral("A2        "), 0.0, 0.0, 0.0})},
+            {13,
+             row({QStringLiteral("Kumulierter Nachweis der Objekte (aufgelistet nach Schlüsselnummer)")})},
+            {15, row({"Schlüssel", "Bezeichnung", "Anzahl"})},
+            {16, row({"05100", "Baum", 4.0})},
+        }));
+    // The name column is fitted to the longest name.
+    EXPECT_TRUE(book.widenedColumns.at(QStringLiteral("Flächenbilanz")).contains(QStringLiteral("B")));
+}
+
+TEST_F(BalanceWorkbookTest, EveryPressWritesANewWorkbookAndSaysWhere) {
+    writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN1"), threeRecords());
+    WDTAFLBIL window(nullptr, path(QStringLiteral("FL_PLAN1.DBF")));
+    window.PBEXCEL();
+    ASSERT_TRUE(QFile::exists(path(QStringLiteral("PLAN1.xlsx"))));
+    const qint64 firstSize = QFileInfo(path(QStringLiteral("PLAN1.xlsx"))).size();
+    window.PBEXCEL();
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("PLAN1 (2).xlsx"))));
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("PLAN1.xlsx"))).size(), firstSize);
+    // No program for workbooks: the path is shown instead.
+    EXPECT_TRUE(opened_.isEmpty());
+    ASSERT_EQ(messages->boxes().size(), 2);
+    EXPECT_TRUE(messages->boxes().at(1).text.contains(
+        QDir::toNativeSeparators(path(QStringLiteral("PLAN1 (2).xlsx")))));
+    // Nothing but the workbooks and the tables is left in the folder.
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files | QDir::Hidden).size(), 2);
+}
+
+TEST_F(BalanceWorkbookTest, AFolderThatTakesNoFileIsReported) {
+    const QString folder = dir.path() + QStringLiteral("/weg/");
+    writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN1"), threeRecords(), 2, folder);
+    WDTAFLBIL window(nullptr, folder + QStringLiteral("FL_PLAN1.DBF"));
+    // The folder goes while the window is open (a removed stick, a lost share).
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    window.PBEXCEL();
+    ASSERT_EQ(messages->boxes().size(), 1);
+    EXPECT_EQ(messages->boxes().at(0).caption, QStringLiteral("Kardune - Bilanzierung"));
+    EXPECT_TRUE(messages->boxes().at(0).text.contains(QStringLiteral("kann nicht geschrieben werden")));
+    EXPECT_TRUE(opened_.isEmpty());
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("PLAN1.xlsx")));
+}
+
+TEST(BalanceWorkbook, AFailedSaveLeavesNoFile) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("A.xlsx"));
+    {
+        BalanceWorkbook workbook(target);
+        workbook.addBalanceSheet(BalanceKind::FLAECHEN, {}, QStringLiteral("A"));
+        // Someone else takes the name meanwhile: it is not replaced.
+        QFile other(target);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("fremd");
+        other.close();
+        QString error;
+        EXPECT_FALSE(workbook.save(&error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("fremd"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The balance window of one drawing: opens the area table it is given and its
+// line and quantity siblings, and shows one page per table with records.
+// Opened on top of the CAD program, it offers "Auto&Zoom": selecting an
+// object in a page then zooms the CAD program to it. It never changes a
+// table.
+#include "balances/balance_kind.h"
+#include "fennick/my_data_window.h"
+#include "ui_wdta_fl_bil.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class FLSERVER;
+
+namespace tessarin::balances {
+class BalanceWorkbook;
+}
+class WDTAFLBILTABLE;
+
+class WDTAFLBIL : public MyDataWindow, private Ui::WDTAFLBILDATA_PX {
+    Q_OBJECT
+    Q_PROPERTY(QString DATEINAME READ DATEINAME)
+    Q_PROPERTY(bool ONTOP READ ONTOP)
+    Q_PROPERTY(bool QUICKZOOM READ QUICKZOOM)
+
+public:
+    // `path`: the area table ("FL_" and the drawing's name, ".DBF"). When no
+    // table has records the window says so and closes itself at once.
+    Q_INVOKABLE WDTAFLBIL(QWidget* owner, const QString& path, bool onTop = false);
+    ~WDTAFLBIL() override;
+
+    void Show(int showState = ShowNormal) override;
+    Q_INVOKABLE void PBABBRUCH();
+    // Every page writes its worksheet into one new workbook, which is then
+    // opened with the desktop's spreadsheet program, or its path shown where
+    // the desktop has none.
+    Q_INVOKABLE void PBEXCEL();
+    void BUTTONCLICK(QObject* control) override;
+    void DESTROY() override;
+
+    QString DATEINAME() const { return fileName_; }
+    bool ONTOP() const { return onTop_; }
+    bool QUICKZOOM() const;
+    // The workbook of the export that runs; nullptr otherwise.
+    tessarin::balances::BalanceWorkbook* EXCEL() const { return workbook_.get(); }
+    // Whether the window refused to open (nothing to show).
+    bool refused() const { return refused_; }
+    MYTABCONTROL* tabs() const { return TABFLBIL; }
+    QList<WDTAFLBILTABLE*> pages() const;
+
+    // How many balance windows are open in this process.
+    static int openWindows();
+
+private:
+    // The table of that path opened for reading in code order; nullptr when
+    // the file is missing or (after a warning) cannot be opened.
+    FLSERVER* openTable(const QString& path);
+    // The line or quantity table beside the area table when it has records.
+    FLSERVER* openSiblingWithRecords(tessarin::balances::BalanceKind kind);
+    void addPage(const QString& tabName, const QString& caption, WDTAFLBILTABLE* page);
+    void closeTables();
+    void windowOpened();
+    void windowClosed();
+
+    QString fileName_;
+    bool onTop_ = false;
+    bool refused_ = false;
+    bool counted_ = false;
+    QPointer<FLSERVER> areaTable_;
+    QPointer<FLSERVER> lineTable_;
+    QPointer<FLSERVER> quantityTable_;
+    QString firstTab_;
+    std::unique_ptr<tessarin::balances::BalanceWorkbook> workbook_;
+    bool spreadsheetProgram_ = false;
+};

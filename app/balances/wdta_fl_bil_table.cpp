@@ -1,0 +1,109 @@
+#include "balances/wdta_fl_bil_table.h"
+
+#include "balances/balance_clipboard_text.h"
+#include "balances/balance_list_model.h"
+#include "balances/balance_printout.h"
+#include "balances/balance_rows.h"
+#include "balances/balance_sibling_path.h"
+#include "balances/balance_workbook.h"
+#include "balances/object_zoom.h"
+#include "balances/wdta_fl_bil.h"
+#include "gui/message_service.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QHeaderView>
+
+using namespace tessarin::balances;
+
+WDTAFLBILTABLE::WDTAFLBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server, BalanceKind kind)
+    : MyDataWindow(owner, QStringLiteral("wdtaFlBilTable_PX"), id), owner_(owner), table_(server),
+      kind_(kind), model_(nullptr) {
+    setupUi(this);
+    setWindowTitle(QStringLiteral("MyDataWindow Caption"));
+    if (server != nullptr)
+        Use(server);
+    model_ = new BalanceListModel(kind, server != nullptr ? readBalanceRows(*server) : BalanceRows{}, this);
+    LVBILANZ->setModel(model_);
+    LVBILANZ->header()->setSectionsMovable(true);
+    LVBILANZ->header()->setSortIndicatorShown(false);
+    buildListViewColumns();
+    connect(LVBILANZ, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) {
+        LISTVIEWMOUSEBUTTONDOWN(index.isValid() ? index.row() : -1);
+    });
+    Ui::WDTAFLBILTABLE_PX::PBEXCEL->hide();
+    CHKPBZEIGEN();
+}
+
+void WDTAFLBILTABLE::buildListViewColumns() {
+    const int averageChar = QFontMetrics(LVBILANZ->font()).averageCharWidth();
+    for (int column = 0; column < model_->columnCount(); ++column)
+        LVBILANZ->setColumnWidth(column, (model_->columnWidthInChars(column) + 2) * averageChar);
+}
+
+void WDTAFLBILTABLE::AUTOSIZE() {
+    for (int column = 0; column < model_->columnCount(); ++column)
+        LVBILANZ->resizeColumnToContents(column);
+}
+
+bool WDTAFLBILTABLE::quickZoomInEffect() const {
+    return owner_ != nullptr && owner_->ONTOP() && owner_->QUICKZOOM();
+}
+
+void WDTAFLBILTABLE::LISTVIEWMOUSEBUTTONDOWN(int row) {
+    if (row >= 0 && row < model_->rowCount()) {
+        selectedId_ = model_->balance().rows.at(row).shownId();
+        if (quickZoomInEffect())
+            zoomToObject(selectedId_);
+    }
+    CHKPBZEIGEN();
+}
+
+void WDTAFLBILTABLE::CHKPBZEIGEN() {
+    Ui::WDTAFLBILTABLE_PX::PBZEIGEN->setEnabled(!selectedId_.isEmpty() && !quickZoomInEffect());
+}
+
+void WDTAFLBILTABLE::PBZEIGEN() {
+    if (!selectedId_.trimmed().isEmpty())
+        zoomToObject(selectedId_.trimmed());
+}
+
+void WDTAFLBILTABLE::PBKOPIEREN(bool showMessage) {
+    QApplication::clipboard()->setText(balanceClipboardText(kind_, model_->balance()));
+    if (showMessage) {
+        const BalanceTexts& texts = balanceTexts(kind_);
+        tessarin::gui::MessageService::instance().information(texts.balanceName, texts.copiedConfirmation,
+                                                              QMessageBox::Ok, QMessageBox::NoButton, this);
+    }
+}
+
+BalanceReport WDTAFLBILTABLE::report() const {
+    const QString areaPath = owner_ != nullptr ? owner_->DATEINAME() : QString();
+    return balanceReport(kind_, model_->balance(), balanceName(areaPath));
+}
+
+void WDTAFLBILTABLE::PBDRUCKEN() {
+    const BalanceTexts& texts = balanceTexts(kind_);
+    if (!reportInstalled(texts.reportFile))
+        return;
+    showPrintPreview(report(), texts, this);
+}
+
+void WDTAFLBILTABLE::PBEXCEL() {
+    if (owner_ == nullptr || owner_->EXCEL() == nullptr)
+        return;
+    owner_->EXCEL()->addBalanceSheet(kind_, model_->balance(), balanceTitleName(owner_->DATEINAME()));
+}
+
+SiblingBalancePage::~SiblingBalancePage() {
+    Unlink();
+    if (table() != nullptr)
+        table()->Close();
+}
+
+WDTALINEBILTABLE::WDTALINEBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server)
+    : SiblingBalancePage(owner, id, server, BalanceKind::LINIEN) {}
+
+WDTAMENGBILTABLE::WDTAMENGBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server)
+    : SiblingBalancePage(owner, id, server, BalanceKind::MENGEN) {}

@@ -1,0 +1,55 @@
+#include "balances/wexplobjtop.h"
+
+#include "balances/balance_icons.h"
+#include "balances/object_tree.h"
+#include "balances/object_zoom.h"
+
+using namespace tessarin::balances;
+
+WEXPLOBJTOP::WEXPLOBJTOP(QWidget* owner, const QString& folder, const QString& name)
+    : MyExplorer(owner, false) {
+    setWindowFlag(Qt::Window);
+    setWindowTitle(QStringLiteral("Kardune-Objekte"));
+    setGeometry(keptOrigin_.x(), keptOrigin_.y(), 300, 500);
+    ListView()->hide();
+    TreeView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView()->setHeaderHidden(true);
+    INITDATA(folder, name);
+}
+
+WEXPLOBJTOP::~WEXPLOBJTOP() {
+    setWindowTitle(QString());
+    currentKey_.clear();
+}
+
+void WEXPLOBJTOP::INITDATA(const QString& folder, const QString& name) {
+    fillObjectTree(*TreeModel(), folder, name);
+    TreeView()->expand(TreeModel()->index(0, 0));
+}
+
+void WEXPLOBJTOP::SHOW() {
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    Show();
+    visible_ = true;
+    move(keptOrigin_);
+}
+
+void WEXPLOBJTOP::HIDE() {
+    keptOrigin_ = pos();
+    hide();
+}
+
+void WEXPLOBJTOP::AUSBLENDEN() {
+    HIDE();
+    visible_ = false;
+}
+
+void WEXPLOBJTOP::TREEVIEWSELECTIONCHANGED(const QModelIndex& current, const QModelIndex& previous) {
+    MyExplorer::TREEVIEWSELECTIONCHANGED(current, previous);
+    if (!current.isValid())
+        return;
+    currentKey_ = current.data(ItemKeyRole).toString();
+    const QString objectId = current.data(ObjectIdRole).toString();
+    if (!objectId.isEmpty())
+        zoomToObject(objectId);
+}
