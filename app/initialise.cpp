@@ -5,6 +5,7 @@
 #include "gui/german_translations.h"
 #include "projects/project_window_maker.h"
 #include "projects/project_classes.h"
+#include "tables/damaged_order_offer.h"
 #include "tables/table_upgrade.h"
 
 namespace tessarin {
@@ -14,6 +15,7 @@ void initialise(QCoreApplication& application) {
     static const bool translated = gui::installGermanTranslations(application);
     Q_UNUSED(translated);
     tables::installDictionary();
+    tables::installDamagedOrderOffer();
     // Quarnel registers its classes when it is loaded; calling it here also
     // makes sure the program links and loads it.
     catalogue::registerTableClasses();

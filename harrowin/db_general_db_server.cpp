@@ -18,6 +18,11 @@ std::filesystem::path toPath(const QString& file) {
     return std::filesystem::path(file.toStdString());
 }
 
+dbGeneralDBServer::DamagedOrderHandler& damagedOrderHandler() {
+    static dbGeneralDBServer::DamagedOrderHandler handler;
+    return handler;
+}
+
 } // namespace
 
 dbGeneralDBServer::dbGeneralDBServer() = default;
@@ -255,7 +260,23 @@ bool dbGeneralDBServer::move(const std::function<Status()>& step) {
     }
     const Status status = step();
     moved();
-    return check(status);
+    if (check(status)) {
+        return true;
+    }
+    offerRebuild();
+    return false;
+}
+
+void dbGeneralDBServer::offerRebuild() {
+    if (!table_ || !table_->orderDamaged() || !damagedOrderHandler() || offeringRebuild_) {
+        return;
+    }
+    // The move failed whatever the handler does; its message stays.
+    const QString error = lastError_;
+    offeringRebuild_ = true;
+    damagedOrderHandler()(*this);
+    offeringRebuild_ = false;
+    lastError_ = error;
 }
 
 bool dbGeneralDBServer::GoTop() {
@@ -450,6 +471,31 @@ bool dbGeneralDBServer::SetOrder(int number) {
 
 QString dbGeneralDBServer::OrderName() const {
     return table_ ? QString::fromStdString(table_->orderName()) : QString();
+}
+
+bool dbGeneralDBServer::OrderDamaged() const {
+    return table_ && table_->orderDamaged();
+}
+
+bool dbGeneralDBServer::RebuildOrders() {
+    if (!checkWritable() || !prepareMove()) {
+        return false;
+    }
+    // Under the file lock no other program changes a record while its keys
+    // are collected.
+    const bool lockTaken = table_->isShared() && !table_->isFileLocked();
+    if (lockTaken && !check(table_->lockFile())) {
+        return false;
+    }
+    const Status status = table_->reindex();
+    const Status unlocked = lockTaken ? table_->unlock() : Status::success();
+    const Status top = table_->goTop();
+    moved(NOTIFYFILECHANGE);
+    return check(!status.ok() ? status : !unlocked.ok() ? unlocked : top);
+}
+
+void dbGeneralDBServer::SetDamagedOrderHandler(DamagedOrderHandler handler) {
+    damagedOrderHandler() = std::move(handler);
 }
 
 // Filters ---------------------------------------------------------------------

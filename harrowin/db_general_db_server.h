@@ -143,6 +143,17 @@ public:
     bool SetOrder(const QString& tag);
     bool SetOrder(int number);
     QString OrderName() const;
+    // Whether a move found an entry of the controlling order that does not
+    // match its record; true until the orders are rebuilt.
+    bool OrderDamaged() const;
+    // Builds every attached order anew from the records and goes to the top.
+    // In shared use the file lock is taken for it, and every lock of this
+    // server is given back afterwards.
+    bool RebuildOrders();
+    // Called when a move finds the controlling order damaged, so that the
+    // program can offer the rebuild; none is installed at first.
+    using DamagedOrderHandler = std::function<void(dbGeneralDBServer&)>;
+    static void SetDamagedOrderHandler(DamagedOrderHandler handler);
 
     // Filters.
     bool SetFilter(const QString& condition);
@@ -213,6 +224,8 @@ private:
     bool prepareMove();
     void moved(int kind = NOTIFYRECORDCHANGE);
     bool move(const std::function<tessarin::xbase::Status()>& step);
+    // Hands a damaged controlling order to the installed handler, once at a time.
+    void offerRebuild();
     bool applyRelations();
     // Back to a record (or to end of file) without telling anyone.
     tessarin::xbase::Status restorePosition(std::uint32_t recno, bool atEnd);
@@ -227,4 +240,5 @@ private:
     QList<Relation> relations_;
     QList<QPointer<dbGeneralDBServer>> parents_;
     ServerFilter filter_;
+    bool offeringRebuild_ = false;
 };

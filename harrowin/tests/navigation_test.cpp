@@ -143,6 +143,47 @@ TEST_F(Navigation, OrdersOfACompoundIndex) {
     EXPECT_EQ(walk(server).first(), QStringLiteral("Maier"));
 }
 
+// A key changed behind the index's back (another program without the index
+// open): the walk stops, the rebuild is offered, and the rebuilt order holds
+// every record once.
+TEST_F(Navigation, ADamagedOrderIsOfferedForRebuilding) {
+    int offers = 0;
+    dbGeneralDBServer::SetDamagedOrderHandler([&](dbGeneralDBServer& damaged) {
+        ++offers;
+        EXPECT_TRUE(damaged.OrderDamaged());
+        EXPECT_TRUE(damaged.RebuildOrders()) << damaged.lastError().toStdString();
+    });
+    for (const QString& driver : {QStringLiteral("DBFNTX"), QStringLiteral("DBFCDX")}) {
+        SCOPED_TRACE(driver.toStdString());
+        offers = 0;
+        const QString file = makePeople(driver);
+        {
+            MyServer server(file, false, false, driver);
+            ASSERT_TRUE(server.CreateOrder(QStringLiteral("PEOPLE"), QStringLiteral("PEOPLE"),
+                                           QStringLiteral("UPPER(NAME)")));
+        }
+        {
+            QFile dbf(file);
+            ASSERT_TRUE(dbf.open(QIODevice::ReadWrite));
+            dbf.seek(32 + 2 * 32 + 1 + 1); // the first letter of the first record's NAME
+            dbf.write("!");
+        }
+        MyServer server(file, true, false, driver);
+        if (driver == QStringLiteral("DBFNTX")) {
+            ASSERT_TRUE(server.SetIndex(QStringLiteral("PEOPLE")));
+        }
+        walk(server);
+        EXPECT_EQ(offers, 1);
+        EXPECT_FALSE(server.OrderDamaged());
+        EXPECT_EQ(walk(server), (QStringList{"!aier", "adler", "Berger", "Meister", "Zorn"}));
+        server.Close();
+        QFile::remove(file);
+        QFile::remove(path(driver == QStringLiteral("DBFNTX") ? QStringLiteral("PEOPLE.NTX")
+                                                              : QStringLiteral("PEOPLE.CDX")));
+    }
+    dbGeneralDBServer::SetDamagedOrderHandler({});
+}
+
 TEST_F(Navigation, PackRemovesDeletedRecordsOnExclusiveTables) {
     const QString file = makePeople();
     {

@@ -36,6 +36,11 @@ QString ddeTopicPath(const QString& service, const QString& topic);
 QString automationBusName(const QString& clsid);
 QString automationClassPath(const QString& clsid);
 
+// The longest item, data or command text a DDE call carries, in characters:
+// far above any real conversation, low enough that one client's message
+// cannot hold up a server's other clients for long.
+inline constexpr qsizetype ddeMaxTextLength = 4 * 1024 * 1024;
+
 // D-Bus interfaces of the two protocols.
 inline constexpr const char* ddeInterface = "org.tessarin.Dde";
 inline constexpr const char* automationInterface = "org.tessarin.Automation";

@@ -52,6 +52,11 @@ std::optional<QVariant> DdeClient::call(const QString& member, const QVariantLis
         fail(Status::NotConnected);
         return std::nullopt;
     }
+    for (const QVariant& argument : arguments)
+        if (argument.toString().size() > ddeMaxTextLength) {
+            fail(Status::TooLong);
+            return std::nullopt;
+        }
     QDBusConnection bus = QDBusConnection::sessionBus();
     QDBusMessage message = QDBusMessage::createMethodCall(
         ddeBusName(service_), ddeTopicPath(service_, topic_), QLatin1String(ddeInterface), member);
@@ -72,6 +77,8 @@ std::optional<QVariant> DdeClient::call(const QString& member, const QVariantLis
     } else if (name == QLatin1String("org.tessarin.Dde.UnknownTopic") ||
                name == QLatin1String("org.freedesktop.DBus.Error.UnknownObject")) {
         status = Status::NoTopic;
+    } else if (name == QLatin1String("org.tessarin.Dde.TooLong")) {
+        status = Status::TooLong;
     } else if (name == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
                name == QLatin1String("org.freedesktop.DBus.Error.Timeout")) {
         // The bus says NoReply both when the server left and when time ran out.
@@ -79,7 +86,8 @@ std::optional<QVariant> DdeClient::call(const QString& member, const QVariantLis
             bus.interface() && bus.interface()->isServiceRegistered(ddeBusName(service_)).value();
         status = alive ? Status::TimedOut : Status::ServerGone;
     }
-    if (status != Status::Failed && status != Status::TimedOut)
+    // The conversation ends only when the service or topic is gone.
+    if (status == Status::NoService || status == Status::NoTopic || status == Status::ServerGone)
         connected_ = false;
     fail(status);
     return std::nullopt;
@@ -105,6 +113,10 @@ QString DdeClient::errorText() const {
         return QStringLiteral("Der DDE-Dienst \"%1\" kennt das Thema \"%2\" nicht.").arg(service_, topic_);
     case Status::Refused:
         return QStringLiteral("Der DDE-Dienst \"%1\" hat die Anweisung abgelehnt.").arg(service_);
+    case Status::TooLong:
+        return QStringLiteral("Die DDE-Nachricht an \"%1\" ist zu lang (höchstens %2 Zeichen).")
+            .arg(service_)
+            .arg(ddeMaxTextLength);
     case Status::ServerGone:
         return QStringLiteral("Der DDE-Dienst \"%1\" wurde während der Anfrage beendet.").arg(service_);
     case Status::TimedOut:

@@ -21,6 +21,7 @@ public:
         NoService,    // nobody serves the service
         NoTopic,      // the service has no such topic
         Refused,      // the server refused a poke or an execute
+        TooLong,      // an item, data or command longer than ddeMaxTextLength
         ServerGone,   // the server ended during the call
         TimedOut,     // the server did not answer within the timeout
         Failed,       // any other failure of the bus

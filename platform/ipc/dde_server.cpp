@@ -8,6 +8,8 @@
 #include <QDBusMessage>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace tessarin::ipc {
 
 namespace {
@@ -28,6 +30,12 @@ bool argumentsAreTexts(const QDBusMessage& call, int count) {
         if (arg.metaType() != QMetaType::fromType<QString>())
             return false;
     return true;
+}
+
+bool argumentsFitLimit(const QDBusMessage& call) {
+    const QVariantList args = call.arguments();
+    return std::all_of(args.begin(), args.end(),
+                       [](const QVariant& arg) { return arg.toString().size() <= ddeMaxTextLength; });
 }
 
 } // namespace
@@ -102,6 +110,12 @@ void DdeServer::handleCall(const QDBusMessage& call, const QDBusConnection& conn
     }
     if (!call.interface().isEmpty() && call.interface() != QLatin1String(ddeInterface)) {
         bus.send(call.createErrorReply(QDBusError::UnknownInterface, call.interface()));
+        return;
+    }
+    if (!argumentsFitLimit(call)) {
+        qCWarning(ddeLog) << "call refused, text too long:" << service_ << topic.value() << call.member();
+        bus.send(call.createErrorReply(QStringLiteral("org.tessarin.Dde.TooLong"),
+                                       QStringLiteral("Die DDE-Nachricht ist zu lang")));
         return;
     }
     // Copies: a handler that opens a modal box may see this server deleted

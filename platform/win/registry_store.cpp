@@ -19,7 +19,22 @@ QString fold(const QString& name) {
     return QString::fromStdString(upperUtf8(name.toUtf8().toStdString()));
 }
 
-// The parts of a path below the root; an empty part ("A\\B") is refused.
+// The limits Windows sets: what a key may be called, how deep keys may nest,
+// and how long a value's name may be.
+constexpr qsizetype maxKeyNameLength = 255;
+constexpr qsizetype maxKeyDepth = 512;
+constexpr qsizetype maxValueNameLength = 16383;
+
+// A key name holds no control character: a line break or a tab would make
+// the key impossible to export and import again.
+bool isValidKeyName(const QString& name) {
+    return !name.isEmpty() && name.size() <= maxKeyNameLength &&
+           std::none_of(name.begin(), name.end(),
+                        [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+// The parts of a path below the root; an empty part ("A\\B"), a name Windows
+// would refuse and a path nested too deep are refused.
 long splitPath(RegistryRoot root, const QString& path, QStringList& parts) {
     if (!isStoredRoot(root))
         return StatusInvalidHandle;
@@ -27,10 +42,16 @@ long splitPath(RegistryRoot root, const QString& path, QStringList& parts) {
     if (path.isEmpty())
         return StatusSuccess;
     parts = path.split(QLatin1Char('\\'));
+    if (parts.size() > maxKeyDepth)
+        return StatusInvalidParameter;
     for (const auto& part : parts)
-        if (part.isEmpty())
+        if (!isValidKeyName(part))
             return StatusInvalidParameter;
     return StatusSuccess;
+}
+
+bool isValidValueName(const QString& name) {
+    return name.size() <= maxValueNameLength;
 }
 
 // Runs one call of the store in its own connection and transaction: committed
@@ -275,7 +296,7 @@ long RegistryStore::queryValue(RegistryRoot root, const QString& path, const QSt
 
 long RegistryStore::setValue(RegistryRoot root, const QString& path, const QString& name,
                              const RegistryValue& value) {
-    if (!isKeptType(value.type))
+    if (!isKeptType(value.type) || !isValidValueName(name))
         return StatusInvalidParameter;
     return onNewKey(file_, root, path, [&](RegistryDatabase& db, std::int64_t key) -> long {
         setValueOf(db, key, name, value);
@@ -359,7 +380,7 @@ long RegistryStore::writeTree(const QList<RegistryKeyData>& keys) {
         if (const long status = splitPath(key.root, key.path, parts))
             return status;
         for (const auto& value : key.values)
-            if (!isKeptType(value.value.type))
+            if (!isKeptType(value.value.type) || !isValidValueName(value.name))
                 return StatusInvalidParameter;
         paths.append(parts);
     }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 namespace tessarin::xbase {
 namespace {
@@ -102,99 +103,100 @@ MemoFile::~MemoFile() {
     }
 }
 
-std::string MemoFile::parse(std::string_view file, Format format, std::uint32_t blockSize,
-                            std::uint32_t block, Status& status) {
+namespace {
+
+// Reads bytes of the memo file at an offset; false when they cannot be read.
+using ByteReader = std::function<bool(void* into, std::size_t length, std::uint64_t offset)>;
+
+// One memo text under the file's own rules: an FPT or dBASE IV block carries
+// its length, which must lie within the file; a plain DBT text runs over its
+// blocks to the end mark, which must come within maxTextLength and before the
+// end of the file. Anything else is damage, reported and never read on.
+std::string readMemoText(const ByteReader& readBytes, std::uint64_t size, MemoFile::Format format,
+                         std::uint32_t blockSize, std::uint32_t block, Status& status) {
     status = Status::success();
     if (block == 0)
         return {};
     const std::uint64_t start = std::uint64_t(block) * blockSize;
-    if (blockSize == 0 || start >= file.size()) {
+    if (blockSize == 0 || start >= size) {
         status = Status::failure("Memoverweis hinter dem Dateiende");
         return {};
     }
-    std::string_view rest = file.substr(static_cast<std::size_t>(start));
-    if (format == Format::Fpt) {
-        if (rest.size() < 8) {
+    auto readText = [&](std::uint64_t length, std::uint64_t at) {
+        std::string text(static_cast<std::size_t>(length), '\0');
+        if (length > 0 && !readBytes(text.data(), text.size(), at)) {
+            status = Status::failure("Memotext nicht lesbar");
+            return std::string();
+        }
+        return text;
+    };
+    unsigned char head[8] = {};
+    const bool whole = start + 8 <= size && readBytes(head, 8, start);
+    if (format == MemoFile::Format::Fpt) {
+        if (!whole) {
             status = Status::failure("Memoblock unvollständig");
-            return {};
-        }
-        const std::uint32_t length = be32(reinterpret_cast<const unsigned char*>(rest.data()) + 4);
-        if (length > rest.size() - 8) {
-            status = Status::failure("Memolänge reicht über das Dateiende");
-            return {};
-        }
-        return std::string(rest.substr(8, length));
-    }
-    if (rest.size() >= 8 && rest.substr(0, 4) == std::string_view("\xFF\xFF\x08\x00", 4)) {
-        // dBASE IV block: its length (with the 8-byte head) follows the mark.
-        const std::uint32_t length = le32(reinterpret_cast<const unsigned char*>(rest.data()) + 4);
-        if (length < 8 || length - 8 > rest.size() - 8) {
-            status = Status::failure("Memolänge reicht über das Dateiende");
-            return {};
-        }
-        return std::string(rest.substr(8, length - 8));
-    }
-    // DBT: the text ends at the first 0x1A (or at the end of the file).
-    const std::size_t end = rest.find('\x1A');
-    return std::string(rest.substr(0, end == std::string_view::npos ? rest.size() : end));
-}
-
-std::string MemoFile::read(std::uint32_t block, Status& status) const {
-    status = Status::success();
-    if (block == 0)
-        return {};
-    const std::uint64_t size = sizeOfFile(fd_);
-    const std::uint64_t start = std::uint64_t(block) * blockSize_;
-    if (start >= size) {
-        status = Status::failure("Memoverweis hinter dem Ende der Memodatei " + path_.string());
-        return {};
-    }
-    if (format_ == Format::Fpt) {
-        unsigned char head[8];
-        if (start + 8 > size || !readAt(fd_, head, 8, start)) {
-            status = Status::failure("Memoblock unvollständig in " + path_.string());
             return {};
         }
         const std::uint32_t length = be32(head + 4);
         if (length > size - start - 8) {
-            status = Status::failure("Memolänge reicht über das Ende der Memodatei " + path_.string());
+            status = Status::failure("Memolänge reicht über das Dateiende");
             return {};
         }
-        std::string text(length, '\0');
-        if (length > 0 && !readAt(fd_, text.data(), length, start + 8)) {
-            status = Status::failure("Die Memodatei " + path_.string() + " kann nicht gelesen werden");
-            return {};
-        }
-        return text;
+        return readText(length, start + 8);
     }
-    unsigned char head[8] = {};
-    if (start + 8 <= size && readAt(fd_, head, 8, start) && head[0] == 0xFF && head[1] == 0xFF &&
-        head[2] == 0x08 && head[3] == 0x00) {
+    if (whole && head[0] == 0xFF && head[1] == 0xFF && head[2] == 0x08 && head[3] == 0x00) {
+        // dBASE IV block: its length (with the 8-byte head) follows the mark.
         const std::uint32_t length = le32(head + 4);
         if (length < 8 || length - 8 > size - start - 8) {
-            status = Status::failure("Memolänge reicht über das Ende der Memodatei " + path_.string());
+            status = Status::failure("Memolänge reicht über das Dateiende");
             return {};
         }
-        std::string text(length - 8, '\0');
-        if (!text.empty() && !readAt(fd_, text.data(), text.size(), start + 8))
-            return {};
-        return text;
+        return readText(length - 8, start + 8);
     }
     std::string text;
-    std::uint64_t at = start;
     char chunk[dbtBlock];
-    while (at < size) {
+    for (std::uint64_t at = start; at < size; at += dbtBlock) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(dbtBlock, size - at));
-        if (!readAt(fd_, chunk, n, at))
-            break;
-        const void* stop = std::memchr(chunk, 0x1A, n);
-        if (stop) {
+        if (!readBytes(chunk, n, at)) {
+            status = Status::failure("Memotext nicht lesbar");
+            return {};
+        }
+        if (const void* stop = std::memchr(chunk, 0x1A, n)) {
             text.append(chunk, static_cast<const char*>(stop) - chunk);
             return text;
         }
+        if (text.size() + n > MemoFile::maxTextLength) {
+            status = Status::failure("Memotext ohne Endemarke innerhalb von " +
+                                     std::to_string(MemoFile::maxTextLength >> 20) + " MB");
+            return {};
+        }
         text.append(chunk, n);
-        at += n;
     }
+    status = Status::failure("Memotext ohne Endemarke bis zum Dateiende");
+    return {};
+}
+
+} // namespace
+
+std::string MemoFile::parse(std::string_view file, Format format, std::uint32_t blockSize,
+                            std::uint32_t block, Status& status) {
+    const ByteReader fromBytes = [file](void* into, std::size_t length, std::uint64_t offset) {
+        if (offset > file.size() || length > file.size() - offset)
+            return false;
+        std::memcpy(into, file.data() + offset, length);
+        return true;
+    };
+    return readMemoText(fromBytes, file.size(), format, blockSize, block, status);
+}
+
+std::string MemoFile::read(std::uint32_t block, Status& status) const {
+    const ByteReader fromFile = [this](void* into, std::size_t length, std::uint64_t offset) {
+        return readAt(fd_, into, length, offset);
+    };
+    std::string text = readMemoText(fromFile, sizeOfFile(fd_), format_, blockSize_, block, status);
+    if (!status)
+        status = Status::failure("Die Memodatei " + path_.string() + " ist beschädigt (Block " +
+                                 std::to_string(block) + "): " + status.message());
     return text;
 }
 

@@ -30,8 +30,12 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::uint32_t blockSize() const { return blockSize_; }
 
+    // The longest DBT text followed in search of its end mark.
+    static constexpr std::uint64_t maxTextLength = 16u << 20;
+
     // The text (Windows-1252 bytes) starting at the block; a block outside
-    // the file or a length that runs past its end gives "" and a failure.
+    // the file, a length that runs past its end or a DBT text without its end
+    // mark gives "" and a failure naming the file.
     std::string read(std::uint32_t block, Status& status) const;
     // Stores a text and answers its first block; "" stores nothing (block 0).
     Status write(std::string_view bytes, std::uint32_t& block);

@@ -93,6 +93,9 @@ public:
     // that do not fit are stored as asterisks, nil blanks the field.
     Status fieldPut(int pos, const Value& value);
     Status fieldPut(std::string_view name, const Value& value);
+    // The memo text of a field (Windows-1252) or why the memo file cannot
+    // give it; fieldGet and memoBytes read a damaged memo as "".
+    Status readMemo(int index0, std::string& bytes) const;
     // Bytes of a field as stored (Windows-1252), for fast readers.
     std::string_view rawField(int index0) const override;
 
@@ -161,6 +164,9 @@ public:
     std::vector<IndexFile*> indexFiles() const;
     // Builds every attached order anew from the records.
     Status reindex();
+    // Whether a walk found an entry of the controlling order that does not
+    // match its record; true until reindex succeeds.
+    bool orderDamaged() const;
     // The key of the current record for an attached order, and whether the
     // record belongs to it (its FOR condition holds).
     Status orderKey(const IndexOrder& order, std::string& encodedKey, bool& included) const;

@@ -75,6 +75,7 @@ public:
     std::vector<Order> orders;
     int controlling = -1;
     bool orderPositioned = false;
+    bool damagedOrderFound = false; // until the orders are built anew
     bool foundFlag = false;
 
     std::vector<Relation> relations;
@@ -93,7 +94,7 @@ public:
 
     // Memo fields.
     Status openMemo();
-    std::string memoText(const DbfField& f) const;
+    std::string memoText(const DbfField& f, Status& status) const;
     Status putMemo(const DbfField& f, const Value& value); // stores the text, sets the field's block
 
     // Records.

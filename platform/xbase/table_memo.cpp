@@ -27,16 +27,23 @@ Status TableImpl::openMemo() {
     return st;
 }
 
-std::string TableImpl::memoText(const DbfField& f) const {
+std::string TableImpl::memoText(const DbfField& f, Status& status) const {
+    status = Status::success();
     if (!memo)
         return {};
     const std::uint32_t block = decodeMemoBlock(std::string_view(record).substr(f.offset, f.info.length));
-    Status st = Status::success();
-    return memo->read(block, st);
+    return memo->read(block, status);
 }
 
 std::string Table::memoBytes(int index0) const {
-    return impl_->memoText(impl_->header.fields[index0]);
+    Status ignored = Status::success();
+    return impl_->memoText(impl_->header.fields[index0], ignored);
+}
+
+Status Table::readMemo(int index0, std::string& bytes) const {
+    Status status = Status::success();
+    bytes = impl_->memoText(impl_->header.fields[index0], status);
+    return status;
 }
 
 Status TableImpl::putMemo(const DbfField& f, const Value& value) {
@@ -45,7 +52,8 @@ Status TableImpl::putMemo(const DbfField& f, const Value& value) {
     if (!value.isText() && !value.isNil())
         return fail("Falscher Datentyp für das Feld " + f.info.name);
     const std::string bytes = toCp1252(value.text());
-    if (bytes == memoText(f))
+    Status stored = Status::success();
+    if (bytes == memoText(f, stored) && stored)
         return Status::success(); // unchanged: no new blocks for the same text
     std::uint32_t block = 0;
     Status st = memo->write(bytes, block);

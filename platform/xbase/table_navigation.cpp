@@ -125,6 +125,7 @@ Status TableImpl::ensureOrderCursor(bool& inOrder) {
 Status TableImpl::orderDamaged() {
     const Order& o = orders[controlling];
     const std::uint32_t r = recno;
+    damagedOrderFound = true;
     loadPastEnd();
     return Status::failure("Der Index " + o.order->definition().tagName + " in " + o.file->path() +
                            " ist beschädigt (Satz " + std::to_string(r) +

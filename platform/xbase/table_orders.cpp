@@ -191,6 +191,8 @@ Status TableImpl::buildAll() {
         if (!st && result)
             result = st;
     }
+    if (result)
+        damagedOrderFound = false;
     return result;
 }
 
@@ -520,6 +522,10 @@ Status Table::reindex() {
         st = impl_->writeHeader(); // the count a kill left short
     Status top = goTop();
     return st ? top : st;
+}
+
+bool Table::orderDamaged() const {
+    return impl_->damagedOrderFound;
 }
 
 Status Table::orderKey(const IndexOrder& order, std::string& encodedKey, bool& included) const {

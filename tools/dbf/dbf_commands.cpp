@@ -174,12 +174,18 @@ int dump(const Options& o, std::ostream& out, std::ostream& err) {
         return 1;
     }
     Table::setDeletedHidden(!o.deleted);
-    for (Status st = table->goTop(); !table->eof(); st = table->skip()) {
-        if (!st) {
-            err << st.message() << "\n";
-            return 1;
-        }
-        out << formatRecord(*table) << "\n";
+    // A failed step stands at the end of the file: its status, not the end,
+    // says whether every record came.
+    Status st = table->goTop();
+    for (std::string line; st && !table->eof(); st = table->skip()) {
+        st = formatRecord(*table, line);
+        if (!st)
+            break;
+        out << line << "\n";
+    }
+    if (!st) {
+        err << st.message() << "\n";
+        return 1;
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "record_format.h"
 
+#include "core/cp1252.h"
 #include "xbase/field_codec.h"
 
 namespace tessarin::tools {
@@ -50,13 +51,22 @@ std::string formatValue(const xbase::FieldInfo& field, const xbase::Value& value
     return {};
 }
 
-std::string formatRecord(const xbase::Table& table) {
-    std::string line = std::to_string(table.recNo());
+xbase::Status formatRecord(const xbase::Table& table, std::string& line) {
+    line = std::to_string(table.recNo());
     for (int i = 1; i <= table.fieldCount(); ++i) {
+        const xbase::FieldInfo& field = table.fieldInfo(i - 1);
         line += '\t';
-        line += formatValue(table.fieldInfo(i - 1), table.fieldGet(i));
+        if (field.type != 'M') {
+            line += formatValue(field, table.fieldGet(i));
+            continue;
+        }
+        std::string memo;
+        if (xbase::Status read = table.readMemo(i - 1, memo); !read)
+            return xbase::Status::failure("Satz " + std::to_string(table.recNo()) + ", Feld " + field.name +
+                                          ": " + read.message());
+        line += formatValue(field, xbase::Value(fromCp1252(memo)));
     }
-    return line;
+    return xbase::Status::success();
 }
 
 } // namespace tessarin::tools

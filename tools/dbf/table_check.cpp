@@ -86,10 +86,13 @@ void checkRecords(Table& table, CheckReport& report) {
                     problem(r, "Feld " + f.name + " ist kein Wahrheitswert: \"" + std::string(raw) + "\"");
                 break;
             case 'M': {
+                std::string memo;
                 if (decodeMemoBlock(raw) == 0 && raw.size() != 4)
                     problem(r, "Feld " + f.name + " ist kein Memoverweis: \"" + std::string(raw) + "\"");
-                else if (decodeMemoBlock(raw) != 0 && table.memoBytes(i).empty())
-                    problem(r, "Feld " + f.name + " verweist auf einen fehlenden oder leeren Memoblock");
+                else if (Status read = table.readMemo(i, memo); !read)
+                    problem(r, "Feld " + f.name + ": " + read.message());
+                else if (decodeMemoBlock(raw) != 0 && memo.empty())
+                    problem(r, "Feld " + f.name + " verweist auf einen leeren Memoblock");
                 break;
             }
             default:

@@ -39,7 +39,9 @@ QString statusMessage(long status) {
             "Der Zugriff wurde verweigert (ein Schlüssel mit Unterschlüsseln, ein Hauptschlüssel "
             "oder eine nicht beschreibbare Registrierungsdatei).");
     case win::StatusInvalidParameter:
-        return QStringLiteral("Der Schlüsselname ist ungültig (leerer Teil zwischen zwei \\).");
+        return QStringLiteral("Der Schlüsselname ist ungültig (leerer Teil zwischen zwei \\, Steuerzeichen, "
+                              "mehr als 255 Zeichen, mehr als 512 Ebenen) oder ein Wertname länger als "
+                              "16383 Zeichen.");
     case win::StatusBadDatabase:
         return QStringLiteral("Die Registrierungsdatei ist beschädigt oder keine Registrierungsdatei.");
     case win::StatusLockViolation:

@@ -1,13 +1,18 @@
 // Conversations between this test process and DDE servers in processes of
 // their own, on the session bus.
+#include "ipc/bus_names.h"
 #include "ipc/dde_client.h"
 #include "ipc/dde_server.h"
 #include "support/test_process.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace tessarin::ipc;
 using tessarin::testing::TestProcess;
@@ -159,6 +164,48 @@ TEST_F(DdeConversation, CallThatOutlastsTheTimeoutFailsAndTheConversationGoesOn)
     EXPECT_EQ(client.status(), Status::TimedOut);
     EXPECT_TRUE(client.isConnected());
     // The hanging handler runs an event loop, so the server still answers.
+    EXPECT_EQ(client.request(QStringLiteral("X")), QStringLiteral("System:X"));
+}
+
+TEST_F(DdeConversation, TooLongTextsAreRefusedAndOtherClientsAreStillAnswered) {
+    const QString tooLong(ddeMaxTextLength + 1, QLatin1Char('x'));
+    DdeClient client;
+    ASSERT_TRUE(client.connectTo(service, QStringLiteral("System")));
+    const struct {
+        const char* call;
+        std::function<bool()> run;
+    } calls[] = {
+        {"request",
+         [&] {
+             return client.request(tooLong).has_value();
+         }},
+        {"poke",
+         [&] {
+             return client.poke(QStringLiteral("ITEM"), tooLong);
+         }},
+        {"execute",
+         [&] {
+             return client.execute(tooLong);
+         }},
+    };
+    for (const auto& c : calls) {
+        EXPECT_FALSE(c.run()) << c.call;
+        EXPECT_EQ(client.status(), Status::TooLong) << c.call;
+        EXPECT_TRUE(client.errorText().contains(QStringLiteral("zu lang"))) << c.call;
+        EXPECT_TRUE(client.isConnected()) << c.call;
+    }
+
+    // A client that sends one anyway is refused, and the server goes on
+    // answering everybody.
+    QDBusMessage poke =
+        QDBusMessage::createMethodCall(ddeBusName(service), ddeTopicPath(service, QStringLiteral("System")),
+                                       QLatin1String(ddeInterface), QStringLiteral("Poke"));
+    poke.setArguments({QStringLiteral("ITEM"), tooLong});
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(poke, QDBus::Block, 30000);
+    EXPECT_EQ(reply.errorName(), QStringLiteral("org.tessarin.Dde.TooLong"));
+    DdeClient second;
+    ASSERT_TRUE(second.connectTo(service, QStringLiteral("System")));
+    EXPECT_EQ(second.request(QStringLiteral("ITEM")), QStringLiteral("System:ITEM"));
     EXPECT_EQ(client.request(QStringLiteral("X")), QStringLiteral("System:X"));
 }
 

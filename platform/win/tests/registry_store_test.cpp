@@ -104,6 +104,14 @@ TEST_F(RegistryStoreTest, DefaultValueAndReplacedType) {
     EXPECT_EQ(value.number, 7u);
 }
 
+// "K\\K\\..." with the given number of levels.
+QString nested(int levels) {
+    QStringList parts;
+    for (int i = 0; i < levels; ++i)
+        parts += QStringLiteral("K");
+    return parts.join(QLatin1Char('\\'));
+}
+
 TEST_F(RegistryStoreTest, StatusesOfMissingAndRefusedThings) {
     ASSERT_EQ(store.createKey(RootCurrentUser, QStringLiteral("A\\B\\C")), 0);
     QStringList names;
@@ -116,6 +124,25 @@ TEST_F(RegistryStoreTest, StatusesOfMissingAndRefusedThings) {
         {"open missing", store.openKey(RootCurrentUser, QStringLiteral("A\\X")), StatusFileNotFound},
         {"open root", store.openKey(RootUsers, QString()), 0},
         {"empty part", store.createKey(RootCurrentUser, QStringLiteral("A\\\\B")), StatusInvalidParameter},
+        {"line break in a key name", store.createKey(RootCurrentUser, QStringLiteral("A\nB")),
+         StatusInvalidParameter},
+        {"tab in a key name", store.createKey(RootCurrentUser, QStringLiteral("A\\B\tC")),
+         StatusInvalidParameter},
+        {"longest key name", store.createKey(RootCurrentUser, QString(255, QLatin1Char('k'))), 0},
+        {"key name too long", store.createKey(RootCurrentUser, QString(256, QLatin1Char('k'))),
+         StatusInvalidParameter},
+        {"deepest key", store.createKey(RootCurrentUser, nested(512)), 0},
+        {"key nested too deep", store.createKey(RootCurrentUser, nested(513)), StatusInvalidParameter},
+        {"longest value name",
+         store.setValue(RootCurrentUser, QStringLiteral("A"), QString(16383, QLatin1Char('v')),
+                        RegistryValue::dword(1)),
+         0},
+        {"value name too long",
+         store.setValue(RootCurrentUser, QStringLiteral("A"), QString(16384, QLatin1Char('v')),
+                        RegistryValue::dword(1)),
+         StatusInvalidParameter},
+        {"tree with a control character",
+         store.writeTree({{RootCurrentUser, QStringLiteral("A\\Neu\x01"), {}}}), StatusInvalidParameter},
         {"bad root", store.createKey(RegistryRoot(42), QStringLiteral("A")), StatusInvalidHandle},
         {"bad type",
          store.setValue(RootCurrentUser, QStringLiteral("A"), QStringLiteral("v"), RegistryValue{}),

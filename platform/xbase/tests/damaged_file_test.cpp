@@ -158,7 +158,14 @@ TEST(DamagedFileTest, MemoReaderChecksEveryLength) {
     EXPECT_EQ(MemoFile::parse(fpt, MemoFile::Format::Fpt, 0, 1, st), "");
     std::string dbt(512, '\0');
     dbt += "text without end";
-    EXPECT_EQ(MemoFile::parse(dbt, MemoFile::Format::Dbt, 512, 1, st), "text without end");
+    EXPECT_EQ(MemoFile::parse(dbt, MemoFile::Format::Dbt, 512, 1, st), "");
+    EXPECT_FALSE(st);
+    // A chain of blocks longer than any memo text is not followed to its end.
+    std::string huge(512, '\0');
+    huge.resize(512 + MemoFile::maxTextLength + 4096, 'x');
+    huge += "\x1A\x1A";
+    EXPECT_EQ(MemoFile::parse(huge, MemoFile::Format::Dbt, 512, 1, st), "");
+    EXPECT_NE(st.message().find("16 MB"), std::string::npos) << st.message();
     dbt.replace(512, 8, std::string("\xFF\xFF\x08\x00\xFF\xFF\x00\x00", 8)); // dBASE IV head, long length
     EXPECT_EQ(MemoFile::parse(dbt, MemoFile::Format::Dbt, 512, 1, st), "");
     EXPECT_FALSE(st);

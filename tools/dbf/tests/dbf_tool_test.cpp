@@ -162,6 +162,63 @@ TEST(DbfToolTest, ReindexCountsARecordWhoseHeaderUpdateWasLost) {
     EXPECT_EQ(r.out, "2\t3\n3\t5\n1\t7\n") << r.out;
 }
 
+// Overwrites bytes of a copied fixture in place.
+void patch(const std::filesystem::path& file, std::uint64_t offset, const std::string& bytes) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(offset));
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Each damage stops the dump with a message that names the damaged file,
+// instead of walking in circles or reading on to the end of a memo file.
+TEST(DbfToolTest, DumpsOfDamagedFixturesStopWithAClearMessage) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        std::string damaged;
+        std::uint64_t offset;
+        std::string bytes;
+        std::vector<std::string> options;
+    };
+    const std::string noEndMark(1565 - 512, ' ');
+    const Case cases[] = {
+        {"NTX key changed behind the index",
+         {"ntx-char.dbf", "ntx-char.ntx"},
+         "ntx-char.dbf",
+         65 + 29 * 79 + 1,
+         "!",
+         {"--index", "ntx-char.ntx"}},
+        {"CDX key changed behind the index",
+         {"rooms.dbf", "rooms.cdx"},
+         "rooms.dbf",
+         0x61 + 1,
+         "Zzz",
+         {"--order", "ROOMNAME"}},
+        {"DBT text without its end mark", {"test.dbf", "test.dbt"}, "test.dbt", 512, noEndMark, {}},
+        {"FPT length past the end of the file",
+         {"afox5.dbf", "afox5.FPT"},
+         "afox5.FPT",
+         0x204,
+         std::string("\x7F\xFF\xFF\xFF", 4),
+         {}},
+    };
+    for (const Case& c : cases) {
+        TempCopy dir;
+        for (const std::string& file : c.files)
+            dir.copy(file);
+        patch(dir.dir() / c.damaged, c.offset, c.bytes);
+        std::vector<std::string> args{"dump", (dir.dir() / c.files.front()).string()};
+        for (const std::string& option : c.options)
+            args.push_back(option.ends_with(".ntx") ? (dir.dir() / option).string() : option);
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.code, 1) << c.what;
+        const std::string damagedIndexOrMemo = c.damaged.ends_with(".dbf") ? c.files.back() : c.damaged;
+        EXPECT_NE(r.err.find(damagedIndexOrMemo), std::string::npos) << c.what << ": " << r.err;
+        EXPECT_NE(r.err.find("beschädigt"), std::string::npos) << c.what << ": " << r.err;
+        EXPECT_LT(r.out.size(), 10000u) << c.what;
+    }
+}
+
 TEST(DbfToolTest, BadCallsExplainThemselves) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{}, {"dump"}, {"frobnicate", "x.dbf"}, {"dump", "x.dbf", "--what"}}) {

@@ -49,8 +49,11 @@ std::string ours(const std::filesystem::path& p, const std::string& driver) {
     const bool hidden = Table::deletedHidden();
     Table::setDeletedHidden(true);
     std::string out;
-    for (Status st = t->goTop(); st && !t->eof(); st = t->skip())
-        out += formatRecord(*t) + "\n";
+    for (Status st = t->goTop(); st && !t->eof(); st = t->skip()) {
+        std::string line;
+        EXPECT_TRUE(formatRecord(*t, line));
+        out += line + "\n";
+    }
     Table::setDeletedHidden(hidden);
     return out;
 }

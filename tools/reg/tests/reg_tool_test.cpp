@@ -33,6 +33,15 @@ QString readFile(const QString& path) {
     return QString::fromUtf8(f.readAll());
 }
 
+// A file for import beside the private registry.
+QString importFile(const PrivateRegistry& registry, const char* text) {
+    const QString file = registry.path(QStringLiteral("import.txt"));
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    return file;
+}
+
 TEST(RegTool, AddsQueriesAndDeletesValuesOfEveryType) {
     PrivateRegistry registry;
     const QString key = QStringLiteral("HKCU\\SOFTWARE\\Ostrel\\Tessarin2000\\Extras");
@@ -102,6 +111,7 @@ TEST(RegTool, BadInputGetsAGermanMessageAndChangesNothing) {
           QStringLiteral("/t"), QStringLiteral("REG_BINARY"), QStringLiteral("/d"), QStringLiteral("abc")},
          "REG_BINARY erwartet Hexadezimalziffern"},
         {{QStringLiteral("add"), QStringLiteral("HKCU\\A\\\\B")}, "Der Schlüsselname ist ungültig"},
+        {{QStringLiteral("add"), QStringLiteral("HKCU\\A\nB")}, "Der Schlüsselname ist ungültig"},
         {{QStringLiteral("add"), QStringLiteral("HKCU\\A"), QStringLiteral("/x")},
          "Unbekannte Option \"/x\""},
         {{QStringLiteral("add"), QStringLiteral("HKCU\\A"), QStringLiteral("/v")}, "/v braucht einen Namen"},
@@ -166,16 +176,33 @@ TEST(RegTool, ExportAndImportRoundTrip) {
 
 TEST(RegTool, AFaultyImportWritesNothing) {
     PrivateRegistry registry;
-    const QString file = registry.path(QStringLiteral("import.txt"));
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[HKCU\\Erst]\n\"a\" = REG_SZ \"gut\"\n[HKCU\\Dann]\n\"b\" = REG_DWORD kaputt\n");
-    }
+    const QString file = importFile(
+        registry, "[HKCU\\Erst]\n\"a\" = REG_SZ \"gut\"\n[HKCU\\Dann]\n\"b\" = REG_DWORD kaputt\n");
     const Result r = reg({QStringLiteral("import"), file});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Zeile 4"))) << r.err.toStdString();
     EXPECT_EQ(registry.store().openKey(RootCurrentUser, QStringLiteral("Erst")), 2);
+}
+
+// A key name that the text format cannot carry would make every key above it
+// impossible to back up.
+TEST(RegTool, AnImportedKeyNameWithAControlCharacterIsRefusedAndExportGoesOn) {
+    PrivateRegistry registry;
+    ASSERT_EQ(registry.store().setValue(RootCurrentUser, QStringLiteral("Oben"), QStringLiteral("a"),
+                                        RegistryValue::string(QStringLiteral("gut"))),
+              0);
+    const QString file = importFile(registry, "[HKCU\\Oben\\Mit\rUmbruch]\n\"b\" = REG_SZ \"x\"\n");
+    const Result refused = reg({QStringLiteral("import"), file});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("Schlüsselname ist ungültig")))
+        << refused.err.toStdString();
+
+    const QString exported = registry.path(QStringLiteral("export.txt"));
+    const Result r = reg({QStringLiteral("export"), QStringLiteral("HKCU\\Oben"), exported});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(
+        readFile(exported).endsWith(QStringLiteral("[HKEY_CURRENT_USER\\Oben]\n\"a\" = REG_SZ \"gut\"\n")))
+        << readFile(exported).toStdString();
 }
 
 TEST(RegTool, ADamagedRegistryFileIsAnErrorNotACrash) {
