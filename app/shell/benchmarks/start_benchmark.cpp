@@ -1,9 +1,12 @@
 // Milliseconds from starting the program to its welcome window shown and to
 // its main window ready (the welcome's minimum time switched off), for first
 // starts, each in an empty home that it makes its installation in, and for
-// later starts without a CAD program. Runs the program offscreen in
-// temporary homes with private registries, its boxes answered at once; run
-// it under a session bus of its own:
+// later starts without a CAD program, offscreen in temporary homes with
+// private registries. A first start tells the user about the line types and
+// the CAD program's support path in boxes, and nobody sits at the offscreen
+// desktop: first starts run start_benchmark_program, the same program with
+// its boxes answered at once. Later starts show no box and run the real
+// executable. Run it under a session bus of its own:
 //   dbus-run-session -- start_benchmark [LATER-RUNS] [FIRST-RUNS]
 #include "support/test_process.h"
 #include "utility/ini_filespec.h"
@@ -44,14 +47,14 @@ private:
     QTemporaryDir scratch_;
 };
 
-StartTimes startOnce() {
+StartTimes startOnce(const char* executable) {
     StartTimes times;
     QProcess tessarin;
     tessarin.setProcessChannelMode(QProcess::SeparateChannels);
     tessarin.setReadChannel(QProcess::StandardError);
     QElapsedTimer clock;
     clock.start();
-    tessarin.start(program("start_benchmark_program"), {});
+    tessarin.start(program(executable), {});
     QByteArray seen;
     while (times.ready < 0 && tessarin.waitForReadyRead(60000)) {
         seen += tessarin.readAllStandardError();
@@ -108,7 +111,7 @@ int main(int argc, char** argv) {
     QList<qint64> welcome, ready;
     QStringList firstBoxes;
     const auto firstStart = [&] {
-        const StartTimes first = startOnce();
+        const StartTimes first = startOnce("start_benchmark_program");
         welcome << first.welcome;
         ready << first.ready;
         firstBoxes = first.boxes;
@@ -124,16 +127,12 @@ int main(int argc, char** argv) {
     IniFileSpec(home.programFolder() + QStringLiteral("Kardune.INI")).WriteString("System", "LoadMap", "0");
 
     QList<qint64> laterWelcome, laterReady;
-    QStringList laterBoxes;
     for (int i = 0; i < laterRuns; ++i) {
-        const StartTimes later = startOnce();
+        const StartTimes later = startOnce("tessarin");
         laterWelcome << later.welcome;
         laterReady << later.ready;
-        laterBoxes << later.boxes;
     }
     report("later start:", laterWelcome, laterReady);
-    std::printf("  boxes later starts showed: %s\n",
-                laterBoxes.isEmpty() ? "none" : qPrintable(laterBoxes.join(QStringLiteral(", "))));
     const bool allReady = !ready.contains(-1) && !laterReady.contains(-1);
     return allReady ? 0 : 1;
 }
