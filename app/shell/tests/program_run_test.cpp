@@ -1,9 +1,12 @@
-// The real program, started offscreen in a temporary home under the test's
-// session bus: automation clients reach it, a second start hands over to it,
-// QUIT ends it orderly and it leaves nothing on the bus.
+// The real program, started offscreen in a temporary home under a session
+// bus of this test program's own (the program serves fixed names such as
+// "VKRX" that other test programs serve at the same time): automation clients
+// reach it, a second start hands over to it, QUIT ends it orderly and it
+// leaves nothing on the bus.
 #include "catalogue/db_lin_typ.h"
 #include "harrowin/db_general_db_server.h"
 #include "ipc/bus_names.h"
+#include "private_session_bus.h"
 #include "shell/clsid_jop2000.h"
 #include "shell/installation.h"
 #include "support/private_registry.h"
@@ -27,6 +30,8 @@ using tessarin::testing::binPath;
 using tessarin::testing::runProgram;
 
 namespace {
+
+const auto* privateBus = ::testing::AddGlobalTestEnvironment(new tessarin::cadlink::test::PrivateSessionBus);
 
 bool onBus(const QString& name) {
     return QDBusConnection::sessionBus().interface()->isServiceRegistered(name);
