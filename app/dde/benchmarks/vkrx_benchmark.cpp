@@ -11,6 +11,7 @@
 #include <QDBusMessage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace {
 
@@ -111,6 +112,36 @@ void rawDbusCall(benchmark::State& state) {
 }
 BENCHMARK(rawDbusCall)->UseRealTime();
 
+// The request and the bare call in turn, so that both meet the same load of
+// the machine: the counter "ratio" is what a request costs in bare calls.
+void requestBesideRawCall(benchmark::State& state) {
+    DdeClient client;
+    if (!connect(client, state) || !client.execute(code(designations / 2)))
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(ddeBusName(service), QStringLiteral("/raw"),
+                                       QStringLiteral("org.tessarin.test.Raw"), QStringLiteral("Echo"));
+    call << QStringLiteral("TYPUS");
+    std::chrono::nanoseconds requests{0}, rawCalls{0};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::optional<QString> answer = client.request(QStringLiteral("TYPUS"));
+        const auto between = std::chrono::steady_clock::now();
+        const QDBusMessage reply = bus.call(call);
+        rawCalls += std::chrono::steady_clock::now() - between;
+        requests += between - start;
+        if (!answer || reply.type() != QDBusMessage::ReplyMessage) {
+            state.SkipWithError("no answer");
+            return;
+        }
+    }
+    state.counters["ratio"] = double(requests.count()) / double(std::max<std::int64_t>(rawCalls.count(), 1));
+    state.counters["request_us"] = double(requests.count()) / 1000.0 / double(state.iterations());
+    state.counters["raw_us"] = double(rawCalls.count()) / 1000.0 / double(state.iterations());
+}
+BENCHMARK(requestBesideRawCall)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -119,7 +150,7 @@ int main(int argc, char** argv) {
     qputenv("TESSARIN_REGISTRY", folder.filePath(QStringLiteral("registry.db")).toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     tessarin::testing::TestProcess server(QStringLiteral("vkrx_benchmark_server"),
-                                            {folder.path(), QString::number(designations)});
+                                          {folder.path(), QString::number(designations)});
     if (!server.waitForLine(QStringLiteral("ready")))
         return 1;
     benchmark::Initialize(&argc, argv);
