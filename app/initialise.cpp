@@ -1,10 +1,11 @@
 #include "initialise.h"
 
+#include "balances/balance_window_makers.h"
 #include "catalogue/table_classes.h"
 #include "editor/editor_classes.h"
 #include "gui/german_translations.h"
-#include "projects/project_window_maker.h"
 #include "projects/project_classes.h"
+#include "projects/project_window_maker.h"
 #include "tables/damaged_order_offer.h"
 #include "tables/table_upgrade.h"
 
@@ -22,6 +23,7 @@ void initialise(QCoreApplication& application) {
     projects::installProjectWindowMaker();
     editor::registerEditorClasses();
     projects::registerProjectClasses();
+    balances::installBalanceWindowMakers();
 }
 
 } // namespace tessarin

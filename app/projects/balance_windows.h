@@ -19,7 +19,8 @@ using ObjectExplorerMaker =
 // Replace the makers; an empty one removes it.
 void setBalanceWindowMaker(BalanceWindowMaker maker);
 void setObjectExplorerMaker(ObjectExplorerMaker maker);
-// A new, not yet shown window, or nullptr when none can be made.
+// A new window, shown by its own rule (on top, at its kept place), or
+// nullptr when none can be made.
 QWidget* makeBalanceWindow(QObject* owner, const QString& areaTableFile);
 QWidget* makeObjectExplorer(QObject* owner, const QString& folder, const QString& name);
 

@@ -207,9 +207,6 @@ void ProjectAutomation::SHOWOBJLIST(const QString& name) {
     }
     delete objectExplorer_.data();
     objectExplorer_ = makeObjectExplorer(nullptr, folder(), name.trimmed());
-    if (objectExplorer_ != nullptr) {
-        objectExplorer_->show();
-    }
 }
 
 QString ProjectAutomation::SHOWFLBIL(const QString& name) {
@@ -223,11 +220,7 @@ QString ProjectAutomation::SHOWFLBIL(const QString& name) {
     // of the area, line and quantity tables of that name exist.
     const auto areaTable = balances::balanceTableFile(folder(), name, QStringLiteral("FL"));
     balanceWindow_ = makeBalanceWindow(nullptr, areaTable->tablePath());
-    if (balanceWindow_ == nullptr) {
-        return kNo;
-    }
-    balanceWindow_->show();
-    return kYes;
+    return balanceWindow_ == nullptr ? kNo : kYes;
 }
 
 } // namespace tessarin::projects

@@ -1,9 +1,11 @@
 // The balance window over real tables: which pages it shows, its refusal,
 // the AutoZoom setting, the zoom button's state, the count of open windows.
 #include "balances/balance_list_model.h"
+#include "balances/balance_window_makers.h"
 #include "balances/wdta_fl_bil.h"
 #include "balances/wdta_fl_bil_table.h"
 #include "balances_fixture.h"
+#include "projects/balance_windows.h"
 #include "registry/class_hkcu.h"
 #include "shell/jop2000.h"
 
@@ -229,4 +231,21 @@ TEST_F(BalanceWindowTest, TheFlagStaysSetWhileAnyBalanceWindowIsOpen) {
     second->close();
     EXPECT_FALSE(application.LFLBILOPEN());
     EXPECT_EQ(WDTAFLBIL::openWindows(), 0);
+}
+
+// What the project window's automation member opens: the window made from the
+// area table's name, shown on top, with the line table when only that exists.
+TEST_F(BalanceWindowTest, TheProjectWindowsMakerShowsTheWindowOnTop) {
+    writeBalance(QStringLiteral("LI"), QStringLiteral("NURLI"), threeRecords());
+    installBalanceWindowMakers();
+    QPointer<QWidget> made =
+        tessarin::projects::makeBalanceWindow(nullptr, dir.path() + QStringLiteral("/FL_NURLI.DBF"));
+    tessarin::projects::setBalanceWindowMaker({});
+    tessarin::projects::setObjectExplorerMaker({});
+    auto* window = qobject_cast<WDTAFLBIL*>(made.data());
+    ASSERT_NE(window, nullptr);
+    windows_ << window;
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(tabTexts(window), QStringList{QStringLiteral("Tabelle Linien")});
 }

@@ -1,0 +1,23 @@
+#include "balances/balance_window_makers.h"
+
+#include "balances/wdta_fl_bil.h"
+#include "balances/wexplobjtop.h"
+#include "projects/balance_windows.h"
+
+namespace tessarin::balances {
+
+void installBalanceWindowMakers() {
+    // Both are top-level windows: they stay when the project window goes.
+    projects::setBalanceWindowMaker([](QObject*, const QString& areaTableFile) -> QWidget* {
+        auto* window = new WDTAFLBIL(nullptr, areaTableFile, true);
+        window->Show();
+        return window;
+    });
+    projects::setObjectExplorerMaker([](QObject*, const QString& folder, const QString& name) -> QWidget* {
+        auto* explorer = new WEXPLOBJTOP(nullptr, folder, name);
+        explorer->SHOW();
+        return explorer;
+    });
+}
+
+} // namespace tessarin::balances
