@@ -15,6 +15,8 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 
+#include <algorithm>
+
 using namespace tessarin::balances;
 
 WDTAFLBILTABLE::WDTAFLBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server, BalanceKind kind)
@@ -37,9 +39,15 @@ WDTAFLBILTABLE::WDTAFLBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* serv
 }
 
 void WDTAFLBILTABLE::buildListViewColumns() {
-    const int averageChar = QFontMetrics(LVBILANZ->font()).averageCharWidth();
-    for (int column = 0; column < model_->columnCount(); ++column)
-        LVBILANZ->setColumnWidth(column, (model_->columnWidthInChars(column) + 2) * averageChar);
+    // Wide enough for the field's characters (measured as digits, the widest
+    // common glyphs of these lists) and for the column's heading, so neither
+    // a code nor "Schlüssel" is cut off.
+    const QFontMetrics metrics(LVBILANZ->font());
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        const int forText =
+            metrics.horizontalAdvance(QString(model_->columnWidthInChars(column) + 2, QLatin1Char('0')));
+        LVBILANZ->setColumnWidth(column, std::max(forText, LVBILANZ->header()->sectionSizeHint(column)));
+    }
 }
 
 void WDTAFLBILTABLE::AUTOSIZE() {
