@@ -1,6 +1,7 @@
 #include "editor/editor_pages.h"
 
 #include "editor/editor_page.h"
+#include "editor_styles/style_pages.h"
 #include "gui/class_factory.h"
 #include "ui_wdta_obj_verw_art.h"
 #include "ui_wdta_obj_verw_darstellung.h"
@@ -8,9 +9,7 @@
 #include "ui_wdta_obj_verw_darstellunglin.h"
 #include "ui_wdta_obj_verw_darstrspoly.h"
 #include "ui_wdta_obj_verw_info.h"
-#include "ui_wdta_obj_verw_layer.h"
 #include "ui_wdta_obj_verw_rs.h"
-#include "ui_wdta_obj_verw_schraff.h"
 #include "ui_wdta_obj_verw_symbole.h"
 #include "ui_wdta_obj_verw_vp.h"
 
@@ -69,17 +68,16 @@ const QStringList& editorPageTipOrder() {
 }
 
 void registerPlaceholderPages() {
+    editor_styles::registerStylePages();
     const QList<std::pair<QString, std::function<gui::ClassFactory::Creator(const QString&)>>> layouts{
         {"WDTAOBJVERWART", placeholder<Ui::WDTAOBJVERWART_PX>},
         {"WDTAOBJVERWDARSTELLUNG", placeholder<Ui::WDTAOBJVERWDARSTELLUNG_PX>},
         {"WDTAOBJVERWDARSTELLUNGLIN", placeholder<Ui::WDTAOBJVERWDARSTELLUNGLIN_PX>},
         {"WDTAOBJVERWSYMBOLE", placeholder<Ui::WDTAOBJVERWSYMBOLE_PX>},
-        {"WDTAOBJVERWSCHRAFF", placeholder<Ui::WDTAOBJVERWSCHRAFF_PX>},
         {"WDTAOBJVERWRS", placeholder<Ui::WDTAOBJVERWRS_PX>},
         {"WDTAOBJVERWVP", placeholder<Ui::WDTAOBJVERWVP_PX>},
         {"WDTAOBJVERWDARSTELLUNGBS", placeholder<Ui::WDTAOBJVERWDARSTELLUNGBS_PX>},
         {"WDTAOBJVERWDARSTRSPOLY", placeholder<Ui::WDTAOBJVERWDARSTRSPOLY_PX>},
-        {"WDTAOBJVERWLAYER", placeholder<Ui::WDTAOBJVERWLAYER_PX>},
         {"WDTAOBJVERWINFO", placeholder<Ui::WDTAOBJVERWINFO_PX>},
     };
     for (const auto& [className, makeCreator] : layouts) {

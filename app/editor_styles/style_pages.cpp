@@ -1,0 +1,22 @@
+#include "editor_styles/style_pages.h"
+
+#include "editor_styles/wdta_obj_verw_layer.h"
+#include "editor_styles/wdta_obj_verw_schraff.h"
+#include "gui/class_factory.h"
+
+namespace tessarin::editor_styles {
+
+namespace {
+
+template <class Page> void registerPage(const QString& className) {
+    gui::ClassFactory::registerClass(className, [](QWidget* owner) -> QObject* { return new Page(owner); });
+}
+
+} // namespace
+
+void registerStylePages() {
+    registerPage<WDTAOBJVERWLAYER>(QStringLiteral("WDTAOBJVERWLAYER"));
+    registerPage<WDTAOBJVERWSCHRAFF>(QStringLiteral("WDTAOBJVERWSCHRAFF"));
+}
+
+} // namespace tessarin::editor_styles

@@ -1,0 +1,2 @@
+*SOLO, einziges Muster
+0, 0,0, 0,1

@@ -1,0 +1,2 @@
+; nur Kommentare
+0, 0,0, 0,1
