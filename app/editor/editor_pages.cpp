@@ -3,10 +3,7 @@
 #include "editor/editor_page.h"
 #include "editor_styles/style_pages.h"
 #include "gui/class_factory.h"
-#include "ui_wdta_obj_verw_art.h"
-#include "ui_wdta_obj_verw_darstellung.h"
 #include "ui_wdta_obj_verw_darstellungbs.h"
-#include "ui_wdta_obj_verw_darstellunglin.h"
 #include "ui_wdta_obj_verw_darstrspoly.h"
 #include "ui_wdta_obj_verw_info.h"
 #include "ui_wdta_obj_verw_rs.h"
@@ -70,9 +67,6 @@ const QStringList& editorPageTipOrder() {
 void registerPlaceholderPages() {
     editor_styles::registerStylePages();
     const QList<std::pair<QString, std::function<gui::ClassFactory::Creator(const QString&)>>> layouts{
-        {"WDTAOBJVERWART", placeholder<Ui::WDTAOBJVERWART_PX>},
-        {"WDTAOBJVERWDARSTELLUNG", placeholder<Ui::WDTAOBJVERWDARSTELLUNG_PX>},
-        {"WDTAOBJVERWDARSTELLUNGLIN", placeholder<Ui::WDTAOBJVERWDARSTELLUNGLIN_PX>},
         {"WDTAOBJVERWSYMBOLE", placeholder<Ui::WDTAOBJVERWSYMBOLE_PX>},
         {"WDTAOBJVERWRS", placeholder<Ui::WDTAOBJVERWRS_PX>},
         {"WDTAOBJVERWVP", placeholder<Ui::WDTAOBJVERWVP_PX>},
