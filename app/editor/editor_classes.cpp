@@ -1,6 +1,10 @@
 #include "editor/editor_classes.h"
 
 #include "editor/editor_pages.h"
+#include "editor/pages/wdta_obj_verw_darstellungbs.h"
+#include "editor/pages/wdta_obj_verw_darstrspoly.h"
+#include "editor/pages/wdta_obj_verw_info.h"
+#include "editor/pages/wdta_obj_verw_vp.h"
 #include "editor/wdta_obj_verw.h"
 #include "gui/class_factory.h"
 
@@ -8,6 +12,10 @@ namespace tessarin::editor {
 
 void registerEditorClasses() {
     gui::ClassFactory::registerClass(WDTAOBJVERW::staticMetaObject);
+    gui::ClassFactory::registerClass(WDTAOBJVERWVP::staticMetaObject);
+    gui::ClassFactory::registerClass(WDTAOBJVERWDARSTELLUNGBS::staticMetaObject);
+    gui::ClassFactory::registerClass(WDTAOBJVERWDARSTRSPOLY::staticMetaObject);
+    gui::ClassFactory::registerClass(WDTAOBJVERWINFO::staticMetaObject);
     registerPlaceholderPages();
 }
 

@@ -1,5 +1,7 @@
 #include "editor/editor_page.h"
 
+#include "gui/message_service.h"
+
 namespace tessarin::editor {
 
 EditorPage::EditorPage(QWidget* owner, const QString& layoutName)
@@ -19,8 +21,38 @@ EditorState* EditorPage::state() const {
     return owner_ != nullptr ? owner_->property("STATE").value<EditorState*>() : nullptr;
 }
 
+QStringList EditorPage::lineTypes() const {
+    return owner_ != nullptr ? owner_->property("LINETYPES").toStringList() : QStringList();
+}
+
+QStringList EditorPage::supportPath() const {
+    return owner_ != nullptr ? owner_->property("SUPPORTPATH").toStringList() : QStringList();
+}
+
+bool EditorPage::putField(const QString& field, const QVariant& value) {
+    dbGeneralDBServer* server = Server();
+    QString reason;
+    if (server == nullptr || !server->Used()) {
+        reason = QStringLiteral("Es ist kein Datensatz ausgewählt.");
+    } else if (server->FieldPos(field) <= 0) {
+        reason = QStringLiteral("Die Tabelle hat kein Feld %1.").arg(field);
+    } else if (server->FieldPut(field, value)) {
+        return true;
+    } else {
+        reason = server->lastError();
+    }
+    gui::MessageService::instance().warning(
+        QStringLiteral("Festsetzung bearbeiten"),
+        QStringLiteral("Der Wert für %1 konnte nicht übernommen werden.").arg(field) + QStringLiteral("\n") +
+            reason,
+        QMessageBox::Ok, QMessageBox::NoButton, this);
+    return false;
+}
+
 bool EditorPage::NOTIFY(int kind, const QVariant& description) {
-    const bool answer = MyDataWindow::NOTIFY(kind, description);
+    // The periodic check is the editor's, not a change of the record: the
+    // bound controls keep what the user is typing and has not left yet.
+    const bool answer = kind == PeriodicCheck || MyDataWindow::NOTIFY(kind, description);
     switch (kind) {
     case RecordChanged:
         readUnboundValues();

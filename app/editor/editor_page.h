@@ -36,6 +36,13 @@ protected:
     virtual void dependencyChanged() {}
     EditorState* state() const;
     QWidget* owner() const { return owner_; }
+    // Writes a field of the record the page is bound to. A write that does
+    // not happen (no record, a field the table lacks, a refused lock) is told
+    // to the user in a warning box and answers false.
+    bool putField(const QString& field, const QVariant& value);
+    // The owner's line types and support folders; none without an owner.
+    QStringList lineTypes() const;
+    QStringList supportPath() const;
 
 private:
     QPointer<QWidget> owner_;

@@ -5,6 +5,7 @@
 // a way to answer the editor's modal input and selection dialogs.
 #include "catalogue_fixture.h"
 #include "editor/catalogue_record.h"
+#include "editor/editor_classes.h"
 #include "editor/editor_pages.h"
 #include "editor/wdta_obj_verw.h"
 
@@ -49,7 +50,7 @@ class EditorTest : public catalogue::testing::CatalogueTest {
 protected:
     void SetUp() override {
         CatalogueTest::SetUp();
-        registerPlaceholderPages();
+        registerEditorClasses();
         makeProfiles({{1, "Standard", "DODIRID"}});
         owner.setProperty("SHELLPROGBAR", QVariant::fromValue(&progressBar));
         owner.setProperty("ODDESERVER", QVariant::fromValue<QObject*>(&dde));
