@@ -4,6 +4,10 @@
 #include "editor/pages/wdta_obj_verw_art.h"
 #include "editor/pages/wdta_obj_verw_darstellung.h"
 #include "editor/pages/wdta_obj_verw_darstellunglin.h"
+#include "editor/pages/wdta_obj_verw_darstellungbs.h"
+#include "editor/pages/wdta_obj_verw_darstrspoly.h"
+#include "editor/pages/wdta_obj_verw_info.h"
+#include "editor/pages/wdta_obj_verw_vp.h"
 #include "editor/wdta_obj_verw.h"
 #include "gui/class_factory.h"
 
@@ -14,6 +18,10 @@ void registerEditorClasses() {
     gui::ClassFactory::registerClass(WDTAOBJVERWART::staticMetaObject);
     gui::ClassFactory::registerClass(WDTAOBJVERWDARSTELLUNG::staticMetaObject);
     gui::ClassFactory::registerClass(WDTAOBJVERWDARSTELLUNGLIN::staticMetaObject);
+    gui::ClassFactory::registerClass(WDTAOBJVERWVP::staticMetaObject);
+    gui::ClassFactory::registerClass(WDTAOBJVERWDARSTELLUNGBS::staticMetaObject);
+    gui::ClassFactory::registerClass(WDTAOBJVERWDARSTRSPOLY::staticMetaObject);
+    gui::ClassFactory::registerClass(WDTAOBJVERWINFO::staticMetaObject);
     registerPlaceholderPages();
 }
 

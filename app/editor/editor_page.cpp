@@ -21,6 +21,14 @@ EditorState* EditorPage::state() const {
     return owner_ != nullptr ? owner_->property("STATE").value<EditorState*>() : nullptr;
 }
 
+QStringList EditorPage::lineTypes() const {
+    return owner_ != nullptr ? owner_->property("LINETYPES").toStringList() : QStringList();
+}
+
+QStringList EditorPage::supportPath() const {
+    return owner_ != nullptr ? owner_->property("SUPPORTPATH").toStringList() : QStringList();
+}
+
 bool EditorPage::putField(const QString& field, const QVariant& value) {
     dbGeneralDBServer* server = Server();
     QString reason;
@@ -42,7 +50,9 @@ bool EditorPage::putField(const QString& field, const QVariant& value) {
 }
 
 bool EditorPage::NOTIFY(int kind, const QVariant& description) {
-    const bool answer = MyDataWindow::NOTIFY(kind, description);
+    // The periodic check is the editor's, not a change of the record: the
+    // bound controls keep what the user is typing and has not left yet.
+    const bool answer = kind == PeriodicCheck || MyDataWindow::NOTIFY(kind, description);
     switch (kind) {
     case RecordChanged:
         readUnboundValues();

@@ -40,6 +40,9 @@ protected:
     // not happen (no record, a field the table lacks, a refused lock) is told
     // to the user in a warning box and answers false.
     bool putField(const QString& field, const QVariant& value);
+    // The owner's line types and support folders; none without an owner.
+    QStringList lineTypes() const;
+    QStringList supportPath() const;
 
 private:
     QPointer<QWidget> owner_;

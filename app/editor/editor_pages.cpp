@@ -69,10 +69,6 @@ void registerPlaceholderPages() {
     const QList<std::pair<QString, std::function<gui::ClassFactory::Creator(const QString&)>>> layouts{
         {"WDTAOBJVERWSYMBOLE", placeholder<Ui::WDTAOBJVERWSYMBOLE_PX>},
         {"WDTAOBJVERWRS", placeholder<Ui::WDTAOBJVERWRS_PX>},
-        {"WDTAOBJVERWVP", placeholder<Ui::WDTAOBJVERWVP_PX>},
-        {"WDTAOBJVERWDARSTELLUNGBS", placeholder<Ui::WDTAOBJVERWDARSTELLUNGBS_PX>},
-        {"WDTAOBJVERWDARSTRSPOLY", placeholder<Ui::WDTAOBJVERWDARSTRSPOLY_PX>},
-        {"WDTAOBJVERWINFO", placeholder<Ui::WDTAOBJVERWINFO_PX>},
     };
     for (const auto& [className, makeCreator] : layouts) {
         if (!gui::ClassFactory::isRegistered(className)) {

@@ -1,0 +1,76 @@
+// The information page over the installed catalogue: legal bases,
+// description and weightings of every kind of designation.
+#include "editor/pages/wdta_obj_verw_info.h"
+#include "installed_catalogue_fixture.h"
+
+using namespace tessarin::editor::testing;
+
+namespace {
+
+class InformationPage : public InstalledCatalogueTest {};
+
+TEST_F(InformationPage, EveryDesignationAndHeadingCanBeDescribedButNotAChapter) {
+    open();
+    auto& page = showPage<WDTAOBJVERWINFO>(InformationTab);
+    const QStringList all = [&page] {
+        QStringList names;
+        for (const QWidget* child : page.GetAllChildren()) {
+            names << child->objectName();
+        }
+        names.sort();
+        return names;
+    }();
+    struct Case {
+        const char* code;
+        bool enabled;
+    };
+    // Chapter, group heading, area, line, point, the root, and a chapter
+    // followed by a designation.
+    for (const Case& c : {Case{"01000", false}, Case{"01100", true}, Case{"01101", true}, Case{"03004", true},
+                          Case{"02001", true}, Case{"", false}, Case{"03005", true}}) {
+        SCOPED_TRACE(c.code);
+        if (*c.code == '\0') {
+            editor->Tree()->setCurrentIndex(editor->TreeItems()->root());
+        } else {
+            editor->selectCode(c.code);
+        }
+        EXPECT_EQ(enabledControls(page), c.enabled ? all : QStringList());
+        EXPECT_TRUE(control(page, "CHKDUMMY")->isHidden());
+        editor->CHKPBSAVE();
+        EXPECT_EQ(page.ALLCONTROLSDISABLED(), !c.enabled);
+    }
+}
+
+TEST_F(InformationPage, ShowsAndKeepsTheDescriptiveFields) {
+    open();
+    editor->selectCode("01102");
+    auto& page = showPage<WDTAOBJVERWINFO>(InformationTab);
+    EXPECT_EQ(control<QLineEdit>(page, "RECHT")->text().trimmed(),
+              QStringLiteral("§ 9 Abs. 1 Nr. 1 BauGB, § 3 BauNVO"));
+    EXPECT_EQ(control<QLineEdit>(page, "RECHT2")->text().trimmed(),
+              QStringLiteral("PlanZV 1990, Anlage Nr. 1.1.2"));
+    type(control<QLineEdit>(page, "BESCHR"), QStringLiteral("Gebiete, die dem Wohnen dienen"));
+    type(control<QLineEdit>(page, "WERT1"), QStringLiteral("3"));
+    type(control<QLineEdit>(page, "WERT3"), QStringLiteral("12"));
+    editor->PBSAVE();
+    EXPECT_EQ(stored("01102", "BESCHR"), QStringLiteral("Gebiete, die dem Wohnen dienen"));
+    EXPECT_EQ(stored("01102", "WERT1"), QStringLiteral("3"));
+    EXPECT_EQ(stored("01102", "WERT3"), QStringLiteral("12"));
+
+    // Another record shows its own values.
+    editor->selectCode("03004");
+    EXPECT_EQ(control<QLineEdit>(page, "RECHT")->text().trimmed(), QStringLiteral("§ 23 Abs. 2 BauNVO"));
+    EXPECT_EQ(control<QLineEdit>(page, "BESCHR")->text().trimmed(), QString());
+}
+
+TEST_F(InformationPage, ShowingThePagePutsTheFocusIntoTheFirstLegalBasis) {
+    open();
+    showEditor();
+    editor->selectCode("01101");
+    auto& page = showPage<WDTAOBJVERWINFO>(InformationTab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->focusWidget(), control(page, "RECHT"));
+    screenshot(QStringLiteral("info"));
+}
+
+} // namespace

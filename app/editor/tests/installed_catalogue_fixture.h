@@ -1,0 +1,189 @@
+#pragma once
+// The designation editor over the catalogue an installation delivers: the
+// master catalogue written as a new installation writes it and copied to the
+// standard profile's table as the first use copies it, with records changed
+// where a test needs another representation, and support folders of drawings
+// and line types that the CAD program's start profile names in the registry.
+#include "editor_fixture.h"
+#include "shell/installation_files.h"
+#include "win/registry_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace tessarin::editor::testing {
+
+class InstalledCatalogueTest : public EditorTest {
+protected:
+    // The tab numbers of the pages, 1-based as the editor counts them.
+    static constexpr int OffsetPolylineTab = 7;
+    static constexpr int WideNarrowTab = 8;
+    static constexpr int EdgePolylineTab = 9;
+    static constexpr int InformationTab = 11;
+
+    void SetUp() override {
+        EditorTest::SetUp();
+        ASSERT_TRUE(installation.isValid());
+        const QString programFolder = installation.filePath(QStringLiteral("VUV")) + u'/';
+        ASSERT_TRUE(QDir().mkpath(programFolder));
+        QString error;
+        ASSERT_TRUE(shell::InstallationFiles(programFolder,
+                                             installation.filePath(QStringLiteral("SYS")) + u'/', QString())
+                        .write(error))
+            << error.toStdString();
+        // The data dictionary beside the catalogue, as installed: the index of
+        // the standard profile's table is built from it.
+        for (const QFileInfo& file : QDir(programFolder).entryInfoList(QDir::Files)) {
+            const QString base = file.completeBaseName().toUpper();
+            if (base == u"DATABASE" || base == u"STRUCTURE" || base == u"INDEX") {
+                ASSERT_TRUE(QFile::copy(file.filePath(), path(file.fileName())));
+            } else if (base == u"VKRX" && file.suffix().toUpper() != u"CDX") {
+                ASSERT_TRUE(QFile::copy(file.filePath(), path(QStringLiteral("DODIRID.") + file.suffix())));
+            }
+        }
+        dbObjVerw(nullptr).Close();
+    }
+
+    // Writes fields of the record of `code` before the editor opens.
+    void changeRecord(const QString& code, const QList<std::pair<QString, QVariant>>& values) {
+        dbObjVerw table;
+        ASSERT_TRUE(table.Seek(code)) << code.toStdString();
+        for (const auto& [field, value] : values) {
+            ASSERT_TRUE(table.FieldPut(field, value)) << field.toStdString();
+        }
+        table.Commit();
+        table.Close();
+    }
+    // A field of the record of `code` as the table holds it.
+    QString stored(const QString& code, const QString& field) {
+        dbObjVerw table;
+        EXPECT_TRUE(table.Seek(code)) << code.toStdString();
+        const QString value = table.FieldGet(field).toString().trimmed();
+        table.Close();
+        return value;
+    }
+
+    // A folder of the temporary folder holding copies of test drawings
+    // ({name on disk, drawing}) and files of the given texts.
+    QString supportFolder(const QString& name, const QList<std::pair<QString, const char*>>& drawings,
+                          const QList<std::pair<QString, QString>>& texts = {}) {
+        const QString folder = dir.filePath(QStringLiteral("support/") + name);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        for (const auto& [fileName, source] : drawings) {
+            EXPECT_TRUE(QFile::copy(drawing(source), folder + u'/' + fileName)) << fileName.toStdString();
+        }
+        for (const auto& [fileName, text] : texts) {
+            QFile file(folder + u'/' + fileName);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text.toLatin1());
+        }
+        return folder;
+    }
+    static QString drawing(const char* name) {
+        return QStringLiteral(TESSARIN_SOURCE_DIR "/platform/dwg/tests/data/") + QLatin1String(name);
+    }
+    // The CAD program's start profile names these folders as its support
+    // path; the editor reads it when it opens.
+    static void setSupportPath(const QStringList& folders) {
+        const QString release = QStringLiteral("Software\\Autodesk\\AutoCAD\\R15.0");
+        const QString product = QStringLiteral("ACAD-1:407");
+        win::RegistryStore store;
+        store.setValue(win::RootLocalMachine, release, QStringLiteral("CurVer"),
+                       win::RegistryValue::string(product));
+        const QString profiles = release + u'\\' + product + QStringLiteral("\\Profiles");
+        store.setValue(win::RootCurrentUser, profiles, QString(), win::RegistryValue::string("Planung"));
+        store.setValue(win::RootCurrentUser, profiles + QStringLiteral("\\Planung\\General"),
+                       QStringLiteral("ACAD"), win::RegistryValue::string(folders.join(u';')));
+    }
+
+    // The editor's page of that tab number, made current as a click on its
+    // tab makes it.
+    template <class Page> Page& showPage(int tab) {
+        editor->tabControl()->setCurrentIndex(tab - 1);
+        auto* page = qobject_cast<Page*>(editor->Pages()->ATABS().at(tab - 1));
+        EXPECT_NE(page, nullptr);
+        return *page;
+    }
+    template <class Control = QWidget> Control* control(const QWidget& page, const char* name) const {
+        auto* found = page.findChild<Control*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    // The names of the page's controls that are enabled by their own state.
+    static QStringList enabledControls(const MyDataWindow& page) {
+        QStringList names;
+        for (const QWidget* child : page.GetAllChildren()) {
+            if (!child->testAttribute(Qt::WA_ForceDisabled) && !child->objectName().isEmpty()) {
+                names << child->objectName();
+            }
+        }
+        names.sort();
+        return names;
+    }
+
+    // For each record in turn, which of the page's controls are enabled: the
+    // black-and-white group, the colour group, both or none; what the page
+    // hides stays hidden, and the page counts as unused when no group is on.
+    struct EnableCase {
+        const char* code;
+        const char* mode; // nullptr: as installed
+        bool blackAndWhite;
+        bool colour;
+    };
+    template <class Page>
+    void checkEnabling(int tab, const QList<EnableCase>& cases, QStringList blackAndWhite,
+                       QStringList colour) {
+        for (const EnableCase& c : cases) {
+            if (c.mode != nullptr) {
+                changeRecord(c.code, {{"MODE", c.mode}});
+            }
+        }
+        open();
+        auto& page = showPage<Page>(tab);
+        const QStringList hidden = hiddenControls(page);
+        for (const EnableCase& c : cases) {
+            SCOPED_TRACE(c.code);
+            editor->selectCode(c.code);
+            QStringList expected =
+                (c.blackAndWhite ? blackAndWhite : QStringList()) + (c.colour ? colour : QStringList());
+            expected.sort();
+            EXPECT_EQ(enabledControls(page), expected);
+            EXPECT_EQ(hiddenControls(page), hidden);
+            editor->CHKPBSAVE();
+            EXPECT_EQ(page.ALLCONTROLSDISABLED(), !c.blackAndWhite && !c.colour);
+        }
+    }
+    static QStringList hiddenControls(const MyDataWindow& page) {
+        QStringList names;
+        for (const QWidget* child : page.GetAllChildren()) {
+            if (child->isHidden()) {
+                names << child->objectName();
+            }
+        }
+        names.sort();
+        return names;
+    }
+
+    // The editor shown at a size where the pages have room, as on a screen.
+    void showEditor() {
+        owner.resize(900, 600);
+        owner.show();
+        editor->resize(900, 600);
+        editor->show();
+    }
+    // With TESSARIN_SCREENSHOTS naming a folder, a picture of the editor
+    // there.
+    void screenshot(const QString& name) const {
+        const QString folder = qEnvironmentVariable("TESSARIN_SCREENSHOTS");
+        if (!folder.isEmpty()) {
+            QCoreApplication::processEvents();
+            editor->grab().save(folder + u'/' + name + QStringLiteral(".png"));
+        }
+    }
+
+    QTemporaryDir installation;
+};
+
+} // namespace tessarin::editor::testing
