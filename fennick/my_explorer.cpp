@@ -3,10 +3,38 @@
 #include "gui/class_factory.h"
 #include "gui/window_placement.h"
 
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
+
+// Draws the drop target of a running drag as selected, and while there is
+// one, the selected node as not selected, so that only one node stands out.
+class DropHighlightDelegate : public QStyledItemDelegate {
+public:
+    DropHighlightDelegate(const MyExplorer* explorer, QObject* parent)
+        : QStyledItemDelegate(parent), explorer_(explorer) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QModelIndex target = explorer_->DropHighlight();
+        if (!target.isValid()) {
+            return;
+        }
+        option->state.setFlag(QStyle::State_Selected, index == target);
+        if (index == target) {
+            option->state |= QStyle::State_Active;
+        }
+    }
+
+private:
+    const MyExplorer* explorer_;
+};
 
 template <typename T> T* makeByName(const QString& className, QWidget* owner) {
     if (className.isEmpty() || !tessarin::gui::ClassFactory::isRegistered(className)) {
@@ -37,6 +65,8 @@ MyExplorer::MyExplorer(QWidget* owner, bool labels, const QString& treeViewClass
         list_ = new MyListView(this);
     }
     tree_->setHeaderHidden(true);
+    tree_->setItemDelegate(new DropHighlightDelegate(this, tree_));
+    tree_->viewport()->installEventFilter(this);
     splitter_->addWidget(pane(tree_, labels ? &treeLabel_ : nullptr));
     splitter_->addWidget(pane(list_, labels ? &listLabel_ : nullptr));
     splitter_->setStretchFactor(1, 1);
@@ -120,3 +150,95 @@ void MyExplorer::TREEVIEWMOUSEBUTTONDOUBLECLICK(const QModelIndex&) {}
 void MyExplorer::LISTVIEWMOUSEBUTTONDOWN(int) {}
 void MyExplorer::LISTVIEWMOUSEBUTTONDOUBLECLICK(int) {}
 void MyExplorer::LISTVIEWCOLUMNCLICK(int) {}
+
+void MyExplorer::MOUSEDRAG(const QPoint& position) {
+    ShowDragImage(position);
+}
+
+bool MyExplorer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tree_->viewport() && treeMouseEvent(event)) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool MyExplorer::treeMouseEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            pressPosition_ = mouse->position().toPoint();
+            pressedNode_ = tree_->indexAt(pressPosition_);
+        }
+        return false;
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint position = mouse->position().toPoint();
+        if (!TreeDragging()) {
+            if (!mouse->buttons().testFlag(Qt::LeftButton) || !pressedNode_.isValid() ||
+                (position - pressPosition_).manhattanLength() < QApplication::startDragDistance()) {
+                return false;
+            }
+            beginTreeDrag(position);
+        }
+        // The view does not see the moves of a drag, so they select nothing.
+        MOUSEDRAG(tree_->viewport()->mapTo(this, position));
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        pressedNode_ = QPersistentModelIndex();
+        // The view sees the release, so that it ends its own press; on
+        // another node than the pressed one that changes nothing.
+        if (TreeDragging()) {
+            endTreeDrag();
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void MyExplorer::beginTreeDrag(const QPoint& position) {
+    const QRect nodeRect = tree_->visualRect(pressedNode_);
+    grabOffset_ = pressPosition_ - nodeRect.topLeft();
+    dragImage_ = new QLabel(tree_->viewport());
+    dragImage_->setObjectName(QStringLiteral("DragImage"));
+    dragImage_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    dragImage_->setPixmap(tree_->viewport()->grab(nodeRect));
+    dragImage_->resize(nodeRect.size());
+    // Faint, so that the node under it stays readable.
+    auto* faint = new QGraphicsOpacityEffect(dragImage_);
+    faint->setOpacity(0.6);
+    dragImage_->setGraphicsEffect(faint);
+    ShowDragImage(tree_->viewport()->mapTo(this, position));
+}
+
+void MyExplorer::endTreeDrag() {
+    delete dragImage_;
+    dragImage_ = nullptr;
+    SetDropHighlight(QModelIndex());
+}
+
+void MyExplorer::HideDragImage() {
+    if (dragImage_ != nullptr) {
+        dragImage_->hide();
+    }
+}
+
+void MyExplorer::ShowDragImage(const QPoint& position) {
+    if (dragImage_ == nullptr) {
+        return;
+    }
+    dragImage_->move(tree_->viewport()->mapFrom(this, position) - grabOffset_);
+    dragImage_->show();
+    dragImage_->raise();
+}
+
+void MyExplorer::SetDropHighlight(const QModelIndex& node) {
+    if (QPersistentModelIndex(node) == dropHighlight_) {
+        return;
+    }
+    dropHighlight_ = QPersistentModelIndex(node);
+    tree_->viewport()->update();
+}

@@ -5,10 +5,17 @@
 // tree view, respectively a MyListView), and their events reach the
 // explorer's methods of the same names, which derived windows override. The
 // tree shows the explorer's item model, one column, which the window fills.
+//
+// A tree node can be dragged with the left button: once the pointer has
+// moved far enough, an image of the node follows it and every move reaches
+// MOUSEDRAG until the button is released. The drag only shows; releasing
+// drops nothing and changes neither the tree nor its selection.
 #include "fennick/item_tree_model.h"
 #include "fennick/my_list_view.h"
 
 #include <QLabel>
+#include <QPersistentModelIndex>
+#include <QPoint>
 #include <QPointer>
 #include <QSize>
 #include <QSplitter>
@@ -46,9 +53,29 @@ public:
     virtual void LISTVIEWMOUSEBUTTONDOWN(int row);
     virtual void LISTVIEWMOUSEBUTTONDOUBLECLICK(int row);
     virtual void LISTVIEWCOLUMNCLICK(int column);
+    // A move of the pointer while a tree node is dragged; `position` in the
+    // explorer's coordinates. The base moves the drag image there.
+    virtual void MOUSEDRAG(const QPoint& position);
+
+    // Whether a tree node is being dragged (its drag image exists).
+    bool TreeDragging() const { return dragImage_ != nullptr; }
+    QLabel* DragImage() const { return dragImage_; }
+    void HideDragImage();
+    // Shows the drag image with the pointer at `position` (explorer coordinates).
+    void ShowDragImage(const QPoint& position);
+    // The node shown as drop target while a drag runs; an invalid index
+    // shows none. The drop target looks selected, the selection does not.
+    void SetDropHighlight(const QModelIndex& node);
+    QModelIndex DropHighlight() const { return dropHighlight_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* pane(QWidget* view, QLabel** label);
+    bool treeMouseEvent(QEvent* event);
+    void beginTreeDrag(const QPoint& position);
+    void endTreeDrag();
 
     QSplitter* splitter_;
     ItemTreeModel* treeModel_;
@@ -56,4 +83,9 @@ private:
     MyListView* list_ = nullptr;
     QLabel* treeLabel_ = nullptr;
     QLabel* listLabel_ = nullptr;
+    QPersistentModelIndex pressedNode_;
+    QPoint pressPosition_; // in the tree's viewport
+    QPoint grabOffset_;    // of the pointer within the dragged node
+    QLabel* dragImage_ = nullptr;
+    QPersistentModelIndex dropHighlight_;
 };

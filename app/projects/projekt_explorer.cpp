@@ -180,6 +180,17 @@ void PROJEKTEXPLORER::LISTVIEWCOLUMNCLICK(int column) {
     listModel_->sortByColumn(column);
 }
 
+void PROJEKTEXPLORER::MOUSEDRAG(const QPoint& position) {
+    const QModelIndex node = TreeView()->indexAt(TreeView()->viewport()->mapFrom(this, position));
+    if (node.isValid() && TreeDragging()) {
+        // The image is hidden while the tree repaints the new target.
+        HideDragImage();
+        SetDropHighlight(node);
+        ShowDragImage(position);
+    }
+    MyExplorer::MOUSEDRAG(position);
+}
+
 void PROJEKTEXPLORER::PROJEKTOEFFNEN(const QString& page, const QString& file) {
     MYSHELLWINDOW* owner = mainWindow();
     if (currentProject_.isEmpty() || owner == nullptr) {

@@ -46,6 +46,9 @@ public:
     void LISTVIEWMOUSEBUTTONDOWN(int row) override;
     void LISTVIEWMOUSEBUTTONDOUBLECLICK(int row) override;
     void LISTVIEWCOLUMNCLICK(int column) override;
+    // While a tree node is dragged: the node under the pointer becomes the
+    // drop target.
+    void MOUSEDRAG(const QPoint& position) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

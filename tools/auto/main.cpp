@@ -10,6 +10,7 @@
 // Exit status 0 on success, 1 when the object or the call failed (the error
 // object on standard error), 2 on a wrong call.
 #include "ipc/automation_client.h"
+#include "ipc/member_path.h"
 #include "ipc/registry_classes_root.h"
 #include "value_text.h"
 
@@ -25,28 +26,6 @@ int usage() {
                "WERT)\n",
                stderr);
     return 2;
-}
-
-// The object that the properties before the last point of `member` lead to,
-// and in `last` the member after it.
-tessarin::ipc::AutomationResult follow(const tessarin::ipc::AutomationObject& start, const QString& member,
-                                       QString& last) {
-    QStringList steps = member.split(QLatin1Char('.'));
-    last = steps.takeLast();
-    tessarin::ipc::AutomationResult reached{QVariant::fromValue(start), {}};
-    for (const QString& step : steps) {
-        reached = reached.value.value<tessarin::ipc::AutomationObject>().get(step);
-        if (!reached.ok())
-            break;
-        if (!reached.value.canConvert<tessarin::ipc::AutomationObject>() ||
-            reached.value.value<tessarin::ipc::AutomationObject>().isNull()) {
-            reached.error = AutomationError(QStringLiteral("OLE Automation Client"),
-                                            static_cast<std::int32_t>(0x80020006),
-                                            step + QStringLiteral(" ist kein Objekt"));
-            break;
-        }
-    }
-    return reached;
 }
 
 int failure(const AutomationError& error) {
@@ -74,11 +53,11 @@ int main(int argc, char** argv) {
     const tessarin::ipc::AutomationObject application = client.CreateObject(args.at(0));
     if (application.isNull())
         return failure(client.lastError());
-    QString member;
-    const tessarin::ipc::AutomationResult reached = follow(application, args.at(2), member);
+    const tessarin::ipc::MemberPath reached = tessarin::ipc::followMemberPath(application, args.at(2));
     if (!reached.ok())
         return failure(reached.error);
-    const auto object = reached.value.value<tessarin::ipc::AutomationObject>();
+    const tessarin::ipc::AutomationObject& object = reached.object;
+    const QString& member = reached.member;
 
     tessarin::ipc::AutomationResult result;
     if (verb == QLatin1String("call")) {

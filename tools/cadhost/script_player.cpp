@@ -2,6 +2,7 @@
 
 #include "ipc/automation_client.h"
 #include "ipc/dde_client.h"
+#include "ipc/member_path.h"
 #include "ipc/registry_classes_root.h"
 #include "journal.h"
 
@@ -80,22 +81,50 @@ bool ScriptPlayer::playStep(const QString& line) {
         }
         outcome = runStep(*parts);
         if (outcome.ok && !keepAs.isEmpty())
-            kept_.insert(keepAs, outcome.value);
+            keep(keepAs, outcome);
     }
     journal_.write(QStringLiteral("PLAY ") + line + QStringLiteral(" -> ") +
                    (outcome.ok ? outcome.journalText : QStringLiteral("FEHLER ") + outcome.journalText));
     return outcome.ok;
 }
 
+void ScriptPlayer::keep(const QString& name, const Outcome& outcome) {
+    if (outcome.object.isNull()) {
+        keptObjects_.remove(name);
+        kept_.insert(name, outcome.value);
+    } else {
+        kept_.remove(name);
+        keptObjects_.insert(name, outcome.object);
+    }
+}
+
+ipc::AutomationObject ScriptPlayer::keptObjectOf(QString& member) const {
+    if (!member.startsWith(QLatin1Char('$')))
+        return {};
+    const qsizetype point = member.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return {};
+    const ipc::AutomationObject object = keptObjects_.value(member.mid(1, point - 1));
+    if (!object.isNull())
+        member.remove(0, point + 1);
+    return object;
+}
+
 ScriptPlayer::Outcome ScriptPlayer::runStep(QStringList words) {
     Outcome outcome;
+    const QString verb = words.first().toLower();
+    const bool automation =
+        verb == QLatin1String("get") || verb == QLatin1String("put") || verb == QLatin1String("call");
+    // A kept object is not text: it is taken off its member before the
+    // kept texts are put in.
+    const ipc::AutomationObject start =
+        automation && words.size() >= 2 ? keptObjectOf(words[1]) : ipc::AutomationObject();
     if (!substitute(words, outcome.journalText))
         return outcome;
-    const QString verb = words.first().toLower();
     if (verb == QLatin1String("request") || verb == QLatin1String("poke") || verb == QLatin1String("execute"))
         return ddeStep(words);
-    if (verb == QLatin1String("get") || verb == QLatin1String("put") || verb == QLatin1String("call"))
-        return automationStep(words);
+    if (automation)
+        return automationStep(words, start);
     outcome.journalText = QStringLiteral("Unbekannter Schritt");
     return outcome;
 }
@@ -147,7 +176,8 @@ ScriptPlayer::Outcome ScriptPlayer::ddeStep(const QStringList& words) {
     return outcome;
 }
 
-ScriptPlayer::Outcome ScriptPlayer::automationStep(const QStringList& words) {
+ScriptPlayer::Outcome ScriptPlayer::automationStep(const QStringList& words,
+                                                   const ipc::AutomationObject& start) {
     Outcome outcome;
     const QString verb = words.first().toLower();
     const bool wellFormed = (verb == QLatin1String("call") && words.size() >= 2) ||
@@ -157,7 +187,7 @@ ScriptPlayer::Outcome ScriptPlayer::automationStep(const QStringList& words) {
         outcome.journalText = QStringLiteral("Falsche Anzahl von Angaben");
         return outcome;
     }
-    if (system_.isNull()) {
+    if (start.isNull() && system_.isNull()) {
         const ipc::RegistryClassesRoot registry;
         ipc::AutomationClient client(registry);
         system_ = client.GetActiveObject(automationProgId);
@@ -166,23 +196,32 @@ ScriptPlayer::Outcome ScriptPlayer::automationStep(const QStringList& words) {
             return outcome;
         }
     }
+    const auto errorText = [](const ipc::AutomationError& error) {
+        return QStringLiteral("%1 (%2)").arg(error.description(), error.subsystem());
+    };
+    const ipc::MemberPath reached = ipc::followMemberPath(start.isNull() ? system_ : start, words.at(1));
+    if (!reached.ok()) {
+        outcome.journalText = errorText(reached.error);
+        return outcome;
+    }
     ipc::AutomationResult result;
     if (verb == QLatin1String("get")) {
-        result = system_.get(words.at(1));
+        result = reached.object.get(reached.member);
     } else if (verb == QLatin1String("put")) {
-        result = system_.put(words.at(1), words.at(2));
+        result = reached.object.put(reached.member, words.at(2));
     } else {
         QVariantList arguments;
         for (const QString& argument : words.mid(2))
             arguments << argument;
-        result = system_.invoke(words.at(1), arguments);
+        result = reached.object.invoke(reached.member, arguments);
     }
     if (!result.ok()) {
-        outcome.journalText =
-            QStringLiteral("%1 (%2)").arg(result.error.description(), result.error.subsystem());
+        outcome.journalText = errorText(result.error);
         return outcome;
     }
     outcome.ok = true;
+    if (result.value.metaType() == QMetaType::fromType<ipc::AutomationObject>())
+        outcome.object = result.value.value<ipc::AutomationObject>();
     outcome.journalText = Journal::valueText(result.value);
     outcome.value = result.value.toString();
     return outcome;

@@ -12,6 +12,12 @@
 // A step that ends with "-> NAME" keeps its answer (the text itself) under
 // NAME, and "$NAME" in a later step's words stands for it; this is how the
 // module carries what it read into what it writes.
+// MEMBER may lead through objects that properties answer, as the module
+// reaches the active project: "APPLICATIONWINDOW.ACTIVEDOCUMENT.CREATEDB".
+// An answer that is an object is kept as the object itself, and a MEMBER
+// that begins with "$NAME." is a member of that object:
+//   get APPLICATIONWINDOW.ACTIVEDOCUMENT -> PROJEKT
+//   call $PROJEKT.WRITEDB 01100 Wohnen 12.5 A1
 // Every DDE step opens its own conversation. The automation object is the
 // running one (as the module finds the system that runs). Journal lines:
 //   PLAY <step as written> -> <answer>   or   PLAY <step> -> FEHLER <text>
@@ -46,6 +52,7 @@ private:
         bool ok = false;
         QString journalText;
         QString value;
+        ipc::AutomationObject object; // when the answer is an object
     };
 
     bool playStep(const QString& line);
@@ -53,11 +60,17 @@ private:
     // Puts the kept answers in place of "$NAME"; false for an unknown name.
     bool substitute(QStringList& words, QString& error) const;
     Outcome ddeStep(const QStringList& words);
-    Outcome automationStep(const QStringList& words);
+    Outcome automationStep(const QStringList& words, const ipc::AutomationObject& start);
+    // The object a "$NAME." at the start of a member names, taken off the
+    // member; a null object for any other member (which the running
+    // system's object answers).
+    ipc::AutomationObject keptObjectOf(QString& member) const;
+    void keep(const QString& name, const Outcome& outcome);
 
     Journal& journal_;
     ipc::AutomationObject system_;
     QHash<QString, QString> kept_;
+    QHash<QString, ipc::AutomationObject> keptObjects_;
 };
 
 } // namespace tessarin::cadhost

@@ -102,6 +102,8 @@ TEST_F(BalancePrintoutTest, ThePreviewNeedsTheInstalledReportFile) {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* preview = qobject_cast<QPrintPreviewDialog*>(widget); preview && preview->isVisible()) {
                 previews << preview->windowTitle();
+                if (const QString shots = qEnvironmentVariable("TESSARIN_SCREENSHOTS"); !shots.isEmpty())
+                    preview->grab().save(shots + QStringLiteral("/druckvorschau.png"));
                 preview->reject();
             }
     });

@@ -49,6 +49,11 @@ TEST_F(BalancesTest, TheExplorerListsTheObjectsOfEveryTableWithRecords) {
     EXPECT_TRUE(root.data(Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(explorer.windowTitle(), QStringLiteral("Kardune-Objekte"));
     EXPECT_FALSE(explorer.isVisible());
+    if (const QString shots = qEnvironmentVariable("TESSARIN_SCREENSHOTS"); !shots.isEmpty()) {
+        explorer.TreeView()->expandAll();
+        explorer.SHOW();
+        explorer.grab().save(shots + QStringLiteral("/objekt_explorer.png"));
+    }
 }
 
 TEST_F(BalancesTest, TheExplorerShowsOnlyTablesWithRecordsAndRefusesOddNames) {

@@ -1,18 +1,11 @@
 // The automation members reached as the CAD-side module reaches them: the
 // application object on the session bus, its APPLICATIONWINDOW, that
 // window's ACTIVEDOCUMENT, called from tessarin-auto in another process.
-#include "catalogue_fixture.h"
-#include "projects/project_classes.h"
-#include "shell/jop2000.h"
-#include "shell/my_shell_window.h"
-#include "support/test_process.h"
-#include "xbase/table.h"
+#include "automation_fixture.h"
 
-#include <QDir>
 #include <QEventLoop>
 #include <QProcess>
 #include <QTimer>
-#include <QUuid>
 
 namespace tessarin::projects {
 namespace {
@@ -39,30 +32,7 @@ ToolRun callWhileServing(const QStringList& arguments) {
     return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()).trimmed()};
 }
 
-class ProjectAutomationBusTest : public catalogue::testing::CatalogueTest {
-protected:
-    void SetUp() override {
-        CatalogueTest::SetUp();
-        registerProjectClasses();
-        makeProfiles({{1, "Standard", "DODIRID"}});
-        makeTable(QStringLiteral("DODIRID.DBF"),
-                  {{"CODE_NR", "C", 5, 0}, {"WERT1", "N", 8, 2}, {"WERT2", "N", 8, 2}, {"WERT3", "N", 8, 2}},
-                  {{"01000", 1.5, 2.5, 3.5}});
-        QDir(dir.path()).mkpath(QStringLiteral("Plan/SACHDAT"));
-        auto* projectWindow = new QWidget(&mainWindow_);
-        projectWindow->setWindowTitle(QStringLiteral("Plan"));
-        projectWindow->setProperty("S_PFAD", path(QStringLiteral("Plan/SACHDAT/")));
-        mainWindow_.REGISTERPROJECT(projectWindow);
-        mainWindow_.setACTIVEDOCUMENTNAME(QStringLiteral("Plan"));
-        application_.INIT();
-        application_.setMainWindow(&mainWindow_);
-    }
-
-    MYSHELLWINDOW mainWindow_;
-    JOP2000 application_{{{},
-                          tessarin::testing::binPath(QStringLiteral("tessarin")),
-                          QUuid::createUuid().toString(QUuid::WithBraces).toUpper()}};
-};
+using ProjectAutomationBusTest = testing::ActiveProjectTest;
 
 TEST_F(ProjectAutomationBusTest, CreateWriteWalkAndCloseFromAnotherProcess) {
     const QString document = QStringLiteral("APPLICATIONWINDOW.ACTIVEDOCUMENT.");

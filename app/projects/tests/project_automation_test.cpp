@@ -3,8 +3,8 @@
 // catalogue, or 0 without one), walk by code, read fields, close, the exact
 // log lines, names and kinds from outside confined, failures answered "0",
 // and the balance window and object explorer shown through their makers.
+#include "automation_fixture.h"
 #include "balance_tables/fl_server.h"
-#include "catalogue_fixture.h"
 #include "projects/balance_windows.h"
 #include "projects/project_automation.h"
 #include "projects/project_classes.h"
@@ -18,20 +18,13 @@
 namespace tessarin::projects {
 namespace {
 
-class ProjectAutomationTest : public catalogue::testing::CatalogueTest {
+class ProjectAutomationTest : public testing::AutomationMembersTest {
 protected:
     void SetUp() override {
-        CatalogueTest::SetUp();
-        QDir(dir.path()).mkpath(QStringLiteral("Plan/SACHDAT"));
+        AutomationMembersTest::SetUp();
         window_.setWindowTitle(QStringLiteral("Plan"));
         window_.setProperty("S_PFAD", path(QStringLiteral("Plan/SACHDAT")) + QLatin1Char('/'));
         window_.setProperty("Z_PFAD", path(QStringLiteral("Plan/CAD")) + QLatin1Char('/'));
-        makeProfiles({{1, "Standard", "DODIRID"}});
-        makeTable(QStringLiteral("DODIRID.DBF"),
-                  {{"CODE_NR", "C", 5, 0}, {"WERT1", "N", 8, 2}, {"WERT2", "N", 8, 2}, {"WERT3", "N", 8, 2}},
-                  {{"01000", 1.5, 2.5, 3.5}, {"02000", 4.0, 5.0, 6.0}});
-        shell::programState().computerName = QStringLiteral("PC");
-        shell::programState().log = std::make_unique<LogFile>(path(QStringLiteral("PC.LOG")));
         setBalanceWindowMaker([this](QObject*, const QString& file) {
             balanceFiles_ << file;
             return new QWidget;
@@ -46,26 +39,7 @@ protected:
         delete automation_;
         setBalanceWindowMaker({});
         setObjectExplorerMaker({});
-        shell::programState().log.reset();
-        shell::programState().computerName.clear();
-        CatalogueTest::TearDown();
-    }
-    // The texts of the log lines written since the last call.
-    QStringList newLogLines() {
-        shell::programState().log.reset();
-        QFile file(path(QStringLiteral("PC.LOG")));
-        QStringList texts;
-        if (file.open(QIODevice::ReadOnly)) {
-            const QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'));
-            for (qsizetype i = logLinesSeen_; i < lines.size(); ++i) {
-                if (!lines.at(i).isEmpty()) {
-                    texts << QString(lines.at(i)).remove(QLatin1Char('\r')).section(QLatin1Char('\t'), 3);
-                }
-            }
-            logLinesSeen_ = lines.size() - 1;
-        }
-        shell::programState().log = std::make_unique<LogFile>(path(QStringLiteral("PC.LOG")), true);
-        return texts;
+        AutomationMembersTest::TearDown();
     }
     QString balanceFile(const char* name) const {
         return path(QStringLiteral("Plan/SACHDAT/")) + QString::fromLatin1(name);
@@ -75,7 +49,6 @@ protected:
     QPointer<ProjectAutomation> automation_;
     QStringList balanceFiles_;
     QStringList explorers_;
-    qsizetype logLinesSeen_ = 0;
 };
 
 TEST_F(ProjectAutomationTest, CreateWriteWalkReadAndCloseWithTheirLogLines) {

@@ -1,12 +1,14 @@
 // The project explorer window: one at a time through the main window, the
 // tree's menu states, opening projects and files through the main window,
 // deleting (open project refused, Yes and No, a refused record lock), and
-// the refresh when the project list changed.
+// the refresh when the project list changed, and dragging a tree node.
 #include "explorer_test_support.h"
 #include "projects/projekt_explorer.h"
 #include "xbase/lock_table.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
 
 namespace tessarin::projects {
 namespace {
@@ -166,6 +168,65 @@ TEST_F(ProjektExplorerTest, MissingDrawingsFolderIsShownWithoutAskingAndTheTreeF
     ASSERT_TRUE(project(9).isValid());
     EXPECT_FALSE(project(9).data(ProjectTreeModel::ReachableRole).toBool());
     EXPECT_TRUE(messages_->boxes().isEmpty());
+}
+
+// Dragging a tree node shows the node under the pointer as the drop target
+// while the dragged image follows the pointer; the selection stays, and
+// releasing drops nothing.
+TEST_F(ProjektExplorerTest, DraggingANodeHighlightsTheNodeUnderThePointerAndDropsNothing) {
+    openExplorer();
+    explorer_->show();
+    QTreeView* tree = explorer_->TreeView();
+    tree->expand(project(8));
+    QWidget* viewport = tree->viewport();
+    const auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    const auto centre = [&](const QModelIndex& node) {
+        return tree->visualRect(node).center();
+    };
+    const QModelIndex dragged = project(7);
+    const QModelIndex target = folder(8, ProjectFolder::Raster);
+    ASSERT_TRUE(tree->visualRect(target).isValid());
+
+    mouse(QEvent::MouseButtonPress, centre(dragged), Qt::LeftButton);
+    EXPECT_EQ(explorer_->currentProject(), QStringLiteral("Nordstadt"));
+    // A twitch of the hand is no drag.
+    mouse(QEvent::MouseMove, centre(dragged) + QPoint(1, 0), Qt::LeftButton);
+    EXPECT_FALSE(explorer_->TreeDragging());
+
+    mouse(QEvent::MouseMove, centre(target), Qt::LeftButton);
+    ASSERT_TRUE(explorer_->TreeDragging());
+    EXPECT_EQ(explorer_->DropHighlight(), target);
+    EXPECT_TRUE(explorer_->DragImage()->isVisible());
+    EXPECT_TRUE(explorer_->DragImage()->geometry().contains(centre(target)));
+    // The drag selects nothing on its way.
+    EXPECT_EQ(tree->currentIndex(), dragged);
+    EXPECT_EQ(explorer_->currentProject(), QStringLiteral("Nordstadt"));
+    if (const QString shots = qEnvironmentVariable("TESSARIN_SCREENSHOTS"); !shots.isEmpty()) {
+        explorer_->grab().save(shots + QStringLiteral("/projekt_explorer_ziehen.png"));
+    }
+
+    // Off the nodes the drop target stays; over another node it moves.
+    mouse(QEvent::MouseMove, QPoint(centre(target).x(), viewport->height() - 2), Qt::LeftButton);
+    EXPECT_EQ(explorer_->DropHighlight(), target);
+    mouse(QEvent::MouseMove, centre(project(8)), Qt::LeftButton);
+    EXPECT_EQ(explorer_->DropHighlight(), project(8));
+
+    mouse(QEvent::MouseButtonRelease, centre(project(8)), Qt::NoButton);
+    EXPECT_FALSE(explorer_->TreeDragging());
+    EXPECT_FALSE(explorer_->DropHighlight().isValid());
+    EXPECT_EQ(tree->currentIndex(), dragged);
+    EXPECT_EQ(explorer_->treeModel()->rowCount(project(7)), 6);
+    EXPECT_EQ(explorer_->treeModel()->rowCount(project(8)), 6);
+    EXPECT_EQ(projectNames(), QStringList({"Nordstadt", "Süd"}));
+
+    // Moving without a pressed button drags nothing.
+    mouse(QEvent::MouseMove, centre(target), Qt::NoButton);
+    EXPECT_FALSE(explorer_->TreeDragging());
+    EXPECT_FALSE(explorer_->DropHighlight().isValid());
 }
 
 } // namespace

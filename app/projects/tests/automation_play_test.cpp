@@ -1,0 +1,204 @@
+// The project window's automation members driven as the CAD-side module
+// drives them: the stand-in's script player, in a process of its own, gets
+// the application object, follows APPLICATIONWINDOW and ACTIVEDOCUMENT to
+// the active project and calls the members on it; the program's log, the
+// player's journal, the tables written and the balance window shown are
+// checked.
+#include "automation_fixture.h"
+#include "balances/balance_list_model.h"
+#include "balances/balance_window_makers.h"
+#include "balances/wdta_fl_bil.h"
+#include "balances/wdta_fl_bil_table.h"
+#include "private_session_bus.h"
+#include "projects/balance_windows.h"
+#include "projects/project_automation.h"
+
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
+
+namespace tessarin::projects {
+namespace {
+
+const auto* bus = ::testing::AddGlobalTestEnvironment(new cadlink::test::PrivateSessionBus);
+
+class AutomationPlayTest : public testing::ActiveProjectTest {
+protected:
+    void TearDown() override {
+        setBalanceWindowMaker({});
+        setObjectExplorerMaker({});
+        ActiveProjectTest::TearDown();
+    }
+
+    // Plays the script in the stand-in while this process serves its calls;
+    // answers the journal's lines.
+    QStringList play(const QString& script) {
+        const QString scriptFile = path(QStringLiteral("skript.txt"));
+        const QString journalFile = path(QStringLiteral("journal.txt"));
+        QFile::remove(journalFile);
+        QFile file(scriptFile);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(script.toUtf8());
+        file.close();
+
+        QProcess player;
+        QEventLoop loop;
+        QObject::connect(&player, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        player.start(tessarin::testing::binPath(QStringLiteral("tessarin-cadhost")),
+                     {QStringLiteral("--play"), scriptFile, QStringLiteral("--journal"), journalFile});
+        loop.exec();
+        if (player.state() != QProcess::NotRunning) {
+            ADD_FAILURE() << "the script player did not end";
+            player.kill();
+            player.waitForFinished();
+        }
+        QFile journal(journalFile);
+        EXPECT_TRUE(journal.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(journal.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    ProjectAutomation* document() const {
+        return qobject_cast<ProjectAutomation*>(mainWindow_.ACTIVEDOCUMENT());
+    }
+};
+
+TEST_F(AutomationPlayTest, TheModuleReachesTheActiveProjectByReferenceAndFillsAndWalksItsBalance) {
+    // 1,000 objects under three codes; the catalogue lacks the last code.
+    QString script = QStringLiteral("get APPLICATIONWINDOW.ACTIVEDOCUMENT -> PROJEKT\n"
+                                    "get $PROJEKT.TESTSTRING\n"
+                                    "call $PROJEKT.CREATEDB B1 2 FL\n");
+    for (int i = 0; i < 1000; ++i) {
+        const char* code = i < 400 ? "01000" : i < 999 ? "02000" : "09999";
+        script += QStringLiteral("call $PROJEKT.WRITEDB %1 \"Fläche %2\" %3.5 OBJ%2\n")
+                      .arg(QLatin1String(code))
+                      .arg(i)
+                      .arg(i % 50);
+    }
+    const QString walk = QStringLiteral("call $PROJEKT.GOTOPDB\n"
+                                        "call $PROJEKT.FIELDGETDB BEZEICHN\n"
+                                        "call $PROJEKT.FIELDGETDB WERT2\n"
+                                        "call $PROJEKT.NEXTCODEDB -> CODE\n"
+                                        "call $PROJEKT.FIELDGETDB CODE_NR\n"
+                                        "call $PROJEKT.NEXTCODEDB\n"
+                                        "call $PROJEKT.FIELDGETDB WERT1\n"
+                                        "call $PROJEKT.NEXTCODEDB\n"
+                                        "call $PROJEKT.NEXTCODEDB\n"
+                                        "call $PROJEKT.SKIPDB\n"
+                                        "call $PROJEKT.FIELDGETDB GIBTSNICHT\n"
+                                        "call $PROJEKT.CLOSEDB\n"
+                                        "call APPLICATIONWINDOW.ACTIVEDOCUMENT.CLOSEDB\n"
+                                        "call APPLICATIONWINDOW.ACTIVEDOCUMENT.OPENDB B1 FL\n"
+                                        "call $PROJEKT.FIELDGETDB OBJ_ID\n"
+                                        "get APPLICATIONWINDOW.ACTIVEDOCUMENTNAME.TESTSTRING\n"
+                                        "call $PROJEKT.CLOSEDB\n");
+    const QStringList journal = play(script + walk);
+
+    ASSERT_EQ(journal.size(), 3 + 1000 + 17) << journal.join(QLatin1Char('\n')).right(2000).toStdString();
+    EXPECT_EQ(journal.mid(0, 3),
+              QStringList({"PLAY get APPLICATIONWINDOW.ACTIVEDOCUMENT -> PROJEKT -> <Objekt>",
+                           "PLAY get $PROJEKT.TESTSTRING -> \"Ich bin das Projekt Plan\"",
+                           "PLAY call $PROJEKT.CREATEDB B1 2 FL -> \"1\""}));
+    EXPECT_EQ(journal.at(3),
+              QStringLiteral("PLAY call $PROJEKT.WRITEDB 01000 \"Fläche 0\" 0.5 OBJ0 -> \"1\""));
+    EXPECT_EQ(journal.mid(3, 1000).filter(QStringLiteral(" -> \"1\"")).size(), 1000);
+    EXPECT_EQ(journal.mid(1003),
+              QStringList({
+                  "PLAY call $PROJEKT.GOTOPDB -> \"1\"",
+                  "PLAY call $PROJEKT.FIELDGETDB BEZEICHN -> \"Fläche 0\"",
+                  "PLAY call $PROJEKT.FIELDGETDB WERT2 -> 3", // the field has no decimals
+                  "PLAY call $PROJEKT.NEXTCODEDB -> CODE -> \"02000\"",
+                  "PLAY call $PROJEKT.FIELDGETDB CODE_NR -> \"02000\"",
+                  "PLAY call $PROJEKT.NEXTCODEDB -> \"09999\"",
+                  "PLAY call $PROJEKT.FIELDGETDB WERT1 -> -1",
+                  "PLAY call $PROJEKT.NEXTCODEDB -> \"\"",
+                  "PLAY call $PROJEKT.NEXTCODEDB -> \"\"",
+                  "PLAY call $PROJEKT.SKIPDB -> EMPTY",
+                  "PLAY call $PROJEKT.FIELDGETDB GIBTSNICHT -> EMPTY",
+                  "PLAY call $PROJEKT.CLOSEDB -> \"1\"",
+                  "PLAY call APPLICATIONWINDOW.ACTIVEDOCUMENT.CLOSEDB -> \"0\"",
+                  "PLAY call APPLICATIONWINDOW.ACTIVEDOCUMENT.OPENDB B1 FL -> \"1\"",
+                  "PLAY call $PROJEKT.FIELDGETDB OBJ_ID -> \"OBJ0\"",
+                  "PLAY get APPLICATIONWINDOW.ACTIVEDOCUMENTNAME.TESTSTRING -> FEHLER ACTIVEDOCUMENTNAME ist "
+                  "kein Objekt (OLE Automation Client)",
+                  "PLAY call $PROJEKT.CLOSEDB -> \"1\"",
+              }));
+
+    const QStringList log = newLogLines();
+    ASSERT_EQ(log.size(), 1 + 1000 + 10);
+    EXPECT_EQ(log.first(), QStringLiteral("ActiveX-Anfrage: CreateDB B1 FL"));
+    EXPECT_EQ(log.at(1), QStringLiteral("ActiveX-Anfrage: WriteDB 01000 Fläche 0 OBJ0"));
+    EXPECT_EQ(log.at(1000), QStringLiteral("ActiveX-Anfrage: WriteDB 09999 Fläche 999 OBJ999"));
+    // FIELDGETDB writes no line; SKIPDB and CLOSEDB end with a blank.
+    EXPECT_EQ(log.mid(1001), QStringList({"ActiveX-Anfrage: GoTopDB", "ActiveX-Anfrage: NextCodeDB",
+                                          "ActiveX-Anfrage: NextCodeDB", "ActiveX-Anfrage: NextCodeDB",
+                                          "ActiveX-Anfrage: NextCodeDB", "ActiveX-Anfrage: SkipDB ",
+                                          "ActiveX-Anfrage: CloseDB ", "ActiveX-Anfrage: CloseDB ",
+                                          "ActiveX-Anfrage: OpenDB B1 FL", "ActiveX-Anfrage: CloseDB "}));
+    EXPECT_EQ(rowsOf(QStringLiteral("Plan/SACHDAT/FL_B1.DBF"), QStringLiteral("DBFCDX")).size(), 1000);
+    EXPECT_TRUE(messages->boxes().isEmpty());
+}
+
+// Without an active project the application window answers no object, and
+// the module's call fails on its side; nothing reaches a project.
+TEST_F(AutomationPlayTest, WithoutAnActiveProjectThePathFailsOnTheModulesSide) {
+    mainWindow_.setACTIVEDOCUMENTNAME(QString());
+    const QStringList journal = play(QStringLiteral("get APPLICATIONWINDOW.ACTIVEDOCUMENT\n"
+                                                    "call APPLICATIONWINDOW.ACTIVEDOCUMENT.GOTOPDB\n"));
+    EXPECT_EQ(journal,
+              QStringList({"PLAY get APPLICATIONWINDOW.ACTIVEDOCUMENT -> EMPTY",
+                           "PLAY call APPLICATIONWINDOW.ACTIVEDOCUMENT.GOTOPDB -> FEHLER ACTIVEDOCUMENT "
+                           "ist kein Objekt (OLE Automation Client)"}));
+    EXPECT_EQ(newLogLines(), QStringList());
+}
+
+// The module writes a balance of 500 objects through the members and asks
+// for the balance window, which opens on top with every object in its list.
+TEST_F(AutomationPlayTest, FiveHundredObjectsWrittenByTheModuleAreShownInTheBalanceWindow) {
+    balances::installBalanceWindowMakers();
+    QString script = QStringLiteral("get APPLICATIONWINDOW.ACTIVEDOCUMENT -> PROJEKT\n"
+                                    "call $PROJEKT.CREATEDB NORD 2 FL\n");
+    const char* codes[] = {"02200", "01100", "04100", "01100", "09999"};
+    double total = 0;
+    for (int i = 0; i < 500; ++i) {
+        const double size = 100 + i * 0.25;
+        total += size;
+        script += QStringLiteral("call $PROJEKT.WRITEDB %1 \"Nutzung %1\" %2 %3 1 2 3\n")
+                      .arg(QLatin1String(codes[i % 5]))
+                      .arg(size, 0, 'f', 2)
+                      .arg(i, 5, 16, QLatin1Char('0'));
+    }
+    script += QStringLiteral("call $PROJEKT.CLOSEDB\n"
+                             "call $PROJEKT.SHOWFLBIL NORD\n");
+    const QStringList journal = play(script);
+    ASSERT_EQ(journal.size(), 504);
+    EXPECT_EQ(journal.filter(QStringLiteral(" -> \"1\"")).size(), 503) << journal.last().toStdString();
+
+    ProjectAutomation* automation = document();
+    ASSERT_NE(automation, nullptr);
+    QPointer<WDTAFLBIL> window = qobject_cast<WDTAFLBIL*>(automation->balanceWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->ONTOP());
+    EXPECT_EQ(window->DATEINAME(), path(QStringLiteral("Plan/SACHDAT/FL_NORD.DBF")));
+    ASSERT_EQ(window->pages().size(), 1);
+    const balances::BalanceListModel* list = window->pages().first()->listModel();
+    ASSERT_EQ(list->rowCount(), 500);
+    // In code order, each object once, the sizes summed as written.
+    const QList<balances::BalanceRun> runs = list->balance().runs();
+    QStringList runCodes;
+    double sum = 0;
+    for (const balances::BalanceRun& run : runs) {
+        runCodes << run.code;
+        sum += run.sum;
+    }
+    EXPECT_EQ(runCodes, QStringList({"01100", "02200", "04100", "09999"}));
+    EXPECT_NEAR(sum, total, 1e-6);
+    EXPECT_EQ(list->data(list->index(0, 0)).toString(), QStringLiteral("01100"));
+    EXPECT_EQ(newLogLines().mid(501),
+              QStringList(
+                  {"ActiveX-Anfrage: CloseDB ", "ActiveX-Anfrage: ShowFlBil NORD", "Flächenbilanz zeigen"}));
+    delete window.data();
+}
+
+} // namespace
+} // namespace tessarin::projects
