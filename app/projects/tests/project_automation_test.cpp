@@ -32,7 +32,7 @@ protected:
                   {{"01000", 1.5, 2.5, 3.5}, {"02000", 4.0, 5.0, 6.0}});
         shell::programState().computerName = QStringLiteral("PC");
         shell::programState().log = std::make_unique<LogFile>(path(QStringLiteral("PC.LOG")));
-        setBalanceWindowMaker([this](QObject*, const QString& file) {
+        setBalanceWindowMaker([this](QObject*, const QString& file, bool) {
             balanceFiles_ << file;
             return new QWidget;
         });
