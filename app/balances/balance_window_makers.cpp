@@ -8,8 +8,8 @@ namespace tessarin::balances {
 
 void installBalanceWindowMakers() {
     // Both are top-level windows: they stay when the project window goes.
-    projects::setBalanceWindowMaker([](QObject*, const QString& areaTableFile) -> QWidget* {
-        auto* window = new WDTAFLBIL(nullptr, areaTableFile, true);
+    projects::setBalanceWindowMaker([](QObject*, const QString& areaTableFile, bool onTop) -> QWidget* {
+        auto* window = new WDTAFLBIL(nullptr, areaTableFile, onTop);
         window->Show();
         return window;
     });

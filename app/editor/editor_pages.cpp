@@ -3,12 +3,8 @@
 #include "editor/editor_page.h"
 #include "editor_styles/style_pages.h"
 #include "gui/class_factory.h"
-#include "ui_wdta_obj_verw_darstellungbs.h"
-#include "ui_wdta_obj_verw_darstrspoly.h"
-#include "ui_wdta_obj_verw_info.h"
 #include "ui_wdta_obj_verw_rs.h"
 #include "ui_wdta_obj_verw_symbole.h"
-#include "ui_wdta_obj_verw_vp.h"
 
 #include <functional>
 

@@ -24,8 +24,8 @@ void setObjectExplorerMaker(ObjectExplorerMaker maker) {
     objectExplorerMaker() = std::move(maker);
 }
 
-QWidget* makeBalanceWindow(QObject* owner, const QString& areaTableFile) {
-    return balanceWindowMaker() ? balanceWindowMaker()(owner, areaTableFile) : nullptr;
+QWidget* makeBalanceWindow(QObject* owner, const QString& areaTableFile, bool onTop) {
+    return balanceWindowMaker() ? balanceWindowMaker()(owner, areaTableFile, onTop) : nullptr;
 }
 
 QWidget* makeObjectExplorer(QObject* owner, const QString& folder, const QString& name) {

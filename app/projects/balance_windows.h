@@ -12,7 +12,8 @@ class QWidget;
 
 namespace tessarin::projects {
 
-using BalanceWindowMaker = std::function<QWidget*(QObject* owner, const QString& areaTableFile)>;
+// `onTop`: the window stays above the CAD program and offers its zoom.
+using BalanceWindowMaker = std::function<QWidget*(QObject* owner, const QString& areaTableFile, bool onTop)>;
 using ObjectExplorerMaker =
     std::function<QWidget*(QObject* owner, const QString& folder, const QString& name)>;
 
@@ -21,7 +22,7 @@ void setBalanceWindowMaker(BalanceWindowMaker maker);
 void setObjectExplorerMaker(ObjectExplorerMaker maker);
 // A new window, shown by its own rule (on top, at its kept place), or
 // nullptr when none can be made.
-QWidget* makeBalanceWindow(QObject* owner, const QString& areaTableFile);
+QWidget* makeBalanceWindow(QObject* owner, const QString& areaTableFile, bool onTop = true);
 QWidget* makeObjectExplorer(QObject* owner, const QString& folder, const QString& name);
 
 } // namespace tessarin::projects

@@ -5,7 +5,7 @@
 #include "projects/desktop_application.h"
 #include "projects/file_list_settings.h"
 #include "projects/pm_menu.h"
-#include "utility/my_dir.h"
+#include "projects/project_files.h"
 #include "win/file_operations.h"
 
 #include <QDesktopServices>
@@ -14,32 +14,12 @@
 #include <QUrl>
 
 using tessarin::gui::MessageService;
+using tessarin::projects::existingEntry;
 using tessarin::projects::FileListSettings;
 
 namespace {
 
 constexpr int kRebuildDelayMs = 200;
-
-// The existing entry of that plain name in the folder, found without regard
-// to case; "" for a name that is not a plain file name or names nothing.
-QString existingEntry(const QString& folder, const QString& name) {
-    if (name.isEmpty() || name.contains(u'/') || name == QLatin1String(".") || name == QLatin1String("..")) {
-        return {};
-    }
-    const auto found = tessarin::findExistingPath((folder + name).toStdString());
-    return found ? QString::fromStdString(found->string()) : QString();
-}
-
-QString eraseFailure(long status) {
-    switch (status) {
-    case tessarin::win::StatusFileNotFound:
-        return QStringLiteral("Die Datei ist nicht mehr vorhanden.");
-    case tessarin::win::StatusSharingViolation:
-        return QStringLiteral("Die Datei wird von einem anderen Programm benutzt.");
-    default:
-        return QStringLiteral("Der Zugriff wurde verweigert.");
-    }
-}
 
 } // namespace
 
@@ -91,13 +71,7 @@ QString PM_TAB::folder() const {
 }
 
 void PM_TAB::watchFolder() {
-    if (!watcher_.directories().isEmpty()) {
-        watcher_.removePaths(watcher_.directories());
-    }
-    const auto existing = tessarin::findExistingPath(folder().toStdString());
-    if (existing && QFileInfo(QString::fromStdString(existing->string())).isDir()) {
-        watcher_.addPath(QString::fromStdString(existing->string()));
-    }
+    tessarin::projects::watchFolderOnly(watcher_, folder());
 }
 
 void PM_TAB::folderChanged() {
@@ -139,23 +113,7 @@ void PM_TAB::CREATELISTVIEWCOLUMNS() {
 void PM_TAB::CREATELISTVIEWITEMS() {
     rebuildSoon_.stop();
     // The highlighted file stays highlighted when it is still there.
-    const QString highlighted = SELECTEDITEM();
-    LV_DATEIEN->DeleteAll();
-    for (const MyDirEntry& entry : MyDir(folder() + typ_.trimmed())) {
-        // The folder itself and its parent are no entries of the project.
-        if (entry.name == QLatin1String(".") || entry.name == QLatin1String("..")) {
-            continue;
-        }
-        const int row = LV_DATEIEN->AddItem(
-            iconIndex_, {{QStringLiteral("NAME"), entry.name},
-                         {QStringLiteral("GROESSE"), entry.size},
-                         {QStringLiteral("DATUM"), entry.date.toString(QStringLiteral("dd.MM.yyyy"))},
-                         {QStringLiteral("UHRZEIT"), entry.time}});
-        if (entry.name == highlighted) {
-            LV_DATEIEN->SetCurrentRow(row);
-        }
-    }
-    LV_DATEIEN->AutoSize();
+    tessarin::projects::fillFileList(*LV_DATEIEN, folder() + typ_.trimmed(), iconIndex_, SELECTEDITEM());
     selectionChanged();
 }
 
@@ -238,7 +196,7 @@ void PM_TAB::PB_LOESCHEN() {
     CREATELISTVIEWITEMS();
     if (status != tessarin::win::StatusSuccess) {
         showFailure(caption, QStringLiteral("Die Datei\r\n%1\r\nkonnte nicht gelöscht werden.\r\n%2")
-                                 .arg(fullName, eraseFailure(status)));
+                                 .arg(fullName, tessarin::projects::eraseFailureText(status)));
     }
 }
 

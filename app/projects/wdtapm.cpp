@@ -5,6 +5,7 @@
 #include "cadlink/cad_start.h"
 #include "cadlink/vkrx_ddeclient.h"
 #include "dde/projekt_dde_server.h"
+#include "drawings/tab_zeichn.h"
 #include "gui/message_service.h"
 #include "projects/pm_tab.h"
 #include "projects/project_icons.h"
@@ -25,14 +26,6 @@ using tessarin::gui::MessageService;
 using tessarin::projects::ProjectPage;
 
 namespace {
-
-// A blank page where the drawings page belongs, until the drawings page is
-// part of the program.
-QWidget* drawingsPagePlaceholder(QWidget* owner) {
-    auto* page = new QWidget(owner);
-    page->setObjectName(QStringLiteral("TAB_ZEICHN"));
-    return page;
-}
 
 // Pages that open a file handed to them: a start file and the open command.
 bool takesStartFile(const QWidget* page) {
@@ -100,19 +93,23 @@ void WDTAPM::buildPages() {
     using tessarin::projects::imageListIndex;
     const QList<QIcon> images = tessarin::projects::projectImageList();
     for (const ProjectPage& spec : tessarin::projects::projectPages()) {
+        // Mask, folder, images, then the first list, as both kinds of page take them.
+        const auto build = [&](auto* page) {
+            page->setTYP(spec.firstMask);
+            page->setPFAD(projectField(spec.folderField));
+            page->setIMAGELIST(images);
+            page->setICONINDEX(imageListIndex(spec.itemImage));
+            page->CREATELISTVIEWCOLUMNS();
+            page->CREATELISTVIEWITEMS();
+            return page;
+        };
         QWidget* page = nullptr;
         if (spec.kind == ProjectPage::Kind::FileList) {
-            auto* files = new PM_TAB(this);
-            files->setTYP(spec.firstMask);
-            files->setPFAD(projectField(spec.folderField));
-            files->setIMAGELIST(images);
-            files->setICONINDEX(imageListIndex(spec.itemImage));
-            files->CREATELISTVIEWCOLUMNS();
-            files->CREATELISTVIEWITEMS();
+            PM_TAB* files = build(new PM_TAB(this));
             files->setNAME(spec.settingsName);
             page = files;
         } else {
-            page = drawingsPagePlaceholder(this);
+            page = build(new TAB_ZEICHN(this));
         }
         TAB_PROJEKTE->APPENDTAB(spec.pageName, spec.caption, page, imageListIndex(spec.tabImage));
         TAB_PROJEKTE->ADDTIPTEXT(spec.pageName, spec.tip);

@@ -25,7 +25,7 @@ protected:
         window_.setWindowTitle(QStringLiteral("Plan"));
         window_.setProperty("S_PFAD", path(QStringLiteral("Plan/SACHDAT")) + QLatin1Char('/'));
         window_.setProperty("Z_PFAD", path(QStringLiteral("Plan/CAD")) + QLatin1Char('/'));
-        setBalanceWindowMaker([this](QObject*, const QString& file) {
+        setBalanceWindowMaker([this](QObject*, const QString& file, bool) {
             balanceFiles_ << file;
             return new QWidget;
         });

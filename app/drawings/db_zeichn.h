@@ -1,0 +1,13 @@
+#pragma once
+// The drawing table "ZEICHN.DBF" of the program folder, opened shared with
+// its index "ZEICHN.NTX" (project number, upper-cased drawing name, date)
+// in control. Every drawings page has a server of its own on it.
+#include "harrowin/my_server.h"
+
+class dbZeichn : public MyServer {
+    Q_OBJECT
+
+public:
+    // Creates table and index first when either is missing.
+    dbZeichn();
+};
