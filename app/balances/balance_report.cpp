@@ -83,12 +83,12 @@ private:
                           section.title);
         y_ += lineHeight_ * 3 / 2;
         paintHeadings(section);
-        for (const QStringList& row : section.rows) {
+        for (int i = 0; i < section.rows.size(); ++i) {
             if (!fits(1)) {
                 newPage();
                 paintHeadings(section);
             }
-            paintLine(section, row);
+            paintLine(section, section.rows.at(i), section.indents.value(i));
         }
         y_ += lineHeight_ * 2;
     }
@@ -119,23 +119,26 @@ private:
             widths_.append(headingMetrics.horizontalAdvance(column.heading) + gap);
         for (const QStringList& row : section.rows)
             for (int i = 0; i < row.size() && i < widths_.size(); ++i)
-                if (i != nameColumn)
+                if (i != nameColumn(section))
                     widths_[i] = std::max(widths_[i], metrics.horizontalAdvance(row.at(i)) + gap);
         int others = 0;
         for (int i = 0; i < widths_.size(); ++i)
-            if (i != nameColumn)
+            if (i != nameColumn(section))
                 others += widths_.at(i);
-        widths_[nameColumn] = std::max(widths_.at(nameColumn), page_.width() - others);
+        const int name = nameColumn(section);
+        widths_[name] = std::max(widths_.at(name), page_.width() - others);
     }
 
-    void paintLine(const ReportSection& section, const QStringList& cells) {
+    void paintLine(const ReportSection& section, const QStringList& cells, int indent = 0) {
         const int gap = lineHeight_ / 2;
         int x = 0;
         const QFontMetrics metrics(painter_.font(), &printer_);
         for (int i = 0; i < section.columns.size(); ++i) {
             const ReportColumn& column = section.columns.at(i);
             const int width = widths_.at(i);
-            const QRect cell(x, y_, width - gap, lineHeight_);
+            // An indented name keeps at least half its column.
+            const int shift = i == nameColumn(section) ? std::min(indent * lineHeight_, width / 2) : 0;
+            const QRect cell(x + shift, y_, width - gap - shift, lineHeight_);
             const Qt::Alignment alignment =
                 (column.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
             painter_.drawText(cell, alignment,
@@ -154,7 +157,8 @@ private:
     int y_ = 0;
     int pageNumber_ = 0;
     QList<int> widths_;
-    static constexpr int nameColumn = 1;
+    // The second column, or the only one of a one-column section.
+    static int nameColumn(const ReportSection& section) { return section.columns.size() > 1 ? 1 : 0; }
 };
 
 } // namespace
@@ -164,7 +168,7 @@ BalanceReport balanceReport(BalanceKind kind, const BalanceRows& balance, const 
     const bool withDerived = texts.derivedDivisor > 0;
     BalanceReport report{texts.balanceName + QStringLiteral(" für ") + balanceName, {}};
 
-    ReportSection detail{texts.clipboardDetailSection.trimmed(), reportColumns(texts, true), {}};
+    ReportSection detail{texts.clipboardDetailSection.trimmed(), reportColumns(texts, true), {}, {}};
     detail.rows.reserve(balance.rows.size());
     for (const BalanceRow& row : balance.rows) {
         const BalanceValueTexts values = valueTexts(row, texts, balance.decimals);
@@ -174,7 +178,7 @@ BalanceReport balanceReport(BalanceKind kind, const BalanceRows& balance, const 
         cells << row.shownId() << values.weights[0] << values.weights[1] << values.weights[2];
         detail.rows.append(cells);
     }
-    ReportSection summed{texts.clipboardSummedSection.trimmed(), reportColumns(texts, false), {}};
+    ReportSection summed{texts.clipboardSummedSection.trimmed(), reportColumns(texts, false), {}, {}};
     for (const BalanceRun& run : balance.runs()) {
         QStringList cells{run.code, run.name, fixedNumber(run.sum, balance.decimals)};
         if (withDerived)

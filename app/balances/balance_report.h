@@ -22,6 +22,9 @@ struct ReportSection {
     QString title;
     QList<ReportColumn> columns;
     QList<QStringList> rows;
+    // Per row, how many steps the name column is indented (a tree printed
+    // as lines); none when empty.
+    QList<int> indents;
 };
 
 struct BalanceReport {

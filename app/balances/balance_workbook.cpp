@@ -133,6 +133,24 @@ void BalanceWorkbook::addBalanceSheet(BalanceKind kind, const BalanceRows& balan
     sheet.fitColumns(2);
 }
 
+void BalanceWorkbook::addSchemaSheet(const QList<std::pair<int, QString>>& levelledLines,
+                                     const QString& titleName) {
+    if (impl_->workbook == nullptr)
+        return;
+    lxw_worksheet* worksheet = workbook_add_worksheet(impl_->workbook, "Flächenbilanzschema");
+    if (worksheet == nullptr)
+        return;
+    ++sheets_;
+    SheetWriter sheet(worksheet);
+    sheet.text(1, 1, QStringLiteral("Flächenbilanzschema für ") + titleName);
+    int row = 4;
+    for (const auto& [level, text] : levelledLines) {
+        // The sheet has no column beyond its last one; a deeper line stays
+        // in the last column rather than being lost.
+        sheet.text(++row, std::clamp(level, 1, int(LXW_COL_MAX)), text);
+    }
+}
+
 bool BalanceWorkbook::save(QString* error) {
     if (impl_->workbook == nullptr) {
         *error = QStringLiteral("Im Ordner %1 kann keine Datei angelegt werden.")

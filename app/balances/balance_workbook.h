@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 namespace tessarin::balances {
 
@@ -24,6 +25,10 @@ public:
     // Appends the worksheet of one balance; `titleName` follows the sheet's
     // title ("Flächenbilanz für " + titleName).
     void addBalanceSheet(BalanceKind kind, const BalanceRows& balance, const QString& titleName);
+    // Appends the worksheet of the schema view: "Flächenbilanzschema für " +
+    // titleName in the first row, then from row 5 on one line per row as
+    // text, in the column of its level (the sum in column 1).
+    void addSchemaSheet(const QList<std::pair<int, QString>>& levelledLines, const QString& titleName);
     int sheetCount() const { return sheets_; }
 
     // Writes the workbook and gives it its final name; false (with the

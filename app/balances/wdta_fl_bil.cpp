@@ -1,5 +1,6 @@
 #include "balances/wdta_fl_bil.h"
 
+#include "balance_schemas/wdta_fl_bil_schema.h"
 #include "balance_tables/fl_server.h"
 #include "balances/balance_sibling_path.h"
 #include "balances/balance_workbook.h"
@@ -48,7 +49,8 @@ WDTAFLBIL::WDTAFLBIL(QWidget* owner, const QString& path, bool onTop)
     if (areaTable_ != nullptr) {
         Use(areaTable_);
         if (areaTable_->RECCOUNT() > 0) {
-            // The schema view's tab "TREE" comes first once the schemata are built.
+            schemaPage_ = new WDTAFLBILSCHEMA(this, 0);
+            addPage(QStringLiteral("TREE"), QStringLiteral("Schematische Darstellung Flächen"), schemaPage_);
             addPage(QStringLiteral("FORM"), QStringLiteral("Tabelle Flächen"),
                     new WDTAFLBILTABLE(this, 0, areaTable_, BalanceKind::FLAECHEN));
         }
@@ -111,7 +113,7 @@ FLSERVER* WDTAFLBIL::openSiblingWithRecords(BalanceKind kind) {
     return nullptr;
 }
 
-void WDTAFLBIL::addPage(const QString& tabName, const QString& caption, WDTAFLBILTABLE* page) {
+void WDTAFLBIL::addPage(const QString& tabName, const QString& caption, QWidget* page) {
     TABFLBIL->APPENDTAB(tabName, caption, page);
     if (firstTab_.isEmpty())
         firstTab_ = tabName;
@@ -123,6 +125,10 @@ QList<WDTAFLBILTABLE*> WDTAFLBIL::pages() const {
         if (auto* page = qobject_cast<WDTAFLBILTABLE*>(tab))
             result << page;
     return result;
+}
+
+WDTAFLBILSCHEMA* WDTAFLBIL::schemaPage() const {
+    return schemaPage_;
 }
 
 bool WDTAFLBIL::QUICKZOOM() const {
@@ -149,6 +155,9 @@ void WDTAFLBIL::PBEXCEL() {
     workbook_ = std::make_unique<BalanceWorkbook>(target);
     for (WDTAFLBILTABLE* page : pages())
         page->PBEXCEL();
+    // The schema's sheet follows the balance sheets.
+    if (schemaPage_ != nullptr)
+        schemaPage_->PBEXCEL();
     QString error;
     const bool saved = workbook_->save(&error);
     workbook_.reset();

@@ -18,6 +18,7 @@ namespace tessarin::balances {
 class BalanceWorkbook;
 }
 class WDTAFLBILTABLE;
+class WDTAFLBILSCHEMA;
 
 class WDTAFLBIL : public MyDataWindow, private Ui::WDTAFLBILDATA_PX {
     Q_OBJECT
@@ -49,6 +50,8 @@ public:
     bool refused() const { return refused_; }
     MYTABCONTROL* tabs() const { return TABFLBIL; }
     QList<WDTAFLBILTABLE*> pages() const;
+    // The schema view; nullptr when the area table has no records.
+    WDTAFLBILSCHEMA* schemaPage() const;
 
     // How many balance windows are open in this process.
     static int openWindows();
@@ -59,7 +62,7 @@ private:
     FLSERVER* openTable(const QString& path);
     // The line or quantity table beside the area table when it has records.
     FLSERVER* openSiblingWithRecords(tessarin::balances::BalanceKind kind);
-    void addPage(const QString& tabName, const QString& caption, WDTAFLBILTABLE* page);
+    void addPage(const QString& tabName, const QString& caption, QWidget* page);
     void closeTables();
     void windowOpened();
     void windowClosed();
@@ -71,6 +74,7 @@ private:
     QPointer<FLSERVER> areaTable_;
     QPointer<FLSERVER> lineTable_;
     QPointer<FLSERVER> quantityTable_;
+    QPointer<WDTAFLBILSCHEMA> schemaPage_;
     QString firstTab_;
     std::unique_ptr<tessarin::balances::BalanceWorkbook> workbook_;
     bool spreadsheetProgram_ = false;

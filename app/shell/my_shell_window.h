@@ -80,6 +80,8 @@ public:
     Q_INVOKABLE void EXTRASOBJEKTVERWALTUNG();
     // Opens the master catalogue's list window.
     Q_INVOKABLE void EXTRASFESTSETZUNGEN();
+    // Opens the area-balance schema editor, unless a balance window is open.
+    Q_INVOKABLE void EXTRASFLBIL();
     // Deletes the index files of the program folder, leaves "REORG.TXT" for
     // the next start and ends the program.
     Q_INVOKABLE void EXTRASREORGANISATION();

@@ -6,13 +6,11 @@
 #include "balances/wdta_fl_bil.h"
 #include "balances/wdta_fl_bil_table.h"
 #include "balances_fixture.h"
+#include "preview_closer.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
-#include <QTimer>
 
 using namespace tessarin::balances;
 using namespace tessarin::balances::testing;
@@ -94,28 +92,15 @@ TEST_F(BalancePrintoutTest, ThePreviewNeedsTheInstalledReportFile) {
     WDTAFLBIL window(nullptr, path(QStringLiteral("FL_PLAN1.DBF")));
     ASSERT_EQ(window.pages().size(), 2);
 
-    // Notes and closes every preview that opens.
-    QStringList previews;
-    QTimer closer;
-    closer.setInterval(10);
-    QObject::connect(&closer, &QTimer::timeout, [&previews] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* preview = qobject_cast<QPrintPreviewDialog*>(widget); preview && preview->isVisible()) {
-                previews << preview->windowTitle();
-                if (const QString shots = qEnvironmentVariable("TESSARIN_SCREENSHOTS"); !shots.isEmpty())
-                    preview->grab().save(shots + QStringLiteral("/druckvorschau.png"));
-                preview->reject();
-            }
-    });
-    closer.start();
+    PreviewCloser previews;
     // Without "flbil.rpt" nothing is shown; the line page needs "Linbil.rpt".
     window.pages().at(0)->PBDRUCKEN();
     QFile report(path(QStringLiteral("FLBIL.RPT")));
     ASSERT_TRUE(report.open(QIODevice::WriteOnly));
     report.close();
     window.pages().at(1)->PBDRUCKEN();
-    EXPECT_TRUE(previews.isEmpty());
+    EXPECT_TRUE(previews.titles.isEmpty());
 
     window.pages().at(0)->PBDRUCKEN();
-    EXPECT_EQ(previews, QStringList{QStringLiteral("Flächenbilanz")});
+    EXPECT_EQ(previews.titles, QStringList{QStringLiteral("Flächenbilanz")});
 }

@@ -76,8 +76,8 @@ TEST_F(BalanceWindowTest, ShowsOnePagePerTableWithRecords) {
          false,
          true,
          true,
-         {"Tabelle Flächen", "Tabelle Linien", "Tabelle Mengen"},
-         "Tabelle Flächen"},
+         {"Schematische Darstellung Flächen", "Tabelle Flächen", "Tabelle Linien", "Tabelle Mengen"},
+         "Schematische Darstellung Flächen"},
         {"NURME", false, false, false, true, {"Tabelle Mengen"}, "Tabelle Mengen"},
         {"LEERFL", false, true, true, false, {"Tabelle Linien"}, "Tabelle Linien"},
     };
@@ -130,7 +130,7 @@ TEST_F(BalanceWindowTest, ATableThatCannotBeOpenedIsReported) {
     broken.write("not a table");
     broken.close();
     WDTAFLBIL* window = open();
-    EXPECT_EQ(tabTexts(window), QStringList{QStringLiteral("Tabelle Flächen")});
+    EXPECT_EQ(tabTexts(window), (QStringList{"Schematische Darstellung Flächen", "Tabelle Flächen"}));
     ASSERT_EQ(messages->boxes().size(), 1);
     EXPECT_TRUE(messages->boxes().at(0).text.contains(QStringLiteral("ME_PLAN.DBF")));
     EXPECT_TRUE(messages->boxes().at(0).text.contains(QStringLiteral("kann nicht geöffnet werden")));

@@ -61,6 +61,8 @@ TEST_F(BalanceZoomTest, AutoZoomZoomsOnTheClickAndTheButtonOtherwise) {
 
     WDTAFLBIL ordinary(nullptr, folder() + QStringLiteral("FL_PLAN1.DBF"));
     WDTAFLBILTABLE* ordinaryPage = ordinary.pages().value(0);
+    // The schema view is the first tab; the user goes to the list first.
+    ordinary.tabs()->SELECTTAB(QStringLiteral("FORM"));
     ordinaryPage->LISTVIEWMOUSEBUTTONDOWN(0);
     ordinaryPage->findChild<QPushButton*>(QStringLiteral("PBZEIGEN"))->click();
     EXPECT_EQ(cad.commandsRun(2), (QStringList{QStringLiteral("COMMAND \"(C:OBJZEIG \\\"1C4\\\") \""),
