@@ -6,8 +6,6 @@
 #include "ui_wdta_obj_verw_darstellungbs.h"
 #include "ui_wdta_obj_verw_darstrspoly.h"
 #include "ui_wdta_obj_verw_info.h"
-#include "ui_wdta_obj_verw_rs.h"
-#include "ui_wdta_obj_verw_symbole.h"
 #include "ui_wdta_obj_verw_vp.h"
 
 #include <functional>
@@ -67,8 +65,6 @@ const QStringList& editorPageTipOrder() {
 void registerPlaceholderPages() {
     editor_styles::registerStylePages();
     const QList<std::pair<QString, std::function<gui::ClassFactory::Creator(const QString&)>>> layouts{
-        {"WDTAOBJVERWSYMBOLE", placeholder<Ui::WDTAOBJVERWSYMBOLE_PX>},
-        {"WDTAOBJVERWRS", placeholder<Ui::WDTAOBJVERWRS_PX>},
         {"WDTAOBJVERWVP", placeholder<Ui::WDTAOBJVERWVP_PX>},
         {"WDTAOBJVERWDARSTELLUNGBS", placeholder<Ui::WDTAOBJVERWDARSTELLUNGBS_PX>},
         {"WDTAOBJVERWDARSTRSPOLY", placeholder<Ui::WDTAOBJVERWDARSTRSPOLY_PX>},
