@@ -3,12 +3,13 @@
 #include "editor/editor_pages.h"
 #include "editor/pages/wdta_obj_verw_art.h"
 #include "editor/pages/wdta_obj_verw_darstellung.h"
-#include "editor/pages/wdta_obj_verw_darstellunglin.h"
 #include "editor/pages/wdta_obj_verw_darstellungbs.h"
+#include "editor/pages/wdta_obj_verw_darstellunglin.h"
 #include "editor/pages/wdta_obj_verw_darstrspoly.h"
 #include "editor/pages/wdta_obj_verw_info.h"
 #include "editor/pages/wdta_obj_verw_vp.h"
 #include "editor/wdta_obj_verw.h"
+#include "editor_styles/style_pages.h"
 #include "gui/class_factory.h"
 
 namespace tessarin::editor {
@@ -22,7 +23,7 @@ void registerEditorClasses() {
     gui::ClassFactory::registerClass(WDTAOBJVERWDARSTELLUNGBS::staticMetaObject);
     gui::ClassFactory::registerClass(WDTAOBJVERWDARSTRSPOLY::staticMetaObject);
     gui::ClassFactory::registerClass(WDTAOBJVERWINFO::staticMetaObject);
-    registerPlaceholderPages();
+    editor_styles::registerStylePages();
 }
 
 } // namespace tessarin::editor

@@ -1,35 +1,6 @@
 #include "editor/editor_pages.h"
 
-#include "editor/editor_page.h"
-#include "editor_styles/style_pages.h"
-#include "gui/class_factory.h"
-#include "ui_wdta_obj_verw_rs.h"
-#include "ui_wdta_obj_verw_symbole.h"
-
-#include <functional>
-
 namespace tessarin::editor {
-
-namespace {
-
-// A page built from its layout that edits no field yet.
-template <class Layout> class PlaceholderPage : public EditorPage, private Layout {
-public:
-    PlaceholderPage(QWidget* owner, const QString& className)
-        : EditorPage(owner, className + QStringLiteral("_PX")) {
-        Layout::setupUi(this);
-        setObjectName(className);
-        bindToOwner();
-    }
-};
-
-template <class Layout> gui::ClassFactory::Creator placeholder(const QString& className) {
-    return [className](QWidget* owner) -> QObject* {
-        return new PlaceholderPage<Layout>(owner, className);
-    };
-}
-
-} // namespace
 
 const QList<EditorPageEntry>& editorPages() {
     static const QList<EditorPageEntry> pages{
@@ -58,19 +29,6 @@ const QStringList& editorPageTipOrder() {
     static const QStringList order{"ART", "DARSTELLUNG", "DARSTELL_LIN", "SCHRAFFUR", "RS",  "VP",
                                    "BS",  "RSPOLY",      "SBL",          "LAYER",     "INFO"};
     return order;
-}
-
-void registerPlaceholderPages() {
-    editor_styles::registerStylePages();
-    const QList<std::pair<QString, std::function<gui::ClassFactory::Creator(const QString&)>>> layouts{
-        {"WDTAOBJVERWSYMBOLE", placeholder<Ui::WDTAOBJVERWSYMBOLE_PX>},
-        {"WDTAOBJVERWRS", placeholder<Ui::WDTAOBJVERWRS_PX>},
-    };
-    for (const auto& [className, makeCreator] : layouts) {
-        if (!gui::ClassFactory::isRegistered(className)) {
-            gui::ClassFactory::registerClass(className, makeCreator(className));
-        }
-    }
 }
 
 } // namespace tessarin::editor

@@ -1,7 +1,6 @@
 #pragma once
 // The designation editor's eleven tab pages: tab name, caption, tool tip and
-// the page class that the editor creates by name, in tab order; and the
-// placeholders that stand for a page class until its page is built.
+// the page class that the editor creates by name, in tab order.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,9 +18,5 @@ struct EditorPageEntry {
 const QList<EditorPageEntry>& editorPages();
 // The tab names in the order their tool tips are added.
 const QStringList& editorPageTipOrder();
-
-// Registers a placeholder under each page class name that has no class yet:
-// a page with its caption and no fields, that takes part in the protocol.
-void registerPlaceholderPages();
 
 } // namespace tessarin::editor

@@ -1,7 +1,10 @@
 #include "editor_styles/style_pages.h"
 
 #include "editor_styles/wdta_obj_verw_layer.h"
+#include "editor_styles/wdta_obj_verw_rs.h"
+#include "editor_styles/wdta_obj_verw_schab.h"
 #include "editor_styles/wdta_obj_verw_schraff.h"
+#include "editor_styles/wdta_obj_verw_symbole.h"
 #include "gui/class_factory.h"
 
 namespace tessarin::editor_styles {
@@ -17,6 +20,9 @@ template <class Page> void registerPage(const QString& className) {
 void registerStylePages() {
     registerPage<WDTAOBJVERWLAYER>(QStringLiteral("WDTAOBJVERWLAYER"));
     registerPage<WDTAOBJVERWSCHRAFF>(QStringLiteral("WDTAOBJVERWSCHRAFF"));
+    registerPage<WDTAOBJVERWRS>(QStringLiteral("WDTAOBJVERWRS"));
+    registerPage<WDTAOBJVERWSYMBOLE>(QStringLiteral("WDTAOBJVERWSYMBOLE"));
+    registerPage<WDTAOBJVERWSCHAB>(QStringLiteral("WDTAOBJVERWSCHAB"));
 }
 
 } // namespace tessarin::editor_styles
