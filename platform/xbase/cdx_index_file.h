@@ -23,6 +23,10 @@ public:
     Status beginUpdate() override;
     Status endUpdate() override;
     Status refresh() override;
+    Status beginRead() override;
+    void endRead() override;
+    std::uint64_t generation() const override { return pager_.generation(); }
+    void setExclusive(bool exclusive) override { pager_.setExclusive(exclusive); }
     Status buildOrder(const OrderDefinition& definition, std::vector<KeyEntry> entries) override;
     Status deleteOrder(std::string_view tagName) override;
 
@@ -31,9 +35,7 @@ public:
     // numbers); success when there was none.
     const Status& lastError() const { return lastError_; }
 
-    // Used by the orders around their reads and changes.
-    Status beginRead();
-    void endRead();
+    // Used by the orders around their changes.
     void noteFailure(const Status& status);
 
 private:

@@ -74,12 +74,20 @@ OrderDefinition NtxFile::definitionFromHeader() const {
 }
 
 Status NtxFile::refresh() {
+    Status s = beginRead();
+    if (s)
+        endRead();
+    return s;
+}
+
+Status NtxFile::beginRead() {
     Status s = store_.beginRead();
     if (!s)
         return s;
-    if (!store_.page(store_.header().root))
-        s = store_.damagedStatus();
-    store_.endRead();
+    if (!store_.page(store_.header().root)) {
+        store_.endRead();
+        return store_.damagedStatus();
+    }
     return s;
 }
 

@@ -26,6 +26,10 @@ public:
     Status beginUpdate() override { return store_.beginUpdate(); }
     Status endUpdate() override { return store_.endUpdate(); }
     Status refresh() override;
+    Status beginRead() override;
+    void endRead() override { store_.endRead(); }
+    std::uint64_t generation() const override { return store_.generation(); }
+    void setExclusive(bool exclusive) override { store_.setExclusive(exclusive); }
 
     Status buildOrder(const OrderDefinition& definition, std::vector<KeyEntry> entries) override;
     Status deleteOrder(std::string_view tagName) override;

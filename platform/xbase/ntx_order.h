@@ -33,6 +33,7 @@ public:
     std::uint32_t previous() override;
     SeekResult seek(std::string_view encodedSeekKey) override;
     bool locate(std::string_view encodedKey, std::uint32_t recno) override;
+    std::string_view currentKey() const override { return currentKey_; }
     std::vector<KeyEntry> entries() override;
 
     // Walks every page once and checks that the keys run in order; false for

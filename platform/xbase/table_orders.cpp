@@ -6,6 +6,8 @@
 #include "xbase/table.h"
 #include "xbase/table_impl.h"
 
+#include <array>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +39,7 @@ bool hasUpperExtension(const std::filesystem::path& p) {
 } // namespace
 
 Status TableImpl::attachFile(std::unique_ptr<IndexFile> file) {
+    file->setExclusive(!shared);
     std::vector<Order> added;
     for (IndexOrder* order : file->orders()) {
         Order o;
@@ -46,6 +49,12 @@ Status TableImpl::attachFile(std::unique_ptr<IndexFile> file) {
         Status st = o.key->compile(order->definition().keyExpression, self);
         if (!st)
             return Status::failure("Die Indexdatei " + file->path() + " ist unbrauchbar: " + st.message());
+        std::vector<Expression::FieldSlice> slices;
+        if (o.key->characterFieldSlices(self, slices))
+            for (const Expression::FieldSlice& slice : slices) {
+                const DbfField& f = header.fields[std::size_t(slice.field)];
+                o.slices.push_back({f.offset, f.info.length, slice.upper});
+            }
         if (!order->definition().forExpression.empty()) {
             o.condition = std::make_shared<Expression>();
             st = o.condition->compile(order->definition().forExpression, self);
@@ -91,9 +100,50 @@ Status TableImpl::rebuildOrderList(const std::string& controllingTag) {
     return result;
 }
 
+namespace {
+
+const std::array<unsigned char, 256>& upperTable() {
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[std::size_t(c)] = upperCp1252(static_cast<unsigned char>(c));
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
 void TableImpl::computeKey(const Order& o, std::string& key, bool& included) {
     included = !o.condition || o.condition->isTrue(self);
-    key = o.order->encodeKey(o.key->evaluateKey(self));
+    const OrderDefinition& d = o.order->definition();
+    // A CDX tag learns its type from the first key encoded the long way.
+    if (o.slices.empty() || d.keyType != KeyType::Character) {
+        key = o.order->encodeKey(o.key->evaluateKey(self));
+        return;
+    }
+    // What the expression would give, padded or cut as a text key is.
+    const std::size_t length = std::size_t(d.keyLength);
+    key.clear();
+    const auto& upper = upperTable();
+    for (const Order::Slice& slice : o.slices) {
+        if (key.size() >= length)
+            break;
+        const std::size_t take = std::min(slice.length, length - key.size());
+        const std::size_t at = key.size();
+        key.append(record, slice.offset, take);
+        if (slice.upper)
+            for (std::size_t i = at; i < key.size(); ++i)
+                key[i] = char(upper[static_cast<unsigned char>(key[i])]);
+    }
+    key.resize(length, ' ');
+}
+
+bool TableImpl::matchesOrderEntry() {
+    const Order& o = orders[controlling];
+    bool included = false;
+    computeKey(o, scratchKey, included);
+    return included && scratchKey == o.order->currentKey();
 }
 
 Status TableImpl::updateOrders() {
