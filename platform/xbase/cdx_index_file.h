@@ -6,6 +6,7 @@
 #include "xbase/cdx_order.h"
 #include "xbase/cdx_pager.h"
 #include "xbase/index_order.h"
+#include "xbase/key_batch.h"
 
 #include <filesystem>
 #include <memory>
@@ -13,7 +14,7 @@
 
 namespace tessarin::xbase {
 
-class CdxIndexFile : public IndexFile {
+class CdxIndexFile : public IndexFile, public KeyBatchBuilder {
 public:
     static std::unique_ptr<CdxIndexFile> open(const std::filesystem::path& path, Status& status);
     static std::unique_ptr<CdxIndexFile> create(const std::filesystem::path& path, Status& status);
@@ -28,6 +29,7 @@ public:
     std::uint64_t generation() const override { return pager_.generation(); }
     void setExclusive(bool exclusive) override { pager_.setExclusive(exclusive); }
     Status buildOrder(const OrderDefinition& definition, std::vector<KeyEntry> entries) override;
+    Status buildOrderFromKeys(const OrderDefinition& definition, const KeyBatch& keys) override;
     Status deleteOrder(std::string_view tagName) override;
 
     CdxOrder* findOrder(std::string_view tagName);

@@ -3,6 +3,7 @@
 // ".ntx" name. It opens and checks existing files, builds new ones in one go
 // and hands out its one order for navigation and maintenance.
 #include "xbase/index_order.h"
+#include "xbase/key_batch.h"
 #include "xbase/ntx_file_handle.h"
 #include "xbase/ntx_order.h"
 #include "xbase/ntx_page_store.h"
@@ -12,7 +13,7 @@
 
 namespace tessarin::xbase {
 
-class NtxFile : public IndexFile {
+class NtxFile : public IndexFile, public KeyBatchBuilder {
 public:
     static std::unique_ptr<NtxFile> open(const std::filesystem::path& path, Status& status);
     static std::unique_ptr<NtxFile> create(const std::filesystem::path& path,
@@ -32,6 +33,7 @@ public:
     void setExclusive(bool exclusive) override { store_.setExclusive(exclusive); }
 
     Status buildOrder(const OrderDefinition& definition, std::vector<KeyEntry> entries) override;
+    Status buildOrderFromKeys(const OrderDefinition& definition, const KeyBatch& keys) override;
     Status deleteOrder(std::string_view tagName) override;
 
     // Whether an order of this definition fits the format: key size, texts.

@@ -161,6 +161,9 @@ public:
     bool matchesOrderEntry();
     std::string scratchKey;
     Status collectEntries(const Order& o, std::vector<KeyEntry>& entries);
+    // Builds the order of o in the file from every record.
+    Status buildFromRecords(IndexFile& file, const OrderDefinition& definition, const Order& o);
+    void setSlices(Order& o) const;
     Status buildAll();
     // The steps of creating an order.
     Status checkIndexTarget(const std::filesystem::path& p) const;
