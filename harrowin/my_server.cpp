@@ -1,6 +1,7 @@
 #include "harrowin/my_server.h"
 
 #include "harrowin/harrowin_log.h"
+#include "xbase/table.h"
 
 namespace {
 
@@ -51,11 +52,19 @@ QVariant MyServer::FieldGetTrim(const QString& name) const {
 
 void MyServer::TurboEin() {
     ++turbo_;
+    // Records are then read in blocks; another program's changes show when
+    // the mode ends or a lock is taken.
+    if (table()) {
+        table()->setFastRead(true);
+    }
 }
 
 void MyServer::TurboAus() {
     if (turbo_ > 0) {
         --turbo_;
+    }
+    if (turbo_ == 0 && table()) {
+        table()->setFastRead(false);
     }
 }
 

@@ -107,6 +107,31 @@ TEST_F(MyServerTest, MemoDateAndLogicalFieldsThroughTheBuffer) {
     }
 }
 
+TEST_F(MyServerTest, TurboModeReadsTheSameAndShowsOthersChangesOnceItEnds) {
+    const QString file = makePeople();
+    MyServer server(file);
+    auto names = [&] {
+        QStringList list;
+        for (bool ok = server.GoTop(); ok && !server.Eof(); ok = server.Skip(1)) {
+            list << trimmed(server.FieldGet("NAME"));
+        }
+        return list;
+    };
+    const QStringList normal = names();
+    server.TurboEin();
+    EXPECT_EQ(names(), normal);
+
+    // Another server changes a record the fast reader has read in a block.
+    MyServer other(file);
+    ASSERT_TRUE(other.GoTop());
+    ASSERT_TRUE(other.FieldPut("NAME", QStringLiteral("Neu")));
+    ASSERT_TRUE(other.SaveRecord());
+    server.TurboAus();
+    QStringList expected = normal;
+    expected[0] = QStringLiteral("Neu");
+    EXPECT_EQ(names(), expected);
+}
+
 TEST_F(MyServerTest, TurboModeChangesNoResult) {
     MyServer server(makePeople());
     server.TurboEin();

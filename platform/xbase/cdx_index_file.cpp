@@ -246,6 +246,19 @@ Status CdxIndexFile::directoryKey(std::string_view tagName, std::string& key) co
 }
 
 Status CdxIndexFile::buildOrder(const OrderDefinition& definition, std::vector<KeyEntry> entries) {
+    KeyBatch keys;
+    keys.keyLength = std::size_t(std::max(0, cdxKeyLengthFor(definition.keyType, definition.keyLength)));
+    keys.reserve(entries.size());
+    const char pad = cdxPadFor(definition.keyType);
+    for (KeyEntry& e : entries) {
+        e.encodedKey.resize(keys.keyLength, pad);
+        keys.add(e.encodedKey, e.recno);
+    }
+    entries = {};
+    return buildOrderFromKeys(definition, keys);
+}
+
+Status CdxIndexFile::buildOrderFromKeys(const OrderDefinition& definition, const KeyBatch& keys) {
     std::string directoryEntry;
     Status s = directoryKey(definition.tagName, directoryEntry);
     if (!s)
@@ -259,17 +272,26 @@ Status CdxIndexFile::buildOrder(const OrderDefinition& definition, std::vector<K
         return Status::failure("Die Ausdrücke des Tags " + definition.tagName + " sind zu lang.");
 
     const char pad = cdxPadFor(type);
-    for (KeyEntry& e : entries)
-        e.encodedKey.resize(std::size_t(keyLength), pad);
-    std::sort(entries.begin(), entries.end(), [](const KeyEntry& a, const KeyEntry& b) {
-        return compareCdxKeys(a.encodedKey, a.recno, b.encodedKey, b.recno) < 0;
-    });
-    entries.erase(std::unique(entries.begin(), entries.end(),
-                              [&](const KeyEntry& a, const KeyEntry& b) {
-                                  return a.encodedKey == b.encodedKey &&
-                                         (definition.unique || a.recno == b.recno);
-                              }),
-                  entries.end());
+    if (keys.keyLength != std::size_t(keyLength)) {
+        // Keys of another width: padded or cut to the tag's.
+        KeyBatch fitted;
+        fitted.keyLength = std::size_t(keyLength);
+        fitted.reserve(keys.size());
+        std::string key;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            key.assign(keys.key(i));
+            key.resize(fitted.keyLength, pad);
+            fitted.add(key, keys.recnos[i]);
+        }
+        return buildOrderFromKeys(definition, fitted);
+    }
+    std::vector<std::uint32_t> order = sortedPositions(keys, false, definition.unique);
+    // The same entry twice is kept once.
+    order.erase(std::unique(order.begin(), order.end(),
+                            [&](std::uint32_t a, std::uint32_t b) {
+                                return keys.recnos[a] == keys.recnos[b] && keys.key(a) == keys.key(b);
+                            }),
+                order.end());
 
     if (!(s = beginUpdate()))
         return s;
@@ -300,7 +322,7 @@ Status CdxIndexFile::buildOrder(const OrderDefinition& definition, std::vector<K
     header.forExpression = definition.forExpression;
     if (s) {
         CdxTree tree(pager_, headerOffset, header, pad);
-        s = tree.build(entries);
+        s = tree.build(keys, order);
         header = tree.header();
     }
     if (s) {

@@ -6,6 +6,7 @@
 #include "xbase/cdx_order.h"
 #include "xbase/cdx_pager.h"
 #include "xbase/index_order.h"
+#include "xbase/key_batch.h"
 
 #include <filesystem>
 #include <memory>
@@ -13,7 +14,7 @@
 
 namespace tessarin::xbase {
 
-class CdxIndexFile : public IndexFile {
+class CdxIndexFile : public IndexFile, public KeyBatchBuilder {
 public:
     static std::unique_ptr<CdxIndexFile> open(const std::filesystem::path& path, Status& status);
     static std::unique_ptr<CdxIndexFile> create(const std::filesystem::path& path, Status& status);
@@ -23,7 +24,12 @@ public:
     Status beginUpdate() override;
     Status endUpdate() override;
     Status refresh() override;
+    Status beginRead() override;
+    void endRead() override;
+    std::uint64_t generation() const override { return pager_.generation(); }
+    void setExclusive(bool exclusive) override { pager_.setExclusive(exclusive); }
     Status buildOrder(const OrderDefinition& definition, std::vector<KeyEntry> entries) override;
+    Status buildOrderFromKeys(const OrderDefinition& definition, const KeyBatch& keys) override;
     Status deleteOrder(std::string_view tagName) override;
 
     CdxOrder* findOrder(std::string_view tagName);
@@ -31,9 +37,7 @@ public:
     // numbers); success when there was none.
     const Status& lastError() const { return lastError_; }
 
-    // Used by the orders around their reads and changes.
-    Status beginRead();
-    void endRead();
+    // Used by the orders around their changes.
     void noteFailure(const Status& status);
 
 private:

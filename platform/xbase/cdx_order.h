@@ -40,6 +40,7 @@ public:
     std::uint32_t previous() override;
     SeekResult seek(std::string_view encodedSeekKey) override;
     bool locate(std::string_view encodedKey, std::uint32_t recno) override;
+    std::string_view currentKey() const override { return cursor_.key; }
     std::vector<KeyEntry> entries() override;
 
     // Every entry, or the failure that a damaged tag gives.

@@ -120,7 +120,7 @@ Status CdxPager::lockError() const {
 }
 
 Status CdxPager::lockShared() {
-    if (lockDepth_++ > 0)
+    if (lockDepth_++ > 0 || exclusive_)
         return Status::success();
     if (!takeLock(F_RDLCK)) {
         --lockDepth_;
@@ -136,7 +136,7 @@ Status CdxPager::lockShared() {
 Status CdxPager::lockExclusive() {
     if (!writable_)
         return Status::failure("Die Indexdatei " + path_.string() + " ist schreibgeschützt.");
-    if (lockDepth_ > 0 && lockExclusive_) {
+    if ((lockDepth_ > 0 && lockExclusive_) || exclusive_) {
         ++lockDepth_;
         return Status::success();
     }
@@ -151,7 +151,7 @@ Status CdxPager::lockExclusive() {
 }
 
 void CdxPager::unlock() {
-    if (lockDepth_ == 0 || --lockDepth_ > 0)
+    if (lockDepth_ == 0 || --lockDepth_ > 0 || exclusive_)
         return;
     struct flock fl {};
     fl.l_type = F_UNLCK;
@@ -164,6 +164,7 @@ void CdxPager::unlock() {
 
 void CdxPager::dropCache() {
     cache_.clear();
+    raw_.clear();
     ++generation_;
 }
 
@@ -219,12 +220,10 @@ Status CdxPager::readBytes(std::uint32_t offset, char* buffer, std::uint32_t len
         auto it = dirty_.find(pageStart);
         if (it != dirty_.end()) {
             std::memcpy(buffer, it->second.data() + within, chunk);
-        } else {
-            ssize_t got = ::pread(fd_, buffer, chunk, off_t(offset));
-            if (got < 0)
-                return ioError("kann nicht gelesen werden");
-            if (std::uint32_t(got) < chunk)
+        } else if (!raw_.read(fd_, buffer, chunk, offset)) {
+            if (std::uint64_t(offset) + chunk > fileSize_)
                 return Status::failure("Die Indexdatei " + path_.string() + " ist zu kurz.");
+            return ioError("kann nicht gelesen werden");
         }
         buffer += chunk;
         offset += chunk;
@@ -302,6 +301,7 @@ void CdxPager::putPage(std::uint32_t offset, const Page& page) {
 }
 
 Status CdxPager::writeDirect(std::uint32_t offset, const char* bytes, std::size_t length) {
+    raw_.update(bytes, length, offset);
     while (length > 0) {
         ssize_t put = ::pwrite(fd_, bytes, length, off_t(offset));
         if (put <= 0)

@@ -4,6 +4,7 @@
 // pages through the file's free list, and keeps the file's lock and change
 // counter so that changes by other processes drop what is cached.
 #include "xbase/cdx_node.h"
+#include "xbase/file_io.h"
 #include "xbase/status.h"
 
 #include <array>
@@ -29,6 +30,10 @@ public:
     const std::filesystem::path& path() const { return path_; }
     bool writable() const { return writable_; }
     std::uint64_t fileSize() const { return fileSize_; }
+
+    // The table holds its file exclusively: nobody else changes this index,
+    // so the locks below only count, and the change counter is not read.
+    void setExclusive(bool exclusive) { exclusive_ = exclusive; }
 
     // The lock at the FoxPro offset: shared to read, exclusive to change.
     // Each also reads the change counter; when another writer moved it, every
@@ -91,6 +96,8 @@ private:
     std::uint64_t generation_ = 1;
     std::unordered_map<std::uint32_t, CachedNode> cache_;
     std::map<std::uint32_t, Page> dirty_;
+    BlockCache raw_; // the file's bytes while the change counter stays, with our writes
+    bool exclusive_ = false;
 };
 
 } // namespace tessarin::xbase

@@ -7,6 +7,7 @@
 #include "xbase/cdx_pager.h"
 #include "xbase/cdx_tag_header.h"
 #include "xbase/index_order.h"
+#include "xbase/key_batch.h"
 
 #include <cstdint>
 #include <functional>
@@ -57,6 +58,8 @@ public:
     // Replaces the (empty or released) tree by one built from entries sorted
     // by key and record number, and writes the header.
     Status build(const std::vector<KeyEntry>& sorted);
+    // The same from a batch: its entries at these positions, in that order.
+    Status build(const KeyBatch& keys, const std::vector<std::uint32_t>& order);
     // An empty tree: one root leaf.
     Status buildEmpty();
     Status writeHeader();

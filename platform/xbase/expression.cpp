@@ -693,3 +693,36 @@ bool Expression::isTrue(const RecordSource& source) const {
 }
 
 } // namespace tessarin::xbase
+
+namespace tessarin::xbase {
+namespace {
+
+bool collectSlices(const expr::Node& n, const RecordSource& source,
+                   std::vector<Expression::FieldSlice>& slices, bool upper) {
+    using Kind = expr::Node::Kind;
+    if (n.kind == Kind::Field) {
+        if (source.fieldInfo(n.field).type != 'C')
+            return false;
+        slices.push_back({n.field, upper});
+        return true;
+    }
+    if (n.kind == Kind::Call && n.fn == expr::Fn::Upper && n.args.size() == 1)
+        return collectSlices(*n.args[0], source, slices, true);
+    if (n.kind == Kind::Binary && n.op == expr::Op::Add && n.args.size() == 2)
+        return collectSlices(*n.args[0], source, slices, upper) &&
+               collectSlices(*n.args[1], source, slices, upper);
+    return false;
+}
+
+} // namespace
+
+bool Expression::characterFieldSlices(const RecordSource& source, std::vector<FieldSlice>& slices) const {
+    slices.clear();
+    if (!root_ || !collectSlices(*root_, source, slices, false)) {
+        slices.clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace tessarin::xbase

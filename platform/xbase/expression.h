@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessarin::xbase {
 
@@ -63,6 +64,15 @@ public:
     KeyValue evaluateKey(const RecordSource& source) const;
     // A condition: true only for the logical value true.
     bool isTrue(const RecordSource& source) const;
+
+    // For an expression made only of character fields joined by +, each
+    // perhaps inside UPPER(): those fields in order, so that a caller can
+    // copy the key straight from the record. False for any other form.
+    struct FieldSlice {
+        int field = -1; // 0-based
+        bool upper = false;
+    };
+    bool characterFieldSlices(const RecordSource& source, std::vector<FieldSlice>& slices) const;
 
 private:
     std::unique_ptr<expr::Node> root_;

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace tessarin::xbase {
 
@@ -41,6 +43,90 @@ bool writeAt(int fd, const void* buffer, std::size_t size, std::uint64_t offset)
 std::uint64_t sizeOfFile(int fd) {
     struct stat st {};
     return fstat(fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
+} // namespace tessarin::xbase
+
+namespace tessarin::xbase {
+
+const std::string* BlockCache::block(int fd, std::uint64_t number, std::size_t need) {
+    auto it = blocks_.find(number);
+    // A short block (the file's end when it was read) is read again when more
+    // of it is wanted: the file may have grown since.
+    if (it != blocks_.end() && it->second.size() >= need)
+        return &it->second;
+    std::string bytes(kBlockBytes, '\0');
+    std::size_t got = 0;
+    const std::uint64_t start = number * kBlockBytes;
+    while (got < kBlockBytes) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, kBlockBytes - got, static_cast<off_t>(start + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return nullptr;
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got < need)
+        return nullptr;
+    bytes.resize(got);
+    if (it != blocks_.end()) {
+        it->second = std::move(bytes);
+        return &it->second;
+    }
+    while (!loaded_.empty() && blocks_.size() >= limitBlocks_) {
+        blocks_.erase(loaded_.front());
+        loaded_.pop_front();
+    }
+    loaded_.push_back(number);
+    return &blocks_.emplace(number, std::move(bytes)).first->second;
+}
+
+bool BlockCache::read(int fd, void* buffer, std::size_t size, std::uint64_t offset) {
+    char* out = static_cast<char*>(buffer);
+    while (size > 0) {
+        const std::uint64_t number = offset / kBlockBytes;
+        const std::size_t within = static_cast<std::size_t>(offset % kBlockBytes);
+        const std::size_t chunk = std::min(size, kBlockBytes - within);
+        const std::string* b = block(fd, number, within + chunk);
+        if (!b)
+            return false;
+        std::memcpy(out, b->data() + within, chunk);
+        out += chunk;
+        offset += chunk;
+        size -= chunk;
+    }
+    return true;
+}
+
+void BlockCache::update(const void* bytes, std::size_t size, std::uint64_t offset) {
+    const char* in = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const std::uint64_t number = offset / kBlockBytes;
+        const std::size_t within = static_cast<std::size_t>(offset % kBlockBytes);
+        const std::size_t chunk = std::min(size, kBlockBytes - within);
+        auto it = blocks_.find(number);
+        if (it != blocks_.end()) {
+            std::string& b = it->second;
+            // Bytes beyond a short block's end extend it only where they join on.
+            if (within <= b.size()) {
+                if (b.size() < within + chunk)
+                    b.resize(within + chunk);
+                std::memcpy(b.data() + within, in, chunk);
+            } else {
+                b.clear(); // the gap is unknown here: read the block again when wanted
+            }
+        }
+        in += chunk;
+        offset += chunk;
+        size -= chunk;
+    }
+}
+
+void BlockCache::clear() {
+    blocks_.clear();
+    loaded_.clear();
 }
 
 } // namespace tessarin::xbase

@@ -67,6 +67,9 @@ public:
     virtual std::uint32_t next() = 0;
     virtual std::uint32_t previous() = 0;
     virtual SeekResult seek(std::string_view encodedSeekKey) = 0;
+    // The key of the entry the cursor stands on, after a move that answered
+    // a record.
+    virtual std::string_view currentKey() const = 0;
     // Puts the cursor on the entry of (key, recno), after the table moved by
     // record number; false when the order has no such entry.
     virtual bool locate(std::string_view encodedKey, std::uint32_t recno) = 0;
@@ -90,6 +93,16 @@ public:
     virtual Status endUpdate() = 0;
     // Before navigating: drop cached pages when another writer changed the file.
     virtual Status refresh() = 0;
+    // The same for a whole navigation call: the lock taken (and the look at
+    // the change counter made) here serves every order call until endRead.
+    virtual Status beginRead() = 0;
+    virtual void endRead() = 0;
+    // Moves whenever the tree changed here or cached pages were dropped for
+    // another writer's changes: positions kept outside are then stale.
+    virtual std::uint64_t generation() const = 0;
+    // The table holds its file exclusively, so nobody else changes this index:
+    // reading and changing it need neither its lock nor its change counter.
+    virtual void setExclusive(bool exclusive) = 0;
 
     // Builds an order anew from the given entries (any order; the driver sorts
     // them). For a CDX this adds or replaces the tag of that name.

@@ -7,46 +7,34 @@
 
 namespace tessarin::xbase {
 
-Status NtxBulkBuilder::build(std::vector<KeyEntry> entries, std::vector<unsigned char>& image) {
-    for (const KeyEntry& e : entries) {
-        if (e.encodedKey.size() != header_.keySize)
-            return Status::failure("Ein Schlüssel hat " + std::to_string(e.encodedKey.size()) + " statt " +
-                                   std::to_string(header_.keySize) + " Zeichen.");
-        if (e.recno == 0)
-            return Status::failure("Satznummer 0 kann nicht in einen Index eingetragen werden.");
-    }
-    const bool descending = header_.descending;
-    std::sort(entries.begin(), entries.end(), [descending](const KeyEntry& a, const KeyEntry& b) {
-        const int c = a.encodedKey.compare(b.encodedKey);
-        if (c != 0)
-            return descending ? c > 0 : c < 0;
-        return a.recno < b.recno;
-    });
-    if (header_.unique) {
-        auto end = std::unique(entries.begin(), entries.end(), [](const KeyEntry& a, const KeyEntry& b) {
-            return a.encodedKey == b.encodedKey;
-        });
-        entries.erase(end, entries.end());
-    }
-    entries_ = std::move(entries);
+Status NtxBulkBuilder::build(const KeyBatch& keys, std::vector<unsigned char>& image) {
+    if (keys.keyLength != header_.keySize)
+        return Status::failure("Ein Schlüssel hat " + std::to_string(keys.keyLength) + " statt " +
+                               std::to_string(header_.keySize) + " Zeichen.");
+    if (std::find(keys.recnos.begin(), keys.recnos.end(), 0u) != keys.recnos.end())
+        return Status::failure("Satznummer 0 kann nicht in einen Index eingetragen werden.");
+    keys_ = &keys;
+    order_ = sortedPositions(keys, header_.descending, header_.unique);
+    const std::size_t count = order_.size();
 
     // The least height whose full tree holds every key.
     capacity_.assign(1, 0);
     const std::uint64_t fanOut = header_.maxItems + 1u;
-    while (capacity_.back() < entries_.size() || capacity_.size() < 2)
+    while (capacity_.back() < count || capacity_.size() < 2)
         capacity_.push_back((capacity_.back() + 1) * fanOut - 1);
     const int height = int(capacity_.size()) - 1;
 
     image.clear();
-    image.reserve(kNtxPageSize * (2 + entries_.size() / std::max<std::size_t>(1, header_.maxItems / 2)));
+    image.reserve(kNtxPageSize * (2 + count / std::max<std::size_t>(1, header_.maxItems / 2)));
     image.resize(kNtxPageSize);
     image_ = &image;
-    header_.root = buildSubtree(0, entries_.size(), height);
+    header_.root = buildSubtree(0, count, height);
     header_.freePage = 0;
     const auto head = header_.serialize();
     std::memcpy(image.data(), head.data(), head.size());
     image_ = nullptr;
-    entries_.clear();
+    keys_ = nullptr;
+    order_.clear();
     return Status::success();
 }
 
@@ -64,7 +52,7 @@ std::uint32_t NtxBulkBuilder::buildSubtree(std::size_t lo, std::size_t hi, int h
     if (height == 1) {
         const std::uint32_t offset = newPage(n, raw);
         for (std::size_t i = 0; i < n; ++i)
-            NtxPage::writeItem(header_, raw, i, 0, entries_[lo + i].recno, entries_[lo + i].encodedKey);
+            NtxPage::writeItem(header_, raw, i, 0, keys_->recnos[order_[lo + i]], keys_->key(order_[lo + i]));
         return offset;
     }
     // As few children as the height allows, the keys spread evenly over them,
@@ -85,8 +73,8 @@ std::uint32_t NtxBulkBuilder::buildSubtree(std::size_t lo, std::size_t hi, int h
     }
     const std::uint32_t offset = newPage(children - 1, raw);
     for (std::size_t j = 0; j + 1 < children; ++j)
-        NtxPage::writeItem(header_, raw, j, childPages[j], entries_[separators[j]].recno,
-                           entries_[separators[j]].encodedKey);
+        NtxPage::writeItem(header_, raw, j, childPages[j], keys_->recnos[order_[separators[j]]],
+                           keys_->key(order_[separators[j]]));
     NtxPage::writeItem(header_, raw, children - 1, childPages.back(), 0, {});
     return offset;
 }

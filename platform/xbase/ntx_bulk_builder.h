@@ -3,6 +3,7 @@
 // fills the pages bottom-up so that every leaf lies at the same depth and
 // every page is between half full and full.
 #include "xbase/index_order.h"
+#include "xbase/key_batch.h"
 #include "xbase/ntx_header.h"
 
 #include <vector>
@@ -15,14 +16,15 @@ public:
 
     // The file image (header first) for the entries; a unique order keeps the
     // lowest record number of equal keys. Keys must be keySize bytes long.
-    Status build(std::vector<KeyEntry> entries, std::vector<unsigned char>& image);
+    Status build(const KeyBatch& keys, std::vector<unsigned char>& image);
 
 private:
     std::uint32_t buildSubtree(std::size_t lo, std::size_t hi, int height);
     std::uint32_t newPage(std::size_t count, unsigned char*& raw);
 
     NtxHeader header_;
-    std::vector<KeyEntry> entries_;
+    const KeyBatch* keys_ = nullptr;
+    std::vector<std::uint32_t> order_;    // positions in keys_, in tree order
     std::vector<std::uint64_t> capacity_; // keys a subtree of each height holds
     std::vector<unsigned char>* image_ = nullptr;
 };

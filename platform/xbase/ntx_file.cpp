@@ -74,16 +74,40 @@ OrderDefinition NtxFile::definitionFromHeader() const {
 }
 
 Status NtxFile::refresh() {
+    Status s = beginRead();
+    if (s)
+        endRead();
+    return s;
+}
+
+Status NtxFile::beginRead() {
     Status s = store_.beginRead();
     if (!s)
         return s;
-    if (!store_.page(store_.header().root))
-        s = store_.damagedStatus();
-    store_.endRead();
+    if (!store_.page(store_.header().root)) {
+        store_.endRead();
+        return store_.damagedStatus();
+    }
     return s;
 }
 
 Status NtxFile::buildOrder(const OrderDefinition& definition, std::vector<KeyEntry> entries) {
+    if (Status s = checkDefinition(definition, path_); !s)
+        return s;
+    KeyBatch keys;
+    keys.keyLength = std::size_t(definition.keyLength);
+    keys.reserve(entries.size());
+    for (const KeyEntry& e : entries) {
+        if (e.encodedKey.size() != keys.keyLength)
+            return Status::failure(path_ + ": Ein Schlüssel hat " + std::to_string(e.encodedKey.size()) +
+                                   " statt " + std::to_string(keys.keyLength) + " Zeichen.");
+        keys.add(e.encodedKey, e.recno);
+    }
+    entries = {};
+    return buildOrderFromKeys(definition, keys);
+}
+
+Status NtxFile::buildOrderFromKeys(const OrderDefinition& definition, const KeyBatch& keys) {
     if (Status s = checkDefinition(definition, path_); !s)
         return s;
     NtxHeader header = NtxHeader::forKey(definition.keyLength, definition.decimals);
@@ -93,7 +117,7 @@ Status NtxFile::buildOrder(const OrderDefinition& definition, std::vector<KeyEnt
     header.descending = definition.descending;
     header.tagName = upperCp1252(std::filesystem::path(path_).stem().string()).substr(0, 10);
     std::vector<unsigned char> image;
-    if (Status s = NtxBulkBuilder(header).build(std::move(entries), image); !s)
+    if (Status s = NtxBulkBuilder(header).build(keys, image); !s)
         return Status::failure(path_ + ": " + s.message());
     if (image.size() > 0xFFFFFC00u)
         return Status::failure("Die Indexdatei " + path_ + " würde größer als 4 GB.");

@@ -3,6 +3,7 @@
 // ".ntx" name. It opens and checks existing files, builds new ones in one go
 // and hands out its one order for navigation and maintenance.
 #include "xbase/index_order.h"
+#include "xbase/key_batch.h"
 #include "xbase/ntx_file_handle.h"
 #include "xbase/ntx_order.h"
 #include "xbase/ntx_page_store.h"
@@ -12,7 +13,7 @@
 
 namespace tessarin::xbase {
 
-class NtxFile : public IndexFile {
+class NtxFile : public IndexFile, public KeyBatchBuilder {
 public:
     static std::unique_ptr<NtxFile> open(const std::filesystem::path& path, Status& status);
     static std::unique_ptr<NtxFile> create(const std::filesystem::path& path,
@@ -26,8 +27,13 @@ public:
     Status beginUpdate() override { return store_.beginUpdate(); }
     Status endUpdate() override { return store_.endUpdate(); }
     Status refresh() override;
+    Status beginRead() override;
+    void endRead() override { store_.endRead(); }
+    std::uint64_t generation() const override { return store_.generation(); }
+    void setExclusive(bool exclusive) override { store_.setExclusive(exclusive); }
 
     Status buildOrder(const OrderDefinition& definition, std::vector<KeyEntry> entries) override;
+    Status buildOrderFromKeys(const OrderDefinition& definition, const KeyBatch& keys) override;
     Status deleteOrder(std::string_view tagName) override;
 
     // Whether an order of this definition fits the format: key size, texts.

@@ -397,6 +397,13 @@ Status NtxOrder::insertUnlocked(std::string_view key, std::uint32_t recno) {
         page->setChild(i + 1, right);
         if (page->count() <= maxItems)
             return Status::success();
+        // A neighbour with room takes one key through the parent: pages fill
+        // up before they split, so the file stays close to a built one.
+        if (level > 0) {
+            Status shifted = Status::success();
+            if (shiftToNeighbour(level, shifted))
+                return shifted;
+        }
         // Split: the middle key moves up, the larger half to a new page.
         const std::size_t mid = page->count() / 2;
         NtxItem median = std::move(page->items[mid]);
@@ -454,6 +461,65 @@ Status NtxOrder::removeUnlocked(std::string_view key, std::uint32_t recno) {
     page->items[i].recno = leaf->items.back().recno;
     leaf->items.pop_back();
     return rebalance(path_.size() - 1);
+}
+
+bool NtxOrder::shiftToNeighbour(std::size_t level, Status& status) {
+    const std::size_t maxItems = store_.header().maxItems;
+    const NtxPage* parentView = store_.page(path_[level - 1].page);
+    const std::size_t ci = std::size_t(path_[level - 1].index);
+    if (!parentView || ci > parentView->count())
+        return false;
+    const std::uint32_t leftOffset = ci > 0 ? parentView->child(ci - 1) : 0;
+    const std::uint32_t rightOffset = ci < parentView->count() ? parentView->child(ci + 1) : 0;
+    auto usable = [&](std::uint32_t offset) -> const NtxPage* {
+        if (offset == 0 ||
+            std::any_of(path_.begin(), path_.end(), [offset](const Step& s) { return s.page == offset; }))
+            return nullptr; // only a damaged tree links back into the path
+        const NtxPage* p = store_.page(offset);
+        return p && p->count() < maxItems ? p : nullptr;
+    };
+    const NtxPage* leftView = usable(leftOffset);
+    const std::size_t leftCount = leftView ? leftView->count() : maxItems;
+    const NtxPage* rightView = usable(rightOffset);
+    const std::size_t rightCount = rightView ? rightView->count() : maxItems;
+    if (leftCount >= maxItems && rightCount >= maxItems)
+        return false;
+    NtxPage* page = store_.mutablePage(path_[level].page);
+    NtxPage* parent = store_.mutablePage(path_[level - 1].page);
+    if (!page || !parent) {
+        status = store_.damagedStatus();
+        return true;
+    }
+    if (leftCount <= rightCount) {
+        NtxPage* left = store_.mutablePage(leftOffset);
+        if (!left) {
+            status = store_.damagedStatus();
+            return true;
+        }
+        NtxItem& separator = parent->items[ci - 1];
+        left->items.push_back(NtxItem{left->rightChild, separator.recno, std::move(separator.key)});
+        NtxItem& first = page->items.front();
+        left->rightChild = first.child;
+        separator.key = std::move(first.key);
+        separator.recno = first.recno;
+        page->items.erase(page->items.begin());
+    } else {
+        NtxPage* right = store_.mutablePage(rightOffset);
+        if (!right) {
+            status = store_.damagedStatus();
+            return true;
+        }
+        NtxItem& separator = parent->items[ci];
+        right->items.insert(right->items.begin(),
+                            NtxItem{page->rightChild, separator.recno, std::move(separator.key)});
+        NtxItem& last = page->items.back();
+        page->rightChild = last.child;
+        separator.key = std::move(last.key);
+        separator.recno = last.recno;
+        page->items.pop_back();
+    }
+    status = store_.damaged() ? store_.damagedStatus() : Status::success();
+    return true;
 }
 
 bool NtxOrder::pathRepeatsAPage() const {

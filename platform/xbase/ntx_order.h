@@ -33,6 +33,7 @@ public:
     std::uint32_t previous() override;
     SeekResult seek(std::string_view encodedSeekKey) override;
     bool locate(std::string_view encodedKey, std::uint32_t recno) override;
+    std::string_view currentKey() const override { return currentKey_; }
     std::vector<KeyEntry> entries() override;
 
     // Walks every page once and checks that the keys run in order; false for
@@ -69,6 +70,9 @@ private:
     Status insertUnlocked(std::string_view key, std::uint32_t recno);
     Status removeUnlocked(std::string_view key, std::uint32_t recno);
     Status rebalance(std::size_t level);
+    // After an insert overfilled the page at this level: moves one key to a
+    // sibling with room instead of splitting; false when neither has room.
+    bool shiftToNeighbour(std::size_t level, Status& status);
     bool pathRepeatsAPage() const;
     Status verifyPage(std::uint32_t page, int depth, std::string& previous, bool& havePrevious,
                       std::unordered_set<std::uint32_t>& seen);

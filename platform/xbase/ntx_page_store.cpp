@@ -1,5 +1,7 @@
 #include "xbase/ntx_page_store.h"
 
+#include <algorithm>
+
 namespace tessarin::xbase {
 
 namespace {
@@ -11,6 +13,8 @@ constexpr std::size_t kCacheLimit = 8192;
 
 Status NtxPageStore::load() {
     cache_.clear();
+    dirtyPages_.clear();
+    raw_.clear();
     freed_.clear();
     anyDirty_ = false;
     headerDirty_ = false;
@@ -64,7 +68,8 @@ const NtxPage* NtxPageStore::page(std::uint32_t offset) {
     unsigned char raw[kNtxPageSize];
     NtxPage decoded;
     if (offset < kNtxPageSize || offset % kNtxPageSize != 0 ||
-        offset + std::uint64_t(kNtxPageSize) > fileSize_ || !handle_->readAt(offset, raw, sizeof raw) ||
+        offset + std::uint64_t(kNtxPageSize) > fileSize_ ||
+        !raw_.read(handle_->fd(), raw, sizeof raw, offset) ||
         !NtxPage::decode(raw, header_, fileSize_, decoded)) {
         damaged_ = true;
         return nullptr;
@@ -76,6 +81,8 @@ NtxPage* NtxPageStore::mutablePage(std::uint32_t offset) {
     if (!page(offset))
         return nullptr;
     Cached& cached = cache_.at(offset);
+    if (!cached.dirty)
+        dirtyPages_.push_back(offset);
     cached.dirty = true;
     anyDirty_ = true;
     ++generation_;
@@ -119,7 +126,10 @@ std::uint32_t NtxPageStore::allocate() {
         fileSize_ = offset + std::uint64_t(kNtxPageSize);
     }
     freed_.erase(offset);
-    cache_[offset] = Cached{NtxPage{}, true};
+    Cached& fresh = cache_[offset];
+    if (!fresh.dirty)
+        dirtyPages_.push_back(offset);
+    fresh = Cached{NtxPage{}, true};
     anyDirty_ = true;
     ++generation_;
     return offset;
@@ -140,6 +150,12 @@ Status NtxPageStore::beginUpdate() {
         ++updateDepth_;
         return Status::success();
     }
+    if (exclusive_) {
+        if (Status s = damaged_ ? load() : Status::success(); !s)
+            return s;
+        updateDepth_ = 1;
+        return Status::success();
+    }
     if (Status s = handle_->acquireExclusive(); !s)
         return Status::failure(path_ + ": " + s.message());
     if (Status s = refreshIfChanged(); !s) {
@@ -147,6 +163,7 @@ Status NtxPageStore::beginUpdate() {
         return s;
     }
     updateDepth_ = 1;
+    updateLocked_ = true;
     return Status::success();
 }
 
@@ -158,44 +175,66 @@ Status NtxPageStore::endUpdate() {
     Status s = damaged_ ? damagedStatus() : flush();
     if (!s)
         discard();
-    handle_->releaseExclusive();
+    if (updateLocked_) {
+        updateLocked_ = false;
+        handle_->releaseExclusive();
+    }
     return s;
 }
 
 Status NtxPageStore::beginRead() {
-    if (updateDepth_ > 0)
+    if (readDepth_ > 0 || updateDepth_ > 0) {
+        ++readDepth_;
         return Status::success();
-    if (Status s = handle_->acquireShared(); !s)
-        return Status::failure(path_ + ": " + s.message());
-    Status s = refreshIfChanged();
-    if (!s)
-        handle_->releaseShared();
-    else
-        trimCache();
-    return s;
+    }
+    if (exclusive_) {
+        if (Status s = damaged_ ? load() : Status::success(); !s)
+            return s;
+    } else {
+        if (Status s = handle_->acquireShared(); !s)
+            return Status::failure(path_ + ": " + s.message());
+        if (Status s = refreshIfChanged(); !s) {
+            handle_->releaseShared();
+            return s;
+        }
+        readLocked_ = true;
+    }
+    trimCache();
+    readDepth_ = 1;
+    return Status::success();
 }
 
 void NtxPageStore::endRead() {
-    if (updateDepth_ == 0)
+    if (readDepth_ == 0 || --readDepth_ > 0)
+        return;
+    if (readLocked_) {
+        readLocked_ = false;
         handle_->releaseShared();
+    }
 }
 
 Status NtxPageStore::flush() {
     if (!anyDirty_ && !headerDirty_)
         return Status::success();
     unsigned char raw[kNtxPageSize];
-    for (auto& [offset, cached] : cache_) {
-        if (!cached.dirty)
+    // Only the pages changed since the last flush, in file order.
+    std::sort(dirtyPages_.begin(), dirtyPages_.end());
+    for (std::uint32_t offset : dirtyPages_) {
+        auto it = cache_.find(offset);
+        if (it == cache_.end() || !it->second.dirty)
             continue;
-        cached.page.encode(header_, raw);
+        it->second.page.encode(header_, raw);
         if (!handle_->writeAt(offset, raw, sizeof raw))
             return Status::failure("Die Indexdatei " + path_ + " kann nicht geschrieben werden.");
-        cached.dirty = false;
+        raw_.update(raw, sizeof raw, offset);
+        it->second.dirty = false;
     }
+    dirtyPages_.clear();
     ++header_.version;
     const auto head = header_.serialize();
     if (!handle_->writeAt(0, head.data(), head.size()))
         return Status::failure("Die Indexdatei " + path_ + " kann nicht geschrieben werden.");
+    raw_.update(head.data(), head.size(), 0);
     anyDirty_ = false;
     headerDirty_ = false;
     fileSize_ = handle_->size();

@@ -3,6 +3,7 @@
 // written back at the end of an update together with the header and its
 // bumped version counter. It keeps the header's free-page list, and drops
 // its cache whenever another writer changed the version counter.
+#include "xbase/file_io.h"
 #include "xbase/ntx_file_handle.h"
 #include "xbase/ntx_header.h"
 #include "xbase/ntx_page.h"
@@ -11,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace tessarin::xbase {
 
@@ -56,12 +58,17 @@ public:
     Status checkFreeList(std::unordered_set<std::uint32_t>& treePages);
     Status damagedStatus() const;
 
+    // The table holds its file exclusively: nobody else changes this index,
+    // so neither the lock nor the version counter is needed.
+    void setExclusive(bool exclusive) { exclusive_ = exclusive; }
+
     // An update holds the exclusive lock from begin to end; end writes the
     // changed pages and the header with the next version number. Updates nest.
     Status beginUpdate();
     Status endUpdate();
     bool updating() const { return updateDepth_ > 0; }
-    // For reading: the shared lock (unless updating) and a fresh cache.
+    // For reading: the shared lock (unless updating) and a fresh cache. Reads
+    // nest: only the outermost locks and looks at the version counter.
     Status beginRead();
     void endRead();
 
@@ -83,9 +90,15 @@ private:
     std::uint64_t generation_ = 0;
     bool damaged_ = false;
     std::unordered_map<std::uint32_t, Cached> cache_;
+    std::vector<std::uint32_t> dirtyPages_;   // what flush() writes, each page once
+    BlockCache raw_;                          // the file's bytes as of the last load, with our writes
     std::unordered_set<std::uint32_t> freed_; // pages released since the last load
     bool anyDirty_ = false;
+    bool exclusive_ = false;
     int updateDepth_ = 0;
+    bool updateLocked_ = false;
+    int readDepth_ = 0;
+    bool readLocked_ = false;
 };
 
 } // namespace tessarin::xbase

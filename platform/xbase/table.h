@@ -110,6 +110,12 @@ public:
     // stored keep their blocks.
     void revert();
 
+    // Fast mode for a batch of reads: in shared use records are then read in
+    // blocks, and what other programs change may show only once the mode ends
+    // or a lock is taken. Exclusive use always reads in blocks.
+    void setFastRead(bool on);
+    bool fastRead() const;
+
     // Locks: another table object, in this process or another, sees them.
     Status lockRecord(std::uint32_t recno = 0); // 0: the current record
     Status lockFile();

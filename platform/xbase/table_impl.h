@@ -4,6 +4,7 @@
 // the engine.
 #include "xbase/dbf_header.h"
 #include "xbase/expression.h"
+#include "xbase/file_io.h"
 #include "xbase/index_order.h"
 #include "xbase/memo_file.h"
 #include "xbase/table.h"
@@ -28,6 +29,14 @@ public:
         IndexOrder* order = nullptr;
         std::shared_ptr<Expression> key;
         std::shared_ptr<Expression> condition; // FOR; empty when none
+        // A key of character fields only, copied from the record without
+        // evaluating the expression; empty when the key has another form.
+        struct Slice {
+            std::size_t offset;
+            std::size_t length;
+            bool upper;
+        };
+        std::vector<Slice> slices;
     };
     struct Relation {
         Table* child = nullptr;
@@ -63,10 +72,18 @@ public:
     std::string original;
     std::string blank;
 
-    // Read-ahead of whole records, only when nobody else can write.
-    std::string cache;
-    std::uint32_t cacheFirst = 0;
-    std::uint32_t cacheCount = 0;
+    // Records read in blocks: always in exclusive use; in shared use only in
+    // fast mode, which lets a reader see others' changes late (at the latest
+    // when the mode ends or a lock is taken).
+    BlockCache blocks;
+    bool fastRead = false;
+    // Exclusive use: records appended one after another are written
+    // together, from appendFirst on; the file gets them before anything reads
+    // or writes past appendFirst, and at commit and close.
+    std::string appendBuffer;
+    std::uint32_t appendFirst = 0;
+    Status writeAppended();
+    bool readsThroughBlocks() const { return !shared || fastRead; }
 
     std::function<bool(const Table&)> filter;
     std::string filterText;
@@ -75,7 +92,8 @@ public:
     std::vector<Order> orders;
     int controlling = -1;
     bool orderPositioned = false;
-    bool damagedOrderFound = false; // until the orders are built anew
+    std::uint64_t positionGeneration = 0; // the controlling file's generation when positioned
+    bool damagedOrderFound = false;       // until the orders are built anew
     bool foundFlag = false;
 
     std::vector<Relation> relations;
@@ -99,6 +117,8 @@ public:
 
     // Records.
     Status readRecord(std::uint32_t n, std::string& into);
+    // As the file holds it now, past any cached block.
+    Status readRecordFromFile(std::uint32_t n, std::string& into);
     Status load(std::uint32_t n); // makes n current (or the phantom record past the end)
     void loadPastEnd();           // the blank record past the end is current
     Status flush();
@@ -137,7 +157,13 @@ public:
     Status rebuildOrderList(const std::string& controllingTag);
     Status updateOrders();
     void computeKey(const Order& o, std::string& key, bool& included);
+    // Whether the record just loaded is the one the order's entry describes.
+    bool matchesOrderEntry();
+    std::string scratchKey;
     Status collectEntries(const Order& o, std::vector<KeyEntry>& entries);
+    // Builds the order of o in the file from every record.
+    Status buildFromRecords(IndexFile& file, const OrderDefinition& definition, const Order& o);
+    void setSlices(Order& o) const;
     Status buildAll();
     // The steps of creating an order.
     Status checkIndexTarget(const std::filesystem::path& p) const;

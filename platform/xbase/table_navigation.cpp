@@ -11,6 +11,33 @@ namespace {
 
 std::atomic<bool> hideDeleted{false};
 
+// One read of the controlling order's file for a whole navigation call: its
+// lock and its look for other writers' changes serve every step in between.
+class OrderReadScope {
+public:
+    explicit OrderReadScope(IndexFile& file) : file_(file) { begin(); }
+    ~OrderReadScope() { end(); }
+    OrderReadScope(const OrderReadScope&) = delete;
+    OrderReadScope& operator=(const OrderReadScope&) = delete;
+
+    Status begin() {
+        status_ = file_.beginRead();
+        open_ = status_.ok();
+        return status_;
+    }
+    void end() {
+        if (open_)
+            file_.endRead();
+        open_ = false;
+    }
+    const Status& status() const { return status_; }
+
+private:
+    IndexFile& file_;
+    Status status_ = Status::success();
+    bool open_ = false;
+};
+
 } // namespace
 
 bool TableImpl::visible() const {
@@ -51,8 +78,8 @@ Status TableImpl::goToEnd(int direction) {
     atBof = false;
     if (controlling >= 0) {
         Order& o = orders[controlling];
-        st = o.file->refresh();
-        if (!st)
+        OrderReadScope scope(*o.file);
+        if (!(st = scope.status()))
             return st;
         const std::uint32_t r = direction > 0 ? o.order->first() : o.order->last();
         st = r ? orderSeekVisible(r, direction, direction > 0) : load(count + 1);
@@ -78,7 +105,11 @@ Status TableImpl::orderSeekVisible(std::uint32_t r, int direction, bool bofAtTop
             if (!st)
                 return st;
             if (visible()) {
-                orderPositioned = true;
+                // A record that no longer has the key of its entry (another
+                // program changed it, or the index is damaged) is found again
+                // by its own key on the next move.
+                orderPositioned = matchesOrderEntry();
+                positionGeneration = orders[controlling].file->generation();
                 return Status::success();
             }
         }
@@ -114,6 +145,7 @@ Status TableImpl::ensureOrderCursor(bool& inOrder) {
             return Status::success(); // the caller goes on from where its key would stand
         if (o.order->locate(key, recno)) {
             orderPositioned = true;
+            positionGeneration = o.file->generation();
             return Status::success();
         }
     }
@@ -190,8 +222,20 @@ Status Table::skip(long n) {
     long steps = n > 0 ? n : -n;
     if (t.controlling >= 0) {
         TableImpl::Order& o = t.orders[t.controlling];
-        st = o.file->refresh();
-        t.orderPositioned = false;
+        OrderReadScope scope(*o.file);
+        st = scope.status();
+        if (st && (!t.orderPositioned || o.file->generation() != t.positionGeneration)) {
+            // The tree changed (here or in another program) since the order's
+            // cursor was put on this record; its key may have changed too.
+            // Finding it again takes locks of its own, so that a writer that
+            // has written the record but not yet its key is waited for.
+            t.orderPositioned = false;
+            scope.end();
+            bool inOrder = true;
+            st = t.ensureOrderCursor(inOrder);
+            if (st)
+                st = scope.begin();
+        }
         while (steps-- > 0 && st) {
             std::uint32_t r;
             if (t.atEof) {
@@ -366,7 +410,8 @@ bool Table::seekKey(const KeyValue& key, bool softSeek) {
         return false;
     }
     TableImpl::Order& o = t.orders[t.controlling];
-    if (!o.file->refresh()) {
+    OrderReadScope scope(*o.file);
+    if (!scope.status()) {
         t.loadPastEnd();
         t.afterMove();
         return false;

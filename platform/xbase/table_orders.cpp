@@ -3,8 +3,11 @@
 #include "core/case_insensitive_path.h"
 #include "core/cp1252.h"
 #include "xbase/index_drivers.h"
+#include "xbase/key_batch.h"
 #include "xbase/table.h"
 #include "xbase/table_impl.h"
+
+#include <array>
 
 #include <unistd.h>
 
@@ -37,6 +40,7 @@ bool hasUpperExtension(const std::filesystem::path& p) {
 } // namespace
 
 Status TableImpl::attachFile(std::unique_ptr<IndexFile> file) {
+    file->setExclusive(!shared);
     std::vector<Order> added;
     for (IndexOrder* order : file->orders()) {
         Order o;
@@ -46,6 +50,7 @@ Status TableImpl::attachFile(std::unique_ptr<IndexFile> file) {
         Status st = o.key->compile(order->definition().keyExpression, self);
         if (!st)
             return Status::failure("Die Indexdatei " + file->path() + " ist unbrauchbar: " + st.message());
+        setSlices(o);
         if (!order->definition().forExpression.empty()) {
             o.condition = std::make_shared<Expression>();
             st = o.condition->compile(order->definition().forExpression, self);
@@ -91,9 +96,50 @@ Status TableImpl::rebuildOrderList(const std::string& controllingTag) {
     return result;
 }
 
+namespace {
+
+const std::array<unsigned char, 256>& upperTable() {
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[std::size_t(c)] = upperCp1252(static_cast<unsigned char>(c));
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
 void TableImpl::computeKey(const Order& o, std::string& key, bool& included) {
     included = !o.condition || o.condition->isTrue(self);
-    key = o.order->encodeKey(o.key->evaluateKey(self));
+    const OrderDefinition& d = o.order->definition();
+    // A CDX tag learns its type from the first key encoded the long way.
+    if (o.slices.empty() || d.keyType != KeyType::Character) {
+        key = o.order->encodeKey(o.key->evaluateKey(self));
+        return;
+    }
+    // What the expression would give, padded or cut as a text key is.
+    const std::size_t length = std::size_t(d.keyLength);
+    key.clear();
+    const auto& upper = upperTable();
+    for (const Order::Slice& slice : o.slices) {
+        if (key.size() >= length)
+            break;
+        const std::size_t take = std::min(slice.length, length - key.size());
+        const std::size_t at = key.size();
+        key.append(record, slice.offset, take);
+        if (slice.upper)
+            for (std::size_t i = at; i < key.size(); ++i)
+                key[i] = char(upper[static_cast<unsigned char>(key[i])]);
+    }
+    key.resize(length, ' ');
+}
+
+bool TableImpl::matchesOrderEntry() {
+    const Order& o = orders[controlling];
+    bool included = false;
+    computeKey(o, scratchKey, included);
+    return included && scratchKey == o.order->currentKey();
 }
 
 Status TableImpl::updateOrders() {
@@ -181,10 +227,7 @@ Status TableImpl::buildAll() {
                 current = &o;
         if (!current)
             continue;
-        std::vector<KeyEntry> entries;
-        Status st = collectEntries(*current, entries);
-        if (st)
-            st = job.file->buildOrder(job.definition, std::move(entries));
+        Status st = buildFromRecords(*job.file, job.definition, *current);
         if (!st && result)
             result = st;
         st = rebuildOrderList(controllingTag);
@@ -264,9 +307,21 @@ Status TableImpl::checkIndexTarget(const std::filesystem::path& p) const {
     return Status::success();
 }
 
+void TableImpl::setSlices(Order& o) const {
+    o.slices.clear();
+    std::vector<Expression::FieldSlice> slices;
+    if (o.key->characterFieldSlices(self, slices))
+        for (const Expression::FieldSlice& slice : slices) {
+            const DbfField& f = header.fields[std::size_t(slice.field)];
+            o.slices.push_back({f.offset, f.info.length, slice.upper});
+        }
+}
+
 Status TableImpl::compileOrder(std::string_view keyExpression, std::string_view forExpression, Order& probe) {
     probe.key = std::make_shared<Expression>();
     Status st = probe.key->compile(keyExpression, self);
+    if (st)
+        setSlices(probe);
     if (!st || forExpression.empty())
         return st;
     probe.condition = std::make_shared<Expression>();
@@ -354,11 +409,40 @@ Status TableImpl::fillOrder(IndexFile& target, const OrderDefinition& definition
         return Status::failure("Die Indexdatei " + target.path() + " hat den Auftrag " + definition.tagName +
                                " nicht angelegt");
     probe.file = &target;
-    std::vector<KeyEntry> entries;
-    Status st = collectEntries(probe, entries);
+    return buildFromRecords(target, definition, probe);
+}
+
+Status TableImpl::buildFromRecords(IndexFile& file, const OrderDefinition& definition, const Order& o) {
+    auto* batchBuilder = dynamic_cast<KeyBatchBuilder*>(&file);
+    if (!batchBuilder || o.slices.empty() || o.order->definition().keyType != KeyType::Character) {
+        std::vector<KeyEntry> entries;
+        Status st = collectEntries(o, entries);
+        return st ? file.buildOrder(definition, std::move(entries)) : st;
+    }
+    // Keys copied from the records into one buffer, no string of their own.
+    KeyBatch keys;
+    keys.keyLength = std::size_t(o.order->definition().keyLength);
+    refreshCount();
+    keys.reserve(count);
+    const std::uint32_t saved = recno;
+    Status st = Status::success();
+    std::string key;
+    for (std::uint32_t r = 1; r <= count && st; ++r) {
+        st = readRecord(r, record);
+        if (!st)
+            break;
+        recno = r;
+        bool included = false;
+        computeKey(o, key, included);
+        if (included)
+            keys.add(key, r);
+    }
+    Status back = load(saved);
     if (!st)
         return st;
-    return target.buildOrder(definition, std::move(entries));
+    if (!back)
+        return back;
+    return batchBuilder->buildOrderFromKeys(definition, keys);
 }
 
 void TableImpl::makeControlling(const IndexFile* file, std::string_view tagName) {

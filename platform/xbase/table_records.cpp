@@ -12,34 +12,23 @@
 #include <cstring>
 
 namespace tessarin::xbase {
-namespace {
-
-constexpr std::size_t readAheadBytes = 64 * 1024;
-
-} // namespace
-
 Status TableImpl::readRecord(std::uint32_t n, std::string& into) {
+    if (!appendBuffer.empty() && n >= appendFirst) {
+        if (Status st = writeAppended(); !st)
+            return st;
+    }
+    if (!readsThroughBlocks())
+        return readRecordFromFile(n, into);
     const std::size_t length = header.recordLength;
     into.resize(length);
-    if (!shared) {
-        if (n < cacheFirst || n >= cacheFirst + cacheCount) {
-            // Read ahead only when reading on from the last block (or from the
-            // top); a jump reads just its record.
-            const bool sequential = n == cacheFirst + cacheCount || n == 1;
-            const std::uint32_t want =
-                sequential ? static_cast<std::uint32_t>(std::max<std::size_t>(1, readAheadBytes / length))
-                           : 1;
-            const std::uint32_t take = std::min(want, count - n + 1);
-            cache.resize(static_cast<std::size_t>(take) * length);
-            cacheCount = 0;
-            if (!readAt(fd, cache.data(), cache.size(), header.headerLength + std::uint64_t(n - 1) * length))
-                return fail("Satz " + std::to_string(n) + " kann nicht gelesen werden");
-            cacheFirst = n;
-            cacheCount = take;
-        }
-        std::memcpy(into.data(), cache.data() + std::size_t(n - cacheFirst) * length, length);
-        return Status::success();
-    }
+    if (!blocks.read(fd, into.data(), length, header.headerLength + std::uint64_t(n - 1) * length))
+        return fail("Satz " + std::to_string(n) + " kann nicht gelesen werden");
+    return Status::success();
+}
+
+Status TableImpl::readRecordFromFile(std::uint32_t n, std::string& into) {
+    const std::size_t length = header.recordLength;
+    into.resize(length);
     if (!readAt(fd, into.data(), length, header.headerLength + std::uint64_t(n - 1) * length))
         return fail("Satz " + std::to_string(n) + " kann nicht gelesen werden");
     return Status::success();
@@ -78,16 +67,42 @@ void TableImpl::loadPastEnd() {
     original = blank;
 }
 
+namespace {
+
+constexpr std::size_t appendBufferBytes = 256 * 1024;
+
+} // namespace
+
+Status TableImpl::writeAppended() {
+    if (appendBuffer.empty())
+        return Status::success();
+    const std::uint64_t offset = header.headerLength + std::uint64_t(appendFirst - 1) * header.recordLength;
+    appendBuffer += '\x1A';
+    const bool written = writeAt(fd, appendBuffer.data(), appendBuffer.size(), offset);
+    if (written)
+        blocks.update(appendBuffer.data(), appendBuffer.size(), offset);
+    const std::uint32_t first = appendFirst;
+    appendBuffer.clear();
+    if (!written) {
+        // Whole records that reached the file still count; the rest is gone.
+        count = std::min(count, std::max(first - 1, countFromFileSize()));
+        return fail("Satz " + std::to_string(first) + " kann nicht geschrieben werden");
+    }
+    return Status::success();
+}
+
 Status TableImpl::writeRecordBytes(std::uint32_t n, const std::string& bytes, bool withEof) {
+    if (!appendBuffer.empty() && n >= appendFirst) {
+        if (Status st = writeAppended(); !st)
+            return st;
+    }
     const std::uint64_t offset = header.headerLength + std::uint64_t(n - 1) * header.recordLength;
     std::string out = bytes;
     if (withEof)
         out += '\x1A';
     if (!writeAt(fd, out.data(), out.size(), offset))
         return fail("Satz " + std::to_string(n) + " kann nicht geschrieben werden");
-    if (n >= cacheFirst && n < cacheFirst + cacheCount)
-        std::memcpy(cache.data() + std::size_t(n - cacheFirst) * header.recordLength, bytes.data(),
-                    bytes.size());
+    blocks.update(out.data(), out.size(), offset);
     return Status::success();
 }
 
@@ -117,10 +132,21 @@ Status TableImpl::flush() {
         // Another program may have changed the record since it was read: the
         // keys to replace are those of the record as it stands in the file.
         std::string onDisk;
-        if (readRecord(recno, onDisk))
+        if (readRecordFromFile(recno, onDisk))
             original = std::move(onDisk);
     }
-    Status st = writeRecordBytes(recno, record, !shared && recno == count);
+    Status st = Status::success();
+    const std::size_t buffered = appendBuffer.size() / header.recordLength;
+    if (!shared && newRecord && recno == count && recno == (buffered ? appendFirst + buffered : recno)) {
+        // The next of a run of appends: written with the others.
+        if (!buffered)
+            appendFirst = recno;
+        appendBuffer += record;
+        if (appendBuffer.size() >= appendBufferBytes)
+            st = writeAppended();
+    } else {
+        st = writeRecordBytes(recno, record, !shared && recno == count);
+    }
     Status indexStatus = st ? updateOrders() : Status::success();
     if (temporaryLock)
         LockTable::unlock(fd, this, recordLockOffset(recno), 1);
@@ -253,7 +279,7 @@ Status Table::pack() {
         }
     }
     t.count = kept;
-    t.cacheCount = 0;
+    t.blocks.clear();
     const std::uint64_t end = t.header.headerLength + std::uint64_t(kept) * t.header.recordLength;
     if (::ftruncate(t.fd, static_cast<off_t>(end)) != 0 || !writeAt(t.fd, "\x1A", 1, end))
         return t.fail("Die Tabelle kann nicht gekürzt werden");
@@ -273,7 +299,8 @@ Status Table::zap() {
         return t.fail("Die Tabelle muss zum Leeren exklusiv geöffnet sein");
     t.dirty = false;
     t.count = 0;
-    t.cacheCount = 0;
+    t.blocks.clear();
+    t.appendBuffer.clear();
     if (::ftruncate(t.fd, t.header.headerLength) != 0 || !writeAt(t.fd, "\x1A", 1, t.header.headerLength))
         return t.fail("Die Tabelle kann nicht geleert werden");
     Status st = t.writeHeader();

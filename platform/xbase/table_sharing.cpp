@@ -99,6 +99,8 @@ void TableImpl::refreshCount() {
 Status TableImpl::writeHeader() {
     if (readOnly)
         return Status::success();
+    if (Status st = writeAppended(); !st)
+        return st;
     if (shared) {
         // Others append too: their records count, under the header lock.
         const std::uint64_t lock = lockLayout().header;
@@ -174,6 +176,7 @@ Status Table::append() {
         const std::uint64_t headerLock = t.lockLayout().header;
         if (!LockTable::lock(t.fd, &t, headerLock, 1, LockTable::Kind::Exclusive))
             return t.fail("Die Tabelle ist zum Anfügen gesperrt");
+        t.blocks.clear();
         const std::uint32_t n = t.countFromFileSize() + 1;
         if (!t.fileLocked) {
             for (std::uint32_t r : t.lockedRecords)
@@ -211,6 +214,17 @@ Status Table::append() {
     return Status::success();
 }
 
+void Table::setFastRead(bool on) {
+    if (!isOpen() || impl_->fastRead == on)
+        return;
+    impl_->fastRead = on;
+    impl_->blocks.clear();
+}
+
+bool Table::fastRead() const {
+    return isOpen() && impl_->fastRead;
+}
+
 Status Table::lockRecord(std::uint32_t recno) {
     if (!isOpen())
         return Status::notOpen();
@@ -224,6 +238,7 @@ Status Table::lockRecord(std::uint32_t recno) {
     if (!LockTable::tryLock(t.fd, &t, t.recordLockOffset(recno), 1, LockTable::Kind::Exclusive))
         return t.fail("Satz " + std::to_string(recno) + " ist von einem anderen Benutzer gesperrt");
     t.lockedRecords.insert(recno);
+    t.blocks.clear();
     // Locked, the current record is read again: what another program wrote
     // before is what the caller now changes.
     if (recno == t.recno && !t.dirty && !t.atEof)
@@ -241,6 +256,7 @@ Status Table::lockFile() {
                             LockTable::Kind::Exclusive))
         return t.fail("Die Tabelle ist von einem anderen Benutzer gesperrt");
     t.fileLocked = true;
+    t.blocks.clear(); // what others wrote before counts from here on
     return Status::success();
 }
 

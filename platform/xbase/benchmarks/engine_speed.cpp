@@ -2,8 +2,8 @@
 // the same keys measured in the same run:
 //   a  exclusive append of N records, no index, ending with a synced commit
 //   b  building an NTX and a CDX order over UPPER(NAME)
-//   c  reading N records in index order with 4 fields each (exclusive and
-//      shared, NTX and CDX)
+//   c  reading N records in index order with 4 fields each (exclusive,
+//      shared, and shared in fast mode; NTX and CDX)
 //   d  100,000 seeks of existing keys in a scrambled order, reading NR
 //   e  shared append of 100,000 records (--appends) with the index open,
 //      ending with a synced commit
@@ -151,8 +151,9 @@ public:
         return t;
     }
 
-    double readInOrder(bool shared, const std::string& driver) const {
+    double readInOrder(bool shared, const std::string& driver, bool fast = false) const {
         auto t = openOrdered(table(), shared, driver);
+        t->setFastRead(fast);
         std::uint32_t read = 0;
         double sum = 0;
         const double time = seconds([&] {
@@ -265,6 +266,14 @@ int main(int argc, char** argv) {
         {"c-cdx-shared", "record", n,
          [&] {
              return w.readInOrder(true, "DBFCDX");
+         }},
+        {"c-ntx-fast", "record", n,
+         [&] {
+             return w.readInOrder(true, "DBFNTX", true);
+         }},
+        {"c-cdx-fast", "record", n,
+         [&] {
+             return w.readInOrder(true, "DBFCDX", true);
          }},
         {"d-ntx", "seek", std::min<std::uint64_t>(n, kSeeks),
          [&] {

@@ -1,3 +1,4 @@
+#include "core/cp1252.h"
 #include "core/xdate.h"
 #include "support/temp_folder.h"
 #include "xbase/table.h"
@@ -106,6 +107,64 @@ TEST_P(TableOrderTest, CreatedOrdersNavigateSeekAndStayInStep) {
     EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{5, 1, 2, 4, 3}));
     ASSERT_TRUE(t->pack());
     EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{4, 1, 3, 2}));
+}
+
+// Built orders against the keys sorted here: keys that share a long
+// beginning, duplicates, unique and descending orders, upper-cased text.
+TEST_P(TableOrderTest, BuiltOrdersHoldTheKeysInTheirOrder) {
+    const std::vector<std::string> names = {"abcdefghijklmz",
+                                            "ABCDEFGHIJKLMA",
+                                            "abcdefghijklmm",
+                                            "ABCDEFGHIJKLMA",
+                                            "abx",
+                                            "ab",
+                                            "äbcdefghijklmm",
+                                            "ABCDEFGHIJKLMZ",
+                                            "",
+                                            "abcdefghijklmm",
+                                            "zz",
+                                            "ABCDEFGHIJKLM"};
+    ASSERT_TRUE(Table::create(dir / "KEYS", {{"NAME", 'C', 24, 0}}, driver()));
+    auto t = open(dir / "KEYS");
+    for (const std::string& name : names) {
+        ASSERT_TRUE(t->append());
+        ASSERT_TRUE(t->fieldPut(1, Value(name)));
+    }
+    ASSERT_TRUE(t->commit());
+    struct Case {
+        bool unique;
+        bool descending;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        const std::string tag = std::string("K") + (c.unique ? "U" : "") + (c.descending ? "D" : "");
+        ASSERT_TRUE(t->createOrder(tag, cdx() ? "" : tag, "UPPER(NAME)", {}, c.unique, c.descending)) << tag;
+        std::vector<std::pair<std::string, std::uint32_t>> keys;
+        for (std::uint32_t r = 1; r <= names.size(); ++r) {
+            ASSERT_TRUE(t->goTo(r));
+            Value key = t->fieldGet(1);
+            std::string upper = key.text();
+            for (char& ch : upper)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            // The one non-ASCII letter, as UTF-8.
+            for (std::size_t at; (at = upper.find("\xC3\xA4")) != std::string::npos;)
+                upper.replace(at, 2, "\xC3\x84");
+            keys.emplace_back(toCp1252(upper), r);
+        }
+        std::sort(keys.begin(), keys.end());
+        if (c.unique)
+            keys.erase(std::unique(keys.begin(), keys.end(),
+                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
+                       keys.end());
+        if (c.descending && cdx())
+            std::reverse(keys.begin(), keys.end()); // stored ascending, walked backwards
+        else if (c.descending)
+            std::stable_sort(keys.begin(), keys.end(),
+                             [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<std::uint32_t> expected;
+        for (const auto& key : keys)
+            expected.push_back(key.second);
+        EXPECT_EQ(walk(*t), expected) << tag;
+    }
 }
 
 TEST_P(TableOrderTest, DrawingKeysSortByProjectNameAndDate) {

@@ -1,0 +1,233 @@
+// What a reader in shared use sees of another process's changes: at once in
+// normal mode, and at the latest when fast mode ends or a lock is taken.
+#include "support/temp_folder.h"
+#include "xbase/table.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <tuple>
+
+namespace tessarin::xbase {
+namespace {
+
+using tessarin::testing::TempFolder;
+
+// A second process that runs `work` once told to, and reports when it is done.
+class Writer {
+public:
+    explicit Writer(std::function<int()> work) {
+        if (::pipe(go_) != 0 || ::pipe(done_) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            char c;
+            if (::read(go_[0], &c, 1) != 1)
+                ::_exit(98);
+            const int result = work();
+            if (::write(done_[1], "d", 1) != 1)
+                ::_exit(99);
+            ::_exit(result);
+        }
+    }
+    void start() { ASSERT_EQ(::write(go_[1], "g", 1), 1); }
+    // Waits for the end of the work; its result.
+    int finish() {
+        char c;
+        if (::read(done_[0], &c, 1) != 1)
+            return -1;
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        for (int fd : {go_[0], go_[1], done_[0], done_[1]})
+            ::close(fd);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int go_[2] = {-1, -1};
+    int done_[2] = {-1, -1};
+};
+
+class SharedReading : public ::testing::TestWithParam<std::string> {
+protected:
+    bool cdx() const { return GetParam() == "DBFCDX"; }
+    std::filesystem::path table() const { return dir / "NAMES.DBF"; }
+
+    std::unique_ptr<Table> open(bool shared = true) {
+        Status st = Status::success();
+        auto t = Table::open(table(), OpenOptions{shared, false, GetParam()}, st);
+        EXPECT_TRUE(t) << st.message();
+        if (t && !cdx())
+            EXPECT_TRUE(t->setIndex(dir / "NAME.NTX"));
+        if (t)
+            EXPECT_TRUE(t->setOrder("NAME"));
+        return t;
+    }
+
+    // NAME C12, NR N6, ordered by NAME; the names do not run in record order.
+    void make(const std::vector<std::string>& names) {
+        ASSERT_TRUE(Table::create(table(), {{"NAME", 'C', 12, 0}, {"NR", 'N', 6, 0}}, GetParam()));
+        Status st = Status::success();
+        auto t = Table::open(table(), OpenOptions{false, false, GetParam()}, st);
+        ASSERT_TRUE(t) << st.message();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            ASSERT_TRUE(t->append());
+            ASSERT_TRUE(t->fieldPut(1, Value(names[i])));
+            ASSERT_TRUE(t->fieldPut(2, Value(static_cast<int>(i + 1))));
+        }
+        ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "NAME"));
+        ASSERT_TRUE(t->close());
+    }
+
+    static std::string name(const Table& t) {
+        std::string n = t.fieldGet(1).text();
+        return n.substr(0, n.find_last_not_of(' ') + 1);
+    }
+
+    TempFolder dir;
+};
+
+TEST_P(SharedReading, AnotherProcessesAppendAndKeyChangeShowOnTheNextMove) {
+    make({"A10", "A20", "A30", "A40", "A50", "A60"});
+    Writer writer([&] {
+        auto t = open();
+        if (!t || !t->append() || !t->fieldPut(1, Value("A35")) || !t->fieldPut(2, Value(7)))
+            return 1;
+        if (!t->goTo(2) || !t->lockRecord() || !t->fieldPut(1, Value("A55")) || !t->unlock())
+            return 2;
+        return t->commit() && t->close() ? 0 : 3;
+    });
+    auto reader = open();
+    ASSERT_TRUE(reader->goTop());
+    ASSERT_TRUE(reader->skip(2));
+    ASSERT_EQ(name(*reader), "A30"); // the order's cursor stands here now
+    writer.start();
+    ASSERT_EQ(writer.finish(), 0);
+
+    // One call each: the next key is the appended one, and the changed
+    // record stands under its new key.
+    std::vector<std::pair<std::string, std::uint32_t>> seen;
+    for (int i = 0; i < 5 && reader->skip(); ++i)
+        seen.emplace_back(name(*reader), reader->recNo());
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::uint32_t>>{
+                        {"A35", 7}, {"A40", 4}, {"A50", 5}, {"A55", 2}, {"A60", 6}}));
+    EXPECT_TRUE(reader->seek(Value("A55")));
+    EXPECT_EQ(reader->recNo(), 2u);
+    EXPECT_FALSE(reader->seek(Value("A20")));
+    ASSERT_TRUE(reader->goBottom());
+    EXPECT_EQ(name(*reader), "A60");
+}
+
+TEST_P(SharedReading, TheCurrentRecordsNewKeyDecidesWhereTheNextMoveGoes) {
+    make({"A10", "A20", "A30", "A40", "A50"});
+    Writer writer([&] {
+        auto t = open();
+        if (!t || !t->goTo(2) || !t->lockRecord() || !t->fieldPut(1, Value("A45")))
+            return 1;
+        return t->unlock() && t->close() ? 0 : 2;
+    });
+    auto reader = open();
+    ASSERT_TRUE(reader->goTop());
+    ASSERT_TRUE(reader->skip());
+    ASSERT_EQ(name(*reader), "A20");
+    writer.start();
+    ASSERT_EQ(writer.finish(), 0);
+
+    ASSERT_TRUE(reader->skip());
+    EXPECT_EQ(name(*reader), "A50");
+    EXPECT_EQ(reader->recNo(), 5u);
+    ASSERT_TRUE(reader->skip(-1));
+    EXPECT_EQ(name(*reader), "A45");
+}
+
+// Names that do not sort in record order, all before the appended "Z" ones.
+std::vector<std::string> scrambled(int count) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "K%06d", (i * 7919) % 100003);
+        names.push_back(text);
+    }
+    return names;
+}
+
+TEST_P(SharedReading, FastModeReadsWhatNormalModeReadsWhileAnotherProcessAppends) {
+    constexpr int kRecords = 3000;
+    constexpr int kAppends = 3000;
+    make(scrambled(kRecords));
+    Writer writer([&] {
+        auto t = open();
+        for (int i = 1; t && i <= kAppends; ++i) {
+            char text[16];
+            std::snprintf(text, sizeof text, "Z%06d", i);
+            if (!t->append() || !t->fieldPut(1, Value(std::string(text))) ||
+                !t->fieldPut(2, Value(kRecords + i)))
+                return 1;
+        }
+        return t && t->close() ? 0 : 2;
+    });
+    auto reader = open();
+    // Every record before the appended ones, in index order and backwards.
+    auto read = [&](bool fast) {
+        reader->setFastRead(fast);
+        std::vector<std::tuple<std::uint32_t, std::string, double>> rows;
+        for (Status st = reader->goTop(); st && !reader->eof() && name(*reader) < "Z"; st = reader->skip())
+            rows.emplace_back(reader->recNo(), name(*reader), reader->fieldGet(2).number());
+        reader->seek(Value("Z"), true); // on the first appended record, or past the end
+        for (Status st = reader->skip(-1); st && !reader->bof(); st = reader->skip(-1))
+            rows.emplace_back(reader->recNo(), name(*reader), reader->fieldGet(2).number());
+        reader->setFastRead(false);
+        return rows;
+    };
+    const auto before = read(false);
+    ASSERT_EQ(before.size(), 2u * kRecords);
+    writer.start();
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(read(true), before) << "fast, round " << round;
+        EXPECT_EQ(read(false), before) << "normal, round " << round;
+    }
+    ASSERT_EQ(writer.finish(), 0);
+
+    // Once the writer is done, fast mode sees every appended record.
+    reader->setFastRead(true);
+    EXPECT_EQ(reader->recCount(), std::uint32_t(kRecords + kAppends));
+    ASSERT_TRUE(reader->goBottom());
+    EXPECT_EQ(name(*reader), "Z003000");
+    EXPECT_EQ(reader->fieldGet(2).number(), kRecords + kAppends);
+}
+
+TEST_P(SharedReading, InFastModeAChangeShowsWhenTheModeEndsOrALockIsTaken) {
+    make(scrambled(200));
+    Writer writer([&] {
+        auto t = open();
+        for (std::uint32_t r : {5u, 7u})
+            if (!t || !t->goTo(r) || !t->lockRecord() || !t->fieldPut(2, Value(500 + int(r))) || !t->unlock())
+                return 1;
+        return t->close() ? 0 : 2;
+    });
+    auto reader = open();
+    reader->setFastRead(true);
+    ASSERT_TRUE(reader->goTo(5));
+    ASSERT_TRUE(reader->goTo(7));
+    writer.start();
+    ASSERT_EQ(writer.finish(), 0);
+
+    ASSERT_TRUE(reader->goTo(5));
+    ASSERT_TRUE(reader->lockRecord());
+    EXPECT_EQ(reader->fieldGet(2).number(), 505);
+    ASSERT_TRUE(reader->unlock());
+    ASSERT_TRUE(reader->goTo(7));
+    reader->setFastRead(false);
+    ASSERT_TRUE(reader->goTo(7));
+    EXPECT_EQ(reader->fieldGet(2).number(), 507);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, SharedReading, ::testing::Values("DBFNTX", "DBFCDX"));
+
+} // namespace
+} // namespace tessarin::xbase
