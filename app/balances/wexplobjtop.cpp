@@ -4,6 +4,8 @@
 #include "balances/object_tree.h"
 #include "balances/object_zoom.h"
 
+#include <QHeaderView>
+
 using namespace tessarin::balances;
 
 WEXPLOBJTOP::WEXPLOBJTOP(QWidget* owner, const QString& folder, const QString& name)
@@ -11,9 +13,14 @@ WEXPLOBJTOP::WEXPLOBJTOP(QWidget* owner, const QString& folder, const QString& n
     setWindowFlag(Qt::Window);
     setWindowTitle(QStringLiteral("Kardune-Objekte"));
     setGeometry(keptOrigin_.x(), keptOrigin_.y(), 300, 500);
-    ListView()->hide();
+    // The explorer shows the tree alone: its list pane's holder goes too, so
+    // no empty strip stays beside the tree.
+    ListView()->parentWidget()->hide();
     TreeView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView()->setHeaderHidden(true);
+    // Object texts are long; they scroll sideways instead of being cut off.
+    TreeView()->header()->setStretchLastSection(false);
+    TreeView()->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     INITDATA(folder, name);
 }
 

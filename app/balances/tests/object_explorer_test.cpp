@@ -4,6 +4,7 @@
 #include "balances_fixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 
 using namespace tessarin::balances;
 using namespace tessarin::balances::testing;
@@ -49,9 +50,16 @@ TEST_F(BalancesTest, TheExplorerListsTheObjectsOfEveryTableWithRecords) {
     EXPECT_TRUE(root.data(Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(explorer.windowTitle(), QStringLiteral("Kardune-Objekte"));
     EXPECT_FALSE(explorer.isVisible());
+    // Shown, the tree fills the window and a long object text is not cut off.
+    explorer.TreeView()->expandAll();
+    explorer.SHOW();
+    EXPECT_FALSE(explorer.ListView()->parentWidget()->isVisible());
+    EXPECT_EQ(explorer.TreeView()->width(), explorer.contentsRect().width());
+    const QModelIndex longest = explorer.TreeModel()->index(1, 0, explorer.TreeModel()->index(0, 0, root));
+    EXPECT_GE(explorer.TreeView()->header()->sectionSize(0),
+              explorer.TreeView()->visualRect(longest).left() +
+                  explorer.TreeView()->sizeHintForIndex(longest).width());
     if (const QString shots = qEnvironmentVariable("TESSARIN_SCREENSHOTS"); !shots.isEmpty()) {
-        explorer.TreeView()->expandAll();
-        explorer.SHOW();
         explorer.grab().save(shots + QStringLiteral("/objekt_explorer.png"));
     }
 }
