@@ -7,6 +7,8 @@
 #include <QGraphicsOpacityEffect>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -199,13 +201,42 @@ bool MyExplorer::treeMouseEvent(QEvent* event) {
     }
 }
 
+namespace {
+
+// The node's icon and text on a clear ground. A grab of the view would carry
+// the selection's colour over the node under the image.
+QPixmap nodeImage(const QTreeView& tree, const QModelIndex& node, const QSize& size) {
+    const qreal ratio = tree.devicePixelRatioF();
+    QPixmap image(size * ratio);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const QVariant decoration = node.data(Qt::DecorationRole);
+    const QIcon icon = decoration.typeId() == QMetaType::QPixmap ? QIcon(decoration.value<QPixmap>())
+                                                                 : decoration.value<QIcon>();
+    int textLeft = 0;
+    if (!icon.isNull()) {
+        const int side = tree.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &tree);
+        icon.paint(&painter, QRect(0, (size.height() - side) / 2, side, side));
+        textLeft = side + 4;
+    }
+    const QVariant font = node.data(Qt::FontRole);
+    painter.setFont(font.isValid() ? font.value<QFont>() : tree.font());
+    painter.setPen(tree.palette().color(QPalette::Text));
+    painter.drawText(QRect(textLeft, 0, size.width() - textLeft, size.height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, node.data(Qt::DisplayRole).toString());
+    return image;
+}
+
+} // namespace
+
 void MyExplorer::beginTreeDrag(const QPoint& position) {
     const QRect nodeRect = tree_->visualRect(pressedNode_);
     grabOffset_ = pressPosition_ - nodeRect.topLeft();
     dragImage_ = new QLabel(tree_->viewport());
     dragImage_->setObjectName(QStringLiteral("DragImage"));
     dragImage_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    dragImage_->setPixmap(tree_->viewport()->grab(nodeRect));
+    dragImage_->setPixmap(nodeImage(*tree_, pressedNode_, nodeRect.size()));
     dragImage_->resize(nodeRect.size());
     // Faint, so that the node under it stays readable.
     auto* faint = new QGraphicsOpacityEffect(dragImage_);

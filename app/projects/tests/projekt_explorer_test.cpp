@@ -202,6 +202,15 @@ TEST_F(ProjektExplorerTest, DraggingANodeHighlightsTheNodeUnderThePointerAndDrop
     EXPECT_EQ(explorer_->DropHighlight(), target);
     EXPECT_TRUE(explorer_->DragImage()->isVisible());
     EXPECT_TRUE(explorer_->DragImage()->geometry().contains(centre(target)));
+    // The image is the node's icon and text, not the selected node's coloured
+    // bar, which would cover the target's text.
+    const QImage image = explorer_->DragImage()->pixmap().toImage();
+    const QRgb highlight = tree->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    int highlighted = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            highlighted += image.pixel(x, y) == highlight ? 1 : 0;
+    EXPECT_LT(highlighted, image.width() * image.height() / 10);
     // The drag selects nothing on its way.
     EXPECT_EQ(tree->currentIndex(), dragged);
     EXPECT_EQ(explorer_->currentProject(), QStringLiteral("Nordstadt"));
