@@ -21,6 +21,9 @@ namespace {
 // The byte that FoxPro-compatible programs lock to change a CDX file.
 constexpr off_t kIndexLockOffset = 0x7FFFFFFE;
 constexpr std::size_t kCacheLimit = 20000;
+// A file held exclusively cannot change under us: its nodes are kept up to
+// this many, so that a tag of a few million keys is decoded only once.
+constexpr std::size_t kExclusiveCacheLimit = 262144;
 } // namespace
 
 CdxPager::~CdxPager() {
@@ -169,12 +172,13 @@ void CdxPager::dropCache() {
 }
 
 void CdxPager::trimCache() {
-    if (cache_.size() <= kCacheLimit || !dirty_.empty())
+    const std::size_t limit = exclusive_ ? kExclusiveCacheLimit : kCacheLimit;
+    if (cache_.size() <= limit || !dirty_.empty())
         return;
     // Leaves go first: the few interior pages above them serve every search.
     for (auto it = cache_.begin(); it != cache_.end();)
         it = it->second.node.isLeaf() ? cache_.erase(it) : std::next(it);
-    if (cache_.size() > kCacheLimit / 2)
+    if (cache_.size() > limit / 2)
         cache_.clear();
 }
 

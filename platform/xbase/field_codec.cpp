@@ -4,10 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace tessarin::xbase {
+
+namespace {
+
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t kExactMantissa = std::uint64_t(1) << 53;
+
+} // namespace
 
 double decodeNumber(std::string_view raw) {
     std::size_t b = 0, e = raw.size();
@@ -19,17 +30,29 @@ double decodeNumber(std::string_view raw) {
         return 0;
     char buffer[48];
     std::size_t n = 0;
-    bool digits = false, point = false;
+    bool digits = false, point = false, negative = false;
+    // The digits as one integer and how many stand after the point, while
+    // they fit a double exactly.
+    std::uint64_t mantissa = 0;
+    int decimals = 0;
+    bool exact = true;
     for (std::size_t i = b; i < e; ++i) {
         char c = raw[i];
         if (c >= '0' && c <= '9') {
             digits = true;
+            if (mantissa < kExactMantissa / 10 + 1) {
+                mantissa = mantissa * 10 + std::uint64_t(c - '0');
+                decimals += point ? 1 : 0;
+            } else {
+                exact = false;
+            }
         } else if (c == '.' || c == ',') {
             if (point)
                 return 0;
             point = true;
             c = '.';
         } else if ((c == '-' || c == '+') && n == 0) {
+            negative = c == '-';
         } else {
             return 0;
         }
@@ -37,41 +60,73 @@ double decodeNumber(std::string_view raw) {
     }
     if (!digits)
         return 0;
+    // An integer and a power of ten that are both exact give, divided, the
+    // correctly rounded value, as strtod does; anything longer goes to it.
+    if (exact && mantissa <= kExactMantissa && decimals < int(std::size(kExactPowers))) {
+        const double value = double(mantissa) / kExactPowers[decimals];
+        return negative ? -value : value;
+    }
     buffer[n] = '\0';
     return std::strtod(buffer, nullptr);
 }
 
-std::string formatNumber(double value, int width, int decimals) {
-    if (width <= 0)
-        return {};
+namespace {
+
+// Writes the number right-aligned into exactly `width` bytes, or asterisks
+// when it does not fit.
+void writeNumber(double value, int width, int decimals, char* out) {
+    const auto stars = [&] {
+        std::memset(out, '*', std::size_t(width));
+    };
     if (decimals < 0)
         decimals = 0;
     if (!std::isfinite(value))
-        return std::string(width, '*');
-    double scale = std::pow(10.0, decimals);
+        return stars();
+    const double scale =
+        decimals < int(std::size(kExactPowers)) ? kExactPowers[decimals] : std::pow(10.0, decimals);
     double scaled = value * scale;
     // A little nudge so that 0.285 (really 0.28499...) rounds up as people expect.
     scaled = std::round(scaled + (scaled >= 0 ? 1e-9 : -1e-9) * std::max(1.0, std::fabs(scaled) * 1e-6));
     if (std::fabs(scaled) >= 1e19)
-        return std::string(width, '*');
-    char digits[64];
-    const int n = std::snprintf(digits, sizeof digits, "%.0f", std::fabs(scaled));
-    // Sign, integer digits (at least one), point and decimals, built front to back.
-    const int integerDigits = std::max(n - decimals, 1);
+        return stars();
+    // The digits of a whole number below 1e19, lowest first.
+    char digits[24];
+    int n = 0;
+    for (auto whole = static_cast<std::uint64_t>(std::fabs(scaled)); n == 0 || whole != 0; whole /= 10)
+        digits[n++] = char('0' + whole % 10);
+    // Sign, integer digits (at least one), point and decimals.
+    const bool negative = scaled < 0;
     const int padded = std::max(n, decimals + 1); // digits with leading zeros
-    std::string text;
-    text.reserve(static_cast<std::size_t>(padded + 2));
-    if (scaled < 0)
-        text += '-';
+    const int integerDigits = padded - decimals;
+    const int length = (negative ? 1 : 0) + padded + (decimals > 0 ? 1 : 0);
+    if (length > width)
+        return stars();
+    char* p = out + (width - length);
+    std::memset(out, ' ', std::size_t(width - length));
+    if (negative)
+        *p++ = '-';
     for (int i = 0; i < padded; ++i) {
         if (i == integerDigits)
-            text += '.';
-        const int from = i - (padded - n);
-        text += from < 0 ? '0' : digits[from];
+            *p++ = '.';
+        const int from = padded - 1 - i; // counted from the lowest digit
+        *p++ = from < n ? digits[from] : '0';
     }
-    if (text.size() > static_cast<std::size_t>(width))
-        return std::string(width, '*');
-    return std::string(width - text.size(), ' ') + text;
+}
+
+// A number of 0..10^digits - 1 with leading zeros.
+void writeDigits(char* out, int value, int digits) {
+    for (int i = digits - 1; i >= 0; --i, value /= 10)
+        out[i] = char('0' + value % 10);
+}
+
+} // namespace
+
+std::string formatNumber(double value, int width, int decimals) {
+    if (width <= 0)
+        return {};
+    std::string text(std::size_t(width), ' ');
+    writeNumber(value, width, decimals, text.data());
+    return text;
 }
 
 std::uint32_t decodeMemoBlock(std::string_view raw) {
@@ -161,7 +216,16 @@ Status encodeField(const FieldInfo& field, const Value& value, char* out) {
     case 'C': {
         if (!value.isText())
             return wrongType();
-        std::string bytes = toCp1252(value.text());
+        const std::string& text = value.text();
+        // Plain ASCII is the same in Windows-1252: copied as it stands.
+        const std::size_t take = std::min(length, text.size());
+        if (std::all_of(text.data(), text.data() + take,
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            std::memcpy(out, text.data(), take);
+            std::memset(out + take, ' ', length - take);
+            return Status::success();
+        }
+        std::string bytes = toCp1252(text);
         if (bytes.size() > length)
             bytes.resize(length);
         std::memcpy(out, bytes.data(), bytes.size());
@@ -172,15 +236,23 @@ Status encodeField(const FieldInfo& field, const Value& value, char* out) {
     case 'F': {
         if (!value.isNumber())
             return wrongType();
-        std::string text = formatNumber(value.number(), field.length, field.decimals);
-        std::memcpy(out, text.data(), length);
+        if (length > 0)
+            writeNumber(value.number(), field.length, field.decimals, out);
         return Status::success();
     }
     case 'D': {
         if (!value.isDate())
             return wrongType();
-        std::string text = value.date().toDtos();
         std::memset(out, ' ', length);
+        const XDate date = value.date();
+        const int year = date.year();
+        if (!date.isEmpty() && year >= 1 && year <= 9999 && length >= 8) {
+            writeDigits(out, year, 4);
+            writeDigits(out + 4, date.month(), 2);
+            writeDigits(out + 6, date.day(), 2);
+            return Status::success();
+        }
+        const std::string text = date.toDtos();
         std::memcpy(out, text.data(), std::min(length, text.size()));
         return Status::success();
     }

@@ -6,8 +6,11 @@ namespace tessarin::xbase {
 
 namespace {
 
-// Clean pages kept at most; beyond that the cache starts afresh.
+// Clean pages kept at most; beyond that the cache starts afresh. A file
+// held exclusively cannot change under us: its pages are kept up to the
+// larger limit, so that a file of a few million keys is decoded only once.
 constexpr std::size_t kCacheLimit = 8192;
+constexpr std::size_t kExclusiveCacheLimit = 131072;
 
 } // namespace
 
@@ -40,7 +43,8 @@ Status NtxPageStore::refreshIfChanged() {
 }
 
 void NtxPageStore::trimCache() {
-    if (!anyDirty_ && cache_.size() >= kCacheLimit) {
+    const std::size_t limit = exclusive_ ? kExclusiveCacheLimit : kCacheLimit;
+    if (!anyDirty_ && cache_.size() >= limit) {
         cache_.clear();
         freed_.clear();
     }

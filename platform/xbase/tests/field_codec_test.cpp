@@ -1,0 +1,125 @@
+#include "xbase/field_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+namespace tessarin::xbase {
+namespace {
+
+// Numbers are read without the C library where the digits allow; every text
+// must still give exactly the double that strtod gives.
+TEST(FieldCodecTest, NumbersReadAsTheCLibraryReadsThem) {
+    const char* texts[] = {
+        "0",
+        "-0",
+        "  42",
+        "+7",
+        "-7.25",
+        "250000.25",
+        "0.1",
+        "0,5",
+        ".5",
+        "5.",
+        "00000000123.4500",
+        "9007199254740992",      // 2^53
+        "9007199254740993",      // one past what a double holds
+        "-12345678901234567890", // more digits than fit an integer
+        "1.0000000000000000000000001",
+        "0.00000000000000000000001", // more decimals than exact powers of ten
+        "123456789.123456789",
+        "99999999999.99",
+    };
+    for (const char* text : texts) {
+        std::string cleaned = text;
+        for (char& c : cleaned)
+            if (c == ',')
+                c = '.';
+        const double expected = std::strtod(cleaned.c_str(), nullptr);
+        const double got = decodeNumber(text);
+        EXPECT_EQ(got, expected) << text;
+        EXPECT_EQ(std::signbit(got), std::signbit(expected)) << text;
+    }
+    // Anything that is not a number reads as 0.
+    for (const char* text : {"", "   ", "***", "1 2", "1.2.3", "-", "12a", "1-"})
+        EXPECT_EQ(decodeNumber(text), 0) << text;
+}
+
+// The written digits are those of the value rounded to the decimals, right
+// aligned; what does not fit the width becomes asterisks.
+TEST(FieldCodecTest, NumbersAreWrittenRoundedAndRightAligned) {
+    struct Case {
+        double value;
+        int width;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 4, 2, "0.00"},
+        {-0.0, 5, 1, "  0.0"},
+        {-0.001, 5, 2, " 0.00"},
+        {5, 1, 0, "5"},
+        {0.5, 3, 0, "  1"},
+        {-123456789.125, 14, 2, " -123456789.13"},
+        {123456789012345.0, 15, 0, "123456789012345"},
+        {-99999999.99, 12, 2, "-99999999.99"},
+        {1e19, 20, 0, "********************"},
+        {1.5, 3, 3, "***"},
+        {std::nan(""), 3, 0, "***"},
+        {0.07, 6, 4, "0.0700"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatNumber(c.value, c.width, c.decimals), c.text) << c.value;
+    EXPECT_EQ(formatNumber(1, 0, 0), "");
+
+    // Decimal fractions with few digits print as the C library prints them.
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        const int decimals = int(random() % 5);
+        const auto digits = static_cast<std::int64_t>(random() % 2000000000000ull) - 1000000000000ll;
+        const double value = double(digits) / std::pow(10.0, decimals);
+        char expected[40];
+        std::snprintf(expected, sizeof expected, "%20.*f", decimals, value);
+        const std::string written = formatNumber(value, 20, decimals);
+        ASSERT_EQ(written, expected) << digits << " / 10^" << decimals;
+        ASSERT_EQ(decodeNumber(written), value) << written;
+    }
+}
+
+TEST(FieldCodecTest, FieldsAreEncodedInPlace) {
+    char out[10];
+    const FieldInfo name{"NAME", 'C', 6, 0};
+    ASSERT_TRUE(encodeField(name, Value("ab"), out));
+    EXPECT_EQ(std::string(out, 6), "ab    ");
+    ASSERT_TRUE(encodeField(name, Value("abcdefgh"), out));
+    EXPECT_EQ(std::string(out, 6), "abcdef");
+    ASSERT_TRUE(encodeField(name, Value("Straße"), out));
+    EXPECT_EQ(std::string(out, 6), "Stra\xDF"
+                                   "e");
+    ASSERT_TRUE(encodeField(name, Value("abcdeÄx"), out)); // cut after the converted umlaut
+    EXPECT_EQ(std::string(out, 6), "abcde\xC4");
+
+    const FieldInfo date{"DATUM", 'D', 8, 0};
+    const struct {
+        Value value;
+        const char* stored;
+    } dates[] = {
+        {Value(*XDate::fromYmd(1, 1, 1)), "00010101"},
+        {Value(*XDate::fromYmd(2024, 2, 29)), "20240229"},
+        {Value(*XDate::fromYmd(9999, 12, 31)), "99991231"},
+        {Value(XDate()), "        "},
+    };
+    for (const auto& d : dates) {
+        ASSERT_TRUE(encodeField(date, d.value, out));
+        EXPECT_EQ(std::string(out, 8), d.stored);
+        EXPECT_EQ(decodeField(date, std::string_view(out, 8)).date(), d.value.date());
+    }
+    EXPECT_FALSE(encodeField(date, Value(3), out));
+}
+
+} // namespace
+} // namespace tessarin::xbase
