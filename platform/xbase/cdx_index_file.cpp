@@ -285,13 +285,9 @@ Status CdxIndexFile::buildOrderFromKeys(const OrderDefinition& definition, const
         }
         return buildOrderFromKeys(definition, fitted);
     }
-    std::vector<std::uint32_t> order = sortedPositions(keys, false, definition.unique);
     // The same entry twice is kept once.
-    order.erase(std::unique(order.begin(), order.end(),
-                            [&](std::uint32_t a, std::uint32_t b) {
-                                return keys.recnos[a] == keys.recnos[b] && keys.key(a) == keys.key(b);
-                            }),
-                order.end());
+    const KeyBatch sorted =
+        inTreeOrder(keys, false, definition.unique ? EqualKeys::FirstRecord : EqualKeys::OneEntry);
 
     if (!(s = beginUpdate()))
         return s;
@@ -322,7 +318,7 @@ Status CdxIndexFile::buildOrderFromKeys(const OrderDefinition& definition, const
     header.forExpression = definition.forExpression;
     if (s) {
         CdxTree tree(pager_, headerOffset, header, pad);
-        s = tree.build(keys, order);
+        s = tree.build(sorted);
         header = tree.header();
     }
     if (s) {

@@ -376,25 +376,22 @@ Status CdxTree::writeHeader() {
 }
 
 Status CdxTree::buildEmpty() {
-    return build({});
+    return build(KeyBatch(std::size_t(format_.keyLength)));
 }
 
 Status CdxTree::build(const std::vector<KeyEntry>& sorted) {
-    KeyBatch keys;
-    keys.keyLength = std::size_t(format_.keyLength);
+    KeyBatch keys(std::size_t(format_.keyLength));
     keys.reserve(sorted.size());
-    std::vector<std::uint32_t> order;
     std::string key;
     for (const KeyEntry& e : sorted) {
         key.assign(e.encodedKey);
         key.resize(keys.keyLength, format_.pad);
-        order.push_back(std::uint32_t(keys.size()));
         keys.add(key, e.recno);
     }
-    return build(keys, order);
+    return build(keys);
 }
 
-Status CdxTree::build(const KeyBatch& keys, const std::vector<std::uint32_t>& order) {
+Status CdxTree::build(const KeyBatch& keys) {
     using namespace cdx;
     // Pages are taken from the free list first, so that building a tag again
     // reuses the pages of the tag it replaces.
@@ -427,17 +424,16 @@ Status CdxTree::build(const KeyBatch& keys, const std::vector<std::uint32_t>& or
             return st;
         packer.write(pages[page].data(), CdxNode::Leaf, kCdxNoPage, kCdxNoPage);
         if (packer.count() > 0)
-            level.push_back(
-                {std::string(keys.key(order[lastAdded])), keys.recnos[order[lastAdded]], offsets[page]});
+            level.push_back({std::string(keys.key(lastAdded)), keys.recnos[lastAdded], offsets[page]});
         else
             level.push_back({std::string(format_.keyLength, format_.pad), 0, offsets[page]});
         packer.clear();
         return st;
     };
     Status s = Status::success();
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const std::string_view key = keys.key(order[i]);
-        const std::uint32_t recno = keys.recnos[order[i]];
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::string_view key = keys.key(i);
+        const std::uint32_t recno = keys.recnos[i];
         if (!packer.tryAdd(key, recno)) {
             if (!(s = writeLeaf()))
                 return s;

@@ -58,8 +58,8 @@ public:
     // Replaces the (empty or released) tree by one built from entries sorted
     // by key and record number, and writes the header.
     Status build(const std::vector<KeyEntry>& sorted);
-    // The same from a batch: its entries at these positions, in that order.
-    Status build(const KeyBatch& keys, const std::vector<std::uint32_t>& order);
+    // The same from a batch in that order.
+    Status build(const KeyBatch& sorted);
     // An empty tree: one root leaf.
     Status buildEmpty();
     Status writeHeader();

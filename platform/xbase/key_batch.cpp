@@ -1,64 +1,170 @@
 #include "xbase/key_batch.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
+#include <utility>
 
 namespace tessarin::xbase {
 
-std::vector<std::uint32_t> sortedPositions(const KeyBatch& batch, bool descending, bool unique) {
+namespace {
+
+// One key in the sort: eight of its bytes as an integer that compares as
+// they do, where it stands in the batch, and its record number for ties.
+struct Item {
+    std::uint64_t prefix;
+    std::uint32_t position;
+    std::uint32_t recno;
+};
+
+// Sorts by radix on eight key bytes at a time: a pass per byte, each
+// stable, so that no comparison goes through the key itself. Keys that
+// agree on those eight bytes are sorted on the next eight, and keys equal
+// throughout by record number.
+class KeySorter {
+public:
+    KeySorter(const KeyBatch& batch, bool descending)
+        : keys_(batch.keys.data()), length_(batch.keyLength), descending_(descending) {}
+
+    std::uint64_t prefixAt(std::uint32_t position, std::size_t offset) const {
+        const auto* k =
+            reinterpret_cast<const unsigned char*>(keys_ + std::size_t(position) * length_ + offset);
+        std::uint64_t p = 0;
+        if (offset + 8 <= length_) {
+            std::memcpy(&p, k, 8);
+            if constexpr (std::endian::native == std::endian::little)
+                p = __builtin_bswap64(p);
+        } else {
+            for (std::size_t j = 0; j < 8; ++j)
+                p = (p << 8) | (offset + j < length_ ? k[j] : 0u);
+        }
+        return descending_ ? ~p : p;
+    }
+
+    // The items agree on every key byte before offset; their prefixes hold
+    // the eight bytes from offset on.
+    void sort(Item* items, Item* scratch, std::size_t n, std::size_t offset) const {
+        const std::size_t next = offset + 8;
+        if (n < kSmall) {
+            std::sort(items, items + n, [&](const Item& a, const Item& b) {
+                if (a.prefix != b.prefix)
+                    return a.prefix < b.prefix;
+                if (const int c = compareFrom(a, b, next); c != 0)
+                    return c < 0;
+                return a.recno < b.recno;
+            });
+            return;
+        }
+        radixSort(items, scratch, n);
+        for (std::size_t i = 0; i < n;) {
+            std::size_t j = i + 1;
+            while (j < n && items[j].prefix == items[i].prefix)
+                ++j;
+            if (j - i > 1) {
+                if (next < length_) {
+                    for (std::size_t k = i; k < j; ++k)
+                        items[k].prefix = prefixAt(items[k].position, next);
+                    sort(items + i, scratch + i, j - i, next);
+                } else {
+                    std::sort(items + i, items + j,
+                              [](const Item& a, const Item& b) { return a.recno < b.recno; });
+                }
+            }
+            i = j;
+        }
+    }
+
+private:
+    static constexpr std::size_t kSmall = 48;
+
+    int compareFrom(const Item& a, const Item& b, std::size_t offset) const {
+        if (offset >= length_)
+            return 0;
+        const int c = std::memcmp(keys_ + std::size_t(a.position) * length_ + offset,
+                                  keys_ + std::size_t(b.position) * length_ + offset, length_ - offset);
+        return descending_ ? -c : c;
+    }
+
+    static void radixSort(Item* items, Item* scratch, std::size_t n) {
+        std::array<std::array<std::size_t, 256>, 8> counts{};
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint64_t p = items[i].prefix;
+            for (std::size_t b = 0; b < 8; ++b)
+                ++counts[b][(p >> (8 * b)) & 0xFF];
+        }
+        Item* from = items;
+        Item* to = scratch;
+        for (std::size_t b = 0; b < 8; ++b) {
+            auto& count = counts[b];
+            const unsigned shift = unsigned(8 * b);
+            if (count[(from[0].prefix >> shift) & 0xFF] == n)
+                continue; // every key has the same byte here
+            std::size_t sum = 0;
+            for (std::size_t& c : count)
+                sum += std::exchange(c, sum);
+            for (std::size_t i = 0; i < n; ++i)
+                to[count[(from[i].prefix >> shift) & 0xFF]++] = from[i];
+            std::swap(from, to);
+        }
+        if (from != items)
+            std::memcpy(static_cast<void*>(items), from, n * sizeof(Item));
+    }
+
+    const char* keys_;
+    std::size_t length_;
+    bool descending_;
+};
+
+} // namespace
+
+KeyBatch inTreeOrder(const KeyBatch& batch, bool descending, EqualKeys equal) {
     const std::size_t n = batch.size();
     const std::size_t length = batch.keyLength;
+    KeyBatch sorted(length);
+    if (n == 0 || length == 0)
+        return sorted;
+    const char* keys = batch.keys.data();
     // Keys often share a beginning (a fixed text, a project number): the
-    // eight bytes after it decide most comparisons as one integer.
+    // sort starts after it.
     std::size_t common = length;
     for (std::size_t i = 1; i < n && common > 0; ++i) {
-        const char* a = batch.keys.data();
-        const char* b = batch.keys.data() + i * length;
+        const char* b = keys + i * length;
         std::size_t j = 0;
-        while (j < common && a[j] == b[j])
+        while (j < common && keys[j] == b[j])
             ++j;
         common = j;
     }
-    const std::size_t prefixBytes = std::min<std::size_t>(8, length - common);
-    const std::size_t restStart = common + prefixBytes;
-    struct Item {
-        std::uint64_t prefix;
-        std::uint32_t position;
-        std::uint32_t recno;
-    };
-    std::vector<Item> items(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto* k = reinterpret_cast<const unsigned char*>(batch.keys.data() + i * length + common);
-        std::uint64_t p = 0;
-        for (std::size_t j = 0; j < 8; ++j)
-            p = (p << 8) | (j < prefixBytes ? k[j] : 0u);
-        items[i] = {descending ? ~p : p, std::uint32_t(i), batch.recnos[i]};
+    const KeySorter sorter(batch, descending);
+    LargeArray<Item> items(n);
+    {
+        LargeArray<Item> scratch(n);
+        for (std::size_t i = 0; i < n; ++i)
+            items[i] = {sorter.prefixAt(std::uint32_t(i), common), std::uint32_t(i), batch.recnos[i]};
+        sorter.sort(items.data(), scratch.data(), n, common);
     }
-    const char* keys = batch.keys.data();
-    const std::size_t restLength = length - restStart;
-    auto restCompare = [&](const Item& a, const Item& b) {
-        if (restLength == 0)
-            return 0;
-        const int c = std::memcmp(keys + std::size_t(a.position) * length + restStart,
-                                  keys + std::size_t(b.position) * length + restStart, restLength);
-        return descending ? -c : c;
-    };
-    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        if (const int c = restCompare(a, b); c != 0)
-            return c < 0;
-        return a.recno < b.recno;
-    });
-    std::vector<std::uint32_t> positions;
-    positions.reserve(n);
+
+    // The keys copied into tree order; the copy runs ahead of itself so that
+    // the keys it fetches from all over the batch are on their way in time.
+    constexpr std::size_t kAhead = 16;
+    sorted.keys.resize(n * length);
+    sorted.recnos.resize(n);
+    char* out = sorted.keys.data();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        if (unique && i > 0 && items[i].prefix == items[i - 1].prefix &&
-            restCompare(items[i], items[i - 1]) == 0)
+        if (i + kAhead < n)
+            __builtin_prefetch(keys + std::size_t(items[i + kAhead].position) * length);
+        const char* key = keys + std::size_t(items[i].position) * length;
+        const std::uint32_t recno = items[i].recno;
+        if (kept > 0 && equal != EqualKeys::All && std::memcmp(key, out + (kept - 1) * length, length) == 0 &&
+            (equal == EqualKeys::FirstRecord || sorted.recnos[kept - 1] == recno))
             continue;
-        positions.push_back(items[i].position);
+        std::memcpy(out + kept * length, key, length);
+        sorted.recnos[kept++] = recno;
     }
-    return positions;
+    sorted.keys.resize(kept * length);
+    sorted.recnos.resize(kept);
+    return sorted;
 }
 
 } // namespace tessarin::xbase

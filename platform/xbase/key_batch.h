@@ -2,20 +2,22 @@
 // The keys an order is built from: all of one width side by side in one
 // buffer, with their record numbers, and their order found without a heap
 // string per key.
+#include "xbase/large_array.h"
 #include "xbase/status.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <cstring>
 #include <string_view>
-#include <vector>
 
 namespace tessarin::xbase {
 
 struct KeyBatch {
+    explicit KeyBatch(std::size_t keyLength = 0) : keyLength(keyLength) {}
+
     std::size_t keyLength = 0;
-    std::string keys; // keyLength bytes per entry
-    std::vector<std::uint32_t> recnos;
+    LargeArray<char> keys; // keyLength bytes per entry
+    LargeArray<std::uint32_t> recnos;
 
     std::size_t size() const { return recnos.size(); }
     std::string_view key(std::size_t i) const { return {keys.data() + i * keyLength, keyLength}; }
@@ -25,8 +27,15 @@ struct KeyBatch {
     }
     // The key must be keyLength bytes long.
     void add(std::string_view key, std::uint32_t recno) {
-        keys.append(key.data(), keyLength);
-        recnos.push_back(recno);
+        std::memcpy(addSlot(recno), key.data(), keyLength);
+    }
+    // A new entry whose keyLength bytes the caller fills.
+    char* addSlot(std::uint32_t recno) {
+        const std::size_t n = recnos.size();
+        recnos.resize(n + 1);
+        recnos[n] = recno;
+        keys.resize((n + 1) * keyLength);
+        return keys.data() + n * keyLength;
     }
 };
 
@@ -42,9 +51,15 @@ public:
     virtual Status buildOrderFromKeys(const OrderDefinition& definition, const KeyBatch& keys) = 0;
 };
 
-// The batch's positions in tree order: keys byte by byte (the highest first
-// when descending), equal keys by record number. A unique order keeps only
-// the first of equal keys.
-std::vector<std::uint32_t> sortedPositions(const KeyBatch& batch, bool descending, bool unique);
+// Which entries of equal keys an order keeps.
+enum class EqualKeys {
+    All,        // every entry
+    OneEntry,   // the same key with the same record number once
+    FirstRecord // a unique order: only the lowest record number of a key
+};
+
+// The batch in tree order: keys byte by byte (the highest first when
+// descending), equal keys by record number.
+KeyBatch inTreeOrder(const KeyBatch& batch, bool descending, EqualKeys equal);
 
 } // namespace tessarin::xbase

@@ -7,15 +7,14 @@
 
 namespace tessarin::xbase {
 
-Status NtxBulkBuilder::build(const KeyBatch& keys, std::vector<unsigned char>& image) {
+Status NtxBulkBuilder::build(const KeyBatch& keys, LargeArray<unsigned char>& image) {
     if (keys.keyLength != header_.keySize)
         return Status::failure("Ein Schlüssel hat " + std::to_string(keys.keyLength) + " statt " +
                                std::to_string(header_.keySize) + " Zeichen.");
     if (std::find(keys.recnos.begin(), keys.recnos.end(), 0u) != keys.recnos.end())
         return Status::failure("Satznummer 0 kann nicht in einen Index eingetragen werden.");
-    keys_ = &keys;
-    order_ = sortedPositions(keys, header_.descending, header_.unique);
-    const std::size_t count = order_.size();
+    sorted_ = inTreeOrder(keys, header_.descending, header_.unique ? EqualKeys::FirstRecord : EqualKeys::All);
+    const std::size_t count = sorted_.size();
 
     // The least height whose full tree holds every key.
     capacity_.assign(1, 0);
@@ -25,16 +24,17 @@ Status NtxBulkBuilder::build(const KeyBatch& keys, std::vector<unsigned char>& i
     const int height = int(capacity_.size()) - 1;
 
     image.clear();
+    // Every page but the root holds at least half of its keys.
     image.reserve(kNtxPageSize * (2 + count / std::max<std::size_t>(1, header_.maxItems / 2)));
     image.resize(kNtxPageSize);
+    std::memset(image.data(), 0, kNtxPageSize);
     image_ = &image;
     header_.root = buildSubtree(0, count, height);
     header_.freePage = 0;
     const auto head = header_.serialize();
     std::memcpy(image.data(), head.data(), head.size());
     image_ = nullptr;
-    keys_ = nullptr;
-    order_.clear();
+    sorted_ = KeyBatch();
     return Status::success();
 }
 
@@ -52,7 +52,7 @@ std::uint32_t NtxBulkBuilder::buildSubtree(std::size_t lo, std::size_t hi, int h
     if (height == 1) {
         const std::uint32_t offset = newPage(n, raw);
         for (std::size_t i = 0; i < n; ++i)
-            NtxPage::writeItem(header_, raw, i, 0, keys_->recnos[order_[lo + i]], keys_->key(order_[lo + i]));
+            NtxPage::writeItem(header_, raw, i, 0, sorted_.recnos[lo + i], sorted_.key(lo + i));
         return offset;
     }
     // As few children as the height allows, the keys spread evenly over them,
@@ -73,8 +73,8 @@ std::uint32_t NtxBulkBuilder::buildSubtree(std::size_t lo, std::size_t hi, int h
     }
     const std::uint32_t offset = newPage(children - 1, raw);
     for (std::size_t j = 0; j + 1 < children; ++j)
-        NtxPage::writeItem(header_, raw, j, childPages[j], keys_->recnos[order_[separators[j]]],
-                           keys_->key(order_[separators[j]]));
+        NtxPage::writeItem(header_, raw, j, childPages[j], sorted_.recnos[separators[j]],
+                           sorted_.key(separators[j]));
     NtxPage::writeItem(header_, raw, children - 1, childPages.back(), 0, {});
     return offset;
 }

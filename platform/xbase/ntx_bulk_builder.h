@@ -4,6 +4,7 @@
 // every page is between half full and full.
 #include "xbase/index_order.h"
 #include "xbase/key_batch.h"
+#include "xbase/large_array.h"
 #include "xbase/ntx_header.h"
 
 #include <vector>
@@ -16,17 +17,16 @@ public:
 
     // The file image (header first) for the entries; a unique order keeps the
     // lowest record number of equal keys. Keys must be keySize bytes long.
-    Status build(const KeyBatch& keys, std::vector<unsigned char>& image);
+    Status build(const KeyBatch& keys, LargeArray<unsigned char>& image);
 
 private:
     std::uint32_t buildSubtree(std::size_t lo, std::size_t hi, int height);
     std::uint32_t newPage(std::size_t count, unsigned char*& raw);
 
     NtxHeader header_;
-    const KeyBatch* keys_ = nullptr;
-    std::vector<std::uint32_t> order_;    // positions in keys_, in tree order
+    KeyBatch sorted_;                     // the keys in tree order
     std::vector<std::uint64_t> capacity_; // keys a subtree of each height holds
-    std::vector<unsigned char>* image_ = nullptr;
+    LargeArray<unsigned char>* image_ = nullptr;
 };
 
 } // namespace tessarin::xbase

@@ -116,7 +116,7 @@ Status NtxFile::buildOrderFromKeys(const OrderDefinition& definition, const KeyB
     header.unique = definition.unique;
     header.descending = definition.descending;
     header.tagName = upperCp1252(std::filesystem::path(path_).stem().string()).substr(0, 10);
-    std::vector<unsigned char> image;
+    LargeArray<unsigned char> image;
     if (Status s = NtxBulkBuilder(header).build(keys, image); !s)
         return Status::failure(path_ + ": " + s.message());
     if (image.size() > 0xFFFFFC00u)

@@ -4,6 +4,7 @@
 #include "core/cp1252.h"
 #include "xbase/index_drivers.h"
 #include "xbase/key_batch.h"
+#include "xbase/large_array.h"
 #include "xbase/table.h"
 #include "xbase/table_impl.h"
 
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 namespace tessarin::xbase {
@@ -108,6 +110,31 @@ const std::array<unsigned char, 256>& upperTable() {
     return table;
 }
 
+// The key of character fields only, as the expression would give it: the
+// fields' bytes side by side (upper-cased where it says so), padded or cut
+// to the key's length.
+void fillSliceKey(const TableImpl::Order& o, const char* record, char* key, std::size_t length) {
+    const auto& upper = upperTable();
+    std::size_t at = 0;
+    for (const TableImpl::Order::Slice& slice : o.slices) {
+        if (at >= length)
+            break;
+        const std::size_t take = std::min(slice.length, length - at);
+        const char* from = record + slice.offset;
+        if (slice.upper)
+            for (std::size_t i = 0; i < take; ++i)
+                key[at + i] = char(upper[static_cast<unsigned char>(from[i])]);
+        else
+            std::memcpy(key + at, from, take);
+        at += take;
+    }
+    if (at < length)
+        std::memset(key + at, ' ', length - at);
+}
+
+// Records read at once while building an order.
+constexpr std::size_t kBuildReadBytes = std::size_t(2) << 20;
+
 } // namespace
 
 void TableImpl::computeKey(const Order& o, std::string& key, bool& included) {
@@ -118,21 +145,8 @@ void TableImpl::computeKey(const Order& o, std::string& key, bool& included) {
         key = o.order->encodeKey(o.key->evaluateKey(self));
         return;
     }
-    // What the expression would give, padded or cut as a text key is.
-    const std::size_t length = std::size_t(d.keyLength);
-    key.clear();
-    const auto& upper = upperTable();
-    for (const Order::Slice& slice : o.slices) {
-        if (key.size() >= length)
-            break;
-        const std::size_t take = std::min(slice.length, length - key.size());
-        const std::size_t at = key.size();
-        key.append(record, slice.offset, take);
-        if (slice.upper)
-            for (std::size_t i = at; i < key.size(); ++i)
-                key[i] = char(upper[static_cast<unsigned char>(key[i])]);
-    }
-    key.resize(length, ' ');
+    key.resize(std::size_t(d.keyLength));
+    fillSliceKey(o, record.data(), key.data(), key.size());
 }
 
 bool TableImpl::matchesOrderEntry() {
@@ -313,7 +327,7 @@ void TableImpl::setSlices(Order& o) const {
     if (o.key->characterFieldSlices(self, slices))
         for (const Expression::FieldSlice& slice : slices) {
             const DbfField& f = header.fields[std::size_t(slice.field)];
-            o.slices.push_back({f.offset, f.info.length, slice.upper});
+            o.slices.push_back({std::size_t(f.offset), std::size_t(f.info.length), slice.upper});
         }
 }
 
@@ -419,23 +433,38 @@ Status TableImpl::buildFromRecords(IndexFile& file, const OrderDefinition& defin
         Status st = collectEntries(o, entries);
         return st ? file.buildOrder(definition, std::move(entries)) : st;
     }
-    // Keys copied from the records into one buffer, no string of their own.
-    KeyBatch keys;
-    keys.keyLength = std::size_t(o.order->definition().keyLength);
+    // Keys copied from the records into one buffer, no string of their own;
+    // the records read from the file in large pieces, past the block cache
+    // (what is pending was written by beginWrite, appends here).
+    if (!appendBuffer.empty())
+        if (Status st = writeAppended(); !st)
+            return st;
     refreshCount();
+    const std::size_t keyLength = std::size_t(o.order->definition().keyLength);
+    KeyBatch keys(keyLength);
     keys.reserve(count);
+    const std::size_t length = header.recordLength;
+    const std::uint64_t perRead = std::max<std::size_t>(1, kBuildReadBytes / length);
+    LargeArray<char> chunk(perRead * length);
     const std::uint32_t saved = recno;
     Status st = Status::success();
-    std::string key;
-    for (std::uint32_t r = 1; r <= count && st; ++r) {
-        st = readRecord(r, record);
-        if (!st)
+    for (std::uint64_t first = 1; first <= count; first += perRead) {
+        const std::uint64_t n = std::min<std::uint64_t>(perRead, count - first + 1);
+        if (!readAt(fd, chunk.data(), n * length, header.headerLength + (first - 1) * length)) {
+            st = fail("Satz " + std::to_string(first) + " kann nicht gelesen werden");
             break;
-        recno = r;
-        bool included = false;
-        computeKey(o, key, included);
-        if (included)
-            keys.add(key, r);
+        }
+        for (std::uint64_t j = 0; j < n; ++j) {
+            const char* bytes = chunk.data() + j * length;
+            const auto r = std::uint32_t(first + j);
+            if (o.condition) {
+                record.assign(bytes, length);
+                recno = r;
+                if (!o.condition->isTrue(self))
+                    continue;
+            }
+            fillSliceKey(o, bytes, keys.addSlot(r), keyLength);
+        }
     }
     Status back = load(saved);
     if (!st)

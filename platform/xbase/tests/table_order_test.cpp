@@ -45,6 +45,25 @@ protected:
         return order;
     }
 
+    // The records of (key, record) entries in the order an order walks them.
+    std::vector<std::uint32_t> walked(std::vector<std::pair<std::string, std::uint32_t>> entries, bool unique,
+                                      bool descending) const {
+        std::sort(entries.begin(), entries.end());
+        if (unique)
+            entries.erase(std::unique(entries.begin(), entries.end(),
+                                      [](const auto& a, const auto& b) { return a.first == b.first; }),
+                          entries.end());
+        if (descending && cdx())
+            std::reverse(entries.begin(), entries.end()); // stored ascending, walked backwards
+        else if (descending)
+            std::stable_sort(entries.begin(), entries.end(),
+                             [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<std::uint32_t> records;
+        for (const auto& entry : entries)
+            records.push_back(entry.second);
+        return records;
+    }
+
     static std::vector<std::uint32_t> walkBack(Table& t) {
         std::vector<std::uint32_t> order;
         for (Status st = t.goBottom(); st && !t.bof() && !t.eof(); st = t.skip(-1))
@@ -150,20 +169,54 @@ TEST_P(TableOrderTest, BuiltOrdersHoldTheKeysInTheirOrder) {
                 upper.replace(at, 2, "\xC3\x84");
             keys.emplace_back(toCp1252(upper), r);
         }
-        std::sort(keys.begin(), keys.end());
-        if (c.unique)
-            keys.erase(std::unique(keys.begin(), keys.end(),
-                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
-                       keys.end());
-        if (c.descending && cdx())
-            std::reverse(keys.begin(), keys.end()); // stored ascending, walked backwards
-        else if (c.descending)
-            std::stable_sort(keys.begin(), keys.end(),
-                             [](const auto& a, const auto& b) { return a.first > b.first; });
-        std::vector<std::uint32_t> expected;
-        for (const auto& key : keys)
-            expected.push_back(key.second);
-        EXPECT_EQ(walk(*t), expected) << tag;
+        EXPECT_EQ(walk(*t), walked(keys, c.unique, c.descending)) << tag;
+    }
+}
+
+// Enough keys that the build sorts them in bulk: a group sharing its first
+// twenty bytes, a thousand equal keys told apart by record number alone, and
+// scattered numbers; deleted records stay in the order, a FOR condition
+// leaves records out.
+TEST_P(TableOrderTest, LargeBuildsHoldTheKeysInTheirOrder) {
+    ASSERT_TRUE(Table::create(dir / "MANY", {{"NAME", 'C', 24, 0}, {"NR", 'N', 6, 0}}, driver()));
+    auto t = open(dir / "MANY");
+    constexpr std::uint32_t count = 3000;
+    std::vector<std::string> keys(count + 1);
+    for (std::uint32_t r = 1; r <= count; ++r) {
+        std::string name;
+        if (r % 3 == 0)
+            name = "same beginning for all " + std::to_string(r % 89);
+        else if (r % 3 == 1)
+            name = "equal";
+        else
+            name = "n" + std::to_string(std::uint64_t(r) * 48271u % 2147483647u);
+        ASSERT_TRUE(t->append());
+        ASSERT_TRUE(t->fieldPut(1, Value(name)));
+        ASSERT_TRUE(t->fieldPut(2, Value(int(r))));
+        if (r % 7 == 0)
+            ASSERT_TRUE(t->deleteRecord());
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char ch) { return std::toupper(ch); });
+        keys[r] = name.substr(0, 24) + std::string(24 - std::min<std::size_t>(24, name.size()), ' ');
+    }
+    ASSERT_TRUE(t->commit());
+    struct Case {
+        const char* tag;
+        bool unique;
+        bool descending;
+        const char* condition;
+    };
+    for (const Case c :
+         {Case{"M", false, false, ""}, Case{"MU", true, false, ""}, Case{"MD", false, true, ""},
+          Case{"MUD", true, true, ""}, Case{"MF", false, false, "NR > 1000"}}) {
+        ASSERT_TRUE(
+            t->createOrder(c.tag, cdx() ? "" : c.tag, "UPPER(NAME)", c.condition, c.unique, c.descending))
+            << c.tag;
+        std::vector<std::pair<std::string, std::uint32_t>> entries;
+        for (std::uint32_t r = 1; r <= count; ++r)
+            if (*c.condition == '\0' || r > 1000)
+                entries.emplace_back(keys[r], r);
+        EXPECT_EQ(walk(*t), walked(entries, c.unique, c.descending)) << c.tag;
     }
 }
 
