@@ -164,6 +164,13 @@ bool OpenFileTable::isInUse(const std::filesystem::path& path) {
 }
 
 FileIdentity OpenFileTable::identityOf(int fd) {
+    {
+        // Files opened here are known without asking the system.
+        Registry& reg = registry();
+        std::lock_guard guard(reg.mutex);
+        if (auto it = reg.byFd.find(fd); it != reg.byFd.end())
+            return it->second;
+    }
     struct stat st {};
     if (fstat(fd, &st) != 0)
         return {};

@@ -224,7 +224,13 @@ Status CdxIndexFile::endUpdate() {
     return s;
 }
 
+Status CdxIndexFile::reloadStale() {
+    Status s = pager_.reloadStale();
+    return s ? checkChanges() : s;
+}
+
 Status CdxIndexFile::refresh() {
+    pager_.lookNext();
     Status s = beginRead();
     if (s)
         endRead();

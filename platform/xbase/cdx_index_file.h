@@ -28,6 +28,7 @@ public:
     void endRead() override;
     std::uint64_t generation() const override { return pager_.generation(); }
     void setExclusive(bool exclusive) override { pager_.setExclusive(exclusive); }
+    void setFastRead(bool on) override { pager_.setFastRead(on); }
     Status buildOrder(const OrderDefinition& definition, std::vector<KeyEntry> entries) override;
     Status buildOrderFromKeys(const OrderDefinition& definition, const KeyBatch& keys) override;
     Status deleteOrder(std::string_view tagName) override;
@@ -39,6 +40,9 @@ public:
 
     // Used by the orders around their changes.
     void noteFailure(const Status& status);
+    // Inside a read, after a fast read found the file changed by another
+    // writer: the file as it is now (directory and tags read again).
+    Status reloadStale();
 
 private:
     CdxIndexFile() = default;

@@ -105,9 +105,25 @@ template <typename Move> std::uint32_t CdxOrder::navigate(Move move) {
         file_.noteFailure(s);
         return 0;
     }
-    std::uint32_t recno = position(move());
+    const bool wasValid = cursor_.valid;
+    const std::uint32_t recno = cursor_.recno;
+    savedKey_ = cursor_.key;
+    s = move();
+    if (pager_.staleRead()) {
+        // A fast read found the file changed since its pages were cached:
+        // the move again, from the same key, on the file as it is now.
+        s = file_.reloadStale();
+        if (s) {
+            cursor_.valid = wasValid;
+            cursor_.key = savedKey_;
+            cursor_.recno = recno;
+            cursor_.generation = 0;
+            s = move();
+        }
+    }
+    const std::uint32_t reached = position(s);
     file_.endRead();
-    return recno;
+    return reached;
 }
 
 std::uint32_t CdxOrder::first() {
@@ -155,6 +171,10 @@ bool CdxOrder::locate(std::string_view encodedKey, std::uint32_t recno) {
     }
     CdxTree::Cursor cursor;
     s = tree_->lowerBound(cursor, key, recno);
+    if (pager_.staleRead() && (s = file_.reloadStale())) {
+        cursor = CdxTree::Cursor{};
+        s = tree_->lowerBound(cursor, key, recno);
+    }
     file_.endRead();
     if (!s)
         file_.noteFailure(s);
@@ -170,6 +190,10 @@ Status CdxOrder::readEntries(std::vector<KeyEntry>& entries) {
     if (!s)
         return s;
     s = tree_->walk(&entries, nullptr);
+    if (pager_.staleRead() && (s = file_.reloadStale())) {
+        entries.clear();
+        s = tree_->walk(&entries, nullptr);
+    }
     file_.endRead();
     if (!s) {
         entries.clear();

@@ -57,6 +57,7 @@ private:
     mutable OrderDefinition definition_;
     std::unique_ptr<CdxTree> tree_;
     CdxTree::Cursor cursor_;
+    std::string savedKey_; // the cursor's key before the move under way
     bool attached_ = true;
 };
 

@@ -125,6 +125,12 @@ Status CdxPager::lockError() const {
 Status CdxPager::lockShared() {
     if (lockDepth_++ > 0 || exclusive_)
         return Status::success();
+    lockExclusive_ = false;
+    if (fastRead_ && !lookNext_) {
+        lazy_ = true;
+        return Status::success();
+    }
+    lookNext_ = false;
     if (!takeLock(F_RDLCK)) {
         --lockDepth_;
         return lockError();
@@ -147,6 +153,7 @@ Status CdxPager::lockExclusive() {
         return lockError();
     ++lockDepth_;
     lockExclusive_ = true;
+    lazy_ = false;
     Status s = readVersion();
     if (!s)
         unlock();
@@ -156,6 +163,15 @@ Status CdxPager::lockExclusive() {
 void CdxPager::unlock() {
     if (lockDepth_ == 0 || --lockDepth_ > 0 || exclusive_)
         return;
+    if (staleRead_) {
+        // Nobody made the move again: the next read looks at the file first.
+        staleRead_ = false;
+        lookNext_ = true;
+    }
+    if (lazy_) {
+        lazy_ = false; // no lock was taken
+        return;
+    }
     struct flock fl {};
     fl.l_type = F_UNLCK;
     fl.l_whence = SEEK_SET;
@@ -163,6 +179,30 @@ void CdxPager::unlock() {
     fl.l_len = 1;
     ::fcntl(fd_, F_OFD_SETLK, &fl);
     lockExclusive_ = false;
+}
+
+bool CdxPager::lockLazily() {
+    if (!takeLock(F_RDLCK)) {
+        staleRead_ = true; // the move made again takes the lock the usual way and reports
+        return false;
+    }
+    lazy_ = false;
+    char head[12] = {};
+    struct stat st {};
+    if (::pread(fd_, head, sizeof head, 0) != ssize_t(sizeof head) || ::fstat(fd_, &st) != 0 ||
+        be32(head + 8) != version_ || le32(head + 4) != freeHead_ || std::uint64_t(st.st_size) != fileSize_)
+        staleRead_ = true;
+    return !staleRead_;
+}
+
+Status CdxPager::reloadStale() {
+    staleRead_ = false;
+    if (lazy_) {
+        if (!takeLock(F_RDLCK))
+            return lockError();
+        lazy_ = false;
+    }
+    return readVersion();
 }
 
 void CdxPager::dropCache() {
@@ -224,6 +264,9 @@ Status CdxPager::readBytes(std::uint32_t offset, char* buffer, std::uint32_t len
         auto it = dirty_.find(pageStart);
         if (it != dirty_.end()) {
             std::memcpy(buffer, it->second.data() + within, chunk);
+        } else if ((lazy_ && !raw_.holds(offset, chunk) && !lockLazily()) || staleRead_) {
+            // Nothing is mixed into a cache that no longer matches the file.
+            return Status::failure("Die Indexdatei " + path_.string() + " wurde inzwischen geändert.");
         } else if (!raw_.read(fd_, buffer, chunk, offset)) {
             if (std::uint64_t(offset) + chunk > fileSize_)
                 return Status::failure("Die Indexdatei " + path_.string() + " ist zu kurz.");

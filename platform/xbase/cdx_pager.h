@@ -43,6 +43,22 @@ public:
     void unlock();
     bool changedByOthers();
 
+    // Fast reading (see IndexFile::setFastRead): lockShared then takes no
+    // lock, and the first read that must go to the disk takes it and looks at
+    // the change counter. Each call makes the next lockShared look at once.
+    void setFastRead(bool on) {
+        fastRead_ = on;
+        lookNext_ = true;
+    }
+    void lookNext() { lookNext_ = true; }
+    // Whether a fast read found the file changed by another writer since the
+    // cached pages were read; reads then fail until reloadStale(), and the
+    // move under way is to be made again.
+    bool staleRead() const { return staleRead_; }
+    // Takes the lock (when the fast read has not yet) and drops what the
+    // cache holds of the file as it was.
+    Status reloadStale();
+
     // Nodes. The pointer stays valid until the next call that changes pages
     // or drops the cache.
     const CdxNode* node(std::uint32_t offset, const CdxKeyFormat& format, Status& status);
@@ -78,6 +94,7 @@ private:
         char pad;
     };
     Status readVersion();
+    bool lockLazily();
     bool takeLock(short type);
     Status lockError() const;
     Status ioError(const char* what) const;
@@ -98,6 +115,10 @@ private:
     std::map<std::uint32_t, Page> dirty_;
     BlockCache raw_; // the file's bytes while the change counter stays, with our writes
     bool exclusive_ = false;
+    bool fastRead_ = false;
+    bool lookNext_ = false;
+    bool lazy_ = false; // a shared lock counted but not taken: reading in fast mode
+    bool staleRead_ = false;
 };
 
 } // namespace tessarin::xbase

@@ -100,6 +100,19 @@ bool BlockCache::read(int fd, void* buffer, std::size_t size, std::uint64_t offs
     return true;
 }
 
+bool BlockCache::holds(std::uint64_t offset, std::size_t size) const {
+    while (size > 0) {
+        const std::size_t within = static_cast<std::size_t>(offset % kBlockBytes);
+        const std::size_t chunk = std::min(size, kBlockBytes - within);
+        auto it = blocks_.find(offset / kBlockBytes);
+        if (it == blocks_.end() || it->second.size() < within + chunk)
+            return false;
+        offset += chunk;
+        size -= chunk;
+    }
+    return true;
+}
+
 void BlockCache::update(const void* bytes, std::size_t size, std::uint64_t offset) {
     const char* in = static_cast<const char*>(bytes);
     while (size > 0) {

@@ -27,6 +27,8 @@ public:
 
     // False on a read error or when the file ends before offset + size.
     bool read(int fd, void* buffer, std::size_t size, std::uint64_t offset);
+    // Whether read() would give these bytes without going to the file.
+    bool holds(std::uint64_t offset, std::size_t size) const;
     // The file now holds these bytes at offset.
     void update(const void* bytes, std::size_t size, std::uint64_t offset);
     void clear();

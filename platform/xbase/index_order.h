@@ -103,6 +103,12 @@ public:
     // The table holds its file exclusively, so nobody else changes this index:
     // reading and changing it need neither its lock nor its change counter.
     virtual void setExclusive(bool exclusive) = 0;
+    // Fast reading in shared use: navigation reads the pages it has cached
+    // without the lock and looks at the change counter only before it reads
+    // from the disk; when another writer changed the file meanwhile, the move
+    // is made again on the file as it is now. Every call, also one that
+    // leaves the mode as it is, makes the next navigation look at once.
+    virtual void setFastRead(bool on) = 0;
 
     // Builds an order anew from the given entries (any order; the driver sorts
     // them). For a CDX this adds or replaces the tag of that name.

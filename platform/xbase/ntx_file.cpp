@@ -74,6 +74,7 @@ OrderDefinition NtxFile::definitionFromHeader() const {
 }
 
 Status NtxFile::refresh() {
+    store_.lookNext();
     Status s = beginRead();
     if (s)
         endRead();
@@ -84,6 +85,12 @@ Status NtxFile::beginRead() {
     Status s = store_.beginRead();
     if (!s)
         return s;
+    if (!store_.page(store_.header().root) && store_.staleRead()) {
+        if (s = store_.reloadStale(); !s) {
+            store_.endRead();
+            return s;
+        }
+    }
     if (!store_.page(store_.header().root)) {
         store_.endRead();
         return store_.damagedStatus();

@@ -232,20 +232,40 @@ std::uint32_t NtxOrder::answer(bool onKey) {
     return onKey ? currentRecno_ : 0;
 }
 
-std::uint32_t NtxOrder::first() {
+template <typename Move> auto NtxOrder::navigate(Move move) -> decltype(move()) {
     ReadScope scope(store_);
-    if (!scope)
-        return 0;
+    if (!scope || (store_.staleRead() && !store_.reloadStale()))
+        return {};
+    const bool wasPositioned = positioned_;
+    const std::uint32_t recno = currentRecno_;
+    savedKey_ = currentKey_;
+    auto result = move();
+    if (!store_.staleRead())
+        return result;
+    // A fast read found the file changed since its pages were cached: the
+    // move again, from the same key, on the file as it is now.
+    if (!store_.reloadStale())
+        return {};
+    positioned_ = wasPositioned;
+    currentKey_ = savedKey_;
+    currentRecno_ = recno;
     path_.clear();
-    return answer(descendLeftmost(store_.header().root));
+    pathGeneration_ = 0;
+    return move();
+}
+
+std::uint32_t NtxOrder::first() {
+    return navigate([&] {
+        path_.clear();
+        return answer(descendLeftmost(store_.header().root));
+    });
 }
 
 std::uint32_t NtxOrder::last() {
-    ReadScope scope(store_);
-    if (!scope)
-        return 0;
-    path_.clear();
-    return answer(descendRightmost(store_.header().root));
+    return navigate([&] {
+        path_.clear();
+        return answer(descendRightmost(store_.header().root));
+    });
 }
 
 bool NtxOrder::ensureCursor() {
@@ -255,62 +275,62 @@ bool NtxOrder::ensureCursor() {
 }
 
 std::uint32_t NtxOrder::next() {
-    ReadScope scope(store_);
-    if (!scope || !positioned_)
-        return 0;
-    if (ensureCursor())
-        return answer(stepForward());
-    const std::string key = currentKey_;
-    const std::uint32_t recno = currentRecno_;
-    if (locateExact(key, recno))
-        return answer(stepForward());
-    // The current key went away meanwhile: the key that followed it is next.
-    return answer(lowerBound(key, recno, true, false));
+    return navigate([&]() -> std::uint32_t {
+        if (!positioned_)
+            return 0;
+        if (ensureCursor())
+            return answer(stepForward());
+        const std::string key = currentKey_;
+        const std::uint32_t recno = currentRecno_;
+        if (locateExact(key, recno))
+            return answer(stepForward());
+        // The current key went away meanwhile: the key that followed it is next.
+        return answer(lowerBound(key, recno, true, false));
+    });
 }
 
 std::uint32_t NtxOrder::previous() {
-    ReadScope scope(store_);
-    if (!scope || !positioned_)
-        return 0;
-    if (ensureCursor())
-        return answer(stepBackward());
-    const std::string key = currentKey_;
-    const std::uint32_t recno = currentRecno_;
-    if (locateExact(key, recno) || lowerBound(key, recno, true, false))
-        return answer(stepBackward());
-    path_.clear(); // it was the last key
-    return answer(descendRightmost(store_.header().root));
+    return navigate([&]() -> std::uint32_t {
+        if (!positioned_)
+            return 0;
+        if (ensureCursor())
+            return answer(stepBackward());
+        const std::string key = currentKey_;
+        const std::uint32_t recno = currentRecno_;
+        if (locateExact(key, recno) || lowerBound(key, recno, true, false))
+            return answer(stepBackward());
+        path_.clear(); // it was the last key
+        return answer(descendRightmost(store_.header().root));
+    });
 }
 
 SeekResult NtxOrder::seek(std::string_view encodedSeekKey) {
-    ReadScope scope(store_);
-    if (!scope)
-        return {};
     const std::string_view key = encodedSeekKey.substr(0, std::size_t(definition_.keyLength));
-    if (!lowerBound(key, 0, false, true))
-        return {};
-    SeekResult result;
-    result.recno = currentRecno_;
-    result.found = currentKey_.compare(0, key.size(), key) == 0;
-    return result;
+    return navigate([&]() -> SeekResult {
+        if (!lowerBound(key, 0, false, true))
+            return {};
+        SeekResult result;
+        result.recno = currentRecno_;
+        result.found = currentKey_.compare(0, key.size(), key) == 0;
+        return result;
+    });
 }
 
 bool NtxOrder::locate(std::string_view encodedKey, std::uint32_t recno) {
-    ReadScope scope(store_);
-    return scope && locateExact(encodedKey, recno);
+    return navigate([&] { return locateExact(encodedKey, recno); });
 }
 
 std::vector<KeyEntry> NtxOrder::entries() {
-    std::vector<KeyEntry> result;
-    ReadScope scope(store_);
-    if (!scope)
-        return result;
     const bool wasPositioned = positioned_;
     const std::string key = currentKey_;
     const std::uint32_t recno = currentRecno_;
-    path_.clear();
-    for (bool on = descendLeftmost(store_.header().root); on; on = stepForward())
-        result.push_back({currentKey_, currentRecno_});
+    std::vector<KeyEntry> result = navigate([&] {
+        std::vector<KeyEntry> walked;
+        path_.clear();
+        for (bool on = descendLeftmost(store_.header().root); on; on = stepForward())
+            walked.push_back({currentKey_, currentRecno_});
+        return walked;
+    });
     positioned_ = wasPositioned;
     currentKey_ = key;
     currentRecno_ = recno;
@@ -613,6 +633,7 @@ Status NtxOrder::rebalance(std::size_t level) {
 // ---- checking -------------------------------------------------------------
 
 Status NtxOrder::verify() {
+    store_.lookNext(); // a check reads the file as it is, even in fast mode
     ReadScope scope(store_);
     if (!scope)
         return store_.damagedStatus();

@@ -61,6 +61,9 @@ private:
     bool lowerBound(std::string_view key, std::uint32_t recno, bool withRecno, bool prefixOnly);
     bool locateExact(std::string_view key, std::uint32_t recno);
     bool ensureCursor();
+    // Runs a move inside a read; when a fast read finds the file changed by
+    // another writer, the move is made again from the cursor's key.
+    template <typename Move> auto navigate(Move move) -> decltype(move());
     std::uint32_t answer(bool onKey);
     const NtxItem* currentItem();
 
@@ -82,6 +85,7 @@ private:
     std::vector<Step> path_;
     bool positioned_ = false;
     std::string currentKey_;
+    std::string savedKey_; // the cursor's key before the move under way
     std::uint32_t currentRecno_ = 0;
     std::uint64_t pathGeneration_ = 0;
 };

@@ -69,6 +69,10 @@ Status NtxPageStore::damagedStatus() const {
 const NtxPage* NtxPageStore::page(std::uint32_t offset) {
     if (auto it = cache_.find(offset); it != cache_.end())
         return &it->second.page;
+    if (lazyRead_ && !readLocked_ && updateDepth_ == 0 && !raw_.holds(offset, kNtxPageSize) && !lockLazily())
+        return nullptr;
+    if (staleRead_)
+        return nullptr; // nothing is mixed into a cache that no longer matches the file
     unsigned char raw[kNtxPageSize];
     NtxPage decoded;
     if (offset < kNtxPageSize || offset % kNtxPageSize != 0 ||
@@ -194,7 +198,10 @@ Status NtxPageStore::beginRead() {
     if (exclusive_) {
         if (Status s = damaged_ ? load() : Status::success(); !s)
             return s;
+    } else if (fastRead_ && !lookNext_ && !damaged_) {
+        lazyRead_ = true;
     } else {
+        lookNext_ = false;
         if (Status s = handle_->acquireShared(); !s)
             return Status::failure(path_ + ": " + s.message());
         if (Status s = refreshIfChanged(); !s) {
@@ -211,10 +218,38 @@ Status NtxPageStore::beginRead() {
 void NtxPageStore::endRead() {
     if (readDepth_ == 0 || --readDepth_ > 0)
         return;
+    lazyRead_ = false;
+    if (staleRead_) {
+        // Nobody made the move again: the next read looks at the file first.
+        staleRead_ = false;
+        lookNext_ = true;
+    }
     if (readLocked_) {
         readLocked_ = false;
         handle_->releaseShared();
     }
+}
+
+bool NtxPageStore::lockLazily() {
+    if (!handle_->acquireShared()) {
+        staleRead_ = true; // the move made again takes the lock the usual way and reports
+        return false;
+    }
+    readLocked_ = true;
+    unsigned char raw[2];
+    if (!handle_->readAt(2, raw, 2) || ntxGet16(raw) != header_.version || handle_->size() != fileSize_)
+        staleRead_ = true;
+    return !staleRead_;
+}
+
+Status NtxPageStore::reloadStale() {
+    staleRead_ = false;
+    if (!readLocked_ && !exclusive_ && updateDepth_ == 0) {
+        if (Status s = handle_->acquireShared(); !s)
+            return Status::failure(path_ + ": " + s.message());
+        readLocked_ = true;
+    }
+    return load();
 }
 
 Status NtxPageStore::flush() {
@@ -241,7 +276,7 @@ Status NtxPageStore::flush() {
     raw_.update(head.data(), head.size(), 0);
     anyDirty_ = false;
     headerDirty_ = false;
-    fileSize_ = handle_->size();
+    // fileSize_ already counts every page allocated at the end: all written now.
     return Status::success();
 }
 

@@ -72,6 +72,22 @@ public:
     Status beginRead();
     void endRead();
 
+    // Fast reading (see IndexFile::setFastRead): a read then takes the lock
+    // and looks at the version counter only when a page must come from the
+    // disk. Each call makes the next read look at once.
+    void setFastRead(bool on) {
+        fastRead_ = on;
+        lookNext_ = true;
+    }
+    void lookNext() { lookNext_ = true; }
+    // Whether a fast read found the file changed by another writer since the
+    // cached pages were read; the pages it gave since then are not to be
+    // trusted, and the move is to be made again after reloadStale().
+    bool staleRead() const { return staleRead_; }
+    // Inside a read: takes the lock (when the fast read has not yet) and
+    // loads the file as it is now.
+    Status reloadStale();
+
     // Forgets unwritten changes (after a failed update) and reloads.
     void discard();
 
@@ -99,6 +115,13 @@ private:
     bool updateLocked_ = false;
     int readDepth_ = 0;
     bool readLocked_ = false;
+    bool fastRead_ = false;
+    bool lookNext_ = false;
+    bool lazyRead_ = false; // the outermost read began without the lock
+    bool staleRead_ = false;
+    // A fast read about to go to the disk: takes the lock and compares the
+    // version counter; false when the cache is stale (or the lock not had).
+    bool lockLazily();
 };
 
 } // namespace tessarin::xbase

@@ -133,6 +133,7 @@ Status TableImpl::ensureOrderCursor(bool& inOrder) {
         if (attempt > 0) {
             // Another program may have just changed the record and its key:
             // what the files hold now decides.
+            blocks.clear();
             Status st = load(recno);
             if (st)
                 st = o.file->refresh();

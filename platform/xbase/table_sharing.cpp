@@ -72,6 +72,25 @@ Status copyRecords(Table& source, Table& target) {
     return !st ? st : !committed ? committed : back;
 }
 
+// Only date and count: the rest of the header is the writer's, keep it.
+Status writeDateAndCount(TableImpl& t) {
+    t.header.recordCount = t.count;
+    stampToday(t.header);
+    const std::string start = encodeHeaderStart(t.header);
+    if (!writeAt(t.fd, start.data() + 1, 7, 1))
+        return t.fail("Der Dateikopf kann nicht geschrieben werden");
+    t.headerDirty = false;
+    return Status::success();
+}
+
+// After a lock is taken: records and index pages are read anew from the
+// file, even in fast mode.
+void lookAgain(TableImpl& t) {
+    t.blocks.clear();
+    for (auto& file : t.indexFiles)
+        file->setFastRead(t.fastRead);
+}
+
 } // namespace
 
 void stampToday(DbfHeader& header) {
@@ -108,25 +127,12 @@ Status TableImpl::writeHeader() {
         if (!held && !LockTable::lock(fd, this, lock, 1, LockTable::Kind::Exclusive))
             return fail("Der Dateikopf ist gesperrt");
         count = std::max(count, countFromFileSize());
-        header.recordCount = count;
-        stampToday(header);
-        const std::string start = encodeHeaderStart(header);
-        const bool written = writeAt(fd, start.data() + 1, 7, 1);
+        Status st = writeDateAndCount(*this);
         if (!held)
             LockTable::unlock(fd, this, lock, 1);
-        if (!written)
-            return fail("Der Dateikopf kann nicht geschrieben werden");
-        headerDirty = false;
-        return Status::success();
+        return st;
     }
-    header.recordCount = count;
-    stampToday(header);
-    const std::string start = encodeHeaderStart(header);
-    // Only date and count: the rest of the header is the writer's, keep it.
-    if (!writeAt(fd, start.data() + 1, 7, 1))
-        return fail("Der Dateikopf kann nicht geschrieben werden");
-    headerDirty = false;
-    return Status::success();
+    return writeDateAndCount(*this);
 }
 
 bool TableImpl::holdsWriteLock(std::uint32_t n) const {
@@ -190,8 +196,9 @@ Status Table::append() {
         }
         st = t.writeRecordBytes(n, t.blank, true);
         if (st) {
+            // The header lock held since the size was read: n is the count.
             t.count = n;
-            st = t.writeHeader();
+            st = writeDateAndCount(t);
         }
         LockTable::unlock(t.fd, &t, headerLock, 1);
         if (!st)
@@ -219,6 +226,8 @@ void Table::setFastRead(bool on) {
         return;
     impl_->fastRead = on;
     impl_->blocks.clear();
+    for (auto& file : impl_->indexFiles)
+        file->setFastRead(on);
 }
 
 bool Table::fastRead() const {
@@ -238,7 +247,7 @@ Status Table::lockRecord(std::uint32_t recno) {
     if (!LockTable::tryLock(t.fd, &t, t.recordLockOffset(recno), 1, LockTable::Kind::Exclusive))
         return t.fail("Satz " + std::to_string(recno) + " ist von einem anderen Benutzer gesperrt");
     t.lockedRecords.insert(recno);
-    t.blocks.clear();
+    lookAgain(t);
     // Locked, the current record is read again: what another program wrote
     // before is what the caller now changes.
     if (recno == t.recno && !t.dirty && !t.atEof)
@@ -256,7 +265,7 @@ Status Table::lockFile() {
                             LockTable::Kind::Exclusive))
         return t.fail("Die Tabelle ist von einem anderen Benutzer gesperrt");
     t.fileLocked = true;
-    t.blocks.clear(); // what others wrote before counts from here on
+    lookAgain(t); // what others wrote before counts from here on
     return Status::success();
 }
 

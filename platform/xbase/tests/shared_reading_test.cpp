@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <tuple>
 
 namespace tessarin::xbase {
@@ -225,6 +227,103 @@ TEST_P(SharedReading, InFastModeAChangeShowsWhenTheModeEndsOrALockIsTaken) {
     reader->setFastRead(false);
     ASSERT_TRUE(reader->goTo(7));
     EXPECT_EQ(reader->fieldGet(2).number(), 507);
+}
+
+// Names in index order from the current record to the end of the file.
+std::vector<std::string> namesToTheEnd(Table& t) {
+    std::vector<std::string> names;
+    for (Status st = Status::success(); st && !t.eof(); st = t.skip()) {
+        std::string n = t.fieldGet(1).text();
+        names.push_back(n.substr(0, n.find_last_not_of(' ') + 1));
+    }
+    return names;
+}
+
+TEST_P(SharedReading, AFastWalkMeetingAnotherProcesssChangesGoesOnInTheChangedOrderWithoutGapsOrDoubles) {
+    // Enough keys for many pages, so that the reader has cached only some of
+    // them when another process changes the order.
+    constexpr int kRecords = 20000;
+    constexpr int kAppends = 600;
+    std::vector<std::string> names = scrambled(kRecords);
+    make(names);
+    std::vector<std::string> appended;
+    for (int i = 1; i <= kAppends; ++i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "K%06d5", (i * 3 * 7919) % 100003); // between the others
+        appended.push_back(text);
+    }
+    Writer writer([&] {
+        auto t = open();
+        for (std::size_t i = 0; t && i < appended.size(); ++i)
+            if (!t->append() || !t->fieldPut(1, Value(appended[i])))
+                return 1;
+        return t && t->close() ? 0 : 2;
+    });
+    auto reader = open();
+    reader->setFastRead(true);
+    ASSERT_TRUE(reader->goTop());
+    ASSERT_TRUE(reader->skip(3));
+    writer.start();
+    ASSERT_EQ(writer.finish(), 0);
+
+    // The walk goes on from where it stood, in the order as the reader had
+    // it until it has to read a page from the disk, and from there on in the
+    // order as the writer left it: every record it had, in order, nothing
+    // twice, and the writer's keys from some point on all, before it none.
+    std::vector<std::string> asItWas = names;
+    std::sort(asItWas.begin(), asItWas.end());
+    asItWas.erase(asItWas.begin(), asItWas.begin() + 3); // the reader stands on the fourth
+    const std::vector<std::string> walked = namesToTheEnd(*reader);
+    EXPECT_TRUE(std::adjacent_find(walked.begin(), walked.end(), std::greater_equal<>()) == walked.end());
+    EXPECT_TRUE(std::includes(walked.begin(), walked.end(), asItWas.begin(), asItWas.end()));
+    std::sort(appended.begin(), appended.end());
+    std::vector<std::string> news;
+    std::set_difference(walked.begin(), walked.end(), asItWas.begin(), asItWas.end(),
+                        std::back_inserter(news));
+    ASSERT_EQ(walked.size(), asItWas.size() + news.size());
+    if (!news.empty()) {
+        auto from = std::find(appended.begin(), appended.end(), news.front());
+        EXPECT_TRUE(std::equal(from, appended.end(), news.begin(), news.end()));
+    }
+    EXPECT_FALSE(reader->orderDamaged());
+}
+
+TEST_P(SharedReading, InFastModeTheIndexShowsAnotherProcesssChangesWhenALockIsTakenOrTheModeEnds) {
+    make({"A10", "A20", "A30", "A40", "A50", "A60"});
+    auto change = [&](const char* appendedName, std::uint32_t record, const char* newName) {
+        return [=, this] {
+            auto t = open();
+            if (!t || !t->append() || !t->fieldPut(1, Value(appendedName)))
+                return 1;
+            if (!t->goTo(record) || !t->lockRecord() || !t->fieldPut(1, Value(newName)) || !t->unlock())
+                return 2;
+            return t->close() ? 0 : 3;
+        };
+    };
+    Writer first(change("A35", 2, "A55"));
+    Writer second(change("A05", 3, "A65"));
+    auto reader = open();
+    reader->setFastRead(true);
+    ASSERT_TRUE(reader->goTop());
+    EXPECT_EQ(namesToTheEnd(*reader).size(), 6u); // every page of the order is cached now
+
+    first.start();
+    ASSERT_EQ(first.finish(), 0);
+    ASSERT_TRUE(reader->goTo(1));
+    ASSERT_TRUE(reader->lockRecord());
+    ASSERT_TRUE(reader->goTop());
+    EXPECT_EQ(namesToTheEnd(*reader),
+              (std::vector<std::string>{"A10", "A30", "A35", "A40", "A50", "A55", "A60"}));
+    ASSERT_TRUE(reader->unlock());
+
+    second.start();
+    ASSERT_EQ(second.finish(), 0);
+    reader->setFastRead(false);
+    ASSERT_TRUE(reader->goTop());
+    EXPECT_EQ(namesToTheEnd(*reader),
+              (std::vector<std::string>{"A05", "A10", "A35", "A40", "A50", "A55", "A60", "A65"}));
+    EXPECT_TRUE(reader->seek(Value("A65")));
+    EXPECT_EQ(reader->recNo(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SharedReading, ::testing::Values("DBFNTX", "DBFCDX"));
