@@ -303,7 +303,7 @@ Status CdxIndexFile::buildOrderFromKeys(const OrderDefinition& definition, const
     if (existing) {
         std::vector<std::uint32_t> pages;
         // The pages of a damaged tag cannot be told apart; they stay unused.
-        if (existing->tree().walk(nullptr, &pages))
+        if (existing->tree().pages(pages))
             for (std::uint32_t page : pages)
                 pager_.release(page);
         headerOffset = existing->headerOffset();
@@ -358,7 +358,7 @@ Status CdxIndexFile::deleteOrder(std::string_view tagName) {
                                ".");
     }
     std::vector<std::uint32_t> pages;
-    if (order->tree().walk(nullptr, &pages))
+    if (order->tree().pages(pages))
         for (std::uint32_t page : pages)
             pager_.release(page);
     bool removed = false;

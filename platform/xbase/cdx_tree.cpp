@@ -508,4 +508,49 @@ Status CdxTree::walk(std::vector<KeyEntry>* entries, std::vector<std::uint32_t>*
     return visit(header_.root, 0, nullptr);
 }
 
+Status CdxTree::pages(std::vector<std::uint32_t>& pages) {
+    PageWalk walk;
+    Status s = leafDepth(walk.depthOfLeaves);
+    if (!s)
+        return s;
+    pages.clear();
+    walk.pages = &pages;
+    if (!(s = collectPages(header_.root, 0, nullptr, walk)))
+        return s;
+    std::vector<std::uint32_t> sorted = pages;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+        return damaged("Seite mehrfach verwendet");
+    return s;
+}
+
+Status CdxTree::collectPages(std::uint32_t offset, int depth, const CdxNodeEntry* bound, PageWalk& walk) {
+    if (depth < walk.depthOfLeaves) {
+        const CdxNode* node = nullptr;
+        Status s = loadAt(offset, depth, walk.depthOfLeaves, node, bound);
+        if (!s)
+            return s;
+        walk.pages->push_back(offset);
+        for (const CdxNodeEntry& e : node->entries)
+            if (!(s = collectPages(e.child, depth + 1, &e, walk)))
+                return s;
+        return s;
+    }
+    if (offset % kCdxPageSize != 0 || offset < kCdxPageSize ||
+        std::uint64_t(offset) + kCdxPageSize > pager_.fileSize())
+        return damaged("ungültiger Seitenverweis");
+    char head[12]; // attributes, key count, left and right neighbour
+    Status s = pager_.readBytes(offset, head, sizeof head);
+    if (!s)
+        return s;
+    if (!(cdx::le16(head) & CdxNode::Leaf))
+        return damaged("ungleich tiefe Blattseiten");
+    if (walk.lastLeaf != kCdxNoPage && (cdx::le32(head + 4) != walk.lastLeaf || walk.lastLeafRight != offset))
+        return damaged("Blattseiten nicht verkettet");
+    walk.lastLeaf = offset;
+    walk.lastLeafRight = cdx::le32(head + 8);
+    walk.pages->push_back(offset);
+    return s;
+}
+
 } // namespace tessarin::xbase

@@ -67,6 +67,11 @@ public:
     // Every entry in ascending order; every page is visited once, so a
     // damaged tree (cycles, mixed depths) is reported.
     Status walk(std::vector<KeyEntry>* entries, std::vector<std::uint32_t>* pages);
+    // Every page of the tree, for giving them back. Interior pages are
+    // checked as walk checks them; of the leaves, whose keys do not matter
+    // here, only the leaf mark and the links between neighbours are read, so
+    // that a page of another tag is not taken for one of this tree's.
+    Status pages(std::vector<std::uint32_t>& pages);
 
 private:
     using Path = std::vector<Cursor::Step>;
@@ -79,6 +84,13 @@ private:
     Status settle(Cursor& cursor, bool forward);
     void fill(Cursor& cursor, const CdxNode& leaf);
     Status leafDepth(int& depth);
+    struct PageWalk {
+        int depthOfLeaves = 0;
+        std::vector<std::uint32_t>* pages = nullptr;
+        std::uint32_t lastLeaf = kCdxNoPage; // the leaf before, and its right neighbour
+        std::uint32_t lastLeafRight = kCdxNoPage;
+    };
+    Status collectPages(std::uint32_t offset, int depth, const CdxNodeEntry* bound, PageWalk& walk);
     Status store(Path& path, int level, CdxNode node);
     Status updateParentKey(Path& path, int level, const CdxNode& child);
     Status dropNode(Path& path, int level, const CdxNode& node);
