@@ -300,12 +300,15 @@ Status CdxIndexFile::buildOrderFromKeys(const OrderDefinition& definition, const
     const std::string name = directoryEntry.substr(0, directoryEntry.find_last_not_of(' ') + 1);
     CdxOrder* existing = findOrder(name);
     std::uint32_t headerOffset = 0;
+    // The new tree is written over the pages of the tag it replaces, in the
+    // order they lie in the file. The pages of a damaged tag cannot be told
+    // apart; they stay unused.
+    std::vector<std::uint32_t> reuse;
     if (existing) {
-        std::vector<std::uint32_t> pages;
-        // The pages of a damaged tag cannot be told apart; they stay unused.
-        if (existing->tree().pages(pages))
-            for (std::uint32_t page : pages)
-                pager_.release(page);
+        if (existing->tree().pages(reuse))
+            std::sort(reuse.begin(), reuse.end());
+        else
+            reuse.clear();
         headerOffset = existing->headerOffset();
     } else {
         s = pager_.allocate(headerOffset, 2);
@@ -324,7 +327,7 @@ Status CdxIndexFile::buildOrderFromKeys(const OrderDefinition& definition, const
     header.forExpression = definition.forExpression;
     if (s) {
         CdxTree tree(pager_, headerOffset, header, pad);
-        s = tree.build(sorted);
+        s = tree.build(sorted, reuse);
         header = tree.header();
     }
     if (s) {

@@ -1,6 +1,7 @@
 #include "xbase/cdx_tree.h"
 
 #include "xbase/cdx_bytes.h"
+#include "xbase/large_array.h"
 
 #include <algorithm>
 #include <cstring>
@@ -391,20 +392,23 @@ Status CdxTree::build(const std::vector<KeyEntry>& sorted) {
     return build(keys);
 }
 
-Status CdxTree::build(const KeyBatch& keys) {
+Status CdxTree::build(const KeyBatch& keys, const std::vector<std::uint32_t>& reuse) {
     using namespace cdx;
-    // Pages are taken from the free list first, so that building a tag again
-    // reuses the pages of the tag it replaces.
+    // Beyond the pages to reuse, pages come from the free list first.
     std::vector<std::uint32_t> offsets;
-    std::vector<CdxPager::Page> pages;
+    LargeArray<CdxPager::Page> pages; // every page is written whole before it is stored
     auto newPage = [&](std::size_t& index) -> Status {
         std::uint32_t offset = 0;
-        Status st = pager_.allocate(offset);
+        Status st = Status::success();
+        if (pages.size() < reuse.size())
+            offset = reuse[pages.size()];
+        else
+            st = pager_.allocate(offset);
         if (!st)
             return st;
         index = pages.size();
         offsets.push_back(offset);
-        pages.emplace_back();
+        pages.resize(index + 1);
         return st;
     };
     auto link = [&](std::size_t from, std::size_t to) {
@@ -466,9 +470,12 @@ Status CdxTree::build(const KeyBatch& keys) {
         link(levelStart, pages.size());
         level = std::move(upper);
     }
-    pages.back()[0] = char(pages.back()[0] | CdxNode::Root);
+    CdxPager::Page& root = pages[pages.size() - 1];
+    root[0] = char(root[0] | CdxNode::Root);
     for (std::size_t p = 0; p < pages.size(); ++p)
         pager_.putPage(offsets[p], pages[p]);
+    for (std::size_t p = pages.size(); p < reuse.size(); ++p)
+        pager_.release(reuse[p]);
     header_.root = offsets.back();
     return writeHeader();
 }

@@ -58,8 +58,10 @@ public:
     // Replaces the (empty or released) tree by one built from entries sorted
     // by key and record number, and writes the header.
     Status build(const std::vector<KeyEntry>& sorted);
-    // The same from a batch in that order.
-    Status build(const KeyBatch& sorted);
+    // The same from a batch in that order. The pages in reuse (those of the
+    // tag this one replaces, in ascending order) are written first; pages
+    // left over go to the free list.
+    Status build(const KeyBatch& sorted, const std::vector<std::uint32_t>& reuse = {});
     // An empty tree: one root leaf.
     Status buildEmpty();
     Status writeHeader();

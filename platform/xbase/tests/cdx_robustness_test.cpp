@@ -233,6 +233,10 @@ TEST(CdxTags, ReplacingKeepsTheTagsPlaceAndReusesPages) {
     for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(file->buildOrder(tag("first"), someKeys(2000)));
     EXPECT_LE(std::filesystem::file_size(dir / "t.cdx"), size + 2 * 512);
+    // A smaller tag leaves pages over; they serve the next, larger one.
+    for (int keys : {200, 2000, 10, 2000})
+        ASSERT_TRUE(file->buildOrder(tag("first"), someKeys(keys)));
+    EXPECT_LE(std::filesystem::file_size(dir / "t.cdx"), size + 2 * 512);
     std::vector<std::string> names;
     for (IndexOrder* o : file->orders())
         names.push_back(o->definition().tagName);
