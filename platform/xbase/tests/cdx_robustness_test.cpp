@@ -186,6 +186,38 @@ TEST_F(CdxDamage, IsReportedAndNeverFollowed) {
     }
 }
 
+// A tag whose tree points at a page of another tag is built anew without
+// handing that page out again: the other tag stays whole.
+TEST_F(CdxDamage, ReplacingADamagedTagLeavesOtherTagsWhole) {
+    std::uint32_t otherLeaf = 0;
+    {
+        Status status = Status::success();
+        auto file = openCdxFile(path_, status);
+        ASSERT_TRUE(file) << status.message();
+        otherLeaf = static_cast<CdxIndexFile&>(*file).findOrder("SHORT")->tree().header().root;
+    }
+    // The last child of the page above the leaves (the first is checked on
+    // opening).
+    std::string bytes = good_;
+    const std::uint32_t last = cdx::le16(bytes.data() + interior_ + 2) - 1;
+    cdx::putBe32(bytes.data() + interior_ + 12 + last * 18 + 14, otherLeaf);
+    writeAll(path_, bytes);
+    const auto shortEntries = cdxtest::asWalked(cdxtest::sortedEntries(someKeys(50, 4)));
+    ASSERT_EQ(cdxtest::walkTag(path_, "SHORT", "char"), shortEntries);
+    {
+        Status status = Status::success();
+        auto file = openCdxFile(path_, status);
+        ASSERT_TRUE(file) << status.message();
+        ASSERT_TRUE(file->buildOrder(tag("NAME"), someKeys(2000)));
+        ASSERT_TRUE(file->buildOrder(tag("THIRD"), someKeys(3000)));
+    }
+    EXPECT_EQ(cdxtest::walkTag(path_, "SHORT", "char"), shortEntries);
+    EXPECT_EQ(cdxtest::walkTag(path_, "NAME", "char"),
+              cdxtest::asWalked(cdxtest::sortedEntries(someKeys(2000))));
+    EXPECT_EQ(cdxtest::walkTag(path_, "THIRD", "char"),
+              cdxtest::asWalked(cdxtest::sortedEntries(someKeys(3000))));
+}
+
 TEST_F(CdxDamage, RandomBytesNeverCrashOrHang) {
     // A smaller file of two levels, so that every flip lands near a structure
     // (the fuzz target goes much further).
