@@ -387,9 +387,7 @@ Status CdxPager::flush() {
     putBe32(head + 4, version_);
     Status s = writeDirect(4, head, sizeof head);
     headerDirty_ = false;
-    struct stat st {};
-    if (::fstat(fd_, &st) == 0)
-        fileSize_ = std::uint64_t(st.st_size);
+    // fileSize_ already counts every page allocated at the end: all written now.
     return s;
 }
 

@@ -543,10 +543,12 @@ bool NtxOrder::shiftToNeighbour(std::size_t level, Status& status) {
 }
 
 bool NtxOrder::pathRepeatsAPage() const {
-    std::unordered_set<std::uint32_t> pages;
-    for (const Step& step : path_)
-        if (!pages.insert(step.page).second)
-            return true;
+    // A path is a handful of pages deep: comparing each with those above is
+    // cheaper than a set.
+    for (std::size_t i = 1; i < path_.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (path_[i].page == path_[j].page)
+                return true;
     return false;
 }
 

@@ -255,19 +255,31 @@ Status NtxPageStore::reloadStale() {
 Status NtxPageStore::flush() {
     if (!anyDirty_ && !headerDirty_)
         return Status::success();
-    unsigned char raw[kNtxPageSize];
-    // Only the pages changed since the last flush, in file order.
+    // Only the pages changed since the last flush, in file order; pages that
+    // lie side by side go out in one write.
     std::sort(dirtyPages_.begin(), dirtyPages_.end());
+    std::uint32_t runStart = 0;
+    auto writeRun = [&] {
+        const bool written = run_.empty() || handle_->writeAt(runStart, run_.data(), run_.size());
+        if (written)
+            raw_.update(run_.data(), run_.size(), runStart);
+        run_.clear();
+        return written;
+    };
     for (std::uint32_t offset : dirtyPages_) {
         auto it = cache_.find(offset);
         if (it == cache_.end() || !it->second.dirty)
             continue;
-        it->second.page.encode(header_, raw);
-        if (!handle_->writeAt(offset, raw, sizeof raw))
+        if (!run_.empty() && offset != runStart + run_.size() && !writeRun())
             return Status::failure("Die Indexdatei " + path_ + " kann nicht geschrieben werden.");
-        raw_.update(raw, sizeof raw, offset);
+        if (run_.empty())
+            runStart = offset;
+        run_.resize(run_.size() + kNtxPageSize);
+        it->second.page.encode(header_, run_.data() + run_.size() - kNtxPageSize);
         it->second.dirty = false;
     }
+    if (!writeRun())
+        return Status::failure("Die Indexdatei " + path_ + " kann nicht geschrieben werden.");
     dirtyPages_.clear();
     ++header_.version;
     const auto head = header_.serialize();

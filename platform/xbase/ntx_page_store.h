@@ -108,6 +108,7 @@ private:
     std::unordered_map<std::uint32_t, Cached> cache_;
     std::vector<std::uint32_t> dirtyPages_;   // what flush() writes, each page once
     BlockCache raw_;                          // the file's bytes as of the last load, with our writes
+    std::vector<unsigned char> run_;          // neighbouring changed pages, written together
     std::unordered_set<std::uint32_t> freed_; // pages released since the last load
     bool anyDirty_ = false;
     bool exclusive_ = false;

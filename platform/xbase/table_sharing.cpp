@@ -175,26 +175,43 @@ Status Table::append() {
     if (!isOpen())
         return Status::notOpen();
     TableImpl& t = *impl_;
-    Status st = t.beginWrite();
+    // In shared use a new record not yet written goes to the file in one
+    // write with the blank record after it, when nobody appended between.
+    const bool joinPrevious = t.shared && !t.readOnly && t.dirty && t.newRecord && t.holdsWriteLock(t.recno);
+    Status st = joinPrevious ? Status::success() : t.beginWrite();
     if (!st)
         return st;
+    Status keys = Status::success();
     if (t.shared) {
         const std::uint64_t headerLock = t.lockLayout().header;
         if (!LockTable::lock(t.fd, &t, headerLock, 1, LockTable::Kind::Exclusive))
             return t.fail("Die Tabelle ist zum Anfügen gesperrt");
         t.blocks.clear();
         const std::uint32_t n = t.countFromFileSize() + 1;
+        const std::uint32_t previous = t.recno;
+        if (joinPrevious && n != previous + 1) {
+            // Another program appended meanwhile: the record is written on its own.
+            LockTable::unlock(t.fd, &t, headerLock, 1);
+            if (!(st = t.beginWrite()))
+                return st;
+            return append();
+        }
         if (!t.fileLocked) {
+            // The previous record keeps its lock until its keys are in.
             for (std::uint32_t r : t.lockedRecords)
-                LockTable::unlock(t.fd, &t, t.recordLockOffset(r), 1);
+                if (!joinPrevious || r != previous)
+                    LockTable::unlock(t.fd, &t, t.recordLockOffset(r), 1);
             t.lockedRecords.clear();
+            if (joinPrevious)
+                t.lockedRecords.insert(previous);
             if (!LockTable::tryLock(t.fd, &t, t.recordLockOffset(n), 1, LockTable::Kind::Exclusive)) {
                 LockTable::unlock(t.fd, &t, headerLock, 1);
                 return t.fail("Der neue Satz ist gesperrt");
             }
             t.lockedRecords.insert(n);
         }
-        st = t.writeRecordBytes(n, t.blank, true);
+        st = joinPrevious ? t.writeRecordBytes(previous, t.record + t.blank, true)
+                          : t.writeRecordBytes(n, t.blank, true);
         if (st) {
             // The header lock held since the size was read: n is the count.
             t.count = n;
@@ -203,6 +220,15 @@ Status Table::append() {
         LockTable::unlock(t.fd, &t, headerLock, 1);
         if (!st)
             return st;
+        if (joinPrevious) {
+            // The record is on the file before its keys, as flush() does it.
+            keys = t.updateOrders();
+            t.headerDirty = true;
+            t.dirty = false;
+            t.newRecord = false;
+            if (!t.fileLocked && t.lockedRecords.erase(previous))
+                LockTable::unlock(t.fd, &t, t.recordLockOffset(previous), 1);
+        }
         t.recno = n;
     } else {
         t.count += 1;
@@ -218,7 +244,7 @@ Status Table::append() {
     t.newRecord = true;
     t.orderPositioned = false;
     t.afterMove();
-    return Status::success();
+    return keys;
 }
 
 void Table::setFastRead(bool on) {

@@ -6,7 +6,8 @@
 //      shared, and shared in fast mode; NTX and CDX)
 //   d  100,000 seeks of existing keys in a scrambled order, reading NR
 //   e  shared append of 100,000 records (--appends) with the index open,
-//      ending with a synced commit
+//      ending with a synced commit; after the NTX appends, the size of the
+//      NTX file beside one built in one go from the same keys
 // Record i = 1..N: NAME = "name " + the 10-digit value of i * 48271 mod
 // 2147483647, NR = i, DATUM = 2000-01-01 + (i mod 10000) days, BETRAG =
 // i * 0.25. Every case runs --rounds times; the median is printed.
@@ -195,8 +196,21 @@ public:
         const double time =
             seconds([&] { appendRecords(*t, s_.records + 1, s_.records + s_.sharedAppends); });
         require(t->close(), "close");
+        if (driver == "DBFNTX") {
+            // How full the inserts left the pages: beside a file built in one go.
+            insertedNtxBytes_ = fs::file_size(copy / index.filename());
+            auto bulk = open(copy / table().filename(), false, "DBFNTX");
+            require(bulk->createIndex(copy / "BULK.NTX", "UPPER(NAME)"), "build NTX");
+            require(bulk->close(), "close");
+            bulkNtxBytes_ = fs::file_size(copy / "BULK.NTX");
+        }
         return time;
     }
+
+    // The NTX file after the last shared appends, and one built from the same
+    // keys; 0 until the NTX appends ran.
+    std::uintmax_t insertedNtxBytes() const { return insertedNtxBytes_; }
+    std::uintmax_t bulkNtxBytes() const { return bulkNtxBytes_; }
 
     std::uint32_t records() const { return s_.records; }
     std::uint32_t sharedAppends() const { return s_.sharedAppends; }
@@ -205,6 +219,8 @@ private:
     Settings s_;
     std::vector<std::string> keys_;
     std::vector<std::uint32_t> seekOrder_;
+    mutable std::uintmax_t insertedNtxBytes_ = 0;
+    mutable std::uintmax_t bulkNtxBytes_ = 0;
 };
 
 struct Case {
@@ -326,5 +342,11 @@ int main(int argc, char** argv) {
         std::printf("%-14s %10.1f %14.0f %12.2f   (%llu %ss)\n", c.name.c_str(), t * 1000, c.operations / t,
                     t / sort, static_cast<unsigned long long>(c.operations), c.unit.c_str());
     }
+    if (w.bulkNtxBytes() > 0)
+        std::printf("NTX file size after the appends vs a bulk build of the same keys: %llu KB vs %llu KB "
+                    "(%.2f)\n",
+                    static_cast<unsigned long long>(w.insertedNtxBytes() / 1024),
+                    static_cast<unsigned long long>(w.bulkNtxBytes() / 1024),
+                    double(w.insertedNtxBytes()) / double(w.bulkNtxBytes()));
     return 0;
 }

@@ -269,5 +269,68 @@ TEST(SharingTest, TwoProcessesAppendingLoseNothing) {
     }
 }
 
+TEST(SharingTest, TwoProcessesAppendingWithTheIndexOpenLeaveEveryRecordOnceUnderItsKey) {
+    for (const std::string driver : {"DBFNTX", "DBFCDX"}) {
+        TempFolder dir;
+        const auto table = dir / "A.DBF";
+        ASSERT_TRUE(Table::create(table, {{"WER", 'C', 8, 0}, {"NR", 'N', 6, 0}}, driver));
+        {
+            Status st = Status::success();
+            auto t = Table::open(table, OpenOptions{false, false, driver}, st);
+            ASSERT_TRUE(t) << st.message();
+            ASSERT_TRUE(t->createOrder("WER", driver == "DBFCDX" ? "" : "WER", "WER"));
+        }
+        auto openIndexed = [&] {
+            auto t = openShared(table, driver);
+            if (t && driver == "DBFNTX" && !t->setIndex(dir / "WER.NTX"))
+                return std::unique_ptr<Table>();
+            return t;
+        };
+        constexpr int perProcess = 3000;
+        auto appender = [&](char who) {
+            auto t = openIndexed();
+            for (int i = 1; t && i <= perProcess; ++i) {
+                // Keys of both processes fall between each other's.
+                const std::string key = who + std::to_string((i * 7919) % 10007 + 10000);
+                if (!t->append() || !t->fieldPut(1, Value(key)) || !t->fieldPut(2, Value(i)))
+                    return 2;
+                if (i % 500 == 0 && !t->commit())
+                    return 3;
+            }
+            return t && t->close() ? 0 : 1;
+        };
+        pid_t pids[2];
+        for (int k = 0; k < 2; ++k) {
+            pids[k] = fork();
+            if (pids[k] == 0)
+                _exit(appender(k == 0 ? 'A' : 'B'));
+        }
+        for (pid_t pid : pids) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << driver;
+        }
+        // Opening the NTX walks its whole tree; the walk in key order meets
+        // every record once, each under its own key.
+        auto t = openIndexed();
+        ASSERT_TRUE(t);
+        ASSERT_TRUE(t->setOrder(1));
+        EXPECT_EQ(t->recCount(), 2u * perProcess);
+        std::set<std::uint32_t> records;
+        std::string previous;
+        for (Status st = t->goTop(); !t->eof(); st = t->skip()) {
+            ASSERT_TRUE(st) << st.message();
+            const std::string key = t->fieldGet(1).text();
+            EXPECT_LE(previous, key);
+            previous = key;
+            EXPECT_TRUE(records.insert(t->recNo()).second) << t->recNo();
+        }
+        EXPECT_EQ(records.size(), 2u * perProcess) << driver;
+        EXPECT_FALSE(t->orderDamaged());
+        EXPECT_TRUE(t->seek(Value("B" + std::to_string((perProcess * 7919) % 10007 + 10000))));
+    }
+}
+
 } // namespace
 } // namespace tessarin::xbase
