@@ -184,6 +184,8 @@ Status decodeCdxNode(const char* page, const CdxKeyFormat& format, std::uint64_t
     const int entryEnd = kLeafHeader + n * entryBytes;
     const char* entry = page + kLeafHeader;
     const std::string* previous = nullptr;
+    // Each key is built over the one before it, which it shares dup bytes with.
+    std::string current(std::size_t(keyLength), format.pad);
     for (int i = 0; i < n; ++i, entry += entryBytes) {
         std::uint64_t value = 0;
         for (int b = 0; b < entryBytes; ++b)
@@ -195,23 +197,19 @@ Status decodeCdxNode(const char* page, const CdxKeyFormat& format, std::uint64_t
             return Status::failure("ungültiger Schlüsseleintrag in einer Blattseite");
         CdxNodeEntry& e = node.entries[i];
         e.recno = std::uint32_t(recno);
-        int newBytes = keyLength - dup - trail;
+        const int newBytes = keyLength - dup - trail;
         if (newBytes < 0) {
             // Some writers count inherited pad bytes both as shared and as
             // trailing; the key is then the shared part padded.
-            e.key.assign(*previous, 0, keyLength - trail);
-            newBytes = 0;
+            std::fill(current.begin() + (keyLength - trail), current.end(), format.pad);
         } else {
-            if (dup > 0)
-                e.key.assign(*previous, 0, dup);
-            else
-                e.key.clear();
             dataStart -= newBytes;
             if (dataStart < entryEnd)
                 return Status::failure("Schlüsseldaten einer Blattseite zu lang");
-            e.key.append(page + dataStart, newBytes);
+            std::memcpy(current.data() + dup, page + dataStart, std::size_t(newBytes));
+            std::fill(current.begin() + (dup + newBytes), current.end(), format.pad);
         }
-        e.key.append(std::size_t(keyLength) - e.key.size(), format.pad);
+        e.key = current;
         if (previous && compareCdxKeys(*previous, node.entries[i - 1].recno, e.key, e.recno) > 0)
             return Status::failure("Schlüssel einer Blattseite nicht sortiert");
         previous = &e.key;

@@ -207,6 +207,7 @@ Status CdxPager::reloadStale() {
 
 void CdxPager::dropCache() {
     cache_.clear();
+    ++cacheEpoch_;
     raw_.clear();
     ++generation_;
 }
@@ -215,6 +216,7 @@ void CdxPager::trimCache() {
     const std::size_t limit = exclusive_ ? kExclusiveCacheLimit : kCacheLimit;
     if (cache_.size() <= limit || !dirty_.empty())
         return;
+    ++cacheEpoch_;
     // Leaves go first: the few interior pages above them serve every search.
     for (auto it = cache_.begin(); it != cache_.end();)
         it = it->second.node.isLeaf() ? cache_.erase(it) : std::next(it);
@@ -243,6 +245,8 @@ const CdxNode* CdxPager::node(std::uint32_t offset, const CdxKeyFormat& format, 
         return nullptr;
     }
     auto [pos, inserted] = cache_.insert_or_assign(offset, std::move(cached));
+    if (!inserted)
+        ++cacheEpoch_; // the node read for another key format is gone
     return &pos->second.node;
 }
 
@@ -295,6 +299,7 @@ void CdxPager::putBytes(std::uint32_t offset, const char* bytes, std::uint32_t l
         }
         std::memcpy(it->second.data() + within, bytes, chunk);
         cache_.erase(pageStart);
+        ++cacheEpoch_;
         bytes += chunk;
         offset += chunk;
         length -= chunk;
@@ -315,6 +320,7 @@ Status CdxPager::allocate(std::uint32_t& offset, int pages) {
             headerDirty_ = true;
             offset = head;
             cache_.erase(offset);
+            ++cacheEpoch_;
             return Status::success();
         }
         // A broken free list is dropped; its pages stay unused.
@@ -336,6 +342,7 @@ void CdxPager::release(std::uint32_t offset) {
     putLe32(page.data(), freeHead_);
     dirty_[offset] = page;
     cache_.erase(offset);
+    ++cacheEpoch_;
     freeHead_ = offset;
     headerDirty_ = true;
     ++generation_;
@@ -344,6 +351,7 @@ void CdxPager::release(std::uint32_t offset) {
 void CdxPager::putPage(std::uint32_t offset, const Page& page) {
     dirty_[offset] = page;
     cache_.erase(offset);
+    ++cacheEpoch_;
     ++generation_;
 }
 

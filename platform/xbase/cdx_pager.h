@@ -83,6 +83,9 @@ public:
     // Moves on whenever cached pages are dropped or pages change, so that
     // positions kept elsewhere know to find their place again.
     std::uint64_t generation() const { return generation_; }
+    // Moves whenever decoded nodes leave the cache: a node pointer kept from
+    // an earlier call is good while this and generation() stay.
+    std::uint64_t cacheEpoch() const { return cacheEpoch_; }
     void dropCache();
     // Between operations: forgets cached pages when there are very many.
     void trimCache();
@@ -111,6 +114,7 @@ private:
     int lockDepth_ = 0;
     bool lockExclusive_ = false;
     std::uint64_t generation_ = 1;
+    std::uint64_t cacheEpoch_ = 0;
     std::unordered_map<std::uint32_t, CachedNode> cache_;
     std::map<std::uint32_t, Page> dirty_;
     BlockCache raw_; // the file's bytes while the change counter stays, with our writes

@@ -65,6 +65,8 @@ void CdxTree::fill(Cursor& cursor, const CdxNode& leaf) {
     cursor.recno = e.recno;
     cursor.valid = true;
     cursor.generation = pager_.generation();
+    cursor.leaf = &leaf;
+    cursor.leafEpoch = pager_.cacheEpoch();
 }
 
 Status CdxTree::descendEdge(Cursor& cursor, std::uint32_t offset, bool leftmost, const CdxNodeEntry* bound) {
@@ -184,6 +186,15 @@ Status CdxTree::restore(Cursor& cursor, bool& exact) {
 Status CdxTree::step(Cursor& cursor, bool forward) {
     if (!cursor.valid)
         return Status::success();
+    if (cursor.generation == pager_.generation() && cursor.leaf && cursor.leafEpoch == pager_.cacheEpoch() &&
+        !cursor.path.empty()) {
+        const int next = cursor.path.back().index + (forward ? 1 : -1);
+        if (next >= 0 && next < int(cursor.leaf->entries.size())) {
+            cursor.path.back().index = next;
+            fill(cursor, *cursor.leaf);
+            return Status::success();
+        }
+    }
     if (cursor.generation != pager_.generation()) {
         bool exact = false;
         Status s = restore(cursor, exact);

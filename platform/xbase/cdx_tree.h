@@ -29,6 +29,10 @@ public:
         bool valid = false; // false: past either end
         std::string key;
         std::uint32_t recno = 0;
+        // The leaf it stands in, for steps within it; good while the pager's
+        // generation and cache epoch are those it was filled under.
+        const CdxNode* leaf = nullptr;
+        std::uint64_t leafEpoch = 0;
     };
     // True for entries that lie before the place searched for.
     using Before = std::function<bool(std::string_view key, std::uint32_t recno)>;

@@ -50,11 +50,10 @@ std::uint64_t sizeOfFile(int fd) {
 namespace tessarin::xbase {
 
 const std::string* BlockCache::block(int fd, std::uint64_t number, std::size_t need) {
-    auto it = blocks_.find(number);
     // A short block (the file's end when it was read) is read again when more
     // of it is wanted: the file may have grown since.
-    if (it != blocks_.end() && it->second.size() >= need)
-        return &it->second;
+    if (number < blocks_.size() && blocks_[number].size() >= need)
+        return &blocks_[number];
     std::string bytes(kBlockBytes, '\0');
     std::size_t got = 0;
     const std::uint64_t start = number * kBlockBytes;
@@ -68,19 +67,20 @@ const std::string* BlockCache::block(int fd, std::uint64_t number, std::size_t n
             break;
         got += static_cast<std::size_t>(n);
     }
-    if (got < need)
+    if (got < need || got == 0)
         return nullptr;
     bytes.resize(got);
-    if (it != blocks_.end()) {
-        it->second = std::move(bytes);
-        return &it->second;
+    if (number >= blocks_.size())
+        blocks_.resize(number + 1);
+    if (blocks_[number].empty()) {
+        while (!loaded_.empty() && loaded_.size() >= limitBlocks_) {
+            std::string().swap(blocks_[loaded_.front()]);
+            loaded_.pop_front();
+        }
+        loaded_.push_back(number);
     }
-    while (!loaded_.empty() && blocks_.size() >= limitBlocks_) {
-        blocks_.erase(loaded_.front());
-        loaded_.pop_front();
-    }
-    loaded_.push_back(number);
-    return &blocks_.emplace(number, std::move(bytes)).first->second;
+    blocks_[number] = std::move(bytes);
+    return &blocks_[number];
 }
 
 bool BlockCache::read(int fd, void* buffer, std::size_t size, std::uint64_t offset) {
@@ -104,13 +104,21 @@ bool BlockCache::holds(std::uint64_t offset, std::size_t size) const {
     while (size > 0) {
         const std::size_t within = static_cast<std::size_t>(offset % kBlockBytes);
         const std::size_t chunk = std::min(size, kBlockBytes - within);
-        auto it = blocks_.find(offset / kBlockBytes);
-        if (it == blocks_.end() || it->second.size() < within + chunk)
+        const std::uint64_t number = offset / kBlockBytes;
+        if (number >= blocks_.size() || blocks_[number].size() < within + chunk)
             return false;
         offset += chunk;
         size -= chunk;
     }
     return true;
+}
+
+const char* BlockCache::view(int fd, std::uint64_t offset, std::size_t size) {
+    const std::size_t within = static_cast<std::size_t>(offset % kBlockBytes);
+    if (within + size > kBlockBytes)
+        return nullptr;
+    const std::string* b = block(fd, offset / kBlockBytes, within + size);
+    return b ? b->data() + within : nullptr;
 }
 
 void BlockCache::update(const void* bytes, std::size_t size, std::uint64_t offset) {
@@ -119,9 +127,8 @@ void BlockCache::update(const void* bytes, std::size_t size, std::uint64_t offse
         const std::uint64_t number = offset / kBlockBytes;
         const std::size_t within = static_cast<std::size_t>(offset % kBlockBytes);
         const std::size_t chunk = std::min(size, kBlockBytes - within);
-        auto it = blocks_.find(number);
-        if (it != blocks_.end()) {
-            std::string& b = it->second;
+        if (number < blocks_.size() && !blocks_[number].empty()) {
+            std::string& b = blocks_[number];
             // Bytes beyond a short block's end extend it only where they join on.
             if (within <= b.size()) {
                 if (b.size() < within + chunk)
@@ -138,7 +145,7 @@ void BlockCache::update(const void* bytes, std::size_t size, std::uint64_t offse
 }
 
 void BlockCache::clear() {
-    blocks_.clear();
+    std::vector<std::string>().swap(blocks_);
     loaded_.clear();
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace tessarin::xbase {
 
@@ -29,16 +29,22 @@ public:
     bool read(int fd, void* buffer, std::size_t size, std::uint64_t offset);
     // Whether read() would give these bytes without going to the file.
     bool holds(std::uint64_t offset, std::size_t size) const;
+    // The bytes at offset, read in with their block when needed; good until
+    // the next call. nullptr on a read error, past the file's end, or for
+    // bytes that cross the end of a block.
+    const char* view(int fd, std::uint64_t offset, std::size_t size);
     // The file now holds these bytes at offset.
     void update(const void* bytes, std::size_t size, std::uint64_t offset);
     void clear();
-    bool empty() const { return blocks_.empty(); }
+    bool empty() const { return loaded_.empty(); }
 
 private:
     const std::string* block(int fd, std::uint64_t number, std::size_t need);
 
     std::size_t limitBlocks_;
-    std::unordered_map<std::uint64_t, std::string> blocks_;
+    // Indexed by block number, so that finding a block costs no search; an
+    // empty string is a block not held.
+    std::vector<std::string> blocks_;
     std::deque<std::uint64_t> loaded_; // oldest first, for eviction
 };
 

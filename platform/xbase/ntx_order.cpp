@@ -78,12 +78,26 @@ int NtxOrder::compareEntries(std::string_view keyA, std::uint32_t recA, std::str
 
 // ---- cursor ---------------------------------------------------------------
 
-const NtxItem* NtxOrder::currentItem() {
-    if (path_.empty())
-        return nullptr;
-    const NtxPage* page = store_.page(path_.back().page);
-    const int i = path_.back().index;
-    return page && i >= 0 && std::size_t(i) < page->count() ? &page->items[std::size_t(i)] : nullptr;
+void NtxOrder::settleOn(const NtxPage& page, const NtxItem& item) {
+    currentKey_ = item.key;
+    currentRecno_ = item.recno;
+    positioned_ = true;
+    pathGeneration_ = store_.generation();
+    leaf_ = page.isLeaf() ? &page : nullptr;
+    leafEpoch_ = store_.cacheEpoch();
+}
+
+bool NtxOrder::stepInLeaf(int direction) {
+    if (!leaf_ || leafEpoch_ != store_.cacheEpoch() || path_.empty())
+        return false;
+    const int i = path_.back().index + direction;
+    if (i < 0 || std::size_t(i) >= leaf_->count())
+        return false;
+    path_.back().index = i;
+    const NtxItem& item = leaf_->items[std::size_t(i)];
+    currentKey_ = item.key;
+    currentRecno_ = item.recno;
+    return true;
 }
 
 bool NtxOrder::settleForward() {
@@ -92,11 +106,7 @@ bool NtxOrder::settleForward() {
         if (!page)
             break;
         if (std::size_t(path_.back().index) < page->count()) {
-            const NtxItem& item = page->items[std::size_t(path_.back().index)];
-            currentKey_ = item.key;
-            currentRecno_ = item.recno;
-            positioned_ = true;
-            pathGeneration_ = store_.generation();
+            settleOn(*page, page->items[std::size_t(path_.back().index)]);
             return true;
         }
         path_.pop_back(); // after child j of the parent comes its item j
@@ -109,13 +119,11 @@ bool NtxOrder::settleForward() {
 bool NtxOrder::settleBackward() {
     while (!path_.empty()) {
         if (path_.back().index >= 0) {
-            const NtxItem* item = currentItem();
-            if (!item)
+            const NtxPage* page = store_.page(path_.back().page);
+            const std::size_t i = std::size_t(path_.back().index);
+            if (!page || i >= page->count())
                 break;
-            currentKey_ = item->key;
-            currentRecno_ = item->recno;
-            positioned_ = true;
-            pathGeneration_ = store_.generation();
+            settleOn(*page, page->items[i]);
             return true;
         }
         path_.pop_back(); // before child j of the parent comes its item j - 1
@@ -215,6 +223,69 @@ bool NtxOrder::lowerBound(std::string_view key, std::uint32_t recno, bool withRe
     }
 }
 
+bool NtxOrder::seekInRawPages(std::string_view key, bool& onKey) {
+    const NtxHeader& h = store_.header();
+    const std::size_t compared = std::min<std::size_t>(key.size(), h.keySize);
+    path_.clear();
+    std::uint32_t offset = h.root;
+    while (path_.size() < kMaxDepth) {
+        const unsigned char* raw = store_.rawPage(offset);
+        if (!raw)
+            return false;
+        const std::size_t n = ntxGet16(raw);
+        if (n > h.maxItems)
+            return false;
+        auto item = [&](std::size_t i) -> const unsigned char* {
+            const std::uint16_t at = ntxGet16(raw + 2 + 2 * i);
+            return at >= 2 && std::uint32_t(at) + h.itemSize <= kNtxPageSize ? raw + at : nullptr;
+        };
+        // As lowerBound: the first item whose key does not begin below the prefix.
+        std::size_t lo = 0, hi = n;
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi) / 2;
+            const unsigned char* it = item(mid);
+            if (!it)
+                return false;
+            int c = std::memcmp(it + 8, key.data(), compared);
+            if (c == 0 && key.size() > compared)
+                c = -1;
+            if (definition_.descending)
+                c = -c;
+            if (c < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        const unsigned char* extra = item(n); // holds the right child
+        const unsigned char* at = lo < n ? item(lo) : extra;
+        if (!extra || !at)
+            return false;
+        const bool leaf = ntxGet32(extra) == 0;
+        const std::uint32_t child = ntxGet32(at);
+        path_.push_back({offset, int(lo)});
+        if (leaf != (child == 0) || (child != 0 && child % kNtxPageSize != 0))
+            return false;
+        if (leaf && lo < n) {
+            const std::uint32_t recno = ntxGet32(at + 4);
+            if (recno == 0)
+                return false;
+            currentKey_.assign(reinterpret_cast<const char*>(at + 8), h.keySize);
+            currentRecno_ = recno;
+            positioned_ = true;
+            pathGeneration_ = store_.generation();
+            leaf_ = nullptr;
+            onKey = true;
+            return true;
+        }
+        if (leaf) {
+            onKey = settleForward(); // past the leaf's last key: the item above it
+            return true;
+        }
+        offset = child;
+    }
+    return false;
+}
+
 bool NtxOrder::locateExact(std::string_view key, std::uint32_t recno) {
     if (lowerBound(key, recno, true, false) && currentKey_ == key && currentRecno_ == recno)
         return true;
@@ -279,7 +350,7 @@ std::uint32_t NtxOrder::next() {
         if (!positioned_)
             return 0;
         if (ensureCursor())
-            return answer(stepForward());
+            return answer(stepInLeaf(+1) || stepForward());
         const std::string key = currentKey_;
         const std::uint32_t recno = currentRecno_;
         if (locateExact(key, recno))
@@ -294,7 +365,7 @@ std::uint32_t NtxOrder::previous() {
         if (!positioned_)
             return 0;
         if (ensureCursor())
-            return answer(stepBackward());
+            return answer(stepInLeaf(-1) || stepBackward());
         const std::string key = currentKey_;
         const std::uint32_t recno = currentRecno_;
         if (locateExact(key, recno) || lowerBound(key, recno, true, false))
@@ -307,7 +378,10 @@ std::uint32_t NtxOrder::previous() {
 SeekResult NtxOrder::seek(std::string_view encodedSeekKey) {
     const std::string_view key = encodedSeekKey.substr(0, std::size_t(definition_.keyLength));
     return navigate([&]() -> SeekResult {
-        if (!lowerBound(key, 0, false, true))
+        bool onKey = false;
+        if (!seekInRawPages(key, onKey))
+            onKey = lowerBound(key, 0, false, true);
+        if (!onKey)
             return {};
         SeekResult result;
         result.recno = currentRecno_;
@@ -651,7 +725,8 @@ Status NtxOrder::verifyPage(std::uint32_t offset, int depth, std::string& previo
                             std::unordered_set<std::uint32_t>& seen) {
     if (std::size_t(depth) >= kMaxDepth || !seen.insert(offset).second)
         return store_.damagedStatus();
-    store_.trimCache(); // a whole walk must not keep every page
+    // Up to a limit the pages stay decoded for the navigation that follows.
+    store_.trimCache(true);
     const NtxPage* page = store_.page(offset);
     if (!page)
         return store_.damagedStatus();

@@ -54,18 +54,25 @@ private:
     bool descendRightmost(std::uint32_t page);
     bool settleForward();
     bool settleBackward();
+    // Puts the cursor on an item of a page (remembering the page when it is
+    // a leaf), and moves within that leaf without the cache.
+    void settleOn(const NtxPage& page, const NtxItem& item);
+    bool stepInLeaf(int direction);
     bool stepForward();
     bool stepBackward();
     // Positions on the first entry that is not before the target (a prefix
     // when prefixOnly; with recno as the tie-break when withRecno).
     bool lowerBound(std::string_view key, std::uint32_t recno, bool withRecno, bool prefixOnly);
     bool locateExact(std::string_view key, std::uint32_t recno);
+    // The prefix search of seek() on the pages' bytes, without decoding
+    // them; false when a page is not at hand that way or does not look
+    // sound, and the decoded search decides (and reports damage).
+    bool seekInRawPages(std::string_view key, bool& onKey);
     bool ensureCursor();
     // Runs a move inside a read; when a fast read finds the file changed by
     // another writer, the move is made again from the cursor's key.
     template <typename Move> auto navigate(Move move) -> decltype(move());
     std::uint32_t answer(bool onKey);
-    const NtxItem* currentItem();
 
     Status checkKey(std::string_view key) const;
     Status change(std::string_view key, std::uint32_t recno,
@@ -88,6 +95,10 @@ private:
     std::string savedKey_; // the cursor's key before the move under way
     std::uint32_t currentRecno_ = 0;
     std::uint64_t pathGeneration_ = 0;
+    // The leaf the cursor stands in, so that a step within it needs no look
+    // into the cache; good while the store's generation and cache epoch stay.
+    const NtxPage* leaf_ = nullptr;
+    std::uint64_t leafEpoch_ = 0;
 };
 
 } // namespace tessarin::xbase

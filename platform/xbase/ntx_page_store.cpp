@@ -16,6 +16,7 @@ constexpr std::size_t kExclusiveCacheLimit = 131072;
 
 Status NtxPageStore::load() {
     cache_.clear();
+    ++cacheEpoch_;
     dirtyPages_.clear();
     raw_.clear();
     freed_.clear();
@@ -42,10 +43,11 @@ Status NtxPageStore::refreshIfChanged() {
     return load();
 }
 
-void NtxPageStore::trimCache() {
-    const std::size_t limit = exclusive_ ? kExclusiveCacheLimit : kCacheLimit;
+void NtxPageStore::trimCache(bool walk) {
+    const std::size_t limit = exclusive_ || walk ? kExclusiveCacheLimit : kCacheLimit;
     if (!anyDirty_ && cache_.size() >= limit) {
         cache_.clear();
+        ++cacheEpoch_;
         freed_.clear();
     }
 }
@@ -83,6 +85,13 @@ const NtxPage* NtxPageStore::page(std::uint32_t offset) {
         return nullptr;
     }
     return &cache_.emplace(offset, Cached{std::move(decoded), false}).first->second.page;
+}
+
+const unsigned char* NtxPageStore::rawPage(std::uint32_t offset) {
+    if (!exclusive_ || anyDirty_ || damaged_ || offset < kNtxPageSize || offset % kNtxPageSize != 0 ||
+        offset + std::uint64_t(kNtxPageSize) > fileSize_)
+        return nullptr;
+    return reinterpret_cast<const unsigned char*>(raw_.view(handle_->fd(), offset, kNtxPageSize));
 }
 
 NtxPage* NtxPageStore::mutablePage(std::uint32_t offset) {

@@ -40,12 +40,21 @@ public:
     // may be stale: a reload, or any change to the tree.
     std::uint64_t generation() const { return generation_; }
     void touch() { ++generation_; }
+    // Moves whenever decoded pages leave the cache: a page pointer kept from
+    // an earlier call is good while this and generation() stay.
+    std::uint64_t cacheEpoch() const { return cacheEpoch_; }
 
-    // Drops clean pages when the cache has grown large. Pointers to pages
-    // stay valid until then.
-    void trimCache();
+    // Drops clean pages when the cache has grown large: past a few thousand
+    // pages, or in exclusive use (and for a walk over every page, whose pages
+    // a shared reader drops on its next read) past the pages of a large file.
+    // Pointers to pages stay valid until then.
+    void trimCache(bool walk = false);
     // A page; nullptr when it cannot be read or is damaged (then damaged()).
     const NtxPage* page(std::uint32_t offset);
+    // In exclusive use, while no change is pending: the page's bytes as the
+    // file holds them, for a search that needs no decoded page; good until
+    // the next call. nullptr otherwise (page() then serves).
+    const unsigned char* rawPage(std::uint32_t offset);
     // The same page for changing; it is written by flush().
     NtxPage* mutablePage(std::uint32_t offset);
     // A new empty page, from the free list or the end of the file.
@@ -104,6 +113,7 @@ private:
     bool headerDirty_ = false;
     std::uint64_t fileSize_ = 0;
     std::uint64_t generation_ = 0;
+    std::uint64_t cacheEpoch_ = 0;
     bool damaged_ = false;
     std::unordered_map<std::uint32_t, Cached> cache_;
     std::vector<std::uint32_t> dirtyPages_;   // what flush() writes, each page once

@@ -387,8 +387,14 @@ void Table::clearRelations() {
 
 bool Table::seek(const Value& key, bool softSeek) {
     switch (key.type()) {
-    case ValueType::Text:
-        return seekKey(KeyValue(toCp1252(key.text())), softSeek);
+    case ValueType::Text: {
+        // Plain ASCII is the same in Windows-1252.
+        const std::string& text = key.text();
+        if (std::all_of(text.begin(), text.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return seekKey(KeyValue(text), softSeek);
+        return seekKey(KeyValue(toCp1252(text)), softSeek);
+    }
     case ValueType::Number:
         return seekKey(KeyValue(key.number()), softSeek);
     case ValueType::Date:
@@ -424,10 +430,14 @@ bool Table::seekKey(const KeyValue& key, bool softSeek) {
     Status st = result.recno ? t.orderSeekVisible(result.recno, +1) : t.load(t.count + 1);
     bool found = false;
     if (st && !t.atEof) {
-        std::string current;
-        bool included = false;
-        t.computeKey(o, current, included);
-        found = current.compare(0, wanted.size(), wanted) == 0;
+        // A record that matches its entry has the entry's key.
+        if (t.orderPositioned) {
+            found = o.order->currentKey().substr(0, wanted.size()) == wanted;
+        } else {
+            bool included = false;
+            t.computeKey(o, t.scratchKey, included);
+            found = t.scratchKey.compare(0, wanted.size(), wanted) == 0;
+        }
     }
     if (!found && !softSeek)
         t.loadPastEnd();

@@ -152,9 +152,31 @@ void TableImpl::computeKey(const Order& o, std::string& key, bool& included) {
 
 bool TableImpl::matchesOrderEntry() {
     const Order& o = orders[controlling];
-    bool included = false;
-    computeKey(o, scratchKey, included);
-    return included && scratchKey == o.order->currentKey();
+    const std::string_view entry = o.order->currentKey();
+    const OrderDefinition& d = o.order->definition();
+    if (o.slices.empty() || d.keyType != KeyType::Character || entry.size() != std::size_t(d.keyLength)) {
+        bool included = false;
+        computeKey(o, scratchKey, included);
+        return included && scratchKey == entry;
+    }
+    // The key computeKey would build, compared as it is read from the record.
+    if (o.condition && !o.condition->isTrue(self))
+        return false;
+    const auto& upper = upperTable();
+    std::size_t at = 0;
+    for (const Order::Slice& slice : o.slices) {
+        const std::size_t take = std::min(slice.length, entry.size() - at);
+        const char* from = record.data() + slice.offset;
+        if (slice.upper) {
+            for (std::size_t i = 0; i < take; ++i)
+                if (char(upper[static_cast<unsigned char>(from[i])]) != entry[at + i])
+                    return false;
+        } else if (std::memcmp(from, entry.data() + at, take) != 0) {
+            return false;
+        }
+        at += take;
+    }
+    return entry.find_first_not_of(' ', at) == std::string_view::npos;
 }
 
 Status TableImpl::updateOrders() {

@@ -166,24 +166,27 @@ TEST_F(NtxTempDir, CursorWalksAndSeeksMatchTheModelOnADeepTree) {
         backward.insert(backward.begin(), r);
     EXPECT_EQ(forward, want);
     EXPECT_EQ(backward, want);
-    for (int prefix = 995; prefix <= 1905; prefix += 7) {
-        const std::string p = std::to_string(prefix).substr(0, prefix % 2 ? 3 : 4);
-        const auto it = std::find_if(model.begin(), model.end(),
-                                     [&](const auto& e) { return e.first.substr(0, p.size()) >= p; });
-        const SeekResult r = order.seek(p);
-        if (it == model.end()) {
-            EXPECT_EQ(r.recno, 0u) << p;
-            continue;
+    // Held exclusively, seeks search the pages' bytes without decoding them.
+    for (const bool exclusive : {false, true})
+        for (int prefix = 995; prefix <= 1905; prefix += 7) {
+            file->setExclusive(exclusive);
+            const std::string p = std::to_string(prefix).substr(0, prefix % 2 ? 3 : 4);
+            const auto it = std::find_if(model.begin(), model.end(),
+                                         [&](const auto& e) { return e.first.substr(0, p.size()) >= p; });
+            const SeekResult r = order.seek(p);
+            if (it == model.end()) {
+                EXPECT_EQ(r.recno, 0u) << p;
+                continue;
+            }
+            EXPECT_EQ(r.recno, it->second) << p;
+            EXPECT_EQ(r.found, it->first.compare(0, p.size(), p) == 0) << p;
+            // And on from there, a few steps each way.
+            auto next = std::next(it);
+            if (next != model.end()) {
+                EXPECT_EQ(order.next(), next->second);
+            }
+            EXPECT_EQ(order.previous(), it->second);
         }
-        EXPECT_EQ(r.recno, it->second) << p;
-        EXPECT_EQ(r.found, it->first.compare(0, p.size(), p) == 0) << p;
-        // And on from there, a few steps each way.
-        auto next = std::next(it);
-        if (next != model.end()) {
-            EXPECT_EQ(order.next(), next->second);
-        }
-        EXPECT_EQ(order.previous(), it->second);
-    }
 }
 
 TEST_F(NtxTempDir, CursorFindsItsPlaceAfterTheTreeChanged) {
@@ -260,9 +263,12 @@ TEST_F(NtxTempDir, DescendingOrdersSeekTheFirstKeyInTheirOwnOrder) {
     };
     const Case cases[] = {{"B", 3, true},   {"B1", 2, true}, {"BZ", 3, false},
                           {"AA", 1, false}, {"0", 0, false}, {"D", 4, false}};
-    for (const Case& c : cases) {
-        const SeekResult r = order.seek(c.key);
-        EXPECT_EQ(r.recno, c.recno) << c.key;
-        EXPECT_EQ(r.found, c.found) << c.key;
+    for (const bool exclusive : {false, true}) {
+        file->setExclusive(exclusive);
+        for (const Case& c : cases) {
+            const SeekResult r = order.seek(c.key);
+            EXPECT_EQ(r.recno, c.recno) << c.key << (exclusive ? " exclusive" : "");
+            EXPECT_EQ(r.found, c.found) << c.key << (exclusive ? " exclusive" : "");
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <optional>
 
@@ -447,6 +448,82 @@ TEST_P(TableOrderTest, AnEntryThatDoesNotMatchItsRecordIsReportedNotFollowed) {
     ASSERT_TRUE(repaired->setIndex(indexFile));
     ASSERT_TRUE(repaired->reindex());
     EXPECT_EQ(walk(*repaired).size(), 30u);
+}
+
+// An exclusive table keeps its index pages and the leaf its cursor stands in
+// between moves: every change it makes itself must show at the next move.
+TEST_P(TableOrderTest, AnExclusiveWalkSeesItsOwnChangesAtTheNextMove) {
+    // Even numbers only, so that new keys fit between them; many index pages.
+    std::vector<std::pair<std::string, int>> rows;
+    auto name = [](int n) {
+        char text[8];
+        std::snprintf(text, sizeof text, "k%05d", n);
+        return std::string(text);
+    };
+    for (int i = 0; i < 3000; ++i)
+        rows.emplace_back(name((i * 7919 % 3000) * 2), i);
+    auto t = makeNames(rows);
+    ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
+    ASSERT_TRUE(t->close());
+    t = open(dir / "NAMES");
+    if (!cdx())
+        ASSERT_TRUE(t->setIndex(dir / "NAME.NTX"));
+    auto current = [&] {
+        return t->fieldGet(1).text().substr(0, 6);
+    };
+    auto keys = [&] {
+        std::vector<std::string> all;
+        for (Status st = t->goTop(); st && !t->eof(); st = t->skip())
+            all.push_back(current());
+        return all;
+    };
+
+    ASSERT_TRUE(t->seek(Value("K02000")));
+    ASSERT_TRUE(t->skip());
+    EXPECT_EQ(current(), "k02002");
+    // A new key right after the current one, in the leaf the cursor is in.
+    const std::uint32_t here = t->recNo();
+    ASSERT_TRUE(t->append());
+    ASSERT_TRUE(t->fieldPut(1, Value(name(2003))));
+    ASSERT_TRUE(t->commit());
+    ASSERT_TRUE(t->goTo(here));
+    ASSERT_TRUE(t->skip());
+    EXPECT_EQ(current(), "k02003");
+    ASSERT_TRUE(t->skip());
+    EXPECT_EQ(current(), "k02004");
+    // The current record's own key changes: the walk goes on from its new place.
+    ASSERT_TRUE(t->fieldPut(1, Value(name(5001))));
+    ASSERT_TRUE(t->commit());
+    ASSERT_TRUE(t->skip());
+    EXPECT_EQ(current(), "k05002");
+    ASSERT_TRUE(t->skip(-2));
+    EXPECT_EQ(current(), "k05000");
+    EXPECT_TRUE(t->seek(Value("K05001")));
+    EXPECT_FALSE(t->seek(Value("K02004")));
+
+    std::vector<std::string> all = keys();
+    ASSERT_EQ(all.size(), 3001u);
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
+
+    // Pack, reindex and zap rebuild the pages the cache holds.
+    for (int n : {100, 102, 104}) {
+        ASSERT_TRUE(t->seek(Value("K" + name(n).substr(1))));
+        ASSERT_TRUE(t->deleteRecord());
+    }
+    ASSERT_TRUE(t->pack());
+    all = keys();
+    ASSERT_EQ(all.size(), 2998u);
+    EXPECT_EQ(all[50], "k00106");
+    EXPECT_FALSE(t->seek(Value("K00102")));
+    ASSERT_TRUE(t->reindex());
+    EXPECT_EQ(keys(), all);
+    ASSERT_TRUE(t->zap());
+    EXPECT_TRUE(keys().empty());
+    EXPECT_FALSE(t->seek(Value("K00106")));
+    ASSERT_TRUE(t->append());
+    ASSERT_TRUE(t->fieldPut(1, Value(name(7))));
+    EXPECT_EQ(keys(), std::vector<std::string>{"k00007"});
+    EXPECT_TRUE(t->seek(Value("K00007")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, TableOrderTest, ::testing::Values("DBFNTX", "DBFCDX"));
