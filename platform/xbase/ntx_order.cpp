@@ -497,6 +497,12 @@ Status NtxOrder::insertUnlocked(std::string_view key, std::uint32_t recno) {
             Status shifted = Status::success();
             if (shiftToNeighbour(level, shifted))
                 return shifted;
+            // Both neighbours are full: two pages become three.
+            if (splitWithNeighbour(level, carry, right, shifted)) {
+                if (!shifted)
+                    return shifted;
+                continue;
+            }
         }
         // Split: the middle key moves up, the larger half to a new page.
         const std::size_t mid = page->count() / 2;
@@ -612,6 +618,60 @@ bool NtxOrder::shiftToNeighbour(std::size_t level, Status& status) {
         separator.recno = last.recno;
         page->items.pop_back();
     }
+    status = store_.damaged() ? store_.damagedStatus() : Status::success();
+    return true;
+}
+
+bool NtxOrder::splitWithNeighbour(std::size_t level, NtxItem& carry, std::uint32_t& right, Status& status) {
+    const NtxPage* parentView = store_.page(path_[level - 1].page);
+    const std::size_t ci = std::size_t(path_[level - 1].index);
+    if (!parentView || ci > parentView->count() || parentView->count() == 0)
+        return false;
+    // The page and its neighbour, in key order, and the parent's key between them.
+    const bool withLeft = ci > 0;
+    const std::size_t between = withLeft ? ci - 1 : ci;
+    const std::uint32_t firstOffset = parentView->child(between);
+    const std::uint32_t secondOffset = parentView->child(between + 1);
+    const std::uint32_t neighbour = withLeft ? firstOffset : secondOffset;
+    if (neighbour == 0 ||
+        std::any_of(path_.begin(), path_.end(), [neighbour](const Step& s) { return s.page == neighbour; }))
+        return false; // only a damaged tree links back into the path
+    NtxPage* parent = store_.mutablePage(path_[level - 1].page);
+    NtxPage* first = store_.mutablePage(firstOffset);
+    NtxPage* second = store_.mutablePage(secondOffset);
+    if (!parent || !first || !second || first->isLeaf() != second->isLeaf()) {
+        status = store_.damagedStatus();
+        return true;
+    }
+    std::vector<NtxItem> all;
+    all.reserve(first->count() + second->count() + 1);
+    std::move(first->items.begin(), first->items.end(), std::back_inserter(all));
+    NtxItem& separator = parent->items[between];
+    all.push_back(NtxItem{first->rightChild, separator.recno, std::move(separator.key)});
+    std::move(second->items.begin(), second->items.end(), std::back_inserter(all));
+    const std::uint32_t lastChild = second->rightChild;
+    // Three pages share the keys evenly; two keys go up between them.
+    const std::size_t share = all.size() - 2;
+    const std::size_t a = share / 3 + (share % 3 > 0 ? 1 : 0);
+    const std::size_t b = share / 3 + (share % 3 > 1 ? 1 : 0);
+    const std::uint32_t thirdOffset = store_.allocate();
+    NtxPage* third = store_.mutablePage(thirdOffset);
+    auto take = [&all](NtxPage& page, std::size_t from, std::size_t to) {
+        page.items.assign(std::make_move_iterator(all.begin() + std::ptrdiff_t(from)),
+                          std::make_move_iterator(all.begin() + std::ptrdiff_t(to)));
+    };
+    take(*first, 0, a);
+    first->rightChild = all[a].child;
+    separator.key = std::move(all[a].key);
+    separator.recno = all[a].recno;
+    take(*second, a + 1, a + 1 + b);
+    second->rightChild = all[a + 1 + b].child;
+    carry = NtxItem{secondOffset, all[a + 1 + b].recno, std::move(all[a + 1 + b].key)};
+    take(*third, a + 2 + b, all.size());
+    third->rightChild = lastChild;
+    right = thirdOffset;
+    // The key that goes up follows the one between the first two pages.
+    path_[level - 1].index = int(between + 1);
     status = store_.damaged() ? store_.damagedStatus() : Status::success();
     return true;
 }

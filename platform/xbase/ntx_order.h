@@ -83,6 +83,10 @@ private:
     // After an insert overfilled the page at this level: moves one key to a
     // sibling with room instead of splitting; false when neither has room.
     bool shiftToNeighbour(std::size_t level, Status& status);
+    // When neither neighbour has room: the page, a full neighbour and a new
+    // page share their keys, each two thirds full; carry and right are the key
+    // for the parent and the new page after it. False without a neighbour.
+    bool splitWithNeighbour(std::size_t level, NtxItem& carry, std::uint32_t& right, Status& status);
     bool pathRepeatsAPage() const;
     Status verifyPage(std::uint32_t page, int depth, std::string& previous, bool& havePrevious,
                       std::unordered_set<std::uint32_t>& seen);

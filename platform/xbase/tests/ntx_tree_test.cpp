@@ -4,7 +4,9 @@
 
 #include "xbase/ntx_file.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 
@@ -127,6 +129,48 @@ TEST_P(NtxTree, RandomInsertsAndRemovesMatchTheModel) {
         ASSERT_TRUE(file) << status.message();
         expectSame(file->order(), model, "after reopening");
     }
+}
+
+TEST_F(NtxTempDir, InsertsLeaveEveryLeafAtLeastTwoThirdsFull) {
+    std::mt19937 random(4711);
+    auto randomKey = [&] {
+        std::string key(10, ' ');
+        for (char& c : key)
+            c = char('A' + random() % 26);
+        return key;
+    };
+    std::vector<KeyEntry> initial;
+    for (std::uint32_t r = 1; r <= 20000; ++r)
+        initial.push_back({randomKey(), r});
+    Status status = Status::success();
+    const auto path = dir / "FILL.NTX";
+    auto file = NtxFile::create(path, ntxDefinition("KEY", 10), initial, status);
+    ASSERT_TRUE(file) << status.message();
+    // Twice as many keys again, at random places: every leaf overflows.
+    ASSERT_TRUE(file->beginUpdate().ok());
+    for (std::uint32_t r = 20001; r <= 60000; ++r)
+        ASSERT_TRUE(file->order().insertKey(randomKey(), r).ok());
+    ASSERT_TRUE(file->endUpdate().ok());
+    ASSERT_TRUE(file->order().verify().ok());
+    ASSERT_EQ(file->order().entries().size(), 60000u);
+
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::uint32_t root = ntxGet32(raw + 4);
+    const std::size_t maxItems = NtxHeader::maxItemsFor(10);
+    std::size_t leaves = 0;
+    std::size_t fewest = maxItems;
+    for (std::size_t offset = kNtxPageSize; offset + kNtxPageSize <= bytes.size(); offset += kNtxPageSize) {
+        const unsigned char* page = raw + offset;
+        const bool leaf = ntxGet32(page + ntxGet16(page + 2)) == 0; // the first item has no child page
+        if (leaf && offset != root) {
+            ++leaves;
+            fewest = std::min<std::size_t>(fewest, ntxGet16(page));
+        }
+    }
+    EXPECT_GT(leaves, 60000 / maxItems);
+    EXPECT_GE(3 * fewest, 2 * maxItems - 2) << fewest << " of " << maxItems << " keys";
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, NtxTree,
