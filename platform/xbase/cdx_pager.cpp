@@ -2,6 +2,7 @@
 
 #include "core/open_file_table.h"
 #include "xbase/cdx_bytes.h"
+#include "xbase/large_array.h"
 #include "xbase/lock_table.h"
 
 #include <algorithm>
@@ -369,8 +370,10 @@ Status CdxPager::writeDirect(std::uint32_t offset, const char* bytes, std::size_
 }
 
 Status CdxPager::flush() {
-    // Neighbouring pages go out in one write.
-    std::string run;
+    // Neighbouring pages go out in one write, gathered in a buffer taken
+    // once for all of them (a tag built anew changes thousands of pages).
+    LargeArray<char> run;
+    run.reserve(dirty_.size() * kCdxPageSize);
     std::uint32_t runStart = 0;
     for (auto it = dirty_.begin(); it != dirty_.end(); ++it) {
         if (!run.empty() && it->first != runStart + run.size()) {
@@ -381,7 +384,9 @@ Status CdxPager::flush() {
         }
         if (run.empty())
             runStart = it->first;
-        run.append(it->second.data(), kCdxPageSize);
+        const std::size_t at = run.size();
+        run.resize(at + kCdxPageSize);
+        std::memcpy(run.data() + at, it->second.data(), kCdxPageSize);
     }
     if (!run.empty()) {
         Status s = writeDirect(runStart, run.data(), run.size());
