@@ -34,6 +34,16 @@ QVariant dbBufferedServer::FieldGet(int pos) const {
     return dbGeneralDBServer::FieldGet(pos);
 }
 
+bool dbBufferedServer::FieldBlank(int pos) const {
+    if (!pending_.isEmpty() && pendingRecno_ == RecNo()) {
+        const auto it = pending_.constFind(pos);
+        if (it != pending_.constEnd()) {
+            return it->typeId() == QMetaType::QString && it->toString().trimmed().isEmpty();
+        }
+    }
+    return dbGeneralDBServer::FieldBlank(pos);
+}
+
 bool dbBufferedServer::FieldPut(int pos, const QVariant& value) {
     if (!checkWritable()) {
         return false;

@@ -24,6 +24,9 @@ public:
     // keeps nothing) at end of file, on a read-only table, for a missing field
     // and for a value the field cannot hold.
     bool FieldPut(int pos, const QVariant& value) override;
+    using dbGeneralDBServer::FieldBlank;
+    // A buffered value counts as blank only when it is an empty text.
+    bool FieldBlank(int pos) const override;
 
     // Writes the buffer to the table under a record lock (taken for the write
     // unless this server holds one). When the lock is refused nothing is

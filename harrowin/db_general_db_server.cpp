@@ -185,6 +185,14 @@ QVariant dbGeneralDBServer::FieldGet(const QString& name) const {
     return FieldGet(FieldPos(name));
 }
 
+bool dbGeneralDBServer::FieldBlank(int pos) const {
+    if (!table_ || pos < 1 || pos > table_->fieldCount() || table_->eof()) {
+        return true;
+    }
+    const std::string_view stored = table_->rawField(pos - 1);
+    return std::all_of(stored.begin(), stored.end(), [](char c) { return c == ' '; });
+}
+
 bool dbGeneralDBServer::FieldPut(int pos, const QVariant& value) {
     if (!checkWritable()) {
         return false;

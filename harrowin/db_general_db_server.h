@@ -87,6 +87,12 @@ public:
     bool FieldPut(const char* name, const QVariant& value) {
         return FieldPut(QString::fromUtf8(name), value);
     }
+    // Whether the field of the current record holds nothing at all. A blank
+    // numeric field reads as 0, a blank date as no date; this tells them
+    // apart from a stored 0. True for a missing field and at end of file.
+    virtual bool FieldBlank(int pos) const;
+    bool FieldBlank(const QString& name) const { return FieldBlank(FieldPos(name)); }
+    bool FieldBlank(const char* name) const { return FieldBlank(QString::fromUtf8(name)); }
 
     // Navigation. Hidden deleted records and records the filter rejects are
     // passed over (GoTo reaches any record). A move first writes what the

@@ -73,7 +73,7 @@ QString refusedColorText(const RefusedColor& refused) {
 
 const QList<std::pair<QString, int>>& lineWeights() {
     static const QList<std::pair<QString, int>> weights = [] {
-        QList<std::pair<QString, int>> list{{QStringLiteral("Vorgabe"), -1}};
+        QList<std::pair<QString, int>> list{{QStringLiteral("Vorgabe"), DefaultLineWeight}};
         for (const int value : {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
                                 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211}) {
             list.append({QStringLiteral("%1 mm").arg(value / 100.0, 0, 'f', 2), value});

@@ -59,6 +59,8 @@ QString refusedColorText(const RefusedColor& refused);
 // The line weights offered, in order: text shown and value stored
 // (hundredths of a millimetre, -1 for "Vorgabe").
 const QList<std::pair<QString, int>>& lineWeights();
+// The value of the entry "Vorgabe", which also stands for a weight never set.
+inline constexpr int DefaultLineWeight = -1;
 
 // The characters a layer name may not hold, in the order they are looked for.
 const QString& refusedLayerNameCharacters();

@@ -5,6 +5,11 @@
 #include "fennick/wdlg_auswahl.h"
 #include "gui/message_service.h"
 
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
+
 namespace tessarin::editor_styles {
 
 namespace {
@@ -12,6 +17,22 @@ namespace {
 // A set's field of a kind ("NAM", "FAR", "LTP", "LSTARK", "PLOT").
 QString layerField(const QString& letter, const char* kind) {
     return QStringLiteral("L_%1_%2").arg(letter, QLatin1String(kind));
+}
+
+// The width an edit needs to show a whole value of its template ("9.99"),
+// with room for the cursor behind it.
+int widthForTemplate(const sleStandard& edit) {
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
+    const QFontMetrics metrics = edit.fontMetrics();
+    const QMargins margins = edit.textMargins();
+    // The edit keeps a margin of two pixels on each side of its text.
+    const int text = metrics.horizontalAdvance(edit.EditTemplate() + QLatin1Char(' ')) + 4 + margins.left() +
+                     margins.right();
+    return edit.style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text, metrics.height()), &edit)
+        .width();
 }
 
 } // namespace
@@ -86,6 +107,13 @@ WDTAOBJVERWLAYER::WDTAOBJVERWLAYER(QWidget* owner)
             set.plot->hide();
         }
     }
+    // The grid shrinks its edits when the page is narrow; a factor cut to a
+    // digit or two would be misread.
+    for (sleStandard* edit : {LTSCALE, LTSCALE_S, LTSCALE_F, LTSCALE_N}) {
+        const int width = widthForTemplate(*edit);
+        edit->setMinimumWidth(width);
+        edit->setMaximumWidth(std::max(edit->maximumWidth(), width));
+    }
     CHKDUMMY->hide();
     CHKDUMMY->setEnabled(false);
     for (const LayerSet& set : sets_) {
@@ -137,8 +165,11 @@ void WDTAOBJVERWLAYER::readUnboundValues() {
         showStoredColour(set);
     }
     for (const LayerSet& set : sets_) {
-        const QVariant weight = server->FieldGet(set.field("LSTARK"));
-        set.weights->setCurrentIndex(weight.isNull() ? -1 : set.weights->findData(weight.toInt()));
+        const QString field = set.field("LSTARK");
+        const QVariant weight = server->FieldGet(field);
+        // A blank field reads as 0, but no weight was ever chosen for it.
+        const int value = server->FieldBlank(field) ? DefaultLineWeight : weight.toInt();
+        set.weights->setCurrentIndex(weight.isNull() ? -1 : set.weights->findData(value));
     }
     for (const LayerSet& set : sets_) {
         const QVariant plot = server->FieldGet(set.field("PLOT"));

@@ -139,6 +139,52 @@ TEST_F(BufferedServer, FieldGetTrimDropsTrailingBlanksOnly) {
     EXPECT_EQ(server.FieldGetTrim(2), QVariant(4.0));
 }
 
+// A blank number reads as 0 and a blank date as no date; only FieldBlank
+// tells them from stored values, also through a record buffer.
+TEST_F(BufferedServer, ABlankFieldIsToldFromAStoredValue) {
+    const QString file = path(QStringLiteral("WEIGHTS.DBF"));
+    ASSERT_TRUE(dbGeneralDBServer::CreateTable(
+        file, {{"NAME", "C", 6, 0}, {"NR", "N", 4, 0}, {"AM", "D", 8, 0}}, QStringLiteral("DBFNTX")));
+    {
+        dbGeneralDBServer table(file, false, false);
+        ASSERT_TRUE(table.Append()); // blank
+        ASSERT_TRUE(table.Append());
+        ASSERT_TRUE(table.FieldPut("NAME", QStringLiteral(" ")));
+        ASSERT_TRUE(table.FieldPut("NR", 0));
+        ASSERT_TRUE(table.FieldPut("AM", QDate(2026, 12, 15)));
+        table.Close();
+    }
+    struct Case {
+        int record;
+        const char* field;
+        bool blank;
+    };
+    const Case cases[] = {{1, "NAME", true}, {1, "NR", true},  {1, "AM", true},   {2, "NAME", true},
+                          {2, "NR", false},  {2, "AM", false}, {2, "KEINS", true}};
+    dbGeneralDBServer plain(file);
+    MyServer buffered(file);
+    for (const Case& c : cases) {
+        for (dbGeneralDBServer* server : {&plain, static_cast<dbGeneralDBServer*>(&buffered)}) {
+            ASSERT_TRUE(server->GoTo(c.record));
+            EXPECT_EQ(server->FieldBlank(c.field), c.blank) << c.record << " " << c.field;
+        }
+    }
+    ASSERT_TRUE(buffered.GoTo(1));
+    EXPECT_EQ(buffered.FieldGet("NR").toInt(), 0);
+    ASSERT_TRUE(buffered.FieldPut("NR", 0));
+    ASSERT_TRUE(buffered.FieldPut("NAME", QStringLiteral("Huber")));
+    EXPECT_FALSE(buffered.FieldBlank("NR"));
+    EXPECT_FALSE(buffered.FieldBlank("NAME"));
+    ASSERT_TRUE(buffered.FieldPut("NAME", QString()));
+    EXPECT_TRUE(buffered.FieldBlank("NAME"));
+    ASSERT_TRUE(buffered.Refresh());
+    EXPECT_TRUE(buffered.FieldBlank("NR"));
+    buffered.GoBottom();
+    buffered.Skip(1);
+    ASSERT_TRUE(buffered.Eof());
+    EXPECT_TRUE(buffered.FieldBlank("NR"));
+}
+
 TEST_F(BufferedServer, NotificationsReachClientsUnlessSuspended) {
     const QString file = makePeople();
     RecordingClient client;

@@ -47,7 +47,8 @@ protected:
              {"L_S_FAR", "  0"},
              {"L_F_FAR", "256"},
              {"L_G_FAR", "rot"},
-             {"L_N_FAR", "  7"}},
+             {"L_N_FAR", "  7"},
+             {"L_G_LSTARK", 0}},
             {{"CODE_NR", "02001"}, {"TYPUS", "Linie unbekannt"}, {"FLAECHE", 2}, {"MODE", "XYZ"}},
             {{"CODE_NR", "02002"}, {"TYPUS", "Doppellinie"}, {"FLAECHE", 2}, {"MODE", "MARKI2"}},
             {{"CODE_NR", "03001"}, {"TYPUS", "Baum"}, {"FLAECHE", 3}},
@@ -105,6 +106,25 @@ TEST_F(LayerPageTest, TheRefreshShowsColoursWeightsAndPlotFlagsWithoutWriting) {
     EXPECT_EQ(field("L_F_FAR").trimmed(), QString());
     EXPECT_FALSE(editor->Changed());
     EXPECT_FALSE(editor->SERVER()->Changed());
+}
+
+// A weight never set (a blank field, which reads as 0) is no weight of
+// 0.00 mm: the list shows its default entry, and showing writes nothing.
+TEST_F(LayerPageTest, ABlankWeightShowsTheDefaultEntryAndStaysBlank) {
+    makeKinds();
+    open();
+    editor->selectCode("01102");
+    auto& page = showPage<WDTAOBJVERWLAYER>(QStringLiteral("LAYER"));
+    for (const char* set : {"G", "S", "F", "N"}) {
+        EXPECT_EQ(page.weightList(QLatin1String(set))->currentText(), QStringLiteral("Vorgabe")) << set;
+        EXPECT_TRUE(editor->SERVER()->FieldBlank(QStringLiteral("L_%1_LSTARK").arg(QLatin1String(set))))
+            << set;
+    }
+    EXPECT_FALSE(editor->SERVER()->Changed());
+    editor->selectCode("01103");
+    EXPECT_EQ(page.weightList("G")->currentText(), QStringLiteral("0.00 mm"));
+    EXPECT_EQ(page.weightList("S")->currentText(), QStringLiteral("Vorgabe"));
+    EXPECT_FALSE(editor->Changed());
 }
 
 TEST_F(LayerPageTest, StoredColoursTheUserCouldNotChooseAreReportedAndLeftAlone) {
@@ -202,6 +222,55 @@ TEST_F(LayerPageTest, TheLineTypeComesFromTheChooserWhenOneIsChosen) {
     page.PBSUCHELTPNEUTRAL();
     EXPECT_EQ(field("L_N_LTP").trimmed(), QStringLiteral("continuous"));
     EXPECT_EQ(page.findChild<QLineEdit*>(QStringLiteral("L_N_LTP"))->text(), QStringLiteral("continuous"));
+}
+
+// Whether the edit shows its whole text: with the cursor at the end of the
+// text, the text has not been scrolled to the left.
+bool showsWholeText(QLineEdit& edit) {
+    edit.setCursorPosition(0);
+    edit.grab();
+    const int start = edit.inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    edit.setCursorPosition(static_cast<int>(edit.text().size()));
+    edit.grab(); // the edit scrolls its text when it paints
+    edit.setCursorPosition(0);
+    return edit.inputMethodQuery(Qt::ImCursorRectangle).toRect().left() == start;
+}
+
+TEST_F(LayerPageTest, TheFactorEditsShowTheirWholeValue) {
+    makeStyleCatalogue({{{"CODE_NR", "01101"},
+                         {"TYPUS", "Reines Wohngebiet"},
+                         {"FLAECHE", 1},
+                         {"MODE", "HA_HA"},
+                         {"DARST_N_SW", "1"},
+                         {"LTSCALE", "0.50"},
+                         {"LTSCALE_S", "2.25"},
+                         {"LTSCALE_F", "9.99"},
+                         {"LTSCALE_N", "0.05"}}});
+    open();
+    editor->show();
+    auto& page = showPage<WDTAOBJVERWLAYER>(QStringLiteral("LAYER"));
+    // A page of its own, to be laid out at its smallest.
+    WDTAOBJVERWLAYER small(editor.get());
+    small.NOTIFY(tessarin::editor::EditorPage::RecordChanged);
+    small.show();
+    small.resize(small.minimumSizeHint());
+    // As the program opens the editor, as small as the user can make it, and
+    // the page alone at its smallest.
+    for (const QSize size : {QSize(1100, 520), editor->minimumSizeHint(), QSize()}) {
+        WDTAOBJVERWLAYER& shown = size.isValid() ? page : small;
+        if (size.isValid()) {
+            editor->resize(size);
+        }
+        QCoreApplication::processEvents();
+        for (const char* name : {"LTSCALE", "LTSCALE_S", "LTSCALE_F", "LTSCALE_N"}) {
+            auto* edit = shown.findChild<QLineEdit*>(QLatin1String(name));
+            ASSERT_NE(edit, nullptr) << name;
+            EXPECT_EQ(edit->text().trimmed().size(), 4) << name;
+            EXPECT_TRUE(showsWholeText(*edit))
+                << name << " at width " << size.width() << ": " << edit->text().toStdString() << " in "
+                << edit->width() << " pixels";
+        }
+    }
 }
 
 TEST_F(LayerPageTest, ReleaseFourteenHasNoLineWeightsOrPlotFlags) {

@@ -85,6 +85,14 @@ TEST_F(StylePageScreenshots, EveryPageOnEveryTopology) {
             EXPECT_TRUE(page->grab().save(name + QStringLiteral(".png")));
         }
     }
+    // The layer page at the smallest size its layout allows.
+    editor->selectCode(QStringLiteral("01101"));
+    WDTAOBJVERWLAYER small(editor.get());
+    small.NOTIFY(tessarin::editor::EditorPage::RecordChanged);
+    small.show();
+    small.resize(small.minimumSizeHint());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(small.grab().save(folder + QStringLiteral("/LAYER_klein.png")));
 }
 
 } // namespace
