@@ -70,11 +70,13 @@ QIcon editorIcon(const QString& className) {
 }
 
 QPixmap editorBitmap(const QString& className, qreal devicePixelRatio) {
-    const Picture* picture = find(className);
-    if (!picture) {
+    return editorBitmap(className, editorPictureSize(className), devicePixelRatio);
+}
+
+QPixmap editorBitmap(const QString& className, const QSize& size, qreal devicePixelRatio) {
+    if (!find(className) || size.isEmpty()) {
         return {};
     }
-    const QSize size(picture->size, picture->size);
     QPixmap bitmap(size * devicePixelRatio);
     bitmap.setDevicePixelRatio(devicePixelRatio);
     bitmap.fill(Qt::white);

@@ -17,6 +17,9 @@ QIcon editorIcon(const QString& className);
 // A bitmap class drawn on white at its size times the pixel ratio; a null
 // pixmap for another name.
 QPixmap editorBitmap(const QString& className, qreal devicePixelRatio = 1.0);
+// The same drawn at `size` (device-independent pixels), for a picture list
+// whose pictures all take one size.
+QPixmap editorBitmap(const QString& className, const QSize& size, qreal devicePixelRatio = 1.0);
 // The size a class is drawn at (64 x 64, 48 x 48, 32 x 32 or 16 x 16).
 QSize editorPictureSize(const QString& className);
 // Every class name this module answers.

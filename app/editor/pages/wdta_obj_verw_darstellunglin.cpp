@@ -94,7 +94,9 @@ void WDTAOBJVERWDARSTELLUNGLIN::SHOWBMP(const QString& mode, const QVariant& sid
         BMPSW->clear();
         return;
     }
-    BMPSW->setPixmap(tessarin::editor::editorBitmap(picture, devicePixelRatioF()));
+    // The pictures form one list of the size of the picture's place, so the
+    // plain line's smaller bitmap is drawn as large as the others.
+    BMPSW->setPixmap(tessarin::editor::editorBitmap(picture, BMPSW->minimumSize(), devicePixelRatioF()));
 }
 
 void WDTAOBJVERWDARSTELLUNGLIN::TOGGLECONTROL(int kind) {

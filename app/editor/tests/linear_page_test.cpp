@@ -115,6 +115,12 @@ TEST_F(LinePage, AStoredModeSelectsItsKindSideAndPicture) {
         EXPECT_EQ(selectedMode(page), QString::fromLatin1(c.selected));
         EXPECT_EQ(selectedSide(page), c.side);
         EXPECT_EQ(page.pictureShown(), QString::fromLatin1(c.picture));
+        if (*c.picture != '\0') {
+            // Every mode's picture fills the place of the pictures.
+            const auto* place = page.findChild<QLabel*>(QStringLiteral("BMPSW"));
+            EXPECT_EQ(place->pixmap().deviceIndependentSize().toSize(), place->size());
+            EXPECT_EQ(place->size(), QSize(64, 64));
+        }
         EXPECT_EQ(enabledKinds(page), QString::fromLatin1(c.kinds));
         if (field("FLAECHE") == QLatin1String("2")) {
             EXPECT_EQ(state().LINIENTYP, c.lineType);
