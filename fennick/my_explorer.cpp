@@ -216,9 +216,15 @@ QPixmap nodeImage(const QTreeView& tree, const QModelIndex& node, const QSize& s
                                                                  : decoration.value<QIcon>();
     int textLeft = 0;
     if (!icon.isNull()) {
-        const int side = tree.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &tree);
-        icon.paint(&painter, QRect(0, (size.height() - side) / 2, side, side));
-        textLeft = side + 4;
+        // As large as the tree draws it.
+        QSize side = tree.iconSize();
+        if (!side.isValid()) {
+            const int small = tree.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &tree);
+            side = QSize(small, small);
+        }
+        side = side.boundedTo(size);
+        icon.paint(&painter, QRect(QPoint(0, (size.height() - side.height()) / 2), side));
+        textLeft = side.width() + 4;
     }
     const QVariant font = node.data(Qt::FontRole);
     painter.setFont(font.isValid() ? font.value<QFont>() : tree.font());

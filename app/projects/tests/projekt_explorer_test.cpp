@@ -211,6 +211,22 @@ TEST_F(ProjektExplorerTest, DraggingANodeHighlightsTheNodeUnderThePointerAndDrop
         for (int x = 0; x < image.width(); ++x)
             highlighted += image.pixel(x, y) == highlight ? 1 : 0;
     EXPECT_LT(highlighted, image.width() * image.height() / 10);
+    // Its icon is as large as the tree's: the icon alone fills the first
+    // columns, from top to bottom as far as the tree's icon size reaches.
+    const qreal ratio = explorer_->DragImage()->pixmap().devicePixelRatio();
+    const int small = tree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree);
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < qRound(small * ratio); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_GT((bottom - top + 1) / ratio, small);
+    EXPECT_LE((bottom - top + 1) / ratio, tree->iconSize().height());
+    if (const QString folder = qEnvironmentVariable("TESSARIN_SCREENSHOTS"); !folder.isEmpty())
+        tree->grab().save(folder + QStringLiteral("/explorer_ziehen.png"));
     // The drag selects nothing on its way.
     EXPECT_EQ(tree->currentIndex(), dragged);
     EXPECT_EQ(explorer_->currentProject(), QStringLiteral("Nordstadt"));
