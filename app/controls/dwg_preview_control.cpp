@@ -29,6 +29,11 @@ void DwgPreviewControl::setBackColor(const QColor& color) {
     update();
 }
 
+void DwgPreviewControl::setFramed(bool framed) {
+    framed_ = framed;
+    update();
+}
+
 bool DwgPreviewControl::saveBitmap(const QString& path) const {
     if (preview_.isNull())
         return false;
@@ -44,15 +49,20 @@ void DwgPreviewControl::showAbout() {
 void DwgPreviewControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), backColor_);
-    if (preview_.isNull())
-        return;
-    QRect target(QPoint(), preview_.size());
-    if (allowScale_) {
-        target.setSize(preview_.size().scaled(size(), Qt::KeepAspectRatio));
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!preview_.isNull()) {
+        QRect target(QPoint(), preview_.size());
+        if (allowScale_) {
+            target.setSize(preview_.size().scaled(size(), Qt::KeepAspectRatio));
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        }
+        target.moveCenter(rect().center());
+        painter.drawImage(target, preview_);
     }
-    target.moveCenter(rect().center());
-    painter.drawImage(target, preview_);
+    if (framed_) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.setPen(palette().mid().color());
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void DwgPreviewControl::mouseReleaseEvent(QMouseEvent* event) {

@@ -2,7 +2,8 @@
 // Shows the preview image stored in a drawing file: scaled into the control
 // (keeping its proportions) when scaling is allowed, else at its own size;
 // an empty control for no file or a file without a preview. A click anywhere
-// on it is reported.
+// on it is reported. Framed, it has a thin frame like the editor's other
+// pictures.
 #include <QColor>
 #include <QImage>
 #include <QWidget>
@@ -11,6 +12,7 @@ namespace tessarin::controls {
 
 class DwgPreviewControl : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(bool framed READ framed WRITE setFramed)
 public:
     explicit DwgPreviewControl(QWidget* parent = nullptr);
 
@@ -23,6 +25,8 @@ public:
     void setBackColor(const QColor& color);
     bool forcePaletteBackground() const { return forcePaletteBackground_; }
     void setForcePaletteBackground(bool force) { forcePaletteBackground_ = force; }
+    bool framed() const { return framed_; }
+    void setFramed(bool framed);
     const QImage& preview() const { return preview_; }
     // Writes the preview as a Windows bitmap file, completely or not at all;
     // false when there is no preview or the file cannot be written.
@@ -41,6 +45,7 @@ private:
     QImage preview_;
     bool allowScale_ = false;
     bool forcePaletteBackground_ = false;
+    bool framed_ = false;
     QColor backColor_ = Qt::white;
 };
 

@@ -109,6 +109,19 @@ TEST(DwgCtrl, ToolTipAndBackColorReachTheControl) {
     EXPECT_EQ(wrapper.BACKCOLOR(), QColor(Qt::black));
 }
 
+TEST(DwgCtrl, OnlyAFramedControlDrawsAFrame) {
+    DwgPreviewControl control;
+    control.resize(60, 40);
+    EXPECT_FALSE(control.framed());
+    EXPECT_EQ(control.grab().toImage().pixel(0, 20), QColor(Qt::white).rgb());
+    control.setFramed(true);
+    const QImage framed = control.grab().toImage();
+    for (const QPoint edge : {QPoint(0, 20), QPoint(59, 20), QPoint(30, 0), QPoint(30, 39)}) {
+        EXPECT_EQ(framed.pixel(edge), control.palette().mid().color().rgb()) << edge.x() << "," << edge.y();
+    }
+    EXPECT_EQ(framed.pixel(30, 20), QColor(Qt::white).rgb());
+}
+
 TEST(DwgCtrl, CallsOnAGoneControlGoToTheErrorHandler) {
     ErrorLog errors;
     auto* control = new DwgPreviewControl;

@@ -1,6 +1,7 @@
 // The symbol page over a real catalogue: the controls a designation offers,
 // the angle picked on the screen, the angle box, the insertion and scaling
 // boxes, the block choice and the preview from the support path.
+#include "editor_styles/hatch_preview_area.h"
 #include "editor_styles/wdta_obj_verw_symbole.h"
 #include "page_owner_fixture.h"
 
@@ -51,6 +52,36 @@ TEST_F(SymbolPage, TheControlsADesignationOffers) {
         EXPECT_FALSE(control("CHKSYMBOL")->isVisible());
         EXPECT_FALSE(control("FTBILD")->isVisible());
         EXPECT_FALSE(enabled("CHKSYMBOL"));
+    }
+}
+
+// The symbol's preview has the thin frame of the editor's other pictures,
+// such as the hatch previews.
+TEST_F(SymbolPage, ThePreviewIsFramedLikeTheHatchPreviews) {
+    makeStyleCatalogue();
+    openPage();
+    go("01103");
+    page->resize(620, 300);
+    page->show();
+    QCoreApplication::processEvents();
+    QWidget* preview = control("OCXPREVIEW");
+    tessarin::editor_styles::SUBPREVIEW hatch;
+    hatch.resize(preview->size());
+    const QImage framed = preview->grab().toImage();
+    const QImage sibling = hatch.grab().toImage();
+    const int w = framed.width();
+    const int h = framed.height();
+    ASSERT_GT(w, 20);
+    ASSERT_GT(h, 20);
+    for (const auto& [edge, inside] : {std::pair{QPoint(0, h / 2), QPoint(2, h / 2)},
+                                       std::pair{QPoint(w - 1, h / 2), QPoint(w - 3, h / 2)},
+                                       std::pair{QPoint(w / 2, 0), QPoint(w / 2, 2)},
+                                       std::pair{QPoint(w / 2, h - 1), QPoint(w / 2, h - 3)}}) {
+        EXPECT_EQ(framed.pixel(edge), sibling.pixel(edge)) << edge.x() << "," << edge.y();
+        EXPECT_NE(framed.pixel(edge), framed.pixel(inside)) << edge.x() << "," << edge.y();
+    }
+    if (const QString folder = qEnvironmentVariable("TESSARIN_SCREENSHOTS"); !folder.isEmpty()) {
+        page->grab().save(folder + QStringLiteral("/symbol_rahmen.png"));
     }
 }
 
