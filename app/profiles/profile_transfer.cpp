@@ -45,8 +45,12 @@ bool enoughSpace(const QString& folder, qint64 bytes) {
 // cancels.
 QString chooseExportTarget(QWidget* owner, const QString& name, qint64 bytes) {
     for (;;) {
-        const QString target = MessageService::instance().saveFileName(
-            exportCaption, name + QStringLiteral(".OED"), ExportFilter, owner);
+        gui::ChooserRequest request{gui::ChooserKind::SaveFile, exportCaption, name + QStringLiteral(".OED"),
+                                    ExportFilter, owner};
+        // The question below asks before a file is replaced; the chooser
+        // must not ask it first.
+        request.confirmOverwrite = false;
+        const QString target = MessageService::instance().showChooser(request).value(0);
         if (target.isEmpty()) {
             return QString();
         }

@@ -136,6 +136,7 @@ QStringList QtMessageService::showChooser(const ChooserRequest& request) {
     case ChooserKind::SaveFile:
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
         break;
     case ChooserKind::Folder:
         dialog->setFileMode(QFileDialog::Directory);

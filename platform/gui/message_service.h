@@ -40,6 +40,9 @@ struct ChooserRequest {
     QString start; // folder, or file name to suggest
     QString filter;
     QPointer<QWidget> parent;
+    // A save chooser asks before a file is replaced, unless its caller asks
+    // that question itself.
+    bool confirmOverwrite = true;
 };
 
 struct FontRequest {

@@ -392,6 +392,8 @@ TEST_F(ProfileWindowTest, ExportAndImportRoundTrip) {
     EXPECT_EQ(messages->choosers().first().caption, QStringLiteral("Objektdaten exportieren"));
     EXPECT_EQ(messages->choosers().first().start, QStringLiteral("Planung.OED"));
     EXPECT_EQ(messages->choosers().first().filter, QStringLiteral("Objektdaten-Export-Datei (*.OED)"));
+    // Only the window asks whether an existing file is replaced.
+    EXPECT_FALSE(messages->choosers().first().confirmOverwrite);
     EXPECT_EQ(bytesOf(exported), bytesOf(path("VKRX0002.DBF")));
     EXPECT_TRUE(messages->boxes().isEmpty());
 

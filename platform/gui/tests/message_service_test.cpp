@@ -207,6 +207,29 @@ TEST(QtMessages, AChooserWhoseParentIsDestroyedAnswersNothing) {
     EXPECT_EQ(service.openFileName("Datei öffnen", "/tmp", {}, window), "");
 }
 
+// The save chooser asks before replacing a file unless its caller asks
+// that itself; the other choosers never ask.
+TEST(QtMessages, ASaveChooserAsksBeforeReplacingUnlessTheCallerDoes) {
+    QtMessageService service;
+    for (const bool confirm : {true, false}) {
+        bool asks = !confirm;
+        whenModal([&asks](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            asks = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            dialog->reject();
+        });
+        ChooserRequest request{ChooserKind::SaveFile,
+                               QStringLiteral("Speichern unter"),
+                               QStringLiteral("/tmp/neu.xlsx"),
+                               {},
+                               nullptr};
+        request.confirmOverwrite = confirm;
+        EXPECT_TRUE(service.showChooser(request).isEmpty());
+        EXPECT_EQ(asks, confirm);
+    }
+}
+
 TEST(QtMessages, AChooserAnswersTheAcceptedChoice) {
     QtMessageService service;
     QTemporaryDir dir;
