@@ -15,31 +15,41 @@
 
 namespace tessarin::editor::testing {
 
-class InstalledCatalogueTest : public EditorTest {
+class CatalogueInstallTest : public EditorTest {
 protected:
     // The tab numbers of the pages, 1-based as the editor counts them.
+    static constexpr int TopologyTab = 1;
+    static constexpr int AreaTab = 2;
+    static constexpr int LineTab = 3;
     static constexpr int OffsetPolylineTab = 7;
     static constexpr int WideNarrowTab = 8;
     static constexpr int EdgePolylineTab = 9;
     static constexpr int InformationTab = 11;
 
-    void SetUp() override {
-        EditorTest::SetUp();
+    // A fresh installation in a folder of its own; its master catalogue
+    // becomes the standard profile's table, as the program's first start
+    // makes it, with the data dictionary beside it, from which the table's
+    // index is built.
+    void installCatalogue() {
         ASSERT_TRUE(installation.isValid());
         const QString programFolder = installation.filePath(QStringLiteral("VUV")) + u'/';
         ASSERT_TRUE(QDir().mkpath(programFolder));
         QString error;
-        ASSERT_TRUE(shell::InstallationFiles(programFolder,
-                                             installation.filePath(QStringLiteral("SYS")) + u'/', QString())
-                        .write(error))
-            << error.toStdString();
-        // The data dictionary beside the catalogue, as installed: the index of
-        // the standard profile's table is built from it.
+        // Writing the installation puts the dictionary into every table
+        // class; the tests run as the program folder's own files have it.
+        MyServerDictionary* const dictionary = MyServer::Dictionary();
+        const bool written =
+            shell::InstallationFiles(programFolder, installation.filePath(QStringLiteral("SYS")) + u'/',
+                                     QString())
+                .write(error);
+        MyServer::SetDictionary(dictionary);
+        ASSERT_TRUE(written) << error.toStdString();
         for (const QFileInfo& file : QDir(programFolder).entryInfoList(QDir::Files)) {
             const QString base = file.completeBaseName().toUpper();
             if (base == u"DATABASE" || base == u"STRUCTURE" || base == u"INDEX") {
                 ASSERT_TRUE(QFile::copy(file.filePath(), path(file.fileName())));
             } else if (base == u"VKRX" && file.suffix().toUpper() != u"CDX") {
+                // The index is the program's to build.
                 ASSERT_TRUE(QFile::copy(file.filePath(), path(QStringLiteral("DODIRID.") + file.suffix())));
             }
         }
@@ -173,17 +183,28 @@ protected:
         editor->resize(900, 600);
         editor->show();
     }
-    // With TESSARIN_SCREENSHOTS naming a folder, a picture of the editor
-    // there.
+    // With TESSARIN_SCREENSHOTS naming a folder, the editor as it stands is
+    // saved there as `name`.png, for a person to look at.
     void screenshot(const QString& name) const {
         const QString folder = qEnvironmentVariable("TESSARIN_SCREENSHOTS");
-        if (!folder.isEmpty()) {
+        if (!folder.isEmpty() && editor != nullptr) {
             QCoreApplication::processEvents();
             editor->grab().save(folder + u'/' + name + QStringLiteral(".png"));
         }
     }
 
     QTemporaryDir installation;
+};
+
+// Every test starts from the installed catalogue.
+class InstalledCatalogueTest : public CatalogueInstallTest {
+protected:
+    void SetUp() override {
+        CatalogueInstallTest::SetUp();
+        if (!HasFatalFailure()) {
+            installCatalogue();
+        }
+    }
 };
 
 } // namespace tessarin::editor::testing

@@ -3,14 +3,12 @@
 // dictionary, records of every topology, and an owner that offers a page
 // what the editor does (its catalogue server, its state worked out on every
 // record change before the page hears of it, its support-path folders).
+#include "dictionary_catalogue_fixture.h"
 #include "editor/editor_state.h"
-#include "editor_fixture.h"
 #include "editor_styles/wdlg_dwg_choice.h"
-#include "tables/dictionary_tables.h"
 
 #include <QAbstractButton>
 #include <QFile>
-#include <QVariantMap>
 
 namespace tessarin::editor_styles::testing {
 
@@ -29,7 +27,7 @@ private:
     editor::EditorState& state_;
 };
 
-class PageOwnerTest : public editor::testing::EditorTest {
+class PageOwnerTest : public DictionaryCatalogueTest {
 protected:
     void TearDown() override {
         if (server != nullptr) {
@@ -38,41 +36,6 @@ protected:
             server.reset();
         }
         EditorTest::TearDown();
-    }
-
-    static FieldList dictionaryFields() {
-        for (const tables::DictionaryTable& table : tables::installedDictionary()) {
-            if (table.name == QLatin1String("VKRX")) {
-                FieldList fields;
-                for (const tables::DictionaryField& field : table.fields) {
-                    fields.append(field.field);
-                }
-                return fields;
-            }
-        }
-        return {};
-    }
-
-    // The standard profile's catalogue with the dictionary's fields, one
-    // record per map (field name -> value).
-    void makeDictionaryCatalogue(const QList<QVariantMap>& records) {
-        const FieldList fields = dictionaryFields();
-        ASSERT_FALSE(fields.isEmpty());
-        QList<QVariantList> rows;
-        for (const QVariantMap& record : records) {
-            QVariantList row(fields.size());
-            for (auto it = record.begin(); it != record.end(); ++it) {
-                qsizetype pos = 0;
-                while (pos < fields.size() && fields.at(pos).name != it.key()) {
-                    ++pos;
-                }
-                ASSERT_LT(pos, fields.size()) << it.key().toStdString();
-                row[pos] = it.value();
-            }
-            rows << row;
-        }
-        makeTable(QStringLiteral("DODIRID.DBF"), fields, rows);
-        dbObjVerw(nullptr).Close();
     }
 
     // Records of every topology and representation the pages tell apart.

@@ -2,47 +2,15 @@
 // The style pages inside the real designation editor: a catalogue table
 // with the structure the installation's data dictionary gives it, records
 // described field by field, and the editor opened over it.
+#include "dictionary_catalogue_fixture.h"
 #include "editor/editor_tab_pages.h"
-#include "editor_fixture.h"
-
-#include <QFile>
-#include <QHash>
-#include <QTextStream>
 
 namespace tessarin::editor_styles::testing {
 
-using Record = QHash<QString, QVariant>;
-
-class StylePageTest : public editor::testing::EditorTest {
+class StylePageTest : public DictionaryCatalogueTest {
 protected:
-    // The catalogue's fields as the installation's dictionary lists them.
-    static FieldList dictionaryFields() {
-        QFile file(QStringLiteral(TESSARIN_SOURCE_DIR "/data/install/dictionary/VKRX.txt"));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-        FieldList fields;
-        QTextStream in(&file);
-        while (!in.atEnd()) {
-            const QStringList words = in.readLine().simplified().split(u' ');
-            if (words.size() >= 5 && words.first() == QLatin1String("FIELD")) {
-                fields.append({words.at(1), words.at(2), words.at(3).toInt(), words.at(4).toInt()});
-            }
-        }
-        return fields;
-    }
     // The standard profile's catalogue with these records.
-    void makeStyleCatalogue(const QList<Record>& records) {
-        const FieldList fields = dictionaryFields();
-        QList<QVariantList> rows;
-        for (const Record& record : records) {
-            QVariantList row;
-            for (const auto& field : fields) {
-                row << record.value(field.name);
-            }
-            rows << row;
-        }
-        makeTable(QStringLiteral("DODIRID.DBF"), fields, rows);
-        dbObjVerw(nullptr).Close();
-    }
+    void makeStyleCatalogue(const QList<Record>& records) { makeDictionaryCatalogue(records); }
     // The page of that tab, made the visible one.
     template <class Page> Page& showPage(const QString& tab) {
         const QList<editor::EditorPageEntry>& pages = editor::editorPages();
