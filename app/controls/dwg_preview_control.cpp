@@ -53,13 +53,12 @@ void DwgPreviewControl::paintEvent(QPaintEvent*) {
         QRect target(QPoint(), preview_.size());
         if (allowScale_) {
             target.setSize(preview_.size().scaled(size(), Qt::KeepAspectRatio));
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
         }
         target.moveCenter(rect().center());
         painter.drawImage(target, preview_);
     }
     if (framed_) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.setPen(palette().mid().color());
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
