@@ -38,6 +38,64 @@ bool validSibling(std::uint32_t& offset, std::uint64_t fileSize) {
     return offset == kCdxNoPage || validPageOffset(offset, fileSize);
 }
 
+// Reads the entries of a leaf page one by one, each key built over the one
+// before it; every count, length and offset is checked on the way. Each
+// answer is nullptr, or why the page is damaged.
+class LeafReader {
+public:
+    LeafReader(const char* page, const CdxKeyFormat& format) : page_(page), format_(format) {}
+
+    const char* open() {
+        count_ = int(le16(page_ + 2));
+        recnoBits_ = static_cast<unsigned char>(page_[20]);
+        dupBits_ = static_cast<unsigned char>(page_[21]);
+        trailBits_ = static_cast<unsigned char>(page_[22]);
+        entryBytes_ = static_cast<unsigned char>(page_[23]);
+        if (entryBytes_ < 1 || entryBytes_ > 8 || recnoBits_ + dupBits_ + trailBits_ != 8 * entryBytes_ ||
+            recnoBits_ < 1 || dupBits_ > 16 || trailBits_ > 16 || count_ * entryBytes_ > kLeafSpace)
+            return "ungültiger Aufbau einer Blattseite";
+        entryEnd_ = kLeafHeader + count_ * entryBytes_;
+        return nullptr;
+    }
+    int count() const { return count_; }
+
+    // The next entry: key (keyLength bytes, holding the key before) becomes its key.
+    const char* next(char* key, std::uint32_t& recno) {
+        const int keyLength = format_.keyLength;
+        const char* entry = page_ + kLeafHeader + index_ * entryBytes_;
+        std::uint64_t value = 0;
+        for (int b = 0; b < entryBytes_; ++b)
+            value |= std::uint64_t(static_cast<unsigned char>(entry[b])) << (8 * b);
+        const std::uint64_t number = value & bitMask(recnoBits_);
+        const int dup = int((value >> recnoBits_) & bitMask(dupBits_));
+        const int trail = int((value >> (recnoBits_ + dupBits_)) & bitMask(trailBits_));
+        if (number > 0xFFFFFFFFu || dup > keyLength || trail > keyLength || (index_ == 0 && dup > 0))
+            return "ungültiger Schlüsseleintrag in einer Blattseite";
+        const int newBytes = keyLength - dup - trail;
+        if (newBytes > 0) {
+            dataStart_ -= newBytes;
+            if (dataStart_ < entryEnd_)
+                return "Schlüsseldaten einer Blattseite zu lang";
+            std::memcpy(key + dup, page_ + dataStart_, std::size_t(newBytes));
+        }
+        // Some writers count inherited pad bytes both as shared and as
+        // trailing (newBytes < 0); the key is then the shared part padded.
+        std::memset(key + (keyLength - trail), format_.pad, std::size_t(trail));
+        recno = std::uint32_t(number);
+        ++index_;
+        return nullptr;
+    }
+
+private:
+    const char* page_;
+    const CdxKeyFormat& format_;
+    int count_ = 0;
+    int recnoBits_ = 0, dupBits_ = 0, trailBits_ = 0, entryBytes_ = 0;
+    int entryEnd_ = 0;
+    int dataStart_ = int(kCdxPageSize);
+    int index_ = 0;
+};
+
 } // namespace
 
 CdxLeafPacker::CdxLeafPacker(const CdxKeyFormat& format)
@@ -172,49 +230,58 @@ Status decodeCdxNode(const char* page, const CdxKeyFormat& format, std::uint64_t
         }
         return Status::success();
     }
-    const int recnoBits = static_cast<unsigned char>(page[20]);
-    const int dupBits = static_cast<unsigned char>(page[21]);
-    const int trailBits = static_cast<unsigned char>(page[22]);
-    const int entryBytes = static_cast<unsigned char>(page[23]);
-    if (entryBytes < 1 || entryBytes > 8 || recnoBits + dupBits + trailBits != 8 * entryBytes ||
-        recnoBits < 1 || dupBits > 16 || trailBits > 16 || n * entryBytes > kLeafSpace)
-        return Status::failure("ungültiger Aufbau einer Blattseite");
-    node.entries.resize(n);
-    int dataStart = int(kCdxPageSize);
-    const int entryEnd = kLeafHeader + n * entryBytes;
-    const char* entry = page + kLeafHeader;
-    const std::string* previous = nullptr;
+    LeafReader reader(page, format);
+    if (const char* damage = reader.open())
+        return Status::failure(damage);
+    node.entries.resize(std::size_t(reader.count()));
     // Each key is built over the one before it, which it shares dup bytes with.
     std::string current(std::size_t(keyLength), format.pad);
-    for (int i = 0; i < n; ++i, entry += entryBytes) {
-        std::uint64_t value = 0;
-        for (int b = 0; b < entryBytes; ++b)
-            value |= std::uint64_t(static_cast<unsigned char>(entry[b])) << (8 * b);
-        std::uint64_t recno = value & bitMask(recnoBits);
-        int dup = int((value >> recnoBits) & bitMask(dupBits));
-        int trail = int((value >> (recnoBits + dupBits)) & bitMask(trailBits));
-        if (recno > 0xFFFFFFFFu || dup > keyLength || trail > keyLength || (previous == nullptr && dup > 0))
-            return Status::failure("ungültiger Schlüsseleintrag in einer Blattseite");
-        CdxNodeEntry& e = node.entries[i];
-        e.recno = std::uint32_t(recno);
-        const int newBytes = keyLength - dup - trail;
-        if (newBytes < 0) {
-            // Some writers count inherited pad bytes both as shared and as
-            // trailing; the key is then the shared part padded.
-            std::fill(current.begin() + (keyLength - trail), current.end(), format.pad);
-        } else {
-            dataStart -= newBytes;
-            if (dataStart < entryEnd)
-                return Status::failure("Schlüsseldaten einer Blattseite zu lang");
-            std::memcpy(current.data() + dup, page + dataStart, std::size_t(newBytes));
-            std::fill(current.begin() + (dup + newBytes), current.end(), format.pad);
-        }
+    for (int i = 0; i < reader.count(); ++i) {
+        CdxNodeEntry& e = node.entries[std::size_t(i)];
+        if (const char* damage = reader.next(current.data(), e.recno))
+            return Status::failure(damage);
         e.key = current;
-        if (previous && compareCdxKeys(*previous, node.entries[i - 1].recno, e.key, e.recno) > 0)
+        if (i > 0 && compareCdxKeys(node.entries[i - 1].key, node.entries[i - 1].recno, e.key, e.recno) > 0)
             return Status::failure("Schlüssel einer Blattseite nicht sortiert");
-        previous = &e.key;
     }
     return Status::success();
+}
+
+bool scanCdxLeaf(const char* page, const CdxKeyFormat& format, std::string_view prefix, bool& found,
+                 int& index, std::string& key, std::uint32_t& recno) {
+    const int keyLength = format.keyLength;
+    if (keyLength < 1 || keyLength > kCdxMaxKeyLength || prefix.size() > std::size_t(keyLength))
+        return false;
+    if ((le16(page) & ~std::uint32_t(CdxNode::Root)) != CdxNode::Leaf)
+        return false;
+    LeafReader reader(page, format);
+    if (reader.open())
+        return false;
+    // The key before is kept to check the order.
+    char current[kCdxMaxKeyLength];
+    char previous[kCdxMaxKeyLength];
+    std::uint32_t previousRecno = 0;
+    for (int i = 0; i < reader.count(); ++i) {
+        std::uint32_t entryRecno = 0;
+        if (reader.next(current, entryRecno))
+            return false;
+        const std::string_view currentKey(current, std::size_t(keyLength));
+        if (i > 0 && compareCdxKeys(std::string_view(previous, std::size_t(keyLength)), previousRecno,
+                                    currentKey, entryRecno) > 0)
+            return false;
+        if (!(currentKey.substr(0, prefix.size()) < prefix)) {
+            found = true;
+            index = i;
+            key.assign(currentKey);
+            recno = entryRecno;
+            return true;
+        }
+        std::memcpy(previous, current, std::size_t(keyLength));
+        previousRecno = entryRecno;
+    }
+    found = false;
+    index = reader.count();
+    return true;
 }
 
 } // namespace tessarin::xbase

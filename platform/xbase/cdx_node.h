@@ -80,6 +80,12 @@ private:
 
 // Encodes a node into a page; false when it does not fit.
 bool encodeCdxNode(const CdxNode& node, const CdxKeyFormat& format, char* page);
+// Finds in a leaf page, reading its keys one by one without decoding the
+// page, the first entry whose key does not begin below the prefix: its index,
+// key and record number (found is false when every key is below it). False
+// for a page that does not read as a sound leaf; the caller then decodes it.
+bool scanCdxLeaf(const char* page, const CdxKeyFormat& format, std::string_view prefix, bool& found,
+                 int& index, std::string& key, std::uint32_t& recno);
 // Decodes a page; a failure says why the page is damaged. fileSize bounds
 // every child and sibling offset.
 Status decodeCdxNode(const char* page, const CdxKeyFormat& format, std::uint64_t fileSize, CdxNode& node);

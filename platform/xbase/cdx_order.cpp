@@ -147,8 +147,7 @@ SeekResult CdxOrder::seek(std::string_view encodedSeekKey) {
     const std::size_t length = prefix.size();
     std::uint32_t recno = navigate([&] {
         if (!definition_.descending)
-            return tree_->lowerBound(
-                cursor_, [&](std::string_view key, std::uint32_t) { return key.substr(0, length) < prefix; });
+            return tree_->seekPrefix(cursor_, prefix);
         // Backwards: the last key whose beginning is not above the prefix.
         Status s = tree_->lowerBound(
             cursor_, [&](std::string_view key, std::uint32_t) { return key.substr(0, length) <= prefix; });

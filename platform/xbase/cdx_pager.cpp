@@ -251,6 +251,13 @@ const CdxNode* CdxPager::node(std::uint32_t offset, const CdxKeyFormat& format, 
     return &pos->second.node;
 }
 
+const char* CdxPager::rawPage(std::uint32_t offset) {
+    if (!exclusive_ || !dirty_.empty() || offset % kCdxPageSize != 0 || offset < kCdxPageSize ||
+        std::uint64_t(offset) + kCdxPageSize > fileSize_)
+        return nullptr;
+    return raw_.view(fd_, offset, kCdxPageSize);
+}
+
 bool CdxPager::putNode(std::uint32_t offset, const CdxNode& node, const CdxKeyFormat& format) {
     Page page;
     if (!encodeCdxNode(node, format, page.data()))

@@ -59,6 +59,10 @@ public:
     // cache holds of the file as it was.
     Status reloadStale();
 
+    // In exclusive use, while no change is pending: a page's bytes as the
+    // file holds them, for a search that needs no decoded node; good until
+    // the next call. nullptr otherwise (node() then serves).
+    const char* rawPage(std::uint32_t offset);
     // Nodes. The pointer stays valid until the next call that changes pages
     // or drops the cache.
     const CdxNode* node(std::uint32_t offset, const CdxKeyFormat& format, Status& status);

@@ -140,33 +140,68 @@ Status CdxTree::last(Cursor& cursor) {
     return s ? settle(cursor, false) : s;
 }
 
-Status CdxTree::lowerBound(Cursor& cursor, const Before& before) {
+Status CdxTree::descendToLeaf(Cursor& cursor, const Before& before, Descent& descent) {
     cursor.path.clear();
-    int depthOfLeaves = 0;
-    Status s = leafDepth(depthOfLeaves);
+    Status s = leafDepth(descent.depthOfLeaves);
     if (!s)
         return s;
-    std::uint32_t offset = header_.root;
-    const CdxNodeEntry* bound = nullptr;
-    while (true) {
-        int depth = int(cursor.path.size());
+    descent.leaf = header_.root;
+    descent.bound = nullptr;
+    while (int(cursor.path.size()) < descent.depthOfLeaves) {
         const CdxNode* node = nullptr;
-        if (!(s = loadAt(offset, depth, depthOfLeaves, node, bound)))
+        if (!(s = loadAt(descent.leaf, int(cursor.path.size()), descent.depthOfLeaves, node, descent.bound)))
             return s;
         auto it = std::partition_point(node->entries.begin(), node->entries.end(),
                                        [&](const CdxNodeEntry& e) { return before(e.key, e.recno); });
-        int index = int(it - node->entries.begin());
-        if (node->isLeaf()) {
-            cursor.path.push_back({offset, index});
-            return settle(cursor, true);
-        }
         // Past the highest key of every child: the place is after the last
         // child's keys, which settle() finds from there.
-        index = std::min(index, int(node->entries.size()) - 1);
-        cursor.path.push_back({offset, index});
-        bound = &node->entries[index];
-        offset = bound->child;
+        const int index = std::min(int(it - node->entries.begin()), int(node->entries.size()) - 1);
+        cursor.path.push_back({descent.leaf, index});
+        descent.bound = &node->entries[index];
+        descent.leaf = descent.bound->child;
     }
+    return Status::success();
+}
+
+Status CdxTree::lowerBoundInLeaf(Cursor& cursor, const Before& before, const Descent& descent) {
+    const CdxNode* node = nullptr;
+    Status s = loadAt(descent.leaf, int(cursor.path.size()), descent.depthOfLeaves, node, descent.bound);
+    if (!s)
+        return s;
+    auto it = std::partition_point(node->entries.begin(), node->entries.end(),
+                                   [&](const CdxNodeEntry& e) { return before(e.key, e.recno); });
+    cursor.path.push_back({descent.leaf, int(it - node->entries.begin())});
+    return settle(cursor, true);
+}
+
+Status CdxTree::lowerBound(Cursor& cursor, const Before& before) {
+    Descent descent;
+    Status s = descendToLeaf(cursor, before, descent);
+    return s ? lowerBoundInLeaf(cursor, before, descent) : s;
+}
+
+Status CdxTree::seekPrefix(Cursor& cursor, std::string_view prefix) {
+    const Before before = [prefix](std::string_view key, std::uint32_t) {
+        return key.substr(0, prefix.size()) < prefix;
+    };
+    Descent descent;
+    Status s = descendToLeaf(cursor, before, descent);
+    if (!s)
+        return s;
+    bool found = false;
+    int index = 0;
+    std::uint32_t recno = 0;
+    const char* page = pager_.rawPage(descent.leaf);
+    if (!page || !scanCdxLeaf(page, format_, prefix, found, index, cursor.key, recno))
+        return lowerBoundInLeaf(cursor, before, descent); // decoded, which reports a damaged page
+    cursor.path.push_back({descent.leaf, index});
+    if (!found)
+        return settle(cursor, true); // on to the next leaf
+    cursor.recno = recno;
+    cursor.valid = true;
+    cursor.generation = pager_.generation();
+    cursor.leaf = nullptr; // not decoded: a step loads it
+    return Status::success();
 }
 
 Status CdxTree::lowerBound(Cursor& cursor, std::string_view key, std::uint32_t recno) {

@@ -50,6 +50,9 @@ public:
     // The first entry for which `before` is false.
     Status lowerBound(Cursor& cursor, const Before& before);
     Status lowerBound(Cursor& cursor, std::string_view key, std::uint32_t recno);
+    // The first entry whose key does not begin below the prefix; with the
+    // pages at hand as bytes, its leaf is read without decoding it.
+    Status seekPrefix(Cursor& cursor, std::string_view prefix);
     Status step(Cursor& cursor, bool forward);
     // Brings a cursor kept across changes back onto its entry; `exact` tells
     // whether that entry is still there (otherwise the cursor is on the next).
@@ -85,6 +88,15 @@ private:
     // A node at a given depth, which must be a leaf exactly at the leaves' depth.
     Status loadAt(std::uint32_t offset, int depth, int depthOfLeaves, const CdxNode*& node,
                   const CdxNodeEntry* bound = nullptr);
+    // Down the interior pages towards the first entry that is not `before`:
+    // the path holds them, descent the leaf below and its parent's entry.
+    struct Descent {
+        std::uint32_t leaf = 0;
+        const CdxNodeEntry* bound = nullptr;
+        int depthOfLeaves = 0;
+    };
+    Status descendToLeaf(Cursor& cursor, const Before& before, Descent& descent);
+    Status lowerBoundInLeaf(Cursor& cursor, const Before& before, const Descent& descent);
     Status descendEdge(Cursor& cursor, std::uint32_t offset, bool leftmost,
                        const CdxNodeEntry* bound = nullptr);
     Status settle(Cursor& cursor, bool forward);

@@ -272,7 +272,9 @@ TEST_P(CdxRandomChanges, MatchModelAndWalker) {
     for (const auto& [key, recno] : model)
         expected.push_back(recno);
     EXPECT_EQ(forward, expected);
-    for (int i = 0; i < 200; ++i) {
+    // Held exclusively, seeks read leaves from their bytes.
+    for (int i = 0; i < 400; ++i) {
+        file->setExclusive(i % 2 == 1);
         std::string prefix = randomKey().substr(0, 1 + rng() % std::size_t(c.keyLength));
         auto it = std::find_if(model.begin(), model.end(),
                                [&](const auto& e) { return e.first.compare(0, prefix.size(), prefix) >= 0; });

@@ -150,28 +150,31 @@ TEST_F(CdxFixture, EveryTagReadsInTheOrderOfTheTable) {
 }
 
 TEST_F(CdxFixture, SeeksFindTheFirstKeyWithThePrefix) {
-    for (const TagCase& tag : roomTags()) {
-        IndexOrder* o = order(tag.name);
-        std::vector<KeyEntry> expected = expectedEntries(tag);
-        for (const KeyEntry& e : expected) {
-            for (std::size_t length : {std::size_t(1), std::size_t(3), std::size_t(10)}) {
-                std::string prefix = o->encodeSeekKey(KeyValue(e.encodedKey.substr(0, length)));
-                auto first = std::find_if(expected.begin(), expected.end(), [&](const KeyEntry& x) {
-                    return x.encodedKey.compare(0, prefix.size(), prefix) >= 0;
-                });
-                SeekResult result = o->seek(prefix);
-                EXPECT_TRUE(result.found) << tag.name << " '" << prefix << "'";
-                EXPECT_EQ(result.recno, first->recno) << tag.name << " '" << prefix << "'";
+    // Held exclusively, seeks read leaves from their bytes.
+    for (const bool exclusive : {false, true})
+        for (const TagCase& tag : roomTags()) {
+            file_->setExclusive(exclusive);
+            IndexOrder* o = order(tag.name);
+            std::vector<KeyEntry> expected = expectedEntries(tag);
+            for (const KeyEntry& e : expected) {
+                for (std::size_t length : {std::size_t(1), std::size_t(3), std::size_t(10)}) {
+                    std::string prefix = o->encodeSeekKey(KeyValue(e.encodedKey.substr(0, length)));
+                    auto first = std::find_if(expected.begin(), expected.end(), [&](const KeyEntry& x) {
+                        return x.encodedKey.compare(0, prefix.size(), prefix) >= 0;
+                    });
+                    SeekResult result = o->seek(prefix);
+                    EXPECT_TRUE(result.found) << tag.name << " '" << prefix << "'";
+                    EXPECT_EQ(result.recno, first->recno) << tag.name << " '" << prefix << "'";
+                }
             }
+            // A key between two keys: not found, placed on the next one (soft seek).
+            SeekResult result = o->seek(o->encodeSeekKey(KeyValue(std::string("Bay  1x"))));
+            auto next = std::find_if(expected.begin(), expected.end(),
+                                     [](const KeyEntry& x) { return x.encodedKey > std::string("Bay  1x"); });
+            EXPECT_FALSE(result.found);
+            EXPECT_EQ(result.recno, next == expected.end() ? 0u : next->recno) << tag.name;
+            EXPECT_EQ(o->seek("\xff").recno, 0u);
         }
-        // A key between two keys: not found, placed on the next one (soft seek).
-        SeekResult result = o->seek(o->encodeSeekKey(KeyValue(std::string("Bay  1x"))));
-        auto next = std::find_if(expected.begin(), expected.end(),
-                                 [](const KeyEntry& x) { return x.encodedKey > std::string("Bay  1x"); });
-        EXPECT_FALSE(result.found);
-        EXPECT_EQ(result.recno, next == expected.end() ? 0u : next->recno) << tag.name;
-        EXPECT_EQ(o->seek("\xff").recno, 0u);
-    }
 }
 
 TEST_F(CdxFixture, TagNamesAreFoundWithoutRegardToCase) {

@@ -235,9 +235,14 @@ TEST_F(CdxDamage, RandomBytesNeverCrashOrHang) {
         for (int i = 0; i < flips; ++i)
             bytes[rng() % bytes.size()] = char(rng());
         writeAll(path_, bytes);
-        Status status = Status::success();
-        if (auto file = openCdxFile(path_, status))
-            useEverything(*file);
+        // Held exclusively, seeks read leaves from their bytes.
+        for (const bool exclusive : {false, true}) {
+            Status status = Status::success();
+            if (auto file = openCdxFile(path_, status)) {
+                file->setExclusive(exclusive);
+                useEverything(*file);
+            }
+        }
     }
 }
 
