@@ -259,13 +259,19 @@ const char* CdxPager::rawPage(std::uint32_t offset) {
 }
 
 bool CdxPager::putNode(std::uint32_t offset, const CdxNode& node, const CdxKeyFormat& format) {
+    CdxNode copy = node;
+    return putNode(offset, std::move(copy), format) != nullptr;
+}
+
+const CdxNode* CdxPager::putNode(std::uint32_t offset, CdxNode&& node, const CdxKeyFormat& format) {
     Page page;
     if (!encodeCdxNode(node, format, page.data()))
-        return false;
+        return nullptr;
     dirty_[offset] = page;
-    cache_.insert_or_assign(offset, CachedNode{node, format.keyLength, format.pad});
     ++generation_;
-    return true;
+    auto [it, inserted] =
+        cache_.insert_or_assign(offset, CachedNode{std::move(node), format.keyLength, format.pad});
+    return &it->second.node;
 }
 
 Status CdxPager::readBytes(std::uint32_t offset, char* buffer, std::uint32_t length) {

@@ -68,6 +68,9 @@ public:
     const CdxNode* node(std::uint32_t offset, const CdxKeyFormat& format, Status& status);
     // Stores a changed node; false when it does not fit into a page.
     bool putNode(std::uint32_t offset, const CdxNode& node, const CdxKeyFormat& format);
+    // The same for a node given up: it moves into the cache when it fits,
+    // and the cached node is answered; nullptr (node untouched) when not.
+    const CdxNode* putNode(std::uint32_t offset, CdxNode&& node, const CdxKeyFormat& format);
 
     Status readBytes(std::uint32_t offset, char* buffer, std::uint32_t length);
     void putBytes(std::uint32_t offset, const char* bytes, std::uint32_t length);

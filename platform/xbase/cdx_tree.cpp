@@ -279,8 +279,8 @@ Status CdxTree::updateParentKey(Path& path, int level, const CdxNode& child) {
 
 Status CdxTree::store(Path& path, int level, CdxNode node) {
     const std::uint32_t offset = path[level].offset;
-    if (pager_.putNode(offset, node, format_))
-        return updateParentKey(path, level, node);
+    if (const CdxNode* stored = pager_.putNode(offset, std::move(node), format_))
+        return updateParentKey(path, level, *stored);
     const std::size_t n = node.entries.size();
     if (n < 2)
         return damaged("Schlüssel passt nicht in eine Seite");

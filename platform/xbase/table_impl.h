@@ -101,6 +101,17 @@ public:
     void dropRelations();
     bool fileLocked = false;
     std::set<std::uint32_t> lockedRecords;
+    // Shared use: records appended one after another are on the file at
+    // once, their keys go into the orders together; until then each stays
+    // locked (not as a lock of the caller's). Any other call but the next
+    // append puts them in first, commit, unlock and close too.
+    struct HeldAppend {
+        std::uint32_t recno;
+        std::string record;
+        bool locked; // its own lock, taken by append
+    };
+    std::vector<HeldAppend> heldAppends;
+    Status addHeldKeys();
 
     // Files and header.
     Status openFile(const std::filesystem::path& resolved, const OpenOptions& options);

@@ -113,6 +113,10 @@ Status TableImpl::beginWrite() {
 }
 
 Status TableImpl::flush() {
+    if (!heldAppends.empty()) {
+        if (Status st = addHeldKeys(); !st)
+            return st;
+    }
     if (!dirty)
         return Status::success();
     if (readOnly) {

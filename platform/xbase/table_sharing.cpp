@@ -83,6 +83,9 @@ Status writeDateAndCount(TableImpl& t) {
     return Status::success();
 }
 
+// Records appended in shared use whose keys wait to go in together.
+constexpr std::size_t kHeldAppendsAtMost = 256;
+
 // After a lock is taken: records and index pages are read anew from the
 // file, even in fast mode.
 void lookAgain(TableImpl& t) {
@@ -196,15 +199,19 @@ Status Table::append() {
                 return st;
             return append();
         }
+        bool previousLocked = false;
         if (!t.fileLocked) {
             // The previous record keeps its lock until its keys are in.
-            for (std::uint32_t r : t.lockedRecords)
-                if (!joinPrevious || r != previous)
+            for (std::uint32_t r : t.lockedRecords) {
+                if (joinPrevious && r == previous)
+                    previousLocked = true;
+                else
                     LockTable::unlock(t.fd, &t, t.recordLockOffset(r), 1);
+            }
             t.lockedRecords.clear();
-            if (joinPrevious)
-                t.lockedRecords.insert(previous);
             if (!LockTable::tryLock(t.fd, &t, t.recordLockOffset(n), 1, LockTable::Kind::Exclusive)) {
+                if (previousLocked)
+                    t.lockedRecords.insert(previous);
                 LockTable::unlock(t.fd, &t, headerLock, 1);
                 return t.fail("Der neue Satz ist gesperrt");
             }
@@ -218,16 +225,18 @@ Status Table::append() {
             st = writeDateAndCount(t);
         }
         LockTable::unlock(t.fd, &t, headerLock, 1);
-        if (!st)
+        if (!st) {
+            if (previousLocked)
+                t.lockedRecords.insert(previous);
             return st;
+        }
         if (joinPrevious) {
-            // The record is on the file before its keys, as flush() does it.
-            keys = t.updateOrders();
+            // On the file now; its keys follow with those of the next appends,
+            // and until then nobody else may change it.
+            t.heldAppends.push_back({previous, t.record, previousLocked});
             t.headerDirty = true;
             t.dirty = false;
             t.newRecord = false;
-            if (!t.fileLocked && t.lockedRecords.erase(previous))
-                LockTable::unlock(t.fd, &t, t.recordLockOffset(previous), 1);
         }
         t.recno = n;
     } else {
@@ -243,8 +252,50 @@ Status Table::append() {
     t.dirty = true;
     t.newRecord = true;
     t.orderPositioned = false;
+    if (t.heldAppends.size() >= kHeldAppendsAtMost)
+        keys = t.addHeldKeys();
     t.afterMove();
     return keys;
+}
+
+Status TableImpl::addHeldKeys() {
+    std::vector<HeldAppend> held;
+    held.swap(heldAppends);
+    if (held.empty())
+        return Status::success();
+    // One update of each index file for all of them.
+    Status result = Status::success();
+    std::vector<IndexFile*> begun;
+    for (auto& file : indexFiles) {
+        if (Status st = file->beginUpdate(); st)
+            begun.push_back(file.get());
+        else if (result)
+            result = st;
+    }
+    const std::uint32_t savedRecno = recno;
+    const bool savedNew = newRecord;
+    std::string savedRecord = std::move(record);
+    std::string savedOriginal = std::move(original);
+    for (HeldAppend& h : held) {
+        recno = h.recno;
+        record = std::move(h.record);
+        newRecord = true;
+        if (Status st = updateOrders(); !st && result)
+            result = st;
+    }
+    recno = savedRecno;
+    newRecord = savedNew;
+    record = std::move(savedRecord);
+    original = std::move(savedOriginal);
+    for (IndexFile* file : begun)
+        if (Status st = file->endUpdate(); !st && result)
+            result = st;
+    // Their keys are in: the locks append took go, unless the caller has
+    // locked one of them since.
+    for (const HeldAppend& h : held)
+        if (h.locked && !lockedRecords.count(h.recno))
+            LockTable::unlock(fd, this, recordLockOffset(h.recno), 1);
+    return result;
 }
 
 void Table::setFastRead(bool on) {
@@ -264,6 +315,8 @@ Status Table::lockRecord(std::uint32_t recno) {
     if (!isOpen())
         return Status::notOpen();
     TableImpl& t = *impl_;
+    if (Status st = t.addHeldKeys(); !st)
+        return st;
     if (recno == 0)
         recno = t.recno;
     if (!t.shared || t.fileLocked || t.lockedRecords.count(recno))
@@ -285,6 +338,8 @@ Status Table::lockFile() {
     if (!isOpen())
         return Status::notOpen();
     TableImpl& t = *impl_;
+    if (Status st = t.addHeldKeys(); !st)
+        return st;
     if (!t.shared || t.fileLocked)
         return Status::success();
     if (!LockTable::tryLock(t.fd, &t, t.lockLayout().fileStart, t.lockLayout().fileLength,

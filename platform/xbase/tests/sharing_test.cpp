@@ -269,22 +269,29 @@ TEST(SharingTest, TwoProcessesAppendingLoseNothing) {
     }
 }
 
+// WER C8, NR N6, ordered by WER (WER.NTX, or a tag of the structural CDX).
+void makeIndexedTable(const std::filesystem::path& table, const std::string& driver) {
+    ASSERT_TRUE(Table::create(table, {{"WER", 'C', 8, 0}, {"NR", 'N', 6, 0}}, driver));
+    Status st = Status::success();
+    auto t = Table::open(table, OpenOptions{false, false, driver}, st);
+    ASSERT_TRUE(t) << st.message();
+    ASSERT_TRUE(t->createOrder("WER", driver == "DBFCDX" ? "" : "WER", "WER"));
+}
+
+std::unique_ptr<Table> openWithIndex(const std::filesystem::path& table, const std::string& driver) {
+    auto t = openShared(table, driver);
+    if (t && driver == "DBFNTX" && !t->setIndex(table.parent_path() / "WER.NTX"))
+        return nullptr;
+    return t;
+}
+
 TEST(SharingTest, TwoProcessesAppendingWithTheIndexOpenLeaveEveryRecordOnceUnderItsKey) {
     for (const std::string driver : {"DBFNTX", "DBFCDX"}) {
         TempFolder dir;
         const auto table = dir / "A.DBF";
-        ASSERT_TRUE(Table::create(table, {{"WER", 'C', 8, 0}, {"NR", 'N', 6, 0}}, driver));
-        {
-            Status st = Status::success();
-            auto t = Table::open(table, OpenOptions{false, false, driver}, st);
-            ASSERT_TRUE(t) << st.message();
-            ASSERT_TRUE(t->createOrder("WER", driver == "DBFCDX" ? "" : "WER", "WER"));
-        }
+        makeIndexedTable(table, driver);
         auto openIndexed = [&] {
-            auto t = openShared(table, driver);
-            if (t && driver == "DBFNTX" && !t->setIndex(dir / "WER.NTX"))
-                return std::unique_ptr<Table>();
-            return t;
+            return openWithIndex(table, driver);
         };
         constexpr int perProcess = 3000;
         auto appender = [&](char who) {
@@ -329,6 +336,48 @@ TEST(SharingTest, TwoProcessesAppendingWithTheIndexOpenLeaveEveryRecordOnceUnder
         EXPECT_EQ(records.size(), 2u * perProcess) << driver;
         EXPECT_FALSE(t->orderDamaged());
         EXPECT_TRUE(t->seek(Value("B" + std::to_string((perProcess * 7919) % 10007 + 10000))));
+    }
+}
+
+TEST(SharingTest, AnAppendedRecordIsOpenToOthersOnlyOnceItsKeyIsInTheIndex) {
+    for (const std::string driver : {"DBFNTX", "DBFCDX"}) {
+        TempFolder dir;
+        const auto table = dir / "A.DBF";
+        makeIndexedTable(table, driver);
+        auto openIndexed = [&] {
+            return openWithIndex(table, driver);
+        };
+        const std::vector<std::string> names = {"M", "C", "X", "A"};
+        // Another process: every record it can lock is found under its name,
+        // and once the writer committed, every record but the one it stands
+        // on (locked still, as the last append leaves it) is.
+        auto check = [&](bool committed) {
+            return [&, committed] {
+                auto t = openIndexed();
+                if (!t || !t->setOrder(1))
+                    return 1;
+                for (std::uint32_t r = 1; r <= names.size(); ++r) {
+                    const bool locked = bool(t->lockRecord(r));
+                    if (committed && !locked && r < names.size())
+                        return 2;
+                    if (locked && (!t->seek(Value(names[r - 1])) || t->recNo() != r))
+                        return 3;
+                    if (!t->unlock())
+                        return 4;
+                }
+                return 0;
+            };
+        };
+        auto writer = openIndexed();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            ASSERT_TRUE(writer->append());
+            ASSERT_TRUE(writer->fieldPut(1, Value(names[i])));
+        }
+        Child before(check(false));
+        EXPECT_EQ(before.finish(), 0) << driver;
+        ASSERT_TRUE(writer->commit());
+        Child after(check(true));
+        EXPECT_EQ(after.finish(), 0) << driver;
     }
 }
 
