@@ -5,6 +5,7 @@
 #include "xbase/index_drivers.h"
 #include "xbase/key_batch.h"
 #include "xbase/large_array.h"
+#include "xbase/lock_table.h"
 #include "xbase/table.h"
 #include "xbase/table_impl.h"
 
@@ -33,6 +34,41 @@ bool samePath(const std::filesystem::path& a, const std::filesystem::path& b) {
     return lowerAscii(std::filesystem::absolute(a, ec).lexically_normal().string()) ==
            lowerAscii(std::filesystem::absolute(b, ec).lexically_normal().string());
 }
+
+// In shared use an order is built under the table's file lock, waited for
+// like the engine's other locks: no other program can then change a record
+// whose key the build has already read, or put a key into the file that the
+// build is about to write over, both of which would leave a record out of the
+// finished order.
+class BuildLock {
+public:
+    explicit BuildLock(TableImpl& t) : t_(t) {}
+    ~BuildLock() {
+        if (!held_)
+            return;
+        t_.fileLocked = false;
+        LockTable::unlock(t_.fd, &t_, t_.lockLayout().fileStart, t_.lockLayout().fileLength);
+    }
+    BuildLock(const BuildLock&) = delete;
+    BuildLock& operator=(const BuildLock&) = delete;
+
+    Status acquire() {
+        if (!t_.shared || t_.fileLocked)
+            return Status::success();
+        const TableImpl::LockLayout layout = t_.lockLayout();
+        if (!LockTable::lock(t_.fd, &t_, layout.fileStart, layout.fileLength, LockTable::Kind::Exclusive))
+            return t_.fail("Die Tabelle ist von einem anderen Benutzer gesperrt; der Index kann nicht "
+                           "aufgebaut werden");
+        held_ = true;
+        t_.fileLocked = true;
+        t_.blocks.clear(); // the records as the lock found them
+        return Status::success();
+    }
+
+private:
+    TableImpl& t_;
+    bool held_ = false;
+};
 
 bool hasUpperExtension(const std::filesystem::path& p) {
     const std::string ext = p.extension().string();
@@ -531,6 +567,9 @@ Status Table::createOrder(std::string_view tagName, const std::filesystem::path&
     definition.unique = unique;
     definition.descending = descending;
 
+    BuildLock lock(t);
+    if (!(st = lock.acquire()))
+        return st;
     const std::string controllingTag =
         t.controlling >= 0 ? t.orders[t.controlling].order->definition().tagName : std::string();
     IndexFile* target = t.attachedFile(p);
@@ -652,6 +691,9 @@ Status Table::reindex() {
         return Status::notOpen();
     Status st = impl_->beginWrite();
     if (!st)
+        return st;
+    BuildLock lock(*impl_);
+    if (!(st = lock.acquire()))
         return st;
     st = impl_->buildAll();
     if (st && impl_->header.recordCount != impl_->count)

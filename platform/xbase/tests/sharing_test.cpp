@@ -190,6 +190,47 @@ TEST(SharingTest, AnIndexLockHeldElsewhereIsWaitedForOnlyUpToTheLimit) {
     }
 }
 
+// An order is built from the records under the table's lock: while another
+// user holds a record, whose new key may be on its way to the index, the
+// build waits (here: gives up after the wait limit) and writes nothing; once
+// the record is written and let go, the build holds its new key.
+TEST(SharingTest, BuildingAnOrderWaitsForRecordsLockedElsewhere) {
+    struct ShortWait {
+        ShortWait() { LockTable::setWaitLimit(std::chrono::milliseconds(300)); }
+        ~ShortWait() { LockTable::setWaitLimit(std::chrono::milliseconds(10000)); }
+    } shortWait;
+    for (const std::string driver : {"DBFNTX", "DBFCDX"}) {
+        TempFolder dir;
+        makeTable(dir / "T.DBF", 3, driver);
+        const std::filesystem::path index = dir / (driver == "DBFNTX" ? "NR.NTX" : "T.CDX");
+        {
+            auto t = openShared(dir / "T.DBF", driver);
+            ASSERT_TRUE(t->createOrder("NR", index, "STR(NR,6)"));
+        }
+        const auto before = std::filesystem::last_write_time(index);
+        auto writer = openShared(dir / "T.DBF", driver);
+        ASSERT_TRUE(writer->setIndex(index));
+        ASSERT_TRUE(writer->goTo(2));
+        ASSERT_TRUE(writer->lockRecord(2));
+        ASSERT_TRUE(writer->fieldPut(2, Value(50)));
+
+        auto builder = openShared(dir / "T.DBF", driver);
+        Status st = builder->createOrder("NR", index, "STR(NR,6)");
+        EXPECT_FALSE(st) << driver;
+        EXPECT_NE(st.message().find("gesperrt"), std::string::npos) << st.message();
+        EXPECT_EQ(std::filesystem::last_write_time(index), before) << driver;
+
+        ASSERT_TRUE(writer->unlock());
+        st = builder->createOrder("NR", index, "STR(NR,6)");
+        ASSERT_TRUE(st) << driver << ": " << st.message();
+        std::vector<double> inOrder;
+        for (Status moved = builder->goTop(); moved && !builder->eof(); moved = builder->skip())
+            inOrder.push_back(builder->fieldGet(2).number());
+        EXPECT_EQ(inOrder, (std::vector<double>{1, 3, 50})) << driver;
+        EXPECT_FALSE(builder->isFileLocked()) << driver;
+    }
+}
+
 TEST(SharingTest, ClosingOneTableKeepsTheLocksOfAnotherOnTheSameFile) {
     TempFolder dir;
     makeTable(dir / "T.DBF", 2);
