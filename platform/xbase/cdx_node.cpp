@@ -59,8 +59,10 @@ public:
     }
     int count() const { return count_; }
 
-    // The next entry: key (keyLength bytes, holding the key before) becomes its key.
-    const char* next(char* key, std::uint32_t& recno) {
+    // The next entry: key (keyLength bytes, holding the key before) becomes
+    // its key. With `order`, also how it compares with the key before (< 0,
+    // 0, > 0), found from the bytes that change.
+    const char* next(char* key, std::uint32_t& recno, int* order = nullptr) {
         const int keyLength = format_.keyLength;
         const char* entry = page_ + kLeafHeader + index_ * entryBytes_;
         std::uint64_t value = 0;
@@ -76,8 +78,23 @@ public:
             dataStart_ -= newBytes;
             if (dataStart_ < entryEnd_)
                 return "Schlüsseldaten einer Blattseite zu lang";
-            std::memcpy(key + dup, page_ + dataStart_, std::size_t(newBytes));
         }
+        if (order) {
+            // What changes: the new bytes from dup on (mostly the first of
+            // them decides), then the trailing pad.
+            int c = 0;
+            if (newBytes > 0) {
+                const auto now = static_cast<unsigned char>(page_[dataStart_]);
+                const auto before = static_cast<unsigned char>(key[dup]);
+                c = now != before ? int(now) - int(before)
+                                  : std::memcmp(page_ + dataStart_, key + dup, std::size_t(newBytes));
+            }
+            for (int j = keyLength - trail; c == 0 && j < keyLength; ++j)
+                c = int(static_cast<unsigned char>(format_.pad)) - int(static_cast<unsigned char>(key[j]));
+            *order = c;
+        }
+        if (newBytes > 0)
+            std::memcpy(key + dup, page_ + dataStart_, std::size_t(newBytes));
         // Some writers count inherited pad bytes both as shared and as
         // trailing (newBytes < 0); the key is then the shared part padded.
         std::memset(key + (keyLength - trail), format_.pad, std::size_t(trail));
@@ -257,18 +274,16 @@ bool scanCdxLeaf(const char* page, const CdxKeyFormat& format, std::string_view 
     LeafReader reader(page, format);
     if (reader.open())
         return false;
-    // The key before is kept to check the order.
     char current[kCdxMaxKeyLength];
-    char previous[kCdxMaxKeyLength];
     std::uint32_t previousRecno = 0;
     for (int i = 0; i < reader.count(); ++i) {
         std::uint32_t entryRecno = 0;
-        if (reader.next(current, entryRecno))
+        int order = 1;
+        if (reader.next(current, entryRecno, i > 0 ? &order : nullptr))
             return false;
+        if (order < 0 || (order == 0 && entryRecno < previousRecno))
+            return false; // not in order
         const std::string_view currentKey(current, std::size_t(keyLength));
-        if (i > 0 && compareCdxKeys(std::string_view(previous, std::size_t(keyLength)), previousRecno,
-                                    currentKey, entryRecno) > 0)
-            return false;
         if (!(currentKey.substr(0, prefix.size()) < prefix)) {
             found = true;
             index = i;
@@ -276,7 +291,6 @@ bool scanCdxLeaf(const char* page, const CdxKeyFormat& format, std::string_view 
             recno = entryRecno;
             return true;
         }
-        std::memcpy(previous, current, std::size_t(keyLength));
         previousRecno = entryRecno;
     }
     found = false;
