@@ -15,7 +15,7 @@ std::atomic<bool> hideDeleted{false};
 // lock and its look for other writers' changes serve every step in between.
 class OrderReadScope {
 public:
-    explicit OrderReadScope(IndexFile& file) : file_(file) { begin(); }
+    explicit OrderReadScope(IndexFile& file) : file_(file) { (void)begin(); } // the outcome stays in status()
     ~OrderReadScope() { end(); }
     OrderReadScope(const OrderReadScope&) = delete;
     OrderReadScope& operator=(const OrderReadScope&) = delete;
