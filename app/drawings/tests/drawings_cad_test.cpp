@@ -10,6 +10,7 @@
 #include "drawings/tab_zeichn.h"
 #include "drawings/wdlg_acad_start.h"
 #include "fennick/registry_functions.h"
+#include "journal.h"
 #include "private_session_bus.h"
 #include "project_test_support.h"
 #include "projects/wdtapm.h"
@@ -29,9 +30,7 @@ const QString extrasKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras
 
 // A command as the stand-in's journal shows it.
 QString journalled(const QString& command) {
-    return QStringLiteral("COMMAND \"") +
-           QString(command).replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")) +
-           u'"';
+    return QStringLiteral("COMMAND ") + cadhost::Journal::quote(command);
 }
 
 class DrawingsCadTest : public projects::testing::ProjectTest {

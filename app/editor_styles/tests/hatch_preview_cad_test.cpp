@@ -4,6 +4,7 @@
 #include "cad_fixture.h"
 #include "cadlink/cad_calls.h"
 #include "editor_styles/wdta_obj_verw_schraff.h"
+#include "journal.h"
 #include "private_session_bus.h"
 #include "style_page_fixture.h"
 
@@ -19,12 +20,9 @@ namespace {
 const ::testing::Environment* const bus =
     ::testing::AddGlobalTestEnvironment(new tessarin::cadlink::test::PrivateSessionBus);
 
-// A command as the stand-in's journal lists it: quoted, with backslashes and
-// double quotes escaped.
+// A command as the stand-in's journal lists it.
 QString journaled(const QString& command) {
-    QString text = command;
-    text.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
-    return QStringLiteral("COMMAND \"") + text + u'"';
+    return QStringLiteral("COMMAND ") + tessarin::cadhost::Journal::quote(command);
 }
 
 class HatchPreviewTest : public StylePageTest {
