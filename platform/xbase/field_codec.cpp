@@ -3,6 +3,7 @@
 #include "core/cp1252.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -72,6 +73,53 @@ double decodeNumber(std::string_view raw) {
 
 namespace {
 
+constexpr std::uint64_t kTenToThe19 = 10000000000000000000ull;
+
+// Rounds the shortest decimal text that reads back as `value` (not negative)
+// half away from zero at `decimals`, as a whole number of 10^-decimals.
+bool roundShortestDecimal(double value, int decimals, std::uint64_t& rounded) {
+    char text[400];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    if (error != std::errc())
+        return false;
+    std::uint64_t whole = 0;
+    int fractionDigits = -1; // -1 until the point is passed
+    const char* p = text;
+    for (; p != end && fractionDigits < decimals; ++p) {
+        if (*p == '.') {
+            fractionDigits = 0;
+            continue;
+        }
+        if (whole > (UINT64_MAX - 9) / 10)
+            return false;
+        whole = whole * 10 + std::uint64_t(*p - '0');
+        if (fractionDigits >= 0)
+            ++fractionDigits;
+    }
+    for (int i = std::max(fractionDigits, 0); i < decimals; ++i) {
+        if (whole > UINT64_MAX / 10)
+            return false;
+        whole *= 10;
+    }
+    rounded = whole + (p != end && *p >= '5' ? 1 : 0);
+    return true;
+}
+
+// The value times 10^decimals rounded half away from zero, as people count
+// decimals: 0.285 (really 0.28499...) becomes 29 at two decimals. Only when the
+// binary product lies within a few units of its last place of a half is the
+// value's shortest decimal text consulted, so large values keep their digits.
+bool roundScaled(double value, int decimals, double magnitude, std::uint64_t& rounded) {
+    const double whole = std::floor(magnitude);
+    const double fraction = magnitude - whole;
+    const double unit = std::nextafter(magnitude, HUGE_VAL) - magnitude;
+    if (std::fabs(fraction - 0.5) > 4 * unit) {
+        rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+        return true;
+    }
+    return roundShortestDecimal(value, decimals, rounded);
+}
+
 // Writes the number right-aligned into exactly `width` bytes, or asterisks
 // when it does not fit.
 void writeNumber(double value, int width, int decimals, char* out) {
@@ -84,18 +132,19 @@ void writeNumber(double value, int width, int decimals, char* out) {
         return stars();
     const double scale =
         decimals < int(std::size(kExactPowers)) ? kExactPowers[decimals] : std::pow(10.0, decimals);
-    double scaled = value * scale;
-    // A little nudge so that 0.285 (really 0.28499...) rounds up as people expect.
-    scaled = std::round(scaled + (scaled >= 0 ? 1e-9 : -1e-9) * std::max(1.0, std::fabs(scaled) * 1e-6));
-    if (std::fabs(scaled) >= 1e19)
+    const double magnitude = std::fabs(value * scale);
+    if (magnitude >= 1e19)
+        return stars();
+    std::uint64_t rounded = 0;
+    if (!roundScaled(std::fabs(value), decimals, magnitude, rounded) || rounded >= kTenToThe19)
         return stars();
     // The digits of a whole number below 1e19, lowest first.
     char digits[24];
     int n = 0;
-    for (auto whole = static_cast<std::uint64_t>(std::fabs(scaled)); n == 0 || whole != 0; whole /= 10)
+    for (auto whole = rounded; n == 0 || whole != 0; whole /= 10)
         digits[n++] = char('0' + whole % 10);
-    // Sign, integer digits (at least one), point and decimals.
-    const bool negative = scaled < 0;
+    // Sign, integer digits (at least one), point and decimals; no sign for a value that rounds to 0.
+    const bool negative = value < 0 && rounded != 0;
     const int padded = std::max(n, decimals + 1); // digits with leading zeros
     const int integerDigits = padded - decimals;
     const int length = (negative ? 1 : 0) + padded + (decimals > 0 ? 1 : 0);

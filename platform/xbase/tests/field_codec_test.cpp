@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +72,13 @@ TEST(FieldCodecTest, NumbersAreWrittenRoundedAndRightAligned) {
         {1.5, 3, 3, "***"},
         {std::nan(""), 3, 0, "***"},
         {0.07, 6, 4, "0.0700"},
+        {0.285, 4, 2, "0.29"},   // really 0.28499999999999998
+        {1.005, 4, 2, "1.01"},   // really 1.00499999999999989
+        {-2.675, 5, 2, "-2.68"}, // really -2.67499999999999982
+        {47756621859766.0, 16, 1, "47756621859766.0"},
+        {47756621859766.04, 16, 1, "47756621859766.0"},
+        {4503599627370497.0, 16, 0, "4503599627370497"},
+        {9999999999999999999.0, 20, 0, "********************"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatNumber(c.value, c.width, c.decimals), c.text) << c.value;
@@ -87,6 +95,39 @@ TEST(FieldCodecTest, NumbersAreWrittenRoundedAndRightAligned) {
         const std::string written = formatNumber(value, 20, decimals);
         ASSERT_EQ(written, expected) << digits << " / 10^" << decimals;
         ASSERT_EQ(decodeNumber(written), value) << written;
+    }
+}
+
+// A value written with fewer decimals than it has is rounded half away from
+// zero on its decimal digits, whatever its size, not on its binary neighbour.
+TEST(FieldCodecTest, NumbersAreRoundedOnTheirDecimalDigits) {
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 20000; ++i) {
+        const int significant = 1 + int(random() % 15);
+        std::int64_t digits = 1 + std::int64_t(random() % 9);
+        for (int d = 1; d < significant; ++d)
+            digits = digits * 10 + std::int64_t(random() % 10);
+        if (random() % 4 == 0) // a last digit of 5 sits exactly on the half
+            digits = digits / 10 * 10 + 5;
+        const int fraction = 1 + int(random() % std::min(significant, 8));
+        const int decimals = int(random() % fraction);
+        const double value = double(digits) / std::pow(10.0, fraction);
+
+        std::int64_t drop = 1;
+        for (int d = decimals; d < fraction; ++d)
+            drop *= 10;
+        const std::int64_t kept = digits / drop + (digits % drop >= drop / 2 ? 1 : 0);
+        std::string number = std::to_string(kept);
+        if (decimals > 0) {
+            number.insert(0, std::size_t(std::max(0, decimals + 1 - int(number.size()))), '0');
+            number.insert(number.size() - std::size_t(decimals), ".");
+        }
+        const auto padded = [](const std::string& text) {
+            return std::string(22 - text.size(), ' ') + text;
+        };
+        ASSERT_EQ(formatNumber(value, 22, decimals), padded(number)) << digits << " / 10^" << fraction;
+        ASSERT_EQ(formatNumber(-value, 22, decimals), padded(kept == 0 ? number : "-" + number))
+            << "-" << digits << " / 10^" << fraction;
     }
 }
 
