@@ -38,13 +38,18 @@ bool dbBufferedServer::FieldBlank(int pos) const {
     if (!pending_.isEmpty() && pendingRecno_ == RecNo()) {
         const auto it = pending_.constFind(pos);
         if (it != pending_.constEnd()) {
-            return it->typeId() == QMetaType::QString && it->toString().trimmed().isEmpty();
+            return pendingBlank_.contains(pos) ||
+                   (it->typeId() == QMetaType::QString && it->toString().trimmed().isEmpty());
         }
     }
     return dbGeneralDBServer::FieldBlank(pos);
 }
 
 bool dbBufferedServer::FieldPut(int pos, const QVariant& value) {
+    return bufferField(pos, value, false);
+}
+
+bool dbBufferedServer::bufferField(int pos, const QVariant& value, bool blank) {
     if (!checkWritable()) {
         return false;
     }
@@ -62,6 +67,11 @@ bool dbBufferedServer::FieldPut(int pos, const QVariant& value) {
         pendingRecno_ = RecNo();
     }
     pending_.insert(pos, *stored);
+    if (blank) {
+        pendingBlank_.insert(pos);
+    } else {
+        pendingBlank_.remove(pos);
+    }
     Notify(NOTIFYFIELDCHANGE, FieldName(pos));
     return true;
 }
@@ -72,14 +82,17 @@ bool dbBufferedServer::writePending() {
     }
     if (pendingRecno_ != RecNo()) {
         // Cannot happen through this class; never write a buffer elsewhere.
-        pending_.clear();
+        clearPending();
         return true;
     }
     QList<int> positions = pending_.keys();
     std::sort(positions.begin(), positions.end());
     const bool written = withRecordLock([&] {
         for (int pos : std::as_const(positions)) {
-            const Status status = table()->fieldPut(pos, toValue(pending_.value(pos)));
+            // A blanked field is written as nil, which the table stores as
+            // all blanks whatever the field's type.
+            const Status status = table()->fieldPut(
+                pos, pendingBlank_.contains(pos) ? tessarin::xbase::Value() : toValue(pending_.value(pos)));
             if (!status.ok()) {
                 return status;
             }
@@ -87,13 +100,18 @@ bool dbBufferedServer::writePending() {
         return Status::success();
     });
     if (written) {
-        pending_.clear();
+        clearPending();
     }
     return written;
 }
 
 void dbBufferedServer::dropPending() {
+    clearPending();
+}
+
+void dbBufferedServer::clearPending() {
     pending_.clear();
+    pendingBlank_.clear();
 }
 
 bool dbBufferedServer::SaveRecord() {
@@ -104,7 +122,7 @@ bool dbBufferedServer::Refresh() {
     if (!checkOpen()) {
         return false;
     }
-    pending_.clear();
+    clearPending();
     if (Eof()) {
         Notify(NOTIFYRECORDCHANGE);
         return true;
@@ -123,7 +141,7 @@ bool dbBufferedServer::EmptyRecord() {
     SuspendNotification();
     bool all = true;
     for (int pos = 1; pos <= FCount(); ++pos) {
-        all = FieldPut(pos, QVariant()) && all;
+        all = bufferField(pos, QVariant(), true) && all;
     }
     ResetNotification();
     Notify(NOTIFYFIELDCHANGE);

@@ -5,6 +5,7 @@
 #include "harrowin/db_general_db_server.h"
 
 #include <QHash>
+#include <QSet>
 
 class dbBufferedServer : public dbGeneralDBServer {
     Q_OBJECT
@@ -25,7 +26,8 @@ public:
     // and for a value the field cannot hold.
     bool FieldPut(int pos, const QVariant& value) override;
     using dbGeneralDBServer::FieldBlank;
-    // A buffered value counts as blank only when it is an empty text.
+    // A buffered value counts as blank when it is an empty text or was
+    // blanked by EmptyRecord.
     bool FieldBlank(int pos) const override;
 
     // Writes the buffer to the table under a record lock (taken for the write
@@ -34,7 +36,9 @@ public:
     virtual bool SaveRecord();
     // Drops the buffer and reads the record again from the table.
     virtual bool Refresh();
-    // Blanks every field of the current record in the buffer.
+    // Blanks every field of the current record in the buffer: saved, each
+    // field is all blanks, as in a freshly appended record (a number reads
+    // as 0 then, but FieldBlank tells it from a stored 0).
     bool EmptyRecord();
     // The buffer holds changes not yet written.
     bool Changed() const;
@@ -44,6 +48,11 @@ protected:
     void dropPending() override;
 
 private:
+    // Keeps `value` for the field; `blank` marks it to be written all blanks.
+    bool bufferField(int pos, const QVariant& value, bool blank);
+    void clearPending();
+
     QHash<int, QVariant> pending_; // by 1-based field position
+    QSet<int> pendingBlank_;       // positions of pending_ to be written all blanks
     long pendingRecno_ = 0;
 };

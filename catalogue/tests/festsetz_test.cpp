@@ -328,6 +328,10 @@ TEST_F(FestsetzTest, DeletedRecordsAreStoredBlankAndRecycled) {
     EXPECT_EQ(catalogue.RecNo(), 2);
     EXPECT_FALSE(catalogue.Deleted());
     EXPECT_TRUE(catalogue.FieldGet("TYPUS").toString().trimmed().isEmpty());
+    // The taken record reads as a fresh one: no line weight of 0 set.
+    for (const char* field : {"USERMOD", "L_S_LSTARK", "L_G_LSTARK", "L_N_LSTARK", "L_F_LSTARK"}) {
+        EXPECT_TRUE(catalogue.FieldBlank(field)) << field;
+    }
     EXPECT_EQ(catalogue.RecCount(), 4);
     EXPECT_TRUE(dbGeneralDBServer::DeletedHidden()) << "the setting is restored";
 }

@@ -111,17 +111,25 @@ TEST_F(BufferedServer, AppendEmptyRecordDeleteAndRecall) {
     ASSERT_TRUE(server.SaveRecord());
 
     ASSERT_TRUE(server.GoTo(1));
+    ASSERT_FALSE(server.FieldBlank("NR"));
     ASSERT_TRUE(server.EmptyRecord());
     EXPECT_TRUE(server.Changed());
+    // In the buffer the fields read as blank fields do.
+    EXPECT_TRUE(server.FieldBlank("NR"));
+    EXPECT_EQ(server.FieldGet("NR").toInt(), 0);
+    EXPECT_TRUE(server.FieldBlank("NAME"));
     ASSERT_TRUE(server.Delete()); // writes the blanked record, then marks it
     EXPECT_TRUE(server.Deleted());
     EXPECT_FALSE(server.Changed());
     EXPECT_EQ(server.RecNo(), 1); // the position stays on it
+    EXPECT_TRUE(server.FieldBlank("NR"));
 
     MyServer other(file);
     ASSERT_TRUE(other.GoTo(1));
     EXPECT_TRUE(other.Deleted());
     EXPECT_EQ(trimmed(other.FieldGet("NAME")), QString());
+    // A number all blanks, as in a freshly appended record, not a stored 0.
+    EXPECT_TRUE(other.FieldBlank("NR"));
     EXPECT_EQ(other.FieldGet("NR").toInt(), 0);
 
     ASSERT_TRUE(server.RecallRecord());
@@ -183,6 +191,19 @@ TEST_F(BufferedServer, ABlankFieldIsToldFromAStoredValue) {
     buffered.Skip(1);
     ASSERT_TRUE(buffered.Eof());
     EXPECT_TRUE(buffered.FieldBlank("NR"));
+
+    // An emptied record is stored blank; a value put afterwards is kept.
+    ASSERT_TRUE(buffered.GoTo(2));
+    ASSERT_TRUE(buffered.EmptyRecord());
+    EXPECT_TRUE(buffered.FieldBlank("NR"));
+    EXPECT_TRUE(buffered.FieldBlank("AM"));
+    ASSERT_TRUE(buffered.FieldPut("NR", 0));
+    EXPECT_FALSE(buffered.FieldBlank("NR"));
+    ASSERT_TRUE(buffered.SaveRecord());
+    ASSERT_TRUE(plain.GoTo(2));
+    EXPECT_TRUE(plain.FieldBlank("NAME"));
+    EXPECT_FALSE(plain.FieldBlank("NR"));
+    EXPECT_TRUE(plain.FieldBlank("AM"));
 }
 
 TEST_F(BufferedServer, NotificationsReachClientsUnlessSuspended) {
