@@ -2,8 +2,8 @@
 
 #include "controls/aci_palette.h"
 #include "controls/color_chooser.h"
+#include "gui/message_service.h"
 
-#include <QMessageBox>
 #include <QPainter>
 
 namespace tessarin::controls {
@@ -125,8 +125,10 @@ void ColorIndexCombo::setBackgroundColor(const QColor& color) {
 }
 
 void ColorIndexCombo::showAbout() {
-    QMessageBox::about(this, QStringLiteral("Farbauswahl"),
-                       QStringLiteral("Farbauswahl nach Farbnummer (1 bis 255, VonLayer, VonBlock)"));
+    gui::MessageService::instance().information(
+        QStringLiteral("Farbauswahl"),
+        QStringLiteral("Farbauswahl nach Farbnummer (1 bis 255, VonLayer, VonBlock)"), QMessageBox::Ok,
+        QMessageBox::NoButton, this);
 }
 
 void ColorIndexCombo::onActivated(int row) {

@@ -1,8 +1,8 @@
 #include "controls/dwg_preview_control.h"
 
 #include "dwg/dwg_preview_reader.h"
+#include "gui/message_service.h"
 
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSaveFile>
@@ -42,8 +42,10 @@ bool DwgPreviewControl::saveBitmap(const QString& path) const {
 }
 
 void DwgPreviewControl::showAbout() {
-    QMessageBox::about(this, QStringLiteral("Zeichnungsvorschau"),
-                       QStringLiteral("Zeigt das Vorschaubild einer Zeichnungsdatei (DWG)."));
+    gui::MessageService::instance().information(
+        QStringLiteral("Zeichnungsvorschau"),
+        QStringLiteral("Zeigt das Vorschaubild einer Zeichnungsdatei (DWG)."), QMessageBox::Ok,
+        QMessageBox::NoButton, this);
 }
 
 void DwgPreviewControl::paintEvent(QPaintEvent*) {

@@ -2,6 +2,7 @@
 #include "controls/acadcolorole.h"
 #include "controls/aci_palette.h"
 #include "controls/color_chooser.h"
+#include "gui/scripted_message_service.h"
 
 #include <QAbstractItemView>
 #include <QSignalSpy>
@@ -158,4 +159,16 @@ TEST(AcadColorOle, CallsOnAGoneControlGoToTheErrorHandler) {
     wrapper.SETSELCOLORINDEX(7);
     EXPECT_EQ(wrapper.GETSELCOLORINDEX(), -1);
     EXPECT_EQ(errors, 3);
+}
+
+TEST(AcadColorOle, AboutBoxIsAnInformationBoxOverTheControl) {
+    tessarin::gui::ScopedScriptedMessages messages;
+    ColorIndexCombo combo;
+    ACADCOLOROLE(&combo).ABOUTBOX();
+    ASSERT_EQ(messages->boxes().size(), 1);
+    const tessarin::gui::MessageBoxRequest& box = messages->boxes().first();
+    EXPECT_EQ(box.kind, tessarin::gui::BoxKind::Information);
+    EXPECT_EQ(box.caption, QStringLiteral("Farbauswahl"));
+    EXPECT_EQ(box.text, QStringLiteral("Farbauswahl nach Farbnummer (1 bis 255, VonLayer, VonBlock)"));
+    EXPECT_EQ(box.parent, &combo);
 }

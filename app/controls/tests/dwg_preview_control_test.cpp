@@ -1,5 +1,6 @@
 #include "cadlink/cad_errors.h"
 #include "controls/dwgctrl.h"
+#include "gui/scripted_message_service.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -135,4 +136,16 @@ TEST(DwgCtrl, CallsOnAGoneControlGoToTheErrorHandler) {
     DWGCTRL neverEmbedded;
     neverEmbedded.ALLOWSCALE(true);
     EXPECT_EQ(errors.members.size(), 5);
+}
+
+TEST(DwgCtrl, AboutBoxIsAnInformationBoxOverTheControl) {
+    tessarin::gui::ScopedScriptedMessages messages;
+    DwgPreviewControl control;
+    DWGCTRL(&control).ABOUTBOX();
+    ASSERT_EQ(messages->boxes().size(), 1);
+    const tessarin::gui::MessageBoxRequest& box = messages->boxes().first();
+    EXPECT_EQ(box.kind, tessarin::gui::BoxKind::Information);
+    EXPECT_EQ(box.caption, QStringLiteral("Zeichnungsvorschau"));
+    EXPECT_EQ(box.text, QStringLiteral("Zeigt das Vorschaubild einer Zeichnungsdatei (DWG)."));
+    EXPECT_EQ(box.parent, &control);
 }
