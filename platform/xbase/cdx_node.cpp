@@ -60,14 +60,25 @@ public:
     int count() const { return count_; }
 
     // The next entry: key (keyLength bytes, holding the key before) becomes
-    // its key. With `order`, also how it compares with the key before (< 0,
-    // 0, > 0), found from the bytes that change.
-    const char* next(char* key, std::uint32_t& recno, int* order = nullptr) {
+    // its key, and same how many of its leading bytes stayed as they were.
+    // With `order`, also how it compares with the key before (< 0, 0, > 0),
+    // found from the bytes that change.
+    const char* next(char* key, std::uint32_t& recno, int& same, int* order = nullptr) {
         const int keyLength = format_.keyLength;
-        const char* entry = page_ + kLeafHeader + index_ * entryBytes_;
+        const int at = kLeafHeader + index_ * entryBytes_;
+        const char* entry = page_ + at;
         std::uint64_t value = 0;
-        for (int b = 0; b < entryBytes_; ++b)
-            value |= std::uint64_t(static_cast<unsigned char>(entry[b])) << (8 * b);
+        if constexpr (std::endian::native == std::endian::little) {
+            if (at + 8 <= int(kCdxPageSize)) {
+                std::memcpy(&value, entry, 8);
+                value &= bitMask(8 * entryBytes_);
+            } else {
+                std::memcpy(&value, entry, std::size_t(entryBytes_));
+            }
+        } else {
+            for (int b = 0; b < entryBytes_; ++b)
+                value |= std::uint64_t(static_cast<unsigned char>(entry[b])) << (8 * b);
+        }
         const std::uint64_t number = value & bitMask(recnoBits_);
         const int dup = int((value >> recnoBits_) & bitMask(dupBits_));
         const int trail = int((value >> (recnoBits_ + dupBits_)) & bitMask(trailBits_));
@@ -98,6 +109,7 @@ public:
         // Some writers count inherited pad bytes both as shared and as
         // trailing (newBytes < 0); the key is then the shared part padded.
         std::memset(key + (keyLength - trail), format_.pad, std::size_t(trail));
+        same = std::min(dup, keyLength - trail);
         recno = std::uint32_t(number);
         ++index_;
         return nullptr;
@@ -255,7 +267,8 @@ Status decodeCdxNode(const char* page, const CdxKeyFormat& format, std::uint64_t
     std::string current(std::size_t(keyLength), format.pad);
     for (int i = 0; i < reader.count(); ++i) {
         CdxNodeEntry& e = node.entries[std::size_t(i)];
-        if (const char* damage = reader.next(current.data(), e.recno))
+        int same = 0;
+        if (const char* damage = reader.next(current.data(), e.recno, same))
             return Status::failure(damage);
         e.key = current;
         if (i > 0 && compareCdxKeys(node.entries[i - 1].key, node.entries[i - 1].recno, e.key, e.recno) > 0)
@@ -274,24 +287,39 @@ bool scanCdxLeaf(const char* page, const CdxKeyFormat& format, std::string_view 
     LeafReader reader(page, format);
     if (reader.open())
         return false;
+    const int wanted = int(prefix.size());
+    const auto* sought = reinterpret_cast<const unsigned char*>(prefix.data());
     char current[kCdxMaxKeyLength];
+    const auto* bytes = reinterpret_cast<const unsigned char*>(current);
     std::uint32_t previousRecno = 0;
+    // How many leading bytes of the prefix the key before matched; it lay
+    // below the prefix, at the byte after them.
+    int matched = 0;
     for (int i = 0; i < reader.count(); ++i) {
         std::uint32_t entryRecno = 0;
+        int same = 0;
         int order = 1;
-        if (reader.next(current, entryRecno, i > 0 ? &order : nullptr))
+        if (reader.next(current, entryRecno, same, i > 0 ? &order : nullptr))
             return false;
         if (order < 0 || (order == 0 && entryRecno < previousRecno))
             return false; // not in order
-        const std::string_view currentKey(current, std::size_t(keyLength));
-        if (!(currentKey.substr(0, prefix.size()) < prefix)) {
+        previousRecno = entryRecno;
+        // A key that keeps the byte where the key before fell below the
+        // prefix falls below it there too; otherwise it matches the prefix
+        // as far as it kept the key before, and the rest is compared.
+        if (i > 0 && same > matched)
+            continue;
+        int m = i > 0 ? same : 0;
+        while (m < wanted && bytes[m] == sought[m])
+            ++m;
+        if (m == wanted || bytes[m] > sought[m]) {
             found = true;
             index = i;
-            key.assign(currentKey);
+            key.assign(current, std::size_t(keyLength));
             recno = entryRecno;
             return true;
         }
-        previousRecno = entryRecno;
+        matched = m;
     }
     found = false;
     index = reader.count();

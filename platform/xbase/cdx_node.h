@@ -78,6 +78,14 @@ private:
     std::uint32_t maxRecno_ = 0;
 };
 
+// Asks for every cache line of a page at once, so that a search through it
+// waits for memory once rather than line after line.
+inline void prefetchCdxPage(const char* page) {
+    for (std::uint32_t at = 0; at < kCdxPageSize; at += 64)
+        __builtin_prefetch(page + at);
+    __builtin_prefetch(page + kCdxPageSize - 1); // the page need not start on a line
+}
+
 // Encodes a node into a page; false when it does not fit.
 bool encodeCdxNode(const CdxNode& node, const CdxKeyFormat& format, char* page);
 // Finds in a leaf page, reading its keys one by one without decoding the

@@ -143,7 +143,7 @@ std::uint32_t CdxOrder::previous() {
 }
 
 SeekResult CdxOrder::seek(std::string_view encodedSeekKey) {
-    const std::string prefix(encodedSeekKey.substr(0, std::size_t(definition_.keyLength)));
+    const std::string_view prefix = encodedSeekKey.substr(0, std::size_t(definition_.keyLength));
     const std::size_t length = prefix.size();
     std::uint32_t recno = navigate([&] {
         if (!definition_.descending)

@@ -180,21 +180,56 @@ Status CdxTree::lowerBound(Cursor& cursor, const Before& before) {
     return s ? lowerBoundInLeaf(cursor, before, descent) : s;
 }
 
+bool CdxTree::descendRaw(Cursor& cursor, std::string_view prefix, std::uint32_t& leaf) {
+    cursor.path.clear();
+    int depthOfLeaves = 0;
+    if (!leafDepth(depthOfLeaves))
+        return false;
+    const std::size_t keyLength = std::size_t(format_.keyLength);
+    const std::size_t stride = keyLength + 8;
+    const int capacity = format_.interiorCapacity();
+    leaf = header_.root;
+    while (int(cursor.path.size()) < depthOfLeaves) {
+        const char* page = pager_.rawPage(leaf);
+        if (!page)
+            return false;
+        prefetchCdxPage(page);
+        if (cdx::le16(page) > CdxNode::Root)
+            return false; // a leaf above the leaves' depth, or no page kind known
+        const int n = int(cdx::le16(page + 2));
+        if (n < 1 || n > capacity)
+            return false;
+        const char* entries = page + 12;
+        int lo = 0, hi = n;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (std::memcmp(entries + std::size_t(mid) * stride, prefix.data(), prefix.size()) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        // Past the highest key of every child: on into the last one, as the
+        // decoded descent does.
+        const int index = std::min(lo, n - 1);
+        cursor.path.push_back({leaf, index});
+        leaf = cdx::be32(entries + std::size_t(index) * stride + keyLength + 4);
+    }
+    return true;
+}
+
 Status CdxTree::seekPrefix(Cursor& cursor, std::string_view prefix) {
-    const Before before = [prefix](std::string_view key, std::uint32_t) {
-        return key.substr(0, prefix.size()) < prefix;
-    };
-    Descent descent;
-    Status s = descendToLeaf(cursor, before, descent);
-    if (!s)
-        return s;
     bool found = false;
     int index = 0;
     std::uint32_t recno = 0;
-    const char* page = pager_.rawPage(descent.leaf);
+    std::uint32_t leaf = 0;
+    if (prefix.size() > std::size_t(format_.keyLength) || !descendRaw(cursor, prefix, leaf))
+        return seekPrefixDecoded(cursor, prefix);
+    const char* page = pager_.rawPage(leaf);
+    if (page)
+        prefetchCdxPage(page);
     if (!page || !scanCdxLeaf(page, format_, prefix, found, index, cursor.key, recno))
-        return lowerBoundInLeaf(cursor, before, descent); // decoded, which reports a damaged page
-    cursor.path.push_back({descent.leaf, index});
+        return seekPrefixDecoded(cursor, prefix); // which reports a damaged page
+    cursor.path.push_back({leaf, index});
     if (!found)
         return settle(cursor, true); // on to the next leaf
     cursor.recno = recno;
@@ -202,6 +237,12 @@ Status CdxTree::seekPrefix(Cursor& cursor, std::string_view prefix) {
     cursor.generation = pager_.generation();
     cursor.leaf = nullptr; // not decoded: a step loads it
     return Status::success();
+}
+
+Status CdxTree::seekPrefixDecoded(Cursor& cursor, std::string_view prefix) {
+    return lowerBound(cursor, [prefix](std::string_view key, std::uint32_t) {
+        return key.substr(0, prefix.size()) < prefix;
+    });
 }
 
 Status CdxTree::lowerBound(Cursor& cursor, std::string_view key, std::uint32_t recno) {

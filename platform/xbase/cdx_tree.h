@@ -51,7 +51,7 @@ public:
     Status lowerBound(Cursor& cursor, const Before& before);
     Status lowerBound(Cursor& cursor, std::string_view key, std::uint32_t recno);
     // The first entry whose key does not begin below the prefix; with the
-    // pages at hand as bytes, its leaf is read without decoding it.
+    // pages at hand as bytes, they are searched without decoding them.
     Status seekPrefix(Cursor& cursor, std::string_view prefix);
     Status step(Cursor& cursor, bool forward);
     // Brings a cursor kept across changes back onto its entry; `exact` tells
@@ -96,6 +96,11 @@ private:
         int depthOfLeaves = 0;
     };
     Status descendToLeaf(Cursor& cursor, const Before& before, Descent& descent);
+    // The same for a prefix, from the interior pages' bytes without decoding
+    // them; false when a page is not at hand as bytes or does not read as
+    // sound (the decoded descent then reports it).
+    bool descendRaw(Cursor& cursor, std::string_view prefix, std::uint32_t& leaf);
+    Status seekPrefixDecoded(Cursor& cursor, std::string_view prefix);
     Status lowerBoundInLeaf(Cursor& cursor, const Before& before, const Descent& descent);
     Status descendEdge(Cursor& cursor, std::uint32_t offset, bool leftmost,
                        const CdxNodeEntry* bound = nullptr);

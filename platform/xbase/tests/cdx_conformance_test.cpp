@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
@@ -296,6 +297,75 @@ INSTANTIATE_TEST_SUITE_P(KeyLengths, CdxRandomChanges,
                          ::testing::Values(RandomCase{20, 3000, "names"}, RandomCase{240, 400, "long"},
                                            RandomCase{1, 2000, "one byte"}),
                          [](const auto& info) { return "KeyLength" + std::to_string(info.param.keyLength); });
+
+// Keys of a few letters and blanks share long beginnings and end in blanks of
+// every length, and many repeat across leaves: a seek must land on the first
+// key that does not begin below the prefix, wherever the prefix leaves the
+// keys it passes, held exclusively (pages searched as bytes) or shared.
+TEST(CdxConformance, SeeksOverKeysWithLongSharedBeginningsMatchALinearSearch) {
+    TempFolder dir;
+    const auto path = dir / "prefixes.cdx";
+    Status status = Status::success();
+    auto file = createCdxFile(path, status);
+    ASSERT_TRUE(file);
+    constexpr int kKeyLength = 12;
+    std::mt19937 rng(17);
+    std::vector<KeyEntry> entries;
+    for (std::uint32_t r = 1; r <= 6000; ++r) {
+        std::string key = "MA";
+        const std::size_t length = rng() % (kKeyLength - 1);
+        for (std::size_t i = 0; i < length; ++i)
+            key += " AB"[rng() % 3];
+        entries.push_back({encodeCdxKey(KeyValue(key), kKeyLength), r});
+    }
+    ASSERT_TRUE(file->buildOrder(characterTag("T", kKeyLength), entries));
+    IndexOrder* o = orderNamed(*file, "T");
+    const std::vector<KeyEntry> sorted = cdxtest::sortedEntries(entries);
+
+    std::vector<std::string> prefixes = {"",
+                                         "\x01",
+                                         "M",
+                                         "MA",
+                                         "MB",
+                                         "Z",
+                                         "\xff",
+                                         "MA\x10",
+                                         "MAB\x10",
+                                         "MA" + std::string(kKeyLength - 2, 'B'),
+                                         "MA" + std::string(kKeyLength - 1, 'B')};
+    for (std::size_t i = 0; i < sorted.size(); i += 7) {
+        const std::string& key = sorted[i].encodedKey;
+        for (std::size_t length = 1; length <= key.size(); ++length) {
+            std::string prefix = key.substr(0, length);
+            prefixes.push_back(prefix);
+            // Just below and just above the key's beginning, at its last byte.
+            for (const int change : {-1, +1}) {
+                std::string near = prefix;
+                near.back() = char(static_cast<unsigned char>(near.back()) + change);
+                prefixes.push_back(near);
+            }
+        }
+    }
+    for (const bool exclusive : {true, false}) {
+        file->setExclusive(exclusive);
+        for (const std::string& p : prefixes) {
+            const std::string prefix = p.substr(0, kKeyLength);
+            auto first = std::find_if(sorted.begin(), sorted.end(), [&](const KeyEntry& e) {
+                return e.encodedKey.compare(0, prefix.size(), prefix) >= 0;
+            });
+            const SeekResult result = o->seek(prefix);
+            const std::string what = (exclusive ? "exclusive '" : "shared '") + prefix + "'";
+            ASSERT_EQ(result.recno, first == sorted.end() ? 0u : first->recno) << what;
+            ASSERT_EQ(result.found,
+                      first != sorted.end() && first->encodedKey.compare(0, prefix.size(), prefix) == 0)
+                << what;
+            // The order goes on from there in key order.
+            if (first != sorted.end() && first + 1 != sorted.end()) {
+                ASSERT_EQ(o->next(), (first + 1)->recno) << what;
+            }
+        }
+    }
+}
 
 TEST(CdxConformance, KeysInsertedOneByOneIntoAnEmptyTagGrowTheTree) {
     TempFolder dir;
