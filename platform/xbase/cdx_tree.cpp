@@ -4,6 +4,7 @@
 #include "xbase/large_array.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <unordered_set>
 
@@ -11,6 +12,28 @@ namespace tessarin::xbase {
 
 namespace {
 constexpr int kMaxDepth = 64;
+
+// Whether the n bytes at a sort below those at b, compared eight at a time.
+bool bytesBelow(const char* a, const char* b, std::size_t n) {
+    while (n >= 8) {
+        std::uint64_t x = 0, y = 0;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) {
+            if constexpr (std::endian::native == std::endian::little)
+                return __builtin_bswap64(x) < __builtin_bswap64(y);
+            else
+                return x < y;
+        }
+        a += 8;
+        b += 8;
+        n -= 8;
+    }
+    for (; n > 0; ++a, ++b, --n)
+        if (*a != *b)
+            return static_cast<unsigned char>(*a) < static_cast<unsigned char>(*b);
+    return false;
+}
 } // namespace
 
 CdxTree::CdxTree(CdxPager& pager, std::uint32_t headerOffset, const CdxTagHeader& header, char pad)
@@ -203,7 +226,7 @@ bool CdxTree::descendRaw(Cursor& cursor, std::string_view prefix, std::uint32_t&
         int lo = 0, hi = n;
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
-            if (std::memcmp(entries + std::size_t(mid) * stride, prefix.data(), prefix.size()) < 0)
+            if (bytesBelow(entries + std::size_t(mid) * stride, prefix.data(), prefix.size()))
                 lo = mid + 1;
             else
                 hi = mid;
