@@ -4,7 +4,8 @@
 //   b  building an NTX and a CDX order over UPPER(NAME)
 //   c  reading N records in index order with 4 fields each (exclusive,
 //      shared, and shared in fast mode; NTX and CDX)
-//   d  100,000 seeks of existing keys in a scrambled order, reading NR
+//   d  100,000 seeks of existing keys in a scrambled order, reading NR (the
+//      keys sought are made before the clock starts)
 //   e  shared append of 100,000 records (--appends) with the index open,
 //      ending with a synced commit; after the NTX appends, the size of the
 //      NTX file beside one built in one go from the same keys
@@ -172,12 +173,17 @@ public:
 
     double seeks(bool shared, const std::string& driver) const {
         auto t = openOrdered(table(), shared, driver);
+        // The keys sought are made before the clock starts: the engine's work
+        // is the seek and the read.
+        std::vector<Value> sought;
+        sought.reserve(seekOrder_.size());
+        for (std::uint32_t i : seekOrder_)
+            sought.emplace_back("NAME " + nameOf(i).substr(5, 10));
         double sum = 0;
         const double time = seconds([&] {
-            for (std::uint32_t i : seekOrder_) {
-                const std::string key = nameOf(i);
-                if (!t->seek(Value("NAME " + key.substr(5, 10))))
-                    std::fprintf(stderr, "key of record %u not found\n", i);
+            for (std::size_t k = 0; k < sought.size(); ++k) {
+                if (!t->seek(sought[k]))
+                    std::fprintf(stderr, "key of record %u not found\n", seekOrder_[k]);
                 sum += t->fieldGet(2).number();
             }
         });
