@@ -205,6 +205,7 @@ void CdxLeafPacker::write(char* page, std::uint16_t attributes, std::uint32_t le
 bool encodeCdxNode(const CdxNode& node, const CdxKeyFormat& format, char* page) {
     if (node.isLeaf()) {
         CdxLeafPacker packer(format);
+        packer.reserve(node.entries.size());
         for (const CdxNodeEntry& e : node.entries)
             if (!packer.tryAdd(e.key, e.recno))
                 return false;

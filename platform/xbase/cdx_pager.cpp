@@ -240,6 +240,9 @@ const CdxNode* CdxPager::node(std::uint32_t offset, const CdxKeyFormat& format, 
     if (!status)
         return nullptr;
     CachedNode cached{{}, format.keyLength, format.pad};
+    // Room for the entry an insert adds, taken at once: growing a page's
+    // entries later moves them all.
+    cached.node.entries.reserve(std::size_t(std::min(le16(page.data() + 2), kCdxPageSize)) + 1);
     if (Status decoded = decodeCdxNode(page.data(), format, fileSize_, cached.node); !decoded) {
         status = Status::failure("Die Indexdatei " + path_.string() + " ist beschädigt (" +
                                  decoded.message() + ").");
@@ -258,6 +261,17 @@ const char* CdxPager::rawPage(std::uint32_t offset) {
     return raw_.view(fd_, offset, kCdxPageSize);
 }
 
+Status CdxPager::takeNode(std::uint32_t offset, const CdxKeyFormat& format, CdxNode& into) {
+    Status status = Status::success();
+    if (!node(offset, format, status))
+        return status;
+    auto it = cache_.find(offset);
+    into = std::move(it->second.node);
+    cache_.erase(it);
+    ++cacheEpoch_;
+    return status;
+}
+
 bool CdxPager::putNode(std::uint32_t offset, const CdxNode& node, const CdxKeyFormat& format) {
     CdxNode copy = node;
     return putNode(offset, std::move(copy), format) != nullptr;
@@ -272,6 +286,29 @@ const CdxNode* CdxPager::putNode(std::uint32_t offset, CdxNode&& node, const Cdx
     auto [it, inserted] =
         cache_.insert_or_assign(offset, CachedNode{std::move(node), format.keyLength, format.pad});
     return &it->second.node;
+}
+
+Status CdxPager::setLink(std::uint32_t offset, bool left, std::uint32_t value) {
+    Status s = Status::success();
+    if (offset % kCdxPageSize != 0 || offset < kCdxPageSize ||
+        std::uint64_t(offset) + kCdxPageSize > fileSize_)
+        return Status::failure("Die Indexdatei " + path_.string() +
+                               " ist beschädigt (ungültiger Seitenverweis).");
+    auto page = dirty_.find(offset);
+    Page bytes;
+    if (page == dirty_.end() && !(s = readBytes(offset, bytes.data(), kCdxPageSize)))
+        return s;
+    const char* now = page == dirty_.end() ? bytes.data() : page->second.data();
+    // A neighbour is a leaf or an interior node, never the root.
+    if ((le16(now) & ~std::uint32_t(CdxNode::Leaf)) != 0)
+        return Status::failure("Die Indexdatei " + path_.string() + " ist beschädigt (Nachbarseite).");
+    if (page == dirty_.end())
+        page = dirty_.emplace(offset, bytes).first;
+    putLe32(page->second.data() + (left ? 4 : 8), value);
+    if (auto it = cache_.find(offset); it != cache_.end())
+        (left ? it->second.node.left : it->second.node.right) = value;
+    ++generation_;
+    return Status::success();
 }
 
 Status CdxPager::readBytes(std::uint32_t offset, char* buffer, std::uint32_t length) {

@@ -66,11 +66,19 @@ public:
     // Nodes. The pointer stays valid until the next call that changes pages
     // or drops the cache.
     const CdxNode* node(std::uint32_t offset, const CdxKeyFormat& format, Status& status);
+    // A node to change and store again with putNode, moved out of the cache
+    // instead of copied (the cache reads it anew when it is not stored).
+    Status takeNode(std::uint32_t offset, const CdxKeyFormat& format, CdxNode& into);
     // Stores a changed node; false when it does not fit into a page.
     bool putNode(std::uint32_t offset, const CdxNode& node, const CdxKeyFormat& format);
     // The same for a node given up: it moves into the cache when it fits,
     // and the cached node is answered; nullptr (node untouched) when not.
     const CdxNode* putNode(std::uint32_t offset, CdxNode&& node, const CdxKeyFormat& format);
+
+    // Points a node's left (or right) neighbour link at another page, in
+    // the page's bytes and in the cached node, without decoding the node;
+    // fails when the page is no node that can have neighbours.
+    Status setLink(std::uint32_t offset, bool left, std::uint32_t value);
 
     Status readBytes(std::uint32_t offset, char* buffer, std::uint32_t length);
     void putBytes(std::uint32_t offset, const char* bytes, std::uint32_t length);

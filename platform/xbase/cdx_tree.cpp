@@ -311,15 +311,8 @@ Status CdxTree::step(Cursor& cursor, bool forward) {
 }
 
 Status CdxTree::setSibling(std::uint32_t offset, bool left, std::uint32_t value) {
-    const CdxNode* node = nullptr;
-    Status s = load(offset, node);
-    if (!s)
-        return s;
-    CdxNode copy = *node;
-    (left ? copy.left : copy.right) = value;
-    if (!pager_.putNode(offset, copy, format_))
-        return damaged("Nachbarseite");
-    return Status::success();
+    // Only the link changes: the page is patched, not decoded and encoded.
+    return pager_.setLink(offset, left, value);
 }
 
 Status CdxTree::updateParentKey(Path& path, int level, const CdxNode& child) {
@@ -335,10 +328,12 @@ Status CdxTree::updateParentKey(Path& path, int level, const CdxNode& child) {
         return damaged("Pfad");
     if (parent->entries[index].key == high.key && parent->entries[index].recno == high.recno)
         return Status::success();
-    CdxNode copy = *parent;
-    copy.entries[index].key = high.key;
-    copy.entries[index].recno = high.recno;
-    return store(path, level - 1, std::move(copy));
+    CdxNode changed;
+    if (!(s = pager_.takeNode(path[level - 1].offset, format_, changed)))
+        return s;
+    changed.entries[index].key = high.key;
+    changed.entries[index].recno = high.recno;
+    return store(path, level - 1, std::move(changed));
 }
 
 Status CdxTree::store(Path& path, int level, CdxNode node) {
@@ -364,10 +359,11 @@ Status CdxTree::store(Path& path, int level, CdxNode node) {
     right.right = node.right;
     if (node.right != kCdxNoPage && !(s = setSibling(node.right, true, newOffset)))
         return s;
-    if (!pager_.putNode(offset, left, format_) || !pager_.putNode(newOffset, right, format_))
-        return damaged("Seite zu voll");
     CdxNodeEntry leftHigh{left.entries.back().key, left.entries.back().recno, offset};
     CdxNodeEntry rightHigh{right.entries.back().key, right.entries.back().recno, newOffset};
+    if (!pager_.putNode(offset, std::move(left), format_) ||
+        !pager_.putNode(newOffset, std::move(right), format_))
+        return damaged("Seite zu voll");
     if (level == 0) {
         std::uint32_t rootOffset = 0;
         if (!(s = pager_.allocate(rootOffset)))
@@ -386,10 +382,12 @@ Status CdxTree::store(Path& path, int level, CdxNode node) {
     int index = path[level - 1].index;
     if (index < 0 || index >= int(parent->entries.size()))
         return damaged("Pfad");
-    CdxNode copy = *parent;
-    copy.entries[index] = std::move(leftHigh);
-    copy.entries.insert(copy.entries.begin() + index + 1, std::move(rightHigh));
-    return store(path, level - 1, std::move(copy));
+    CdxNode changed;
+    if (!(s = pager_.takeNode(path[level - 1].offset, format_, changed)))
+        return s;
+    changed.entries[index] = std::move(leftHigh);
+    changed.entries.insert(changed.entries.begin() + index + 1, std::move(rightHigh));
+    return store(path, level - 1, std::move(changed));
 }
 
 Status CdxTree::dropNode(Path& path, int level, const CdxNode& node) {
@@ -449,9 +447,11 @@ Status CdxTree::insert(std::string_view key, std::uint32_t recno, bool unique) {
             if (it != node->entries.end() && it->recno == recno && it->key == key)
                 return Status::success();
             path.push_back({offset, index});
-            CdxNode copy = *node;
-            copy.entries.insert(copy.entries.begin() + index, CdxNodeEntry{std::string(key), recno, 0});
-            return store(path, depth, std::move(copy));
+            CdxNode changed;
+            if (!(s = pager_.takeNode(offset, format_, changed)))
+                return s;
+            changed.entries.insert(changed.entries.begin() + index, CdxNodeEntry{std::string(key), recno, 0});
+            return store(path, depth, std::move(changed));
         }
         index = std::min(index, int(node->entries.size()) - 1);
         path.push_back({offset, index});

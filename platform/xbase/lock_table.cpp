@@ -47,6 +47,15 @@ bool setLock(int fd, short type, std::uint64_t offset, std::uint64_t length) {
     return fcntl(fd, F_SETLK, &fl) == 0;
 }
 
+// Gives back this process's lock on the bytes. Locks of other owners over
+// the same bytes were merged into ours by the kernel; they are put back.
+void giveBack(int fd, const std::vector<Held>& held, std::uint64_t offset, std::uint64_t length) {
+    setLock(fd, F_UNLCK, offset, length);
+    for (const Held& h : held)
+        if (overlaps(h, offset, length))
+            setLock(fd, h.kind == LockTable::Kind::Exclusive ? F_WRLCK : F_RDLCK, h.offset, h.length);
+}
+
 } // namespace
 
 bool LockTable::tryLock(int fd, const void* owner, std::uint64_t offset, std::uint64_t length, Kind kind) {
@@ -106,12 +115,42 @@ void LockTable::unlock(int fd, const void* owner, std::uint64_t offset, std::uin
     if (mine == held.end())
         return;
     held.erase(mine);
-    setLock(fd, F_UNLCK, offset, length);
-    // Locks of other owners over the same bytes were merged into ours by the
-    // kernel; put them back.
-    for (const Held& h : held)
-        if (overlaps(h, offset, length))
-            setLock(fd, h.kind == Kind::Exclusive ? F_WRLCK : F_RDLCK, h.offset, h.length);
+    giveBack(fd, held, offset, length);
+    if (held.empty())
+        all.files.erase(it);
+}
+
+void LockTable::unlockBytes(int fd, const void* owner, std::vector<std::uint64_t> offsets) {
+    if (offsets.empty())
+        return;
+    std::sort(offsets.begin(), offsets.end());
+    const FileIdentity id = OpenFileTable::identityOf(fd);
+    Locks& all = locks();
+    std::lock_guard guard(all.mutex);
+    auto it = all.files.find(id);
+    if (it == all.files.end())
+        return;
+    std::vector<Held>& held = it->second;
+    // Only what the owner holds goes, each byte once.
+    std::vector<std::uint64_t> released;
+    released.reserve(offsets.size());
+    held.erase(std::remove_if(held.begin(), held.end(),
+                              [&](const Held& h) {
+                                  if (h.owner != owner || h.length != 1 ||
+                                      !std::binary_search(offsets.begin(), offsets.end(), h.offset))
+                                      return false;
+                                  released.push_back(h.offset);
+                                  return true;
+                              }),
+               held.end());
+    std::sort(released.begin(), released.end());
+    for (std::size_t i = 0; i < released.size();) {
+        std::size_t j = i + 1;
+        while (j < released.size() && released[j] == released[j - 1] + 1)
+            ++j;
+        giveBack(fd, held, released[i], released[j - 1] + 1 - released[i]);
+        i = j;
+    }
     if (held.empty())
         all.files.erase(it);
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace tessarin::xbase {
 
@@ -28,6 +29,9 @@ public:
     // wait limit has passed.
     static bool retryUntilLimit(const std::function<bool()>& attempt);
     static void unlock(int fd, const void* owner, std::uint64_t offset, std::uint64_t length);
+    // Releases the owner's one-byte locks at these offsets; bytes side by
+    // side are released together.
+    static void unlockBytes(int fd, const void* owner, std::vector<std::uint64_t> offsets);
     static void unlockAll(int fd, const void* owner);
     static bool holds(int fd, const void* owner, std::uint64_t offset, std::uint64_t length);
 };

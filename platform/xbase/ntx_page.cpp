@@ -19,6 +19,9 @@ bool NtxPage::decode(const unsigned char* raw, const NtxHeader& header, std::uin
     const std::uint16_t n = ntxGet16(raw);
     if (n > header.maxItems)
         return false;
+    // Room for the key an insert adds before the page splits, so that the
+    // page is not moved to larger memory on the way.
+    page.items.reserve(std::size_t(header.maxItems) + 1);
     page.items.resize(n);
     bool anyChild = false;
     bool allChildren = true;

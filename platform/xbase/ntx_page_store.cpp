@@ -147,6 +147,7 @@ std::uint32_t NtxPageStore::allocate() {
     if (!fresh.dirty)
         dirtyPages_.push_back(offset);
     fresh = Cached{NtxPage{}, true};
+    fresh.page.items.reserve(std::size_t(header_.maxItems) + 1);
     anyDirty_ = true;
     ++generation_;
     return offset;

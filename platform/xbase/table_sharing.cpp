@@ -292,9 +292,12 @@ Status TableImpl::addHeldKeys() {
             result = st;
     // Their keys are in: the locks append took go, unless the caller has
     // locked one of them since.
+    std::vector<std::uint64_t> unlocks;
+    unlocks.reserve(held.size());
     for (const HeldAppend& h : held)
         if (h.locked && !lockedRecords.count(h.recno))
-            LockTable::unlock(fd, this, recordLockOffset(h.recno), 1);
+            unlocks.push_back(recordLockOffset(h.recno));
+    LockTable::unlockBytes(fd, this, std::move(unlocks));
     return result;
 }
 

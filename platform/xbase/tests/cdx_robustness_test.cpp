@@ -218,6 +218,32 @@ TEST_F(CdxDamage, ReplacingADamagedTagLeavesOtherTagsWhole) {
               cdxtest::asWalked(cdxtest::sortedEntries(someKeys(3000))));
 }
 
+// A leaf whose link to its right neighbour points at the root: the insert
+// that splits the leaf and would relink that neighbour reports the damage,
+// and the root's own links stay as they were.
+TEST_F(CdxDamage, ANeighbourLinkToTheRootIsReportedWhenASplitFollowsIt) {
+    std::string bytes = good_;
+    cdx::putLe32(bytes.data() + leaf_ + 8, root_);
+    writeAll(path_, bytes);
+    Status status = Status::success();
+    auto file = openCdxFile(path_, status);
+    ASSERT_TRUE(file) << status.message();
+    IndexOrder* order = static_cast<CdxIndexFile&>(*file).findOrder("NAME");
+    Status inserted = Status::success();
+    // Keys below every other one go into the leftmost leaf until it splits.
+    for (std::uint32_t r = 1; r <= 200 && inserted; ++r) {
+        ASSERT_TRUE(file->beginUpdate());
+        inserted = order->insertKey(encodeCdxKey(KeyValue("A" + std::to_string(1000 + r)), 10), 5000 + r);
+        if (Status ended = file->endUpdate(); inserted)
+            inserted = ended;
+    }
+    EXPECT_FALSE(inserted);
+    EXPECT_NE(inserted.message().find("beschädigt"), std::string::npos) << inserted.message();
+    file.reset();
+    const std::string after = readAll(path_);
+    EXPECT_EQ(after.substr(root_ + 4, 8), good_.substr(root_ + 4, 8));
+}
+
 TEST_F(CdxDamage, RandomBytesNeverCrashOrHang) {
     // A smaller file of two levels, so that every flip lands near a structure
     // (the fuzz target goes much further).

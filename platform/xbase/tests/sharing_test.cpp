@@ -33,11 +33,12 @@ void makeTable(const std::filesystem::path& p, int records, const std::string& d
     }
 }
 
-// Which process holds a lock on the byte, seen from this one (0: none).
-pid_t lockHolder(const std::filesystem::path& p, std::uint64_t offset) {
+// Which process holds a lock on the byte that keeps this one from taking a
+// lock of the type, seen from this one (0: none).
+pid_t lockHolder(const std::filesystem::path& p, std::uint64_t offset, short type = F_WRLCK) {
     int fd = ::open(p.c_str(), O_RDONLY);
     struct flock fl {};
-    fl.l_type = F_WRLCK;
+    fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = static_cast<off_t>(offset);
     fl.l_len = 1;
@@ -146,6 +147,44 @@ TEST(SharingTest, LocksAreSeenBetweenProcessesAtTheUsualOffsets) {
         EXPECT_TRUE(t->lockRecord(1));
         EXPECT_TRUE(t->lockFile());
     }
+}
+
+// Locks given back together: the bytes one owner releases go, also where
+// the kernel had merged them into one range, while what another owner of
+// this process holds on or between them stays locked for other processes.
+TEST(SharingTest, LocksGivenBackTogetherLeaveOtherOwnersLocksInPlace) {
+    TempFolder dir;
+    const auto file = dir / "L.DAT";
+    std::ofstream(file) << "x";
+    const int fd = ::open(file.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    int a = 0, b = 0; // two owners, as two tables of one process
+    using Kind = LockTable::Kind;
+    for (std::uint64_t offset : {100, 101, 102, 104, 200, 299, 301})
+        ASSERT_TRUE(LockTable::tryLock(fd, &a, offset, 1, Kind::Exclusive));
+    ASSERT_TRUE(LockTable::tryLock(fd, &b, 103, 1, Kind::Exclusive));
+    ASSERT_TRUE(LockTable::tryLock(fd, &a, 300, 1, Kind::Shared));
+    ASSERT_TRUE(LockTable::tryLock(fd, &b, 300, 1, Kind::Shared));
+    // 103 is b's: a cannot give it back.
+    LockTable::unlockBytes(fd, &a, {104, 100, 101, 102, 103, 299, 300, 301});
+    EXPECT_FALSE(LockTable::holds(fd, &a, 101, 1));
+    EXPECT_TRUE(LockTable::holds(fd, &a, 200, 1));
+    EXPECT_TRUE(LockTable::holds(fd, &b, 103, 1));
+    EXPECT_TRUE(LockTable::holds(fd, &b, 300, 1));
+    Child child([&] {
+        for (std::uint64_t offset : {100, 101, 102, 104, 299, 301})
+            if (lockHolder(file, offset) != 0)
+                return 1;
+        if (lockHolder(file, 103) == 0 || lockHolder(file, 200) == 0)
+            return 2;
+        if (lockHolder(file, 300) == 0 || lockHolder(file, 300, F_RDLCK) != 0)
+            return 3; // b's shared lock is still there, and only shared
+        return 0;
+    });
+    EXPECT_EQ(child.finish(), 0);
+    LockTable::unlockAll(fd, &a);
+    LockTable::unlockAll(fd, &b);
+    ::close(fd);
 }
 
 // Another program that holds an index's lock byte and never lets go: a
