@@ -1,5 +1,8 @@
 #pragma once
-// Assertions that widget tests share.
+// Assertions that widget tests share, and the screenshots they leave for a
+// person to look at.
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -8,5 +11,20 @@ namespace tessarin::testing {
 // Every "PB..." push button of the window reaches a method of its name;
 // the failure names those that do not.
 ::testing::AssertionResult everyButtonWired(const QWidget& window);
+
+// The visible controls of `window` that cannot show what they hold at their
+// present size: a label, button, check box, radio button or group box title
+// cut off, a combo box narrower than its current text, a line edit or spin
+// box narrower than its smallest useful width, a column header cut off, a
+// control squeezed to a few pixels, and controls of one parent that
+// overlap. Each entry names the control and the widths.
+QStringList squeezedControls(const QWidget& window);
+// squeezedControls is empty; the failure lists them.
+::testing::AssertionResult nothingSqueezed(const QWidget& window);
+
+// With TESSARIN_SCREENSHOTS naming a folder, saves `window` as it stands
+// there as `name`.png, and beside it `name`.txt with what squeezedControls
+// finds (empty when nothing). Does nothing without the variable.
+void saveScreenshot(QWidget& window, const QString& name);
 
 } // namespace tessarin::testing

@@ -9,11 +9,13 @@
 #include "shell/common_helpers.h"
 #include "shell/law_texts.h"
 #include "shell/main_window_geometry.h"
+#include "shell/memory_display.h"
 #include "shell/project_key.h"
 #include "shell/project_lookup.h"
 #include "shell/project_window_seam.h"
 #include "shell/recent_projects.h"
 #include "shell/reorganisation.h"
+#include "shell/wdta_info.h"
 #include "tables/chk_projekt_db.h"
 #include "tables/chk_zeichnungs_db.h"
 #include "utility/ini_filespec.h"
@@ -89,7 +91,10 @@ MYSHELLWINDOW::MYSHELLWINDOW(QObject* owner)
     bar->setTextVisible(false);
     StatusBar()->insertWidget(0, bar);
     progressBar_ = bar;
-    StatusBar()->addItem(MemoryItem, 120);
+    // Wide enough for the memory of a long session with many projects open.
+    const int memoryWidth =
+        StatusBar()->fontMetrics().horizontalAdvance(QStringLiteral("Speicher: 9.999.999 KB")) + 8;
+    StatusBar()->addItem(MemoryItem, qMax(120, memoryWidth));
     StatusBar()->setItemText(MemoryItem, memoryText());
     // Commands nobody answers reach the debug box instead of vanishing.
     tessarin::gui::connectCommands(Menu()->menuBar(), this,
@@ -262,6 +267,14 @@ void MYSHELLWINDOW::GESETZEBNATSCHG() {
 
 void MYSHELLWINDOW::VKRXDDEHLP() {
     tessarin::shell::showDdeHelp();
+}
+
+void MYSHELLWINDOW::ORLO_INFO() {
+    SHOWINFO(this);
+}
+
+void MYSHELLWINDOW::SHOWMEMORY() {
+    tessarin::shell::SHOWMEMORY(this);
 }
 
 void MYSHELLWINDOW::EXTRASREORGANISATION() {

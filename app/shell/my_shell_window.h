@@ -76,6 +76,9 @@ public:
     Q_INVOKABLE void GESETZEBAUNVO();
     Q_INVOKABLE void GESETZEBNATSCHG();
     Q_INVOKABLE void VKRXDDEHLP();
+    // The help menu's about window and memory figures, owned by this window.
+    Q_INVOKABLE void ORLO_INFO();
+    Q_INVOKABLE void SHOWMEMORY();
     // Opens a new designation editor on the current profile's catalogue.
     Q_INVOKABLE void EXTRASOBJEKTVERWALTUNG();
     // Opens the master catalogue's list window.

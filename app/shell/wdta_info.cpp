@@ -34,6 +34,15 @@ WDTAINFO::WDTAINFO(QWidget* owner) : QDialog(owner) {
         unused->clear();
         unused->hide();
     }
+    // A long origin wraps onto a second line, which the hidden lines leave
+    // free; the licence moves down by that line.
+    if (FT_2->sizeHint().width() > FT_2->width()) {
+        const int line = FT_2->height();
+        FT_2->setWordWrap(true);
+        FT_2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        FT_2->resize(FT_2->width(), 2 * line);
+        FT_3->move(FT_3->x(), FT_3->y() + line);
+    }
     TXT9->setText(QStringLiteral("Entwicklung: Orlo Planungssoftware"));
     tessarin::shell::LOGGING(QStringLiteral("Show wdtaInfo - y"));
     playOrloAnimation(SUBLOGO);

@@ -2,6 +2,7 @@
 // divide by zero) and ending the animation dialog once.
 #include "fennick/wdlg_animation.h"
 #include "fennick/wdlg_update_objekt_dbs.h"
+#include "testing/widget_assertions.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -51,6 +52,7 @@ TEST(ProgressDialogs, KeepTheirWidthWhileTheirTextsChange) {
     const QString longName(400, QLatin1Char('W'));
     WDLGUPDATEOBJEKTDBS update;
     update.Show(MyDialogWindow::ShowCentered);
+    tessarin::testing::saveScreenshot(update, QStringLiteral("profile_aktualisieren"));
     const int updateWidth = update.width();
     update.DATEI(longName);
     QApplication::processEvents();
@@ -60,6 +62,7 @@ TEST(ProgressDialogs, KeepTheirWidthWhileTheirTextsChange) {
     QWidget owner;
     WDLGANIMATION animation(&owner, "Objektdaten exportieren");
     animation.SHOW(MyDialogWindow::ShowCentered);
+    tessarin::testing::saveScreenshot(animation, QStringLiteral("animation"));
     const int animationWidth = animation.width();
     animation.INFO(longName);
     QApplication::processEvents();

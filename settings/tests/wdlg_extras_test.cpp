@@ -595,6 +595,16 @@ QStringList clippedTexts(QWidget& window) {
     return clipped;
 }
 
+TEST_F(ExtrasDialogTest, EveryPageAtTheDialogsSizeShowsItsControlsWhole) {
+    wdlgExtras& dialog = open();
+    for (int tab = 0; tab < dialog.Tabs()->count(); ++tab) {
+        dialog.Tabs()->setCurrentIndex(tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(tessarin::testing::nothingSqueezed(dialog)) << "tab " << tab;
+        tessarin::testing::saveScreenshot(dialog, QStringLiteral("voreinstellungen_%1").arg(tab + 1));
+    }
+}
+
 TEST_F(ExtrasDialogTest, LargerFontsDoNotClipAnyText) {
     const QFont before = QApplication::font();
     QFont large = before;

@@ -1,5 +1,6 @@
 // The about box, the contact box and the value viewer.
 #include "gui/scripted_message_service.h"
+#include "testing/widget_assertions.h"
 #include "utility/orlo_info.h"
 #include "utility/value_viewer.h"
 #include "utility/wdlg_info.h"
@@ -53,6 +54,8 @@ TEST(ORLO_INFO, ShownWithDefaultsFromTheProgramFolder) {
         auto* box = qobject_cast<ORLO_INFO*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         version_line = box->VersionLine();
+        tessarin::testing::saveScreenshot(*box, QStringLiteral("orlo_info"));
+        EXPECT_TRUE(tessarin::testing::nothingSqueezed(*box));
         box->PB_Ok();
     });
     ORLOINFO(&owner);
@@ -75,6 +78,8 @@ TEST(wdlgInfo, CaptionAndContactLines) {
         ASSERT_EQ(origin.size(), 2);
         EXPECT_TRUE(origin[0].startsWith("Herkunft: ")) << origin[0].toStdString();
         EXPECT_TRUE(origin[1].startsWith("Lizenz: ")) << origin[1].toStdString();
+        tessarin::testing::saveScreenshot(*box, QStringLiteral("info_kontakt"));
+        EXPECT_TRUE(tessarin::testing::nothingSqueezed(*box));
         box->accept();
     });
     EXPECT_EQ(info(&owner), QDialog::Accepted);

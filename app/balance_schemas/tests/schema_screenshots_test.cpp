@@ -4,6 +4,7 @@
 #include "balance_schemas/wdta_fl_bil_schema.h"
 #include "balances/wdta_fl_bil.h"
 #include "schema_fixture.h"
+#include "testing/widget_assertions.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -31,7 +32,7 @@ protected:
     }
     void save(QWidget& widget, const QString& name) const {
         widget.show();
-        EXPECT_TRUE(widget.grab().save(QDir(folder_).filePath(name)));
+        tessarin::testing::saveScreenshot(widget, name);
     }
     QString folder_;
 };
@@ -42,7 +43,7 @@ TEST_F(SchemaScreenshots, EditorAndView) {
     {
         WDTAFLBILDEF editor;
         editor.resize(720, 540);
-        save(editor, QStringLiteral("schema-editor.png"));
+        save(editor, QStringLiteral("schema-editor"));
     }
     writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN1"),
                  {record("01100", "Reines Wohngebiet", 1250.5, "1A2"),
@@ -54,5 +55,5 @@ TEST_F(SchemaScreenshots, EditorAndView) {
     window.schemaPage()->schemaBox()->setCurrentIndex(1);
     window.schemaPage()->LISTBOXSELECT(1);
     window.schemaPage()->tree()->expandAll();
-    save(window, QStringLiteral("schema-view.png"));
+    save(window, QStringLiteral("schema-view"));
 }

@@ -8,6 +8,7 @@
 #include "projects/balance_windows.h"
 #include "registry/class_hkcu.h"
 #include "shell/jop2000.h"
+#include "testing/widget_assertions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -99,6 +100,21 @@ TEST_F(BalanceWindowTest, ShowsOnePagePerTableWithRecords) {
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Bilanz"));
     }
     EXPECT_TRUE(messages->boxes().isEmpty());
+}
+
+// Each page of the window at the size it opens with.
+TEST_F(BalanceWindowTest, EveryPageShowsItsControlsWhole) {
+    for (const char* kind : {"FL", "LI", "ME"}) {
+        writeBalance(QString::fromLatin1(kind), QStringLiteral("PLAN"), threeRecords());
+    }
+    WDTAFLBIL* window = open();
+    window->show();
+    for (int tab = 0; tab < window->tabs()->count(); ++tab) {
+        window->tabs()->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(tessarin::testing::nothingSqueezed(*window)) << "tab " << tab;
+        tessarin::testing::saveScreenshot(*window, QStringLiteral("bilanz_%1").arg(tab + 1));
+    }
 }
 
 TEST_F(BalanceWindowTest, NothingToShowIsSaidAndTheWindowCloses) {

@@ -2,6 +2,7 @@
 #include "balances/object_tree.h"
 #include "balances/wexplobjtop.h"
 #include "balances_fixture.h"
+#include "testing/widget_assertions.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -59,9 +60,7 @@ TEST_F(BalancesTest, TheExplorerListsTheObjectsOfEveryTableWithRecords) {
     EXPECT_GE(explorer.TreeView()->header()->sectionSize(0),
               explorer.TreeView()->visualRect(longest).left() +
                   explorer.TreeView()->sizeHintForIndex(longest).width());
-    if (const QString shots = qEnvironmentVariable("TESSARIN_SCREENSHOTS"); !shots.isEmpty()) {
-        explorer.grab().save(shots + QStringLiteral("/objekt_explorer.png"));
-    }
+    tessarin::testing::saveScreenshot(explorer, QStringLiteral("objekt_explorer"));
 }
 
 TEST_F(BalancesTest, TheExplorerShowsOnlyTablesWithRecordsAndRefusesOddNames) {

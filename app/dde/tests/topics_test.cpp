@@ -9,6 +9,7 @@
 #include "dde/zuordnung_topic.h"
 #include "dde_test_fixture.h"
 #include "shell/exit_sequence.h"
+#include "testing/widget_assertions.h"
 #include "utility/log_file.h"
 #include "win/local_time.h"
 
@@ -253,6 +254,7 @@ TEST_F(DdeTest, MessageBoxesByType) {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->inherits("HELPABOUT") && window->isVisible()) {
             aboutShown = true;
+            tessarin::testing::saveScreenshot(*window, QStringLiteral("vkrx_info"));
             window->close();
         }
     }

@@ -15,6 +15,7 @@
 #include "project_test_support.h"
 #include "projects/wdtapm.h"
 #include "shell/project_key.h"
+#include "testing/widget_assertions.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -351,10 +352,7 @@ TEST_F(DrawingsCadTest, ANewDrawingIsListedWithItsPreviewAndOneChangeRecord) {
     EXPECT_EQ(records(QStringLiteral("Plan 2.DWG")), (QStringList{"12|", "12|" + today}));
     EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'|').toStdString();
 
-    if (qEnvironmentVariableIsSet("TESSARIN_SCREENSHOTS")) {
-        window->grab().save(qEnvironmentVariable("TESSARIN_SCREENSHOTS") +
-                            QStringLiteral("/project_drawings.png"));
-    }
+    tessarin::testing::saveScreenshot(*window, QStringLiteral("project_drawings"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "fennick/registry_functions.h"
 #include "projects/balance_windows.h"
 #include "shell_test_support.h"
+#include "testing/widget_assertions.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -269,8 +270,7 @@ TEST_F(DrawingsPageTest, ThePreviewFollowsTheCheckBox) {
         page().LISTVIEWMOUSEBUTTONDOWN(row(QStringLiteral("Plan.dwg")));
         page().Choice(QStringLiteral("RDBGESAMT"))->click();
         typeNote(QStringLiteral("Entwurf für den Rat"));
-        page().grab().save(qEnvironmentVariable("TESSARIN_SCREENSHOTS") +
-                           QStringLiteral("/drawings_page.png"));
+        tessarin::testing::saveScreenshot(page(), QStringLiteral("drawings_page"));
     }
 }
 

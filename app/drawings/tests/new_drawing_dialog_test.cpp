@@ -4,6 +4,7 @@
 #include "fennick/named_globals.h"
 #include "fennick/registry_functions.h"
 #include "shell_test_support.h"
+#include "testing/widget_assertions.h"
 #include "utility/ini_filespec.h"
 
 #include <QCheckBox>
@@ -148,8 +149,7 @@ TEST_F(NewDrawingDialogTest, NameChooserAndCancel) {
         WDLGACADSTART shown(&owner_);
         shown.setZEICHNUNGSNAME(QStringLiteral("ZEICHNG"));
         shown.setPROTOTYP(QStringLiteral("/opt/tessarin/SYS/Stadtplan.dwt"));
-        shown.grab().save(qEnvironmentVariable("TESSARIN_SCREENSHOTS") +
-                          QStringLiteral("/new_drawing_dialog.png"));
+        tessarin::testing::saveScreenshot(shown, QStringLiteral("new_drawing_dialog"));
     }
 }
 

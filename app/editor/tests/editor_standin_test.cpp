@@ -10,6 +10,7 @@
 #include "shell/standard_shell_window.h"
 #include "shell/table_driver.h"
 #include "support/test_process.h"
+#include "testing/widget_assertions.h"
 #include "win/registry_store.h"
 
 #include <QFile>
@@ -159,6 +160,21 @@ TEST_F(CatalogueListTest, ShowingElementsQuotesTheObjectId) {
     };
     EXPECT_EQ(commands.at(0), journalLine(QStringLiteral("(C:OBJZEIG \"A\\\\B\\\"1\") ")));
     EXPECT_EQ(commands.at(1), journalLine(QStringLiteral("(C:OBJZEIG \"\") ")));
+    delete list;
+}
+
+TEST_F(CatalogueListTest, ListAndFormShowTheirControlsWhole) {
+    auto* list = new WDTAFESTSETZ(shell.get());
+    list->VIEWTABLE();
+    list->resize(760, 460);
+    list->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tessarin::testing::nothingSqueezed(*list));
+    tessarin::testing::saveScreenshot(*list, QStringLiteral("festsetzungen_liste"));
+    list->VIEWFORM();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tessarin::testing::nothingSqueezed(*list));
+    tessarin::testing::saveScreenshot(*list, QStringLiteral("festsetzungen_formular"));
     delete list;
 }
 

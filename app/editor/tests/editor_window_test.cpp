@@ -1,6 +1,7 @@
 #include "editor_fixture.h"
 #include "fennick/wdlg_auswahl.h"
 #include "fennick/wdlg_eingabe.h"
+#include "testing/widget_assertions.h"
 
 using namespace tessarin::editor::testing;
 using tessarin::editor::DesignationTree;
@@ -303,6 +304,21 @@ TEST_F(EditorTest, ACopyTakesEverythingButTheCodeAndADeletedRecordIsReused) {
     // Made without a copy: the defaults.
     EXPECT_EQ(editor->SERVER()->FieldGetTrim("TYPUS").toString(), QString());
     EXPECT_EQ(editor->SERVER()->FieldGetTrim("HPSCALE").toString(), QStringLiteral("1.0"));
+}
+
+// At the size the main window opens it with, on an area designation.
+TEST_F(EditorTest, AtItsOpeningSizeEveryPageShowsItsControlsWhole) {
+    makeSmallCatalogue();
+    open();
+    editor->resize(editor->sizeHint().expandedTo(QSize(1100, 520)));
+    editor->show();
+    editor->selectCode(QStringLiteral("01101"));
+    for (int tab = 0; tab < editor->tabControl()->count(); ++tab) {
+        editor->tabControl()->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(tessarin::testing::nothingSqueezed(*editor)) << "tab " << tab;
+        tessarin::testing::saveScreenshot(*editor, QStringLiteral("objektverwaltung_%1").arg(tab + 1));
+    }
 }
 
 TEST_F(EditorTest, NothingClosesTheEditorWhileItRebuildsItsTree) {

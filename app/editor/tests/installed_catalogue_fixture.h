@@ -6,6 +6,7 @@
 // and line types that the CAD program's start profile names in the registry.
 #include "editor_fixture.h"
 #include "shell/installation_files.h"
+#include "testing/widget_assertions.h"
 #include "win/registry_store.h"
 
 #include <QDir>
@@ -186,10 +187,8 @@ protected:
     // With TESSARIN_SCREENSHOTS naming a folder, the editor as it stands is
     // saved there as `name`.png, for a person to look at.
     void screenshot(const QString& name) const {
-        const QString folder = qEnvironmentVariable("TESSARIN_SCREENSHOTS");
-        if (!folder.isEmpty() && editor != nullptr) {
-            QCoreApplication::processEvents();
-            editor->grab().save(folder + u'/' + name + QStringLiteral(".png"));
+        if (editor != nullptr) {
+            tessarin::testing::saveScreenshot(*editor, name);
         }
     }
 

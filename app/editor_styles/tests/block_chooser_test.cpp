@@ -3,6 +3,7 @@
 #include "editor_styles/all_controls.h"
 #include "editor_styles/block_name.h"
 #include "editor_styles/wdlg_dwg_choice.h"
+#include "testing/widget_assertions.h"
 
 #include <QDir>
 #include <QFile>
@@ -210,6 +211,15 @@ TEST_F(BlockChooser, AListClickShowsThatDrawingFirstWithTheFirstFrame) {
     QTest::keyClick(view, Qt::Key_Up);
     EXPECT_EQ(chooser.DWG(), "ZAUN");
     EXPECT_EQ(chooser.scrollPosition(), 5);
+}
+
+TEST_F(BlockChooser, AtItsOwnSizeItShowsItsControlsWhole) {
+    WDLGDWGCHOICE chooser(nullptr, mixedFolders());
+    chooser.show();
+    chooser.OCXDWGCLICK(2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tessarin::testing::nothingSqueezed(chooser));
+    tessarin::testing::saveScreenshot(chooser, QStringLiteral("blockauswahl"));
 }
 
 TEST_F(BlockChooser, ScrollingPagesByNineAndKeepsFrameAndChoice) {

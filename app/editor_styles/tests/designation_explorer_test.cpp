@@ -15,6 +15,7 @@
 #include "shell/init_globals.h"
 #include "shell/installation.h"
 #include "support/test_process.h"
+#include "testing/widget_assertions.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
@@ -224,6 +225,10 @@ TEST_F(InstalledExplorer, TreeOfTheStandardCatalogue) {
         EXPECT_EQ(explorer.currentItem(), selection.key);
         EXPECT_EQ(draw->isEnabled(), selection.drawable) << selection.key.toStdString();
     }
+    explorer.show();
+    explorer.TreeView()->setCurrentIndex(findKey(model, "03004"));
+    QCoreApplication::processEvents();
+    tessarin::testing::saveScreenshot(explorer, QStringLiteral("festsetzungen_explorer"));
     QStringList entries;
     for (QAction* action : explorer.contextMenu()->actions())
         entries << (action->isSeparator() ? QStringLiteral("-") : action->text());

@@ -4,6 +4,7 @@
 #include "cadlink/cad_calls.h"
 #include "editor_styles/wdlg_dwg_search.h"
 #include "editor_styles/wsdta_vorschau.h"
+#include "testing/widget_assertions.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,10 @@ TEST_F(DrawingSearch, ListsTheSupportPathAndAnswersTheMarkedDrawing) {
     mark(dialog.drawingList(), 1);
     EXPECT_EQ(dialog.preview().DWGNAME(), cad.path("X/Plan.dwg"));
     EXPECT_EQ(dialog.FILENAME(), "Plan.dwg");
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tessarin::testing::nothingSqueezed(dialog));
+    tessarin::testing::saveScreenshot(dialog, QStringLiteral("block_suchen"));
 
     const struct {
         int row;

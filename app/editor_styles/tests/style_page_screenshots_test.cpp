@@ -3,6 +3,7 @@
 #include "editor_styles/wdta_obj_verw_layer.h"
 #include "editor_styles/wdta_obj_verw_schraff.h"
 #include "style_page_fixture.h"
+#include "testing/widget_assertions.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,10 +80,9 @@ TEST_F(StylePageScreenshots, EveryPageOnEveryTopology) {
                                 : static_cast<QWidget*>(&showPage<WDTAOBJVERWSCHRAFF>(QLatin1String(tab)));
             editor->CHKPBSAVE();
             QCoreApplication::processEvents();
-            const QString name =
-                QStringLiteral("%1/%2_%3").arg(folder, QLatin1String(tab), QLatin1String(code));
-            EXPECT_TRUE(editor->grab().save(name + QStringLiteral("_editor.png")));
-            EXPECT_TRUE(page->grab().save(name + QStringLiteral(".png")));
+            const QString name = QStringLiteral("%1_%2").arg(QLatin1String(tab), QLatin1String(code));
+            tessarin::testing::saveScreenshot(*editor, name + QStringLiteral("_editor"));
+            tessarin::testing::saveScreenshot(*page, name);
         }
     }
     // The layer page at the smallest size its layout allows.
@@ -92,7 +92,7 @@ TEST_F(StylePageScreenshots, EveryPageOnEveryTopology) {
     small.show();
     small.resize(small.minimumSizeHint());
     QCoreApplication::processEvents();
-    EXPECT_TRUE(small.grab().save(folder + QStringLiteral("/LAYER_klein.png")));
+    tessarin::testing::saveScreenshot(small, QStringLiteral("LAYER_klein"));
 }
 
 } // namespace

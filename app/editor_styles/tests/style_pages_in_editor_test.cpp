@@ -6,6 +6,7 @@
 #include "editor_styles/wdta_obj_verw_schab.h"
 #include "editor_styles/wdta_obj_verw_symbole.h"
 #include "page_owner_fixture.h"
+#include "testing/widget_assertions.h"
 
 using namespace tessarin::editor_styles::testing;
 
@@ -44,12 +45,10 @@ TEST_F(StylePagesInEditor, MovingThroughTheCatalogueWritesNothingAndTheTabsTellW
             EXPECT_EQ(!edgePage->ALLCONTROLSDISABLED(), c.edgeInUse);
             EXPECT_FALSE(window.SERVER()->Changed());
             EXPECT_FALSE(window.saveButton()->isEnabled());
-            if (!shots.isEmpty()) {
-                window.grab().save(
-                    QStringLiteral("%1/%2_%3.png")
-                        .arg(shots, tab == 3 ? QStringLiteral("symbol") : QStringLiteral("randsignatur"),
-                             QLatin1String(c.topology)));
-            }
+            tessarin::testing::saveScreenshot(
+                window, QStringLiteral("%1_%2").arg(tab == 3 ? QStringLiteral("symbol")
+                                                             : QStringLiteral("randsignatur"),
+                                                    QLatin1String(c.topology)));
         }
     }
     if (!shots.isEmpty()) {
@@ -57,7 +56,7 @@ TEST_F(StylePagesInEditor, MovingThroughTheCatalogueWritesNothingAndTheTabsTellW
         WDTAOBJVERWSCHAB templatePage(nullptr, 0, window.SERVER());
         templatePage.resize(620, 300);
         templatePage.show();
-        templatePage.grab().save(shots + QStringLiteral("/vorlage.png"));
+        tessarin::testing::saveScreenshot(templatePage, QStringLiteral("vorlage"));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "editor_styles/hatch_preview_area.h"
 #include "editor_styles/wdta_obj_verw_symbole.h"
 #include "page_owner_fixture.h"
+#include "testing/widget_assertions.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -80,9 +81,7 @@ TEST_F(SymbolPage, ThePreviewIsFramedLikeTheHatchPreviews) {
         EXPECT_EQ(framed.pixel(edge), sibling.pixel(edge)) << edge.x() << "," << edge.y();
         EXPECT_NE(framed.pixel(edge), framed.pixel(inside)) << edge.x() << "," << edge.y();
     }
-    if (const QString folder = qEnvironmentVariable("TESSARIN_SCREENSHOTS"); !folder.isEmpty()) {
-        page->grab().save(folder + QStringLiteral("/symbol_rahmen.png"));
-    }
+    tessarin::testing::saveScreenshot(*page, QStringLiteral("symbol_rahmen"));
 }
 
 TEST_F(SymbolPage, TheRecordIsShownAndShowingItWritesNothing) {

@@ -13,6 +13,7 @@
 #include "profiles/wdta_objekt_profil.h"
 #include "profiles_fixture.h"
 #include "support/test_data.h"
+#include "testing/widget_assertions.h"
 #include "win/date_format.h"
 #include "win/local_time.h"
 #include "win/registry_store.h"
@@ -547,14 +548,13 @@ TEST_F(ProfileWindowTest, SeveralProfiles) {
     EXPECT_EQ(listed(), (QStringList{"Alt", "Flächennutzungsplan 2020", "Ökokonto", "Planung", "Standard"}));
     window.setParent(nullptr);
     window.show();
-    const QString shot = qEnvironmentVariable("TESSARIN_SCREENSHOTS");
-    if (!shot.isEmpty()) {
-        window.grab().save(shot + QStringLiteral("/objektprofile.png"));
+    if (qEnvironmentVariableIsSet("TESSARIN_SCREENSHOTS")) {
+        tessarin::testing::saveScreenshot(window, QStringLiteral("objektprofile"));
         WDLGNEUESPROFIL dialog(&window, WDLGNEUESPROFIL::ChangeMode);
         dialog.setPROFILNAME(QStringLiteral("Planung"));
         dialog.setPROFILINFO(QStringLiteral("Bebauungspläne der Stadt"));
         dialog.show();
-        dialog.grab().save(shot + QStringLiteral("/profil_aendern.png"));
+        tessarin::testing::saveScreenshot(dialog, QStringLiteral("profil_aendern"));
     }
 }
 

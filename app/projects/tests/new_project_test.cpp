@@ -8,6 +8,7 @@
 #include "projects/new_project_draft.h"
 #include "projects/project_records.h"
 #include "projects/wdta_projekt_neu.h"
+#include "testing/widget_assertions.h"
 #include "utility/ini_filespec.h"
 
 #include <QFile>
@@ -101,6 +102,28 @@ TEST_F(NewProjectTest, OpensOnPageOneWithNextDisabledUntilSomethingIsTyped) {
     EXPECT_FALSE(button("PB_BACK")->isEnabled());
     line_->setText(QStringLiteral("P"));
     EXPECT_TRUE(button("PB_WEITER")->isEnabled());
+}
+
+// Each page of the wizard as it opens, with a name or folder typed.
+TEST_F(NewProjectTest, EveryPageShowsItsControlsWhole) {
+    wizard_->show();
+    const QStringList texts{"Nordstadt",
+                            "/plan/Nordstadt/CAD",
+                            "/plan/Nordstadt/RASTER",
+                            "/plan/Nordstadt/SACHDAT",
+                            "/plan/Nordstadt/TEXTE",
+                            "/plan/Nordstadt/TABELLEN",
+                            "/plan/Nordstadt/MM"};
+    for (int page = 1; page <= texts.size(); ++page) {
+        ASSERT_EQ(wizard_->page(), page);
+        line_->setText(texts.at(page - 1));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(tessarin::testing::nothingSqueezed(*wizard_)) << "page " << page;
+        tessarin::testing::saveScreenshot(*wizard_, QStringLiteral("projekt_neu_%1").arg(page));
+        if (page < texts.size()) {
+            wizard_->PB_WEITER();
+        }
+    }
 }
 
 TEST_F(NewProjectTest, TheNameIsRefusedOnlyWhenTheWholeNameIsTaken) {

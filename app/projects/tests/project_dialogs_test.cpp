@@ -5,6 +5,7 @@
 #include "projects/projekt_explorer.h"
 #include "projects/wdlg_projekt_laden.h"
 #include "projects/wdlg_projekt_loeschen.h"
+#include "testing/widget_assertions.h"
 
 #include <QTest>
 
@@ -66,6 +67,8 @@ TEST_F(ProjectDialogsTest, ClickingShowsTheDescriptionAndClickingBesideBeepsAndK
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centreOf(dialog, 0));
     EXPECT_EQ(dialog->selectedProject(), QStringLiteral("Nordstadt"));
     EXPECT_EQ(dialog->infoText(), QStringLiteral("Bebauungsplan Nord"));
+    EXPECT_TRUE(tessarin::testing::nothingSqueezed(*dialog));
+    tessarin::testing::saveScreenshot(*dialog, QStringLiteral("projekt_laden"));
 
     const QPoint beside(list->viewport()->width() - 3, list->viewport()->height() - 3);
     ASSERT_FALSE(list->indexAt(beside).isValid());
@@ -131,6 +134,11 @@ TEST_F(ProjectDialogsTest, DeleteDialogAsksRefusesOpenProjectsAndReportsTheChang
         auto* dialog = makeDialog<WDLGPROJEKTLOESCHEN>();
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Projekt löschen"));
         dialog->LISTVIEWMOUSEBUTTONDOWN(dialog->projects()->index(0, 0));
+        if (!c.open && c.answer == QMessageBox::No) {
+            dialog->show();
+            EXPECT_TRUE(tessarin::testing::nothingSqueezed(*dialog));
+            tessarin::testing::saveScreenshot(*dialog, QStringLiteral("projekt_loeschen"));
+        }
         messages_->queueAnswer(c.answer);
         dialog->PB_OK();
         EXPECT_EQ(messages_->boxes().last().text, c.lastBox);

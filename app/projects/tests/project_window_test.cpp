@@ -6,11 +6,13 @@
 #include "projects/pm_tab.h"
 #include "projects/tab_info.h"
 #include "projects/wdtapm.h"
+#include "shell/main_window_geometry.h"
 #include "shell/menu_definition.h"
 #include "shell/project_key.h"
 #include "shell/project_window_seam.h"
 #include "shell/shell_menu.h"
 #include "shell/shell_status_bar.h"
+#include "testing/widget_assertions.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -126,6 +128,31 @@ TEST_F(ProjectWindowTest, TheTabsCarryTheirCaptionsImagesAndTips) {
     EXPECT_EQ(raster->NAME(), QStringLiteral("Rasterdaten"));
     EXPECT_EQ(raster->PFAD(), window->R_PFAD());
     EXPECT_EQ(qobject_cast<PM_TAB*>(window->Page(QStringLiteral("TEXTE")))->NAME(), QStringLiteral("Texte"));
+}
+
+// Each page of a project window in the main window of a first start, with
+// a file or two in the folders.
+TEST_F(ProjectWindowTest, EveryPageShowsItsControlsWhole) {
+    addProject(QStringLiteral("Nordstadt"), QStringLiteral("Bebauungsplan Nordstadt, 2. Änderung"));
+    writeFile(projectFolder(QStringLiteral("Nordstadt"), QStringLiteral("R_PFAD")) +
+              QStringLiteral("Luftbild.tif"));
+    writeFile(projectFolder(QStringLiteral("Nordstadt"), QStringLiteral("T_PFAD")) +
+                  QStringLiteral("Begründung.doc"),
+              QByteArray(2048, 'x'));
+    writeFile(projectFolder(QStringLiteral("Nordstadt"), QStringLiteral("K_PFAD")) +
+              QStringLiteral("Flächen.xls"));
+    mainWindow().setGeometry(shell::loadMainWindowGeometry());
+    mainWindow().show();
+    WDTAPM* window = open(QStringLiteral("Nordstadt"));
+    ASSERT_NE(window, nullptr);
+    for (int tab = 0; tab < window->Tabs()->count(); ++tab) {
+        window->Tabs()->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        const QString page = window->Tabs()->ANAMESYM().value(tab).toLower();
+        EXPECT_TRUE(tessarin::testing::nothingSqueezed(*window)) << page.toStdString();
+        tessarin::testing::saveScreenshot(*window, QStringLiteral("projekt_") + page);
+    }
+    tessarin::testing::saveScreenshot(mainWindow(), QStringLiteral("projekt_im_hauptfenster"));
 }
 
 TEST_F(ProjectWindowTest, AProjectTheTableDoesNotHoldMakesNoWindow) {

@@ -4,6 +4,7 @@
 // the refresh when the project list changed, and dragging a tree node.
 #include "explorer_test_support.h"
 #include "projects/projekt_explorer.h"
+#include "testing/widget_assertions.h"
 #include "xbase/lock_table.h"
 
 #include <QApplication>
@@ -225,14 +226,11 @@ TEST_F(ProjektExplorerTest, DraggingANodeHighlightsTheNodeUnderThePointerAndDrop
             }
     EXPECT_GT((bottom - top + 1) / ratio, small);
     EXPECT_LE((bottom - top + 1) / ratio, tree->iconSize().height());
-    if (const QString folder = qEnvironmentVariable("TESSARIN_SCREENSHOTS"); !folder.isEmpty())
-        tree->grab().save(folder + QStringLiteral("/explorer_ziehen.png"));
+    tessarin::testing::saveScreenshot(*tree, QStringLiteral("explorer_ziehen"));
     // The drag selects nothing on its way.
     EXPECT_EQ(tree->currentIndex(), dragged);
     EXPECT_EQ(explorer_->currentProject(), QStringLiteral("Nordstadt"));
-    if (const QString shots = qEnvironmentVariable("TESSARIN_SCREENSHOTS"); !shots.isEmpty()) {
-        explorer_->grab().save(shots + QStringLiteral("/projekt_explorer_ziehen.png"));
-    }
+    tessarin::testing::saveScreenshot(*explorer_, QStringLiteral("projekt_explorer_ziehen"));
 
     // Off the nodes the drop target stays; over another node it moves.
     mouse(QEvent::MouseMove, QPoint(centre(target).x(), viewport->height() - 2), Qt::LeftButton);

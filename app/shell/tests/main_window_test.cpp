@@ -7,8 +7,11 @@
 #include "gui/class_factory.h"
 #include "gui/command_dispatch.h"
 #include "profiles/wdta_objekt_profil.h"
+#include "shell/main_window_geometry.h"
 #include "shell/shell_icons.h"
+#include "shell/wdta_info.h"
 #include "shell_test_support.h"
+#include "testing/widget_assertions.h"
 #include "utility/ini_filespec.h"
 
 #include <QApplication>
@@ -200,6 +203,11 @@ TEST_F(MainWindowTest, TheStatusBarCarriesItsItemsAndTheProgressBar) {
     EXPECT_EQ(window_->SHELLPROGBAR()->maximum(), 100);
     EXPECT_TRUE(bar->itemText(MYSHELLWINDOW::MemoryItem).startsWith(QLatin1String("Speicher: ")));
     EXPECT_FALSE(bar->clockText().isEmpty());
+    // The memory of a large session is shown whole.
+    bar->setItemText(MYSHELLWINDOW::MemoryItem, QStringLiteral("Speicher: 2.345.678 KB"));
+    QLabel* memory = bar->item(MYSHELLWINDOW::MemoryItem);
+    ASSERT_NE(memory, nullptr);
+    EXPECT_GE(memory->width(), memory->sizeHint().width());
 
     bar->setPermanentText(QStringLiteral("Kardune Tessarin Manager"));
     EXPECT_EQ(bar->shownText(), QStringLiteral("Kardune Tessarin Manager"));
@@ -299,6 +307,43 @@ TEST_F(MainWindowTest, EveryObjectProfileCommandOpensAFurtherWindow) {
     }
     EXPECT_EQ(profileWindows().size(), 1);
     EXPECT_EQ(window_->MdiArea()->subWindowList().size(), 1);
+}
+
+// Nothing but the Anwendungen submenu is disabled; the help menu's items
+// show the about window and the memory figures.
+TEST_F(MainWindowTest, TheHelpMenuShowsTheAboutWindowAndTheMemoryFigures) {
+    for (int id : {32031, 26518}) {
+        EXPECT_TRUE(offered(window_->Menu()->item(id))) << id;
+    }
+    window_->Menu()->item(32031)->trigger();
+    const QList<WDTAINFO*> about = window_->findChildren<WDTAINFO*>();
+    ASSERT_EQ(about.size(), 1);
+    EXPECT_TRUE(about.first()->isVisible());
+    about.first()->PBOK_clicked();
+    window_->Menu()->item(26518)->trigger();
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().first().caption, QStringLiteral("Speicherinformationen"));
+    EXPECT_EQ(messages_->boxes().first().parent, window_.data());
+}
+
+// The window at the size of a first start, and each of its menus opened.
+TEST_F(MainWindowTest, AtTheSizeOfAFirstStartNothingIsCutOff) {
+    window_->setGeometry(loadMainWindowGeometry());
+    window_->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tessarin::testing::nothingSqueezed(*window_));
+    tessarin::testing::saveScreenshot(*window_, QStringLiteral("hauptfenster"));
+    for (QAction* action : window_->Menu()->menuBar()->actions()) {
+        QMenu* menu = action->menu();
+        if (menu == nullptr) {
+            continue;
+        }
+        menu->popup(window_->mapToGlobal(QPoint(0, 0)));
+        QCoreApplication::processEvents();
+        tessarin::testing::saveScreenshot(*menu, QStringLiteral("hauptfenster_menue_") +
+                                                     QString(menu->title()).remove(u'&'));
+        menu->hide();
+    }
 }
 
 TEST(ShellIcons, EveryIconAndStripImageIsDrawn) {

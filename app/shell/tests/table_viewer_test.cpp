@@ -10,6 +10,7 @@
 #include "shell/table_driver.h"
 #include "shell_test_support.h"
 #include "support/test_process.h"
+#include "testing/widget_assertions.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -68,6 +69,9 @@ TEST_F(TableViewerTest, ATableOpensInFormViewWithItsCaptionAndRecord) {
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Datenbank anzeigen: ") + table);
     EXPECT_EQ(viewer->DataWindow()->CurrentView(), MyDataWindow::FORMVIEW);
+    window_->resize(800, 600);
+    window_->show();
+    tessarin::testing::saveScreenshot(*window_, QStringLiteral("tabelle_formular"));
     EXPECT_EQ(viewer->Server()->Driver(), QStringLiteral("DBFNTX"));
     EXPECT_EQ(shown(viewer, "ID"), QStringLiteral("1"));
     EXPECT_FALSE(shown(viewer, "MSG").isEmpty());
@@ -88,6 +92,7 @@ TEST_F(TableViewerTest, ATableOpensInFormViewWithItsCaptionAndRecord) {
     EXPECT_TRUE(viewer->DataWindow()->Browser()->isVisibleTo(viewer));
     // The record marked deleted stays hidden.
     EXPECT_EQ(viewer->DataWindow()->Browser()->model()->rowCount(), 2);
+    tessarin::testing::saveScreenshot(*window_, QStringLiteral("tabelle_liste"));
 }
 
 TEST_F(TableViewerTest, TheDriverFollowsTheFilesBesideTheTable) {
@@ -194,6 +199,7 @@ TEST_F(TableViewerTest, TheMailDialogHandsItsTextToTheMailProgram) {
     dialog.show();
     dialog.resize(150, 300);
     EXPECT_EQ(dialog.size(), QSize(400, 250));
+    tessarin::testing::saveScreenshot(dialog, QStringLiteral("mail"));
     dialog.SetText(QStringLiteral("Grüße & bis bald"));
     dialog.PBSEND();
     ASSERT_EQ(desktop_.opened.size(), 1);

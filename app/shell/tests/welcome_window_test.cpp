@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "shell/wdta_info.h"
 #include "shell/wdta_welcome.h"
+#include "testing/widget_assertions.h"
 #include "win/current_folder.h"
 
 #include <QFile>
@@ -33,9 +34,6 @@ protected:
         QFile ini(temp_.filePath("KARDUNE.INI"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write(text);
-    }
-    static void savePicture(QWidget& window, const char* name) {
-        window.grab().save(QStringLiteral("/tmp/%1.png").arg(QLatin1String(name)));
     }
 
     QTemporaryDir temp_;
@@ -83,7 +81,8 @@ TEST_F(WelcomeWindow, StaysFiveSecondsAfterShowingWhileEventsRun) {
     ASSERT_NE(welcome.welcomeBitmap()->movie(), nullptr);
     EXPECT_EQ(welcome.welcomeBitmap()->movie()->state(), QMovie::Running);
     EXPECT_GT(welcome.welcomeBitmap()->movie()->frameCount(), 1);
-    savePicture(welcome, "tessarin_welcome");
+    tessarin::testing::saveScreenshot(welcome, QStringLiteral("willkommen"));
+    EXPECT_TRUE(tessarin::testing::nothingSqueezed(welcome));
 
     // The start-up took one second; the rest of the five passes on a timer
     // while DESTROY waits, which it can only see if it lets events run.
@@ -130,7 +129,8 @@ TEST_F(WelcomeWindow, AboutWindowShowsVersionAndModuleDateAndPlaysTheAnimation) 
     ASSERT_NE(about->animationPane()->movie(), nullptr);
     EXPECT_EQ(about->animationPane()->movie()->state(), QMovie::Running);
     EXPECT_TRUE(about->isVisible());
-    savePicture(*about, "tessarin_about");
+    tessarin::testing::saveScreenshot(*about, QStringLiteral("info"));
+    EXPECT_TRUE(tessarin::testing::nothingSqueezed(*about));
     about->PBOK_clicked();
     EXPECT_FALSE(about->isVisible());
     qunsetenv("TESSARIN_HOME");
