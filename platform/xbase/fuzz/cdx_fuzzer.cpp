@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the CDX driver as a compound index file: every
-// tag is read, skipped both ways and searched, and a key is added and taken
-// out again, so that damaged trees are also met while changing them.
+// tag is read, skipped both ways and searched (also as a file held
+// exclusively, whose pages a seek searches as bytes), and a key is added and
+// taken out again, so that damaged trees are also met while changing them.
 #include "xbase/cdx_order.h"
 #include "xbase/fuzz/fuzz_scratch.h"
 #include "xbase/index_drivers.h"
@@ -33,6 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::uint32_t r = order->last(); r != 0 && steps < 200000; r = order->previous())
             ++steps;
         order->seek("A");
+        // Held exclusively, seeks search the pages' bytes without decoding them.
+        index->setExclusive(true);
+        for (std::string_view prefix : {"A", "M", "\xff", ""})
+            order->seek(prefix);
+        if (!entries.empty()) {
+            const std::string& first = entries.front().encodedKey;
+            order->seek(first);
+            order->seek(std::string_view(first).substr(0, first.size() / 2));
+            order->seek(entries.back().encodedKey);
+        }
+        index->setExclusive(false);
         const std::string key(std::size_t(order->definition().keyLength), 'M');
         order->insertKey(key, 7);
         order->removeKey(key, 7);
