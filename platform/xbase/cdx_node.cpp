@@ -130,6 +130,12 @@ private:
 CdxLeafPacker::CdxLeafPacker(const CdxKeyFormat& format)
     : format_(format), countBits_(std::bit_width(unsigned(format.keyLength))) {}
 
+void CdxLeafPacker::reset(const CdxKeyFormat& format) {
+    format_ = format;
+    countBits_ = std::bit_width(unsigned(format.keyLength));
+    clear();
+}
+
 void CdxLeafPacker::clear() {
     items_.clear();
     previous_ = {};
@@ -204,8 +210,9 @@ void CdxLeafPacker::write(char* page, std::uint16_t attributes, std::uint32_t le
 
 bool encodeCdxNode(const CdxNode& node, const CdxKeyFormat& format, char* page) {
     if (node.isLeaf()) {
-        CdxLeafPacker packer(format);
-        packer.reserve(node.entries.size());
+        // One packer a thread, used again: encoding a leaf takes no memory.
+        thread_local CdxLeafPacker packer{format};
+        packer.reset(format);
         for (const CdxNodeEntry& e : node.entries)
             if (!packer.tryAdd(e.key, e.recno))
                 return false;

@@ -55,7 +55,8 @@ public:
     explicit CdxLeafPacker(const CdxKeyFormat& format);
 
     void clear();
-    void reserve(std::size_t entries) { items_.reserve(entries); }
+    // Starts again for another key format, keeping the memory taken so far.
+    void reset(const CdxKeyFormat& format);
     bool tryAdd(std::string_view key, std::uint32_t recno);
     int count() const { return static_cast<int>(items_.size()); }
     // Writes the leaf into a 512-byte page.

@@ -240,9 +240,10 @@ const CdxNode* CdxPager::node(std::uint32_t offset, const CdxKeyFormat& format, 
     if (!status)
         return nullptr;
     CachedNode cached{{}, format.keyLength, format.pad};
-    // Room for the entry an insert adds, taken at once: growing a page's
+    // Room for the entries inserts add, taken at once: growing a page's
     // entries later moves them all.
-    cached.node.entries.reserve(std::size_t(std::min(le16(page.data() + 2), kCdxPageSize)) + 1);
+    const std::size_t count = std::min(le16(page.data() + 2), kCdxPageSize);
+    cached.node.entries.reserve(count + count / 4 + 2);
     if (Status decoded = decodeCdxNode(page.data(), format, fileSize_, cached.node); !decoded) {
         status = Status::failure("Die Indexdatei " + path_.string() + " ist beschädigt (" +
                                  decoded.message() + ").");

@@ -24,18 +24,90 @@ struct Held {
     LockTable::Kind kind;
 };
 
+bool overlaps(const Held& h, std::uint64_t offset, std::uint64_t length) {
+    return h.offset < offset + length && offset < h.offset + h.length;
+}
+
+// What this process holds on one file, by offset, so that the locks over a
+// range are found without looking at every lock held: a run of appends
+// holds hundreds of record locks.
+class FileLocks {
+public:
+    bool empty() const { return byOffset_.empty(); }
+
+    void add(const Held& h) {
+        byOffset_.emplace(h.offset, h);
+        longest_ = std::max(longest_, h.length);
+    }
+
+    // Calls f with each lock over the bytes; a lock of length 0 (to the end
+    // of the file) is looked for among all.
+    template <typename F> void forOverlapping(std::uint64_t offset, std::uint64_t length, F f) const {
+        if (length == 0) {
+            for (const auto& [at, h] : byOffset_)
+                if (overlaps(h, offset, length))
+                    f(h);
+            return;
+        }
+        // A lock that begins further below than the longest one held is long
+        // cannot reach the bytes.
+        const std::uint64_t from = offset >= longest_ ? offset - longest_ + 1 : 0;
+        for (auto it = byOffset_.lower_bound(from); it != byOffset_.end() && it->first < offset + length;
+             ++it)
+            if (overlaps(it->second, offset, length))
+                f(it->second);
+    }
+
+    // Removes the owner's lock of exactly these bytes; false when it has none.
+    bool remove(const void* owner, std::uint64_t offset, std::uint64_t length) {
+        auto [first, last] = byOffset_.equal_range(offset);
+        for (auto it = first; it != last; ++it) {
+            if (it->second.owner == owner && it->second.length == length) {
+                byOffset_.erase(it);
+                // The longest lock gone (a file lock, not one of the many
+                // one-byte locks): the bound comes down again.
+                if (length == longest_ && length > 1)
+                    recomputeLongest();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool holds(const void* owner, std::uint64_t offset, std::uint64_t length) const {
+        auto [first, last] = byOffset_.equal_range(offset);
+        return std::any_of(first, last, [&](const auto& entry) {
+            return entry.second.owner == owner && entry.second.length == length;
+        });
+    }
+
+    std::vector<Held> heldBy(const void* owner) const {
+        std::vector<Held> mine;
+        for (const auto& [at, h] : byOffset_)
+            if (h.owner == owner)
+                mine.push_back(h);
+        return mine;
+    }
+
+private:
+    void recomputeLongest() {
+        longest_ = 0;
+        for (const auto& [at, h] : byOffset_)
+            longest_ = std::max(longest_, h.length);
+    }
+
+    std::multimap<std::uint64_t, Held> byOffset_;
+    std::uint64_t longest_ = 0; // no lock held is longer
+};
+
 struct Locks {
     std::mutex mutex;
-    std::map<FileIdentity, std::vector<Held>> files;
+    std::map<FileIdentity, FileLocks> files;
 };
 
 Locks& locks() {
     static Locks instance;
     return instance;
-}
-
-bool overlaps(const Held& h, std::uint64_t offset, std::uint64_t length) {
-    return h.offset < offset + length && offset < h.offset + h.length;
 }
 
 bool setLock(int fd, short type, std::uint64_t offset, std::uint64_t length) {
@@ -49,11 +121,11 @@ bool setLock(int fd, short type, std::uint64_t offset, std::uint64_t length) {
 
 // Gives back this process's lock on the bytes. Locks of other owners over
 // the same bytes were merged into ours by the kernel; they are put back.
-void giveBack(int fd, const std::vector<Held>& held, std::uint64_t offset, std::uint64_t length) {
+void giveBack(int fd, const FileLocks& held, std::uint64_t offset, std::uint64_t length) {
     setLock(fd, F_UNLCK, offset, length);
-    for (const Held& h : held)
-        if (overlaps(h, offset, length))
-            setLock(fd, h.kind == LockTable::Kind::Exclusive ? F_WRLCK : F_RDLCK, h.offset, h.length);
+    held.forOverlapping(offset, length, [&](const Held& h) {
+        setLock(fd, h.kind == LockTable::Kind::Exclusive ? F_WRLCK : F_RDLCK, h.offset, h.length);
+    });
 }
 
 } // namespace
@@ -62,17 +134,20 @@ bool LockTable::tryLock(int fd, const void* owner, std::uint64_t offset, std::ui
     const FileIdentity id = OpenFileTable::identityOf(fd);
     Locks& all = locks();
     std::lock_guard guard(all.mutex);
-    std::vector<Held>& held = all.files[id];
-    for (const Held& h : held) {
+    FileLocks& held = all.files[id];
+    bool had = false;
+    bool conflict = false;
+    held.forOverlapping(offset, length, [&](const Held& h) {
         if (h.owner == owner && h.offset == offset && h.length == length && h.kind == kind)
-            return true;
-        if (h.owner != owner && overlaps(h, offset, length) &&
-            (h.kind == Kind::Exclusive || kind == Kind::Exclusive))
-            return false;
-    }
-    if (!setLock(fd, kind == Kind::Exclusive ? F_WRLCK : F_RDLCK, offset, length))
+            had = true;
+        else if (h.owner != owner && (h.kind == Kind::Exclusive || kind == Kind::Exclusive))
+            conflict = true;
+    });
+    if (had)
+        return true;
+    if (conflict || !setLock(fd, kind == Kind::Exclusive ? F_WRLCK : F_RDLCK, offset, length))
         return false;
-    held.push_back(Held{owner, offset, length, kind});
+    held.add(Held{owner, offset, length, kind});
     return true;
 }
 
@@ -106,17 +181,10 @@ void LockTable::unlock(int fd, const void* owner, std::uint64_t offset, std::uin
     Locks& all = locks();
     std::lock_guard guard(all.mutex);
     auto it = all.files.find(id);
-    if (it == all.files.end())
+    if (it == all.files.end() || !it->second.remove(owner, offset, length))
         return;
-    std::vector<Held>& held = it->second;
-    auto mine = std::find_if(held.begin(), held.end(), [&](const Held& h) {
-        return h.owner == owner && h.offset == offset && h.length == length;
-    });
-    if (mine == held.end())
-        return;
-    held.erase(mine);
-    giveBack(fd, held, offset, length);
-    if (held.empty())
+    giveBack(fd, it->second, offset, length);
+    if (it->second.empty())
         all.files.erase(it);
 }
 
@@ -124,26 +192,20 @@ void LockTable::unlockBytes(int fd, const void* owner, std::vector<std::uint64_t
     if (offsets.empty())
         return;
     std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
     const FileIdentity id = OpenFileTable::identityOf(fd);
     Locks& all = locks();
     std::lock_guard guard(all.mutex);
     auto it = all.files.find(id);
     if (it == all.files.end())
         return;
-    std::vector<Held>& held = it->second;
-    // Only what the owner holds goes, each byte once.
+    FileLocks& held = it->second;
+    // Only what the owner holds goes.
     std::vector<std::uint64_t> released;
     released.reserve(offsets.size());
-    held.erase(std::remove_if(held.begin(), held.end(),
-                              [&](const Held& h) {
-                                  if (h.owner != owner || h.length != 1 ||
-                                      !std::binary_search(offsets.begin(), offsets.end(), h.offset))
-                                      return false;
-                                  released.push_back(h.offset);
-                                  return true;
-                              }),
-               held.end());
-    std::sort(released.begin(), released.end());
+    for (std::uint64_t offset : offsets)
+        if (held.remove(owner, offset, 1))
+            released.push_back(offset);
     for (std::size_t i = 0; i < released.size();) {
         std::size_t j = i + 1;
         while (j < released.size() && released[j] == released[j - 1] + 1)
@@ -164,9 +226,7 @@ void LockTable::unlockAll(int fd, const void* owner) {
         auto it = all.files.find(id);
         if (it == all.files.end())
             return;
-        for (const Held& h : it->second)
-            if (h.owner == owner)
-                mine.push_back(h);
+        mine = it->second.heldBy(owner);
     }
     for (const Held& h : mine)
         unlock(fd, owner, h.offset, h.length);
@@ -177,11 +237,7 @@ bool LockTable::holds(int fd, const void* owner, std::uint64_t offset, std::uint
     Locks& all = locks();
     std::lock_guard guard(all.mutex);
     auto it = all.files.find(id);
-    if (it == all.files.end())
-        return false;
-    return std::any_of(it->second.begin(), it->second.end(), [&](const Held& h) {
-        return h.owner == owner && h.offset == offset && h.length == length;
-    });
+    return it != all.files.end() && it->second.holds(owner, offset, length);
 }
 
 } // namespace tessarin::xbase
