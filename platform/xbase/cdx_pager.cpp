@@ -127,11 +127,8 @@ Status CdxPager::lockShared() {
     if (lockDepth_++ > 0 || exclusive_)
         return Status::success();
     lockExclusive_ = false;
-    if (fastRead_ && !lookNext_) {
-        lazy_ = true;
+    if (fast_.beginWithoutLock())
         return Status::success();
-    }
-    lookNext_ = false;
     if (!takeLock(F_RDLCK)) {
         --lockDepth_;
         return lockError();
@@ -154,7 +151,7 @@ Status CdxPager::lockExclusive() {
         return lockError();
     ++lockDepth_;
     lockExclusive_ = true;
-    lazy_ = false;
+    fast_.lockTaken();
     Status s = readVersion();
     if (!s)
         unlock();
@@ -164,15 +161,8 @@ Status CdxPager::lockExclusive() {
 void CdxPager::unlock() {
     if (lockDepth_ == 0 || --lockDepth_ > 0 || exclusive_)
         return;
-    if (staleRead_) {
-        // Nobody made the move again: the next read looks at the file first.
-        staleRead_ = false;
-        lookNext_ = true;
-    }
-    if (lazy_) {
-        lazy_ = false; // no lock was taken
-        return;
-    }
+    if (fast_.end())
+        return; // no lock was taken
     struct flock fl {};
     fl.l_type = F_UNLCK;
     fl.l_whence = SEEK_SET;
@@ -183,25 +173,22 @@ void CdxPager::unlock() {
 }
 
 bool CdxPager::lockLazily() {
-    if (!takeLock(F_RDLCK)) {
-        staleRead_ = true; // the move made again takes the lock the usual way and reports
-        return false;
-    }
-    lazy_ = false;
-    char head[12] = {};
-    struct stat st {};
-    if (::pread(fd_, head, sizeof head, 0) != ssize_t(sizeof head) || ::fstat(fd_, &st) != 0 ||
-        be32(head + 8) != version_ || le32(head + 4) != freeHead_ || std::uint64_t(st.st_size) != fileSize_)
-        staleRead_ = true;
-    return !staleRead_;
+    return fast_.lockLazily([&] { return takeLock(F_RDLCK); },
+                            [&] {
+                                char head[12] = {};
+                                struct stat st {};
+                                return ::pread(fd_, head, sizeof head, 0) == ssize_t(sizeof head) &&
+                                       ::fstat(fd_, &st) == 0 && be32(head + 8) == version_ &&
+                                       le32(head + 4) == freeHead_ && std::uint64_t(st.st_size) == fileSize_;
+                            });
 }
 
 Status CdxPager::reloadStale() {
-    staleRead_ = false;
-    if (lazy_) {
+    fast_.reloading();
+    if (fast_.lazy()) {
         if (!takeLock(F_RDLCK))
             return lockError();
-        lazy_ = false;
+        fast_.lockTaken();
     }
     return readVersion();
 }
@@ -320,7 +307,7 @@ Status CdxPager::readBytes(std::uint32_t offset, char* buffer, std::uint32_t len
         auto it = dirty_.find(pageStart);
         if (it != dirty_.end()) {
             std::memcpy(buffer, it->second.data() + within, chunk);
-        } else if ((lazy_ && !raw_.holds(offset, chunk) && !lockLazily()) || staleRead_) {
+        } else if ((fast_.lazy() && !raw_.holds(offset, chunk) && !lockLazily()) || fast_.stale()) {
             // Nothing is mixed into a cache that no longer matches the file.
             return Status::failure("Die Indexdatei " + path_.string() + " wurde inzwischen geändert.");
         } else if (!raw_.read(fd_, buffer, chunk, offset)) {

@@ -4,6 +4,7 @@
 // pages through the file's free list, and keeps the file's lock and change
 // counter so that changes by other processes drop what is cached.
 #include "xbase/cdx_node.h"
+#include "xbase/fast_read.h"
 #include "xbase/file_io.h"
 #include "xbase/status.h"
 
@@ -46,15 +47,12 @@ public:
     // Fast reading (see IndexFile::setFastRead): lockShared then takes no
     // lock, and the first read that must go to the disk takes it and looks at
     // the change counter. Each call makes the next lockShared look at once.
-    void setFastRead(bool on) {
-        fastRead_ = on;
-        lookNext_ = true;
-    }
-    void lookNext() { lookNext_ = true; }
+    void setFastRead(bool on) { fast_.set(on); }
+    void lookNext() { fast_.lookNext(); }
     // Whether a fast read found the file changed by another writer since the
     // cached pages were read; reads then fail until reloadStale(), and the
     // move under way is to be made again.
-    bool staleRead() const { return staleRead_; }
+    bool staleRead() const { return fast_.stale(); }
     // Takes the lock (when the fast read has not yet) and drops what the
     // cache holds of the file as it was.
     Status reloadStale();
@@ -134,10 +132,7 @@ private:
     std::map<std::uint32_t, Page> dirty_;
     BlockCache raw_; // the file's bytes while the change counter stays, with our writes
     bool exclusive_ = false;
-    bool fastRead_ = false;
-    bool lookNext_ = false;
-    bool lazy_ = false; // a shared lock counted but not taken: reading in fast mode
-    bool staleRead_ = false;
+    FastRead fast_; // a shared lock counted but not taken while it reads lazily
 };
 
 } // namespace tessarin::xbase

@@ -71,9 +71,9 @@ Status NtxPageStore::damagedStatus() const {
 const NtxPage* NtxPageStore::page(std::uint32_t offset) {
     if (auto it = cache_.find(offset); it != cache_.end())
         return &it->second.page;
-    if (lazyRead_ && !readLocked_ && updateDepth_ == 0 && !raw_.holds(offset, kNtxPageSize) && !lockLazily())
+    if (fast_.lazy() && updateDepth_ == 0 && !raw_.holds(offset, kNtxPageSize) && !lockLazily())
         return nullptr;
-    if (staleRead_)
+    if (fast_.stale())
         return nullptr; // nothing is mixed into a cache that no longer matches the file
     unsigned char raw[kNtxPageSize];
     NtxPage decoded;
@@ -208,10 +208,7 @@ Status NtxPageStore::beginRead() {
     if (exclusive_) {
         if (Status s = damaged_ ? load() : Status::success(); !s)
             return s;
-    } else if (fastRead_ && !lookNext_ && !damaged_) {
-        lazyRead_ = true;
-    } else {
-        lookNext_ = false;
+    } else if (!fast_.beginWithoutLock(!damaged_)) {
         if (Status s = handle_->acquireShared(); !s)
             return Status::failure(path_ + ": " + s.message());
         if (Status s = refreshIfChanged(); !s) {
@@ -228,12 +225,7 @@ Status NtxPageStore::beginRead() {
 void NtxPageStore::endRead() {
     if (readDepth_ == 0 || --readDepth_ > 0)
         return;
-    lazyRead_ = false;
-    if (staleRead_) {
-        // Nobody made the move again: the next read looks at the file first.
-        staleRead_ = false;
-        lookNext_ = true;
-    }
+    fast_.end();
     if (readLocked_) {
         readLocked_ = false;
         handle_->releaseShared();
@@ -241,23 +233,25 @@ void NtxPageStore::endRead() {
 }
 
 bool NtxPageStore::lockLazily() {
-    if (!handle_->acquireShared()) {
-        staleRead_ = true; // the move made again takes the lock the usual way and reports
-        return false;
-    }
-    readLocked_ = true;
-    unsigned char raw[2];
-    if (!handle_->readAt(2, raw, 2) || ntxGet16(raw) != header_.version || handle_->size() != fileSize_)
-        staleRead_ = true;
-    return !staleRead_;
+    return fast_.lockLazily(
+        [&] {
+            readLocked_ = handle_->acquireShared().ok();
+            return readLocked_;
+        },
+        [&] {
+            unsigned char raw[2];
+            return handle_->readAt(2, raw, 2) && ntxGet16(raw) == header_.version &&
+                   handle_->size() == fileSize_;
+        });
 }
 
 Status NtxPageStore::reloadStale() {
-    staleRead_ = false;
+    fast_.reloading();
     if (!readLocked_ && !exclusive_ && updateDepth_ == 0) {
         if (Status s = handle_->acquireShared(); !s)
             return Status::failure(path_ + ": " + s.message());
         readLocked_ = true;
+        fast_.lockTaken();
     }
     return load();
 }

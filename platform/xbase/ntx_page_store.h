@@ -3,6 +3,7 @@
 // written back at the end of an update together with the header and its
 // bumped version counter. It keeps the header's free-page list, and drops
 // its cache whenever another writer changed the version counter.
+#include "xbase/fast_read.h"
 #include "xbase/file_io.h"
 #include "xbase/ntx_file_handle.h"
 #include "xbase/ntx_header.h"
@@ -84,15 +85,12 @@ public:
     // Fast reading (see IndexFile::setFastRead): a read then takes the lock
     // and looks at the version counter only when a page must come from the
     // disk. Each call makes the next read look at once.
-    void setFastRead(bool on) {
-        fastRead_ = on;
-        lookNext_ = true;
-    }
-    void lookNext() { lookNext_ = true; }
+    void setFastRead(bool on) { fast_.set(on); }
+    void lookNext() { fast_.lookNext(); }
     // Whether a fast read found the file changed by another writer since the
     // cached pages were read; the pages it gave since then are not to be
     // trusted, and the move is to be made again after reloadStale().
-    bool staleRead() const { return staleRead_; }
+    bool staleRead() const { return fast_.stale(); }
     // Inside a read: takes the lock (when the fast read has not yet) and
     // loads the file as it is now.
     Status reloadStale();
@@ -126,10 +124,7 @@ private:
     bool updateLocked_ = false;
     int readDepth_ = 0;
     bool readLocked_ = false;
-    bool fastRead_ = false;
-    bool lookNext_ = false;
-    bool lazyRead_ = false; // the outermost read began without the lock
-    bool staleRead_ = false;
+    FastRead fast_;
     // A fast read about to go to the disk: takes the lock and compares the
     // version counter; false when the cache is stale (or the lock not had).
     bool lockLazily();
