@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStyle>
 
 using tessarin::binding::FieldBinding;
 using tessarin::binding::ServerTableModel;
@@ -158,8 +159,34 @@ void MyDataWindow::buildBrowser() {
     if (!server_.isNull()) {
         model_ = new ServerTableModel(server_, false, browser_);
         browser_->setModel(model_);
+        sizeBrowserColumns();
         connect(browser_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex& current) { browserRowChanged(current.row()); });
+    }
+}
+
+void MyDataWindow::sizeBrowserColumns() {
+    // Each column as wide as its field's values can be, up to forty
+    // characters, and at least as wide as its name: a name or a date is
+    // not cut off while the view has room.
+    constexpr int widestField = 40;
+    const int padding = 2 * browser_->style()->pixelMetric(QStyle::PM_HeaderMargin) + 6;
+    const QFontMetrics cells = browser_->fontMetrics();
+    const QFontMetrics names = browser_->horizontalHeader()->fontMetrics();
+    const FieldList fields = server_->DBStruct();
+    for (int column = 0; column < fields.size(); ++column) {
+        const FieldDescriptor& field = fields.at(column);
+        const QString type = field.type.toUpper();
+        int characters = field.length;
+        if (type == QLatin1String("D")) {
+            characters = 10; // dd.mm.yyyy
+        } else if (type == QLatin1String("M")) {
+            characters = 20; // the start of the memo
+        }
+        characters = qBound(1, characters, widestField);
+        const int values = cells.horizontalAdvance(QString(characters, QLatin1Char('0')));
+        const int name = names.horizontalAdvance(field.name);
+        browser_->setColumnWidth(column, qMax(values, name) + padding);
     }
 }
 

@@ -105,6 +105,7 @@ private:
     // when the lock was refused.
     bool commitUnderLock();
     void buildBrowser();
+    void sizeBrowserColumns();
     void followServerInBrowser();
     void browserRowChanged(int row);
     void collectChildren(const QWidget* parent, QList<QWidget*>& children) const;

@@ -1,13 +1,14 @@
 // A record window over a real table: binding by name, saving under a record
 // lock, new, delete and copy record, the browse view and the child controls.
+#include "binding/tests/table_fixture.h"
 #include "fennick/my_data_window.h"
 #include "fennick/sle_standard.h"
 #include "gui/command_dispatch.h"
 #include "gui/scripted_message_service.h"
-#include "binding/tests/table_fixture.h"
 #include "wdta_test_person.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -154,6 +155,34 @@ TEST_F(MyDataWindowTest, NewAndCopyAppendRecords) {
     EXPECT_EQ(server.RecNo(), 5);
     EXPECT_EQ(window.nameEdit()->text(), "");
     EXPECT_TRUE(messages_->boxes().isEmpty());
+}
+
+// A long name, a date and every field's name are seen whole.
+TEST_F(MyDataWindowTest, TheBrowseViewsColumnsHoldTheirFieldsValues) {
+    const QString file = writeTable(
+        dir_.path(), QStringLiteral("FESTSETZ"),
+        FieldList{
+            {"CODE_NR", "C", 5, 0}, {"TYPUS", "C", 40, 0}, {"AB", "D", 8, 0}, {"NOTIZ", "M", 10, 0}},
+        {{QStringLiteral("01102"), QStringLiteral("Allgemeines Wohngebiet mit Gestaltungssatzung"),
+          QDate(2026, 12, 24), QStringLiteral("Eine lange Notiz, die im Formular steht")}});
+    ASSERT_FALSE(file.isEmpty());
+    MyServer server(file);
+    MyDataWindow window;
+    window.Use(&server);
+    window.resize(800, 300);
+    window.show();
+    window.VIEWTABLE();
+    ASSERT_NE(window.Browser(), nullptr);
+    const QAbstractItemModel* model = window.BrowserModel();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QString name = model->headerData(column, Qt::Horizontal).toString();
+        int needed = window.Browser()->horizontalHeader()->fontMetrics().horizontalAdvance(name);
+        if (name != QLatin1String("NOTIZ")) { // a memo shows its start
+            needed = qMax(needed, window.Browser()->fontMetrics().horizontalAdvance(
+                                      model->index(0, column).data().toString()));
+        }
+        EXPECT_GE(window.Browser()->columnWidth(column), needed + 6) << name.toStdString();
+    }
 }
 
 TEST_F(MyDataWindowTest, CopyInTheBrowseViewShowsTheNewRow) {

@@ -103,4 +103,5 @@ TEST_F(BalancePrintoutTest, ThePreviewNeedsTheInstalledReportFile) {
 
     window.pages().at(0)->PBDRUCKEN();
     EXPECT_EQ(previews.titles, QStringList{QStringLiteral("Flächenbilanz")});
+    EXPECT_TRUE(previews.cutToolBars.isEmpty()) << "the preview opens wide enough for its tool bar";
 }

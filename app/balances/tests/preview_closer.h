@@ -1,10 +1,13 @@
 #pragma once
 // Notes and closes every print preview that opens while it lives, so that a
 // test never waits on one.
+#include "testing/widget_assertions.h"
+
 #include <QApplication>
 #include <QPrintPreviewDialog>
 #include <QStringList>
 #include <QTimer>
+#include <QToolBar>
 
 namespace tessarin::balances::testing {
 
@@ -17,9 +20,11 @@ public:
                 if (auto* preview = qobject_cast<QPrintPreviewDialog*>(widget);
                     preview && preview->isVisible()) {
                     titles << preview->windowTitle();
+                    for (const QToolBar* bar : preview->findChildren<QToolBar*>())
+                        if (bar->isVisible() && bar->width() < bar->sizeHint().width())
+                            cutToolBars << preview->windowTitle();
                     // Where screenshots are asked for, the preview is kept as a picture.
-                    if (const QString shots = qEnvironmentVariable("TESSARIN_SCREENSHOTS"); !shots.isEmpty())
-                        preview->grab().save(shots + QStringLiteral("/druckvorschau.png"));
+                    tessarin::testing::saveScreenshot(*preview, QStringLiteral("druckvorschau"));
                     preview->reject();
                 }
         });
@@ -28,6 +33,8 @@ public:
 
     // The captions of the previews closed, in order.
     QStringList titles;
+    // The captions of those whose tool bar did not show all its buttons.
+    QStringList cutToolBars;
 
 private:
     QTimer timer_;
