@@ -434,11 +434,11 @@ Status NtxOrder::change(std::string_view key, std::uint32_t recno,
     // The change walks the tree with the cursor's path; the cursor keeps its
     // key and finds it again on its next move.
     const bool wasPositioned = positioned_;
-    const std::string current = currentKey_;
+    std::swap(currentKey_, keptKey_); // kept aside without a copy
     const std::uint32_t currentRecno = currentRecno_;
     Status result = (this->*operation)(key, recno);
     positioned_ = wasPositioned;
-    currentKey_ = current;
+    std::swap(currentKey_, keptKey_);
     currentRecno_ = currentRecno;
     pathGeneration_ = 0;
     path_.clear();

@@ -96,6 +96,7 @@ private:
     std::vector<Step> path_;
     bool positioned_ = false;
     std::string currentKey_;
+    std::string keptKey_;  // the cursor's key while a change walks the tree
     std::string savedKey_; // the cursor's key before the move under way
     std::uint32_t currentRecno_ = 0;
     std::uint64_t pathGeneration_ = 0;

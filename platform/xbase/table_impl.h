@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessarin::xbase {
@@ -134,7 +135,11 @@ public:
     void loadPastEnd();           // the blank record past the end is current
     Status flush();
     Status beginWrite(); // refuses read-only tables, writes what is pending
-    Status writeRecordBytes(std::uint32_t n, const std::string& bytes, bool withEof);
+    // Writes bytes (and then more, the record after it) as record n on, in
+    // one write, with the end-of-file mark after them when asked.
+    Status writeRecordBytes(std::uint32_t n, std::string_view bytes, bool withEof,
+                            std::string_view more = {});
+    std::string writeBuffer; // kept between writes, so that a write takes no memory
     bool visible() const;
 
     // Navigation helpers.
@@ -167,6 +172,11 @@ public:
     Status attachFile(std::unique_ptr<IndexFile> file);
     Status rebuildOrderList(const std::string& controllingTag);
     Status updateOrders();
+    struct {
+        std::vector<IndexFile*> begun;
+        std::string newKey;
+        std::string oldKey;
+    } updateScratch;
     void computeKey(const Order& o, std::string& key, bool& included);
     // Whether the record just loaded is the one the order's entry describes.
     bool matchesOrderEntry();

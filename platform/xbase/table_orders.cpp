@@ -218,10 +218,13 @@ bool TableImpl::matchesOrderEntry() {
 Status TableImpl::updateOrders() {
     if (orders.empty())
         return Status::success();
-    std::vector<IndexFile*> begun;
+    // Kept between calls, so that a run of appends takes no memory here.
+    std::vector<IndexFile*>& begun = updateScratch.begun;
+    std::string& newKey = updateScratch.newKey;
+    std::string& oldKey = updateScratch.oldKey;
+    begun.clear();
     Status result = Status::success();
     for (Order& o : orders) {
-        std::string newKey, oldKey;
         bool newIn = false, oldIn = false;
         computeKey(o, newKey, newIn);
         if (!newRecord) {

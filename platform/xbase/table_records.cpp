@@ -91,18 +91,20 @@ Status TableImpl::writeAppended() {
     return Status::success();
 }
 
-Status TableImpl::writeRecordBytes(std::uint32_t n, const std::string& bytes, bool withEof) {
+Status TableImpl::writeRecordBytes(std::uint32_t n, std::string_view bytes, bool withEof,
+                                   std::string_view more) {
     if (!appendBuffer.empty() && n >= appendFirst) {
         if (Status st = writeAppended(); !st)
             return st;
     }
     const std::uint64_t offset = header.headerLength + std::uint64_t(n - 1) * header.recordLength;
-    std::string out = bytes;
+    writeBuffer.assign(bytes);
+    writeBuffer.append(more);
     if (withEof)
-        out += '\x1A';
-    if (!writeAt(fd, out.data(), out.size(), offset))
+        writeBuffer += '\x1A';
+    if (!writeAt(fd, writeBuffer.data(), writeBuffer.size(), offset))
         return fail("Satz " + std::to_string(n) + " kann nicht geschrieben werden");
-    blocks.update(out.data(), out.size(), offset);
+    blocks.update(writeBuffer.data(), writeBuffer.size(), offset);
     return Status::success();
 }
 

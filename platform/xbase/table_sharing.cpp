@@ -217,7 +217,7 @@ Status Table::append() {
             }
             t.lockedRecords.insert(n);
         }
-        st = joinPrevious ? t.writeRecordBytes(previous, t.record + t.blank, true)
+        st = joinPrevious ? t.writeRecordBytes(previous, t.record, true, t.blank)
                           : t.writeRecordBytes(n, t.blank, true);
         if (st) {
             // The header lock held since the size was read: n is the count.
