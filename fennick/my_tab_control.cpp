@@ -1,5 +1,7 @@
 #include "fennick/my_tab_control.h"
 
+#include "gui/tab_order.h"
+
 MYTABCONTROL::MYTABCONTROL(QWidget* owner) : QTabWidget(owner) {}
 
 bool MYTABCONTROL::APPENDTAB(const QString& nameSym, const QString& caption, QWidget* page, int imageIndex) {
@@ -10,6 +12,7 @@ bool MYTABCONTROL::APPENDTAB(const QString& nameSym, const QString& caption, QWi
     }
     pages_ << page;
     names_ << nameSym;
+    tessarin::gui::tabThroughPagesFirst(this);
     return index >= 0;
 }
 

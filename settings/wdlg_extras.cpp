@@ -1,5 +1,7 @@
 #include "settings/wdlg_extras.h"
 
+#include "gui/tab_order.h"
+
 #include "settings/wdlg_extras_acad.h"
 #include "settings/wdlg_extras_allgemein.h"
 #include "settings/wdlg_extras_zusatz.h"
@@ -25,6 +27,7 @@ wdlgExtras::wdlgExtras(QWidget* owner) : MyDialogWindow(owner, QStringLiteral("w
     TABSYSTEM->setTabToolTip(1, QStringLiteral("Einstellungen für AutoCAD Map"));
     TABSYSTEM->setTabToolTip(2, QStringLiteral("Einstellungen für Zusatzsoftware (Raster, SICAD)"));
     TABSYSTEM->setCurrentIndex(0);
+    tessarin::gui::tabThroughPagesFirst(TABSYSTEM);
 
     connect(OkButton(), &QPushButton::clicked, this, &wdlgExtras::PBOK);
     connect(CancelButton(), &QPushButton::clicked, this, &wdlgExtras::PBABBRUCH);

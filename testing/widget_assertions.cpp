@@ -240,6 +240,21 @@ void saveScreenshot(QWidget& window, const QString& name) {
         for (const QString& line : squeezedControls(window)) {
             out << line << '\n';
         }
+        // The order in which the tab key visits the controls, for a person
+        // to check against the window.
+        QStringList chain;
+        const QWidget* widget = &window;
+        for (int step = 0; step < 500; ++step) {
+            widget = widget->nextInFocusChain();
+            if (widget == &window || widget == nullptr) {
+                break;
+            }
+            if (widget->isVisibleTo(&window) && widget->isEnabled() &&
+                (widget->focusPolicy() & Qt::TabFocus)) {
+                chain << nameOf(widget);
+            }
+        }
+        out << "Tab: " << chain.join(QStringLiteral(", ")) << '\n';
     }
 }
 

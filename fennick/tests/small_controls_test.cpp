@@ -1,13 +1,14 @@
 // The edit with its template, the input and selection dialogs, the menu's
 // items and the font kept in one registry value.
+#include "binding/tests/table_fixture.h"
 #include "fennick/font_registry.h"
 #include "fennick/menu_items.h"
 #include "fennick/sle_standard.h"
 #include "fennick/wdlg_auswahl.h"
 #include "fennick/wdlg_eingabe.h"
 #include "gui/command_dispatch.h"
-#include "binding/tests/table_fixture.h"
 #include "registry/class_hkcu.h"
+#include "testing/widget_assertions.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -55,6 +56,9 @@ TEST(wdlgEingabe, AnswersTheTextEnteredAndNothingOnCancel) {
     EXPECT_EQ(dialog.Prompt()->text(), "Bitte neue Schlüsselnummer eingeben");
     QTest::keyClicks(dialog.Entry(), "12a345678");
     EXPECT_EQ(dialog.Entry()->text(), "12345");
+    dialog.show();
+    EXPECT_TRUE(tessarin::testing::nothingSqueezed(dialog));
+    tessarin::testing::saveScreenshot(dialog, QStringLiteral("eingabe"));
     dialog.PBOK();
     EXPECT_EQ(dialog.EINGABE(), "12345");
     EXPECT_EQ(dialog.result(), 1);
@@ -70,6 +74,9 @@ TEST(wdlgAuswahl, ChoosesATextOrARecord) {
     wdlgAuswahl texts(&owner, "Linientyp wählen...", {"continuous", "dashed", "dotted"});
     EXPECT_EQ(texts.windowTitle(), "Linientyp wählen...");
     EXPECT_EQ(texts.TextList()->currentIndex().row(), 0) << "the first text is preselected";
+    texts.show();
+    EXPECT_TRUE(tessarin::testing::nothingSqueezed(texts));
+    tessarin::testing::saveScreenshot(texts, QStringLiteral("auswahl_texte"));
     texts.TextList()->setCurrentIndex(texts.TextList()->model()->index(1, 0));
     texts.PBOK();
     EXPECT_EQ(texts.AUSWAHL(), "dashed");
@@ -86,6 +93,9 @@ TEST(wdlgAuswahl, ChoosesATextOrARecord) {
     EXPECT_FALSE(table->isColumnHidden(0));
     EXPECT_TRUE(table->isColumnHidden(1));
     EXPECT_EQ(table->horizontalHeader()->logicalIndex(0), 2) << "the columns in the order given";
+    records.show();
+    EXPECT_TRUE(tessarin::testing::nothingSqueezed(records));
+    tessarin::testing::saveScreenshot(records, QStringLiteral("auswahl_saetze"));
     table->setCurrentIndex(table->model()->index(2, 0));
     records.PBOK();
     EXPECT_EQ(records.NRECNO(), 3);

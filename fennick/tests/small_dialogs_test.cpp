@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -63,6 +65,33 @@ TEST(MYTABCONTROL, RemembersPagesAndNamesInAppendOrder) {
     EXPECT_EQ(tabs.ANAMESYM(), QStringList({"ART", "LAYER", "LEER"}));
     EXPECT_EQ(tabs.count(), 2);
     EXPECT_EQ(tabs.tabText(1), "Layer");
+}
+
+// As in a property sheet: the tabs, the fields of each page, then the
+// buttons of the window, also when the pages come after the buttons.
+TEST(MYTABCONTROL, TheTabKeyVisitsThePagesBeforeTheButtonsBelow) {
+    QWidget window;
+    auto* tabs = new MYTABCONTROL(&window);
+    tabs->setObjectName(QStringLiteral("TABS"));
+    auto* ok = new QPushButton(QStringLiteral("OK"), &window);
+    ok->setObjectName(QStringLiteral("PBOK"));
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), &window);
+    cancel->setObjectName(QStringLiteral("PBABBRUCH"));
+    for (const char* name : {"EINS", "ZWEI"}) {
+        auto* page = new QWidget;
+        for (const char* field : {"A", "B"}) {
+            (new QLineEdit(page))->setObjectName(QString::fromLatin1(name) + QString::fromLatin1(field));
+        }
+        tabs->APPENDTAB(QString::fromLatin1(name), QString::fromLatin1(name), page);
+    }
+    QStringList chain;
+    for (QWidget* widget = window.nextInFocusChain(); widget != &window;
+         widget = widget->nextInFocusChain()) {
+        if (qobject_cast<QLineEdit*>(widget) != nullptr || widget->parentWidget() == &window) {
+            chain << widget->objectName();
+        }
+    }
+    EXPECT_EQ(chain, (QStringList{"TABS", "EINSA", "EINSB", "ZWEIA", "ZWEIB", "PBOK", "PBABBRUCH"}));
 }
 
 TEST(MYTABCONTROL, TabsAreReachedByTheirNames) {

@@ -605,6 +605,25 @@ TEST_F(ExtrasDialogTest, EveryPageAtTheDialogsSizeShowsItsControlsWhole) {
     }
 }
 
+// From the tabs through each page's fields to OK, Abbrechen, Übernehmen.
+TEST_F(ExtrasDialogTest, TheTabKeyVisitsThePagesBeforeTheButtons) {
+    wdlgExtras& dialog = open();
+    QStringList chain;
+    for (QWidget* widget = dialog.nextInFocusChain(); widget != &dialog;
+         widget = widget->nextInFocusChain()) {
+        chain << widget->objectName();
+    }
+    const auto at = [&chain](const char* name) {
+        return chain.indexOf(QString::fromLatin1(name));
+    };
+    for (const char* field : {"CHKB_CONFIRMCLOSE", "SLEPROTOTYP", "SLESICAD"}) {
+        EXPECT_GT(at(field), at("TABSYSTEM")) << field;
+        EXPECT_LT(at(field), at("PBOK")) << field;
+    }
+    EXPECT_LT(at("PBOK"), at("PBABBRUCH"));
+    EXPECT_LT(at("PBABBRUCH"), at("PBSAVE"));
+}
+
 TEST_F(ExtrasDialogTest, LargerFontsDoNotClipAnyText) {
     const QFont before = QApplication::font();
     QFont large = before;

@@ -2,7 +2,9 @@
 #include "controls/acadcolorole.h"
 #include "controls/aci_palette.h"
 #include "controls/color_chooser.h"
+#include "controls/color_index_dialog.h"
 #include "gui/scripted_message_service.h"
+#include "testing/widget_assertions.h"
 
 #include <QAbstractItemView>
 #include <QSignalSpy>
@@ -159,6 +161,20 @@ TEST(AcadColorOle, CallsOnAGoneControlGoToTheErrorHandler) {
     wrapper.SETSELCOLORINDEX(7);
     EXPECT_EQ(wrapper.GETSELCOLORINDEX(), -1);
     EXPECT_EQ(errors, 3);
+}
+
+TEST(AciPalette, TheColourDialogShowsItsControlsWhole) {
+    ColorIndexDialog dialog(12, true, 7);
+    dialog.show();
+    EXPECT_TRUE(tessarin::testing::nothingSqueezed(dialog));
+    tessarin::testing::saveScreenshot(dialog, QStringLiteral("farbauswahl"));
+    ColorIndexCombo combo;
+    combo.resize(combo.sizeHint());
+    combo.show();
+    combo.showPopup();
+    QCoreApplication::processEvents();
+    tessarin::testing::saveScreenshot(*combo.view()->window(), QStringLiteral("farbliste"));
+    combo.hidePopup();
 }
 
 TEST(AcadColorOle, AboutBoxIsAnInformationBoxOverTheControl) {
