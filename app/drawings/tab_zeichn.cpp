@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QStyle>
 
 using tessarin::drawings::DrawingTabSettings;
 
@@ -203,6 +204,10 @@ void TAB_ZEICHN::CREATELISTVIEWCOLUMNS() {
     LVDATUM->DetailsView()->setColumnHidden(1, true);
     LV_DATEIEN->SaveCaption();
     LVDATUM->SaveCaption();
+    // However small the page gets, the list keeps room for its names.
+    const int frame = 2 * LV_DATEIEN->DetailsView()->frameWidth();
+    const int scrollBar = LV_DATEIEN->DetailsView()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    LV_DATEIEN->setMinimumWidth(LV_DATEIEN->DetailsView()->columnWidth(0) + frame + scrollBar);
 }
 
 void TAB_ZEICHN::CREATELISTVIEWITEMS() {

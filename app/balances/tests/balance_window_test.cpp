@@ -114,6 +114,13 @@ TEST_F(BalanceWindowTest, EveryPageShowsItsControlsWhole) {
         QCoreApplication::processEvents();
         EXPECT_TRUE(tessarin::testing::nothingSqueezed(*window)) << "tab " << tab;
         tessarin::testing::saveScreenshot(*window, QStringLiteral("bilanz_%1").arg(tab + 1));
+        // Made as small as its layout allows.
+        const QSize before = window->size();
+        window->resize(window->minimumSizeHint());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(tessarin::testing::nothingSqueezed(*window)) << "smallest, tab " << tab;
+        tessarin::testing::saveScreenshot(*window, QStringLiteral("bilanz_klein_%1").arg(tab + 1));
+        window->resize(before);
     }
 }
 

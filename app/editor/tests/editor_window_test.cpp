@@ -321,6 +321,21 @@ TEST_F(EditorTest, AtItsOpeningSizeEveryPageShowsItsControlsWhole) {
     }
 }
 
+// Made as small as its layout allows, the editor still shows every field.
+TEST_F(EditorTest, AtItsSmallestSizeEveryPageShowsItsControlsWhole) {
+    makeSmallCatalogue();
+    open();
+    editor->show();
+    editor->selectCode(QStringLiteral("01101"));
+    for (int tab = 0; tab < editor->tabControl()->count(); ++tab) {
+        editor->tabControl()->setCurrentIndex(tab);
+        editor->resize(editor->minimumSizeHint());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(tessarin::testing::nothingSqueezed(*editor)) << "tab " << tab;
+        tessarin::testing::saveScreenshot(*editor, QStringLiteral("objektverwaltung_klein_%1").arg(tab + 1));
+    }
+}
+
 TEST_F(EditorTest, NothingClosesTheEditorWhileItRebuildsItsTree) {
     makeSmallCatalogue();
     open();

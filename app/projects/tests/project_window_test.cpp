@@ -14,8 +14,10 @@
 #include "shell/shell_status_bar.h"
 #include "testing/widget_assertions.h"
 
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTreeView>
 
 namespace tessarin::projects::testing {
 namespace {
@@ -151,6 +153,21 @@ TEST_F(ProjectWindowTest, EveryPageShowsItsControlsWhole) {
         const QString page = window->Tabs()->ANAMESYM().value(tab).toLower();
         EXPECT_TRUE(tessarin::testing::nothingSqueezed(*window)) << page.toStdString();
         tessarin::testing::saveScreenshot(*window, QStringLiteral("projekt_") + page);
+        // Made as small as its layout allows.
+        QWidget* frame = window->parentWidget() != nullptr ? window->parentWidget() : window;
+        const QSize before = frame->size();
+        frame->resize(frame->minimumSizeHint());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(tessarin::testing::nothingSqueezed(*window)) << "smallest " << page.toStdString();
+        // The drawings list keeps room for a name of fifteen characters.
+        if (page == QLatin1String("zeichnungen")) {
+            const QTreeView* list =
+                window->Page(QStringLiteral("ZEICHNUNGEN"))->findChildren<QTreeView*>().value(0);
+            ASSERT_NE(list, nullptr);
+            EXPECT_GE(list->viewport()->width(), 15 * list->fontMetrics().averageCharWidth());
+        }
+        tessarin::testing::saveScreenshot(*window, QStringLiteral("projekt_klein_") + page);
+        frame->resize(before);
     }
     tessarin::testing::saveScreenshot(mainWindow(), QStringLiteral("projekt_im_hauptfenster"));
 }
