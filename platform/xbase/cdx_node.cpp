@@ -237,9 +237,12 @@ bool encodeCdxNode(const CdxNode& node, const CdxKeyFormat& format, char* page) 
     return true;
 }
 
-Status decodeCdxNode(const char* page, const CdxKeyFormat& format, std::uint64_t fileSize, CdxNode& node) {
+namespace {
+
+// Decodes into the node's entries as they stand: a node used again keeps the
+// memory of its keys, so that decoding a page takes none.
+Status decodeInto(const char* page, const CdxKeyFormat& format, std::uint64_t fileSize, CdxNode& node) {
     const int keyLength = format.keyLength;
-    node.entries.clear();
     std::uint32_t attributes = le16(page);
     if (attributes > 3)
         return Status::failure("unbekannte Seitenart");
@@ -272,17 +275,40 @@ Status decodeCdxNode(const char* page, const CdxKeyFormat& format, std::uint64_t
         return Status::failure(damage);
     node.entries.resize(std::size_t(reader.count()));
     // Each key is built over the one before it, which it shares dup bytes with.
-    std::string current(std::size_t(keyLength), format.pad);
+    char onStack[kCdxMaxKeyLength];
+    std::string longKey;
+    char* current = onStack;
+    if (keyLength < 1 || keyLength > kCdxMaxKeyLength) {
+        longKey.assign(std::size_t(std::max(keyLength, 0)), format.pad);
+        current = longKey.data();
+    } else {
+        std::memset(current, format.pad, std::size_t(keyLength));
+    }
     for (int i = 0; i < reader.count(); ++i) {
         CdxNodeEntry& e = node.entries[std::size_t(i)];
         int same = 0;
-        if (const char* damage = reader.next(current.data(), e.recno, same))
+        if (const char* damage = reader.next(current, e.recno, same))
             return Status::failure(damage);
-        e.key = current;
+        e.key.assign(current, std::size_t(keyLength));
+        e.child = 0;
         if (i > 0 && compareCdxKeys(node.entries[i - 1].key, node.entries[i - 1].recno, e.key, e.recno) > 0)
             return Status::failure("Schlüssel einer Blattseite nicht sortiert");
     }
     return Status::success();
+}
+
+} // namespace
+
+Status decodeCdxNode(const char* page, const CdxKeyFormat& format, std::uint64_t fileSize, CdxNode& node) {
+    Status s = decodeInto(page, format, fileSize, node);
+    if (!s) {
+        // Nothing of a damaged page, nor of the page the node held before,
+        // is left for a caller to use.
+        node.entries.clear();
+        node.attributes = CdxNode::Root | CdxNode::Leaf;
+        node.left = node.right = kCdxNoPage;
+    }
+    return s;
 }
 
 bool scanCdxLeaf(const char* page, const CdxKeyFormat& format, std::string_view prefix, bool& found,

@@ -25,6 +25,8 @@ constexpr std::size_t kCacheLimit = 20000;
 // A file held exclusively cannot change under us: its nodes are kept up to
 // this many, so that a tag of a few million keys is decoded only once.
 constexpr std::size_t kExclusiveCacheLimit = 262144;
+// Nodes kept for decoding into; bounds the memory they hold (a few MB).
+constexpr std::size_t kSpareLimit = 2048;
 } // namespace
 
 CdxPager::~CdxPager() {
@@ -193,11 +195,21 @@ Status CdxPager::reloadStale() {
     return readVersion();
 }
 
+void CdxPager::recycle(Cache::iterator it) {
+    if (spare_.size() < kSpareLimit)
+        spare_.push_back(cache_.extract(it));
+    else
+        cache_.erase(it);
+}
+
 void CdxPager::dropCache() {
+    while (!cache_.empty() && spare_.size() < kSpareLimit)
+        recycle(cache_.begin());
     cache_.clear();
     ++cacheEpoch_;
     raw_.clear();
     ++generation_;
+    ++shapeGeneration_;
 }
 
 void CdxPager::trimCache() {
@@ -205,11 +217,18 @@ void CdxPager::trimCache() {
     if (cache_.size() <= limit || !dirty_.empty())
         return;
     ++cacheEpoch_;
-    // Leaves go first: the few interior pages above them serve every search.
-    for (auto it = cache_.begin(); it != cache_.end();)
-        it = it->second.node.isLeaf() ? cache_.erase(it) : std::next(it);
-    if (cache_.size() > limit / 2)
-        cache_.clear();
+    // Some of the leaves go, each time a few thousand: the few interior
+    // pages above them serve every search, and the leaves that go leave their
+    // memory for the next ones read.
+    const std::size_t target = limit - limit / 8;
+    for (auto it = cache_.begin(); it != cache_.end() && cache_.size() > target;) {
+        auto next = std::next(it);
+        if (it->second.node.isLeaf())
+            recycle(it);
+        it = next;
+    }
+    if (cache_.size() > target)
+        dropCache();
 }
 
 const CdxNode* CdxPager::node(std::uint32_t offset, const CdxKeyFormat& format, Status& status) {
@@ -226,20 +245,35 @@ const CdxNode* CdxPager::node(std::uint32_t offset, const CdxKeyFormat& format, 
     status = readBytes(offset, page.data(), kCdxPageSize);
     if (!status)
         return nullptr;
-    CachedNode cached{{}, format.keyLength, format.pad};
+    if (it = cache_.find(offset); it != cache_.end()) {
+        recycle(it); // the node read for another key format is gone
+        ++cacheEpoch_;
+    }
+    // Into a node that left the cache when there is one.
+    Cache::node_type slot;
+    if (!spare_.empty()) {
+        slot = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    CachedNode fresh;
+    CachedNode& cached = slot ? slot.mapped() : fresh;
+    cached.keyLength = format.keyLength;
+    cached.pad = format.pad;
     // Room for the entries inserts add, taken at once: growing a page's
     // entries later moves them all.
     const std::size_t count = std::min(le16(page.data() + 2), kCdxPageSize);
     cached.node.entries.reserve(count + count / 4 + 2);
     if (Status decoded = decodeCdxNode(page.data(), format, fileSize_, cached.node); !decoded) {
+        if (slot)
+            spare_.push_back(std::move(slot));
         status = Status::failure("Die Indexdatei " + path_.string() + " ist beschädigt (" +
                                  decoded.message() + ").");
         return nullptr;
     }
-    auto [pos, inserted] = cache_.insert_or_assign(offset, std::move(cached));
-    if (!inserted)
-        ++cacheEpoch_; // the node read for another key format is gone
-    return &pos->second.node;
+    if (!slot)
+        return &cache_.emplace(offset, std::move(fresh)).first->second.node;
+    slot.key() = offset;
+    return &cache_.insert(std::move(slot)).position->second.node;
 }
 
 const char* CdxPager::rawPage(std::uint32_t offset) {
@@ -255,7 +289,7 @@ Status CdxPager::takeNode(std::uint32_t offset, const CdxKeyFormat& format, CdxN
         return status;
     auto it = cache_.find(offset);
     into = std::move(it->second.node);
-    cache_.erase(it);
+    recycle(it);
     ++cacheEpoch_;
     return status;
 }
@@ -271,9 +305,18 @@ const CdxNode* CdxPager::putNode(std::uint32_t offset, CdxNode&& node, const Cdx
         return nullptr;
     dirty_[offset] = page;
     ++generation_;
-    auto [it, inserted] =
-        cache_.insert_or_assign(offset, CachedNode{std::move(node), format.keyLength, format.pad});
-    return &it->second.node;
+    CachedNode cached{std::move(node), format.keyLength, format.pad};
+    if (auto it = cache_.find(offset); it != cache_.end()) {
+        it->second = std::move(cached);
+        return &it->second.node;
+    }
+    if (spare_.empty())
+        return &cache_.emplace(offset, std::move(cached)).first->second.node;
+    Cache::node_type slot = std::move(spare_.back());
+    spare_.pop_back();
+    slot.key() = offset;
+    slot.mapped() = std::move(cached);
+    return &cache_.insert(std::move(slot)).position->second.node;
 }
 
 Status CdxPager::setLink(std::uint32_t offset, bool left, std::uint32_t value) {
@@ -344,6 +387,7 @@ void CdxPager::putBytes(std::uint32_t offset, const char* bytes, std::uint32_t l
         length -= chunk;
     }
     ++generation_;
+    ++shapeGeneration_;
 }
 
 Status CdxPager::allocate(std::uint32_t& offset, int pages) {
@@ -392,6 +436,7 @@ void CdxPager::putPage(std::uint32_t offset, const Page& page) {
     cache_.erase(offset);
     ++cacheEpoch_;
     ++generation_;
+    ++shapeGeneration_;
 }
 
 Status CdxPager::writeDirect(std::uint32_t offset, const char* bytes, std::size_t length) {

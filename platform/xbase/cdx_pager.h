@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace tessarin::xbase {
 
@@ -99,6 +100,12 @@ public:
     // Moves whenever decoded nodes leave the cache: a node pointer kept from
     // an earlier call is good while this and generation() stay.
     std::uint64_t cacheEpoch() const { return cacheEpoch_; }
+    // Moves when a tree's shape may have changed other than by splitting or
+    // joining pages below its root: cached pages dropped, bytes outside the
+    // nodes (a tag header) written, or a tree saying so (a new root, a root
+    // become a leaf). A depth worked out under one value holds while it stays.
+    std::uint64_t shapeGeneration() const { return shapeGeneration_; }
+    void treeReshaped() { ++shapeGeneration_; }
     void dropCache();
     // Between operations: forgets cached pages when there are very many.
     void trimCache();
@@ -115,6 +122,10 @@ private:
     Status lockError() const;
     Status ioError(const char* what) const;
     Status writeDirect(std::uint32_t offset, const char* bytes, std::size_t length);
+    using Cache = std::unordered_map<std::uint32_t, CachedNode>;
+    // Keeps a node leaving the cache (up to a few) for the next page to be
+    // decoded into, so that a decode reuses its memory.
+    void recycle(Cache::iterator it);
 
     std::filesystem::path path_;
     int fd_ = -1;
@@ -128,7 +139,9 @@ private:
     bool lockExclusive_ = false;
     std::uint64_t generation_ = 1;
     std::uint64_t cacheEpoch_ = 0;
-    std::unordered_map<std::uint32_t, CachedNode> cache_;
+    std::uint64_t shapeGeneration_ = 1;
+    Cache cache_;
+    std::vector<Cache::node_type> spare_;
     std::map<std::uint32_t, Page> dirty_;
     BlockCache raw_; // the file's bytes while the change counter stays, with our writes
     bool exclusive_ = false;

@@ -62,7 +62,11 @@ Status CdxTree::loadAt(std::uint32_t offset, int depth, int depthOfLeaves, const
 }
 
 Status CdxTree::leafDepth(int& depth) {
-    if (leafDepth_ >= 0 && leafDepthGeneration_ == pager_.generation()) {
+    // Splits and joins below the root leave the depth as it is; a new root,
+    // a root become a leaf, or pages changed by another program move the
+    // pager's shape generation.
+    if (leafDepth_ >= 0 && leafDepthGeneration_ == pager_.shapeGeneration() &&
+        leafDepthRoot_ == header_.root) {
         depth = leafDepth_;
         return Status::success();
     }
@@ -74,7 +78,8 @@ Status CdxTree::leafDepth(int& depth) {
             return s;
         if (node->isLeaf()) {
             depth = leafDepth_ = d;
-            leafDepthGeneration_ = pager_.generation();
+            leafDepthGeneration_ = pager_.shapeGeneration();
+            leafDepthRoot_ = header_.root;
             return Status::success();
         }
         offset = node->entries.front().child;
@@ -374,6 +379,7 @@ Status CdxTree::store(Path& path, int level, CdxNode node) {
         if (!pager_.putNode(rootOffset, root, format_))
             return damaged("Wurzelseite");
         header_.root = rootOffset;
+        pager_.treeReshaped();
         return writeHeader();
     }
     const CdxNode* parent = nullptr;
@@ -412,6 +418,7 @@ Status CdxTree::dropNode(Path& path, int level, const CdxNode& node) {
         copy.attributes = CdxNode::Root | CdxNode::Leaf;
         copy.left = copy.right = kCdxNoPage;
         pager_.putNode(path[level - 1].offset, copy, format_);
+        pager_.treeReshaped();
         return Status::success();
     }
     return dropNode(path, level - 1, copy);

@@ -41,7 +41,10 @@ public:
 
     std::uint32_t headerOffset() const { return headerOffset_; }
     const CdxTagHeader& header() const { return header_; }
-    void setHeader(const CdxTagHeader& header) { header_ = header; }
+    void setHeader(const CdxTagHeader& header) {
+        header_ = header;
+        leafDepth_ = -1;
+    }
     const CdxKeyFormat& format() const { return format_; }
     void setPad(char pad) { format_.pad = pad; }
 
@@ -126,6 +129,7 @@ private:
     CdxKeyFormat format_;
     int leafDepth_ = -1;
     std::uint64_t leafDepthGeneration_ = 0;
+    std::uint32_t leafDepthRoot_ = kCdxNoPage;
 };
 
 } // namespace tessarin::xbase

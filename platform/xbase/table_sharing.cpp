@@ -98,8 +98,15 @@ void lookAgain(TableImpl& t) {
 
 void stampToday(DbfHeader& header) {
     const std::time_t t = std::chrono::system_clock::to_time_t(Clock::now());
-    std::tm tm{};
-    localtime_r(&t, &tm);
+    // Shared appends stamp every record: the local date is worked out again
+    // only when the second has moved on.
+    thread_local std::time_t stamped = -1;
+    thread_local std::tm tm{};
+    if (t != stamped) {
+        tm = std::tm{};
+        localtime_r(&t, &tm);
+        stamped = t;
+    }
     header.year = tm.tm_year + 1900;
     header.month = tm.tm_mon + 1;
     header.day = tm.tm_mday;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -270,6 +271,64 @@ TEST_F(CdxDamage, RandomBytesNeverCrashOrHang) {
             }
         }
     }
+}
+
+// A node decoded again takes the new page's entries and nothing of the page
+// it held before, whether that had more entries, fewer, or another kind.
+TEST(CdxNodes, ANodeDecodedAgainHoldsOnlyItsNewPage) {
+    const CdxKeyFormat format{10, ' '};
+    const std::uint64_t fileSize = 64 * kCdxPageSize;
+    auto page = [&](const CdxNode& node) {
+        std::string bytes(kCdxPageSize, '\0');
+        EXPECT_TRUE(encodeCdxNode(node, format, bytes.data()));
+        return bytes;
+    };
+    CdxNode interior;
+    interior.attributes = CdxNode::Root;
+    for (int i = 0; i < 6; ++i)
+        interior.entries.push_back({"KEY" + std::to_string(i) + "      ", std::uint32_t(10 + i),
+                                    std::uint32_t((i + 1) * kCdxPageSize)});
+    CdxNode bigLeaf;
+    bigLeaf.attributes = CdxNode::Leaf;
+    bigLeaf.left = 2 * kCdxPageSize;
+    for (int i = 0; i < 20; ++i)
+        bigLeaf.entries.push_back({"LEAF " + std::to_string(100 + i) + "  ", std::uint32_t(i + 1), 0});
+    CdxNode smallLeaf;
+    smallLeaf.attributes = CdxNode::Root | CdxNode::Leaf;
+    smallLeaf.entries = {{"A         ", 7, 0}, {"AB        ", 3, 0}};
+
+    std::vector<std::pair<const char*, const CdxNode*>> pages = {
+        {"interior", &interior}, {"small leaf", &smallLeaf}, {"big leaf", &bigLeaf},
+        {"interior", &interior}, {"big leaf", &bigLeaf},     {"small leaf", &smallLeaf}};
+    CdxNode reused;
+    for (const auto& [name, wanted] : pages) {
+        const std::string bytes = page(*wanted);
+        CdxNode fresh;
+        ASSERT_TRUE(decodeCdxNode(bytes.data(), format, fileSize, fresh)) << name;
+        ASSERT_TRUE(decodeCdxNode(bytes.data(), format, fileSize, reused)) << name;
+        EXPECT_EQ(reused.attributes, fresh.attributes) << name;
+        EXPECT_EQ(reused.left, fresh.left) << name;
+        EXPECT_EQ(reused.right, fresh.right) << name;
+        ASSERT_EQ(reused.entries.size(), wanted->entries.size()) << name;
+        for (std::size_t i = 0; i < wanted->entries.size(); ++i) {
+            EXPECT_EQ(reused.entries[i].key, wanted->entries[i].key) << name << " " << i;
+            EXPECT_EQ(reused.entries[i].recno, wanted->entries[i].recno) << name << " " << i;
+            EXPECT_EQ(reused.entries[i].child, wanted->entries[i].child) << name << " " << i;
+        }
+    }
+
+    // A damaged page leaves nothing, neither of itself nor of the page before.
+    std::string damaged = page(bigLeaf);
+    damaged[20] = 40; // the bits of an entry no longer add up
+    ASSERT_TRUE(decodeCdxNode(page(interior).data(), format, fileSize, reused));
+    EXPECT_FALSE(decodeCdxNode(damaged.data(), format, fileSize, reused));
+    EXPECT_TRUE(reused.entries.empty());
+    CdxNode reversed = bigLeaf;
+    std::reverse(reversed.entries.begin(), reversed.entries.end());
+    const std::string unsorted = page(reversed);
+    ASSERT_TRUE(decodeCdxNode(page(smallLeaf).data(), format, fileSize, reused));
+    EXPECT_FALSE(decodeCdxNode(unsorted.data(), format, fileSize, reused));
+    EXPECT_TRUE(reused.entries.empty());
 }
 
 TEST(CdxForeignFiles, OtherFormatsAreRefused) {
