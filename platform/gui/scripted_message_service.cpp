@@ -34,14 +34,32 @@ std::optional<QFont> ScriptedMessageService::showFontChooser(const FontRequest& 
     return fonts_.isEmpty() ? std::nullopt : fonts_.dequeue();
 }
 
+namespace {
+
+// The service the outermost scope installed, and how many scopes use it.
+ScriptedMessageService* sharedService = nullptr;
+int openScopes = 0;
+
+} // namespace
+
+// Scopes nest (a test fixture holding one and a helper fixture holding
+// another): the inner scopes share the outer one's service, so every holder
+// sees the same boxes and none is left pointing at a service that was
+// replaced.
 ScopedScriptedMessages::ScopedScriptedMessages() {
-    auto service = std::make_unique<ScriptedMessageService>();
-    service_ = service.get();
-    MessageService::install(std::move(service));
+    if (openScopes++ == 0) {
+        auto service = std::make_unique<ScriptedMessageService>();
+        sharedService = service.get();
+        MessageService::install(std::move(service));
+    }
+    service_ = sharedService;
 }
 
 ScopedScriptedMessages::~ScopedScriptedMessages() {
-    MessageService::install(nullptr);
+    if (--openScopes == 0) {
+        MessageService::install(nullptr);
+        sharedService = nullptr;
+    }
 }
 
 } // namespace tessarin::gui

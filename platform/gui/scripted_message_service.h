@@ -46,7 +46,7 @@ private:
 };
 
 // Installs a scripted service for its lifetime and puts the real one back
-// afterwards.
+// afterwards. A scope opened while another is open uses that one's service.
 class ScopedScriptedMessages {
 public:
     ScopedScriptedMessages();

@@ -186,6 +186,7 @@ TEST_F(HatchPreviewTest, ABusyOrMissingCadProgramLeavesNoPicture) {
         // No CAD program at all.
         CadFixture cad(QStringLiteral("15"));
         auto& page = start(cad, false);
+        answers().clear();
         leaveOlderPreviewDrawing();
         page.PBPREVIEW_F();
         EXPECT_FALSE(QFile::exists(picture("F")));

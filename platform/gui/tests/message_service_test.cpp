@@ -146,6 +146,24 @@ TEST(ScriptedMessages, TheRealServiceComesBackAfterwards) {
     EXPECT_NE(dynamic_cast<QtMessageService*>(&MessageService::instance()), nullptr);
 }
 
+// A fixture's scope and a helper fixture's scope inside it: both record into
+// one service, which stays installed until the outer scope ends.
+TEST(ScriptedMessages, NestedScopesShareOneService) {
+    {
+        ScopedScriptedMessages outer;
+        {
+            ScopedScriptedMessages inner;
+            EXPECT_EQ(&*inner, &*outer);
+            MessageService::instance().information(QStringLiteral("Titel"), QStringLiteral("Innen"));
+        }
+        EXPECT_EQ(&MessageService::instance(), &*outer);
+        MessageService::instance().information(QStringLiteral("Titel"), QStringLiteral("Außen"));
+        ASSERT_EQ(outer->boxes().size(), 2);
+        EXPECT_EQ(outer->boxes().first().text, QStringLiteral("Innen"));
+    }
+    EXPECT_NE(dynamic_cast<QtMessageService*>(&MessageService::instance()), nullptr);
+}
+
 // Runs `act` on the modal dialog as soon as one is open.
 void whenModal(std::function<void(QWidget*)> act) {
     auto* timer = new QTimer;
