@@ -456,9 +456,19 @@ Status CdxPager::flush() {
     // Neighbouring pages go out in one write, gathered in a buffer taken
     // once for all of them (a tag built anew changes thousands of pages).
     LargeArray<char> run;
-    run.reserve(dirty_.size() * kCdxPageSize);
     std::uint32_t runStart = 0;
     for (auto it = dirty_.begin(); it != dirty_.end(); ++it) {
+        // A page with no neighbour to go with it (a single insert's leaf)
+        // is written from where it lies.
+        const auto next = std::next(it);
+        if (run.empty() && (next == dirty_.end() || next->first != it->first + kCdxPageSize)) {
+            Status s = writeDirect(it->first, it->second.data(), kCdxPageSize);
+            if (!s)
+                return s;
+            continue;
+        }
+        if (run.empty())
+            run.reserve(dirty_.size() * kCdxPageSize);
         if (!run.empty() && it->first != runStart + run.size()) {
             Status s = writeDirect(runStart, run.data(), run.size());
             if (!s)

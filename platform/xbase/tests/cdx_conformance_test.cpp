@@ -398,5 +398,58 @@ TEST(CdxConformance, KeysInsertedOneByOneIntoAnEmptyTagGrowTheTree) {
     }
 }
 
+// A tag of more leaves than a file in shared use keeps decoded: leaves leave
+// the cache and their memory is used for the next pages read, while inserts
+// change pages. Every key is still found with its record, and the tag ends
+// up holding exactly the keys put in.
+TEST(CdxConformance, ATagLargerThanTheCacheReadsAndGrowsThroughManyDecodes) {
+    TempFolder dir;
+    const auto path = dir / "large.cdx";
+    Status status = Status::success();
+    auto file = createCdxFile(path, status);
+    ASSERT_TRUE(file) << status.message();
+    constexpr int kKeyLength = 30;
+    // Random letters share little, so that a leaf holds few keys.
+    std::mt19937 rng(17);
+    auto randomKey = [&] {
+        std::string key(kKeyLength, ' ');
+        for (char& c : key)
+            c = char('A' + rng() % 26);
+        return key;
+    };
+    std::vector<KeyEntry> entries;
+    std::set<std::string> used;
+    for (std::uint32_t r = 1; r <= 330000; ++r) {
+        std::string key = randomKey();
+        if (used.insert(key).second)
+            entries.push_back({key, r});
+    }
+    ASSERT_TRUE(file->buildOrder(characterTag("T", kKeyLength), entries));
+    IndexOrder* o = file->orders().front();
+    std::vector<KeyEntry> expected = entries;
+    // A key of nearly every leaf, in random order.
+    std::vector<KeyEntry> sought;
+    std::vector<KeyEntry> sorted = cdxtest::sortedEntries(entries);
+    for (std::size_t i = 0; i < sorted.size(); i += 7)
+        sought.push_back(sorted[i]);
+    std::shuffle(sought.begin(), sought.end(), rng);
+    std::uint32_t nextRecno = 400000;
+    for (std::size_t i = 0; i < sought.size(); ++i) {
+        const SeekResult found = o->seek(sought[i].encodedKey);
+        ASSERT_TRUE(found.found) << i;
+        ASSERT_EQ(found.recno, sought[i].recno) << i;
+        if (i % 8 == 0) {
+            std::string key = randomKey();
+            if (!used.insert(key).second)
+                continue;
+            ASSERT_TRUE(file->beginUpdate());
+            ASSERT_TRUE(o->insertKey(key, nextRecno));
+            ASSERT_TRUE(file->endUpdate());
+            expected.push_back({key, nextRecno++});
+        }
+    }
+    expectSameEntries(o->entries(), cdxtest::sortedEntries(expected), "grown");
+}
+
 } // namespace
 } // namespace tessarin::xbase
