@@ -128,6 +128,20 @@ void giveBack(int fd, const FileLocks& held, std::uint64_t offset, std::uint64_t
     });
 }
 
+// Runs f on what this process holds on fd's file, under the table's mutex,
+// and forgets the file once nothing is held on it; nothing when nothing is.
+template <typename F> void withHeld(int fd, F f) {
+    const FileIdentity id = OpenFileTable::identityOf(fd);
+    Locks& all = locks();
+    std::lock_guard guard(all.mutex);
+    auto it = all.files.find(id);
+    if (it == all.files.end())
+        return;
+    f(it->second);
+    if (it->second.empty())
+        all.files.erase(it);
+}
+
 } // namespace
 
 bool LockTable::tryLock(int fd, const void* owner, std::uint64_t offset, std::uint64_t length, Kind kind) {
@@ -177,15 +191,10 @@ bool LockTable::retryUntilLimit(const std::function<bool()>& attempt) {
 }
 
 void LockTable::unlock(int fd, const void* owner, std::uint64_t offset, std::uint64_t length) {
-    const FileIdentity id = OpenFileTable::identityOf(fd);
-    Locks& all = locks();
-    std::lock_guard guard(all.mutex);
-    auto it = all.files.find(id);
-    if (it == all.files.end() || !it->second.remove(owner, offset, length))
-        return;
-    giveBack(fd, it->second, offset, length);
-    if (it->second.empty())
-        all.files.erase(it);
+    withHeld(fd, [&](FileLocks& held) {
+        if (held.remove(owner, offset, length))
+            giveBack(fd, held, offset, length);
+    });
 }
 
 void LockTable::unlockBytes(int fd, const void* owner, std::vector<std::uint64_t> offsets) {
@@ -193,41 +202,26 @@ void LockTable::unlockBytes(int fd, const void* owner, std::vector<std::uint64_t
         return;
     std::sort(offsets.begin(), offsets.end());
     offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
-    const FileIdentity id = OpenFileTable::identityOf(fd);
-    Locks& all = locks();
-    std::lock_guard guard(all.mutex);
-    auto it = all.files.find(id);
-    if (it == all.files.end())
-        return;
-    FileLocks& held = it->second;
-    // Only what the owner holds goes.
-    std::vector<std::uint64_t> released;
-    released.reserve(offsets.size());
-    for (std::uint64_t offset : offsets)
-        if (held.remove(owner, offset, 1))
-            released.push_back(offset);
-    for (std::size_t i = 0; i < released.size();) {
-        std::size_t j = i + 1;
-        while (j < released.size() && released[j] == released[j - 1] + 1)
-            ++j;
-        giveBack(fd, held, released[i], released[j - 1] + 1 - released[i]);
-        i = j;
-    }
-    if (held.empty())
-        all.files.erase(it);
+    withHeld(fd, [&](FileLocks& held) {
+        // Only what the owner holds goes.
+        std::vector<std::uint64_t> released;
+        released.reserve(offsets.size());
+        for (std::uint64_t offset : offsets)
+            if (held.remove(owner, offset, 1))
+                released.push_back(offset);
+        for (std::size_t i = 0; i < released.size();) {
+            std::size_t j = i + 1;
+            while (j < released.size() && released[j] == released[j - 1] + 1)
+                ++j;
+            giveBack(fd, held, released[i], released[j - 1] + 1 - released[i]);
+            i = j;
+        }
+    });
 }
 
 void LockTable::unlockAll(int fd, const void* owner) {
     std::vector<Held> mine;
-    {
-        const FileIdentity id = OpenFileTable::identityOf(fd);
-        Locks& all = locks();
-        std::lock_guard guard(all.mutex);
-        auto it = all.files.find(id);
-        if (it == all.files.end())
-            return;
-        mine = it->second.heldBy(owner);
-    }
+    withHeld(fd, [&](FileLocks& held) { mine = held.heldBy(owner); });
     for (const Held& h : mine)
         unlock(fd, owner, h.offset, h.length);
 }

@@ -370,12 +370,9 @@ TEST(SharingTest, TwoProcessesAppendingWithTheIndexOpenLeaveEveryRecordOnceUnder
         TempFolder dir;
         const auto table = dir / "A.DBF";
         makeIndexedTable(table, driver);
-        auto openIndexed = [&] {
-            return openWithIndex(table, driver);
-        };
         constexpr int perProcess = 3000;
         auto appender = [&](char who) {
-            auto t = openIndexed();
+            auto t = openWithIndex(table, driver);
             for (int i = 1; t && i <= perProcess; ++i) {
                 // Keys of both processes fall between each other's.
                 const std::string key = who + std::to_string((i * 7919) % 10007 + 10000);
@@ -400,7 +397,7 @@ TEST(SharingTest, TwoProcessesAppendingWithTheIndexOpenLeaveEveryRecordOnceUnder
         }
         // Opening the NTX walks its whole tree; the walk in key order meets
         // every record once, each under its own key.
-        auto t = openIndexed();
+        auto t = openWithIndex(table, driver);
         ASSERT_TRUE(t);
         ASSERT_TRUE(t->setOrder(1));
         EXPECT_EQ(t->recCount(), 2u * perProcess);
@@ -424,16 +421,13 @@ TEST(SharingTest, AnAppendedRecordIsOpenToOthersOnlyOnceItsKeyIsInTheIndex) {
         TempFolder dir;
         const auto table = dir / "A.DBF";
         makeIndexedTable(table, driver);
-        auto openIndexed = [&] {
-            return openWithIndex(table, driver);
-        };
         const std::vector<std::string> names = {"M", "C", "X", "A"};
         // Another process: every record it can lock is found under its name,
         // and once the writer committed, every record but the one it stands
         // on (locked still, as the last append leaves it) is.
         auto check = [&](bool committed) {
             return [&, committed] {
-                auto t = openIndexed();
+                auto t = openWithIndex(table, driver);
                 if (!t || !t->setOrder(1))
                     return 1;
                 for (std::uint32_t r = 1; r <= names.size(); ++r) {
@@ -448,7 +442,7 @@ TEST(SharingTest, AnAppendedRecordIsOpenToOthersOnlyOnceItsKeyIsInTheIndex) {
                 return 0;
             };
         };
-        auto writer = openIndexed();
+        auto writer = openWithIndex(table, driver);
         for (std::size_t i = 0; i < names.size(); ++i) {
             ASSERT_TRUE(writer->append());
             ASSERT_TRUE(writer->fieldPut(1, Value(names[i])));
