@@ -1,15 +1,17 @@
 #include "balances/balance_workbook.h"
 
+#include "core/c_numeric_scope.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -54,34 +56,92 @@ private:
     std::vector<int> widths_;
 };
 
-QString errorText(lxw_error error) {
-    return QString::fromUtf8(lxw_strerror(error));
+// What went wrong, as the user is told it; `systemError` is the errno of
+// the failed call.
+QString failureText(int systemError) {
+    switch (systemError) {
+    case ENOSPC:
+        return QStringLiteral("Der Datenträger ist voll.");
+    case EDQUOT:
+        return QStringLiteral("Der zugeteilte Speicherplatz auf dem Datenträger ist erschöpft.");
+    case EFBIG:
+        return QStringLiteral("Die Datei würde größer, als erlaubt ist.");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Keine Berechtigung, in diesem Ordner zu schreiben.");
+    case EROFS:
+        return QStringLiteral("Der Datenträger ist schreibgeschützt.");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("Der Ordner ist nicht vorhanden.");
+    case EEXIST:
+        return QStringLiteral("Eine Datei dieses Namens ist inzwischen angelegt worden.");
+    case ENAMETOOLONG:
+        return QStringLiteral("Der Dateiname ist zu lang.");
+    case EIO:
+        return QStringLiteral("Beim Schreiben auf den Datenträger ist ein Ein-/Ausgabefehler aufgetreten.");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("Es sind zu viele Dateien geöffnet.");
+    case ENOMEM:
+        return QStringLiteral("Es ist nicht genug Arbeitsspeicher frei.");
+    case 0:
+        return QStringLiteral("Die Arbeitsmappe konnte nicht zusammengestellt werden.");
+    default:
+        return QStringLiteral("Systemfehler Nr. %1.").arg(systemError);
+    }
+}
+
+// Creates a new empty file of its own beside `target` with the permissions
+// a new file of the folder gets (the umask decides, as for the tables) and
+// answers its name, or an empty name with errno set.
+QString reserveFileBeside(const QFileInfo& target) {
+    const QString stem = target.absolutePath() + QStringLiteral("/.") + target.completeBaseName();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = QStringLiteral("%1-%2.xlsx")
+                                 .arg(stem)
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const int fd =
+            ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return name;
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
 }
 
 } // namespace
 
+// The library writes its numbers with the printf family: every call into
+// it runs under a CNumericScope, so the file holds decimal points in any
+// locale.
 struct BalanceWorkbook::Impl {
     QString temporaryPath;
     lxw_workbook* workbook = nullptr;
+    int creationError = 0;
 };
 
 BalanceWorkbook::BalanceWorkbook(QString finalPath)
     : impl_(std::make_unique<Impl>()), finalPath_(std::move(finalPath)) {
-    const QFileInfo target(finalPath_);
     // A name of its own beside the final one; the library writes it on save.
-    QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.") + target.completeBaseName() +
-                           QStringLiteral("-XXXXXX.xlsx"));
-    reserve.setAutoRemove(false);
-    if (!reserve.open())
+    impl_->temporaryPath = reserveFileBeside(QFileInfo(finalPath_));
+    if (impl_->temporaryPath.isEmpty()) {
+        impl_->creationError = errno;
         return;
-    impl_->temporaryPath = reserve.fileName();
-    reserve.close();
+    }
+    const CNumericScope decimalPoint;
     impl_->workbook = workbook_new(QFile::encodeName(impl_->temporaryPath).constData());
+    if (impl_->workbook == nullptr)
+        impl_->creationError = ENOMEM;
 }
 
 BalanceWorkbook::~BalanceWorkbook() {
     if (impl_->workbook != nullptr) {
         // Closing is the only way to free a workbook; what it wrote goes.
+        const CNumericScope decimalPoint;
         workbook_close(impl_->workbook);
     }
     if (!impl_->temporaryPath.isEmpty())
@@ -92,6 +152,7 @@ void BalanceWorkbook::addBalanceSheet(BalanceKind kind, const BalanceRows& balan
                                       const QString& titleName) {
     if (impl_->workbook == nullptr)
         return;
+    const CNumericScope decimalPoint;
     const BalanceTexts& texts = balanceTexts(kind);
     lxw_worksheet* worksheet =
         workbook_add_worksheet(impl_->workbook, texts.balanceName.toUtf8().constData());
@@ -137,6 +198,7 @@ void BalanceWorkbook::addSchemaSheet(const QList<std::pair<int, QString>>& level
                                      const QString& titleName) {
     if (impl_->workbook == nullptr)
         return;
+    const CNumericScope decimalPoint;
     lxw_worksheet* worksheet = workbook_add_worksheet(impl_->workbook, "Flächenbilanzschema");
     if (worksheet == nullptr)
         return;
@@ -153,20 +215,26 @@ void BalanceWorkbook::addSchemaSheet(const QList<std::pair<int, QString>>& level
 
 bool BalanceWorkbook::save(QString* error) {
     if (impl_->workbook == nullptr) {
-        *error = QStringLiteral("Im Ordner %1 kann keine Datei angelegt werden.")
-                     .arg(QDir::toNativeSeparators(QFileInfo(finalPath_).absolutePath()));
+        *error = failureText(impl_->creationError);
         return false;
     }
-    const lxw_error closed = workbook_close(impl_->workbook);
+    lxw_error closed = LXW_NO_ERROR;
+    int closeError = 0;
+    {
+        const CNumericScope decimalPoint;
+        errno = 0;
+        closed = workbook_close(impl_->workbook);
+        closeError = closed == LXW_ERROR_MEMORY_MALLOC_FAILED ? ENOMEM : errno;
+    }
     impl_->workbook = nullptr;
     if (closed != LXW_NO_ERROR) {
-        *error = errorText(closed);
+        *error = failureText(closeError);
         return false;
     }
     // link() refuses an existing name: an earlier export is never replaced.
     if (::link(QFile::encodeName(impl_->temporaryPath).constData(),
                QFile::encodeName(finalPath_).constData()) != 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
+        *error = failureText(errno);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -282,7 +283,9 @@ private:
             }
             const std::string number(text_.substr(pos_, end - pos_));
             pos_ = end;
-            return literal(Value(std::strtod(number.c_str(), nullptr), -1, decimals));
+            double value = 0;
+            std::from_chars(number.data(), number.data() + number.size(), value);
+            return literal(Value(value, -1, decimals));
         }
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             std::string name = readName();

@@ -62,13 +62,16 @@ double decodeNumber(std::string_view raw) {
     if (!digits)
         return 0;
     // An integer and a power of ten that are both exact give, divided, the
-    // correctly rounded value, as strtod does; anything longer goes to it.
+    // correctly rounded value; anything longer is read by from_chars, which
+    // always takes "." as the point whatever the locale.
     if (exact && mantissa <= kExactMantissa && decimals < int(std::size(kExactPowers))) {
         const double value = double(mantissa) / kExactPowers[decimals];
         return negative ? -value : value;
     }
-    buffer[n] = '\0';
-    return std::strtod(buffer, nullptr);
+    const char* first = buffer[0] == '+' ? buffer + 1 : buffer;
+    double value = 0;
+    std::from_chars(first, buffer + n, value);
+    return value;
 }
 
 namespace {

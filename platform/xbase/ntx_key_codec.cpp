@@ -1,7 +1,8 @@
 #include "xbase/ntx_key_codec.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace tessarin::xbase {
 
@@ -10,11 +11,14 @@ std::string ntxNumberText(double value, int width, int decimals) {
         return {};
     if (!std::isfinite(value))
         return std::string(std::size_t(width), '*');
+    // to_chars: a decimal point whatever the locale, rounded as printf does.
     char buffer[400];
-    const int n = std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, value);
-    if (n < 0 || n > width)
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, std::max(decimals, 0));
+    const auto n = end - buffer;
+    if (error != std::errc() || n > width)
         return std::string(std::size_t(width), '*');
-    std::string text(buffer, std::size_t(n));
+    std::string text = std::string(std::size_t(width - n), ' ') + std::string(buffer, std::size_t(n));
     if (const auto minus = text.find('-');
         minus != std::string::npos && text.find_first_not_of(" -0.") == std::string::npos)
         text[minus] = ' '; // no negative zero

@@ -11,6 +11,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <clocale>
+#include <csignal>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <map>
 #include <variant>
 
@@ -227,4 +233,100 @@ TEST(BalanceWorkbook, AFailedSaveLeavesNoFile) {
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("fremd"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+namespace {
+
+// Sets the process's number format (as the application does from the
+// desktop's locale) and the umask for one test.
+class ProcessLocaleAndUmask {
+public:
+    ProcessLocaleAndUmask(const char* numeric, mode_t mask)
+        : numeric_(std::setlocale(LC_NUMERIC, nullptr)), mask_(::umask(mask)) {
+        changed_ = std::setlocale(LC_NUMERIC, numeric) != nullptr;
+    }
+    ~ProcessLocaleAndUmask() {
+        std::setlocale(LC_NUMERIC, numeric_.c_str());
+        ::umask(mask_);
+    }
+    bool changed() const { return changed_; }
+
+private:
+    std::string numeric_;
+    mode_t mask_;
+    bool changed_ = false;
+};
+
+BalanceRows twoAreaRows() {
+    BalanceRows balance;
+    balance.decimals = 2;
+    balance.rows = {
+        {QStringLiteral("01100"), QStringLiteral("Wohngebiet"), 100.25, QStringLiteral("A1"), {1.5, 0, 0}},
+        {QStringLiteral("02200"), QStringLiteral("Mischgebiet"), 50, QStringLiteral("A2"), {}}};
+    return balance;
+}
+
+} // namespace
+
+TEST(BalanceWorkbook, AGermanNumberFormatLeavesTheFileAsEveryReaderExpects) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("A.xlsx"));
+    {
+        const ProcessLocaleAndUmask german("de_DE.UTF-8", 022);
+        ASSERT_TRUE(german.changed()) << "the locale de_DE.UTF-8 is not installed";
+        BalanceWorkbook workbook(target);
+        workbook.addBalanceSheet(BalanceKind::FLAECHEN, twoAreaRows(), QStringLiteral("A"));
+        QString error;
+        ASSERT_TRUE(workbook.save(&error)) << error.toStdString();
+    }
+    // Readable by colleagues like the tables beside it.
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0644u);
+
+    const Workbook book = readWorkbook(target);
+    const Cells& cells = book.cells.at(QStringLiteral("Flächenbilanz"));
+    EXPECT_NEAR(std::get<double>(cells.at({7, 3})), 100.25, 1e-9);
+    EXPECT_NEAR(std::get<double>(cells.at({7, 4})), 0.010025, 1e-9);
+    EXPECT_NEAR(std::get<double>(cells.at({7, 6})), 1.5, 1e-9);
+    EXPECT_FALSE(book.widenedColumns.at(QStringLiteral("Flächenbilanz")).isEmpty());
+}
+
+TEST_F(BalanceWorkbookTest, AFailedExportSaysInGermanWhatFailedAndNamesTheFile) {
+    const QString folder = dir.path() + QStringLiteral("/weg");
+    writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN1"), threeRecords(), 2,
+                 folder + QStringLiteral("/"));
+    WDTAFLBIL window(nullptr, folder + QStringLiteral("/FL_PLAN1.DBF"));
+    const auto expectBox = [&](const QString& reason) {
+        ASSERT_EQ(messages->boxes().size(), 1);
+        const QString text = messages->boxes().at(0).text;
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(folder + QStringLiteral("/PLAN1.xlsx"))))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(reason)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("error"), Qt::CaseInsensitive)) << text.toStdString();
+        messages->clear();
+    };
+    {
+        // The file may grow only to a few bytes: every write beyond fails as
+        // on a full disk, whoever runs the test.
+        struct rlimit saved {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 64;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        window.PBEXCEL();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+        expectBox(QStringLiteral("Die Datei würde größer, als erlaubt ist."));
+        // Nothing half-written is left behind.
+        EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.xlsx")}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+    // No folder to write into: the tables' folder has become a file.
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    window.PBEXCEL();
+    expectBox(QStringLiteral("Der Ordner ist nicht vorhanden."));
 }

@@ -1,4 +1,5 @@
 #include "core/xdate.h"
+#include "support/german_number_format.h"
 #include "support/temp_folder.h"
 #include "xbase/expression.h"
 #include "xbase/table.h"
@@ -203,6 +204,14 @@ TEST_F(ExpressionTest, FunctionsAndOperators) {
             EXPECT_EQ(v, c.expected) << c.text << " gave '" << v.text() << "'";
         }
     }
+}
+
+TEST_F(ExpressionTest, NumbersInExpressionsKeepTheirPointUnderAGermanNumberFormat) {
+    const tessarin::testing::GermanNumberFormat german;
+    ASSERT_TRUE(german.active()) << "the locale de_DE.UTF-8 is not installed";
+    EXPECT_DOUBLE_EQ(eval("BETRAG + 1.25").number(), 13.75);
+    EXPECT_EQ(eval("STR(3.14159, 6, 2)"), Value("  3.14"));
+    EXPECT_DOUBLE_EQ(eval("VAL('12.5')").number(), 12.5);
 }
 
 TEST_F(ExpressionTest, ErrorsNameTheExpressionAndNeverCrash) {

@@ -1,3 +1,4 @@
+#include "support/german_number_format.h"
 #include "xbase/field_codec.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,16 @@ TEST(FieldCodecTest, NumbersReadAsTheCLibraryReadsThem) {
     // Anything that is not a number reads as 0.
     for (const char* text : {"", "   ", "***", "1 2", "1.2.3", "-", "12a", "1-"})
         EXPECT_EQ(decodeNumber(text), 0) << text;
+}
+
+// A program on a German desktop runs with the decimal comma in LC_NUMERIC;
+// the files it reads and writes keep their points.
+TEST(FieldCodecTest, NumbersInFilesDoNotFollowTheDesktopsNumberFormat) {
+    const tessarin::testing::GermanNumberFormat german;
+    ASSERT_TRUE(german.active()) << "the locale de_DE.UTF-8 is not installed";
+    EXPECT_EQ(decodeNumber("123456789.123456789"), 123456789.123456789);
+    EXPECT_EQ(decodeNumber("-0.00000000000000000000001"), -1e-23);
+    EXPECT_EQ(decodeNumber("+1.0000000000000000000000001"), 1.0);
 }
 
 // The written digits are those of the value rounded to the decimals, right

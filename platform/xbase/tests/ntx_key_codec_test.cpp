@@ -1,3 +1,4 @@
+#include "support/german_number_format.h"
 #include "xbase/ntx_key_codec.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,13 @@ TEST(NtxKeyCodec, NumbersAreStoredAsTextThatSortsLikeTheNumbers) {
         EXPECT_EQ(encodeNtxKey(c.value, c.size, c.decimals), c.stored) << c.value;
     // "  -1.50": the blanks and the sign become '0', then every digit d chr(0x2C - d).
     EXPECT_EQ(encodeNtxKey(-1.5, 7, 2), ",,,+.',");
+}
+
+TEST(NtxKeyCodec, KeysKeepTheirPointUnderAGermanNumberFormat) {
+    const tessarin::testing::GermanNumberFormat german;
+    ASSERT_TRUE(german.active()) << "the locale de_DE.UTF-8 is not installed";
+    EXPECT_EQ(encodeNtxKey(1.5, 6, 2), "001.50");
+    EXPECT_EQ(ntxNumberText(-1.25, 7, 2), "  -1.25");
 }
 
 TEST(NtxKeyCodec, NegativeNumbersSortBelowPositiveOnesAndAmongThemselves) {
