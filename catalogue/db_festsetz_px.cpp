@@ -1,10 +1,15 @@
 #include "catalogue/db_festsetz_px.h"
 
+#include "fennick/program_folder.h"
+
 dbFestsetz_PX::dbFestsetz_PX(const std::optional<QString>& table, std::optional<bool> shared,
                              std::optional<bool> readOnly, const std::optional<QString>& driver)
     : GeneratedServer(QStringLiteral("Vkrx.dbf"), QStringLiteral("DBFCDX"), 0,
                       {QStringLiteral("dbFestsetz_PX"), QStringLiteral("dbFestsetz_PX"), QString(),
                        QStringLiteral("dbFestsetz_PX")}) {
+    // The master catalogue is the program folder's, whichever folder is
+    // current; a table name with a folder of its own keeps it.
+    CDBFPATH = tessarin::fennick::programFolder();
     openGenerated(table, shared, readOnly, driver);
 }
 

@@ -35,7 +35,7 @@ class QUARNEL_EXPORT dbFestsetz_PX : public GeneratedServer {
 
 public:
     // Table name, sharing, read-only and driver replace the layout's defaults
-    // ("Vkrx.dbf" in the current folder, shared, read-write, "DBFCDX").
+    // ("Vkrx.dbf" in the program folder, shared, read-write, "DBFCDX").
     explicit dbFestsetz_PX(const std::optional<QString>& table = {}, std::optional<bool> shared = {},
                            std::optional<bool> readOnly = {}, const std::optional<QString>& driver = {});
 

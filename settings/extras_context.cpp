@@ -2,14 +2,16 @@
 
 #include "settings/extras_values.h"
 
+#include "fennick/program_folder.h"
 #include "registry/class_hkcu.h"
 #include "utility/ini_filespec.h"
 
 using namespace tessarin::settings;
 
-// A bare file name: the INI file in the folder that is current now.
+// The program's INI file, wherever the program was started.
 ExtrasContext::ExtrasContext()
-    : iniFile_(std::make_unique<IniFileSpec>(kIniFile)), registry_(std::make_unique<Class_HKCU>()) {}
+    : iniFile_(std::make_unique<IniFileSpec>(tessarin::fennick::programFolder() + kIniFile)),
+      registry_(std::make_unique<Class_HKCU>()) {}
 
 ExtrasContext::~ExtrasContext() = default;
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the settings pages read and write through: the dialog's registry
 // object (the current user's) and the older INI file "Kardune.INI" in the
-// folder that is current when the dialog opens. The dialog owns one and
+// program folder. The dialog owns one and
 // releases both when it ends; after that reads give "" or 0 and writes do
 // nothing.
 #include "settings/pirundel_export.h"

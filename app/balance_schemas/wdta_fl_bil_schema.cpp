@@ -19,12 +19,6 @@
 using namespace tessarin::balance_schemas;
 using namespace tessarin::balances;
 
-namespace {
-
-const QString reportFile = QStringLiteral("FlBilSch.rpt");
-
-} // namespace
-
 WDTAFLBILSCHEMA::WDTAFLBILSCHEMA(WDTAFLBIL* owner, int id)
     : MyDataWindow(owner, QStringLiteral("wdtaFlBilSchema_PX"), id), owner_(owner) {
     setupUi(this);
@@ -129,8 +123,6 @@ void WDTAFLBILSCHEMA::PBDRUCKEN() {
                                                           QMessageBox::Ok, QMessageBox::NoButton, this);
         return;
     }
-    if (!reportInstalled(reportFile))
-        return;
     QStringList records;
     if (!readPrintTable(&records, &error)) {
         tessarin::gui::MessageService::instance().warning(QStringLiteral("Flächenbilanz"), error,

@@ -20,7 +20,6 @@ struct BalanceTexts {
     QString clipboardSummedSection;
     QString clipboardSummedHeading;
     QString copiedConfirmation;
-    QString reportFile;
     QString sheetTitle; // followed by the balance's name
     QString sheetDetailSection;
     QStringList sheetDetailHeadings;

@@ -1,18 +1,11 @@
 #include "balances/balance_printout.h"
 
-#include "balances/balance_sibling_path.h"
-
-#include <QDir>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QToolBar>
 
 namespace tessarin::balances {
-
-bool reportInstalled(const QString& reportFile) {
-    return !existingFilePath(QDir::current().filePath(reportFile)).isEmpty();
-}
 
 void showPrintPreview(const BalanceReport& report, const BalanceTexts& texts, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);

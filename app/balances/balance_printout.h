@@ -1,7 +1,7 @@
 #pragma once
-// The printout of a balance page: offered only where the installation holds
-// the balance's report file in the working folder, shown in a print preview
-// from which the user prints to any printer or to a PDF file.
+// The printout of a balance page, shown in a print preview from which the
+// user prints to any printer or to a PDF file. Its layout is built in, so
+// no report file of the installation is needed.
 #include "balances/balance_kind.h"
 #include "balances/balance_report.h"
 
@@ -10,9 +10,6 @@
 class QWidget;
 
 namespace tessarin::balances {
-
-// Whether the report file lies in the working folder (any case).
-bool reportInstalled(const QString& reportFile);
 
 // The print preview of the report, modal over `parent`.
 void showPrintPreview(const BalanceReport& report, const BalanceTexts& texts, QWidget* parent);

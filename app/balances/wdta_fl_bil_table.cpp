@@ -92,10 +92,7 @@ BalanceReport WDTAFLBILTABLE::report() const {
 }
 
 void WDTAFLBILTABLE::PBDRUCKEN() {
-    const BalanceTexts& texts = balanceTexts(kind_);
-    if (!reportInstalled(texts.reportFile))
-        return;
-    showPrintPreview(report(), texts, this);
+    showPrintPreview(report(), balanceTexts(kind_), this);
 }
 
 void WDTAFLBILTABLE::PBEXCEL() {

@@ -14,10 +14,9 @@
 #include "dde/sachdaten_topic.h"
 #include "dde/system_topic.h"
 #include "dde/zuordnung_topic.h"
+#include "fennick/program_folder.h"
 #include "shell/my_shell_window.h"
 #include "utility/log_file.h"
-
-#include <QDir>
 
 using namespace tessarin::dde;
 
@@ -44,7 +43,7 @@ VKRX_DDESERVER::VKRX_DDESERVER(const QString& service, QWidget* owner)
     };
     explorer_ = std::make_unique<ExplorerSlot>(&catalogue_, this);
     explorer_->ensure();
-    log_ = std::make_unique<LogFile>(QDir::current().filePath(QStringLiteral("arc2vkrx.log")));
+    log_ = std::make_unique<LogFile>(tessarin::fennick::programFolder() + QStringLiteral("arc2vkrx.log"));
 }
 
 VKRX_DDESERVER::~VKRX_DDESERVER() {

@@ -3,11 +3,12 @@
 #include "cadlink/cad_calls.h"
 #include "cadlink/cad_quote.h"
 #include "shell/standard_shell_window.h"
+#include "tables/table_folder.h"
 
 #include <QCloseEvent>
 
 WDTAFESTSETZ::WDTAFESTSETZ(STANDARDSHELLWINDOW* owner)
-    : STDDATAWINDOW(owner, QStringLiteral("VKRX.DBF"), false), owner_(owner) {
+    : STDDATAWINDOW(owner, tessarin::tables::programFile(QStringLiteral("VKRX.DBF")), false), owner_(owner) {
     setObjectName(QStringLiteral("WDTAFESTSETZ"));
     setWindowTitle(QStringLiteral("Kardune Tessarin - Objekte vewalten"));
 }

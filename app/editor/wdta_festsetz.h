@@ -1,5 +1,5 @@
 #pragma once
-// The maintenance window over the master catalogue "VKRX.DBF" of the working
+// The maintenance window over the master catalogue "VKRX.DBF" of the program
 // folder: every record and field as a form or a table, edited and saved under
 // the record lock like every table window, and the command that asks the
 // CAD-side module to show the drawing objects of the current record's object

@@ -4,6 +4,7 @@
 #include "shell/copyright_notice.h"
 #include "shell/orlo_animation.h"
 #include "shell/welcome_colours.h"
+#include "tables/table_folder.h"
 #include "utility/ini_filespec.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,8 @@ WDTAWELCOME::WDTAWELCOME(QObject* /*owner*/, const QString& title, const QString
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint),
       title_(title.isEmpty() ? QStringLiteral("Orlo") : title),
       version_(version.isEmpty() ? QStringLiteral("Version ?") : version) {
-    const WelcomeColours colours = WelcomeColours::read(IniFileSpec(QStringLiteral("KARDUNE.INI")));
+    const WelcomeColours colours =
+        WelcomeColours::read(IniFileSpec(tessarin::tables::programFile(QStringLiteral("KARDUNE.INI"))));
     setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
     QPalette palette = this->palette();

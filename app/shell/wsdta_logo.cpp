@@ -1,16 +1,16 @@
 #include "shell/wsdta_logo.h"
 
 #include "core/case_insensitive_path.h"
+#include "fennick/program_folder.h"
 
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 
 WSDTALOGO::WSDTALOGO(QWidget* parent) : QWidget(parent) {}
 
 void WSDTALOGO::paintEvent(QPaintEvent*) {
-    const auto file = tessarin::findExistingPath(
-        std::filesystem::path(QDir::current().filePath(QStringLiteral("jop.bmp")).toStdString()));
+    const auto file = tessarin::findExistingPath(std::filesystem::path(
+        (tessarin::fennick::programFolder() + QStringLiteral("jop.bmp")).toStdString()));
     if (!file)
         return;
     const QImage logo(QString::fromStdString(file->string()));

@@ -6,6 +6,8 @@
 #include "tables/dictionary_tables.h"
 #include "tables/table_upgrade.h"
 
+#include <QTemporaryDir>
+
 using namespace tessarin::catalogue::testing;
 
 namespace {
@@ -337,13 +339,15 @@ TEST_F(FestsetzTest, DeletedRecordsAreStoredBlankAndRecycled) {
 }
 
 // The earlier master catalogue read through its generated layout: the file
-// of the current folder, shared, in record order, with a caption per field.
+// of the program folder whichever folder is current, shared, in record
+// order, with a caption per field.
 TEST_F(FestsetzTest, TheEarlierMasterLayoutReadsItsFields) {
     makeTable(QStringLiteral("Vkrx.dbf"),
               {{"CODE_NR", "C", 6, 0}, {"BESCHREIBU", "C", 61, 0}, {"LAY_G_FAR", "C", 11, 0}},
               {{"02000", "Gewerbe", "3"}, {"01000", "Wohnen", "1"}});
     const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
     {
         dbFestsetz_PX master;
         ASSERT_TRUE(master.Used());

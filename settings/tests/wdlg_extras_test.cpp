@@ -55,10 +55,11 @@ protected:
         qunsetenv("TESSARIN_REGISTRY");
     }
 
-    // "Kardune.INI" in the folder that is current when the dialog opens.
+    // "Kardune.INI" in the program folder; the folder that is current when
+    // the dialog opens (another one) holds none.
     void writeIni(const QString& section, const QString& key, const QString& value) {
         ASSERT_TRUE(tessarin::win::writePrivateProfileString(
-            section, key, value, temp_.filePath(QStringLiteral("work/Kardune.INI"))));
+            section, key, value, temp_.filePath(QStringLiteral("VUV/Kardune.INI"))));
     }
 
     static void store(const QString& name, const RegistryValue& value, const QString& key = kExtrasKey) {
@@ -169,7 +170,7 @@ TEST_F(ExtrasDialogTest, FirstOkTakesTheIniValuesAndWritesEveryValueWithItsType)
     // The INI file is only read.
     EXPECT_EQ(tessarin::win::getPrivateProfileString(QStringLiteral("Allgemein"),
                                                      QStringLiteral("Größe_merken"), QStringLiteral("-"),
-                                                     1024, QStringLiteral("Kardune.INI")),
+                                                     1024, temp_.filePath(QStringLiteral("VUV/Kardune.INI"))),
               QStringLiteral("-"));
 }
 
@@ -563,8 +564,8 @@ TEST_F(ExtrasDialogTest, IsCreatedByClassNameWithItsOwner) {
     EXPECT_TRUE(dialog->isWindow()) << "a dialog over its owner, not a child of it";
 }
 
-TEST_F(ExtrasDialogTest, IniFileIsFoundInTheCurrentFolderWithoutRegardToCase) {
-    QFile ini(temp_.filePath(QStringLiteral("work/kardune.ini")));
+TEST_F(ExtrasDialogTest, IniFileIsFoundInTheProgramFolderWithoutRegardToCase) {
+    QFile ini(temp_.filePath(QStringLiteral("VUV/kardune.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     // Windows-1252 on disk: "Größe_merken".
     ini.write("[Allgemein]\r\nGr\xf6\xdf"

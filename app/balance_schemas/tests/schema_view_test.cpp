@@ -138,6 +138,7 @@ TEST_F(SchemaViewTest, WithoutSchemataEveryAreaIsReportedMissing) {
 }
 
 TEST_F(SchemaViewTest, ThePrintTableIsMadeAnewForEveryPrintout) {
+    PreviewCloser previews;
     WDTAFLBILSCHEMA* view = open();
     choose(view, QStringLiteral("Wohnen"));
     // A table of an earlier printout in another case, with an index that
@@ -190,15 +191,10 @@ TEST_F(SchemaViewTest, ALongLineIsCutToTheFieldInThePrintTable) {
     EXPECT_EQ(records.at(0), QStringLiteral("\t\t") + longName.left(printFieldWidth - 2));
 }
 
-TEST_F(SchemaViewTest, ThePreviewShowsTheIndentedLinesWhereTheReportIsInstalled) {
+TEST_F(SchemaViewTest, ThePreviewShowsTheIndentedLinesWithoutAReportFile) {
     WDTAFLBILSCHEMA* view = open();
     choose(view, QStringLiteral("Wohnen"));
     PreviewCloser previews;
-    view->PBDRUCKEN();
-    EXPECT_TRUE(previews.titles.isEmpty());
-    QFile report(path(QStringLiteral("FLBILSCH.RPT")));
-    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
-    report.close();
     view->PBDRUCKEN();
     EXPECT_EQ(previews.titles, QStringList{QStringLiteral("Flächenbilanz")});
 

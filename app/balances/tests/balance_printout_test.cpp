@@ -1,6 +1,5 @@
 // The printed balances: the report printed to a PDF file and read back with
-// pdftotext, and the print preview offered only where the report file is
-// installed.
+// pdftotext, and the print preview, which needs no report file.
 #include "balances/balance_report.h"
 #include "balances/balance_rows.h"
 #include "balances/wdta_fl_bil.h"
@@ -11,6 +10,7 @@
 #include <QDir>
 #include <QPrinter>
 #include <QProcess>
+#include <QTemporaryDir>
 
 using namespace tessarin::balances;
 using namespace tessarin::balances::testing;
@@ -86,22 +86,20 @@ TEST_F(BalancePrintoutTest, ALongBalanceRunsOverPagesWithItsHeadings) {
     EXPECT_TRUE(folded(text).contains(QStringLiteral("04400 Wohngebiet 500")));
 }
 
-TEST_F(BalancePrintoutTest, ThePreviewNeedsTheInstalledReportFile) {
+TEST_F(BalancePrintoutTest, ThePreviewOpensWhereverTheProgramRunsWithoutAReportFile) {
     writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN1"), threeRecords());
     writeBalance(QStringLiteral("LI"), QStringLiteral("PLAN1"), threeRecords());
     WDTAFLBIL window(nullptr, path(QStringLiteral("FL_PLAN1.DBF")));
     ASSERT_EQ(window.pages().size(), 2);
 
+    // Started from an empty folder, with no report file anywhere.
+    QTemporaryDir elsewhere;
+    QDir::setCurrent(elsewhere.path());
     PreviewCloser previews;
-    // Without "flbil.rpt" nothing is shown; the line page needs "Linbil.rpt".
     window.pages().at(0)->PBDRUCKEN();
-    QFile report(path(QStringLiteral("FLBIL.RPT")));
-    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
-    report.close();
     window.pages().at(1)->PBDRUCKEN();
-    EXPECT_TRUE(previews.titles.isEmpty());
-
-    window.pages().at(0)->PBDRUCKEN();
-    EXPECT_EQ(previews.titles, QStringList{QStringLiteral("Flächenbilanz")});
+    EXPECT_EQ(previews.titles,
+              (QStringList{QStringLiteral("Flächenbilanz"), QStringLiteral("Längenbilanz")}));
     EXPECT_TRUE(previews.cutToolBars.isEmpty()) << "the preview opens wide enough for its tool bar";
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QProcess>
+#include <QTemporaryDir>
 
 using namespace tessarin;
 using namespace tessarin::dde::testing;
@@ -41,12 +42,16 @@ protected:
 
 TEST_F(ServerTest, TopicsComeWithInitTopicsAndFollowTheProfile) {
     QWidget owner;
+    // Started from another folder: the log is the program folder's.
+    QTemporaryDir elsewhere;
+    QDir::setCurrent(elsewhere.path());
     auto* server = new VKRX_DDESERVER(QStringLiteral("VKRX-Test"), &owner);
     EXPECT_EQ(server->OWNER(), &owner);
     EXPECT_TRUE(server->topics().isEmpty());
     ASSERT_NE(server->explorer(), nullptr);
     EXPECT_FALSE(server->explorer()->isVisible());
     EXPECT_TRUE(QFile::exists(path("arc2vkrx.log")));
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 
     server->INITTOPICS(QStringLiteral("SYSTEM LAYERGRUPPEN"));
     EXPECT_EQ(server->topics().size(), 2);

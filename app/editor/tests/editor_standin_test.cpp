@@ -14,6 +14,7 @@
 #include "win/registry_store.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QUuid>
 
 using namespace tessarin::editor::testing;
@@ -125,8 +126,10 @@ class CatalogueListTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
+        // The program was started from another folder: the catalogue is
+        // still the program folder's.
         previousFolder = QDir::currentPath();
-        QDir::setCurrent(dir.path());
+        QDir::setCurrent(elsewhere.path());
         makeTable(QStringLiteral("VKRX.DBF"),
                   {{"CODE_NR", "C", 5, 0}, {"TYPUS", "C", 40, 0}, {"OBJ_ID", "C", 20, 0}},
                   {{"01101", "Reines Wohngebiet", "A\\B\"1"}, {"01102", "Allgemeines Wohngebiet", ""}});
@@ -139,6 +142,7 @@ protected:
         EditorTest::TearDown();
     }
     QString previousFolder;
+    QTemporaryDir elsewhere;
     std::unique_ptr<STANDARDSHELLWINDOW> shell;
 };
 
@@ -165,6 +169,9 @@ TEST_F(CatalogueListTest, ShowingElementsQuotesTheObjectId) {
 
 TEST_F(CatalogueListTest, ListAndFormShowTheirControlsWhole) {
     auto* list = new WDTAFESTSETZ(shell.get());
+    ASSERT_TRUE(list->Server() != nullptr && list->Server()->Used());
+    EXPECT_EQ(list->Server()->RecCount(), 2);
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     list->VIEWTABLE();
     list->resize(760, 460);
     list->show();

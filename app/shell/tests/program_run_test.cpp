@@ -2,7 +2,7 @@
 // bus of this test program's own (the program serves fixed names such as
 // "VKRX" that other test programs serve at the same time): automation clients
 // reach it, a second start hands over to it, QUIT ends it orderly and it
-// leaves nothing on the bus.
+// leaves nothing on the bus, nor in the folder it was started from.
 #include "catalogue/db_lin_typ.h"
 #include "harrowin/db_general_db_server.h"
 #include "ipc/bus_names.h"
@@ -74,7 +74,11 @@ TEST(ProgramRun, ServesAutomationHandsASecondStartOverAndQuitsOrderly) {
     const QString busName = tessarin::ipc::automationBusName(CLSID_JOP2000().toString());
     ASSERT_FALSE(onBus(busName)) << "another program serves the class on this bus";
 
+    // Started from a folder that is not its own: nothing of the program is
+    // looked for or left there.
+    QTemporaryDir startFolder;
     QProcess program;
+    program.setWorkingDirectory(startFolder.path());
     program.start(binPath("tessarin"), {});
     ASSERT_TRUE(program.waitForStarted());
     ASSERT_TRUE(waitFor([&] { return onBus(busName); }));
@@ -99,6 +103,8 @@ TEST(ProgramRun, ServesAutomationHandsASecondStartOverAndQuitsOrderly) {
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_FALSE(onBus(busName));
     EXPECT_FALSE(onBus(tessarin::ipc::ddeBusName("VKRX")));
+    EXPECT_EQ(QDir(startFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
 
     const QStringList logs = QDir(programFolder).entryList({"*.LOG"}, QDir::Files);
     ASSERT_EQ(logs.size(), 1);
