@@ -25,7 +25,7 @@ QString balanceClipboardText(BalanceKind kind, const BalanceRows& balance) {
     }
     text += texts.clipboardSummedSection + texts.clipboardSummedHeading;
     for (const BalanceRun& run : balance.runs()) {
-        text += run.code + tab + run.name + tab + fixedNumber(run.sum, balance.decimals);
+        text += run.code + tab + run.name + tab + sizeText(run.sum, balance.decimals);
         if (withDerived)
             text += tab + derivedText(run.sum, texts, balance.decimals);
         text += lineEnd;

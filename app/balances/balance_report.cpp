@@ -180,7 +180,7 @@ BalanceReport balanceReport(BalanceKind kind, const BalanceRows& balance, const 
     }
     ReportSection summed{texts.clipboardSummedSection.trimmed(), reportColumns(texts, false), {}, {}};
     for (const BalanceRun& run : balance.runs()) {
-        QStringList cells{run.code, run.name, fixedNumber(run.sum, balance.decimals)};
+        QStringList cells{run.code, run.name, sizeText(run.sum, balance.decimals)};
         if (withDerived)
             cells << derivedText(run.sum, texts, balance.decimals);
         summed.rows.append(cells);

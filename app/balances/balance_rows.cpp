@@ -1,5 +1,6 @@
 #include "balances/balance_rows.h"
 
+#include "gui/german_number.h"
 #include "harrowin/db_general_db_server.h"
 
 #include <cmath>
@@ -74,17 +75,6 @@ QString fixedNumber(double value, int decimals) {
     return QString::number(value, 'f', decimals);
 }
 
-QString computedNumber(double value, int decimals) {
-    QString text = fixedNumber(value, decimals);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
-}
-
 double derivedValue(double size, const BalanceTexts& texts) {
     return texts.derivedDivisor > 0 ? size / texts.derivedDivisor : 0;
 }
@@ -92,15 +82,19 @@ double derivedValue(double size, const BalanceTexts& texts) {
 QString derivedText(double size, const BalanceTexts& texts, int decimals) {
     if (texts.derivedDivisor <= 0)
         return {};
-    return computedNumber(derivedValue(size, texts), decimals + divisorDigits(texts.derivedDivisor));
+    return gui::germanNumber(derivedValue(size, texts), decimals + divisorDigits(texts.derivedDivisor));
+}
+
+QString sizeText(double size, int decimals) {
+    return gui::germanNumber(size, decimals);
 }
 
 BalanceValueTexts valueTexts(const BalanceRow& row, const BalanceTexts& texts, int decimals) {
     BalanceValueTexts result;
-    result.size = fixedNumber(row.size, decimals);
+    result.size = sizeText(row.size, decimals);
     result.derived = derivedText(row.size, texts, decimals);
     for (int i = 0; i < 3; ++i)
-        result.weights[i] = fixedNumber(row.weights[i], 0);
+        result.weights[i] = gui::germanNumber(row.weights[i], 0);
     return result;
 }
 

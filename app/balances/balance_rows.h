@@ -43,11 +43,10 @@ BalanceRows readBalanceRows(dbGeneralDBServer& table);
 // Plain decimal text: "." as decimal point, no thousands separator, no blanks.
 // With fixed decimals, as a stored field shows its value.
 QString fixedNumber(double value, int decimals);
-// A computed value (a hectare or kilometre figure): enough decimals to be
-// exact for the field's precision, trailing zeros dropped.
-QString computedNumber(double value, int decimals);
 
-// The texts of one row's values as the list and the clipboard show them.
+// The texts of one row's values as the list, the clipboard and the printout
+// show them, in German notation: sizes with the decimals of their field,
+// derived values with as many more as make them exact, weights whole.
 struct BalanceValueTexts {
     QString size;
     QString derived; // "" for a kind without a derived value
@@ -57,7 +56,9 @@ BalanceValueTexts valueTexts(const BalanceRow& row, const BalanceTexts& texts, i
 
 // The derived value of a size: hectares or kilometres.
 double derivedValue(double size, const BalanceTexts& texts);
-// Its text; "" for a kind without a derived value.
+// Its shown text; "" for a kind without a derived value.
 QString derivedText(double size, const BalanceTexts& texts, int decimals);
+// A size or a sum of sizes as shown.
+QString sizeText(double size, int decimals);
 
 } // namespace tessarin::balances

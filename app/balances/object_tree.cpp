@@ -44,7 +44,7 @@ ItemTreeModel::Cell cell(const QString& text, const QIcon& icon, bool bold, cons
 QString objectText(const BalanceRow& row, const Category& category, int decimals) {
     QString text = row.code + QLatin1Char(' ') + row.name;
     if (*category.unit != '\0')
-        text += QStringLiteral(" (") + fixedNumber(row.size, decimals) + QString::fromUtf8(category.unit) +
+        text += QStringLiteral(" (") + sizeText(row.size, decimals) + QString::fromUtf8(category.unit) +
                 QLatin1Char(')');
     return text;
 }

@@ -1,5 +1,6 @@
 #include "shell/memory_display.h"
 
+#include "gui/german_number.h"
 #include "gui/message_service.h"
 #include "shell/init_globals.h"
 #include "utility/my_dir.h"
@@ -66,10 +67,10 @@ QString internalBuild(const QString& prgFolder, const QString& executable) {
 
 QString memoryText(const QString& build, const MemoryFigures& figures) {
     return QStringLiteral("Kardune Tessarin (interner Build: ") + build + QStringLiteral(")\n") +
-           QStringLiteral("Freier dynamischer Speicher: ") + QString::number(figures.free) +
+           QStringLiteral("Freier dynamischer Speicher: ") + gui::germanKilobytes(figures.free) +
            QLatin1Char('\n') + QStringLiteral("Größter zusammenhängender Speicherblock: ") +
-           QString::number(figures.largest) + QLatin1Char('\n') +
-           QStringLiteral("Benutzter dynamischer Speicher: ") + QString::number(figures.used);
+           gui::germanKilobytes(figures.largest) + QLatin1Char('\n') +
+           QStringLiteral("Benutzter dynamischer Speicher: ") + gui::germanKilobytes(figures.used);
 }
 
 void SHOWMEMORY(QWidget* owner) {

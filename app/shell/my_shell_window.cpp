@@ -3,6 +3,7 @@
 #include "fennick/program_folder.h"
 #include "gui/class_factory.h"
 #include "gui/command_dispatch.h"
+#include "gui/german_number.h"
 #include "gui/message_service.h"
 #include "profiles/wdta_objekt_profil.h"
 #include "settings/wdlg_extras.h"
@@ -26,7 +27,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QLocale>
 #include <QMdiSubWindow>
 
 #include <unistd.h>
@@ -505,6 +505,6 @@ QString MYSHELLWINDOW::memoryText() const {
     if (fields.size() < 2) {
         return {};
     }
-    const qint64 kilobytes = fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) / 1024;
-    return QStringLiteral("Speicher: %1 KB").arg(QLocale(QLocale::German).toString(kilobytes));
+    return QStringLiteral("Speicher: ") +
+           tessarin::gui::germanKilobytes(fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE));
 }

@@ -61,10 +61,10 @@ TEST_F(BalancePrintoutTest, TheAreaReportPrintsDetailAndSummedLines) {
              "Flächenbilanz für PLAN1",
              "Einzelnachweis der Flächen (aufgelistet nach Schlüsselnummer)",
              "Schlüssel Bezeichnung Fläche (m²) Fläche (ha) Objekt-ID Wert 1 Wert 2 Wert 3",
-             "01100 Reines Wohngebiet 100.00 0.01 1A2 1 2 3",
-             "02200 Mischgebiet 250.50 0.02505 1C4 1 0 2",
+             "01100 Reines Wohngebiet 100,00 0,010000 1A2 1 2 3",
+             "02200 Mischgebiet 250,50 0,025050 1C4 1 0 2",
              "Kumulierter Nachweis der Flächen (aufgelistet nach Schlüsselnummer)",
-             "01100 Reines Wohngebiet 150.00 0.015",
+             "01100 Reines Wohngebiet 150,00 0,015000",
              "Seite 1",
          })
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
@@ -82,7 +82,7 @@ TEST_F(BalancePrintoutTest, ALongBalanceRunsOverPagesWithItsHeadings) {
     EXPECT_TRUE(text.contains(QStringLiteral("Seite 2")));
     EXPECT_GE(text.count(QStringLiteral("Mengenbilanz für VIEL")), 2);
     EXPECT_GE(text.count(QStringLiteral("Objekt-ID")), 2);
-    EXPECT_TRUE(folded(text).contains(QStringLiteral("01100 Wohngebiet 1000")));
+    EXPECT_TRUE(folded(text).contains(QStringLiteral("01100 Wohngebiet 1.000")));
     EXPECT_TRUE(folded(text).contains(QStringLiteral("04400 Wohngebiet 500")));
 }
 

@@ -43,34 +43,34 @@ QList<KindCase> kindCases() {
          threeBalanceRecords(),
          {"Schlüssel", "Bezeichnung", "Fläche (m²)", "Fläche (ha)", "Objekt-ID", "Wert 1", "Wert 2", "Wert 3",
           ""},
-         {"01100", "Reines Wohngebiet", "100.00", "0.01", "1A2", "1", "2", "3", ""},
+         {"01100", "Reines Wohngebiet", "100,00", "0,010000", "1A2", "1", "2", "3", ""},
          QStringLiteral("Kardune Tessarin-Flächenbilanz\r\n\r\n"
                         "Einzelnachweis der Flächen (aufgelistet nach Schlüsselnummer)\r\n"
                         "SCHLÜSSEL\tBEZEICHNUNG\tGROESSE m²\tGROESSE ha\tWERT1\tWERT2\tWERT3\t\r\n"
-                        "01100\tReines Wohngebiet\t100.00\t0.01\t1\t2\t3\t\r\n"
-                        "01100\tWohngebiet rein\t50.00\t0.005\t0\t0\t0\t\r\n"
-                        "02200\tMischgebiet\t250.50\t0.02505\t1\t0\t2\t\r\n"
+                        "01100\tReines Wohngebiet\t100,00\t0,010000\t1\t2\t3\t\r\n"
+                        "01100\tWohngebiet rein\t50,00\t0,005000\t0\t0\t0\t\r\n"
+                        "02200\tMischgebiet\t250,50\t0,025050\t1\t0\t2\t\r\n"
                         "\r\n\r\n\r\nKumulierter Nachweis der Flächen (aufgelistet nach Schlüsselnummer)\r\n"
                         "SCHLÜSSEL\tBEZEICHNUNG\tGROESSE m²\tGROESSE ha\t\r\n"
-                        "01100\tReines Wohngebiet\t150.00\t0.015\r\n"
-                        "02200\tMischgebiet\t250.50\t0.02505\r\n")},
+                        "01100\tReines Wohngebiet\t150,00\t0,015000\r\n"
+                        "02200\tMischgebiet\t250,50\t0,025050\r\n")},
         {"LI",
          BalanceKind::LINIEN,
          2,
          lineRecords(),
          {"Schlüssel", "Bezeichnung", "Länge (m)", "Länge (km)", "Objekt-ID", "Wert 1", "Wert 2", "Wert 3",
           ""},
-         {"00900", "Grenze", "12.25", "0.01225", "L3", "0", "0", "0", ""},
+         {"00900", "Grenze", "12,25", "0,01225", "L3", "0", "0", "0", ""},
          QStringLiteral("Kardune Tessarin-Längenbilanz\r\n\r\n"
                         "Einzelnachweis der Längen (aufgelistet nach Schlüsselnummer)\r\n"
                         "SCHLÜSSEL\tBEZEICHNUNG\tLÄNGE m\tLÄNGE km\tWERT1\tWERT2\tWERT3\t\r\n"
-                        "00900\tGrenze\t12.25\t0.01225\t0\t0\t0\t\r\n"
-                        "03100\tBaugrenze\t300.00\t0.3\t0\t0\t1\t\r\n"
-                        "03100\tBaulinie\t200.00\t0.2\t0\t0\t0\t\r\n"
+                        "00900\tGrenze\t12,25\t0,01225\t0\t0\t0\t\r\n"
+                        "03100\tBaugrenze\t300,00\t0,30000\t0\t0\t1\t\r\n"
+                        "03100\tBaulinie\t200,00\t0,20000\t0\t0\t0\t\r\n"
                         "\r\n\r\n\r\nKumulierter Nachweis der Längen (aufgelistet nach Schlüsselnummer)\r\n"
                         "SCHLÜSSEL\tBEZEICHNUNG\tLÄNGE m\tLÄNGE km\t\r\n"
-                        "00900\tGrenze\t12.25\t0.01225\r\n"
-                        "03100\tBaugrenze\t500.00\t0.5\r\n")},
+                        "00900\tGrenze\t12,25\t0,01225\r\n"
+                        "03100\tBaugrenze\t500,00\t0,50000\r\n")},
         {"ME",
          BalanceKind::MENGEN,
          0,
@@ -128,8 +128,8 @@ TEST_F(BalancesTest, OneRecordGivesOneDetailAndOneSummedLine) {
                                       {record("01100", "Wohngebiet", 1234.5, "7F")}, 0);
     FLSERVER table(file);
     const QString text = balanceClipboardText(BalanceKind::FLAECHEN, readBalanceRows(table));
-    EXPECT_TRUE(text.contains(QStringLiteral("\r\n01100\tWohngebiet\t1235\t0.1235\t0\t0\t0\t\r\n")));
-    EXPECT_TRUE(text.endsWith(QStringLiteral("\t\r\n01100\tWohngebiet\t1235\t0.1235\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n01100\tWohngebiet\t1.235\t0,1235\t0\t0\t0\t\r\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\t\r\n01100\tWohngebiet\t1.235\t0,1235\r\n")));
     table.Close();
 }
 
@@ -152,10 +152,15 @@ TEST(BalanceSiblingPath, OnlyTheFileNamePrefixChanges) {
               QStringLiteral("/daten/FL_p/PLAN1"));
 }
 
-TEST(BalanceNumbers, PlainDecimalTexts) {
+TEST(BalanceNumbers, PlainDecimalTextsForFilesAndGermanOnesForPeople) {
     EXPECT_EQ(fixedNumber(1234567.5, 2), QStringLiteral("1234567.50"));
     EXPECT_EQ(fixedNumber(-0.0, 0), QStringLiteral("0"));
-    EXPECT_EQ(computedNumber(150.0 / 10000, 4), QStringLiteral("0.015"));
-    EXPECT_EQ(computedNumber(20000.0 / 10000, 4), QStringLiteral("2"));
-    EXPECT_EQ(computedNumber(0, 6), QStringLiteral("0"));
+    // Shown: the field's decimals, and exact derived values with a fixed
+    // number of decimals per column.
+    const BalanceTexts& area = balanceTexts(BalanceKind::FLAECHEN);
+    EXPECT_EQ(sizeText(1234567.5, 2), QStringLiteral("1.234.567,50"));
+    EXPECT_EQ(derivedText(150, area, 2), QStringLiteral("0,015000"));
+    EXPECT_EQ(derivedText(20000, area, 0), QStringLiteral("2,0000"));
+    EXPECT_EQ(derivedText(0, area, 2), QStringLiteral("0,000000"));
+    EXPECT_EQ(derivedText(12, balanceTexts(BalanceKind::MENGEN), 0), QString());
 }

@@ -40,10 +40,10 @@ TEST_F(BalancesTest, TheExplorerListsTheObjectsOfEveryTableWithRecords) {
     QAbstractItemModelTester tester(explorer.TreeModel(),
                                     QAbstractItemModelTester::FailureReportingMode::Warning);
     EXPECT_EQ(outline(*explorer.TreeModel()),
-              (QStringList{"Kardune-Objekte", "  Flächen", "    02200 Mischgebiet (250.50m²) [022001C4|1C4]",
-                           "    01100 Reines Wohngebiet (100.00m²) [011001A2|1A2]",
-                           "    01100 Wohngebiet rein (50.00m²) [011001B7|1B7]", "  Linien",
-                           "    03100 Baugrenze (12.5m) [03100L1|L1]", "  Punkte",
+              (QStringList{"Kardune-Objekte", "  Flächen", "    02200 Mischgebiet (250,50m²) [022001C4|1C4]",
+                           "    01100 Reines Wohngebiet (100,00m²) [011001A2|1A2]",
+                           "    01100 Wohngebiet rein (50,00m²) [011001B7|1B7]", "  Linien",
+                           "    03100 Baugrenze (12,5m) [03100L1|L1]", "  Punkte",
                            "    05100 Baum [05100P1|P1]", "    05100 Baum [05100P2|P2]"}));
     const QModelIndex root = explorer.TreeModel()->index(0, 0);
     EXPECT_TRUE(explorer.TreeView()->isExpanded(root));

@@ -50,9 +50,20 @@ TEST(MemoryDisplay, TheBoxShowsRealFiguresOfThisProcess) {
     const QStringList lines = box.text.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("Kardune Tessarin (interner Build: 15.")));
-    EXPECT_GT(lines.at(1).section(QStringLiteral(": "), 1).toLongLong(), 0);
-    EXPECT_GT(lines.at(3).section(QStringLiteral(": "), 1).toLongLong(), qint64(held.size()));
+    // Kilobytes as the status bar shows them: "48.864 KB".
+    const auto kilobytes = [](const QString& line) {
+        const QString figure = line.section(QStringLiteral(": "), 1);
+        EXPECT_TRUE(figure.endsWith(QStringLiteral(" KB"))) << line.toStdString();
+        bool number = false;
+        const qint64 value =
+            QString(figure).remove(QStringLiteral(" KB")).remove(QLatin1Char('.')).toLongLong(&number);
+        EXPECT_TRUE(number) << line.toStdString();
+        return value;
+    };
+    EXPECT_GT(kilobytes(lines.at(1)), 0);
+    EXPECT_GT(kilobytes(lines.at(3)), qint64(held.size() / 1024));
     EXPECT_TRUE(lines.at(2).startsWith(QStringLiteral("Größter zusammenhängender Speicherblock: ")));
+    kilobytes(lines.at(2));
 
     MEMCHECK(QStringLiteral("CHKFLBILINDEX"), 42);
     EXPECT_EQ(service->boxes().size(), 1);
