@@ -11,6 +11,7 @@
 #include "shell/shell_icons.h"
 #include "shell/wdta_info.h"
 #include "shell_test_support.h"
+#include "testing/english_texts.h"
 #include "testing/widget_assertions.h"
 #include "utility/ini_filespec.h"
 
@@ -324,6 +325,23 @@ TEST_F(MainWindowTest, TheHelpMenuShowsTheAboutWindowAndTheMemoryFigures) {
     ASSERT_EQ(messages_->boxes().size(), 1);
     EXPECT_EQ(messages_->boxes().first().caption, QStringLiteral("Speicherinformationen"));
     EXPECT_EQ(messages_->boxes().first().parent, window_.data());
+}
+
+// Menus, tool bars, status bar and the about window speak German; the
+// few English texts the system was given stay as they stand.
+TEST_F(MainWindowTest, NoEnglishTextBeyondTheGivenOnes) {
+    const QStringList given{QStringLiteral("Arrange child windows"),
+                            QStringLiteral("Arrange child windows in a cascade"),
+                            QStringLiteral("Arrange child windows tiled")};
+    EXPECT_TRUE(tessarin::testing::noEnglishText(*window_, given));
+    window_->Menu()->item(32031)->trigger();
+    const QList<WDTAINFO*> about = window_->findChildren<WDTAINFO*>();
+    ASSERT_EQ(about.size(), 1);
+    EXPECT_TRUE(tessarin::testing::noEnglishText(*about.first()));
+    about.first()->PBOK_clicked();
+    // The check finds what it is for.
+    QAction stray(QStringLiteral("Close all"), window_);
+    EXPECT_FALSE(tessarin::testing::noEnglishText(*window_, given));
 }
 
 // The window at the size of a first start, and each of its menus opened.
