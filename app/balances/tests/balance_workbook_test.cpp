@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <map>
@@ -175,6 +176,21 @@ TEST_F(BalanceWorkbookTest, OneWorkbookHoldsEveryBalanceAsItsSheet) {
         }));
     // The name column is fitted to the longest name.
     EXPECT_TRUE(book.widenedColumns.at(QStringLiteral("Flächenbilanz")).contains(QStringLiteral("B")));
+}
+
+// A workbook no program opens is of no use: the button is offered only
+// where the desktop has a program for workbooks.
+TEST_F(BalanceWorkbookTest, TheSpreadsheetButtonIsOfferedOnlyWhereAProgramOpensWorkbooks) {
+    writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN1"), threeRecords());
+    for (const bool associated : {false, true}) {
+        associated_ = associated;
+        WDTAFLBIL window(nullptr, path(QStringLiteral("FL_PLAN1.DBF")));
+        window.show();
+        const auto* button =
+            window.findChild<QPushButton*>(QStringLiteral("PBEXCEL"), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isVisible(), associated) << associated;
+    }
 }
 
 TEST_F(BalanceWorkbookTest, EveryPressWritesANewWorkbookAndSaysWhere) {
