@@ -12,9 +12,7 @@
 namespace tessarin {
 
 void initialise(QCoreApplication& application) {
-    // Once: the translator stays installed as long as the application lives.
-    static const bool translated = gui::installGermanTranslations(application);
-    Q_UNUSED(translated);
+    gui::installGermanTranslations(application);
     tables::installDictionary();
     tables::installDamagedOrderOffer();
     // Quarnel registers its classes when it is loaded; calling it here also

@@ -23,6 +23,7 @@ struct BalanceTexts {
     QString sheetTitle; // followed by the balance's name
     QString sheetDetailSection;
     QStringList sheetDetailHeadings;
+    bool sheetDetailShowsSize; // the worksheet's detail rows hold FLAECHE (not for counts)
     QString sheetSummedSection;
     QStringList sheetSummedHeadings;
 };

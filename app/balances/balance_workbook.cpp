@@ -170,7 +170,8 @@ void BalanceWorkbook::addBalanceSheet(BalanceKind kind, const BalanceRows& balan
         int column = 1;
         sheet.text(row, column++, record.code);
         sheet.text(row, column++, record.name);
-        sheet.number(row, column++, record.size, fixedNumber(record.size, balance.decimals));
+        if (texts.sheetDetailShowsSize)
+            sheet.number(row, column++, record.size, fixedNumber(record.size, balance.decimals));
         if (withDerived)
             sheet.number(row, column++, derivedValue(record.size, texts),
                          derivedText(record.size, texts, balance.decimals));

@@ -66,8 +66,10 @@ WDTAFLBIL::WDTAFLBIL(QWidget* owner, const QString& path, bool onTop)
         addPage(QStringLiteral("MENGE"), QStringLiteral("Tabelle Mengen"),
                 new WDTAMENGBILTABLE(this, 0, quantityTable_));
 
-    // The export writes a workbook also where no program opens it.
+    // Without a program that opens workbooks the export would write one
+    // nobody can open: the button is not offered.
     spreadsheetProgram_ = spreadsheetDesktop().programAssociated();
+    Ui::WDTAFLBILDATA_PX::PBEXCEL->setVisible(spreadsheetProgram_);
 
     if (!firstTab_.isEmpty())
         TABFLBIL->SELECTTAB(firstTab_);

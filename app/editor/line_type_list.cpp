@@ -4,7 +4,9 @@
 #include "shell/common_helpers.h"
 #include "utility/my_dir.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 namespace tessarin::editor {
 
@@ -64,27 +66,48 @@ QStringList lineTypesOfFile(const QString& fileName) {
     return names;
 }
 
-QStringList readLineTypes(const QStringList& folders, bool metric) {
+namespace {
+
+// "continuous", then the names of the files in their order.
+QStringList lineTypesOfFiles(const QStringList& files) {
     QStringList names{QStringLiteral("continuous")};
-    for (const QString& file : lineTypeFiles(folders, metric)) {
+    for (const QString& file : files) {
         names << lineTypesOfFile(file);
     }
     return names;
 }
 
-QHash<QString, QStringList>& LineTypeCache::lists() {
-    static QHash<QString, QStringList> cached;
+QStringList stampsOf(const QStringList& files) {
+    QStringList stamps;
+    for (const QString& file : files) {
+        const QFileInfo info(file);
+        stamps << file + QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch()) +
+                      QLatin1Char('|') + QString::number(info.size());
+    }
+    return stamps;
+}
+
+} // namespace
+
+QStringList readLineTypes(const QStringList& folders, bool metric) {
+    return lineTypesOfFiles(lineTypeFiles(folders, metric));
+}
+
+QHash<QString, LineTypeCache::Entry>& LineTypeCache::lists() {
+    static QHash<QString, Entry> cached;
     return cached;
 }
 
 QStringList LineTypeCache::lineTypes(const QStringList& folders, bool metric) {
     const QString key =
         folders.join(QLatin1Char(';')) + (metric ? QStringLiteral("|1") : QStringLiteral("|0"));
-    auto it = lists().constFind(key);
-    if (it == lists().constEnd()) {
-        it = lists().insert(key, readLineTypes(folders, metric));
+    const QStringList files = lineTypeFiles(folders, metric);
+    const QStringList stamps = stampsOf(files);
+    auto it = lists().find(key);
+    if (it == lists().end() || it->fileStamps != stamps) {
+        it = lists().insert(key, Entry{stamps, lineTypesOfFiles(files)});
     }
-    return *it;
+    return it->names;
 }
 
 void LineTypeCache::clear() {

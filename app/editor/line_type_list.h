@@ -21,14 +21,21 @@ QStringList lineTypesOfFile(const QString& fileName);
 QStringList lineTypeFiles(const QStringList& folders, bool metric);
 
 // The lists read so far, one per support path and units, for the life of
-// the process: opening the editor again does not read the files again.
+// the process. A list is answered from memory only while the files it was
+// read from are still the same files, unchanged since (same names, change
+// times and sizes); a definition file added, removed or changed is read at
+// the next opening of the editor.
 class LineTypeCache {
 public:
     static QStringList lineTypes(const QStringList& folders, bool metric);
     static void clear();
 
 private:
-    static QHash<QString, QStringList>& lists();
+    struct Entry {
+        QStringList fileStamps; // each file's path, change time and size
+        QStringList names;
+    };
+    static QHash<QString, Entry>& lists();
 };
 
 } // namespace tessarin::editor

@@ -2,11 +2,14 @@
 // master catalogue's list window.
 #include "editor/wdta_festsetz.h"
 #include "editor/wdta_obj_verw.h"
+#include "gui/message_service.h"
 #include "shell/common_helpers.h"
 #include "shell/my_shell_window.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <memory>
 
 namespace {
 
@@ -23,8 +26,19 @@ void showAsChild(QMdiArea* area, QWidget* window, const QSize& size) {
 
 void MYSHELLWINDOW::EXTRASOBJEKTVERWALTUNG() {
     tessarin::shell::RESTOREWORKPATH();
-    auto* editor = new WDTAOBJVERW(this);
-    showAsChild(MdiArea(), editor, editor->sizeHint().expandedTo(QSize(1100, 520)));
+    auto editor = std::make_unique<WDTAOBJVERW>(this);
+    if (!editor->openingError().isEmpty()) {
+        tessarin::gui::MessageService::instance().warning(
+            QStringLiteral("Objektverwaltung starten"),
+            QStringLiteral("Beim Start der Objektverwaltung ist ein Fehler aufgetreten.\r\n(") +
+                editor->openingError() +
+                QStringLiteral(")\r\nBitte überprüfen Sie, ob AutoCAD Map\r\nnoch eine Eingabe erwartet und "
+                               "\r\nversuchen Sie dann den Start der Objektverwaltung erneut!"),
+            QMessageBox::Ok, QMessageBox::NoButton, this);
+        return;
+    }
+    const QSize size = editor->sizeHint().expandedTo(QSize(1100, 520));
+    showAsChild(MdiArea(), editor.release(), size);
 }
 
 void MYSHELLWINDOW::EXTRASFESTSETZUNGEN() {

@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QProgressBar>
+#include <QTimer>
 #include <QTimerEvent>
 
 using tessarin::editor::DesignationTree;
@@ -47,6 +48,13 @@ WDTAOBJVERW::WDTAOBJVERW(QWidget* owner)
     server_->setParent(this);
     state_ = new EditorState(this);
     tree_ = new DesignationTree(this);
+    if (!server_->Used()) {
+        // The table class has said what is missing; the window does not open.
+        openingError_ = server_->tableName() + QStringLiteral(".DBF kann nicht geöffnet werden");
+        QApplication::restoreOverrideCursor();
+        busy_ = false;
+        return;
+    }
     Use(server_);
     changed_ = false;
     // The main tool bar's picture of this window.
@@ -190,9 +198,14 @@ void WDTAOBJVERW::treeSelectionChanged(const QModelIndex& current, const QModelI
         return;
     }
     if (!SaveRecordQuestion()) {
-        reselecting_ = true;
-        TVFESTSETZ->setCurrentIndex(previous);
-        reselecting_ = false;
+        reselectInTree(previous);
+        // A mouse press goes on to select the clicked item after this
+        // handler; once it is done, the tree shows the record kept again.
+        QTimer::singleShot(0, this, [this, kept = QPersistentModelIndex(previous)] {
+            if (kept.isValid()) {
+                reselectInTree(kept);
+            }
+        });
         return;
     }
     // Only the whole code counts; the root and a missing chapter's
@@ -201,6 +214,12 @@ void WDTAOBJVERW::treeSelectionChanged(const QModelIndex& current, const QModelI
     tessarin::dde::seekExactly(*server_, name, [&name](const MyServer& table) {
         return table.FieldGetTrim("CODE_NR").toString().trimmed().toUpper() == name;
     });
+}
+
+void WDTAOBJVERW::reselectInTree(const QModelIndex& item) {
+    reselecting_ = true;
+    TVFESTSETZ->selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
+    reselecting_ = false;
 }
 
 void WDTAOBJVERW::skipAndSelect(long step) {

@@ -30,6 +30,9 @@ public:
     Q_INVOKABLE explicit WDTAOBJVERW(QWidget* owner = nullptr);
     ~WDTAOBJVERW() override;
 
+    // Why the window could not open (its catalogue cannot be opened); empty
+    // when it opened. A window that did not open is only to be destroyed.
+    QString openingError() const { return openingError_; }
     dbObjVerw* SERVER() const { return server_; }
     tessarin::editor::EditorState* STATE() const { return state_; }
     QStringList SUPPORTPATH() const { return supportPath_; }
@@ -85,6 +88,8 @@ private:
     void readCadSettings();
     void showProfileInCaption();
     void treeSelectionChanged(const QModelIndex& current, const QModelIndex& previous);
+    // The item of the record kept becomes current and the only one selected.
+    void reselectInTree(const QModelIndex& item);
     void skipAndSelect(long step);
     void searchBy(const QStringList& columns);
     void selectCurrentRecordInTree();
@@ -109,6 +114,7 @@ private:
     QStringList supportPath_;
     QStringList lineTypes_;
     QVariantList copyBuffer_;
+    QString openingError_;
     QBasicTimer timer_;
     bool changed_ = false;
     bool rebuildTree_ = false;

@@ -49,20 +49,14 @@ std::optional<RefusedColor> refusedColor(int index) {
     return std::nullopt;
 }
 
-StoredColor storedColor(const QString& fieldText) {
+int storedColorIndex(const QString& fieldText) {
     const QString text = fieldText.trimmed();
     if (text.isEmpty()) {
-        return {};
+        return ReplacementColor;
     }
     bool number = false;
     const int index = text.toInt(&number);
-    if (!number) {
-        return {ReplacementColor, RefusedColor{text}};
-    }
-    if (std::optional<RefusedColor> refused = refusedColor(index)) {
-        return {ReplacementColor, refused};
-    }
-    return {index, std::nullopt};
+    return number ? index : 0;
 }
 
 QString refusedColorText(const RefusedColor& refused) {

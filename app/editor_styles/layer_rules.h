@@ -42,13 +42,10 @@ struct RefusedColor {
 };
 std::optional<RefusedColor> refusedColor(int index);
 
-// The colour a stored field stands for: empty is colour 7; a number is that
-// colour; anything else is refused under its own text.
-struct StoredColor {
-    int index = 7;
-    std::optional<RefusedColor> refused;
-};
-StoredColor storedColor(const QString& fieldText);
+// The colour index a stored field stands for: empty is colour 7, a number
+// is that index (also one the user could not have chosen), anything else 0.
+// Nothing is refused here: a stored colour is shown as it is.
+int storedColorIndex(const QString& fieldText);
 
 // The colour used instead of a refused one.
 inline constexpr int ReplacementColor = 7;

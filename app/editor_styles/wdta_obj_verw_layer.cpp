@@ -178,16 +178,13 @@ void WDTAOBJVERWLAYER::readUnboundValues() {
 }
 
 void WDTAOBJVERWLAYER::showStoredColour(const LayerSet& set) {
-    const StoredColor stored = storedColor(Server()->FieldGet(set.field("FAR")).toString());
-    if (stored.refused) {
-        // A colour the user could not have chosen is shown as 7 and left in
-        // the record until the user chooses one.
-        gui::MessageService::instance().warning(QStringLiteral("Farbauswahl"),
-                                                refusedColorText(*stored.refused), QMessageBox::Ok,
-                                                QMessageBox::NoButton, this);
-    }
-    set.colour.ADDCOLORINDEX(static_cast<qint16>(stored.index));
-    set.colour.SETSELCOLORINDEX(static_cast<qint16>(stored.index));
+    const int stored = storedColorIndex(Server()->FieldGet(set.field("FAR")).toString());
+    // Shown as stored, also "VonBlock" or "VonLayer", without a word: only a
+    // choice is checked. An index no colour control lists shows as 7. The
+    // record keeps its value until the user chooses a colour.
+    const int shown = set.colour.ADDCOLORINDEX(static_cast<qint16>(stored)) ? stored : ReplacementColor;
+    set.colour.ADDCOLORINDEX(static_cast<qint16>(shown));
+    set.colour.SETSELCOLORINDEX(static_cast<qint16>(shown));
 }
 
 int WDTAOBJVERWLAYER::CHKCOLORINDEX(int index) {

@@ -9,6 +9,7 @@
 #include "win/current_folder.h"
 
 #include <QBrush>
+#include <QDir>
 #include <QFont>
 #include <QSysInfo>
 
@@ -75,7 +76,12 @@ void INITGLOBALS() {
     state.cadWindow = 0;
     state.windowsFolder.clear();
     state.windowsSystemFolder.clear();
-    state.startDrive.clear();
+    // The drive a Windows program started from held the user's own folders;
+    // here the home folder does.
+    state.startDrive = QDir::homePath();
+    if (!state.startDrive.endsWith(QLatin1Char('/'))) {
+        state.startDrive += QLatin1Char('/');
+    }
     state.startFolder = win::currentFolder();
 
     const QString counterTable = state.programFolder + QStringLiteral("AUTOINC.DBF");

@@ -24,8 +24,10 @@ struct ProgramState {
     // commands that started Windows' own programs open the desktop's.
     QString windowsFolder;
     QString windowsSystemFolder;
-    // Drive letters are empty; the start folder is the folder current when
-    // INITGLOBALS ran, where RESTOREWORKPATH goes back to.
+    // The start drive's counterpart is the user's home folder (with a
+    // closing separator), where new projects are suggested; the start folder
+    // is the folder current when INITGLOBALS ran, where RESTOREWORKPATH goes
+    // back to.
     QString startDrive;
     QString startFolder;
     IniFileSpec ini;

@@ -2,6 +2,7 @@
 
 #include "gui/german_number.h"
 #include "gui/message_service.h"
+#include "shell/heap_report.h"
 #include "shell/init_globals.h"
 #include "utility/my_dir.h"
 
@@ -34,12 +35,6 @@ qint64 availableMemory() {
     return match.hasMatch() ? match.captured(1).toLongLong() * 1024 : 0;
 }
 
-// The allocator's own counts agree with each other.
-int heapCheck() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.fordblks == info.arena ? 0 : 1;
-}
-
 void reportCheck(int error, const QString& caption, const QString& routine, int line) {
     if (error == 0) {
         return;
@@ -56,7 +51,7 @@ void reportCheck(int error, const QString& caption, const QString& routine, int 
 
 MemoryFigures memoryFigures() {
     const struct mallinfo2 info = mallinfo2();
-    return {availableMemory(), static_cast<qint64>(info.keepcost),
+    return {availableMemory(), largestFreeBlock(currentHeapReport()),
             static_cast<qint64>(info.uordblks + info.hblkhd)};
 }
 
@@ -85,9 +80,9 @@ void SHOWMEMORY(QWidget* owner) {
 }
 
 void MEMCHECK(const QString& routine, int line) {
-    reportCheck(heapCheck(), QStringLiteral("MemCheckPoint #1"), routine, line);
+    reportCheck(heapCheck(currentHeapReport()), QStringLiteral("MemCheckPoint #1"), routine, line);
     malloc_trim(0);
-    reportCheck(heapCheck(), QStringLiteral("MemCheckPoint #2"), routine, line);
+    reportCheck(heapCheck(currentHeapReport()), QStringLiteral("MemCheckPoint #2"), routine, line);
 }
 
 } // namespace tessarin::shell

@@ -10,7 +10,7 @@ namespace tessarin::shell {
 
 struct MemoryFigures {
     qint64 free = 0;    // memory the machine can still give this program
-    qint64 largest = 0; // the largest free block inside the heap
+    qint64 largest = 0; // the largest free block inside the heaps (see heap_report.h)
     qint64 used = 0;    // heap memory in use by this program
 };
 
@@ -27,8 +27,9 @@ QString memoryText(const QString& build, const MemoryFigures& figures);
 // Shows the box owned by `owner`, then gives free heap memory back.
 void SHOWMEMORY(QWidget* owner);
 
-// Checks the heap before and after giving free memory back; a box only when
-// a check fails. `routine` and `line` name the caller.
+// Checks the allocator's report of its heaps (heapCheck) before and after
+// giving free memory back; a box only when a check fails. `routine` and
+// `line` name the caller.
 void MEMCHECK(const QString& routine, int line);
 
 } // namespace tessarin::shell

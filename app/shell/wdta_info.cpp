@@ -10,6 +10,7 @@
 #include "win/date_format.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 WDTAINFO::WDTAINFO(QWidget* owner) : QDialog(owner) {
     setupUi(this);
@@ -22,7 +23,11 @@ WDTAINFO::WDTAINFO(QWidget* owner) : QDialog(owner) {
     const QString arxDate =
         arx.exists() ? tessarin::win::dateText(arx.lastModified().date()) : QStringLiteral("  .  .    ");
     tessarin::shell::LOGGING(QStringLiteral("Show wdtaInfo - x"));
-    FT_VERSION->setText(QStringLiteral("Version: ") + GETVERSION());
+    // The version text may hold a line end (only blanks are trimmed); the
+    // line shows what stands before it, whole.
+    const QString version = GETVERSION();
+    FT_VERSION->setText(QStringLiteral("Version: ") +
+                        version.left(version.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")))));
     FTDETAIL->setText(QStringLiteral("DB: 15.18.05 CAD: ") + arxDate);
     FT_COPYRIGHT->setText(copyrightNotice());
     // The program's own data: its name, where it comes from and its licence.

@@ -5,6 +5,7 @@
 #include "harrowin/my_server.h"
 
 #include <QCoreApplication>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 TEST(Initialise, InstallsWhatTheProgramNeeds) {
@@ -21,4 +22,20 @@ TEST(Initialise, InstallsWhatTheProgramNeeds) {
     for (const QString& name : names) {
         EXPECT_TRUE(tessarin::gui::ClassFactory::isRegistered(name)) << name.toStdString();
     }
+}
+
+// Qt's own texts (dialog buttons, context menus) are German because the
+// program's start installs them, not because a test main did.
+TEST(Initialise, InstallsQtsGermanTexts) {
+    QCoreApplication& application = *QCoreApplication::instance();
+    for (QTranslator* translator : application.findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    ASSERT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+
+    tessarin::initialise(application);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    tessarin::initialise(application);
+    EXPECT_EQ(application.findChildren<QTranslator*>().size(), 1);
 }

@@ -126,6 +126,8 @@ TEST_F(MyServerTest, TurboModeReadsTheSameAndShowsOthersChangesOnceItEnds) {
     ASSERT_TRUE(other.GoTop());
     ASSERT_TRUE(other.FieldPut("NAME", QStringLiteral("Neu")));
     ASSERT_TRUE(other.SaveRecord());
+    // The fast reader answers from the blocks it has read.
+    EXPECT_EQ(names(), normal);
     server.TurboAus();
     QStringList expected = normal;
     expected[0] = QStringLiteral("Neu");

@@ -40,4 +40,10 @@ struct ProgramRun {
 };
 ProgramRun runProgram(const QString& program, const QStringList& arguments);
 
+// A program (a full path) run to its end while this process keeps serving:
+// the event loop runs meanwhile, so the program's calls to this process are
+// answered. Killed when it has not ended within `milliseconds`; a program
+// that cannot start, crashes or is killed answers exit code -1.
+ProgramRun runServing(const QString& program, const QStringList& arguments, int milliseconds = 60000);
+
 } // namespace tessarin::testing

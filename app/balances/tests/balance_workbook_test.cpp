@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <clocale>
@@ -163,16 +164,17 @@ TEST_F(BalanceWorkbookTest, OneWorkbookHoldsEveryBalanceAsItsSheet) {
             {16, row({"01100", "Reines Wohngebiet", 150.0, 0.15})},
             {17, row({"02200", "Mischgebiet", 250.5, 0.2505})},
         }));
-    // The quantity sheet carries each object's count and the summed count.
+    // The quantity sheet lists the objects without their counts and sums
+    // the counts per code.
     expectSameCells(
         book.cells.at(QStringLiteral("Mengenbilanz")),
         expectedCells({
             {1, row({QStringLiteral("Mengenbilanz für ") + name})},
             {4, row({QStringLiteral("Einzelnachweis der Objekte (aufgelistet nach Schlüsselnummer)")})},
-            {6, row({"Schlüssel", "Bezeichnung", "Anzahl", "ID", "WERT1", "WERT2", "WERT3"})},
-            {7, row({"05100", "Baum", 2.0, QStringLiteral("A3        "), 0.0, 0.0, 0.0})},
-            {8, row({"05100", "Baum", 1.0, QStringLiteral("A1        "), 1.0, 1.0, 1.0})},
-            {9, row({"05100", "Baum", 1.0, QStringLiteral("A2        "), 0.0, 0.0, 0.0})},
+            {6, row({"Schlüssel", "Bezeichnung", "ID", "WERT1", "WERT2", "WERT3"})},
+            {7, row({"05100", "Baum", QStringLiteral("A3        "), 0.0, 0.0, 0.0})},
+            {8, row({"05100", "Baum", QStringLiteral("A1        "), 1.0, 1.0, 1.0})},
+            {9, row({"05100", "Baum", QStringLiteral("A2        "), 0.0, 0.0, 0.0})},
             {13,
              row({QStringLiteral("Kumulierter Nachweis der Objekte (aufgelistet nach Schlüsselnummer)")})},
             {15, row({"Schlüssel", "Bezeichnung", "Anzahl"})},
@@ -180,6 +182,21 @@ TEST_F(BalanceWorkbookTest, OneWorkbookHoldsEveryBalanceAsItsSheet) {
         }));
     // The name column is fitted to the longest name.
     EXPECT_TRUE(book.widenedColumns.at(QStringLiteral("Flächenbilanz")).contains(QStringLiteral("B")));
+}
+
+// A workbook no program opens is of no use: the button is offered only
+// where the desktop has a program for workbooks.
+TEST_F(BalanceWorkbookTest, TheSpreadsheetButtonIsOfferedOnlyWhereAProgramOpensWorkbooks) {
+    writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN1"), threeRecords());
+    for (const bool associated : {false, true}) {
+        associated_ = associated;
+        WDTAFLBIL window(nullptr, path(QStringLiteral("FL_PLAN1.DBF")));
+        window.show();
+        const auto* button =
+            window.findChild<QPushButton*>(QStringLiteral("PBEXCEL"), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isVisible(), associated) << associated;
+    }
 }
 
 TEST_F(BalanceWorkbookTest, EveryPressWritesANewWorkbookAndSaysWhere) {

@@ -122,7 +122,13 @@ TEST_P(BothReleases, StartRunsItsCommandsAndPublishesTheApplication) {
 TEST(AcadStart, Release14RestartsOnceAfterExtendingTheSupportPath) {
     CadFixture cad(QStringLiteral("14"));
     cad.addCadProfile(QStringLiteral("Kardune Tessarin"));
+    const auto start = tessarin::Clock::now();
     ACADSTART();
+    // Five seconds on the clock before the program is started again, and
+    // not the whole retry limit on top.
+    const auto spent = tessarin::Clock::now() - start;
+    EXPECT_GE(spent, std::chrono::seconds(5));
+    EXPECT_LT(spent, std::chrono::seconds(30));
     EXPECT_EQ(cad.journal(QStringLiteral("CALL Application.Quit")).size(), 1);
     QStringList captions;
     for (const auto& box : cad.boxes().boxes())

@@ -57,3 +57,22 @@ TEST(MapApplication, MenuGroupsModulesAndVersion) {
     EXPECT_NE(map.MAPVERSION(), QStringLiteral("?"));
     EXPECT_EQ(map.ACTIVEDOCUMENT()->GETVARIABLE(QStringLiteral("USERS1")), before);
 }
+
+// A profile the CAD program keeps reporting otherwise (here: spelled with
+// other capitals) is set, the program quit and started again once, and the
+// user is told; the start-up commands are not sent for another profile.
+TEST(MapApplication, AProfileTheProgramDoesNotTakeAtOnceRestartsItOnceAndSaysSo) {
+    CadFixture cad(QStringLiteral("14"));
+    cad.addCadProfile(QStringLiteral("Kardune Tessarin"));
+    MAPAPPLICATION map;
+    map.INIT(QStringLiteral("AutoCAD.Application.14"), QStringLiteral("kardune tessarin"));
+    EXPECT_EQ(cad.journal(QStringLiteral("CALL Application.Quit")).size(), 1);
+    QList<tessarin::gui::MessageBoxRequest> told;
+    for (const auto& box : cad.boxes().boxes())
+        if (box.caption == QStringLiteral("Kardune"))
+            told << box;
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.first().text, QStringLiteral("Ich habe in AutoCAD das Profil 'kardune tessarin'\r\n"
+                                                "als aktuelles Benutzerprofil gesetzt!"));
+    EXPECT_TRUE(cad.journal(QStringLiteral("DDE EXECUTE SYSTEM ")).isEmpty());
+}

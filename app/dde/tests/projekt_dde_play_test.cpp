@@ -8,9 +8,7 @@
 #include "private_session_bus.h"
 #include "support/test_process.h"
 
-#include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -31,16 +29,11 @@ private:
 
 // Runs a program to its end while this process keeps serving.
 int runServed(const QString& program, const QStringList& arguments, QString* output = nullptr) {
-    QProcess process;
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    process.start(tessarin::testing::binPath(program), arguments);
-    if (!process.waitForStarted(5000))
-        return -1;
-    loop.exec();
+    const tessarin::testing::ProgramRun run =
+        tessarin::testing::runServing(tessarin::testing::binPath(program), arguments);
     if (output)
-        *output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        *output = run.out + run.err;
+    return run.exitCode;
 }
 
 } // namespace

@@ -5,8 +5,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QEventLoop>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace tessarin;
@@ -19,16 +17,10 @@ protected:
     // One transaction through the command-line client, in another process,
     // while this one serves.
     QString client(const QStringList& arguments) {
-        QProcess process;
-        QEventLoop loop;
-        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-        process.start(tessarin::testing::binPath("tessarin-dde"),
-                      QStringList{conversationService} + arguments);
-        loop.exec();
-        EXPECT_EQ(process.exitCode(), 0)
-            << arguments.join(' ').toStdString() << process.readAllStandardError().toStdString();
-        return QString::fromUtf8(process.readAllStandardOutput())
-            .chopped(arguments.at(1) == "request" ? 1 : 0);
+        const tessarin::testing::ProgramRun run = tessarin::testing::runServing(
+            tessarin::testing::binPath("tessarin-dde"), QStringList{conversationService} + arguments);
+        EXPECT_EQ(run.exitCode, 0) << arguments.join(' ').toStdString() << run.err.toStdString();
+        return run.out.chopped(arguments.at(1) == "request" && !run.out.isEmpty() ? 1 : 0);
     }
     QString request(const QString& topic, const QString& item) { return client({topic, "request", item}); }
     void execute(const QString& topic, const QString& command) { client({topic, "execute", command}); }
@@ -147,13 +139,9 @@ execute VKRX-Modul SACHDATEN "name|Nachtrag"
 execute VKRX-Modul SACHDATEN "OPEN|LAYER"
 )");
     }
-    QProcess module;
-    QEventLoop loop;
-    QObject::connect(&module, &QProcess::finished, &loop, &QEventLoop::quit);
-    module.start(tessarin::testing::binPath("tessarin-cadhost"),
-                 {"--play", script, "--journal", path("journal.txt")});
-    loop.exec();
-    EXPECT_EQ(module.exitCode(), 0) << module.readAllStandardError().toStdString();
+    const tessarin::testing::ProgramRun module = tessarin::testing::runServing(
+        tessarin::testing::binPath("tessarin-cadhost"), {"--play", script, "--journal", path("journal.txt")});
+    EXPECT_EQ(module.exitCode, 0) << module.err.toStdString();
 
     QFile journal(path("journal.txt"));
     ASSERT_TRUE(journal.open(QIODevice::ReadOnly));

@@ -1,7 +1,12 @@
 #include "editor_fixture.h"
 #include "fennick/wdlg_auswahl.h"
 #include "fennick/wdlg_eingabe.h"
+#include "shell/my_shell_window.h"
 #include "testing/widget_assertions.h"
+
+#include <QMdiArea>
+#include <QTest>
+#include <QTreeView>
 
 using namespace tessarin::editor::testing;
 using tessarin::editor::DesignationTree;
@@ -30,6 +35,26 @@ TEST_F(EditorTest, OpeningShowsTheCatalogueAsATreeWithTheProfileInTheCaption) {
     EXPECT_FALSE(editor->drawButton()->isEnabled());
     EXPECT_EQ(editor->STATE()->NTOPO, 99);
     EXPECT_FALSE(editor->saveButton()->isEnabled());
+}
+
+// Without its catalogue file the editor cannot open: the table class names
+// the missing file, the main window says that the editor could not start,
+// and no empty editor is left.
+TEST_F(EditorTest, AMissingCatalogueEndsTheOpeningWithAWarningAndNoWindow) {
+    MYSHELLWINDOW window;
+    window.EXTRASOBJEKTVERWALTUNG();
+    EXPECT_TRUE(window.MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(boxesWith("SYSTEMFEHLER").size(), 1);
+    const QList<tessarin::gui::MessageBoxRequest> starting = boxesWith("Objektverwaltung starten");
+    ASSERT_EQ(starting.size(), 1);
+    EXPECT_EQ(starting.first().text,
+              QStringLiteral("Beim Start der Objektverwaltung ist ein Fehler aufgetreten.\r\n"
+                             "(DODIRID.DBF kann nicht geöffnet werden)\r\n"
+                             "Bitte überprüfen Sie, ob AutoCAD Map\r\n"
+                             "noch eine Eingabe erwartet und \r\n"
+                             "versuchen Sie dann den Start der Objektverwaltung erneut!"));
+    EXPECT_EQ(starting.first().parent, &window);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(EditorTest, AnEmptyCatalogueHasOnlyTheRoot) {
@@ -162,6 +187,38 @@ TEST_F(EditorTest, TheSaveQuestionBeforeAMove) {
         editor.reset();
         messages->clear();
     }
+}
+
+// A click on another designation whose question is cancelled: the tree
+// shows the designation the editor still shows and edits.
+TEST_F(EditorTest, ACancelledQuestionAfterAClickKeepsTheTreeOnTheEditedDesignation) {
+    makeSmallCatalogue();
+    open();
+    // The click reaches the tree through the window it lies in.
+    owner.resize(1400, 900);
+    editor->setGeometry(0, 0, 1300, 800);
+    owner.show();
+    editor->show();
+    editor->selectCode("01101");
+    type(editor->nameEdit(), QStringLiteral("Geändert"));
+    messages->queueAnswer(QMessageBox::Cancel);
+    QTreeView* tree = editor->Tree();
+    const QModelIndex clicked = editor->TreeItems()->indexOf("01102");
+    tree->scrollTo(clicked);
+    QCoreApplication::processEvents();
+    const QPoint where = tree->visualRect(clicked).center();
+    ASSERT_EQ(tree->indexAt(where), clicked);
+    ASSERT_TRUE(owner.rect().contains(tree->viewport()->mapTo(&owner, where)));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, where);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxesWith("Objektverwaltung").size(), 1);
+    EXPECT_EQ(current(), QStringLiteral("01101"));
+    EXPECT_EQ(selectedItem(), QStringLiteral("01101"));
+    const QModelIndexList selected = tree->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(DesignationTree::nameOf(selected.first()), QStringLiteral("01101"));
+    EXPECT_EQ(editor->nameEdit()->text(), QStringLiteral("Geändert"));
+    EXPECT_TRUE(editor->Changed());
 }
 
 TEST_F(EditorTest, ARefusedLockKeepsTheEditsAndSaysWhy) {

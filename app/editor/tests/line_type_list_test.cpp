@@ -1,7 +1,9 @@
 #include "editor/line_type_list.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -19,6 +21,11 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(lines).replace("\n", "\r\n"));
         return dir.filePath(folder);
+    }
+    void setChangeTime(const QString& name, const QDateTime& time) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
     }
     QTemporaryDir dir;
 };
@@ -50,14 +57,26 @@ TEST_F(LineTypeListTest, WithoutFoldersOnlyContinuous) {
     EXPECT_EQ(readLineTypes({QString(), dir.filePath("fehlt")}, false), QStringList{"continuous"});
 }
 
-TEST_F(LineTypeListTest, EachSupportPathIsReadOnce) {
+// A list is kept while its files stay as they were; a file changed, added
+// or removed is read at the next opening.
+TEST_F(LineTypeListTest, AKeptListFollowsItsFiles) {
     LineTypeCache::clear();
     const QString support = write("support", "plan.lin", "*ERSTE,x\n");
+    const QDateTime written = QFileInfo(dir.filePath("support/plan.lin")).lastModified();
     EXPECT_EQ(LineTypeCache::lineTypes({support}, true), (QStringList{"continuous", "ERSTE"}));
-    write("support", "plan.lin", "*ZWEITE,x\n");
-    // The same path answers from memory; other units are another list.
+    // The same size and change time: the kept list answers, not the file.
+    write("support", "plan.lin", "*ERST2,x\n");
+    setChangeTime("support/plan.lin", written);
     EXPECT_EQ(LineTypeCache::lineTypes({support}, true), (QStringList{"continuous", "ERSTE"}));
-    EXPECT_EQ(LineTypeCache::lineTypes({support}, false), (QStringList{"continuous", "ZWEITE"}));
+    // Other units are another list.
+    EXPECT_EQ(LineTypeCache::lineTypes({support}, false), (QStringList{"continuous", "ERST2"}));
+
+    setChangeTime("support/plan.lin", written.addSecs(5));
+    EXPECT_EQ(LineTypeCache::lineTypes({support}, true), (QStringList{"continuous", "ERST2"}));
+    write("support", "zweite.lin", "*ZWEITE,x\n");
+    EXPECT_EQ(LineTypeCache::lineTypes({support}, true), (QStringList{"continuous", "ERST2", "ZWEITE"}));
+    ASSERT_TRUE(QFile::remove(dir.filePath("support/plan.lin")));
+    EXPECT_EQ(LineTypeCache::lineTypes({support}, true), (QStringList{"continuous", "ZWEITE"}));
     LineTypeCache::clear();
 }
 

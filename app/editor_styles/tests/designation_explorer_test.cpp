@@ -20,9 +20,7 @@
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -151,11 +149,9 @@ protected:
         file.write(steps.join(u'\n').toUtf8());
         file.close();
         cad.clearJournal();
-        QProcess player;
-        QEventLoop loop;
-        QObject::connect(&player, &QProcess::finished, &loop, &QEventLoop::quit);
-        player.start(tessarin::cadlink::test::standInProgram(), {"--play", script});
-        loop.exec();
+        const tessarin::testing::ProgramRun player =
+            tessarin::testing::runServing(tessarin::cadlink::test::standInProgram(), {"--play", script});
+        EXPECT_NE(player.exitCode, -1) << "the script player did not end: " << player.err.toStdString();
         QStringList answers;
         for (const QString& line : cad.journal("PLAY "))
             answers << line.section(" -> ", 1);

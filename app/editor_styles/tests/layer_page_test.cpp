@@ -127,21 +127,26 @@ TEST_F(LayerPageTest, ABlankWeightShowsTheDefaultEntryAndStaysBlank) {
     EXPECT_FALSE(editor->Changed());
 }
 
-TEST_F(LayerPageTest, StoredColoursTheUserCouldNotChooseAreReportedAndLeftAlone) {
+// Browsing shows a stored colour as it is, also one the user could not have
+// chosen; only a choice is checked.
+TEST_F(LayerPageTest, StoredColoursTheUserCouldNotChooseAreShownUnchangedWithoutAWord) {
     makeKinds();
     open();
     editor->selectCode("01103");
     auto& page = showPage<WDTAOBJVERWLAYER>(QStringLiteral("LAYER"));
-    EXPECT_EQ(
-        warnings(QStringLiteral("Farbauswahl")),
-        (QStringList{"rot ist keine gültige Auswahl!\r\nIch setze den Farbwert statt dessen auf 7",
-                     "VonBlock ist keine gültige Auswahl!\r\nIch setze den Farbwert statt dessen auf 7",
-                     "VonLayer ist keine gültige Auswahl!\r\nIch setze den Farbwert statt dessen auf 7"}));
-    for (const char* set : {"S", "F", "G", "N"}) {
-        EXPECT_EQ(page.colourControl(QLatin1String(set)).GETSELCOLORINDEX(), 7) << set;
+    EXPECT_TRUE(warnings(QStringLiteral("Farbauswahl")).isEmpty());
+    for (const auto& [set, index] :
+         {std::pair{"S", 0}, std::pair{"F", 256}, std::pair{"G", 0}, std::pair{"N", 7}}) {
+        EXPECT_EQ(page.colourControl(QLatin1String(set)).GETSELCOLORINDEX(), index) << set;
     }
     EXPECT_EQ(field("L_S_FAR"), QStringLiteral("  0"));
     EXPECT_EQ(field("L_F_FAR"), QStringLiteral("256"));
+    EXPECT_EQ(field("L_G_FAR"), QStringLiteral("rot"));
+    // Moving on and back shows them again, still without a word.
+    editor->selectCode("01101");
+    editor->selectCode("01103");
+    EXPECT_EQ(page.colourControl("F").GETSELCOLORINDEX(), 256);
+    EXPECT_TRUE(warnings(QStringLiteral("Farbauswahl")).isEmpty());
     EXPECT_FALSE(editor->SERVER()->Changed());
 }
 

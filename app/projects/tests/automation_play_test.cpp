@@ -12,10 +12,7 @@
 #include "private_session_bus.h"
 #include "projects/balance_windows.h"
 #include "projects/project_automation.h"
-
-#include <QEventLoop>
-#include <QProcess>
-#include <QTimer>
+#include "support/test_process.h"
 
 namespace tessarin::projects {
 namespace {
@@ -41,18 +38,10 @@ protected:
         file.write(script.toUtf8());
         file.close();
 
-        QProcess player;
-        QEventLoop loop;
-        QObject::connect(&player, &QProcess::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        player.start(tessarin::testing::binPath(QStringLiteral("tessarin-cadhost")),
-                     {QStringLiteral("--play"), scriptFile, QStringLiteral("--journal"), journalFile});
-        loop.exec();
-        if (player.state() != QProcess::NotRunning) {
-            ADD_FAILURE() << "the script player did not end";
-            player.kill();
-            player.waitForFinished();
-        }
+        const tessarin::testing::ProgramRun player = tessarin::testing::runServing(
+            tessarin::testing::binPath(QStringLiteral("tessarin-cadhost")),
+            {QStringLiteral("--play"), scriptFile, QStringLiteral("--journal"), journalFile});
+        EXPECT_NE(player.exitCode, -1) << "the script player did not end: " << player.err.toStdString();
         QFile journal(journalFile);
         EXPECT_TRUE(journal.open(QIODevice::ReadOnly));
         return QString::fromUtf8(journal.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

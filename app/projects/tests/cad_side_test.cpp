@@ -12,8 +12,6 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QEventLoop>
-#include <QProcess>
 
 namespace tessarin::projects::testing {
 namespace {
@@ -41,14 +39,11 @@ protected:
     // One request through the command-line client, in another process,
     // while this one serves.
     static QString request(const QString& service, const QString& topic, const QString& item) {
-        QProcess process;
-        QEventLoop loop;
-        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-        process.start(tessarin::testing::binPath(QStringLiteral("tessarin-dde")),
-                      {service, topic, QStringLiteral("request"), item});
-        loop.exec();
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        const tessarin::testing::ProgramRun run =
+            tessarin::testing::runServing(tessarin::testing::binPath(QStringLiteral("tessarin-dde")),
+                                          {service, topic, QStringLiteral("request"), item});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        return run.out.trimmed();
     }
     static bool served(const QString& service) {
         return QDBusConnection::sessionBus().interface()->isServiceRegistered(ipc::ddeBusName(service));

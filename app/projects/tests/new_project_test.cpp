@@ -8,6 +8,7 @@
 #include "projects/new_project_draft.h"
 #include "projects/project_records.h"
 #include "projects/wdta_projekt_neu.h"
+#include "shell/init_globals.h"
 #include "testing/widget_assertions.h"
 #include "utility/ini_filespec.h"
 
@@ -186,6 +187,29 @@ TEST_F(NewProjectTest, FinishCreatesFoldersRecordNumberAndProjectIni) {
     EXPECT_TRUE(mainWindow_->PROJEKTCHANGED());
     ASSERT_EQ(requests_.size(), 1);
     EXPECT_EQ(requests_.at(0).searchName, QStringLiteral("PLAN"));
+}
+
+// Only "Weiter" on every page: the suggestions lie in the home folder, which
+// stands for the start drive, and the project's folders are made there.
+TEST_F(NewProjectTest, TheSuggestedFoldersLieInTheHomeFolder) {
+    const QString home = makeFolder(QStringLiteral("home"));
+    shell::programState().startDrive = home;
+    fillPages({QStringLiteral("Plan")});
+    QStringList suggested;
+    for (int page = 2; page <= 7; ++page) {
+        suggested << line_->text();
+        wizard_->PB_WEITER();
+    }
+    EXPECT_EQ(wizard_->page(), 8);
+    shell::programState().startDrive.clear();
+    const QString root = home + QStringLiteral("Plan/");
+    EXPECT_EQ(suggested, (QStringList{root + "CAD", root + "CAD", root + "SACHDAT", root + "TEXTE",
+                                      root + "TABELLEN", root + "MULTIMEDIA"}));
+    wizard_->PB_FERTIG();
+    EXPECT_TRUE(messages_->boxes().isEmpty());
+    for (const char* folder : {"CAD", "SACHDAT", "TEXTE", "TABELLEN", "MULTIMEDIA"}) {
+        EXPECT_TRUE(QDir(root + QLatin1String(folder)).exists()) << folder;
+    }
 }
 
 TEST_F(NewProjectTest, NothingIsWrittenWhenAFolderCannotBeMadeOrTheNameWasTakenMeanwhile) {

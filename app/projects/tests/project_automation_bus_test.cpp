@@ -2,34 +2,18 @@
 // application object on the session bus, its APPLICATIONWINDOW, that
 // window's ACTIVEDOCUMENT, called from tessarin-auto in another process.
 #include "automation_fixture.h"
-
-#include <QEventLoop>
-#include <QProcess>
-#include <QTimer>
+#include "support/test_process.h"
 
 namespace tessarin::projects {
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-};
-
 // Runs tessarin-auto while this process goes on serving its calls.
-ToolRun callWhileServing(const QStringList& arguments) {
-    QProcess tool;
-    QEventLoop loop;
-    QObject::connect(&tool, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    tool.start(tessarin::testing::binPath(QStringLiteral("tessarin-auto")),
-               QStringList{QStringLiteral("Tessarin2000.Application")} + arguments);
-    loop.exec();
-    if (tool.state() != QProcess::NotRunning) {
-        tool.kill();
-        tool.waitForFinished();
-        return {};
-    }
-    return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()).trimmed()};
+tessarin::testing::ProgramRun callWhileServing(const QStringList& arguments) {
+    tessarin::testing::ProgramRun run = tessarin::testing::runServing(
+        tessarin::testing::binPath(QStringLiteral("tessarin-auto")),
+        QStringList{QStringLiteral("Tessarin2000.Application")} + arguments, 30000);
+    run.out = run.out.trimmed();
+    return run;
 }
 
 using ProjectAutomationBusTest = testing::ActiveProjectTest;
@@ -52,7 +36,7 @@ TEST_F(ProjectAutomationBusTest, CreateWriteWalkAndCloseFromAnotherProcess) {
     };
     for (const auto& call : calls) {
         SCOPED_TRACE(call.arguments.join(QLatin1Char(' ')).toStdString());
-        const ToolRun run = callWhileServing(call.arguments);
+        const tessarin::testing::ProgramRun run = callWhileServing(call.arguments);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.out, QString::fromUtf8(call.answer));
     }

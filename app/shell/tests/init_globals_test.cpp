@@ -68,6 +68,7 @@ TEST_F(InitGlobals, PublishesTheFoldersTheIniObjectAndTheCounter) {
     EXPECT_TRUE(GetGlobal("GLEDITSELECTALL").toBool());
     EXPECT_TRUE(GetGlobal("GOBRUSHFOCUS").canConvert<QBrush>());
     EXPECT_EQ(shell::programState().startFolder, temp_.filePath(QStringLiteral("elsewhere")));
+    EXPECT_EQ(shell::programState().startDrive, QDir::homePath() + QLatin1Char('/'));
 }
 
 TEST_F(InitGlobals, AMissingCounterIndexIsRebuiltInTheProgramFolderNotTheCurrentOne) {

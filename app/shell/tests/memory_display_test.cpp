@@ -1,6 +1,7 @@
 #include "shell/memory_display.h"
 
 #include "gui/scripted_message_service.h"
+#include "shell/heap_report.h"
 #include "shell/init_globals.h"
 
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 using namespace tessarin;
@@ -68,6 +70,85 @@ TEST(MemoryDisplay, TheBoxShowsRealFiguresOfThisProcess) {
     MEMCHECK(QStringLiteral("CHKFLBILINDEX"), 42);
     EXPECT_EQ(service->boxes().size(), 1);
     gui::MessageService::install(nullptr);
+}
+
+// A report as the allocator writes it: one heap with two fast chunks of 32
+// bytes, two chunks of 1232 and 4032 bytes, one unsorted chunk and a free
+// top of `top` bytes (sizes carry the allocator's flag bit).
+struct ReportParts {
+    const char* largeClass = R"(<size from="1233" to="4033" total="5266" count="2"/>)";
+    qint64 top = 20000;
+    int restCount = 4;
+    qint64 systemSize = 135168;
+};
+
+QByteArray heapXml(const ReportParts& parts) {
+    const qint64 rest = 5266 + 113 + parts.top;
+    return QStringLiteral(R"(<malloc version="1">
+<heap nr="0">
+<sizes>
+  <size from="33" to="33" total="66" count="2"/>
+  %1
+  <unsorted from="113" to="113" total="113" count="1"/>
+</sizes>
+<total type="fast" count="2" size="66"/>
+<total type="rest" count="%2" size="%3"/>
+<system type="current" size="%4"/>
+<system type="max" size="%4"/>
+</heap>
+<total type="fast" count="2" size="66"/>
+<total type="rest" count="%2" size="%3"/>
+<total type="mmap" count="0" size="0"/>
+<system type="current" size="%4"/>
+</malloc>
+)")
+        .arg(QLatin1String(parts.largeClass))
+        .arg(parts.restCount)
+        .arg(rest)
+        .arg(parts.systemSize)
+        .toUtf8();
+}
+
+TEST(HeapReport, TheLargestFreeBlockIsTheLargerOfTheLargestChunkAndTheFreeTop) {
+    EXPECT_EQ(largestFreeBlock(parseHeapReport(heapXml({}))), 20000);
+    ReportParts smallTop;
+    smallTop.top = 100;
+    EXPECT_EQ(largestFreeBlock(parseHeapReport(heapXml(smallTop))), 4032);
+}
+
+// The check fails, with its number, when the report does not agree with itself.
+TEST(HeapReport, TheCheckFindsAReportThatDoesNotAgreeWithItself) {
+    EXPECT_EQ(heapCheck(parseHeapReport(heapXml({}))), 0);
+    EXPECT_EQ(heapCheck(parseHeapReport("")), 1);
+    EXPECT_EQ(heapCheck(parseHeapReport(R"(<malloc version="1"></malloc>)")), 1);
+    EXPECT_EQ(heapCheck(parseHeapReport(R"(<malloc version="1"><heap nr="0"><sizes>)")), 1);
+    ReportParts classTooLarge;
+    classTooLarge.largeClass = R"(<size from="1233" to="2001" total="5266" count="2"/>)";
+    EXPECT_EQ(heapCheck(parseHeapReport(heapXml(classTooLarge))), 2);
+    ReportParts countsDisagree;
+    countsDisagree.restCount = 5;
+    EXPECT_EQ(heapCheck(parseHeapReport(heapXml(countsDisagree))), 3);
+    ReportParts chunksExceedTotals;
+    chunksExceedTotals.top = -10;
+    EXPECT_EQ(heapCheck(parseHeapReport(heapXml(chunksExceedTotals))), 3);
+    ReportParts moreFreeThanHeld;
+    moreFreeThanHeld.systemSize = 4096;
+    EXPECT_EQ(heapCheck(parseHeapReport(heapXml(moreFreeThanHeld))), 4);
+}
+
+TEST(HeapReport, ThisProcessHeapAgreesAndShowsAFreedBlock) {
+    // A block freed between two held ones of its size stays a free chunk
+    // of at least its size.
+    constexpr std::size_t size = 100 * 1024;
+    void* before = std::malloc(size);
+    void* freed = std::malloc(size);
+    void* after = std::malloc(size);
+    std::free(freed);
+    const HeapReport report = currentHeapReport();
+    EXPECT_EQ(heapCheck(report), 0);
+    EXPECT_GE(largestFreeBlock(report), qint64(size));
+    std::free(after);
+    std::free(before);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "testing/widget_assertions.h"
 #include "win/current_folder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMovie>
@@ -112,15 +113,29 @@ TEST_F(WelcomeWindow, ALateDestroyClosesAtOnceAndOneWithoutShowToo) {
     EXPECT_FALSE(neverShown.isVisible());
 }
 
-TEST_F(WelcomeWindow, AboutWindowShowsVersionAndModuleDateAndPlaysTheAnimation) {
-    QTemporaryDir installation;
-    ASSERT_TRUE(QDir(installation.path()).mkpath("VUV"));
-    ASSERT_TRUE(QDir(installation.path()).mkpath("SYS"));
-    QFile version(installation.filePath("SYS/VERSION.DAT"));
-    ASSERT_TRUE(version.open(QIODevice::WriteOnly));
-    version.write("  5.1  ");
-    version.close();
-    qputenv("TESSARIN_HOME", QFile::encodeName(installation.filePath("VUV")));
+// An installation whose version file holds `version`; TESSARIN_HOME names
+// its program folder until the test ends.
+class AboutWindow : public WelcomeWindow {
+protected:
+    void writeVersion(const QByteArray& version) {
+        ASSERT_TRUE(QDir(installation_.path()).mkpath("VUV"));
+        ASSERT_TRUE(QDir(installation_.path()).mkpath("SYS"));
+        QFile file(installation_.filePath("SYS/VERSION.DAT"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(version);
+        file.close();
+        qputenv("TESSARIN_HOME", QFile::encodeName(installation_.filePath("VUV")));
+    }
+    void TearDown() override {
+        qunsetenv("TESSARIN_HOME");
+        WelcomeWindow::TearDown();
+    }
+
+    QTemporaryDir installation_;
+};
+
+TEST_F(AboutWindow, ShowsVersionAndModuleDateAndPlaysTheAnimation) {
+    writeVersion("  5.1  ");
     WDTAINFO* about = SHOWINFO(nullptr);
     EXPECT_EQ(about->windowTitle(), "Über Kardune Tessarin");
     EXPECT_EQ(about->versionLine(), "Version: 5.1");
@@ -133,5 +148,17 @@ TEST_F(WelcomeWindow, AboutWindowShowsVersionAndModuleDateAndPlaysTheAnimation) 
     EXPECT_TRUE(tessarin::testing::nothingSqueezed(*about));
     about->PBOK_clicked();
     EXPECT_FALSE(about->isVisible());
-    qunsetenv("TESSARIN_HOME");
+}
+
+// The version text keeps a line end inside its 50 bytes; the window shows
+// the line before it, whole.
+TEST_F(AboutWindow, ShowsTheFirstLineOfAVersionFileWithLineEnds) {
+    for (const QByteArray& version :
+         {QByteArray("5.1.2 Linux\r\nBuild 7\r\n"), QByteArray("5.1.2 Linux\n")}) {
+        writeVersion(version);
+        WDTAINFO* about = SHOWINFO(nullptr);
+        EXPECT_EQ(about->versionLine(), "Version: 5.1.2 Linux") << version.toStdString();
+        EXPECT_TRUE(tessarin::testing::nothingSqueezed(*about));
+        about->PBOK_clicked();
+    }
 }
