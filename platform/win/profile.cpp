@@ -92,6 +92,14 @@ template <typename Edit> bool editDocument(const QString& fileName, bool createF
     return writeDocument(*document, fileName);
 }
 
+bool holdsLineBreakOrNul(const QString& text) {
+    return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0));
+}
+
+bool holdsNameDelimiter(const QString& text) {
+    return text.contains(u']') || text.contains(u'=');
+}
+
 QString trimmedRight(const QString& text) {
     qsizetype end = text.size();
     while (end > 0 && text[end - 1] == u' ')
@@ -145,18 +153,31 @@ std::uint32_t getPrivateProfileInt(const QString& section, const QString& key, s
     return std::uint32_t(number);
 }
 
+bool isWritableProfileEntry(const QString& section, const QString& key, const QString& value) {
+    const QString keyStart = key.trimmed().left(1);
+    return !holdsLineBreakOrNul(section) && !holdsLineBreakOrNul(key) && !holdsLineBreakOrNul(value) &&
+           !holdsNameDelimiter(section) && !holdsNameDelimiter(key) && keyStart != QLatin1String("[") &&
+           keyStart != QLatin1String(";");
+}
+
 bool writePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& fileName) {
+    if (!isWritableProfileEntry(section, key, value))
+        return false;
     return editDocument(fileName, true,
                         [&](IniDocument& document) { return document.setValue(section, key, value); });
 }
 
 bool deletePrivateProfileKey(const QString& section, const QString& key, const QString& fileName) {
+    if (!isWritableProfileEntry(section, key))
+        return false;
     return editDocument(fileName, false,
                         [&](IniDocument& document) { return document.removeKey(section, key); });
 }
 
 bool deletePrivateProfileSection(const QString& section, const QString& fileName) {
+    if (!isWritableProfileEntry(section, QString()))
+        return false;
     return editDocument(fileName, false,
                         [&](IniDocument& document) { return document.removeSection(section); });
 }

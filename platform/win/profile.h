@@ -28,12 +28,20 @@ QStringList getPrivateProfileKeyNames(const QString& section, int bufferSize, co
 std::uint32_t getPrivateProfileInt(const QString& section, const QString& key, std::uint32_t defaultValue,
                                    const QString& fileName);
 
+// Whether the entry can be written without changing the file's structure:
+// no text holds a line break or NUL, section and key hold no "]" or "=",
+// and the key does not begin with "[" or ";" (it would read back as a
+// section or a comment).
+bool isWritableProfileEntry(const QString& section, const QString& key, const QString& value = QString());
+
 // Writes key=value, creating the file, the section and the key as needed.
-// False when the file cannot be written (missing folder, no rights).
+// False when the file cannot be written (missing folder, no rights) or the
+// entry is not writable (isWritableProfileEntry); the file is then untouched.
 bool writePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& fileName);
 // Removes one key, or a whole section with its keys. A missing file, section
-// or key leaves everything as it is (and answers true).
+// or key leaves everything as it is (and answers true); names that are not
+// writable answer false.
 bool deletePrivateProfileKey(const QString& section, const QString& key, const QString& fileName);
 bool deletePrivateProfileSection(const QString& section, const QString& fileName);
 

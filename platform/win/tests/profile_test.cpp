@@ -209,6 +209,47 @@ TEST_F(Profile, AWriteThatCannotHappenChangesNothing) {
     }
 }
 
+TEST_F(Profile, TextThatWouldBreakTheLinesIsNeverWritten) {
+    const QByteArray before = "[A]\r\nx=1\r\n";
+    writeBytes(ini, before);
+    const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    struct Case {
+        QString section, key, value;
+        bool nameRefused; // also refused for deleting
+    };
+    const Case refused[] = {
+        {"A", "x", "1\r\n[ACAD]\r\nStart=evil", false},
+        {"A", "x", "1\nStart=evil", false},
+        {"A", "x", "1\r", false},
+        {"A", "x", nul, false},
+        {"A", "x\ny", "1", true},
+        {"A", nul, "1", true},
+        {"A", "x=y", "1", true},
+        {"A", "x]", "1", true},
+        {"A", "[ACAD", "1", true},
+        {"A", " ;x", "1", true},
+        {"A\r\n[B", "x", "1", true},
+        {"A]", "x", "1", true},
+        {"A=", "x", "1", true},
+        {nul, "x", "1", true},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE((c.section + "|" + c.key + "|" + c.value).toStdString());
+        EXPECT_FALSE(isWritableProfileEntry(c.section, c.key, c.value));
+        EXPECT_FALSE(writePrivateProfileString(c.section, c.key, c.value, ini));
+        if (c.nameRefused)
+            EXPECT_FALSE(deletePrivateProfileKey(c.section, c.key, ini));
+        EXPECT_EQ(readBytes(ini), before);
+    }
+    EXPECT_FALSE(deletePrivateProfileSection("A\n", ini));
+    EXPECT_FALSE(deletePrivateProfileSection("A]", ini));
+    EXPECT_EQ(readBytes(ini), before);
+    // Brackets, equals signs and semicolons are ordinary value text.
+    EXPECT_TRUE(writePrivateProfileString("A", "x", "[B] y=z; w", ini));
+    EXPECT_EQ(getPrivateProfileString("A", "x", "", 1024, ini), "[B] y=z; w");
+    EXPECT_EQ(readBytes(ini), "[A]\r\nx=[B] y=z; w\r\n");
+}
+
 TEST_F(Profile, WritersAtTheSameTimeLoseNothing) {
     constexpr int kWriters = 4;
     constexpr int kKeys = 25;
