@@ -1,10 +1,10 @@
 #pragma once
-// The Windows profile functions on INI files. Every call reads or writes the
-// file at once (no cache), so other objects and programs see a write on their
-// next read. Files are Windows-1252 on disk; an existing file is found
-// without regard to the case of its name. A write goes to a temporary file in
-// the same folder that is then renamed over the old one, so a crash never
-// leaves half a file.
+// The Windows profile functions on INI files. Every read sees the file as it
+// is now (a file is parsed again only when it changed, see profile_cache.h),
+// so other objects and programs see a write on their next read; a file larger
+// than maxProfileFileBytes reads as missing and refuses every write. Files are Windows-1252 on disk; an
+// existing file is found without regard to the case of its name. A write goes to a temporary file in the same
+// folder that is then renamed over the old one, so a crash never leaves half a file.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
