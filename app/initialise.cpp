@@ -6,6 +6,7 @@
 #include "gui/german_translations.h"
 #include "projects/project_classes.h"
 #include "projects/project_window_maker.h"
+#include "shell/ini_refusal_notice.h"
 #include "tables/damaged_order_offer.h"
 #include "tables/table_upgrade.h"
 
@@ -15,6 +16,7 @@ void initialise(QCoreApplication& application) {
     gui::installGermanTranslations(application);
     tables::installDictionary();
     tables::installDamagedOrderOffer();
+    shell::installIniRefusalNotice();
     // Quarnel registers its classes when it is loaded; calling it here also
     // makes sure the program links and loads it.
     catalogue::registerTableClasses();

@@ -9,7 +9,8 @@ namespace tessarin {
 
 // Installs Qt's German texts on `application`, the data dictionary's members
 // into MyServer (table upgrades show the progress dialog) and registers the
-// catalogue's table classes with the class factory. Calling it again
+// catalogue's table classes with the class factory, and the notice of an INI
+// file too large to be read. Calling it again
 // installs the hooks again and keeps the translations.
 void initialise(QCoreApplication& application);
 

@@ -2,6 +2,7 @@
 
 #include "app_log.h"
 #include "balance_tables/balance_table_structure.h"
+#include "balance_tables/table_pair_swap.h"
 #include "core/open_file_table.h"
 #include "gui/message_service.h"
 #include "harrowin/db_general_db_server.h"
@@ -55,19 +56,8 @@ public:
         return indexed || fail("staged index not built: " + error);
     }
 
-    // The table first: when it cannot replace the old one, nothing changed.
-    // An index that cannot follow is removed; its table rebuilds it on open.
-    bool replace(const BalanceTableFile& target) {
-        const long table = win::copyFile(fsPath(dbf_), fsPath(target.tablePath()), false);
-        if (table != win::StatusSuccess)
-            return fail("table not replaced: " + win::statusText(table));
-        const long index = win::copyFile(fsPath(cdx_), fsPath(target.indexPath()), false);
-        if (index != win::StatusSuccess) {
-            qCWarning(balanceLog) << "index of" << target.tablePath()
-                                  << "not replaced:" << win::statusText(index);
-            win::deleteFile(fsPath(target.indexPath()));
-        }
-        return true;
+    bool replace(const BalanceTableFile& target) const {
+        return TablePairSwap({dbf_, cdx_}, {target.tablePath(), target.indexPath()}).run();
     }
 
 private:

@@ -1,7 +1,8 @@
 #pragma once
 // Creating an empty balance table: the table and its index are built beside
-// the old ones and replace them only when both are complete, so a failure
-// leaves the previous balance data as it was.
+// the old ones and replace them only when both are complete, as a pair
+// (table_pair_swap.h), so a failure leaves the previous balance data as it
+// was.
 #include "balance_tables/balance_table_file.h"
 
 #include <QString>

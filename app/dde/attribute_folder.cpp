@@ -1,7 +1,6 @@
 #include "dde/attribute_folder.h"
 
 #include "catalogue/catalogue_files.h"
-#include "fennick/program_folder.h"
 #include "harrowin/db_general_db_server.h"
 #include "shell/common_helpers.h"
 #include "tables/text_rules.h"
@@ -21,17 +20,17 @@ QString projectKey(const QString& name) {
 
 QString attributeFolder(const QString& activeProject) {
     if (activeProject.trimmed().isEmpty() || !catalogue::programFileExists(QStringLiteral("PROJEKTE.DBF")))
-        return fennick::programFolder();
+        return {};
     const QString key = projectKey(activeProject);
     dbGeneralDBServer projects(catalogue::programFile(QStringLiteral("PROJEKTE.DBF")), true, true);
     projects.SetOrder(QString());
     if (!projects.Locate([&key](dbGeneralDBServer& table) {
             return projectKey(table.FieldGet("NAME").toString()) == key;
         }))
-        return fennick::programFolder();
+        return {};
     QString folder = QDir::fromNativeSeparators(projects.FieldGet("S_PFAD").toString().trimmed());
     if (folder.isEmpty())
-        return fennick::programFolder();
+        return {};
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 

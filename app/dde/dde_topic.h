@@ -17,7 +17,9 @@ public:
     virtual QStringList items() const = 0;
     // `item` is one of items(); the answer before leading blanks are removed.
     virtual QString request(const QString& item) = 0;
-    virtual void execute(const DdeCommand& command) = 0;
+    // False when the topic refused the command or could not carry it out;
+    // the client then sees its execute refused.
+    virtual bool execute(const DdeCommand& command) = 0;
 };
 
 } // namespace tessarin::dde

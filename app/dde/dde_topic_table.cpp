@@ -22,9 +22,9 @@ QString DdeTopicTable::request(const QString& topic, const QString& item) const 
     return handler->request(name);
 }
 
-void DdeTopicTable::execute(const QString& topic, const QString& command) const {
-    if (DdeTopic* handler = find(topic))
-        handler->execute(splitCommand(command));
+bool DdeTopicTable::execute(const QString& topic, const QString& command) const {
+    DdeTopic* handler = find(topic);
+    return handler && handler->execute(splitCommand(command));
 }
 
 void DdeTopicTable::clear() {

@@ -20,9 +20,9 @@ public:
     DdeTopic* find(const QString& name) const;
     // The topic's answer for an item it lists, as computed; "" for any other.
     QString request(const QString& topic, const QString& item) const;
-    // The command split at its first "|" goes to the topic; unknown topics
-    // ignore it.
-    void execute(const QString& topic, const QString& command) const;
+    // The command split at its first "|" goes to the topic; answers whether
+    // the topic carried it out (false for an unknown topic).
+    bool execute(const QString& topic, const QString& command) const;
     void clear();
 
 private:

@@ -98,7 +98,7 @@ QString FestsetzungTopic::codeAnswer(const QString& field) const {
     return codes_->Eof() ? QString() : codes_->FieldGetTrim(field).toString();
 }
 
-void FestsetzungTopic::execute(const DdeCommand& command) {
+bool FestsetzungTopic::execute(const DdeCommand& command) {
     const QString& word = command.word;
     if (word == QLatin1String("SKIP")) {
         if (catalogue_)
@@ -123,6 +123,7 @@ void FestsetzungTopic::execute(const DdeCommand& command) {
     } else {
         searchDesignation(word.trimmed());
     }
+    return true;
 }
 
 void FestsetzungTopic::searchCode(const QString& order, const QString& code) {

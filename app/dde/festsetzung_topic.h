@@ -28,7 +28,7 @@ public:
     // The catalogue's field names, then the three items of the topic's own.
     QStringList items() const override;
     QString request(const QString& item) override;
-    void execute(const DdeCommand& command) override;
+    bool execute(const DdeCommand& command) override;
 
     // Closes the code table, which is opened on first use.
     void closeCodeTable();

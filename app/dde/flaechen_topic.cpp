@@ -61,7 +61,7 @@ QString FlaechenTopic::request(const QString& item) {
     return {};
 }
 
-void FlaechenTopic::execute(const DdeCommand& command) {
+bool FlaechenTopic::execute(const DdeCommand& command) {
     const QStringList parts = command.argument.split(u'|');
     const QString& word = command.word;
     if (word == QLatin1String("INIT"))
@@ -78,6 +78,7 @@ void FlaechenTopic::execute(const DdeCommand& command) {
         nextCode();
     else if (word == QLatin1String("CLOSE"))
         close();
+    return true;
 }
 
 void FlaechenTopic::init(const QStringList& parts) {

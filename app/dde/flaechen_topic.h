@@ -24,7 +24,7 @@ public:
     QString name() const override { return QStringLiteral("FLAECHEN"); }
     QStringList items() const override;
     QString request(const QString& item) override;
-    void execute(const DdeCommand& command) override;
+    bool execute(const DdeCommand& command) override;
 
     // The balance table in use, or nullptr.
     FLSERVER* balanceTable() const { return table_.get(); }

@@ -9,10 +9,11 @@ QStringList GesetzeTopic::items() const {
             QStringLiteral("BNATSCHG")};
 }
 
-void GesetzeTopic::execute(const DdeCommand& command) {
+bool GesetzeTopic::execute(const DdeCommand& command) {
     // Only the four fixed names reach the file system.
     if (items().contains(command.word))
         shell::SHOWGESETZE(command.word);
+    return true;
 }
 
 } // namespace tessarin::dde

@@ -11,7 +11,7 @@ public:
     QStringList items() const override;
     // Requests answer nothing.
     QString request(const QString&) override { return {}; }
-    void execute(const DdeCommand& command) override;
+    bool execute(const DdeCommand& command) override;
 };
 
 } // namespace tessarin::dde

@@ -5,6 +5,7 @@
 #include "tables/text_rules.h"
 #include "utility/ini_filespec.h"
 #include "utility/log_file.h"
+#include "win/profile.h"
 
 #include <QRegularExpression>
 
@@ -37,32 +38,32 @@ bool KarduneIniTopic::clientMayWrite(const QString& section, const QString& key,
            !namesProgramOrFolder(current) && !namesProgramOrFolder(value);
 }
 
-void KarduneIniTopic::execute(const DdeCommand& command) {
+bool KarduneIniTopic::execute(const DdeCommand& command) {
     const qsizetype bar = command.argument.indexOf(u'|');
-    if (bar < 0) {
-        refuse(QStringLiteral("Kardune.INI: Eintrag ohne Wert abgelehnt: ") + command.word + u'|' +
-               command.argument);
-        return;
-    }
+    if (bar < 0)
+        return refuse(QStringLiteral("Kardune.INI: Eintrag ohne Wert abgelehnt: ") + command.word + u'|' +
+                      command.argument);
     const QString& section = command.word;
     const QString key = command.argument.left(bar);
     const QString value = command.argument.mid(bar + 1);
     const QVariant global = GetGlobal(QStringLiteral("OINI"));
-    if (!global.canConvert<IniFileSpec>()) {
-        refuse(QStringLiteral("Kardune.INI: keine INI-Datei"));
-        return;
-    }
+    if (!global.canConvert<IniFileSpec>())
+        return refuse(QStringLiteral("Kardune.INI: keine INI-Datei"));
     IniFileSpec ini = global.value<IniFileSpec>();
-    if (!clientMayWrite(section, key, ini.GetString(section, key), value)) {
-        refuse(QStringLiteral("Kardune.INI: Schreiben von [%1] %2=%3 abgelehnt").arg(section, key, value));
-        return;
-    }
+    if (!win::isWritableProfileEntry(section, key, value))
+        return refuse(QStringLiteral("Kardune.INI: Zeilenumbruch, NUL, \"]\" oder \"=\" in [%1] %2 abgelehnt")
+                          .arg(section, key));
+    if (!clientMayWrite(section, key, ini.GetString(section, key), value))
+        return refuse(
+            QStringLiteral("Kardune.INI: Schreiben von [%1] %2=%3 abgelehnt").arg(section, key, value));
     ini.WriteString(section, key, value);
+    return true;
 }
 
-void KarduneIniTopic::refuse(const QString& reason) {
+bool KarduneIniTopic::refuse(const QString& reason) {
     gui::MessageService::instance().beep(win::BeepSound::Warning);
     log_.Write(reason);
+    return false;
 }
 
 } // namespace tessarin::dde

@@ -2,7 +2,8 @@
 // The topic KARDUNE_INI: the CAD-side module writes its own entries of
 // "Kardune.INI" as "section|key|value". Entries that decide which program
 // the system starts, where it keeps its data, its logging and how the CAD
-// program starts are not the client's to change: those writes are refused.
+// program starts are not the client's to change, and no text may break the
+// file's lines or names: those writes are refused.
 #include "dde/dde_topic.h"
 
 class LogFile;
@@ -17,14 +18,15 @@ public:
     QString name() const override { return QStringLiteral("KARDUNE_INI"); }
     QStringList items() const override { return {QStringLiteral("EINTRAG")}; }
     QString request(const QString&) override { return {}; }
-    void execute(const DdeCommand& command) override;
+    bool execute(const DdeCommand& command) override;
 
     // Whether a client may set `key` of `section` from `current` to `value`.
     static bool clientMayWrite(const QString& section, const QString& key, const QString& current,
                                const QString& value);
 
 private:
-    void refuse(const QString& reason);
+    // Beeps and logs; answers false.
+    bool refuse(const QString& reason);
 
     LogFile& log_;
 };

@@ -25,14 +25,14 @@ QString LayergruppenTopic::request(const QString& item) {
     return layers_->Eof() ? QString() : layers_->FieldGetTrim("LAYER").toString();
 }
 
-void LayergruppenTopic::execute(const DdeCommand& command) {
+bool LayergruppenTopic::execute(const DdeCommand& command) {
     const QString& word = command.word;
     if (word == QLatin1String("OPEN")) {
         open();
     } else if (word == QLatin1String("CLOSE")) {
         close();
     } else if (!isOpen()) {
-        return;
+        return true;
     } else if (word == QLatin1String("INIT_GRUPPE")) {
         findGroup(command.argument);
     } else if (word == QLatin1String("SKIP_GRUPPE")) {
@@ -40,6 +40,7 @@ void LayergruppenTopic::execute(const DdeCommand& command) {
     } else if (word == QLatin1String("SKIP_LAYER")) {
         nextLayer();
     }
+    return true;
 }
 
 void LayergruppenTopic::open() {

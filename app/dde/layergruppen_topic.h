@@ -19,7 +19,7 @@ public:
     QString name() const override { return QStringLiteral("LAYERGRUPPEN"); }
     QStringList items() const override { return {QStringLiteral("NAME"), QStringLiteral("LAYERNAME")}; }
     QString request(const QString& item) override;
-    void execute(const DdeCommand& command) override;
+    bool execute(const DdeCommand& command) override;
 
 private:
     bool isOpen() const { return groups_ && layers_; }

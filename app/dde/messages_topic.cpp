@@ -5,7 +5,7 @@
 
 namespace tessarin::dde {
 
-void MessagesTopic::execute(const DdeCommand& command) {
+bool MessagesTopic::execute(const DdeCommand& command) {
     gui::MessageService& messages = gui::MessageService::instance();
     QString text = command.argument;
     text.replace(u'|', QStringLiteral("\r\n"));
@@ -23,6 +23,7 @@ void MessagesTopic::execute(const DdeCommand& command) {
         messages.error(QStringLiteral("Programmfehler"),
                        QStringLiteral("Messagebox ") + command.word + QStringLiteral(" nicht verfügbar!"));
     }
+    return true;
 }
 
 } // namespace tessarin::dde

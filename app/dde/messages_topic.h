@@ -16,7 +16,7 @@ public:
     QString name() const override { return QStringLiteral("MESSAGES"); }
     QStringList items() const override { return {QStringLiteral("SHOW")}; }
     QString request(const QString&) override { return {}; }
-    void execute(const DdeCommand& command) override;
+    bool execute(const DdeCommand& command) override;
 
 private:
     QPointer<QWidget> owner_;

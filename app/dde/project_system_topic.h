@@ -14,7 +14,7 @@ public:
     QString name() const override { return QStringLiteral("SYSTEM"); }
     QStringList items() const override;
     QString request(const QString& item) override;
-    void execute(const DdeCommand&) override {}
+    bool execute(const DdeCommand&) override { return true; }
 
 private:
     const ProjectDdeOwner& owner_;

@@ -51,8 +51,8 @@ bool PROJEKTDDESERVER::DATAUPDATE(const QString&, const QString&, const QString&
     return false;
 }
 
-void PROJEKTDDESERVER::EXECUTEREQUEST(const QString& topic, const QString& command) {
-    topics_.execute(topic, command);
+bool PROJEKTDDESERVER::EXECUTEREQUEST(const QString& topic, const QString& command) {
+    return topics_.execute(topic, command);
 }
 
 void PROJEKTDDESERVER::DESTROY() {
@@ -73,6 +73,5 @@ bool PROJEKTDDESERVER::poke(const QString& topic, const QString& item, const QSt
 }
 
 bool PROJEKTDDESERVER::execute(const QString& topic, const QString& command) {
-    EXECUTEREQUEST(topic, command);
-    return true;
+    return EXECUTEREQUEST(topic, command);
 }

@@ -34,7 +34,8 @@ public:
     QString DATAREQUEST(const QString& topic, const QString& item);
     // Pokes change nothing.
     bool DATAUPDATE(const QString& topic, const QString& item, const QString& data);
-    void EXECUTEREQUEST(const QString& topic, const QString& command);
+    // False when the topic refused the command or could not carry it out.
+    bool EXECUTEREQUEST(const QString& topic, const QString& command);
     // Ends the service (later, from the event loop); an open balance table
     // is closed with it.
     Q_INVOKABLE void DESTROY();

@@ -2,8 +2,10 @@
 // The topic SACHDATEN: the CAD-side module creates or opens one attribute
 // table and writes rows into it ("NEWFILE", "NEWFIELD" per field and
 // "CREATE", or "OPEN"; then "APPEND" and one command per field). Names are
-// plain file names inside the attribute folder; the system's own tables are
-// never replaced.
+// plain names of ".DBF" tables inside the attribute folder of the active
+// project; without one nothing is created or opened. CREATE replaces only
+// an attribute table: never a file that is no dBASE table, nor a table the
+// system keeps itself (its own tables, the balance tables).
 #include "dde/dde_topic.h"
 #include "harrowin/field_descriptor.h"
 
@@ -18,28 +20,35 @@ struct AttributeTableState;
 class SachdatenTopic : public DdeTopic {
 public:
     // `attributeFolder` answers the folder the tables live in (with a
-    // trailing separator); what is refused or fails goes to `log`.
+    // trailing separator), "" when there is none; what is refused or fails
+    // goes to `log`, and the command answers false.
     SachdatenTopic(std::function<QString()> attributeFolder, LogFile& log);
 
     QString name() const override { return QStringLiteral("SACHDATEN"); }
     QStringList items() const override { return {QStringLiteral("DATA")}; }
     QString request(const QString&) override { return {}; }
-    void execute(const DdeCommand& command) override;
+    bool execute(const DdeCommand& command) override;
 
     // The base names (upper case) of the tables the system keeps itself.
     static QStringList systemTables();
+    // Whether CREATE may put a new table in place of `file`: there is none,
+    // or it is a dBASE table that neither the system nor the balances keep.
+    static bool mayReplace(const QString& file);
 
 private:
-    // The table file `name` inside the attribute folder, or "" (with a log
-    // line) when the name is not a plain file name.
+    // The ".DBF" table file `name` inside the attribute folder, or "" (with
+    // a log line) when the name is not a plain table name or there is no
+    // attribute folder.
     QString tableFile(const QString& name) const;
-    void newFile(const QString& name);
-    void newField(const QString& definition);
-    void create();
-    void open(const QString& name);
-    void append();
-    void writeField(const QString& field, const QString& text);
+    bool newFile(const QString& name);
+    bool newField(const QString& definition);
+    bool create();
+    bool open(const QString& name);
+    bool append();
+    bool writeField(const QString& field, const QString& text);
     bool writeBlank(const QString& file, const FieldList& fields);
+    // Logs `text`; answers false.
+    bool refuse(const QString& text) const;
     void note(const QString& text) const;
 
     std::function<QString()> attributeFolder_;

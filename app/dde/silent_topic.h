@@ -12,7 +12,7 @@ public:
     QString name() const override { return name_; }
     QStringList items() const override { return items_; }
     QString request(const QString&) override { return {}; }
-    void execute(const DdeCommand&) override {}
+    bool execute(const DdeCommand&) override { return true; }
 
 private:
     QString name_;

@@ -43,7 +43,7 @@ QString SystemTopic::request(const QString& item) {
     return sibling.isEmpty() ? QString() : fennick::siblingFolder(sibling);
 }
 
-void SystemTopic::execute(const DdeCommand& command) {
+bool SystemTopic::execute(const DdeCommand& command) {
     if (command.word == QLatin1String("QUIT")) {
         // The CAD program asks about unsaved drawings itself; it is never forced.
         if (shell::ShellCadLink* link = cadLink_ ? cadLink_() : nullptr)
@@ -56,6 +56,7 @@ void SystemTopic::execute(const DdeCommand& command) {
         QGuiApplication::clipboard()->setText(text.replace(u'|', QStringLiteral("\r\n")));
     }
     // "VKRXLOADED" and any other word: nothing to do.
+    return true;
 }
 
 void SystemTopic::raiseMainWindow() const {

@@ -25,7 +25,7 @@ public:
     QString name() const override { return QStringLiteral("SYSTEM"); }
     QStringList items() const override;
     QString request(const QString& item) override;
-    void execute(const DdeCommand& command) override;
+    bool execute(const DdeCommand& command) override;
 
 private:
     void raiseMainWindow() const;

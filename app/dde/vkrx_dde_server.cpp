@@ -99,8 +99,8 @@ bool VKRX_DDESERVER::DATAUPDATE(const QString&, const QString&, const QString&) 
     return false;
 }
 
-void VKRX_DDESERVER::EXECUTEREQUEST(const QString& topicName, const QString& command) {
-    topics_.execute(topicName, command);
+bool VKRX_DDESERVER::EXECUTEREQUEST(const QString& topicName, const QString& command) {
+    return topics_.execute(topicName, command);
 }
 
 QString VKRX_DDESERVER::request(const QString& topicName, const QString& item) {
@@ -112,8 +112,7 @@ bool VKRX_DDESERVER::poke(const QString& topicName, const QString& item, const Q
 }
 
 bool VKRX_DDESERVER::execute(const QString& topicName, const QString& command) {
-    EXECUTEREQUEST(topicName, command);
-    return true;
+    return EXECUTEREQUEST(topicName, command);
 }
 
 VKRX_DDESERVER* VKRX_DDESERVER::UPDATESERVER() {

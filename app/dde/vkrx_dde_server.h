@@ -49,7 +49,8 @@ public:
     QString DATAREQUEST(const QString& topic, const QString& item);
     // Pokes change nothing.
     bool DATAUPDATE(const QString& topic, const QString& item, const QString& data);
-    void EXECUTEREQUEST(const QString& topic, const QString& command);
+    // False when the topic refused the command or could not carry it out.
+    bool EXECUTEREQUEST(const QString& topic, const QString& command);
 
     // The catalogue of the (new) current profile, after it changed.
     Q_INVOKABLE VKRX_DDESERVER* UPDATESERVER();

@@ -15,11 +15,11 @@ QString ZuordnungTopic::request(const QString&) {
     return assignments_.FieldGetTrim("CODE_NR").toString();
 }
 
-void ZuordnungTopic::execute(const DdeCommand& command) {
+bool ZuordnungTopic::execute(const DdeCommand& command) {
     if (!assignments_.Status()) {
         gui::MessageService::instance().warning(
             QStringLiteral("Fehler"), QStringLiteral("Datenbank mit Zuordnungstabelle nicht gefunden!"));
-        return;
+        return true;
     }
     const QString key = tables::comparableName(command.word);
     const bool found = seekExactly(assignments_, key, [&key](const MyServer& table) {
@@ -30,6 +30,7 @@ void ZuordnungTopic::execute(const DdeCommand& command) {
                    QStringLiteral(" gefunden!(") +
                    win::localNow().date().toString(QStringLiteral("dd.MM.yyyy")) + u')');
     }
+    return true;
 }
 
 } // namespace tessarin::dde

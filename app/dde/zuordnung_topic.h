@@ -15,7 +15,7 @@ public:
     QString name() const override { return QStringLiteral("ZUORDNUNG"); }
     QStringList items() const override { return {QStringLiteral("CODE_NR")}; }
     QString request(const QString& item) override;
-    void execute(const DdeCommand& command) override;
+    bool execute(const DdeCommand& command) override;
 
 private:
     dbNutzZuOrd& assignments_;

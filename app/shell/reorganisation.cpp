@@ -33,6 +33,19 @@ bool matchesEverything(const QString& mask) {
     return onlyWildcards.match(mask).hasMatch();
 }
 
+// Index files are the only files the program can do without: every table
+// builds a missing one again. A mask must name them by their extension.
+const QStringList kIndexExtensions = {QStringLiteral(".NTX"), QStringLiteral(".CDX"), QStringLiteral(".IDX")};
+
+bool endsWithIndexExtension(const QString& name) {
+    for (const QString& extension : kIndexExtensions) {
+        if (name.endsWith(extension, Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void logSkipped(const QString& entry, const QString& reason) {
     const QString line = QStringLiteral("REORG.TXT: Eintrag \"%1\" übergangen: %2").arg(entry, reason);
     LOGGING(line);
@@ -60,6 +73,9 @@ ReorgEntry parseReorgEntry(const QString& entry, const QString& programFolder) {
     if (matchesEverything(mask)) {
         return skipped(QStringLiteral("Maske erfasst alle Dateien"));
     }
+    if (!endsWithIndexExtension(mask)) {
+        return skipped(QStringLiteral("nur Indexdateien (.NTX, .CDX, .IDX) werden gelöscht"));
+    }
     QString folder;
     const QString programFolderName = QDir(programFolder).dirName();
     if (folderName.compare(kProgramFolderName, Qt::CaseInsensitive) == 0 ||
@@ -86,6 +102,9 @@ QStringList deleteMatchingFiles(const QString& folder, const QString& mask,
     dir.setSorting(QDir::Name);
     QStringList inUse;
     for (const QString& name : dir.entryList()) {
+        if (!endsWithIndexExtension(name)) {
+            continue;
+        }
         if (deleting) {
             deleting(name);
         }

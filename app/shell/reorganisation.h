@@ -3,8 +3,9 @@
 // opens its table. The reorganisation deletes them, and "REORG.TXT" in the
 // program folder names the files that the next start deletes before any
 // table is opened, so that files held open in the previous run go as well.
-// Its entries are masks of files in the program folder ("VUV\") or in one of
-// its siblings ("SYS\"); anything that would reach elsewhere is skipped.
+// Its entries are masks of index files (".NTX", ".CDX", ".IDX") in the
+// program folder ("VUV\") or in one of its siblings ("SYS\"); anything that
+// would reach elsewhere or other files is skipped and logged.
 #include <QString>
 #include <QStringList>
 
@@ -33,8 +34,9 @@ ReorgEntry parseReorgEntry(const QString& entry, const QString& programFolder);
 // The entries of the file's text: CR LF, LF and "|" separate them.
 QStringList splitReorgText(const QString& text);
 
-// Deletes the files of `folder` that match `mask` (files only, found without
-// regard to case, in name order), telling `deleting` each name first. The
+// Deletes the index files of `folder` that match `mask` (files only, found
+// without regard to case, in name order; a file of any other kind stays),
+// telling `deleting` each name first. The
 // names of files that are in use and stay are answered.
 QStringList deleteMatchingFiles(const QString& folder, const QString& mask,
                                 const std::function<void(const QString&)>& deleting = {});

@@ -37,6 +37,7 @@ public:
 
     // Milliseconds a call may wait; noTimeout (the default) waits while the server lives.
     void setTimeout(int milliseconds) { timeout_ = milliseconds; }
+    int timeout() const { return timeout_; }
 
     bool operator==(const AutomationObject& other) const {
         return service_ == other.service_ && path_ == other.path_;

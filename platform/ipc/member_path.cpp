@@ -18,6 +18,8 @@ MemberPath followMemberPath(const AutomationObject& start, const QString& path) 
             break;
         }
         reached.object = answer.value.value<AutomationObject>();
+        // Calls on the way wait as long as the first one may.
+        reached.object.setTimeout(start.timeout());
     }
     return reached;
 }

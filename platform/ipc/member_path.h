@@ -15,7 +15,8 @@ struct MemberPath {
 };
 
 // A path without a point is a member of `start` itself. A property on the
-// way that answers no object, or fails, ends the walk with an error.
+// way that answers no object, or fails, ends the walk with an error. The
+// objects reached wait for their calls as long as `start` does.
 MemberPath followMemberPath(const AutomationObject& start, const QString& path);
 
 } // namespace tessarin::ipc

@@ -3,6 +3,7 @@
 #include "core/case_insensitive_path.h"
 #include "core/cp1252.h"
 #include "win/ini_document.h"
+#include "win/profile_cache.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,16 +24,16 @@ QString existingFile(const QString& fileName) {
     return found ? QString::fromStdString(found->string()) : QString();
 }
 
-// The document of the file; nullopt when there is no readable file.
-std::optional<IniDocument> readDocument(const QString& fileName) {
+// The document of the file, read now (writers read afresh under their lock).
+ProfileRead readFresh(const QString& fileName) {
     const QString path = existingFile(fileName);
-    if (path.isEmpty())
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    return IniDocument(QString::fromStdString(fromCp1252(std::string_view(bytes.constData(), bytes.size()))));
+    return path.isEmpty() ? ProfileRead{} : readProfileFile(path);
+}
+
+// The document of the file as the cache keeps it (readers).
+ProfileRead readCached(const QString& fileName) {
+    const QString path = existingFile(fileName);
+    return path.isEmpty() ? ProfileRead{} : readCachedProfileFile(path);
 }
 
 bool writeDocument(const IniDocument& document, const QString& fileName) {
@@ -81,15 +82,30 @@ private:
 
 template <typename Edit> bool editDocument(const QString& fileName, bool createFile, Edit edit) {
     const FolderLock lock(fileName);
-    std::optional<IniDocument> document = readDocument(fileName);
-    if (!document) {
+    const ProfileRead read = readFresh(fileName);
+    // A file too large to be read is never replaced by what little was.
+    if (read.state == ProfileRead::TooLarge || read.state == ProfileRead::Unreadable)
+        return false;
+    IniDocument document;
+    if (read.state == ProfileRead::Missing) {
         if (!createFile)
             return true;
-        document.emplace();
+    } else {
+        document = *read.document;
     }
-    if (!edit(*document))
+    if (!edit(document))
         return true; // nothing changed: the file is left as it is
-    return writeDocument(*document, fileName);
+    const bool written = writeDocument(document, fileName);
+    forgetCachedProfileFile(QString::fromStdString(resolvePath(fileName.toStdString()).string()));
+    return written;
+}
+
+bool holdsLineBreakOrNul(const QString& text) {
+    return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0));
+}
+
+bool holdsNameDelimiter(const QString& text) {
+    return text.contains(u']') || text.contains(u'=');
 }
 
 QString trimmedRight(const QString& text) {
@@ -105,18 +121,18 @@ QString getPrivateProfileString(const QString& section, const QString& key, cons
                                 int bufferSize, const QString& fileName) {
     if (bufferSize <= 0)
         return {};
-    const std::optional<IniDocument> document = readDocument(fileName);
-    std::optional<QString> value = document ? document->value(section, key) : std::nullopt;
+    const ProfileRead read = readCached(fileName);
+    std::optional<QString> value = read.document ? read.document->value(section, key) : std::nullopt;
     return (value ? *value : trimmedRight(defaultValue)).left(bufferSize - 1);
 }
 
 QStringList getPrivateProfileKeyNames(const QString& section, int bufferSize, const QString& fileName) {
     QStringList fitting;
-    const std::optional<IniDocument> document = readDocument(fileName);
-    if (!document)
+    const ProfileRead read = readCached(fileName);
+    if (!read.document)
         return fitting;
     qsizetype used = 1; // the NUL that ends the list
-    for (const QString& name : document->keyNames(section)) {
+    for (const QString& name : read.document->keyNames(section)) {
         used += name.size() + 1;
         if (used > bufferSize)
             break;
@@ -127,8 +143,8 @@ QStringList getPrivateProfileKeyNames(const QString& section, int bufferSize, co
 
 std::uint32_t getPrivateProfileInt(const QString& section, const QString& key, std::uint32_t defaultValue,
                                    const QString& fileName) {
-    const std::optional<IniDocument> document = readDocument(fileName);
-    const std::optional<QString> value = document ? document->value(section, key) : std::nullopt;
+    const ProfileRead read = readCached(fileName);
+    const std::optional<QString> value = read.document ? read.document->value(section, key) : std::nullopt;
     if (!value || value->isEmpty())
         return defaultValue;
     qsizetype i = 0;
@@ -145,18 +161,31 @@ std::uint32_t getPrivateProfileInt(const QString& section, const QString& key, s
     return std::uint32_t(number);
 }
 
+bool isWritableProfileEntry(const QString& section, const QString& key, const QString& value) {
+    const QString keyStart = key.trimmed().left(1);
+    return !holdsLineBreakOrNul(section) && !holdsLineBreakOrNul(key) && !holdsLineBreakOrNul(value) &&
+           !holdsNameDelimiter(section) && !holdsNameDelimiter(key) && keyStart != QLatin1String("[") &&
+           keyStart != QLatin1String(";");
+}
+
 bool writePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& fileName) {
+    if (!isWritableProfileEntry(section, key, value))
+        return false;
     return editDocument(fileName, true,
                         [&](IniDocument& document) { return document.setValue(section, key, value); });
 }
 
 bool deletePrivateProfileKey(const QString& section, const QString& key, const QString& fileName) {
+    if (!isWritableProfileEntry(section, key))
+        return false;
     return editDocument(fileName, false,
                         [&](IniDocument& document) { return document.removeKey(section, key); });
 }
 
 bool deletePrivateProfileSection(const QString& section, const QString& fileName) {
+    if (!isWritableProfileEntry(section, QString()))
+        return false;
     return editDocument(fileName, false,
                         [&](IniDocument& document) { return document.removeSection(section); });
 }

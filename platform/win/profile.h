@@ -1,10 +1,10 @@
 #pragma once
-// The Windows profile functions on INI files. Every call reads or writes the
-// file at once (no cache), so other objects and programs see a write on their
-// next read. Files are Windows-1252 on disk; an existing file is found
-// without regard to the case of its name. A write goes to a temporary file in
-// the same folder that is then renamed over the old one, so a crash never
-// leaves half a file.
+// The Windows profile functions on INI files. Every read sees the file as it
+// is now (a file is parsed again only when it changed, see profile_cache.h),
+// so other objects and programs see a write on their next read; a file larger
+// than maxProfileFileBytes reads as missing and refuses every write. Files are Windows-1252 on disk; an
+// existing file is found without regard to the case of its name. A write goes to a temporary file in the same
+// folder that is then renamed over the old one, so a crash never leaves half a file.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -28,12 +28,20 @@ QStringList getPrivateProfileKeyNames(const QString& section, int bufferSize, co
 std::uint32_t getPrivateProfileInt(const QString& section, const QString& key, std::uint32_t defaultValue,
                                    const QString& fileName);
 
+// Whether the entry can be written without changing the file's structure:
+// no text holds a line break or NUL, section and key hold no "]" or "=",
+// and the key does not begin with "[" or ";" (it would read back as a
+// section or a comment).
+bool isWritableProfileEntry(const QString& section, const QString& key, const QString& value = QString());
+
 // Writes key=value, creating the file, the section and the key as needed.
-// False when the file cannot be written (missing folder, no rights).
+// False when the file cannot be written (missing folder, no rights) or the
+// entry is not writable (isWritableProfileEntry); the file is then untouched.
 bool writePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& fileName);
 // Removes one key, or a whole section with its keys. A missing file, section
-// or key leaves everything as it is (and answers true).
+// or key leaves everything as it is (and answers true); names that are not
+// writable answer false.
 bool deletePrivateProfileKey(const QString& section, const QString& key, const QString& fileName);
 bool deletePrivateProfileSection(const QString& section, const QString& fileName);
 

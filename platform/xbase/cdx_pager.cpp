@@ -51,7 +51,7 @@ Status CdxPager::open(const std::filesystem::path& path, bool create) {
         if (std::filesystem::exists(path, ec) && OpenFileTable::isInUse(path))
             return Status::failure("Die Indexdatei " + path.string() +
                                    " wird verwendet und kann nicht neu angelegt werden.");
-        const int made = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        const int made = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (made < 0)
             return ioError("kann nicht angelegt werden");
         ::close(made);

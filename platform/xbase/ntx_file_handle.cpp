@@ -46,6 +46,12 @@ std::shared_ptr<NtxFileHandle> NtxFileHandle::open(const std::filesystem::path& 
         const int made = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (made >= 0)
             ::close(made);
+        // A new index is never written through a link to another file.
+        struct stat link {};
+        if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            status = Status::failure("Die Indexdatei " + path.string() + " ist eine Verknüpfung.");
+            return nullptr;
+        }
     }
     // Through the process-wide table of open files, so that the file counts
     // as in use (it cannot be deleted or opened exclusively meanwhile).

@@ -463,6 +463,12 @@ Status TableImpl::detachFile(IndexFile* file, const std::string& controllingTag)
 Status TableImpl::openTargetFile(const std::filesystem::path& p, bool cdxFile,
                                  const OrderDefinition& definition, std::unique_ptr<IndexFile>& created) {
     Status st = Status::success();
+    // A link in the index file's place is replaced by the new file, never
+    // written through: whatever it points at stays as it is.
+    std::error_code linkError;
+    if (std::filesystem::is_symlink(p, linkError) && !std::filesystem::remove(p, linkError))
+        return Status::failure("Die Verknüpfung " + p.string() +
+                               " kann nicht durch eine Indexdatei ersetzt werden: " + linkError.message());
     if (cdxFile) {
         if (std::filesystem::exists(p))
             created = openCdxFile(p, st);

@@ -1,4 +1,4 @@
-// tessarin-auto PROGID (call MEMBER [ARG...] | get PROPERTY | put PROPERTY VALUE)
+// tessarin-auto [--timeout SECONDS] PROGID (call MEMBER [ARG...] | get PROPERTY | put PROPERTY VALUE)
 //
 // Gets the automation object of PROGID as the CAD-side module would (attach
 // to the running server, else start the command registered for it) and makes
@@ -7,8 +7,10 @@
 // first two and calls the last on the object they lead to. Arguments travel
 // as text; the server converts them to
 // the types its member declares. The answer is printed as value_text.h says.
-// Exit status 0 on success, 1 when the object or the call failed (the error
-// object on standard error), 2 on a wrong call.
+// Every call waits at most the timeout (call_timeout.h). Exit status 0 on
+// success, 1 when the object or the call failed or did not answer in time
+// (the error object on standard error), 2 on a wrong call.
+#include "../call_timeout.h"
 #include "ipc/automation_client.h"
 #include "ipc/member_path.h"
 #include "ipc/registry_classes_root.h"
@@ -22,9 +24,10 @@ namespace {
 using tessarin::ipc::AutomationError;
 
 int usage() {
-    std::fputs("Aufruf: tessarin-auto PROGID (call ELEMENT [ARGUMENT...] | get EIGENSCHAFT | put EIGENSCHAFT "
-               "WERT)\n",
-               stderr);
+    std::fputs(
+        "Aufruf: tessarin-auto [--timeout SEKUNDEN] PROGID (call ELEMENT [ARGUMENT...] | get EIGENSCHAFT "
+        "| put EIGENSCHAFT WERT)\n",
+        stderr);
     return 2;
 }
 
@@ -38,8 +41,9 @@ int failure(const AutomationError& error) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (args.size() < 3)
+    QStringList args = app.arguments().mid(1);
+    const std::optional<int> timeout = tessarin::tools::takeCallTimeout(args);
+    if (!timeout || args.size() < 3)
         return usage();
     const QString verb = args.at(1).toLower();
     const bool wellFormed = verb == QLatin1String("call") ||
@@ -50,9 +54,10 @@ int main(int argc, char** argv) {
 
     const tessarin::ipc::RegistryClassesRoot registry;
     tessarin::ipc::AutomationClient client(registry);
-    const tessarin::ipc::AutomationObject application = client.CreateObject(args.at(0));
+    tessarin::ipc::AutomationObject application = client.CreateObject(args.at(0));
     if (application.isNull())
         return failure(client.lastError());
+    application.setTimeout(*timeout);
     const tessarin::ipc::MemberPath reached = tessarin::ipc::followMemberPath(application, args.at(2));
     if (!reached.ok())
         return failure(reached.error);

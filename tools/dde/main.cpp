@@ -1,9 +1,11 @@
-// tessarin-dde SERVICE TOPIC (request ITEM | poke ITEM DATA | execute COMMAND)
+// tessarin-dde [--timeout SECONDS] SERVICE TOPIC (request ITEM | poke ITEM DATA | execute COMMAND)
 //
 // Speaks one DDE transaction with any service on the session bus, as the
 // CAD-side module would: prints the answer of a request on its own line.
-// Exit status 0 on success, 1 when the service, the topic or the
-// transaction failed (the reason on standard error), 2 on a wrong call.
+// Every call waits at most the timeout (call_timeout.h). Exit status 0 on
+// success, 1 when the service, the topic or the transaction failed or did
+// not answer in time (the reason on standard error), 2 on a wrong call.
+#include "../call_timeout.h"
 #include "ipc/dde_client.h"
 
 #include <QCoreApplication>
@@ -12,8 +14,10 @@
 namespace {
 
 int usage() {
-    std::fputs("Aufruf: tessarin-dde DIENST THEMA (request ELEMENT | poke ELEMENT DATEN | execute BEFEHL)\n",
-               stderr);
+    std::fputs(
+        "Aufruf: tessarin-dde [--timeout SEKUNDEN] DIENST THEMA (request ELEMENT | poke ELEMENT DATEN | "
+        "execute BEFEHL)\n",
+        stderr);
     return 2;
 }
 
@@ -26,8 +30,9 @@ int failure(const tessarin::ipc::DdeClient& client) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (args.size() < 4)
+    QStringList args = app.arguments().mid(1);
+    const std::optional<int> timeout = tessarin::tools::takeCallTimeout(args);
+    if (!timeout || args.size() < 4)
         return usage();
     const QString verb = args.at(2).toLower();
     const bool wellFormed = (verb == QLatin1String("request") && args.size() == 4) ||
@@ -37,6 +42,7 @@ int main(int argc, char** argv) {
         return usage();
 
     tessarin::ipc::DdeClient client;
+    client.setTimeout(*timeout);
     if (!client.connectTo(args.at(0), args.at(1)))
         return failure(client);
     if (verb == QLatin1String("request")) {

@@ -3,8 +3,13 @@
 #include "balance_tables/balance_table_structure.h"
 #include "balance_tables/create_objekt_db.h"
 #include "balance_tables/link_server.h"
+#include "balance_tables/table_pair_swap.h"
 #include "balance_test_fixture.h"
+#include "dbf_commands.h"
 
+#include <csignal>
+#include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tessarin::balances;
@@ -146,6 +151,68 @@ TEST_F(BalanceTest, AFailedCreationKeepsTheOldTableByteForByte) {
             unchanged();
         }
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+// The swap killed after each of its steps, in a process of its own: the
+// table is always the old or the new one, with its own index or none, the
+// engine's check finds nothing wrong, and the balance table's server opens
+// it with a sound index.
+TEST_F(BalanceTest, ASwapKilledAtAnyStepLeavesTheOldOrTheNewPairWhole) {
+    const auto fill = [this](const QString& name, int records) {
+        ASSERT_TRUE(CREATEOBJEKTDB(name, "2", "FL", folder()));
+        FLSERVER table(folder() + "FL_" + name);
+        for (int i = 0; i < records; ++i)
+            ASSERT_TRUE(writeBalanceRecord(table, record("01000", name, i, QString::number(i))));
+    };
+    const auto check = [this](const QString& name) {
+        std::ostringstream out, err;
+        const int exit = tessarin::tools::runDbfTool({"check", path(name).toStdString()}, out, err);
+        return exit == 0 ? std::string() : out.str() + err.str();
+    };
+    const TablePairSwap::Files target{path("FL_PLAN1.DBF"), path("FL_PLAN1.CDX")};
+    const TablePairSwap::Files staged{path("~FL_PLAN1.DBF"), path("~FL_PLAN1.CDX")};
+    fill("NEU", 2);
+    const QByteArray newTable = bytesOf("FL_NEU.DBF"), newIndex = bytesOf("FL_NEU.CDX");
+
+    for (int killedAfter = 1; killedAfter <= 4; ++killedAfter) {
+        SCOPED_TRACE(killedAfter);
+        fill("PLAN1", 3);
+        const QByteArray oldTable = bytesOf("FL_PLAN1.DBF"), oldIndex = bytesOf("FL_PLAN1.CDX");
+        ASSERT_TRUE(QFile::copy(path("FL_NEU.DBF"), staged.table) &&
+                    QFile::copy(path("FL_NEU.CDX"), staged.index));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int step = 0;
+            const bool swapped = TablePairSwap(staged, target, [&] {
+                                     if (++step == killedAfter)
+                                         ::kill(::getpid(), SIGKILL);
+                                 }).run();
+            ::_exit(swapped ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (killedAfter <= 3)
+            EXPECT_TRUE(WIFSIGNALED(status));
+        else
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        const QByteArray table = bytesOf("FL_PLAN1.DBF");
+        const bool isNew = table == newTable;
+        EXPECT_TRUE(isNew || table == oldTable);
+        if (exists("FL_PLAN1.CDX"))
+            EXPECT_EQ(bytesOf("FL_PLAN1.CDX"), isNew ? newIndex : oldIndex);
+        EXPECT_EQ(check("FL_PLAN1.DBF"), std::string());
+        {
+            FLSERVER server(folder() + "FL_PLAN1");
+            ASSERT_TRUE(server.Used());
+            EXPECT_TRUE(server.IndexSound());
+            EXPECT_EQ(server.Count(), isNew ? 2 : 3);
+        }
+        EXPECT_EQ(check("FL_PLAN1.DBF"), std::string());
+
+        for (const QString& file : {staged.table, staged.index, target.table, target.index})
+            QFile::remove(file);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "dde/explorer_slot.h"
 #include "dde/vkrx_dde_server.h"
 #include "dde_test_fixture.h"
+#include "support/test_files.h"
 #include "support/test_process.h"
 
 #include <QCoreApplication>
@@ -16,18 +17,26 @@ class ServerTest : public DdeTest {
 protected:
     // One transaction through the command-line client, in another process,
     // while this one serves.
-    QString client(const QStringList& arguments) {
+    QString client(const QStringList& arguments, int expectedExit = 0) {
         const tessarin::testing::ProgramRun run = tessarin::testing::runServing(
             tessarin::testing::binPath("tessarin-dde"), QStringList{conversationService} + arguments);
-        EXPECT_EQ(run.exitCode, 0) << arguments.join(' ').toStdString() << run.err.toStdString();
+        EXPECT_EQ(run.exitCode, expectedExit) << arguments.join(' ').toStdString() << run.err.toStdString();
         return run.out.chopped(arguments.at(1) == "request" && !run.out.isEmpty() ? 1 : 0);
     }
     QString request(const QString& topic, const QString& item) { return client({topic, "request", item}); }
     void execute(const QString& topic, const QString& command) { client({topic, "execute", command}); }
+    void refused(const QString& topic, const QString& command) { client({topic, "execute", command}, 1); }
+
+    // The project table with one project whose attribute folder is "SACHDAT".
+    void makeProject(const QString& name) {
+        QDir(dir.path()).mkpath(QStringLiteral("SACHDAT"));
+        makeTable(QStringLiteral("PROJEKTE.DBF"), {{"NAME", "C", 40, 0}, {"S_PFAD", "C", 120, 0}},
+                  {{name, path(QStringLiteral("SACHDAT")) + u'/'}}, QStringLiteral("DBFNTX"));
+    }
 
     // Each test serves a name of its own: the real program's test serves
     // "VKRX" on the same bus at the same time.
-    static inline const QString conversationService = QStringLiteral("VKRX-Gespraech");
+    QString conversationService = QStringLiteral("VKRX-Gespraech");
 };
 
 } // namespace
@@ -75,6 +84,7 @@ TEST_F(ServerTest, TopicsComeWithInitTopicsAndFollowTheProfile) {
 TEST_F(ServerTest, ConversationOverTheBus) {
     QWidget owner;
     owner.setProperty("AKTIVESPROJEKT", QStringLiteral("Nordring"));
+    makeProject(QStringLiteral("Nordring"));
     VKRX_DDESERVER server(conversationService, &owner);
     ASSERT_TRUE(server.isRegistered());
     server.INITTOPICS();
@@ -101,8 +111,55 @@ TEST_F(ServerTest, ConversationOverTheBus) {
         execute("SACHDATEN", "NAME|" + layer);
     }
     execute("SACHDATEN", "OPEN|LAYER"); // the table is let go
-    EXPECT_EQ(rowsOf("LAYER.DBF"), (QList<QStringList>{{"GR_AUSSEN"}, {"GR_MITTE"}}));
+    EXPECT_EQ(rowsOf("SACHDAT/LAYER.DBF"), (QList<QStringList>{{"GR_AUSSEN"}, {"GR_MITTE"}}));
     EXPECT_TRUE(messages->boxes().isEmpty());
+}
+
+// A client must not replace the settings or the system's tables: without an
+// open project there is no folder for attribute tables, and with one only
+// attribute tables of its folder are replaced.
+TEST_F(ServerTest, AttributeTablesReplaceNothingButAttributeTables) {
+    conversationService = QStringLiteral("VKRX-Sachdaten");
+    QWidget owner;
+    VKRX_DDESERVER server(conversationService, &owner);
+    ASSERT_TRUE(server.isRegistered());
+    server.INITTOPICS();
+    IniFileSpec(path("Kardune.INI")).WriteString("System", "Profil", "Standard");
+    makeTable(QStringLiteral("FlBil.DBF"), {{"NAME", "C", 10, 0}}, {{"Bilanz"}}, QStringLiteral("DBFNTX"));
+    const QByteArray settings = tessarin::testing::readBytes(path("Kardune.INI"));
+    const QByteArray balance = tessarin::testing::readBytes(path("FlBil.DBF"));
+
+    for (const char* name : {"Kardune.INI", "FlBil", "FlBil.DBF", "NEU"}) {
+        refused("SACHDATEN", QStringLiteral("NEWFILE|") + name);
+        execute("SACHDATEN", "NEWFIELD|NAME|C|50|0");
+        refused("SACHDATEN", "CREATE");
+    }
+    refused("SACHDATEN", "OPEN|FlBil");
+    EXPECT_EQ(tessarin::testing::readBytes(path("Kardune.INI")), settings);
+    EXPECT_EQ(tessarin::testing::readBytes(path("FlBil.DBF")), balance);
+    EXPECT_FALSE(exists("NEU.DBF"));
+
+    owner.setProperty("AKTIVESPROJEKT", QStringLiteral("Nordring"));
+    makeProject(QStringLiteral("Nordring"));
+    tessarin::testing::writeBytes(path("SACHDAT/Kardune.INI"), "[System]\r\n");
+    tessarin::testing::writeBytes(path("SACHDAT/NOTIZ.DBF"), "Text");
+    refused("SACHDATEN", "NEWFILE|Kardune.INI");
+    refused("SACHDATEN", "CREATE");
+    execute("SACHDATEN", "NEWFILE|NOTIZ");
+    execute("SACHDATEN", "NEWFIELD|NAME|C|50|0");
+    refused("SACHDATEN", "CREATE");
+    EXPECT_EQ(tessarin::testing::readBytes(path("SACHDAT/Kardune.INI")), "[System]\r\n");
+    EXPECT_EQ(tessarin::testing::readBytes(path("SACHDAT/NOTIZ.DBF")), "Text");
+    for (int round = 0; round < 2; ++round) {
+        execute("SACHDATEN", "NEWFILE|Neu");
+        execute("SACHDATEN", "NEWFIELD|NAME|C|50|0");
+        execute("SACHDATEN", "CREATE");
+        execute("SACHDATEN", "APPEND");
+        execute("SACHDATEN", "NAME|Zeile");
+    }
+    execute("SACHDATEN", "OPEN|NEU");
+    EXPECT_EQ(rowsOf("SACHDAT/Neu.DBF"), (QList<QStringList>{{"Zeile"}}));
+    EXPECT_EQ(tessarin::testing::readBytes(path("Kardune.INI")), settings);
 }
 
 // The CAD-side module as the stand-in plays it: it walks a layer group and
@@ -110,6 +167,8 @@ TEST_F(ServerTest, ConversationOverTheBus) {
 // the table again for one more row.
 TEST_F(ServerTest, TheModuleWalksALayerGroupIntoAnAttributeTable) {
     QWidget owner;
+    owner.setProperty("AKTIVESPROJEKT", QStringLiteral("Nordring"));
+    makeProject(QStringLiteral("Nordring"));
     VKRX_DDESERVER server(QStringLiteral("VKRX-Modul"), &owner);
     ASSERT_TRUE(server.isRegistered());
     server.INITTOPICS();
@@ -152,6 +211,6 @@ execute VKRX-Modul SACHDATEN "OPEN|LAYER"
               (QStringList{"PLAY request VKRX-Modul LAYERGRUPPEN LAYERNAME -> LAYER -> \"GR_AUSSEN\"",
                            "PLAY request VKRX-Modul LAYERGRUPPEN LAYERNAME -> LAYER -> \"GR_MITTE\"",
                            "PLAY request VKRX-Modul LAYERGRUPPEN LAYERNAME -> \"\""}));
-    EXPECT_EQ(rowsOf("LAYER.DBF"), (QList<QStringList>{{"GR_AUSSEN"}, {"GR_MITTE"}, {"Nachtrag"}}));
+    EXPECT_EQ(rowsOf("SACHDAT/LAYER.DBF"), (QList<QStringList>{{"GR_AUSSEN"}, {"GR_MITTE"}, {"Nachtrag"}}));
     EXPECT_TRUE(messages->boxes().isEmpty());
 }

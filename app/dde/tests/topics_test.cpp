@@ -213,17 +213,26 @@ TEST_F(DdeTest, IniEntriesTheClientMayWriteAndThoseRefused) {
         {"VKRX|Start|evil.exe", "VKRX", "Start", "", true},
         {"ACADMAP|Menue|anders", "ACADMAP", "Menue", "C:\\ACAD\\VK.MNU", true},
         {"VKRX|OhneWert", "VKRX", "OhneWert", "", true},
+        {"Allgemein|Probe|x\r\n[ACAD]\r\nStart=evil", "ACAD", "Start", "", true},
+        {"Allgemein|Probe|x\nStart=evil", "Allgemein", "Start", "", true},
+        {"Allgemein|Pro\rbe|x", "Allgemein", "Pro", "", true},
+        {QStringLiteral("Allgemein|Probe|a") + QChar(0) + "b", "Allgemein", "Probe", "", true},
+        {"Allg]emein|Probe|x", "ALLG", "Probe", "", true},
+        {"Allgemein|Pro=be|x", "Allgemein", "Pro", "", true},
+        {"Allgemein|[ACAD|x", "Allgemein", "[ACAD", "", true},
+        {"Allgemein|Probe|a=b]", "Allgemein", "Probe", "a=b]", false},
     };
     for (const Case& c : cases) {
         messages->clear();
-        topic.execute(command(c.command));
+        EXPECT_EQ(topic.execute(command(c.command)), !c.refused) << c.command.toStdString();
         EXPECT_EQ(ini.GetString(c.section, c.key), c.expected) << c.command.toStdString();
         EXPECT_EQ(messages->beeps().size(), c.refused ? 1 : 0) << c.command.toStdString();
         if (c.refused) {
             EXPECT_EQ(messages->beeps().at(0), win::BeepSound::Warning);
         }
     }
-    EXPECT_EQ(logText().count("abgelehnt"), 7);
+    EXPECT_EQ(logText().count("abgelehnt"), 14);
+    EXPECT_EQ(IniFileSpec(path(QStringLiteral("Kardune.INI"))).GetSection("ACAD"), IniSection());
 }
 
 TEST_F(DdeTest, MessageBoxesByType) {

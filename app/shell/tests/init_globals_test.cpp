@@ -8,12 +8,16 @@
 #include "fennick/registry_functions.h"
 #include "gui/scripted_message_service.h"
 #include "shell/common_helpers.h"
+#include "shell/ini_refusal_notice.h"
 #include "shell/installation.h"
 #include "win/profile.h"
+#include "win/profile_cache.h"
 
 #include <QBrush>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -28,7 +32,9 @@ protected:
         ASSERT_TRUE(temp_.isValid());
         qputenv("TESSARIN_REGISTRY", QFile::encodeName(temp_.filePath(QStringLiteral("registry.db"))));
         qputenv("TESSARIN_HOME", QFile::encodeName(vuvFolder()));
-        gui::MessageService::install(std::make_unique<gui::ScriptedMessageService>());
+        auto messages = std::make_unique<gui::ScriptedMessageService>();
+        messages_ = messages.get();
+        gui::MessageService::install(std::move(messages));
         ASSERT_TRUE(shell::ensureInstallation(vuvFolder(), temp_.filePath(QStringLiteral("bin"))).ok);
         QDir(temp_.path()).mkpath(QStringLiteral("elsewhere"));
         previous_ = QDir::currentPath();
@@ -48,6 +54,7 @@ protected:
 
     QTemporaryDir temp_;
     QString previous_;
+    gui::ScriptedMessageService* messages_ = nullptr;
 };
 
 TEST_F(InitGlobals, PublishesTheFoldersTheIniObjectAndTheCounter) {
@@ -69,6 +76,27 @@ TEST_F(InitGlobals, PublishesTheFoldersTheIniObjectAndTheCounter) {
     EXPECT_TRUE(GetGlobal("GOBRUSHFOCUS").canConvert<QBrush>());
     EXPECT_EQ(shell::programState().startFolder, temp_.filePath(QStringLiteral("elsewhere")));
     EXPECT_EQ(shell::programState().startDrive, QDir::homePath() + QLatin1Char('/'));
+}
+
+TEST_F(InitGlobals, AKarduneIniTooLargeIsSaidOnceAndTheStartGoesOnWithDefaults) {
+    shell::installIniRefusalNotice();
+    QFile file(ini());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[System]\r\nProfil=Riesig\r\nLogging=1\r\n");
+    file.write(QByteArray(int(win::maxProfileFileBytes), ';'));
+    file.close();
+
+    shell::INITGLOBALS();
+    const IniFileSpec settings = GetGlobal("OINI").value<IniFileSpec>();
+    EXPECT_EQ(settings.GetString("System", "Profil"), QString());
+    EXPECT_EQ(shell::programState().log, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_TRUE(messages_->boxes().front().text.contains(ini()))
+        << messages_->boxes().front().text.toStdString();
+    EXPECT_TRUE(messages_->boxes().front().text.contains(QStringLiteral("zu groß")));
+    EXPECT_EQ(QFileInfo(ini()).size(), qint64(36) + win::maxProfileFileBytes);
+    win::setProfileRefusalHandler({});
 }
 
 TEST_F(InitGlobals, AMissingCounterIndexIsRebuiltInTheProgramFolderNotTheCurrentOne) {

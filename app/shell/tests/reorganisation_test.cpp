@@ -60,6 +60,14 @@ TEST_F(ReorganisationTest, EntriesReachOnlyFilesOfTheProgramFolderAndItsSiblings
         {"SYS\\*", "", "", true},
         {"VUV\\SUB\\*.NTX", "", "", true},
         {"OTHER\\*.NTX", "", "", true},
+        {"VUV\\A.idx", "VUV", "A.idx", false},
+        {"VUV\\*.DBF", "", "", true},
+        {"VUV\\*.DB?", "", "", true},
+        {"VUV\\VKRX.*", "", "", true},
+        {"VUV\\*.NT?", "", "", true},
+        {"VUV\\*.NTX*", "", "", true},
+        {"VUV\\Kardune.INI", "", "", true},
+        {"SYS\\*.FPT", "", "", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -105,6 +113,29 @@ TEST_F(ReorganisationTest, ChkReorgDeletesWhatTheFileNamesThenTheFile) {
                                 sibling(QStringLiteral("SYS")) + "S.CDX", path(QStringLiteral("P.NTX"))}) {
         EXPECT_TRUE(exists(kept)) << kept.toStdString();
     }
+}
+
+TEST_F(ReorganisationTest, ChkReorgDeletesOnlyIndexFilesWhateverTheFileNames) {
+    const QStringList tables = {
+        QStringLiteral("VKRX.DBF"),      QStringLiteral("DATABASE.DBF"), QStringLiteral("INDEX.DBF"),
+        QStringLiteral("STRUCTURE.DBF"), QStringLiteral("DODIRID.DBF"),  QStringLiteral("DODIRID.FPT"),
+        QStringLiteral("Kardune.INI"),   QStringLiteral("A.NTX.DBF"),    QStringLiteral("DBF.NTX.BAK")};
+    for (const QString& name : tables) {
+        write(vuv() + name);
+    }
+    write(vuv() + QStringLiteral("VKRX.NTX"));
+    write(vuv() + QStringLiteral("VKRX.idx"));
+    write(vuv() + QStringLiteral("REORG.TXT"), "VUV\\*.DBF\r\nVUV\\*\r\nVUV\\*.DB?\r\nVUV\\VKRX.*|VUV\\*.FPT|"
+                                               "VUV\\*.INI|VUV\\*.NTX*\r\nVUV\\*.NTX\r\nVUV\\*.IDX\r\n");
+
+    CHKREORG();
+
+    for (const QString& name : tables) {
+        EXPECT_TRUE(exists(vuv() + name)) << name.toStdString();
+    }
+    EXPECT_FALSE(exists(vuv() + QStringLiteral("VKRX.NTX")));
+    EXPECT_FALSE(exists(vuv() + QStringLiteral("VKRX.idx")));
+    EXPECT_FALSE(exists(vuv() + QStringLiteral("REORG.TXT")));
 }
 
 TEST_F(ReorganisationTest, ChkReorgLeavesAnOpenIndexAndStillDeletesTheFile) {

@@ -1,9 +1,12 @@
 #include "support/test_files.h"
 #include "win/profile.h"
+#include "win/profile_cache.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <ctime>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -207,6 +210,94 @@ TEST_F(Profile, AWriteThatCannotHappenChangesNothing) {
     if (!written) {
         EXPECT_EQ(readBytes(ini), "[A]\r\nx=1\r\n");
     }
+}
+
+TEST_F(Profile, TextThatWouldBreakTheLinesIsNeverWritten) {
+    const QByteArray before = "[A]\r\nx=1\r\n";
+    writeBytes(ini, before);
+    const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    struct Case {
+        QString section, key, value;
+        bool nameRefused; // also refused for deleting
+    };
+    const Case refused[] = {
+        {"A", "x", "1\r\n[ACAD]\r\nStart=evil", false},
+        {"A", "x", "1\nStart=evil", false},
+        {"A", "x", "1\r", false},
+        {"A", "x", nul, false},
+        {"A", "x\ny", "1", true},
+        {"A", nul, "1", true},
+        {"A", "x=y", "1", true},
+        {"A", "x]", "1", true},
+        {"A", "[ACAD", "1", true},
+        {"A", " ;x", "1", true},
+        {"A\r\n[B", "x", "1", true},
+        {"A]", "x", "1", true},
+        {"A=", "x", "1", true},
+        {nul, "x", "1", true},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE((c.section + "|" + c.key + "|" + c.value).toStdString());
+        EXPECT_FALSE(isWritableProfileEntry(c.section, c.key, c.value));
+        EXPECT_FALSE(writePrivateProfileString(c.section, c.key, c.value, ini));
+        if (c.nameRefused)
+            EXPECT_FALSE(deletePrivateProfileKey(c.section, c.key, ini));
+        EXPECT_EQ(readBytes(ini), before);
+    }
+    EXPECT_FALSE(deletePrivateProfileSection("A\n", ini));
+    EXPECT_FALSE(deletePrivateProfileSection("A]", ini));
+    EXPECT_EQ(readBytes(ini), before);
+    // Brackets, equals signs and semicolons are ordinary value text.
+    EXPECT_TRUE(writePrivateProfileString("A", "x", "[B] y=z; w", ini));
+    EXPECT_EQ(getPrivateProfileString("A", "x", "", 1024, ini), "[B] y=z; w");
+    EXPECT_EQ(readBytes(ini), "[A]\r\nx=[B] y=z; w\r\n");
+}
+
+TEST_F(Profile, EveryReadSeesTheFileAsItIsNow) {
+    writeBytes(ini, "[A]\r\nx=1\r\n");
+    EXPECT_EQ(getPrivateProfileString("A", "x", "", 1024, ini), "1");
+    // Written in place by another program, same size.
+    writeBytes(ini, "[A]\r\nx=2\r\n");
+    struct timespec later[2] = {{0, UTIME_OMIT}, {0, 0}};
+    ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &later[1]), 0);
+    later[1].tv_sec += 5;
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ini).constData(), later, 0), 0);
+    EXPECT_EQ(getPrivateProfileString("A", "x", "", 1024, ini), "2");
+    // Written here, and replaced by a renamed file.
+    EXPECT_TRUE(writePrivateProfileString("A", "x", "3", ini));
+    EXPECT_EQ(getPrivateProfileInt("A", "x", 0, ini), 3u);
+    writeBytes(dir.filePath("neu.ini"), "[A]\r\nx=4\r\ny=5\r\n");
+    ASSERT_TRUE(QFile::remove(ini) && QFile::rename(dir.filePath("neu.ini"), ini));
+    EXPECT_EQ(getPrivateProfileKeyNames("A", 1024, ini), QStringList({"x", "y"}));
+    QFile::remove(ini);
+    EXPECT_EQ(getPrivateProfileString("A", "x", "weg", 1024, ini), "weg");
+}
+
+TEST_F(Profile, AFileTooLargeIsNeitherReadNorWrittenAndSaidSoOncePerChange) {
+    QStringList told;
+    setProfileRefusalHandler([&told](const QString& text) { told << text; });
+    QByteArray huge = "[System]\r\nLoadMap=1\r\n";
+    huge += QByteArray(int(maxProfileFileBytes), ';');
+    writeBytes(ini, huge);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(getPrivateProfileString("System", "LoadMap", "0", 1024, ini), "0");
+    EXPECT_EQ(getPrivateProfileInt("System", "LoadMap", 7, ini), 7u);
+    EXPECT_FALSE(writePrivateProfileString("System", "LoadMap", "2", ini));
+    EXPECT_FALSE(deletePrivateProfileSection("System", ini));
+    EXPECT_EQ(readBytes(ini), huge);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.front().contains("\"" + ini + "\"")) << told.front().toStdString();
+    EXPECT_TRUE(told.front().contains("zu groß")) << told.front().toStdString();
+
+    huge += ';';
+    writeBytes(ini, huge);
+    EXPECT_EQ(getPrivateProfileString("System", "LoadMap", "0", 1024, ini), "0");
+    EXPECT_EQ(told.size(), 2) << "a changed file is told again";
+
+    writeBytes(ini, "[System]\r\nLoadMap=1\r\n");
+    EXPECT_EQ(getPrivateProfileString("System", "LoadMap", "0", 1024, ini), "1");
+    EXPECT_EQ(told.size(), 2);
+    setProfileRefusalHandler({});
 }
 
 TEST_F(Profile, WritersAtTheSameTimeLoseNothing) {

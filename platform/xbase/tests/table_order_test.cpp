@@ -526,6 +526,35 @@ TEST_P(TableOrderTest, AnExclusiveWalkSeesItsOwnChangesAtTheNextMove) {
     EXPECT_TRUE(t->seek(Value("K00007")));
 }
 
+// A link in the place of the index file is replaced by the index, never
+// written through: the file it points at, outside the table's folder, stays.
+TEST_P(TableOrderTest, AnIndexIsNeverWrittenThroughALink) {
+    TempFolder outside;
+    const std::filesystem::path victim = outside / "victim.dat";
+    {
+        std::ofstream out(victim, std::ios::binary);
+        out << "precious";
+    }
+    const std::filesystem::path link = dir / (cdx() ? "link.cdx" : "link.ntx");
+    std::filesystem::create_symlink(victim, link);
+    auto t = makeNames({{"b", 2}, {"a", 1}});
+    ASSERT_TRUE(t->createOrder("LINK", link, "UPPER(NAME)"));
+    EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{2, 1}));
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    std::ifstream in(victim, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+
+    // The same when the index is built again over a new link.
+    ASSERT_TRUE(t->clearIndex());
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(victim, link);
+    ASSERT_TRUE(t->createOrder("LINK", link, "STR(NR)"));
+    EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{2, 1}));
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    std::ifstream again(victim, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), "precious");
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, TableOrderTest, ::testing::Values("DBFNTX", "DBFCDX"));
 
 } // namespace

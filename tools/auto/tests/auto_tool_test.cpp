@@ -13,7 +13,9 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QUuid>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 using tessarin::testing::binPath;
 using tessarin::testing::PrivateRegistry;
@@ -24,18 +26,27 @@ tessarin::testing::ProgramRun runTool(const QStringList& arguments) {
     return tessarin::testing::runProgram(QStringLiteral("tessarin-auto"), arguments);
 }
 
+// Registers the test server under `progId` with a new class id, started
+// with that class id and `extra` when nothing serves it; answers the id.
+QString registerTestServer(const PrivateRegistry& registry, const QString& progId,
+                           const QString& extra = QString()) {
+    using namespace tessarin::win;
+    RegistryStore store = registry.store();
+    const QString clsid = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+    store.setValue(RootClassesRoot, progId + QStringLiteral("\\CLSID"), QString(),
+                   RegistryValue::string(clsid));
+    store.setValue(RootClassesRoot, QStringLiteral("CLSID\\") + clsid + QStringLiteral("\\LocalServer32"),
+                   QString(),
+                   RegistryValue::string(binPath(QStringLiteral("ipc_auto_test_server")) + QLatin1Char(' ') +
+                                         clsid + extra));
+    return clsid;
+}
+
 } // namespace
 
 TEST(AutoTool, StartsTheRegisteredServerAndMakesOneCall) {
-    using namespace tessarin::win;
     PrivateRegistry registry; // the tool inherits TESSARIN_REGISTRY
-    RegistryStore store = registry.store();
-    const QString clsid = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
-    store.setValue(RootClassesRoot, QStringLiteral("Werkzeug.Test\\CLSID"), QString(),
-                   RegistryValue::string(clsid));
-    store.setValue(
-        RootClassesRoot, QStringLiteral("CLSID\\") + clsid + QStringLiteral("\\LocalServer32"), QString(),
-        RegistryValue::string(binPath(QStringLiteral("ipc_auto_test_server")) + QLatin1Char(' ') + clsid));
+    registerTestServer(registry, QStringLiteral("Werkzeug.Test"));
 
     const QString progId = QStringLiteral("Werkzeug.Test");
     const struct {
@@ -83,16 +94,9 @@ TEST(AutoTool, StartsTheRegisteredServerAndMakesOneCall) {
 }
 
 TEST(AutoTool, ServerStartedForTheToolEndsWhenTheToolHasEnded) {
-    using namespace tessarin::win;
     PrivateRegistry registry;
-    RegistryStore store = registry.store();
-    const QString clsid = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
-    store.setValue(RootClassesRoot, QStringLiteral("Einmal.Test\\CLSID"), QString(),
-                   RegistryValue::string(clsid));
-    store.setValue(RootClassesRoot, QStringLiteral("CLSID\\") + clsid + QStringLiteral("\\LocalServer32"),
-                   QString(),
-                   RegistryValue::string(binPath(QStringLiteral("ipc_auto_test_server")) + QLatin1Char(' ') +
-                                         clsid + QStringLiteral(" /Automation")));
+    const QString clsid =
+        registerTestServer(registry, QStringLiteral("Einmal.Test"), QStringLiteral(" /Automation"));
     const QString busName = tessarin::ipc::automationBusName(clsid);
     QDBusServiceWatcher watcher(busName, QDBusConnection::sessionBus(),
                                 QDBusServiceWatcher::WatchForUnregistration);
@@ -112,6 +116,32 @@ TEST(AutoTool, ServerStartedForTheToolEndsWhenTheToolHasEnded) {
         loop.exec();
     }
     EXPECT_TRUE(gone);
+}
+
+// A server that stopped keeps its name on the bus but never answers: the
+// tool gives up after its timeout, also on the way through properties.
+TEST(AutoTool, AStoppedServerEndsTheCallAfterTheTimeout) {
+    PrivateRegistry registry;
+    const QString clsid = registerTestServer(registry, QStringLiteral("Angehalten.Test"));
+    // Running already, so the tool attaches instead of starting it.
+    tessarin::testing::TestProcess server(QStringLiteral("ipc_auto_test_server"), {clsid});
+    ASSERT_TRUE(server.waitForLine(QStringLiteral("ready")));
+    const pid_t pid = pid_t(server.process().processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    const QString timeout = QStringLiteral("--timeout");
+    const auto direct = runTool({timeout, QStringLiteral("1"), QStringLiteral("Angehalten.Test"),
+                                 QStringLiteral("get"), QStringLiteral("NAME")});
+    const auto wrong = runTool({timeout, QStringLiteral("x"), QStringLiteral("Angehalten.Test"),
+                                QStringLiteral("get"), QStringLiteral("NAME")});
+    ::kill(pid, SIGCONT);
+    EXPECT_EQ(direct.exitCode, 1);
+    EXPECT_TRUE(direct.err.contains(QStringLiteral("Zeitüberschreitung"))) << direct.err.toStdString();
+    EXPECT_EQ(wrong.exitCode, 2);
+
+    // Awake again, it answers as before, also through a property path.
+    const auto awake = runTool({timeout, QStringLiteral("5"), QStringLiteral("Angehalten.Test"),
+                                QStringLiteral("get"), QStringLiteral("DOCUMENTS.COUNT")});
+    EXPECT_EQ(awake.exitCode, 0) << awake.err.toStdString();
 }
 
 TEST(AutoTool, PrintsValuesOfEveryKind) {

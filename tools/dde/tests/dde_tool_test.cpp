@@ -2,7 +2,9 @@
 #include "support/test_process.h"
 
 #include <QCoreApplication>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 using tessarin::testing::binPath;
 using tessarin::testing::TestProcess;
@@ -65,4 +67,30 @@ TEST(DdeTool, SpeaksEveryTransactionAndReportsFailures) {
         EXPECT_EQ(run.out, QString::fromUtf8(c.out)) << call;
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.err))) << call << ": " << run.err.toStdString();
     }
+}
+
+// A server that stopped keeps its name on the bus but never answers: the
+// tool gives up after its timeout, says so and fails.
+TEST(DdeTool, AStoppedServerEndsTheCallAfterTheTimeout) {
+    const QString service =
+        QStringLiteral("Angehalten ") + QString::number(QCoreApplication::applicationPid());
+    TestProcess server(QStringLiteral("ipc_dde_test_server"), {service, QStringLiteral("SYSTEM")});
+    ASSERT_TRUE(server.waitForLine(QStringLiteral("ready")));
+    const qint64 pid = server.process().processId();
+    ASSERT_EQ(::kill(pid_t(pid), SIGSTOP), 0);
+    const auto stopped =
+        runTool({QStringLiteral("--timeout"), QStringLiteral("1"), service, QStringLiteral("SYSTEM"),
+                 QStringLiteral("request"), QStringLiteral("LAST")});
+    const auto wrong = runTool({QStringLiteral("--timeout"), QStringLiteral("0"), service,
+                                QStringLiteral("SYSTEM"), QStringLiteral("request"), QStringLiteral("LAST")});
+    ::kill(pid_t(pid), SIGCONT);
+    EXPECT_EQ(stopped.exitCode, 1);
+    EXPECT_TRUE(stopped.err.contains(QStringLiteral("nicht rechtzeitig geantwortet")))
+        << stopped.err.toStdString();
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_TRUE(wrong.err.contains(QStringLiteral("Aufruf")));
+    // Awake again, it answers as before.
+    const auto awake = runTool({QStringLiteral("--timeout"), QStringLiteral("5"), service,
+                                QStringLiteral("SYSTEM"), QStringLiteral("execute"), QStringLiteral("wach")});
+    EXPECT_EQ(awake.exitCode, 0) << awake.err.toStdString();
 }
