@@ -391,7 +391,18 @@ SeekResult NtxOrder::seek(std::string_view encodedSeekKey) {
 }
 
 bool NtxOrder::locate(std::string_view encodedKey, std::uint32_t recno) {
-    return navigate([&] { return locateExact(encodedKey, recno); });
+    const bool wasPositioned = positioned_;
+    const std::string key = currentKey_;
+    const std::uint32_t currentRecno = currentRecno_;
+    if (navigate([&] { return locateExact(encodedKey, recno); }))
+        return true;
+    // Not there: the cursor stays on its entry, found again by its next move.
+    positioned_ = wasPositioned;
+    currentKey_ = key;
+    currentRecno_ = currentRecno;
+    pathGeneration_ = 0;
+    path_.clear();
+    return false;
 }
 
 std::vector<KeyEntry> NtxOrder::entries() {

@@ -1,6 +1,7 @@
 #include "core/cp1252.h"
 #include "core/xdate.h"
 #include "support/temp_folder.h"
+#include "xbase/index_drivers.h"
 #include "xbase/table.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,24 @@ protected:
         for (const auto& entry : entries)
             records.push_back(entry.second);
         return records;
+    }
+
+    // A walk over a damaged order: it ends with an error naming the index
+    // file, having shown no record twice.
+    static void expectWalkEndsDamaged(Table& t, int direction, const std::filesystem::path& indexFile) {
+        std::vector<std::uint32_t> visited;
+        Status st = direction > 0 ? t.goTop() : t.goBottom();
+        for (int guard = 0; st && !t.eof() && !t.bof() && guard < 100; ++guard) {
+            visited.push_back(t.recNo());
+            st = t.skip(direction);
+        }
+        EXPECT_FALSE(st);
+        EXPECT_NE(st.message().find(indexFile.filename().string()), std::string::npos) << st.message();
+        EXPECT_NE(st.message().find("beschädigt"), std::string::npos) << st.message();
+        EXPECT_TRUE(t.orderDamaged());
+        std::sort(visited.begin(), visited.end());
+        EXPECT_EQ(std::adjacent_find(visited.begin(), visited.end()), visited.end()) << "a record came twice";
+        EXPECT_LE(visited.size(), t.recCount());
     }
 
     static std::vector<std::uint32_t> walkBack(Table& t) {
@@ -426,21 +445,10 @@ TEST_P(TableOrderTest, AnEntryThatDoesNotMatchItsRecordIsReportedNotFollowed) {
     }
 
     for (const int direction : {+1, -1}) {
+        SCOPED_TRACE("direction " + std::to_string(direction));
         auto damaged = open(dir / "NAMES", true);
         ASSERT_TRUE(damaged->setIndex(indexFile));
-        std::vector<std::uint32_t> visited;
-        Status st = direction > 0 ? damaged->goTop() : damaged->goBottom();
-        for (int guard = 0; st && !damaged->eof() && !damaged->bof() && guard < 100; ++guard) {
-            visited.push_back(damaged->recNo());
-            st = damaged->skip(direction);
-        }
-        EXPECT_FALSE(st) << "direction " << direction;
-        EXPECT_NE(st.message().find(indexFile.filename().string()), std::string::npos) << st.message();
-        EXPECT_NE(st.message().find("beschädigt"), std::string::npos) << st.message();
-        std::vector<std::uint32_t> sorted = visited;
-        std::sort(sorted.begin(), sorted.end());
-        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a record came twice";
-        EXPECT_LE(visited.size(), 30u);
+        expectWalkEndsDamaged(*damaged, direction, indexFile);
     }
 
     // Rebuilt, the order walks every record once.
@@ -448,6 +456,60 @@ TEST_P(TableOrderTest, AnEntryThatDoesNotMatchItsRecordIsReportedNotFollowed) {
     ASSERT_TRUE(repaired->setIndex(indexFile));
     ASSERT_TRUE(repaired->reindex());
     EXPECT_EQ(walk(*repaired).size(), 30u);
+}
+
+// A record under its new key with the entry of its old key still beside the
+// right one (a kill between the two key updates, another program's change):
+// whichever of the two a walk meets first, it never shows a record twice and
+// ends with the damage instead of running on.
+TEST_P(TableOrderTest, AStaleEntryBesideTheRightOneEndsTheWalkWithoutARecordTwice) {
+    std::vector<std::pair<std::string, int>> rows;
+    for (int i = 0; i < 30; ++i)
+        rows.emplace_back("name" + std::to_string(100 + i), i);
+    const std::filesystem::path indexFile = dir / (cdx() ? "NAMES.CDX" : "NAME.NTX");
+    // Record 15 was "name114"; its new key sorts after the stale entry, then before it.
+    for (const std::string newName : {"zulu", "aaron"}) {
+        SCOPED_TRACE(newName);
+        std::filesystem::remove(dir / "NAMES.DBF");
+        std::filesystem::remove(indexFile);
+        auto t = makeNames(rows);
+        ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
+        ASSERT_TRUE(t->goTo(15));
+        ASSERT_TRUE(t->fieldPut(1, Value(newName)));
+        ASSERT_TRUE(t->close());
+        {
+            Status st = Status::success();
+            auto file = cdx() ? openCdxFile(indexFile, st) : openNtxFile(indexFile, st);
+            ASSERT_TRUE(file) << st.message();
+            IndexOrder& order = *file->orders().at(0);
+            ASSERT_TRUE(file->beginUpdate());
+            ASSERT_TRUE(order.insertKey(order.encodeKey(std::string("NAME114")), 15));
+            ASSERT_TRUE(file->endUpdate());
+            ASSERT_EQ(order.entries().size(), 31u);
+        }
+
+        for (const bool shared : {false, true}) {
+            for (const int direction : {+1, -1}) {
+                SCOPED_TRACE(std::string(shared ? "shared" : "exclusive") + " direction " +
+                             std::to_string(direction));
+                auto damaged = open(dir / "NAMES", shared);
+                if (!cdx()) {
+                    ASSERT_TRUE(damaged->setIndex(indexFile));
+                }
+                expectWalkEndsDamaged(*damaged, direction, indexFile);
+            }
+        }
+
+        // Rebuilt, the order walks every record once, the changed one under its new key.
+        auto repaired = open(dir / "NAMES");
+        ASSERT_TRUE(repaired->setIndex(indexFile));
+        ASSERT_TRUE(repaired->reindex());
+        EXPECT_FALSE(repaired->orderDamaged());
+        std::vector<std::uint32_t> all = walk(*repaired);
+        EXPECT_EQ(all.size(), 30u);
+        EXPECT_EQ(all.front() == 15u, newName == "aaron");
+        EXPECT_EQ(all.back() == 15u, newName == "zulu");
+    }
 }
 
 // An exclusive table keeps its index pages and the leaf its cursor stands in
