@@ -1,16 +1,10 @@
 #include "server_fixture.h"
 
-#include "xbase/index_drivers.h"
+#include "support/stale_index_entry.h"
 
 #include <QFile>
 
-#include <filesystem>
-
 using namespace tessarin::harrowin::testing;
-using tessarin::xbase::IndexOrder;
-using tessarin::xbase::openCdxFile;
-using tessarin::xbase::openNtxFile;
-using tessarin::xbase::Status;
 
 namespace {
 
@@ -182,14 +176,8 @@ TEST_F(Navigation, ADamagedOrderIsOfferedForRebuilding) {
                 }
             }
             if (staleEntryBeside) {
-                Status st = Status::success();
-                const std::filesystem::path p = indexFile.toStdString();
-                auto index = driver == QStringLiteral("DBFNTX") ? openNtxFile(p, st) : openCdxFile(p, st);
-                ASSERT_TRUE(index) << st.message();
-                IndexOrder& order = *index->orders().front();
-                ASSERT_TRUE(index->beginUpdate());
-                ASSERT_TRUE(order.insertKey(order.encodeKey(std::string("MAIER")), 1));
-                ASSERT_TRUE(index->endUpdate());
+                const auto planted = tessarin::testing::plantIndexEntry(indexFile.toStdString(), "MAIER", 1);
+                ASSERT_TRUE(planted) << planted.message();
             } else {
                 QFile dbf(file);
                 ASSERT_TRUE(dbf.open(QIODevice::ReadWrite));

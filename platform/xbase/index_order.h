@@ -57,6 +57,7 @@ public:
 
     // Maintenance. The table calls these between IndexFile::beginUpdate and
     // endUpdate. A unique order keeps only the first record of equal keys.
+    // Removing an entry the order does not hold fails: the order is damaged.
     virtual Status insertKey(std::string_view encodedKey, std::uint32_t recno) = 0;
     virtual Status removeKey(std::string_view encodedKey, std::uint32_t recno) = 0;
 

@@ -1,6 +1,7 @@
 #include "xbase/ntx_order.h"
 
 #include "xbase/ntx_key_codec.h"
+#include "xbase/order_damage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -539,7 +540,8 @@ Status NtxOrder::insertUnlocked(std::string_view key, std::uint32_t recno) {
 
 Status NtxOrder::removeUnlocked(std::string_view key, std::uint32_t recno) {
     if (!locateExact(key, recno))
-        return store_.damaged() ? store_.damagedStatus() : Status::success(); // nothing to remove
+        return store_.damaged() ? store_.damagedStatus()
+                                : orderDamage(definition_.tagName, store_.path(), recno);
     const std::uint32_t at = path_.back().page;
     const std::size_t i = std::size_t(path_.back().index);
     NtxPage* page = store_.mutablePage(at);

@@ -2,6 +2,7 @@
 // filtered records; locate, count, seek and the relations that follow a move.
 #include "core/cp1252.h"
 #include "xbase/lock_table.h"
+#include "xbase/order_damage.h"
 #include "xbase/order_read_scope.h"
 #include "xbase/table_impl.h"
 
@@ -189,9 +190,7 @@ Status TableImpl::orderDamaged() {
     const std::uint32_t r = recno;
     damagedOrderFound = true;
     loadPastEnd();
-    return Status::failure("Der Index " + o.order->definition().tagName + " in " + o.file->path() +
-                           " ist beschädigt (Satz " + std::to_string(r) +
-                           " steht nicht unter seinem Schlüssel) und muss neu aufgebaut werden");
+    return orderDamage(o.order->definition().tagName, o.file->path(), r);
 }
 
 void TableImpl::afterMove() {

@@ -1,5 +1,6 @@
 #include "core/cp1252.h"
 #include "core/xdate.h"
+#include "support/stale_index_entry.h"
 #include "support/temp_folder.h"
 #include "xbase/index_drivers.h"
 #include "xbase/table.h"
@@ -14,6 +15,7 @@
 namespace tessarin::xbase {
 namespace {
 
+using tessarin::testing::plantIndexEntry;
 using tessarin::testing::TempFolder;
 
 class TableOrderTest : public ::testing::TestWithParam<std::string> {
@@ -477,16 +479,8 @@ TEST_P(TableOrderTest, AStaleEntryBesideTheRightOneEndsTheWalkWithoutARecordTwic
         ASSERT_TRUE(t->goTo(15));
         ASSERT_TRUE(t->fieldPut(1, Value(newName)));
         ASSERT_TRUE(t->close());
-        {
-            Status st = Status::success();
-            auto file = cdx() ? openCdxFile(indexFile, st) : openNtxFile(indexFile, st);
-            ASSERT_TRUE(file) << st.message();
-            IndexOrder& order = *file->orders().at(0);
-            ASSERT_TRUE(file->beginUpdate());
-            ASSERT_TRUE(order.insertKey(order.encodeKey(std::string("NAME114")), 15));
-            ASSERT_TRUE(file->endUpdate());
-            ASSERT_EQ(order.entries().size(), 31u);
-        }
+        const Status planted = plantIndexEntry(indexFile, "NAME114", 15);
+        ASSERT_TRUE(planted) << planted.message();
 
         for (const bool shared : {false, true}) {
             for (const int direction : {+1, -1}) {
@@ -510,6 +504,59 @@ TEST_P(TableOrderTest, AStaleEntryBesideTheRightOneEndsTheWalkWithoutARecordTwic
         EXPECT_EQ(all.front() == 15u, newName == "aaron");
         EXPECT_EQ(all.back() == 15u, newName == "zulu");
     }
+}
+
+// Taking away an entry the order does not hold is damage, not success: the
+// file's own calls say so, and a change of a record whose old key is missing
+// says so too, yet puts the new key in.
+TEST_P(TableOrderTest, RemovingAnEntryTheOrderDoesNotHoldFails) {
+    auto t = makeNames({{"alpha", 1}, {"bravo", 2}, {"alpha", 3}, {"delta", 4}});
+    ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
+    ASSERT_TRUE(t->createOrder("ONCE", cdx() ? "" : "ONCE", "UPPER(NAME)", "", true));
+    ASSERT_TRUE(t->close());
+    const std::filesystem::path indexFile = dir / (cdx() ? "NAMES.CDX" : "NAME.NTX");
+    {
+        Status st = Status::success();
+        auto file = cdx() ? openCdxFile(indexFile, st) : openNtxFile(indexFile, st);
+        ASSERT_TRUE(file) << st.message();
+        IndexOrder& order = *file->orders().at(0);
+        ASSERT_EQ(order.definition().tagName, "NAME");
+        const std::string bravo = order.encodeKey(std::string("BRAVO"));
+        for (const auto& [key, recno] : std::vector<std::pair<std::string, std::uint32_t>>{
+                 {order.encodeKey(std::string("ECHO")), 2}, // no such key
+                 {bravo, 3},                                // the key, of another record
+             }) {
+            st = order.removeKey(key, recno);
+            EXPECT_FALSE(st);
+            EXPECT_NE(st.message().find("beschädigt"), std::string::npos) << st.message();
+            EXPECT_NE(st.message().find(indexFile.filename().string()), std::string::npos) << st.message();
+        }
+        EXPECT_EQ(order.entries().size(), 4u);
+        EXPECT_TRUE(order.removeKey(bravo, 2));
+        EXPECT_FALSE(order.removeKey(bravo, 2));
+        EXPECT_EQ(order.entries().size(), 3u);
+    }
+
+    auto changed = open(dir / "NAMES");
+    if (!cdx()) {
+        ASSERT_TRUE(changed->setIndex(indexFile));
+        ASSERT_TRUE(changed->setIndex(dir / "ONCE.NTX"));
+    }
+    // The second "alpha" never was in the unique order: changing it is no damage.
+    ASSERT_TRUE(changed->goTo(3));
+    ASSERT_TRUE(changed->fieldPut(1, Value("charlie")));
+    ASSERT_TRUE(changed->commit());
+    EXPECT_FALSE(changed->orderDamaged());
+    // "bravo" has no entry in NAME any more.
+    ASSERT_TRUE(changed->goTo(2));
+    ASSERT_TRUE(changed->fieldPut(1, Value("zulu")));
+    Status st = changed->commit();
+    EXPECT_FALSE(st);
+    EXPECT_NE(st.message().find(indexFile.filename().string()), std::string::npos) << st.message();
+    EXPECT_TRUE(changed->orderDamaged());
+    ASSERT_TRUE(changed->setOrder("NAME"));
+    EXPECT_TRUE(changed->seek(Value("ZULU")));
+    EXPECT_EQ(changed->recNo(), 2u);
 }
 
 // An exclusive table keeps its index pages and the leaf its cursor stands in
