@@ -1,5 +1,7 @@
 #include "server_fixture.h"
 
+#include "support/stale_index_entry.h"
+
 #include <QFile>
 
 using namespace tessarin::harrowin::testing;
@@ -143,9 +145,11 @@ TEST_F(Navigation, OrdersOfACompoundIndex) {
     EXPECT_EQ(walk(server).first(), QStringLiteral("Maier"));
 }
 
-// A key changed behind the index's back (another program without the index
-// open): the walk stops, the rebuild is offered, and the rebuilt order holds
-// every record once.
+// Two ways an order goes wrong: a key changed behind the index's back
+// (another program without the index open), and the entry of a record's old
+// key left beside the right one (a writer killed between the two key
+// updates). The walk stops, the rebuild is offered, and the rebuilt order
+// holds every record once.
 TEST_F(Navigation, ADamagedOrderIsOfferedForRebuilding) {
     int offers = 0;
     dbGeneralDBServer::SetDamagedOrderHandler([&](dbGeneralDBServer& damaged) {
@@ -154,32 +158,44 @@ TEST_F(Navigation, ADamagedOrderIsOfferedForRebuilding) {
         EXPECT_TRUE(damaged.RebuildOrders()) << damaged.lastError().toStdString();
     });
     for (const QString& driver : {QStringLiteral("DBFNTX"), QStringLiteral("DBFCDX")}) {
-        SCOPED_TRACE(driver.toStdString());
-        offers = 0;
-        const QString file = makePeople(driver);
-        {
-            MyServer server(file, false, false, driver);
-            ASSERT_TRUE(server.CreateOrder(QStringLiteral("PEOPLE"), QStringLiteral("PEOPLE"),
-                                           QStringLiteral("UPPER(NAME)")));
+        for (const bool staleEntryBeside : {false, true}) {
+            SCOPED_TRACE(driver.toStdString() +
+                         (staleEntryBeside ? " stale entry beside" : " changed behind"));
+            offers = 0;
+            const QString file = makePeople(driver);
+            const QString indexFile = path(driver == QStringLiteral("DBFNTX") ? QStringLiteral("PEOPLE.NTX")
+                                                                              : QStringLiteral("PEOPLE.CDX"));
+            {
+                MyServer server(file, false, false, driver);
+                ASSERT_TRUE(server.CreateOrder(QStringLiteral("PEOPLE"), QStringLiteral("PEOPLE"),
+                                               QStringLiteral("UPPER(NAME)")));
+                if (staleEntryBeside) {
+                    ASSERT_TRUE(server.GoTo(1));
+                    ASSERT_TRUE(server.FieldPut("NAME", QStringLiteral("!aier")));
+                    ASSERT_TRUE(server.Commit());
+                }
+            }
+            if (staleEntryBeside) {
+                const auto planted = tessarin::testing::plantIndexEntry(indexFile.toStdString(), "MAIER", 1);
+                ASSERT_TRUE(planted) << planted.message();
+            } else {
+                QFile dbf(file);
+                ASSERT_TRUE(dbf.open(QIODevice::ReadWrite));
+                dbf.seek(32 + 2 * 32 + 1 + 1); // the first letter of the first record's NAME
+                dbf.write("!");
+            }
+            MyServer server(file, true, false, driver);
+            if (driver == QStringLiteral("DBFNTX")) {
+                ASSERT_TRUE(server.SetIndex(QStringLiteral("PEOPLE")));
+            }
+            walk(server);
+            EXPECT_EQ(offers, 1);
+            EXPECT_FALSE(server.OrderDamaged());
+            EXPECT_EQ(walk(server), (QStringList{"!aier", "adler", "Berger", "Meister", "Zorn"}));
+            server.Close();
+            QFile::remove(file);
+            QFile::remove(indexFile);
         }
-        {
-            QFile dbf(file);
-            ASSERT_TRUE(dbf.open(QIODevice::ReadWrite));
-            dbf.seek(32 + 2 * 32 + 1 + 1); // the first letter of the first record's NAME
-            dbf.write("!");
-        }
-        MyServer server(file, true, false, driver);
-        if (driver == QStringLiteral("DBFNTX")) {
-            ASSERT_TRUE(server.SetIndex(QStringLiteral("PEOPLE")));
-        }
-        walk(server);
-        EXPECT_EQ(offers, 1);
-        EXPECT_FALSE(server.OrderDamaged());
-        EXPECT_EQ(walk(server), (QStringList{"!aier", "adler", "Berger", "Meister", "Zorn"}));
-        server.Close();
-        QFile::remove(file);
-        QFile::remove(path(driver == QStringLiteral("DBFNTX") ? QStringLiteral("PEOPLE.NTX")
-                                                              : QStringLiteral("PEOPLE.CDX")));
     }
     dbGeneralDBServer::SetDamagedOrderHandler({});
 }

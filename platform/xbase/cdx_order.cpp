@@ -2,6 +2,7 @@
 
 #include "xbase/cdx_index_file.h"
 #include "xbase/cdx_key_encoding.h"
+#include "xbase/order_damage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -87,6 +88,8 @@ Status CdxOrder::removeKey(std::string_view encodedKey, std::uint32_t recno) {
     if (!s)
         file_.noteFailure(s);
     Status end = file_.endUpdate();
+    if (s && !removed)
+        return orderDamage(definition_.tagName, file_.path(), recno); // nothing changed: nothing to undo
     return s ? end : s;
 }
 

@@ -57,6 +57,7 @@ public:
 
     // Maintenance. The table calls these between IndexFile::beginUpdate and
     // endUpdate. A unique order keeps only the first record of equal keys.
+    // Removing an entry the order does not hold fails: the order is damaged.
     virtual Status insertKey(std::string_view encodedKey, std::uint32_t recno) = 0;
     virtual Status removeKey(std::string_view encodedKey, std::uint32_t recno) = 0;
 
@@ -71,7 +72,8 @@ public:
     // a record.
     virtual std::string_view currentKey() const = 0;
     // Puts the cursor on the entry of (key, recno), after the table moved by
-    // record number; false when the order has no such entry.
+    // record number; false when the order has no such entry, and the cursor
+    // then stays where it was.
     virtual bool locate(std::string_view encodedKey, std::uint32_t recno) = 0;
 
     // Every entry in key order, for checks and tools.

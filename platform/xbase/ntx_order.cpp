@@ -1,6 +1,7 @@
 #include "xbase/ntx_order.h"
 
 #include "xbase/ntx_key_codec.h"
+#include "xbase/order_damage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -391,7 +392,18 @@ SeekResult NtxOrder::seek(std::string_view encodedSeekKey) {
 }
 
 bool NtxOrder::locate(std::string_view encodedKey, std::uint32_t recno) {
-    return navigate([&] { return locateExact(encodedKey, recno); });
+    const bool wasPositioned = positioned_;
+    const std::string key = currentKey_;
+    const std::uint32_t currentRecno = currentRecno_;
+    if (navigate([&] { return locateExact(encodedKey, recno); }))
+        return true;
+    // Not there: the cursor stays on its entry, found again by its next move.
+    positioned_ = wasPositioned;
+    currentKey_ = key;
+    currentRecno_ = currentRecno;
+    pathGeneration_ = 0;
+    path_.clear();
+    return false;
 }
 
 std::vector<KeyEntry> NtxOrder::entries() {
@@ -528,7 +540,8 @@ Status NtxOrder::insertUnlocked(std::string_view key, std::uint32_t recno) {
 
 Status NtxOrder::removeUnlocked(std::string_view key, std::uint32_t recno) {
     if (!locateExact(key, recno))
-        return store_.damaged() ? store_.damagedStatus() : Status::success(); // nothing to remove
+        return store_.damaged() ? store_.damagedStatus()
+                                : orderDamage(definition_.tagName, store_.path(), recno);
     const std::uint32_t at = path_.back().page;
     const std::size_t i = std::size_t(path_.back().index);
     NtxPage* page = store_.mutablePage(at);

@@ -20,6 +20,8 @@
 
 namespace tessarin::xbase {
 
+class OrderReadScope;
+
 // Sets the date of the last change to today.
 void stampToday(DbfHeader& header);
 
@@ -150,7 +152,12 @@ public:
     // From r on in the controlling order to the first visible record; past
     // the top it stands on the first record with BOF set (or, when bofAtTop
     // is false, at end of file, as going to the bottom of nothing does).
-    Status orderSeekVisible(std::uint32_t r, int direction, bool bofAtTop = true);
+    Status orderSeekVisible(OrderReadScope& scope, std::uint32_t r, int direction, bool bofAtTop = true);
+    // The record just loaded does not have the key of the entry that led to
+    // it: unless that was another program's change in progress, the order is
+    // damaged. entryGone says that the change took the entry away, so the
+    // walk passes the record over here.
+    Status recheckEntry(OrderReadScope& scope, bool& entryGone);
     // Puts the order's cursor on the current record; inOrder is false when
     // the record does not belong to the order. An entry that does not match
     // its record fails: the order is damaged.

@@ -1,6 +1,9 @@
 // Moving through a table in record or index order, past hidden deleted and
 // filtered records; locate, count, seek and the relations that follow a move.
 #include "core/cp1252.h"
+#include "xbase/lock_table.h"
+#include "xbase/order_damage.h"
+#include "xbase/order_read_scope.h"
 #include "xbase/table_impl.h"
 
 #include <algorithm>
@@ -11,31 +14,26 @@ namespace {
 
 std::atomic<bool> hideDeleted{false};
 
-// One read of the controlling order's file for a whole navigation call: its
-// lock and its look for other writers' changes serve every step in between.
-class OrderReadScope {
+// Waits, up to the engine's wait limit, until nobody else is changing a
+// record, and keeps it so while it lives: a writer holds the record's lock
+// from before it writes the record until its keys are in. When the wait runs
+// out, what the files hold then is taken as it is.
+class RecordAtRest {
 public:
-    explicit OrderReadScope(IndexFile& file) : file_(file) { (void)begin(); } // the outcome stays in status()
-    ~OrderReadScope() { end(); }
-    OrderReadScope(const OrderReadScope&) = delete;
-    OrderReadScope& operator=(const OrderReadScope&) = delete;
-
-    Status begin() {
-        status_ = file_.beginRead();
-        open_ = status_.ok();
-        return status_;
+    RecordAtRest(TableImpl& t, std::uint32_t r) : t_(t), offset_(t.recordLockOffset(r)) {
+        held_ = !t.holdsWriteLock(r) && LockTable::lock(t.fd, &t, offset_, 1, LockTable::Kind::Shared);
     }
-    void end() {
-        if (open_)
-            file_.endRead();
-        open_ = false;
+    ~RecordAtRest() {
+        if (held_)
+            LockTable::unlock(t_.fd, &t_, offset_, 1);
     }
-    const Status& status() const { return status_; }
+    RecordAtRest(const RecordAtRest&) = delete;
+    RecordAtRest& operator=(const RecordAtRest&) = delete;
 
 private:
-    IndexFile& file_;
-    Status status_ = Status::success();
-    bool open_ = false;
+    TableImpl& t_;
+    std::uint64_t offset_;
+    bool held_ = false;
 };
 
 } // namespace
@@ -82,7 +80,7 @@ Status TableImpl::goToEnd(int direction) {
         if (!(st = scope.status()))
             return st;
         const std::uint32_t r = direction > 0 ? o.order->first() : o.order->last();
-        st = r ? orderSeekVisible(r, direction, direction > 0) : load(count + 1);
+        st = r ? orderSeekVisible(scope, r, direction, direction > 0) : load(count + 1);
     } else {
         st = naturalSeekVisible(direction > 0 ? 1 : count, direction);
     }
@@ -92,7 +90,7 @@ Status TableImpl::goToEnd(int direction) {
     return st;
 }
 
-Status TableImpl::orderSeekVisible(std::uint32_t r, int direction, bool bofAtTop) {
+Status TableImpl::orderSeekVisible(OrderReadScope& scope, std::uint32_t r, int direction, bool bofAtTop) {
     IndexOrder* order = orders[controlling].order;
     // An order holds each record at most once; a walk longer than that is a
     // damaged index going round in a circle.
@@ -105,12 +103,14 @@ Status TableImpl::orderSeekVisible(std::uint32_t r, int direction, bool bofAtTop
             if (!st)
                 return st;
             if (visible()) {
-                // A record that no longer has the key of its entry (another
-                // program changed it, or the index is damaged) is found again
-                // by its own key on the next move.
-                orderPositioned = matchesOrderEntry();
-                positionGeneration = orders[controlling].file->generation();
-                return Status::success();
+                bool entryGone = false;
+                if (!matchesOrderEntry() && !(st = recheckEntry(scope, entryGone)))
+                    return st;
+                if (!entryGone) {
+                    orderPositioned = true;
+                    positionGeneration = orders[controlling].file->generation();
+                    return Status::success();
+                }
             }
         }
         r = direction > 0 ? order->next() : order->previous();
@@ -119,9 +119,39 @@ Status TableImpl::orderSeekVisible(std::uint32_t r, int direction, bool bofAtTop
         return load(count + 1);
     // Ran off the top: stand on the first visible record with BOF set.
     std::uint32_t first = order->first();
-    Status st = first ? orderSeekVisible(first, +1) : load(count + 1);
+    Status st = first ? orderSeekVisible(scope, first, +1) : load(count + 1);
     atBof = true;
     return st;
+}
+
+Status TableImpl::recheckEntry(OrderReadScope& scope, bool& entryGone) {
+    entryGone = false;
+    Order& o = orders[controlling];
+    if (shared) {
+        // Another program may be half-way through changing the record, or a
+        // fast read met index pages older than the record: what the files
+        // hold once nobody is changing the record decides.
+        const std::string entryKey(o.order->currentKey());
+        const std::uint32_t r = recno;
+        scope.end(); // a writer waiting for the index can finish meanwhile
+        RecordAtRest atRest(*this, r);
+        blocks.clear();
+        Status st = load(r);
+        if (st)
+            st = o.file->refresh();
+        if (st)
+            st = scope.begin();
+        if (!st)
+            return st;
+        // The change is complete when the entry went with it: the record
+        // stands where its new key puts it, and the walk goes on from here.
+        entryGone = !o.order->locate(entryKey, r);
+        if (entryGone || matchesOrderEntry())
+            return Status::success();
+    }
+    // Followed, the entry would show the record a second time under its
+    // right key, or lead back to where the walk has been.
+    return orderDamaged();
 }
 
 Status TableImpl::ensureOrderCursor(bool& inOrder) {
@@ -160,9 +190,7 @@ Status TableImpl::orderDamaged() {
     const std::uint32_t r = recno;
     damagedOrderFound = true;
     loadPastEnd();
-    return Status::failure("Der Index " + o.order->definition().tagName + " in " + o.file->path() +
-                           " ist beschädigt (Satz " + std::to_string(r) +
-                           " steht nicht unter seinem Schlüssel) und muss neu aufgebaut werden");
+    return orderDamage(o.order->definition().tagName, o.file->path(), r);
 }
 
 void TableImpl::afterMove() {
@@ -243,7 +271,7 @@ Status Table::skip(long n) {
                 if (direction > 0)
                     break;
                 r = o.order->last();
-                st = r ? t.orderSeekVisible(r, -1) : t.load(t.count + 1);
+                st = r ? t.orderSeekVisible(scope, r, -1) : t.load(t.count + 1);
                 continue;
             }
             bool inOrder = true;
@@ -261,7 +289,7 @@ Status Table::skip(long n) {
                 if (direction < 0)
                     r = r ? o.order->previous() : o.order->last();
             }
-            st = t.orderSeekVisible(r, direction);
+            st = t.orderSeekVisible(scope, r, direction);
             if (t.atBof || t.atEof)
                 break;
         }
@@ -427,7 +455,7 @@ bool Table::seekKey(const KeyValue& key, bool softSeek) {
     t.atBof = false;
     const std::string wanted = o.order->encodeSeekKey(key);
     const SeekResult result = o.order->seek(wanted);
-    Status st = result.recno ? t.orderSeekVisible(result.recno, +1) : t.load(t.count + 1);
+    Status st = result.recno ? t.orderSeekVisible(scope, result.recno, +1) : t.load(t.count + 1);
     bool found = false;
     if (st && !t.atEof) {
         // A record that matches its entry has the entry's key.

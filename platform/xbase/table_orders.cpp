@@ -242,10 +242,15 @@ Status TableImpl::updateOrders() {
             }
             begun.push_back(o.file);
         }
-        if (oldIn) {
+        // A unique order holds only the first record of equal keys: the
+        // record may never have been in it.
+        if (oldIn && (!o.order->definition().unique || o.order->locate(oldKey, recno))) {
             Status st = o.order->removeKey(oldKey, recno);
-            if (!st && result)
-                result = st;
+            if (!st) {
+                damagedOrderFound = true;
+                if (result)
+                    result = st;
+            }
         }
         if (newIn) {
             Status st = o.order->insertKey(newKey, recno);

@@ -116,8 +116,9 @@ TEST_P(NtxTree, RandomInsertsAndRemovesMatchTheModel) {
                 const auto [key, recno] = live[at];
                 live[at] = live.back();
                 live.pop_back();
-                ASSERT_TRUE(file->order().removeKey(key, recno).ok());
-                model.erase({key, recno});
+                // A unique order never took a key it held already: that
+                // entry is not there to remove.
+                ASSERT_EQ(file->order().removeKey(key, recno).ok(), model.erase({key, recno}) == 1);
             }
         }
         ASSERT_TRUE(file->endUpdate().ok());

@@ -1,6 +1,7 @@
 // What a reader in shared use sees of another process's changes: at once in
 // normal mode, and at the latest when fast mode ends or a lock is taken.
 #include "support/temp_folder.h"
+#include "xbase/index_order.h"
 #include "xbase/table.h"
 
 #include <sys/wait.h>
@@ -9,9 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <iterator>
+#include <thread>
 #include <tuple>
 
 namespace tessarin::xbase {
@@ -324,6 +328,71 @@ TEST_P(SharedReading, InFastModeTheIndexShowsAnotherProcesssChangesWhenALockIsTa
               (std::vector<std::string>{"A05", "A10", "A35", "A40", "A50", "A55", "A60", "A65"}));
     EXPECT_TRUE(reader->seek(Value("A65")));
     EXPECT_EQ(reader->recNo(), 3u);
+}
+
+// Another process changes a record's key in two steps, the record first and
+// its keys after, holding the record's lock from before the one until after
+// the other. A walk that meets the record in between waits for the change to
+// end instead of calling the order damaged, and goes on in the changed order.
+TEST_P(SharedReading, AWalkMeetingAKeyChangeHalfWayWaitsForItsEnd) {
+    struct Case {
+        std::uint32_t record;
+        const char* oldName;
+        const char* newName;
+        std::vector<std::string> walked;
+    };
+    const std::vector<Case> cases = {
+        {2, "A20", "A55", {"A10", "A30", "A40", "A50", "A55", "A60"}}, // met again further on
+        {4, "A40", "A05", {"A10", "A20", "A30", "A50", "A60"}},        // gone behind the walk
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.newName);
+        make({"A10", "A20", "A30", "A40", "A50", "A60"});
+        int halfWay[2];
+        ASSERT_EQ(::pipe(halfWay), 0);
+        Writer writer([&] {
+            auto t = open();
+            if (!t || !t->goTo(c.record) || !t->lockRecord())
+                return 1;
+            // Open until the end: closing it would give up the process's locks.
+            std::fstream dbf(table(), std::ios::in | std::ios::out | std::ios::binary);
+            unsigned char head[12];
+            dbf.read(reinterpret_cast<char*>(head), sizeof head);
+            const unsigned headerLength = head[8] | head[9] << 8;
+            const unsigned recordLength = head[10] | head[11] << 8;
+            std::string field(c.newName);
+            field.resize(12, ' ');
+            dbf.seekp(headerLength + (c.record - 1) * recordLength + 1);
+            dbf.write(field.data(), std::streamsize(field.size()));
+            if (!dbf.flush())
+                return 2;
+            if (::write(halfWay[1], "h", 1) != 1)
+                return 3;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            IndexFile& file = *t->indexFiles().front();
+            IndexOrder& order = *file.orders().front();
+            if (!file.beginUpdate() || !order.removeKey(order.encodeKey(std::string(c.oldName)), c.record) ||
+                !order.insertKey(order.encodeKey(std::string(c.newName)), c.record) || !file.endUpdate())
+                return 4;
+            return t->unlock() && t->close() ? 0 : 5;
+        });
+        writer.start();
+        char h;
+        ASSERT_EQ(::read(halfWay[0], &h, 1), 1);
+        ::close(halfWay[0]);
+        ::close(halfWay[1]);
+
+        auto reader = open();
+        std::vector<std::string> walked;
+        Status st = reader->goTop();
+        for (; st && !reader->eof(); st = reader->skip())
+            walked.push_back(name(*reader));
+        EXPECT_TRUE(st) << st.message();
+        EXPECT_EQ(walked, c.walked);
+        EXPECT_FALSE(reader->orderDamaged());
+        ASSERT_EQ(writer.finish(), 0);
+        ASSERT_TRUE(reader->close());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SharedReading, ::testing::Values("DBFNTX", "DBFCDX"));

@@ -1,6 +1,8 @@
 #include "core/cp1252.h"
 #include "core/xdate.h"
+#include "support/stale_index_entry.h"
 #include "support/temp_folder.h"
+#include "xbase/index_drivers.h"
 #include "xbase/table.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 namespace tessarin::xbase {
 namespace {
 
+using tessarin::testing::plantIndexEntry;
 using tessarin::testing::TempFolder;
 
 class TableOrderTest : public ::testing::TestWithParam<std::string> {
@@ -63,6 +66,24 @@ protected:
         for (const auto& entry : entries)
             records.push_back(entry.second);
         return records;
+    }
+
+    // A walk over a damaged order: it ends with an error naming the index
+    // file, having shown no record twice.
+    static void expectWalkEndsDamaged(Table& t, int direction, const std::filesystem::path& indexFile) {
+        std::vector<std::uint32_t> visited;
+        Status st = direction > 0 ? t.goTop() : t.goBottom();
+        for (int guard = 0; st && !t.eof() && !t.bof() && guard < 100; ++guard) {
+            visited.push_back(t.recNo());
+            st = t.skip(direction);
+        }
+        EXPECT_FALSE(st);
+        EXPECT_NE(st.message().find(indexFile.filename().string()), std::string::npos) << st.message();
+        EXPECT_NE(st.message().find("beschädigt"), std::string::npos) << st.message();
+        EXPECT_TRUE(t.orderDamaged());
+        std::sort(visited.begin(), visited.end());
+        EXPECT_EQ(std::adjacent_find(visited.begin(), visited.end()), visited.end()) << "a record came twice";
+        EXPECT_LE(visited.size(), t.recCount());
     }
 
     static std::vector<std::uint32_t> walkBack(Table& t) {
@@ -426,21 +447,10 @@ TEST_P(TableOrderTest, AnEntryThatDoesNotMatchItsRecordIsReportedNotFollowed) {
     }
 
     for (const int direction : {+1, -1}) {
+        SCOPED_TRACE("direction " + std::to_string(direction));
         auto damaged = open(dir / "NAMES", true);
         ASSERT_TRUE(damaged->setIndex(indexFile));
-        std::vector<std::uint32_t> visited;
-        Status st = direction > 0 ? damaged->goTop() : damaged->goBottom();
-        for (int guard = 0; st && !damaged->eof() && !damaged->bof() && guard < 100; ++guard) {
-            visited.push_back(damaged->recNo());
-            st = damaged->skip(direction);
-        }
-        EXPECT_FALSE(st) << "direction " << direction;
-        EXPECT_NE(st.message().find(indexFile.filename().string()), std::string::npos) << st.message();
-        EXPECT_NE(st.message().find("beschädigt"), std::string::npos) << st.message();
-        std::vector<std::uint32_t> sorted = visited;
-        std::sort(sorted.begin(), sorted.end());
-        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a record came twice";
-        EXPECT_LE(visited.size(), 30u);
+        expectWalkEndsDamaged(*damaged, direction, indexFile);
     }
 
     // Rebuilt, the order walks every record once.
@@ -448,6 +458,105 @@ TEST_P(TableOrderTest, AnEntryThatDoesNotMatchItsRecordIsReportedNotFollowed) {
     ASSERT_TRUE(repaired->setIndex(indexFile));
     ASSERT_TRUE(repaired->reindex());
     EXPECT_EQ(walk(*repaired).size(), 30u);
+}
+
+// A record under its new key with the entry of its old key still beside the
+// right one (a kill between the two key updates, another program's change):
+// whichever of the two a walk meets first, it never shows a record twice and
+// ends with the damage instead of running on.
+TEST_P(TableOrderTest, AStaleEntryBesideTheRightOneEndsTheWalkWithoutARecordTwice) {
+    std::vector<std::pair<std::string, int>> rows;
+    for (int i = 0; i < 30; ++i)
+        rows.emplace_back("name" + std::to_string(100 + i), i);
+    const std::filesystem::path indexFile = dir / (cdx() ? "NAMES.CDX" : "NAME.NTX");
+    // Record 15 was "name114"; its new key sorts after the stale entry, then before it.
+    for (const std::string newName : {"zulu", "aaron"}) {
+        SCOPED_TRACE(newName);
+        std::filesystem::remove(dir / "NAMES.DBF");
+        std::filesystem::remove(indexFile);
+        auto t = makeNames(rows);
+        ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
+        ASSERT_TRUE(t->goTo(15));
+        ASSERT_TRUE(t->fieldPut(1, Value(newName)));
+        ASSERT_TRUE(t->close());
+        const Status planted = plantIndexEntry(indexFile, "NAME114", 15);
+        ASSERT_TRUE(planted) << planted.message();
+
+        for (const bool shared : {false, true}) {
+            for (const int direction : {+1, -1}) {
+                SCOPED_TRACE(std::string(shared ? "shared" : "exclusive") + " direction " +
+                             std::to_string(direction));
+                auto damaged = open(dir / "NAMES", shared);
+                if (!cdx()) {
+                    ASSERT_TRUE(damaged->setIndex(indexFile));
+                }
+                expectWalkEndsDamaged(*damaged, direction, indexFile);
+            }
+        }
+
+        // Rebuilt, the order walks every record once, the changed one under its new key.
+        auto repaired = open(dir / "NAMES");
+        ASSERT_TRUE(repaired->setIndex(indexFile));
+        ASSERT_TRUE(repaired->reindex());
+        EXPECT_FALSE(repaired->orderDamaged());
+        std::vector<std::uint32_t> all = walk(*repaired);
+        EXPECT_EQ(all.size(), 30u);
+        EXPECT_EQ(all.front() == 15u, newName == "aaron");
+        EXPECT_EQ(all.back() == 15u, newName == "zulu");
+    }
+}
+
+// Taking away an entry the order does not hold is damage, not success: the
+// file's own calls say so, and a change of a record whose old key is missing
+// says so too, yet puts the new key in.
+TEST_P(TableOrderTest, RemovingAnEntryTheOrderDoesNotHoldFails) {
+    auto t = makeNames({{"alpha", 1}, {"bravo", 2}, {"alpha", 3}, {"delta", 4}});
+    ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
+    ASSERT_TRUE(t->createOrder("ONCE", cdx() ? "" : "ONCE", "UPPER(NAME)", "", true));
+    ASSERT_TRUE(t->close());
+    const std::filesystem::path indexFile = dir / (cdx() ? "NAMES.CDX" : "NAME.NTX");
+    {
+        Status st = Status::success();
+        auto file = cdx() ? openCdxFile(indexFile, st) : openNtxFile(indexFile, st);
+        ASSERT_TRUE(file) << st.message();
+        IndexOrder& order = *file->orders().at(0);
+        ASSERT_EQ(order.definition().tagName, "NAME");
+        const std::string bravo = order.encodeKey(std::string("BRAVO"));
+        for (const auto& [key, recno] : std::vector<std::pair<std::string, std::uint32_t>>{
+                 {order.encodeKey(std::string("ECHO")), 2}, // no such key
+                 {bravo, 3},                                // the key, of another record
+             }) {
+            st = order.removeKey(key, recno);
+            EXPECT_FALSE(st);
+            EXPECT_NE(st.message().find("beschädigt"), std::string::npos) << st.message();
+            EXPECT_NE(st.message().find(indexFile.filename().string()), std::string::npos) << st.message();
+        }
+        EXPECT_EQ(order.entries().size(), 4u);
+        EXPECT_TRUE(order.removeKey(bravo, 2));
+        EXPECT_FALSE(order.removeKey(bravo, 2));
+        EXPECT_EQ(order.entries().size(), 3u);
+    }
+
+    auto changed = open(dir / "NAMES");
+    if (!cdx()) {
+        ASSERT_TRUE(changed->setIndex(indexFile));
+        ASSERT_TRUE(changed->setIndex(dir / "ONCE.NTX"));
+    }
+    // The second "alpha" never was in the unique order: changing it is no damage.
+    ASSERT_TRUE(changed->goTo(3));
+    ASSERT_TRUE(changed->fieldPut(1, Value("charlie")));
+    ASSERT_TRUE(changed->commit());
+    EXPECT_FALSE(changed->orderDamaged());
+    // "bravo" has no entry in NAME any more.
+    ASSERT_TRUE(changed->goTo(2));
+    ASSERT_TRUE(changed->fieldPut(1, Value("zulu")));
+    Status st = changed->commit();
+    EXPECT_FALSE(st);
+    EXPECT_NE(st.message().find(indexFile.filename().string()), std::string::npos) << st.message();
+    EXPECT_TRUE(changed->orderDamaged());
+    ASSERT_TRUE(changed->setOrder("NAME"));
+    EXPECT_TRUE(changed->seek(Value("ZULU")));
+    EXPECT_EQ(changed->recNo(), 2u);
 }
 
 // An exclusive table keeps its index pages and the leaf its cursor stands in

@@ -1,4 +1,5 @@
 #include "dbf_commands.h"
+#include "support/stale_index_entry.h"
 #include "support/temp_folder.h"
 #include "support/test_data.h"
 #include "xbase/table.h"
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 namespace tessarin::tools {
@@ -216,6 +218,47 @@ TEST(DbfToolTest, DumpsOfDamagedFixturesStopWithAClearMessage) {
         EXPECT_NE(r.err.find(damagedIndexOrMemo), std::string::npos) << c.what << ": " << r.err;
         EXPECT_NE(r.err.find("beschädigt"), std::string::npos) << c.what << ": " << r.err;
         EXPECT_LT(r.out.size(), 10000u) << c.what;
+    }
+}
+
+// A record under its new key with the entry of its old key still beside the
+// right one: whichever sorts first, the dump ends with the damage and fails
+// instead of running on or leaving records out unsaid.
+TEST(DbfToolTest, DumpsOfATableWithAStaleIndexEntryFail) {
+    using namespace tessarin::xbase;
+    for (const std::string driver : {"DBFNTX", "DBFCDX"}) {
+        for (const std::string newName : {"zulu", "aaron"}) {
+            SCOPED_TRACE(driver + " " + newName);
+            tessarin::testing::TempFolder dir;
+            const auto dbf = dir / "NAMES.DBF";
+            const bool cdx = driver == "DBFCDX";
+            const auto index = dir / (cdx ? "NAMES.CDX" : "NAMES.NTX");
+            {
+                ASSERT_TRUE(Table::create(dbf, {{"NAME", 'C', 10, 0}}, driver));
+                Status st = Status::success();
+                auto t = Table::open(dbf, OpenOptions{false, false, driver}, st);
+                ASSERT_TRUE(t) << st.message();
+                for (int i = 0; i < 20; ++i)
+                    ASSERT_TRUE(t->append() && t->fieldPut(1, Value("name" + std::to_string(100 + i))));
+                ASSERT_TRUE(t->createOrder("NAME", cdx ? "" : "NAMES", "UPPER(NAME)"));
+                ASSERT_TRUE(t->goTo(5) && t->fieldPut(1, Value(newName)) && t->close());
+            }
+            const Status planted = tessarin::testing::plantIndexEntry(index, "NAME104", 5);
+            ASSERT_TRUE(planted) << planted.message();
+
+            const ToolRun r =
+                run(cdx ? std::vector<std::string>{"dump", dbf.string(), "--order", "NAME"}
+                        : std::vector<std::string>{"dump", dbf.string(), "--index", index.string()});
+            EXPECT_EQ(r.code, 1) << r.out;
+            EXPECT_NE(r.err.find(index.filename().string()), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("beschädigt"), std::string::npos) << r.err;
+            std::istringstream lines(r.out);
+            std::set<std::string> seen;
+            int count = 0;
+            for (std::string line; std::getline(lines, line); ++count)
+                EXPECT_TRUE(seen.insert(line).second) << "twice: " << line;
+            EXPECT_LE(count, 20);
+        }
     }
 }
 
