@@ -786,7 +786,7 @@ Status NtxOrder::verifyPage(std::uint32_t offset, int depth, std::string& previo
     if (std::size_t(depth) >= kMaxDepth || !seen.insert(offset).second)
         return store_.damagedStatus();
     // Up to a limit the pages stay decoded for the navigation that follows.
-    store_.trimCache(true);
+    store_.trimCache();
     const NtxPage* page = store_.page(offset);
     if (!page)
         return store_.damagedStatus();
