@@ -5,7 +5,8 @@
 //   a  exclusive append of N records, no index, ending with a synced commit
 //   b  building an NTX and a CDX order over UPPER(NAME)
 //   c  reading N records in index order with 4 fields each (exclusive,
-//      shared, and shared in fast mode; NTX and CDX)
+//      shared a skip at a time, shared in pages of 256 records a call, and
+//      shared in fast mode; NTX and CDX)
 //   d  100,000 seeks of existing keys in a scrambled order, reading NR (the
 //      keys sought are made before the clock starts)
 //   e  shared append of 100,000 records (--appends) with the index open,
@@ -57,6 +58,10 @@ using namespace tessarin::xbase;
 namespace fs = std::filesystem;
 
 constexpr std::uint32_t kSeeks = 100000;
+constexpr std::uint32_t kPageRecords = 256;
+
+// How a case opens and reads the table.
+enum class Reading { Exclusive, Shared, SharedPages, SharedFast };
 constexpr std::size_t kNameLength = 20;
 
 struct Settings {
@@ -299,32 +304,38 @@ public:
     }
 
     // c: every record once, in ascending key order, each with its fields.
-    double readInOrder(bool shared, const std::string& driver, bool fast = false) const {
-        auto t = openOrdered(table(), shared, driver);
-        t->setFastRead(fast);
+    double readInOrder(Reading reading, const std::string& driver) const {
+        auto t = openOrdered(table(), reading != Reading::Exclusive, driver);
+        t->setFastRead(reading == Reading::SharedFast);
         RecordTally tally(s_.records);
         std::uint64_t read = 0;
         std::uint64_t wrong = 0;
         std::string previous;
+        auto check = [&](const Table& at) {
+            const std::uint32_t recno = at.recNo();
+            const std::string name = at.fieldGet(1).text();
+            const double nr = at.fieldGet(2).number();
+            const XDate date = at.fieldGet(3).date();
+            const double amount = at.fieldGet(4).number();
+            const auto expected = nameBytes(recno, false);
+            const bool right = tally.see(recno) && nr == double(recno) && date == dateOf(recno) &&
+                               amount == recno * 0.25 && name.size() >= expected.size() &&
+                               std::memcmp(name.data(), expected.data(), expected.size()) == 0 &&
+                               (read == 0 || previous < name);
+            if (!right && wrong++ < 3)
+                failures.report("read %s: record %u (%s) at place %llu is wrong or out of order",
+                                driver.c_str(), recno, name.c_str(), static_cast<unsigned long long>(read));
+            previous = name;
+            ++read;
+            return true;
+        };
         const double time = seconds([&] {
             for (Status st = t->goTop(); !t->eof(); st = t->skip()) {
                 require(st, "skip");
-                const std::uint32_t recno = t->recNo();
-                const std::string name = t->fieldGet(1).text();
-                const double nr = t->fieldGet(2).number();
-                const XDate date = t->fieldGet(3).date();
-                const double amount = t->fieldGet(4).number();
-                const auto expected = nameBytes(recno, false);
-                const bool right = tally.see(recno) && nr == double(recno) && date == dateOf(recno) &&
-                                   amount == recno * 0.25 && name.size() >= expected.size() &&
-                                   std::memcmp(name.data(), expected.data(), expected.size()) == 0 &&
-                                   (read == 0 || previous < name);
-                if (!right && wrong++ < 3)
-                    failures.report("read %s: record %u (%s) at place %llu is wrong or out of order",
-                                    driver.c_str(), recno, name.c_str(),
-                                    static_cast<unsigned long long>(read));
-                previous = name;
-                ++read;
+                if (reading == Reading::SharedPages)
+                    require(t->readOn(kPageRecords, check), "read on");
+                else
+                    check(*t);
             }
         });
         if (read != s_.records || tally.distinct() != s_.records || wrong > 0)
@@ -504,27 +515,35 @@ int main(int argc, char** argv) {
          }},
         {"c-ntx", "record", n,
          [&] {
-             return w.readInOrder(false, "DBFNTX");
+             return w.readInOrder(Reading::Exclusive, "DBFNTX");
          }},
         {"c-cdx", "record", n,
          [&] {
-             return w.readInOrder(false, "DBFCDX");
+             return w.readInOrder(Reading::Exclusive, "DBFCDX");
          }},
         {"c-ntx-shared", "record", n,
          [&] {
-             return w.readInOrder(true, "DBFNTX");
+             return w.readInOrder(Reading::Shared, "DBFNTX");
          }},
         {"c-cdx-shared", "record", n,
          [&] {
-             return w.readInOrder(true, "DBFCDX");
+             return w.readInOrder(Reading::Shared, "DBFCDX");
+         }},
+        {"c-ntx-pages", "record", n,
+         [&] {
+             return w.readInOrder(Reading::SharedPages, "DBFNTX");
+         }},
+        {"c-cdx-pages", "record", n,
+         [&] {
+             return w.readInOrder(Reading::SharedPages, "DBFCDX");
          }},
         {"c-ntx-fast", "record", n,
          [&] {
-             return w.readInOrder(true, "DBFNTX", true);
+             return w.readInOrder(Reading::SharedFast, "DBFNTX");
          }},
         {"c-cdx-fast", "record", n,
          [&] {
-             return w.readInOrder(true, "DBFCDX", true);
+             return w.readInOrder(Reading::SharedFast, "DBFCDX");
          }},
         {"d-ntx", "seek", seeks,
          [&] {
