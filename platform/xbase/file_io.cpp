@@ -60,7 +60,8 @@ std::uint32_t BlockPool::take(BlockCache* owner, std::uint64_t number) {
     } else if (slots_.size() < limitSlots_) {
         slot = static_cast<std::uint32_t>(slots_.size());
         if (slot % kSlotsPerChunk == 0)
-            chunks_.push_back(std::make_unique<char[]>(kSlotsPerChunk * kBlockBytes));
+            chunks_.emplace_back(
+                new char[kSlotsPerChunk * kBlockBytes]); // filled by the reads, not cleared first
         slots_.emplace_back();
     } else {
         // Every slot holds a block: the clock's hand passes used blocks
