@@ -64,10 +64,10 @@ void NtxPageStore::trimCache() {
     }
 }
 
-Status NtxPageStore::checkFreeList(std::unordered_set<std::uint32_t>& treePages) {
+Status NtxPageStore::checkFreeList(NtxPageSet& treePages) {
     std::uint32_t offset = header_.freePage;
     for (std::uint64_t n = 0; offset != 0; ++n) {
-        if (n > fileSize_ / kNtxPageSize || !treePages.insert(offset).second)
+        if (n > fileSize_ / kNtxPageSize || !treePages.insert(offset))
             return Status::failure("Die Indexdatei " + path_ + " ist beschädigt: Liste freier Seiten.");
         offset = nextFreePage(offset);
         if (damaged_)

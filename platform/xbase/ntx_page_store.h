@@ -17,6 +17,24 @@
 
 namespace tessarin::xbase {
 
+// Pages of one file, each marked at most once: a bit a page, so that a check
+// of every page of a large file takes little memory.
+class NtxPageSet {
+public:
+    explicit NtxPageSet(std::uint64_t fileSize) : marked_(fileSize / kNtxPageSize + 1, false) {}
+    // False when the page was marked before or lies past the file.
+    bool insert(std::uint32_t offset) {
+        const std::size_t page = offset / kNtxPageSize;
+        if (page >= marked_.size() || marked_[page])
+            return false;
+        marked_[page] = true;
+        return true;
+    }
+
+private:
+    std::vector<bool> marked_;
+};
+
 class NtxPageStore {
 public:
     NtxPageStore(std::shared_ptr<NtxFileHandle> handle, std::string path)
@@ -64,7 +82,8 @@ public:
     bool damaged() const { return damaged_; }
     // Walks the free-page list: it must end, and hold no page of the tree
     // (given) nor any page twice.
-    Status checkFreeList(std::unordered_set<std::uint32_t>& treePages);
+    Status checkFreeList(NtxPageSet& treePages);
+    std::uint64_t fileSize() const { return fileSize_; }
     Status damagedStatus() const;
 
     // The table holds its file exclusively: nobody else changes this index,
