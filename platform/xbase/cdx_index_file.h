@@ -28,6 +28,7 @@ public:
     void endRead() override;
     std::uint64_t generation() const override { return pager_.generation(); }
     void setExclusive(bool exclusive) override { pager_.setExclusive(exclusive); }
+    void shareBlocks(std::shared_ptr<BlockPool> pool) override { pager_.shareBlocks(std::move(pool)); }
     void setFastRead(bool on) override { pager_.setFastRead(on); }
     Status buildOrder(const OrderDefinition& definition, std::vector<KeyEntry> entries) override;
     Status buildOrderFromKeys(const OrderDefinition& definition, const KeyBatch& keys) override;

@@ -21,12 +21,18 @@ using namespace cdx;
 namespace {
 // The byte that FoxPro-compatible programs lock to change a CDX file.
 constexpr off_t kIndexLockOffset = 0x7FFFFFFE;
-constexpr std::size_t kCacheLimit = 20000;
-// A file held exclusively cannot change under us: its nodes are kept up to
-// this many, so that a tag of a few million keys is decoded only once.
-constexpr std::size_t kExclusiveCacheLimit = 262144;
-// Nodes kept for decoding into; bounds the memory they hold (a few MB).
-constexpr std::size_t kSpareLimit = 2048;
+// What decoded nodes may take, in shared and exclusive use alike. The file's
+// bytes stay in the block pool, so a node decoded again costs no read.
+constexpr std::size_t kDecodedLimitBytes = std::size_t(2) << 20;
+// Nodes kept for decoding into; bounds the memory they hold (under a MB).
+constexpr std::size_t kSpareLimit = 256;
+
+// What a decoded node takes: its entries, their keys out of line when longer
+// than a string holds in place, and the cache's own node.
+std::size_t decodedBytes(const CdxNode& node, int keyLength) {
+    const std::size_t keyBytes = keyLength > 15 ? std::size_t(keyLength) + 1 + 16 : 0;
+    return 96 + node.entries.capacity() * sizeof(CdxNodeEntry) + node.entries.size() * keyBytes;
+}
 } // namespace
 
 CdxPager::~CdxPager() {
@@ -81,19 +87,23 @@ Status CdxPager::readVersion() {
         return Status::success(); // a file being created
     if (got != ssize_t(sizeof head))
         return Status::failure("Die Indexdatei " + path_.string() + " ist zu kurz.");
+    // A writer moves the change counter with every change it writes: while
+    // it and the free list stay, so do the file and its size.
+    if (unchanged(head))
+        return Status::success();
     struct stat st {};
     if (::fstat(fd_, &st) != 0)
         return ioError("kann nicht gelesen werden");
-    std::uint32_t version = be32(head + 8);
-    std::uint32_t freeHead = le32(head + 4);
-    if (version != version_ || std::uint64_t(st.st_size) != fileSize_ || freeHead != freeHead_) {
-        dropCache();
-        changedByOthers_ = true;
-    }
-    version_ = version;
-    freeHead_ = freeHead;
+    dropCache();
+    changedByOthers_ = true;
+    version_ = be32(head + 8);
+    freeHead_ = le32(head + 4);
     fileSize_ = std::uint64_t(st.st_size);
     return Status::success();
+}
+
+bool CdxPager::unchanged(const char* head) const {
+    return be32(head + 8) == version_ && le32(head + 4) == freeHead_;
 }
 
 bool CdxPager::changedByOthers() {
@@ -178,10 +188,8 @@ bool CdxPager::lockLazily() {
     return fast_.lockLazily([&] { return takeLock(F_RDLCK); },
                             [&] {
                                 char head[12] = {};
-                                struct stat st {};
                                 return ::pread(fd_, head, sizeof head, 0) == ssize_t(sizeof head) &&
-                                       ::fstat(fd_, &st) == 0 && be32(head + 8) == version_ &&
-                                       le32(head + 4) == freeHead_ && std::uint64_t(st.st_size) == fileSize_;
+                                       unchanged(head);
                             });
 }
 
@@ -195,7 +203,26 @@ Status CdxPager::reloadStale() {
     return readVersion();
 }
 
+CdxPager::Cache::iterator CdxPager::cacheNode(std::uint32_t offset, CachedNode&& cached) {
+    cached.bytes = decodedBytes(cached.node, cached.keyLength);
+    cachedBytes_ += cached.bytes;
+    if (spare_.empty())
+        return cache_.emplace(offset, std::move(cached)).first;
+    Cache::node_type slot = std::move(spare_.back());
+    spare_.pop_back();
+    slot.key() = offset;
+    slot.mapped() = std::move(cached);
+    return cache_.insert(std::move(slot)).position;
+}
+
+void CdxPager::forget(std::uint32_t offset) {
+    if (auto it = cache_.find(offset); it != cache_.end())
+        recycle(it);
+    ++cacheEpoch_;
+}
+
 void CdxPager::recycle(Cache::iterator it) {
+    cachedBytes_ -= it->second.bytes;
     if (spare_.size() < kSpareLimit)
         spare_.push_back(cache_.extract(it));
     else
@@ -206,6 +233,7 @@ void CdxPager::dropCache() {
     while (!cache_.empty() && spare_.size() < kSpareLimit)
         recycle(cache_.begin());
     cache_.clear();
+    cachedBytes_ = 0;
     ++cacheEpoch_;
     raw_.clear();
     ++generation_;
@@ -213,21 +241,20 @@ void CdxPager::dropCache() {
 }
 
 void CdxPager::trimCache() {
-    const std::size_t limit = exclusive_ ? kExclusiveCacheLimit : kCacheLimit;
-    if (cache_.size() <= limit || !dirty_.empty())
+    if (cachedBytes_ <= kDecodedLimitBytes || !dirty_.empty())
         return;
     ++cacheEpoch_;
-    // Some of the leaves go, each time a few thousand: the few interior
-    // pages above them serve every search, and the leaves that go leave their
-    // memory for the next ones read.
-    const std::size_t target = limit - limit / 8;
-    for (auto it = cache_.begin(); it != cache_.end() && cache_.size() > target;) {
+    // Some of the leaves go, an eighth of the bytes each time: the few
+    // interior pages above them serve every search, and the leaves that go
+    // leave their memory for the next ones read.
+    const std::size_t target = kDecodedLimitBytes - kDecodedLimitBytes / 8;
+    for (auto it = cache_.begin(); it != cache_.end() && cachedBytes_ > target;) {
         auto next = std::next(it);
         if (it->second.node.isLeaf())
             recycle(it);
         it = next;
     }
-    if (cache_.size() > target)
+    if (cachedBytes_ > target)
         dropCache();
 }
 
@@ -255,7 +282,7 @@ const CdxNode* CdxPager::node(std::uint32_t offset, const CdxKeyFormat& format, 
         slot = std::move(spare_.back());
         spare_.pop_back();
     }
-    CachedNode fresh;
+    CachedNode fresh{};
     CachedNode& cached = slot ? slot.mapped() : fresh;
     cached.keyLength = format.keyLength;
     cached.pad = format.pad;
@@ -270,6 +297,8 @@ const CdxNode* CdxPager::node(std::uint32_t offset, const CdxKeyFormat& format, 
                                  decoded.message() + ").");
         return nullptr;
     }
+    cached.bytes = decodedBytes(cached.node, cached.keyLength);
+    cachedBytes_ += cached.bytes;
     if (!slot)
         return &cache_.emplace(offset, std::move(fresh)).first->second.node;
     slot.key() = offset;
@@ -305,18 +334,15 @@ const CdxNode* CdxPager::putNode(std::uint32_t offset, CdxNode&& node, const Cdx
         return nullptr;
     dirty_[offset] = page;
     ++generation_;
-    CachedNode cached{std::move(node), format.keyLength, format.pad};
+    CachedNode cached{std::move(node), format.keyLength, format.pad, 0};
     if (auto it = cache_.find(offset); it != cache_.end()) {
+        cachedBytes_ -= it->second.bytes;
+        cached.bytes = decodedBytes(cached.node, cached.keyLength);
+        cachedBytes_ += cached.bytes;
         it->second = std::move(cached);
         return &it->second.node;
     }
-    if (spare_.empty())
-        return &cache_.emplace(offset, std::move(cached)).first->second.node;
-    Cache::node_type slot = std::move(spare_.back());
-    spare_.pop_back();
-    slot.key() = offset;
-    slot.mapped() = std::move(cached);
-    return &cache_.insert(std::move(slot)).position->second.node;
+    return &cacheNode(offset, std::move(cached))->second.node;
 }
 
 Status CdxPager::setLink(std::uint32_t offset, bool left, std::uint32_t value) {
@@ -380,8 +406,7 @@ void CdxPager::putBytes(std::uint32_t offset, const char* bytes, std::uint32_t l
             it = dirty_.emplace(pageStart, page).first;
         }
         std::memcpy(it->second.data() + within, bytes, chunk);
-        cache_.erase(pageStart);
-        ++cacheEpoch_;
+        forget(pageStart);
         bytes += chunk;
         offset += chunk;
         length -= chunk;
@@ -402,8 +427,7 @@ Status CdxPager::allocate(std::uint32_t& offset, int pages) {
             freeHead_ = le32(next);
             headerDirty_ = true;
             offset = head;
-            cache_.erase(offset);
-            ++cacheEpoch_;
+            forget(offset);
             return Status::success();
         }
         // A broken free list is dropped; its pages stay unused.
@@ -424,8 +448,7 @@ void CdxPager::release(std::uint32_t offset) {
     Page page{};
     putLe32(page.data(), freeHead_);
     dirty_[offset] = page;
-    cache_.erase(offset);
-    ++cacheEpoch_;
+    forget(offset);
     freeHead_ = offset;
     headerDirty_ = true;
     ++generation_;
@@ -433,8 +456,7 @@ void CdxPager::release(std::uint32_t offset) {
 
 void CdxPager::putPage(std::uint32_t offset, const Page& page) {
     dirty_[offset] = page;
-    cache_.erase(offset);
-    ++cacheEpoch_;
+    forget(offset);
     ++generation_;
     ++shapeGeneration_;
 }

@@ -36,6 +36,8 @@ public:
     // The table holds its file exclusively: nobody else changes this index,
     // so the locks below only count, and the change counter is not read.
     void setExclusive(bool exclusive) { exclusive_ = exclusive; }
+    // The file's bytes are kept in this pool from now on.
+    void shareBlocks(std::shared_ptr<BlockPool> pool) { raw_.usePool(std::move(pool)); }
 
     // The lock at the FoxPro offset: shared to read, exclusive to change.
     // Each also reads the change counter; when another writer moved it, every
@@ -115,8 +117,12 @@ private:
         CdxNode node;
         int keyLength;
         char pad;
+        std::size_t bytes; // what it takes, counted in cachedBytes_
     };
     Status readVersion();
+    // Whether the directory header's first bytes hold the change counter
+    // and free list as last read.
+    bool unchanged(const char* head) const;
     bool lockLazily();
     bool takeLock(short type);
     Status lockError() const;
@@ -126,6 +132,10 @@ private:
     // Keeps a node leaving the cache (up to a few) for the next page to be
     // decoded into, so that a decode reuses its memory.
     void recycle(Cache::iterator it);
+    // Puts a node into the cache, into the memory of a spare one when there is one.
+    Cache::iterator cacheNode(std::uint32_t offset, CachedNode&& cached);
+    // The page's node, when cached, leaves the cache.
+    void forget(std::uint32_t offset);
 
     std::filesystem::path path_;
     int fd_ = -1;
@@ -141,6 +151,7 @@ private:
     std::uint64_t cacheEpoch_ = 0;
     std::uint64_t shapeGeneration_ = 1;
     Cache cache_;
+    std::size_t cachedBytes_ = 0; // what the decoded nodes in cache_ take
     std::vector<Cache::node_type> spare_;
     std::map<std::uint32_t, Page> dirty_;
     BlockCache raw_; // the file's bytes while the change counter stays, with our writes

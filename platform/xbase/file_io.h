@@ -3,8 +3,8 @@
 // few POSIX calls every engine file goes through.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <string>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace tessarin::xbase {
@@ -13,39 +13,99 @@ bool readAt(int fd, void* buffer, std::size_t size, std::uint64_t offset);
 bool writeAt(int fd, const void* buffer, std::size_t size, std::uint64_t offset);
 std::uint64_t sizeOfFile(int fd);
 
-// Large aligned blocks of a file kept in memory, so that reading small
-// pieces all over it (records in index order, index pages) costs one system
-// call per block instead of one per piece. The owner decides when what is
-// cached may be stale and clears it; writes it makes to the file go through
-// update() so that cached blocks stay in step.
+// The memory that the blocks of a table and its index files share: a fixed
+// number of bytes, whatever the size of the files, taken as blocks are read
+// and handed on to the next block read once it is full. The block given up
+// is one not used since the hand of a clock last passed it, so that blocks
+// read again and again (a tree's upper pages, the records of a small table)
+// stay while blocks read once (the leaves of a walk) make room.
+class BlockPool {
+public:
+    static constexpr std::size_t kBlockBytes = 4096;
+    // What a table and its index files keep of their files' bytes at most.
+    static constexpr std::size_t kDefaultLimitBytes = std::size_t(48) << 20;
+
+    explicit BlockPool(std::size_t limitBytes = kDefaultLimitBytes);
+    BlockPool(const BlockPool&) = delete;
+    BlockPool& operator=(const BlockPool&) = delete;
+
+    std::size_t limitBytes() const { return limitSlots_ * kBlockBytes; }
+    // Bytes held by blocks now.
+    std::size_t heldBytes() const { return (slots_.size() - free_.size()) * kBlockBytes; }
+
+private:
+    friend class BlockCache;
+    struct Slot {
+        class BlockCache* owner = nullptr; // nullptr: free
+        std::uint64_t number = 0;
+        bool used = false; // read since the clock's hand last passed
+    };
+    // A slot for block `number` of `owner`, taking it from another block when
+    // every byte is in use (that block's owner forgets it).
+    std::uint32_t take(BlockCache* owner, std::uint64_t number);
+    void give(std::uint32_t slot);
+    char* bytes(std::uint32_t slot) {
+        return chunks_[slot / kSlotsPerChunk].get() + slot % kSlotsPerChunk * kBlockBytes;
+    }
+    void use(std::uint32_t slot) { slots_[slot].used = true; }
+
+    static constexpr std::uint32_t kSlotsPerChunk = 64;
+    std::size_t limitSlots_;
+    std::vector<Slot> slots_;
+    std::vector<std::unique_ptr<char[]>> chunks_; // the slots' bytes, taken a chunk at a time
+    std::vector<std::uint32_t> free_;
+    std::size_t hand_ = 0;
+};
+
+// Aligned blocks of one file kept in memory, so that reading small pieces
+// all over it (records in index order, index pages) costs one system call
+// per block instead of one per piece. The bytes live in a pool (the table's,
+// shared with its index files) that bounds them all. The owner decides when
+// what is cached may be stale and clears it; writes it makes to the file go
+// through update() so that cached blocks stay in step.
 class BlockCache {
 public:
-    static constexpr std::size_t kBlockBytes = 32 * 1024;
+    static constexpr std::size_t kBlockBytes = BlockPool::kBlockBytes;
 
-    explicit BlockCache(std::size_t limitBytes = std::size_t(64) << 20)
-        : limitBlocks_(limitBytes / kBlockBytes) {}
+    // A cache with a pool of its own of the default size.
+    BlockCache();
+    explicit BlockCache(std::shared_ptr<BlockPool> pool);
+    ~BlockCache();
+    BlockCache(const BlockCache&) = delete;
+    BlockCache& operator=(const BlockCache&) = delete;
+
+    // From now on the blocks live in this pool (the cache starts empty).
+    void usePool(std::shared_ptr<BlockPool> pool);
 
     // False on a read error or when the file ends before offset + size.
     bool read(int fd, void* buffer, std::size_t size, std::uint64_t offset);
     // Whether read() would give these bytes without going to the file.
     bool holds(std::uint64_t offset, std::size_t size) const;
     // The bytes at offset, read in with their block when needed; good until
-    // the next call. nullptr on a read error, past the file's end, or for
-    // bytes that cross the end of a block.
+    // the next call to any cache of the pool. nullptr on a read error, past
+    // the file's end, or for bytes that cross the end of a block.
     const char* view(int fd, std::uint64_t offset, std::size_t size);
     // The file now holds these bytes at offset.
     void update(const void* bytes, std::size_t size, std::uint64_t offset);
     void clear();
-    bool empty() const { return loaded_.empty(); }
+    bool empty() const { return blocks_.empty(); }
 
 private:
-    const std::string* block(int fd, std::uint64_t number, std::size_t need);
+    friend class BlockPool;
+    struct Held {
+        std::uint32_t slot;
+        std::uint32_t size; // short for the block at the file's end
+    };
+    // The block's bytes when at least `need` of them are held or can be read.
+    const char* block(int fd, std::uint64_t number, std::size_t need);
+    const Held* find(std::uint64_t number) const;
+    void forget(std::uint64_t number); // the pool took the block's slot
 
-    std::size_t limitBlocks_;
-    // Indexed by block number, so that finding a block costs no search; an
-    // empty string is a block not held.
-    std::vector<std::string> blocks_;
-    std::deque<std::uint64_t> loaded_; // oldest first, for eviction
+    std::shared_ptr<BlockPool> pool_;
+    std::unordered_map<std::uint64_t, Held> blocks_;
+    // The block found last, so that reading on within one block needs no search.
+    std::uint64_t lastNumber_ = ~std::uint64_t(0);
+    Held last_{};
 };
 
 } // namespace tessarin::xbase

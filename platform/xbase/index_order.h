@@ -17,6 +17,8 @@
 
 namespace tessarin::xbase {
 
+class BlockPool;
+
 enum class KeyType { Character, Numeric, Date, Logical };
 
 // A key as the key expression produced it: Windows-1252 bytes, a number, a
@@ -105,6 +107,9 @@ public:
     // The table holds its file exclusively, so nobody else changes this index:
     // reading and changing it need neither its lock nor its change counter.
     virtual void setExclusive(bool exclusive) = 0;
+    // The file's bytes are kept in this pool, with the table's and those of
+    // its other index files, so that together they stay within its bound.
+    virtual void shareBlocks(std::shared_ptr<BlockPool> pool) = 0;
     // Fast reading in shared use: navigation reads the pages it has cached
     // without the lock and looks at the change counter only before it reads
     // from the disk; when another writer changed the file meanwhile, the move

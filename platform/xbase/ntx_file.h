@@ -31,6 +31,7 @@ public:
     void endRead() override { store_.endRead(); }
     std::uint64_t generation() const override { return store_.generation(); }
     void setExclusive(bool exclusive) override { store_.setExclusive(exclusive); }
+    void shareBlocks(std::shared_ptr<BlockPool> pool) override { store_.shareBlocks(std::move(pool)); }
     void setFastRead(bool on) override { store_.setFastRead(on); }
 
     Status buildOrder(const OrderDefinition& definition, std::vector<KeyEntry> entries) override;

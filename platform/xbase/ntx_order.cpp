@@ -788,18 +788,18 @@ Status NtxOrder::verify() {
         return store_.damagedStatus();
     std::string previous;
     bool havePrevious = false;
-    std::unordered_set<std::uint32_t> seen;
+    NtxPageSet seen(store_.fileSize());
     if (Status s = verifyPage(store_.header().root, 0, previous, havePrevious, seen); !s)
         return s;
     return store_.checkFreeList(seen);
 }
 
 Status NtxOrder::verifyPage(std::uint32_t offset, int depth, std::string& previous, bool& havePrevious,
-                            std::unordered_set<std::uint32_t>& seen) {
-    if (std::size_t(depth) >= kMaxDepth || !seen.insert(offset).second)
+                            NtxPageSet& seen) {
+    if (std::size_t(depth) >= kMaxDepth || !seen.insert(offset))
         return store_.damagedStatus();
     // Up to a limit the pages stay decoded for the navigation that follows.
-    store_.trimCache(true);
+    store_.trimCache();
     const NtxPage* page = store_.page(offset);
     if (!page)
         return store_.damagedStatus();

@@ -8,7 +8,6 @@
 #include "xbase/index_order.h"
 #include "xbase/ntx_page_store.h"
 
-#include <unordered_set>
 #include <vector>
 
 namespace tessarin::xbase {
@@ -89,7 +88,7 @@ private:
     bool splitWithNeighbour(std::size_t level, NtxItem& carry, std::uint32_t& right, Status& status);
     bool pathRepeatsAPage() const;
     Status verifyPage(std::uint32_t page, int depth, std::string& previous, bool& havePrevious,
-                      std::unordered_set<std::uint32_t>& seen);
+                      NtxPageSet& seen);
 
     NtxPageStore& store_;
     OrderDefinition definition_;

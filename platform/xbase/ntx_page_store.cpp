@@ -6,11 +6,10 @@ namespace tessarin::xbase {
 
 namespace {
 
-// Clean pages kept at most; beyond that the cache starts afresh. A file
-// held exclusively cannot change under us: its pages are kept up to the
-// larger limit, so that a file of a few million keys is decoded only once.
-constexpr std::size_t kCacheLimit = 8192;
-constexpr std::size_t kExclusiveCacheLimit = 131072;
+// What decoded pages may take, in shared and exclusive use alike; beyond
+// that the cache starts afresh. The file's bytes stay in the block pool, so
+// a page decoded again costs no read.
+constexpr std::size_t kDecodedLimitBytes = std::size_t(2) << 20;
 
 } // namespace
 
@@ -35,27 +34,40 @@ Status NtxPageStore::load() {
     return Status::success();
 }
 
+bool NtxPageStore::unchangedByOthers() const {
+    // A writer moves the version counter with every change it writes, and
+    // the root or the free list with most: while the three stay, so do the
+    // file and its size, which then need no look of their own.
+    unsigned char raw[12];
+    return handle_->readAt(0, raw, sizeof raw) && ntxGet16(raw + 2) == header_.version &&
+           ntxGet32(raw + 4) == header_.root && ntxGet32(raw + 8) == header_.freePage;
+}
+
 Status NtxPageStore::refreshIfChanged() {
-    unsigned char raw[2];
-    if (!damaged_ && handle_->readAt(2, raw, 2) && ntxGet16(raw) == header_.version &&
-        handle_->size() == fileSize_)
+    if (!damaged_ && unchangedByOthers())
         return Status::success();
     return load();
 }
 
-void NtxPageStore::trimCache(bool walk) {
-    const std::size_t limit = exclusive_ || walk ? kExclusiveCacheLimit : kCacheLimit;
-    if (!anyDirty_ && cache_.size() >= limit) {
+std::size_t NtxPageStore::decodedPageBytes() const {
+    // A full page: every item, its key out of line when longer than a
+    // string holds in place, and the cache's own node.
+    const std::size_t keyBytes = header_.keySize > 15 ? std::size_t(header_.keySize) + 1 + 16 : 0;
+    return 96 + (std::size_t(header_.maxItems) + 1) * (sizeof(NtxItem) + keyBytes);
+}
+
+void NtxPageStore::trimCache() {
+    if (!anyDirty_ && cache_.size() * decodedPageBytes() >= kDecodedLimitBytes) {
         cache_.clear();
         ++cacheEpoch_;
         freed_.clear();
     }
 }
 
-Status NtxPageStore::checkFreeList(std::unordered_set<std::uint32_t>& treePages) {
+Status NtxPageStore::checkFreeList(NtxPageSet& treePages) {
     std::uint32_t offset = header_.freePage;
     for (std::uint64_t n = 0; offset != 0; ++n) {
-        if (n > fileSize_ / kNtxPageSize || !treePages.insert(offset).second)
+        if (n > fileSize_ / kNtxPageSize || !treePages.insert(offset))
             return Status::failure("Die Indexdatei " + path_ + " ist beschädigt: Liste freier Seiten.");
         offset = nextFreePage(offset);
         if (damaged_)
@@ -238,11 +250,7 @@ bool NtxPageStore::lockLazily() {
             readLocked_ = handle_->acquireShared().ok();
             return readLocked_;
         },
-        [&] {
-            unsigned char raw[2];
-            return handle_->readAt(2, raw, 2) && ntxGet16(raw) == header_.version &&
-                   handle_->size() == fileSize_;
-        });
+        [&] { return unchangedByOthers(); });
 }
 
 Status NtxPageStore::reloadStale() {

@@ -17,6 +17,24 @@
 
 namespace tessarin::xbase {
 
+// Pages of one file, each marked at most once: a bit a page, so that a check
+// of every page of a large file takes little memory.
+class NtxPageSet {
+public:
+    explicit NtxPageSet(std::uint64_t fileSize) : marked_(fileSize / kNtxPageSize + 1, false) {}
+    // False when the page was marked before or lies past the file.
+    bool insert(std::uint32_t offset) {
+        const std::size_t page = offset / kNtxPageSize;
+        if (page >= marked_.size() || marked_[page])
+            return false;
+        marked_[page] = true;
+        return true;
+    }
+
+private:
+    std::vector<bool> marked_;
+};
+
 class NtxPageStore {
 public:
     NtxPageStore(std::shared_ptr<NtxFileHandle> handle, std::string path)
@@ -33,8 +51,9 @@ public:
     // Reads the header anew and drops the cache. Fails for a file that is no
     // NTX file or whose header does not fit its size.
     Status load();
-    // Re-reads the version counter; on a change (or after a damaged read)
-    // loads the header again. Call with the file locked.
+    // Re-reads the version counter (in one read, with the root and the free
+    // list); on a change (or after a damaged read) loads the header again.
+    // Call with the file locked.
     Status refreshIfChanged();
 
     // Changes a number that moves whenever cached pages or paths into them
@@ -45,11 +64,9 @@ public:
     // an earlier call is good while this and generation() stay.
     std::uint64_t cacheEpoch() const { return cacheEpoch_; }
 
-    // Drops clean pages when the cache has grown large: past a few thousand
-    // pages, or in exclusive use (and for a walk over every page, whose pages
-    // a shared reader drops on its next read) past the pages of a large file.
-    // Pointers to pages stay valid until then.
-    void trimCache(bool walk = false);
+    // Drops clean pages when they take more than a few MB, however the file
+    // is held. Pointers to pages stay valid until then.
+    void trimCache();
     // A page; nullptr when it cannot be read or is damaged (then damaged()).
     const NtxPage* page(std::uint32_t offset);
     // In exclusive use, while no change is pending: the page's bytes as the
@@ -65,12 +82,15 @@ public:
     bool damaged() const { return damaged_; }
     // Walks the free-page list: it must end, and hold no page of the tree
     // (given) nor any page twice.
-    Status checkFreeList(std::unordered_set<std::uint32_t>& treePages);
+    Status checkFreeList(NtxPageSet& treePages);
+    std::uint64_t fileSize() const { return fileSize_; }
     Status damagedStatus() const;
 
     // The table holds its file exclusively: nobody else changes this index,
     // so neither the lock nor the version counter is needed.
     void setExclusive(bool exclusive) { exclusive_ = exclusive; }
+    // The file's bytes are kept in this pool from now on.
+    void shareBlocks(std::shared_ptr<BlockPool> pool) { raw_.usePool(std::move(pool)); }
 
     // An update holds the exclusive lock from begin to end; end writes the
     // changed pages and the header with the next version number. Updates nest.
@@ -100,6 +120,10 @@ public:
 
 private:
     Status flush();
+    // What one decoded page takes at most.
+    std::size_t decodedPageBytes() const;
+    // Whether the header's version counter, root and free list are as loaded.
+    bool unchangedByOthers() const;
     std::uint32_t nextFreePage(std::uint32_t offset);
     struct Cached {
         NtxPage page;

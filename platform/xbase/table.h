@@ -78,6 +78,15 @@ public:
     Status goBottom();
     Status goTo(std::uint32_t recno); // any record, even a hidden one
     Status skip(long count = 1);
+    // Hands the current record and up to count - 1 after it in the current
+    // order to `each`, the table standing on each, and stops early when
+    // `each` answers false or the end is reached; the table then stands on
+    // the last record handed over (or at the end). In shared use the whole
+    // call holds one lock of the order's file, and the records are read in
+    // blocks read anew for the call: a browse page or a bulk read costs a
+    // few system calls in all instead of several per record, and sees what
+    // others changed as a skip would.
+    Status readOn(std::uint32_t count, const std::function<bool(const Table&)>& each);
     bool bof() const;
     bool eof() const;
     std::uint32_t recNo() const override;

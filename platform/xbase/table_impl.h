@@ -77,16 +77,19 @@ public:
 
     // Records read in blocks: always in exclusive use; in shared use only in
     // fast mode, which lets a reader see others' changes late (at the latest
-    // when the mode ends or a lock is taken).
-    BlockCache blocks;
+    // when the mode ends or a lock is taken). The blocks of the index files
+    // share their pool, which bounds them all.
+    std::shared_ptr<BlockPool> blockPool = std::make_shared<BlockPool>();
+    BlockCache blocks{blockPool};
     bool fastRead = false;
+    bool readingOn = false; // inside Table::readOn: blocks read anew for the call
     // Exclusive use: records appended one after another are written
     // together, from appendFirst on; the file gets them before anything reads
     // or writes past appendFirst, and at commit and close.
     std::string appendBuffer;
     std::uint32_t appendFirst = 0;
     Status writeAppended();
-    bool readsThroughBlocks() const { return !shared || fastRead; }
+    bool readsThroughBlocks() const { return !shared || fastRead || readingOn; }
 
     std::function<bool(const Table&)> filter;
     std::string filterText;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 namespace tessarin::xbase {
 namespace {
@@ -34,6 +35,31 @@ private:
     TableImpl& t_;
     std::uint64_t offset_;
     bool held_ = false;
+};
+
+// Records of a table in shared use, outside fast mode, read in blocks for
+// one call alone: what others wrote before it began is seen, and nothing
+// read in it outlives it.
+class CallBlocks {
+public:
+    explicit CallBlocks(TableImpl& t) : t_(t), own_(t.shared && !t.fastRead && !t.readingOn) {
+        if (own_) {
+            t_.blocks.clear();
+            t_.readingOn = true;
+        }
+    }
+    ~CallBlocks() {
+        if (own_) {
+            t_.blocks.clear();
+            t_.readingOn = false;
+        }
+    }
+    CallBlocks(const CallBlocks&) = delete;
+    CallBlocks& operator=(const CallBlocks&) = delete;
+
+private:
+    TableImpl& t_;
+    bool own_;
 };
 
 } // namespace
@@ -304,6 +330,30 @@ Status Table::skip(long n) {
         }
     }
     t.afterMove();
+    return st;
+}
+
+Status Table::readOn(std::uint32_t count, const std::function<bool(const Table&)>& each) {
+    if (!isOpen())
+        return Status::notOpen();
+    TableImpl& t = *impl_;
+    Status st = t.flush();
+    if (!st)
+        return st;
+    // One lock of the order's file serves every step of the call.
+    std::optional<OrderReadScope> scope;
+    if (t.controlling >= 0) {
+        scope.emplace(*t.orders[t.controlling].file);
+        if (!(st = scope->status()))
+            return st;
+    }
+    CallBlocks blocks(t);
+    for (std::uint32_t n = 0; n < count && st && !t.atEof; ++n) {
+        if (!each(*this))
+            break;
+        if (n + 1 < count)
+            st = skip(1);
+    }
     return st;
 }
 

@@ -79,6 +79,7 @@ bool hasUpperExtension(const std::filesystem::path& p) {
 
 Status TableImpl::attachFile(std::unique_ptr<IndexFile> file) {
     file->setExclusive(!shared);
+    file->shareBlocks(blockPool);
     file->setFastRead(fastRead);
     std::vector<Order> added;
     for (IndexOrder* order : file->orders()) {

@@ -2,6 +2,7 @@
 
 #include "support/test_data.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -26,14 +27,35 @@ bool indexWalkerAvailable() {
 std::vector<std::pair<std::string, std::uint32_t>>
 walkIndex(const std::filesystem::path& file, const std::vector<std::string>& arguments, int& exitCode) {
     std::vector<std::pair<std::string, std::uint32_t>> entries;
-    std::istringstream lines(commandOutput(walkerCommand(file, arguments), exitCode));
+    exitCode = walkIndexEach(file, arguments, [&](std::string_view key, std::uint32_t recno) {
+        entries.emplace_back(key, recno);
+    });
+    return entries;
+}
+
+int walkIndexEach(const std::filesystem::path& file, const std::vector<std::string>& arguments,
+                  const std::function<void(std::string_view key, std::uint32_t recno)>& each) {
+    FILE* pipe = ::popen(walkerCommand(file, arguments).c_str(), "r");
+    if (!pipe)
+        return -1;
     std::string line;
-    while (std::getline(lines, line)) {
+    char chunk[4096];
+    auto takeLine = [&] {
         const auto bar = line.rfind('|');
         if (bar != std::string::npos)
-            entries.emplace_back(line.substr(0, bar), std::uint32_t(std::stoul(line.substr(bar + 1))));
+            each(std::string_view(line).substr(0, bar), std::uint32_t(std::stoul(line.substr(bar + 1))));
+        line.clear();
+    };
+    while (std::fgets(chunk, sizeof chunk, pipe)) {
+        line += chunk;
+        if (!line.empty() && line.back() == '\n') {
+            line.pop_back();
+            takeLine();
+        }
     }
-    return entries;
+    if (!line.empty())
+        takeLine();
+    return ::pclose(pipe);
 }
 
 std::vector<std::string> walkIndexLines(const std::filesystem::path& file) {

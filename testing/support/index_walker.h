@@ -3,7 +3,9 @@
 // XBase::Index): what another program sees in an NTX file or a CDX tag.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,12 @@ bool indexWalkerAvailable();
 // ("char", "num", "date"). `exitCode` gets the walker's wait status.
 std::vector<std::pair<std::string, std::uint32_t>>
 walkIndex(const std::filesystem::path& file, const std::vector<std::string>& arguments, int& exitCode);
+
+// The same one entry at a time, as the walker prints it, so that a file of
+// millions of keys is checked without holding them; answers the walker's
+// wait status.
+int walkIndexEach(const std::filesystem::path& file, const std::vector<std::string>& arguments,
+                  const std::function<void(std::string_view key, std::uint32_t recno)>& each);
 
 // The walker's output lines as they are (the tag list of a CDX file).
 std::vector<std::string> walkIndexLines(const std::filesystem::path& file);

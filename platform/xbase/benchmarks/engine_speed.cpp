@@ -1,9 +1,12 @@
-// The engine's speed on one fixed workload, each figure beside std::sort of
-// the same keys measured in the same run:
+// The engine's speed on one fixed workload, each figure beside the limit
+// measured in the same run: a sort of the same keys as fixed-width records
+// (key and record number) in one flat buffer, which is what building an
+// order sorts; std::sort of the keys as strings is printed beside it.
 //   a  exclusive append of N records, no index, ending with a synced commit
 //   b  building an NTX and a CDX order over UPPER(NAME)
 //   c  reading N records in index order with 4 fields each (exclusive,
-//      shared, and shared in fast mode; NTX and CDX)
+//      shared a skip at a time, shared in pages of 256 records a call, and
+//      shared in fast mode; NTX and CDX)
 //   d  100,000 seeks of existing keys in a scrambled order, reading NR (the
 //      keys sought are made before the clock starts)
 //   e  shared append of 100,000 records (--appends) with the index open,
@@ -13,24 +16,39 @@
 // 2147483647, NR = i, DATUM = 2000-01-01 + (i mod 10000) days, BETRAG =
 // i * 0.25. Every case runs --rounds times; the median is printed.
 //
+// Every case checks what it did, and the program exits with 1 when any
+// result is wrong: the appended table is read back whole; a read in index
+// order must give every record once, in ascending key order, each with its
+// own fields; every seek must stand on the record of the key sought; the
+// index files built and appended to are walked by the independent index
+// reader (Perl's XBase::Index), which must give every key once, in order,
+// each with its record.
+//
 //   xbase_engine_speed [--records N] [--appends M] [--rounds R] [--folder DIR] [--case NAME]
 //
 // With --case only that case runs (once per round, on the table the folder
-// already holds when it is there), so that scripts/engine-speed can count its
-// system calls under strace.
+// already holds when it is there) and no sort, so that scripts/engine-speed
+// can count its system calls under strace and its peak memory is the
+// engine's; the peak resident memory is printed at the end.
 #include "core/xdate.h"
+#include "support/index_walker.h"
 #include "xbase/table.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <numeric>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -40,6 +58,11 @@ using namespace tessarin::xbase;
 namespace fs = std::filesystem;
 
 constexpr std::uint32_t kSeeks = 100000;
+constexpr std::uint32_t kPageRecords = 256;
+
+// How a case opens and reads the table.
+enum class Reading { Exclusive, Shared, SharedPages, SharedFast };
+constexpr std::size_t kNameLength = 20;
 
 struct Settings {
     std::uint32_t records = 1000000;
@@ -50,17 +73,35 @@ struct Settings {
 };
 
 const Structure layout = {
-    {"NAME", 'C', 20, 0},
+    {"NAME", 'C', kNameLength, 0},
     {"NR", 'N', 8, 0},
     {"DATUM", 'D', 8, 0},
     {"BETRAG", 'N', 12, 2},
 };
 
+// The NAME of record i, upper-cased when it is the key, as the 15 bytes
+// before the field's trailing blanks. Written digit by digit: the checks of
+// a read call it for every record, inside the clock.
+std::array<char, 15> nameBytes(std::uint32_t i, bool upper) {
+    std::array<char, 15> out{};
+    std::memcpy(out.data(), upper ? "NAME " : "name ", 5);
+    auto value = static_cast<std::uint64_t>(i) * 48271u % 2147483647u;
+    for (int d = 14; d >= 5; --d, value /= 10)
+        out[static_cast<std::size_t>(d)] = char('0' + value % 10);
+    return out;
+}
+
 std::string nameOf(std::uint32_t i) {
-    const auto value = static_cast<std::uint64_t>(i) * 48271u % 2147483647u;
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%010llu", static_cast<unsigned long long>(value));
-    return std::string("name ") + digits;
+    const auto bytes = nameBytes(i, false);
+    return std::string(bytes.data(), bytes.size());
+}
+
+// The key of record i as the index holds it: upper case, padded to the field.
+std::string keyOf(std::uint32_t i) {
+    const auto bytes = nameBytes(i, true);
+    std::string key(bytes.data(), bytes.size());
+    key.resize(kNameLength, ' ');
+    return key;
 }
 
 void require(const Status& status, const char* what) {
@@ -70,6 +111,45 @@ void require(const Status& status, const char* what) {
     }
 }
 
+// Wrong results found by the checks; each case reports its first few.
+class Failures {
+public:
+    void report(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+        if (count_++ < 10) {
+            std::va_list args;
+            va_start(args, format);
+            std::vfprintf(stderr, format, args);
+            va_end(args);
+            std::fputc('\n', stderr);
+        }
+    }
+    std::uint64_t count() const { return count_; }
+
+private:
+    std::uint64_t count_ = 0;
+};
+
+Failures failures;
+
+// Whether each record number 1..n was seen exactly once.
+class RecordTally {
+public:
+    explicit RecordTally(std::uint32_t n) : seen_(std::size_t(n) + 1, false) {}
+    // False for a number out of range or seen before.
+    bool see(std::uint32_t recno) {
+        if (recno == 0 || recno >= seen_.size() || seen_[recno])
+            return false;
+        seen_[recno] = true;
+        ++distinct_;
+        return true;
+    }
+    std::uint64_t distinct() const { return distinct_; }
+
+private:
+    std::vector<bool> seen_;
+    std::uint64_t distinct_ = 0;
+};
+
 std::unique_ptr<Table> open(const fs::path& path, bool shared, const char* driver) {
     Status status = Status::success();
     auto table = Table::open(path, OpenOptions{shared, false, driver}, status);
@@ -77,16 +157,29 @@ std::unique_ptr<Table> open(const fs::path& path, bool shared, const char* drive
     return table;
 }
 
+XDate dateOf(std::uint32_t i) {
+    static const XDate start = *XDate::fromYmd(2000, 1, 1);
+    return start.addDays(i % 10000);
+}
+
 void appendRecords(Table& table, std::uint32_t from, std::uint32_t to) {
-    const XDate start = *XDate::fromYmd(2000, 1, 1);
     for (std::uint32_t i = from; i <= to; ++i) {
         require(table.append(), "append");
         require(table.fieldPut(1, Value(nameOf(i))), "NAME");
         require(table.fieldPut(2, Value(static_cast<double>(i))), "NR");
-        require(table.fieldPut(3, Value(start.addDays(i % 10000))), "DATUM");
+        require(table.fieldPut(3, Value(dateOf(i))), "DATUM");
         require(table.fieldPut(4, Value(i * 0.25)), "BETRAG");
     }
     require(table.commit(), "commit");
+}
+
+// Whether the current record holds the fields of record i.
+bool holdsRecord(const Table& t, std::uint32_t i) {
+    const auto name = nameBytes(i, false);
+    const std::string text = t.fieldGet(1).text();
+    return text.size() >= name.size() && std::memcmp(text.data(), name.data(), name.size()) == 0 &&
+           t.fieldGet(2).number() == double(i) && t.fieldGet(3).date() == dateOf(i) &&
+           t.fieldGet(4).number() == i * 0.25;
 }
 
 double seconds(const std::function<void()>& work) {
@@ -101,30 +194,80 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The limits every figure is set beside.
+class SortAnchors {
+public:
+    explicit SortAnchors(std::uint32_t records) : records_(records) {}
+
+    // The keys as fixed-width records (key, then record number) in one flat
+    // buffer, in the same order of bytes and numbers as an order holds them.
+    double flat() const {
+        struct Entry {
+            char key[kNameLength];
+            std::uint32_t recno;
+        };
+        std::vector<Entry> entries(records_);
+        for (std::uint32_t i = 1; i <= records_; ++i) {
+            const std::string key = keyOf(i);
+            std::memcpy(entries[i - 1].key, key.data(), kNameLength);
+            entries[i - 1].recno = i;
+        }
+        const double time = seconds([&] {
+            std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+                const int c = std::memcmp(a.key, b.key, kNameLength);
+                return c != 0 ? c < 0 : a.recno < b.recno;
+            });
+        });
+        checkSorted(entries, [](const Entry& a, const Entry& b) {
+            return std::memcmp(a.key, b.key, kNameLength) < 0;
+        });
+        return time;
+    }
+
+    double strings() const {
+        std::vector<std::string> keys;
+        keys.reserve(records_);
+        for (std::uint32_t i = 1; i <= records_; ++i)
+            keys.push_back(keyOf(i));
+        const double time = seconds([&] { std::sort(keys.begin(), keys.end()); });
+        checkSorted(keys, std::less<std::string>());
+        return time;
+    }
+
+private:
+    template <typename Entries, typename Less> void checkSorted(const Entries& entries, Less less) const {
+        for (std::size_t i = 1; i < entries.size(); ++i)
+            if (!less(entries[i - 1], entries[i])) {
+                failures.report("sort: entry %zu is out of order", i);
+                return;
+            }
+    }
+    std::uint32_t records_;
+};
+
 class Workload {
 public:
     explicit Workload(Settings settings) : s_(std::move(settings)) {
         fs::create_directories(s_.folder);
-        for (std::uint32_t i = 1; i <= s_.records; ++i) {
-            std::string key = nameOf(i);
-            std::transform(key.begin(), key.end(), key.begin(),
-                           [](unsigned char c) { return std::toupper(c); });
-            keys_.push_back(key + std::string(20 - key.size(), ' '));
+        // 100,000 records in a scrambled order, chosen without a list of all
+        // N (which at 10M records would weigh more than the engine).
+        std::mt19937 random(48271);
+        const std::uint32_t wanted = std::min(s_.records, kSeeks);
+        std::unordered_set<std::uint32_t> chosen;
+        chosen.reserve(wanted);
+        for (std::uint32_t j = s_.records - wanted + 1; j <= s_.records; ++j) {
+            const std::uint32_t pick = std::uniform_int_distribution<std::uint32_t>(1, j)(random);
+            const std::uint32_t taken = chosen.insert(pick).second ? pick : j;
+            if (taken == j)
+                chosen.insert(j);
+            seekOrder_.push_back(taken);
         }
-        std::vector<std::uint32_t> order(s_.records);
-        std::iota(order.begin(), order.end(), 1u);
-        std::shuffle(order.begin(), order.end(), std::mt19937(48271));
-        order.resize(std::min<std::size_t>(order.size(), kSeeks));
-        seekOrder_ = std::move(order);
+        std::shuffle(seekOrder_.begin(), seekOrder_.end(), random);
     }
 
     fs::path table() const { return s_.folder / "SPEED.DBF"; }
     fs::path ntx() const { return s_.folder / "SPEEDNAM.NTX"; }
-
-    double sortKeys() const {
-        std::vector<std::string> copy = keys_;
-        return seconds([&] { std::sort(copy.begin(), copy.end()); });
-    }
+    fs::path cdx() const { return s_.folder / "SPEED.CDX"; }
 
     // a: the table every other case reads.
     double appendExclusive() const {
@@ -132,17 +275,24 @@ public:
         auto t = open(table(), false, "DBFNTX");
         const double time = seconds([&] { appendRecords(*t, 1, s_.records); });
         require(t->close(), "close");
+        checkTable(table(), s_.records);
         return time;
     }
 
     double buildNtx() const {
         auto t = open(table(), false, "DBFNTX");
-        return seconds([&] { require(t->createIndex(ntx(), "UPPER(NAME)"), "build NTX"); });
+        const double time = seconds([&] { require(t->createIndex(ntx(), "UPPER(NAME)"), "build NTX"); });
+        require(t->close(), "close");
+        checkIndex(ntx(), {}, s_.records);
+        return time;
     }
 
     double buildCdx() const {
         auto t = open(table(), false, "DBFCDX");
-        return seconds([&] { require(t->createOrder("NAME", "", "UPPER(NAME)"), "build CDX"); });
+        const double time = seconds([&] { require(t->createOrder("NAME", "", "UPPER(NAME)"), "build CDX"); });
+        require(t->close(), "close");
+        checkIndex(cdx(), {"NAME"}, s_.records);
+        return time;
     }
 
     std::unique_ptr<Table> openOrdered(const fs::path& dbf, bool shared, const std::string& driver) const {
@@ -153,41 +303,75 @@ public:
         return t;
     }
 
-    double readInOrder(bool shared, const std::string& driver, bool fast = false) const {
-        auto t = openOrdered(table(), shared, driver);
-        t->setFastRead(fast);
-        std::uint32_t read = 0;
-        double sum = 0;
+    // c: every record once, in ascending key order, each with its fields.
+    double readInOrder(Reading reading, const std::string& driver) const {
+        auto t = openOrdered(table(), reading != Reading::Exclusive, driver);
+        t->setFastRead(reading == Reading::SharedFast);
+        RecordTally tally(s_.records);
+        std::uint64_t read = 0;
+        std::uint64_t wrong = 0;
+        std::string previous;
+        auto check = [&](const Table& at) {
+            const std::uint32_t recno = at.recNo();
+            const std::string name = at.fieldGet(1).text();
+            const double nr = at.fieldGet(2).number();
+            const XDate date = at.fieldGet(3).date();
+            const double amount = at.fieldGet(4).number();
+            const auto expected = nameBytes(recno, false);
+            const bool right = tally.see(recno) && nr == double(recno) && date == dateOf(recno) &&
+                               amount == recno * 0.25 && name.size() >= expected.size() &&
+                               std::memcmp(name.data(), expected.data(), expected.size()) == 0 &&
+                               (read == 0 || previous < name);
+            if (!right && wrong++ < 3)
+                failures.report("read %s: record %u (%s) at place %llu is wrong or out of order",
+                                driver.c_str(), recno, name.c_str(), static_cast<unsigned long long>(read));
+            previous = name;
+            ++read;
+            return true;
+        };
         const double time = seconds([&] {
             for (Status st = t->goTop(); !t->eof(); st = t->skip()) {
                 require(st, "skip");
-                for (int field = 1; field <= 4; ++field)
-                    sum += static_cast<double>(t->fieldGet(field).text().size());
-                ++read;
+                if (reading == Reading::SharedPages)
+                    require(t->readOn(kPageRecords, check), "read on");
+                else
+                    check(*t);
             }
         });
-        if (read != s_.records || sum < 0)
-            std::fprintf(stderr, "read %u of %u records\n", read, s_.records);
+        if (read != s_.records || tally.distinct() != s_.records || wrong > 0)
+            failures.report("read %s: %llu records (%llu distinct, %llu wrong) of %u", driver.c_str(),
+                            static_cast<unsigned long long>(read),
+                            static_cast<unsigned long long>(tally.distinct()),
+                            static_cast<unsigned long long>(wrong), s_.records);
         return time;
     }
 
+    // d: every seek stands on the record whose key was sought.
     double seeks(bool shared, const std::string& driver) const {
         auto t = openOrdered(table(), shared, driver);
         // The keys sought are made before the clock starts: the engine's work
         // is the seek and the read.
         std::vector<Value> sought;
         sought.reserve(seekOrder_.size());
-        for (std::uint32_t i : seekOrder_)
-            sought.emplace_back("NAME " + nameOf(i).substr(5, 10));
-        double sum = 0;
+        for (std::uint32_t i : seekOrder_) {
+            const auto key = nameBytes(i, true);
+            sought.emplace_back(std::string(key.data(), key.size()));
+        }
+        std::uint64_t wrong = 0;
         const double time = seconds([&] {
             for (std::size_t k = 0; k < sought.size(); ++k) {
-                if (!t->seek(sought[k]))
-                    std::fprintf(stderr, "key of record %u not found\n", seekOrder_[k]);
-                sum += t->fieldGet(2).number();
+                const bool found = t->seek(sought[k]);
+                const std::uint32_t expected = seekOrder_[k];
+                const double nr = t->fieldGet(2).number();
+                if ((!found || t->recNo() != expected || nr != double(expected)) && wrong++ < 3)
+                    failures.report("seek %s: the key of record %u found %s, record %u with NR %.0f",
+                                    driver.c_str(), expected, found ? "yes" : "no", t->recNo(), nr);
             }
         });
-        return sum < 0 ? -1 : time;
+        if (wrong > 0)
+            failures.report("seek %s: %llu of %zu seeks wrong", driver.c_str(),
+                            static_cast<unsigned long long>(wrong), sought.size());
+        return time;
     }
 
     // e: on a copy of the table and its index, so that every round starts alike.
@@ -196,19 +380,24 @@ public:
         fs::remove_all(copy);
         fs::create_directories(copy);
         fs::copy_file(table(), copy / table().filename());
-        const fs::path index = driver == "DBFNTX" ? ntx() : fs::path(table()).replace_extension(".CDX");
+        const fs::path index = driver == "DBFNTX" ? ntx() : cdx();
         fs::copy_file(index, copy / index.filename());
         auto t = openOrdered(copy / table().filename(), true, driver);
         const double time =
             seconds([&] { appendRecords(*t, s_.records + 1, s_.records + s_.sharedAppends); });
         require(t->close(), "close");
+        const std::uint32_t total = s_.records + s_.sharedAppends;
+        checkTable(copy / table().filename(), total);
         if (driver == "DBFNTX") {
+            checkIndex(copy / index.filename(), {}, total);
             // How full the inserts left the pages: beside a file built in one go.
             insertedNtxBytes_ = fs::file_size(copy / index.filename());
             auto bulk = open(copy / table().filename(), false, "DBFNTX");
             require(bulk->createIndex(copy / "BULK.NTX", "UPPER(NAME)"), "build NTX");
             require(bulk->close(), "close");
             bulkNtxBytes_ = fs::file_size(copy / "BULK.NTX");
+        } else {
+            checkIndex(copy / index.filename(), {"NAME"}, total);
         }
         return time;
     }
@@ -222,8 +411,48 @@ public:
     std::uint32_t sharedAppends() const { return s_.sharedAppends; }
 
 private:
+    // Reads the table back in record order: n records, each with its fields.
+    static void checkTable(const fs::path& dbf, std::uint32_t n) {
+        auto t = open(dbf, false, "DBFNTX");
+        std::uint32_t read = 0;
+        for (Status st = t->goTop(); !t->eof(); st = t->skip()) {
+            require(st, "skip");
+            ++read;
+            if (t->recNo() != read || !holdsRecord(*t, read)) {
+                failures.report("table %s: record %u does not hold its fields", dbf.filename().c_str(), read);
+                return;
+            }
+        }
+        if (read != n || t->recCount() != n)
+            failures.report("table %s: %u records read, %u counted, %u appended", dbf.filename().c_str(),
+                            read, t->recCount(), n);
+    }
+
+    // Walks the file with the independent index reader: keys 1..n once each,
+    // ascending, each with its record (CDX keys come without trailing blanks).
+    static void checkIndex(const fs::path& file, const std::vector<std::string>& tag, std::uint32_t n) {
+        RecordTally tally(n);
+        std::string previous;
+        std::uint64_t walked = 0;
+        std::uint64_t wrong = 0;
+        const int status = testing::walkIndexEach(file, tag, [&](std::string_view key, std::uint32_t recno) {
+            const std::string expected = keyOf(recno);
+            std::string padded(key);
+            padded.resize(kNameLength, ' ');
+            if ((!tally.see(recno) || padded != expected || (walked > 0 && !(previous < padded))) &&
+                wrong++ < 3)
+                failures.report("index %s: entry %llu (%.*s|%u) is wrong or out of order",
+                                file.filename().c_str(), static_cast<unsigned long long>(walked),
+                                int(key.size()), key.data(), recno);
+            previous = std::move(padded);
+            ++walked;
+        });
+        if (status != 0 || walked != n || tally.distinct() != n)
+            failures.report("index %s: the independent reader gave %llu entries of %u (exit status %d)",
+                            file.filename().c_str(), static_cast<unsigned long long>(walked), n, status);
+    }
+
     Settings s_;
-    std::vector<std::string> keys_;
     std::vector<std::uint32_t> seekOrder_;
     mutable std::uintmax_t insertedNtxBytes_ = 0;
     mutable std::uintmax_t bulkNtxBytes_ = 0;
@@ -254,12 +483,23 @@ Settings parse(int argc, char** argv) {
     return s;
 }
 
+double peakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // Linux gives kilobytes
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const Settings settings = parse(argc, argv);
+    if (!testing::indexWalkerAvailable()) {
+        std::fprintf(stderr, "The independent index reader needs Perl's XBase::Index (libdbd-xbase-perl).\n");
+        return 1;
+    }
     Workload w(settings);
     const std::uint64_t n = w.records();
+    const std::uint64_t seeks = std::min<std::uint64_t>(n, kSeeks);
     const std::vector<Case> cases = {
         {"a", "append", n,
          [&] {
@@ -275,41 +515,49 @@ int main(int argc, char** argv) {
          }},
         {"c-ntx", "record", n,
          [&] {
-             return w.readInOrder(false, "DBFNTX");
+             return w.readInOrder(Reading::Exclusive, "DBFNTX");
          }},
         {"c-cdx", "record", n,
          [&] {
-             return w.readInOrder(false, "DBFCDX");
+             return w.readInOrder(Reading::Exclusive, "DBFCDX");
          }},
         {"c-ntx-shared", "record", n,
          [&] {
-             return w.readInOrder(true, "DBFNTX");
+             return w.readInOrder(Reading::Shared, "DBFNTX");
          }},
         {"c-cdx-shared", "record", n,
          [&] {
-             return w.readInOrder(true, "DBFCDX");
+             return w.readInOrder(Reading::Shared, "DBFCDX");
+         }},
+        {"c-ntx-pages", "record", n,
+         [&] {
+             return w.readInOrder(Reading::SharedPages, "DBFNTX");
+         }},
+        {"c-cdx-pages", "record", n,
+         [&] {
+             return w.readInOrder(Reading::SharedPages, "DBFCDX");
          }},
         {"c-ntx-fast", "record", n,
          [&] {
-             return w.readInOrder(true, "DBFNTX", true);
+             return w.readInOrder(Reading::SharedFast, "DBFNTX");
          }},
         {"c-cdx-fast", "record", n,
          [&] {
-             return w.readInOrder(true, "DBFCDX", true);
+             return w.readInOrder(Reading::SharedFast, "DBFCDX");
          }},
-        {"d-ntx", "seek", std::min<std::uint64_t>(n, kSeeks),
+        {"d-ntx", "seek", seeks,
          [&] {
              return w.seeks(false, "DBFNTX");
          }},
-        {"d-cdx", "seek", std::min<std::uint64_t>(n, kSeeks),
+        {"d-cdx", "seek", seeks,
          [&] {
              return w.seeks(false, "DBFCDX");
          }},
-        {"d-ntx-shared", "seek", std::min<std::uint64_t>(n, kSeeks),
+        {"d-ntx-shared", "seek", seeks,
          [&] {
              return w.seeks(true, "DBFNTX");
          }},
-        {"d-cdx-shared", "seek", std::min<std::uint64_t>(n, kSeeks),
+        {"d-cdx-shared", "seek", seeks,
          [&] {
              return w.seeks(true, "DBFCDX");
          }},
@@ -322,31 +570,50 @@ int main(int argc, char** argv) {
              return w.appendShared("DBFCDX");
          }},
     };
+    const bool oneCase = !settings.only.empty();
+    if (oneCase &&
+        std::none_of(cases.begin(), cases.end(), [&](const Case& c) { return c.name == settings.only; })) {
+        std::fprintf(stderr, "There is no case %s.\n", settings.only.c_str());
+        return 1;
+    }
     // Without the table and its indexes the reading cases have nothing to read.
-    const bool prepared = fs::exists(w.table()) && fs::exists(w.ntx());
-    if (!settings.only.empty() && settings.only != "a" && !prepared) {
+    const bool prepared = fs::exists(w.table()) && fs::exists(w.ntx()) && fs::exists(w.cdx());
+    if (oneCase && settings.only != "a" && !prepared) {
         w.appendExclusive();
         w.buildNtx();
         w.buildCdx();
     }
+    const SortAnchors anchors(w.records());
     std::map<std::string, std::vector<double>> times;
-    std::vector<double> sorts;
+    std::vector<double> flatSorts;
+    std::vector<double> stringSorts;
     for (int round = 0; round < settings.rounds; ++round) {
-        sorts.push_back(w.sortKeys());
+        if (!oneCase) {
+            flatSorts.push_back(anchors.flat());
+            stringSorts.push_back(anchors.strings());
+        }
         for (const Case& c : cases)
-            if (settings.only.empty() || settings.only == c.name)
+            if (!oneCase || settings.only == c.name)
                 times[c.name].push_back(c.run());
     }
-    const double sort = median(sorts);
-    std::printf("%u records, %d rounds, medians; std::sort of the %u keys: %.1f ms\n", w.records(),
-                settings.rounds, w.records(), sort * 1000);
-    std::printf("%-14s %10s %14s %12s\n", "case", "ms", "per second", "/ std::sort");
+    const double sort = oneCase ? 0 : median(flatSorts);
+    if (oneCase)
+        std::printf("%u records, %d rounds, medians; no sort in a run of one case\n", w.records(),
+                    settings.rounds);
+    else
+        std::printf("%u records, %d rounds, medians; sorting the %u keys: %.1f ms as fixed-width records in "
+                    "one buffer (the limit), %.1f ms with std::sort of strings\n",
+                    w.records(), settings.rounds, w.records(), sort * 1000, median(stringSorts) * 1000);
+    std::printf("%-14s %10s %14s %12s\n", "case", "ms", "per second", "/ limit");
     for (const Case& c : cases) {
         if (!times.count(c.name))
             continue;
         const double t = median(times[c.name]);
-        std::printf("%-14s %10.1f %14.0f %12.2f   (%llu %ss)\n", c.name.c_str(), t * 1000, c.operations / t,
-                    t / sort, static_cast<unsigned long long>(c.operations), c.unit.c_str());
+        char ratio[32] = "-";
+        if (sort > 0)
+            std::snprintf(ratio, sizeof ratio, "%.2f", t / sort);
+        std::printf("%-14s %10.1f %14.0f %12s   (%llu %ss)\n", c.name.c_str(), t * 1000, c.operations / t,
+                    ratio, static_cast<unsigned long long>(c.operations), c.unit.c_str());
     }
     if (w.bulkNtxBytes() > 0)
         std::printf("NTX file size after the appends vs a bulk build of the same keys: %llu KB vs %llu KB "
@@ -354,5 +621,12 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(w.insertedNtxBytes() / 1024),
                     static_cast<unsigned long long>(w.bulkNtxBytes() / 1024),
                     double(w.insertedNtxBytes()) / double(w.bulkNtxBytes()));
+    std::printf("peak resident memory: %.1f MB\n", peakResidentMegabytes());
+    if (failures.count() > 0) {
+        std::printf("WRONG RESULTS: %llu (see above on standard error)\n",
+                    static_cast<unsigned long long>(failures.count()));
+        return 1;
+    }
+    std::printf("every result checked: right\n");
     return 0;
 }

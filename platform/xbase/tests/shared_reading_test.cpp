@@ -129,6 +129,37 @@ TEST_P(SharedReading, AnotherProcessesAppendAndKeyChangeShowOnTheNextMove) {
     EXPECT_EQ(name(*reader), "A60");
 }
 
+// Each move reads the record and the index as they are, also when the index
+// itself did not change: a field changed, a record deleted and one recalled.
+TEST_P(SharedReading, AnotherProcessesFieldChangeAndDeletionShowOnTheNextSkipAndSeek) {
+    make({"A10", "A20", "A30", "A40", "A50"});
+    Writer writer([&] {
+        auto t = open();
+        if (!t || !t->goTo(4) || !t->lockRecord() || !t->fieldPut(2, Value(444)) || !t->unlock())
+            return 1;
+        if (!t->goTo(3) || !t->lockRecord() || !t->deleteRecord() || !t->unlock())
+            return 2;
+        return t->close() ? 0 : 3;
+    });
+    auto reader = open();
+    ASSERT_TRUE(reader->goTop());
+    ASSERT_TRUE(reader->skip());
+    ASSERT_EQ(name(*reader), "A20");
+    ASSERT_FALSE(reader->deleted());
+    writer.start();
+    ASSERT_EQ(writer.finish(), 0);
+
+    ASSERT_TRUE(reader->skip());
+    EXPECT_EQ(name(*reader), "A30");
+    EXPECT_TRUE(reader->deleted());
+    ASSERT_TRUE(reader->skip());
+    EXPECT_EQ(reader->fieldGet(2).number(), 444);
+    EXPECT_TRUE(reader->seek(Value("A30")));
+    EXPECT_TRUE(reader->deleted());
+    EXPECT_TRUE(reader->seek(Value("A40")));
+    EXPECT_EQ(reader->fieldGet(2).number(), 444);
+}
+
 TEST_P(SharedReading, TheCurrentRecordsNewKeyDecidesWhereTheNextMoveGoes) {
     make({"A10", "A20", "A30", "A40", "A50"});
     Writer writer([&] {
@@ -160,6 +191,65 @@ std::vector<std::string> scrambled(int count) {
         names.push_back(text);
     }
     return names;
+}
+
+// A browse page or a bulk read in one call: each call sees what another
+// process wrote before it, and stops where asked.
+TEST_P(SharedReading, ReadingOnHandsOverRecordsInOrderAsCurrentAsSkips) {
+    make(scrambled(500));
+    Writer writer([&] {
+        auto t = open();
+        if (!t || !t->goTo(7) || !t->lockRecord() || !t->fieldPut(2, Value(7777)) || !t->unlock())
+            return 1;
+        if (!t->append() || !t->fieldPut(1, Value("K000000")) || !t->fieldPut(2, Value(501)))
+            return 2;
+        return t->close() ? 0 : 3;
+    });
+    auto reader = open();
+    auto page = [&](std::uint32_t count) {
+        std::vector<std::tuple<std::uint32_t, std::string, double>> rows;
+        EXPECT_TRUE(reader->readOn(count, [&](const Table& t) {
+            rows.emplace_back(t.recNo(), name(t), t.fieldGet(2).number());
+            return true;
+        }));
+        return rows;
+    };
+    // The same records as skips give, a page at a time.
+    std::vector<std::tuple<std::uint32_t, std::string, double>> skipped;
+    for (Status st = reader->goTop(); st && !reader->eof(); st = reader->skip())
+        skipped.emplace_back(reader->recNo(), name(*reader), reader->fieldGet(2).number());
+    ASSERT_EQ(skipped.size(), 500u);
+    std::vector<std::tuple<std::uint32_t, std::string, double>> paged;
+    ASSERT_TRUE(reader->goTop());
+    while (!reader->eof()) {
+        const auto rows = page(64);
+        paged.insert(paged.end(), rows.begin(), rows.end());
+        ASSERT_TRUE(reader->skip());
+    }
+    EXPECT_EQ(paged, skipped);
+
+    // It stands on the last record handed over, and stops when asked.
+    ASSERT_TRUE(reader->goTop());
+    EXPECT_EQ(page(3).size(), 3u);
+    EXPECT_EQ(reader->recNo(), std::get<0>(skipped[2]));
+    int handed = 0;
+    ASSERT_TRUE(reader->readOn(100, [&](const Table&) { return ++handed < 5; }));
+    EXPECT_EQ(handed, 5);
+    EXPECT_EQ(reader->recNo(), std::get<0>(skipped[6]));
+
+    // Another process's change and append show in the next call.
+    writer.start();
+    ASSERT_EQ(writer.finish(), 0);
+    ASSERT_TRUE(reader->goTop());
+    const auto first = page(500);
+    ASSERT_EQ(first.size(), 500u);
+    EXPECT_EQ(first.front(), std::make_tuple(501u, std::string("K000000"), 501.0));
+    EXPECT_NE(std::find(first.begin(), first.end(), std::make_tuple(7u, scrambled(7).back(), 7777.0)),
+              first.end());
+    // Past the end nothing more is handed over.
+    ASSERT_TRUE(reader->skip());
+    EXPECT_EQ(page(10).size(), 1u);
+    EXPECT_TRUE(reader->eof());
 }
 
 TEST_P(SharedReading, FastModeReadsWhatNormalModeReadsWhileAnotherProcessAppends) {

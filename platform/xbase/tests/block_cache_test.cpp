@@ -1,0 +1,99 @@
+// The blocks kept of a table's files: bounded in bytes by their pool however
+// large the files are, shared by several files, and always the file's bytes.
+#include "support/temp_folder.h"
+#include "xbase/file_io.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace tessarin::xbase {
+namespace {
+
+using tessarin::testing::TempFolder;
+
+class BlockCacheTest : public ::testing::Test {
+protected:
+    // A file of `bytes` bytes, each telling its offset and the file apart.
+    int makeFile(const std::string& name, std::size_t bytes, unsigned seed) {
+        std::string content(bytes, '\0');
+        for (std::size_t i = 0; i < bytes; ++i)
+            content[i] = char((i * 131 + seed) % 251);
+        const int fd = ::open((dir / name).c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+        EXPECT_GE(fd, 0);
+        EXPECT_TRUE(writeAt(fd, content.data(), content.size(), 0));
+        fds_.push_back(fd);
+        return fd;
+    }
+    static char expected(std::uint64_t offset, unsigned seed) { return char((offset * 131 + seed) % 251); }
+    ~BlockCacheTest() override {
+        for (int fd : fds_)
+            ::close(fd);
+    }
+
+    TempFolder dir;
+
+private:
+    std::vector<int> fds_;
+};
+
+TEST_F(BlockCacheTest, FilesLargerThanTheirPoolReadRightWithinItsBytes) {
+    auto pool = std::make_shared<BlockPool>(64 * 1024);
+    const std::size_t sizes[] = {3 * 1024 * 1024 + 77, 1024 * 1024};
+    const int fds[] = {makeFile("A.DBF", sizes[0], 1), makeFile("A.NTX", sizes[1], 2)};
+    BlockCache caches[] = {BlockCache(pool), BlockCache(pool)};
+    std::mt19937 random(7);
+    char piece[100];
+    for (int i = 0; i < 20000; ++i) {
+        const int f = i % 2;
+        const std::uint64_t offset = random() % (sizes[f] - sizeof piece);
+        ASSERT_TRUE(caches[f].read(fds[f], piece, sizeof piece, offset));
+        for (std::size_t k = 0; k < sizeof piece; ++k)
+            ASSERT_EQ(piece[k], expected(offset + k, unsigned(f + 1)))
+                << "file " << f << " at " << offset + k;
+        ASSERT_LE(pool->heldBytes(), pool->limitBytes());
+    }
+    EXPECT_EQ(pool->heldBytes(), pool->limitBytes());
+    // Past the end nothing is read; a clear gives the bytes back.
+    EXPECT_FALSE(caches[0].read(fds[0], piece, sizeof piece, sizes[0] - 10));
+    caches[0].clear();
+    caches[1].clear();
+    EXPECT_EQ(pool->heldBytes(), 0u);
+}
+
+TEST_F(BlockCacheTest, ABlockReadAgainAndAgainOutlastsBlocksReadOnce) {
+    auto pool = std::make_shared<BlockPool>(64 * 1024);
+    const int fd = makeFile("B.DBF", 2 * 1024 * 1024, 3);
+    BlockCache cache(pool);
+    char byte;
+    for (std::uint64_t block = 1; block < 500; ++block) {
+        ASSERT_TRUE(cache.read(fd, &byte, 1, 10)); // the root of a tree, say
+        ASSERT_TRUE(cache.read(fd, &byte, 1, block * BlockCache::kBlockBytes));
+        ASSERT_EQ(byte, expected(block * BlockCache::kBlockBytes, 3));
+    }
+    EXPECT_TRUE(cache.holds(10, 1));
+    EXPECT_FALSE(cache.holds(2 * BlockCache::kBlockBytes, 1));
+}
+
+TEST_F(BlockCacheTest, WritesKeepTheBlocksHeldInStepWithTheFile) {
+    auto pool = std::make_shared<BlockPool>(64 * 1024);
+    const int fd = makeFile("C.DBF", 10000, 4);
+    BlockCache cache(pool);
+    char piece[8];
+    ASSERT_TRUE(cache.read(fd, piece, sizeof piece, 4090)); // across two blocks
+    ASSERT_TRUE(writeAt(fd, "ABCDEFGH", 8, 4090));
+    cache.update("ABCDEFGH", 8, 4090);
+    ASSERT_TRUE(cache.read(fd, piece, sizeof piece, 4090));
+    EXPECT_EQ(std::string(piece, 8), "ABCDEFGH");
+    // The file grows past its short last block: the new bytes are read.
+    ASSERT_TRUE(writeAt(fd, "XYZ", 3, 10000));
+    ASSERT_TRUE(cache.read(fd, piece, 3, 10000));
+    EXPECT_EQ(std::string(piece, 3), "XYZ");
+}
+
+} // namespace
+} // namespace tessarin::xbase
