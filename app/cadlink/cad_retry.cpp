@@ -2,6 +2,7 @@
 
 #include "cadlink/cad_errors.h"
 #include "cadlink/cad_link_state.h"
+#include "win/quit_request.h"
 
 namespace tessarin::cadlink {
 namespace {
@@ -36,6 +37,9 @@ std::optional<QVariant> retryUntil(const RetryDeadline& deadline, const std::fun
     const DeadlineInForce inForce(deadline);
     const RecoveryPoint point;
     for (;;) {
+        // Nothing more is sent to a program that is about to end.
+        if (win::QuitRequest::requested())
+            return std::nullopt;
         try {
             return attempt();
         } catch (const RecoveryBreak& broken) {

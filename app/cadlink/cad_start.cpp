@@ -12,10 +12,10 @@
 #include "ipc/automation_client.h"
 #include "ipc/registry_classes_root.h"
 #include "shell/common_helpers.h"
+#include "win/event_wait.h"
+#include "win/quit_request.h"
 
 #include <QDir>
-#include <QEventLoop>
-#include <QTimer>
 
 using namespace tessarin::cadlink;
 using tessarin::ipc::AutomationObject;
@@ -58,10 +58,9 @@ bool readRelease() {
 // A program that was told to quit may still hold its name on the bus for a
 // moment; the next attempt must not attach to it.
 void waitUntilGone() {
-    for (int wait = 0; wait < 100 && CHKOLEOPEN(); ++wait) {
-        QEventLoop loop;
-        QTimer::singleShot(50, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    for (int look = 0; look < 100 && CHKOLEOPEN(); ++look) {
+        if (tessarin::win::sleepFor(50) == tessarin::win::WaitEnd::Quit)
+            return;
     }
 }
 
@@ -91,7 +90,7 @@ AttemptEnd checkProfileAndPath(const QString& profile) {
 
 void attachLoop(const QString& profile) {
     const QString progId = cadProgId();
-    for (int restarts = 0;; ++restarts) {
+    for (int restarts = 0; !tessarin::win::QuitRequest::requested(); ++restarts) {
         cadLink().GOACAD = {};
         cadLink().GOACAD = attachOrCreate(progId);
         if (cadLink().GOACAD.isNull()) {

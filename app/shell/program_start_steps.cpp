@@ -22,6 +22,7 @@
 #include "win/current_folder.h"
 #include "win/date_format.h"
 #include "win/local_time.h"
+#include "win/quit_request.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -55,6 +56,7 @@ void ProgramStartSteps::createMainWindow(const QString& caption) {
     window->setReleaseGlobals(DESTROYGLOBALS);
     window->setWindowTitle(caption);
     mainWindow_ = window;
+    mainWindowMade_ = true;
     application_.setMainWindow(window);
 }
 
@@ -223,7 +225,8 @@ void ProgramStartSteps::openProjectExplorer() {
 }
 
 int ProgramStartSteps::runEventLoop() {
-    if (!mainWindow_)
+    // An application loop would forget a quit request made before it starts.
+    if (mustEnd() || !mainWindow_)
         return 0;
     QObject::connect(mainWindow_, &QObject::destroyed, qApp, [] { QCoreApplication::exit(0); });
     return QApplication::exec();
@@ -231,4 +234,12 @@ int ProgramStartSteps::runEventLoop() {
 
 void ProgramStartSteps::releaseGlobals() {
     AxitGlobal();
+    // After a run that ended without the main window's closing, the log and
+    // the id counter go with the globals (without the log's last line).
+    tessarin::shell::releaseProgramState();
+}
+
+bool ProgramStartSteps::mustEnd() {
+    const bool mainWindowGone = mainWindowMade_ && !mainWindow_;
+    return tessarin::win::QuitRequest::requested() || mainWindowGone;
 }
