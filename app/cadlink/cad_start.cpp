@@ -4,6 +4,7 @@
 #include "cadlink/cad_calls.h"
 #include "cadlink/cad_errors.h"
 #include "cadlink/cad_link_state.h"
+#include "cadlink/cad_program_watch.h"
 #include "cadlink/cad_retry.h"
 #include "cadlink/link_settings.h"
 #include "fennick/named_globals.h"
@@ -99,6 +100,7 @@ void attachLoop(const QString& profile) {
             return;
         }
         cadLink().cadProgramPresent = true;
+        watchCadProgram();
         if (!readRelease()) {
             // It never answered: start-up goes on without it.
             forgetCadProgram();
