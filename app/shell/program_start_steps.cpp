@@ -1,5 +1,6 @@
 #include "shell/program_start_steps.h"
 
+#include "cadlink/cad_errors.h"
 #include "cadlink/cad_start.h"
 #include "dde/vkrx_dde_server.h"
 #include "fennick/named_globals.h"
@@ -111,7 +112,7 @@ QString ProgramStartSteps::currentFolder() {
 }
 
 void ProgramStartSteps::installErrorHandler() {
-    // Errors are results here, not exceptions: nothing to install.
+    tessarin::cadlink::installRunErrorHandler(tessarin::shell::programState().programErrorHandler);
 }
 
 void ProgramStartSteps::startDdeServer() {
@@ -237,6 +238,8 @@ void ProgramStartSteps::releaseGlobals() {
     // After a run that ended without the main window's closing, the log and
     // the id counter go with the globals (without the log's last line).
     tessarin::shell::releaseProgramState();
+    // The run is over: its error handler goes with it.
+    tessarin::cadlink::installRunErrorHandler({});
 }
 
 bool ProgramStartSteps::mustEnd() {
