@@ -26,11 +26,21 @@ ScopedErrorHandler::~ScopedErrorHandler() {
 }
 
 QVariant raiseError(const ipc::AutomationError& error) {
-    if (gHandler)
-        return gHandler(error);
+    return gHandler ? gHandler(error) : runtimeDefaultError(error);
+}
+
+QVariant runtimeDefaultError(const ipc::AutomationError& error) {
     qCWarning(tessarin::cadLinkLog).noquote()
         << error.subsystem() << error.operation() << error.description();
     return {};
+}
+
+ErrorHandler errorHandlerInForce() {
+    return gHandler ? gHandler : ErrorHandler(runtimeDefaultError);
+}
+
+void installRunErrorHandler(ErrorHandler handler) {
+    gHandler = std::move(handler);
 }
 
 bool insideRecoveryBlock() {
@@ -88,7 +98,5 @@ QVariant OLEERROR(const tessarin::ipc::AutomationError& error) {
         if (handler)
             return handler(error);
     }
-    qCWarning(tessarin::cadLinkLog).noquote()
-        << error.subsystem() << error.operation() << error.description();
-    return {};
+    return tessarin::cadlink::runtimeDefaultError(error);
 }

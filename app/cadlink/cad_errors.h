@@ -37,9 +37,18 @@ private:
     ErrorHandler previous_;
 };
 
-// Hands the error to the handler in force and answers what it answers (no
-// value when no handler is installed; the error is then logged).
+// Hands the error to the handler in force and answers what it answers.
 QVariant raiseError(const ipc::AutomationError& error);
+
+// The runtime's default handler, in force while the program has installed
+// none of its own: it writes the error to the developer log and answers no
+// value.
+QVariant runtimeDefaultError(const ipc::AutomationError& error);
+// The handler in force now: the one installed last, or the runtime's default.
+ErrorHandler errorHandlerInForce();
+// Installs the program's own handler for the rest of the run; an empty one
+// gives the runtime's default back.
+void installRunErrorHandler(ErrorHandler handler);
 
 // Whether a recovery point is running, so that a handler can break to it.
 bool insideRecoveryBlock();

@@ -3,8 +3,9 @@
 // only: the attached application object, its release text, the caption of
 // its main window as the last ACADCMD read it, and whether there is a CAD
 // program to wait for at all. Without one ("LoadMap" "0", nothing
-// registered, nothing that could be started, or one that never answered at
-// start) every AutoCAD function answers its give-up value at once.
+// registered, nothing that could be started, one that never answered at
+// start, or one that has left the bus since) every AutoCAD function answers
+// its give-up value at once.
 #include "ipc/automation_object.h"
 
 #include <QString>
@@ -17,6 +18,9 @@ struct CadLinkState {
     QString GCACADVER;
     std::optional<QString> GCACADCAPTION;
     bool cadProgramPresent = false;
+    // The program left the bus without being told to quit, and no box has
+    // said so yet (cad_program_watch.h).
+    bool cadProgramLost = false;
 };
 
 CadLinkState& cadLink();

@@ -2,6 +2,7 @@
 #include "cadlink/cad_calls.h"
 #include "cadlink/cad_errors.h"
 #include "cadlink/cad_link_state.h"
+#include "cadlink/cad_program_watch.h"
 #include "cadlink/cad_retry.h"
 #include "cadlink/upper_text.h"
 
@@ -22,13 +23,15 @@ AutomationObject activeDocument() {
 // Quit ends the CAD program, which may leave the bus before it answers:
 // a program that is gone has quit.
 QVariant quit() {
+    QVariant answer;
     try {
-        return step::sideEffect(cadLink().GOACAD, QStringLiteral("Quit"));
+        answer = step::sideEffect(cadLink().GOACAD, QStringLiteral("Quit"));
     } catch (const RecoveryBreak& broken) {
-        if (broken.error.code() == ipc::AutomationError::Disconnected)
-            return QVariant();
-        throw;
+        if (broken.error.code() != ipc::AutomationError::Disconnected)
+            throw;
     }
+    cadProgramQuit();
+    return answer;
 }
 
 QVariant attempt(CadMethod method, const QVariant& argument) {

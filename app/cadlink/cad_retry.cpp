@@ -2,6 +2,8 @@
 
 #include "cadlink/cad_errors.h"
 #include "cadlink/cad_link_state.h"
+#include "cadlink/cad_program_watch.h"
+#include "win/quit_request.h"
 
 namespace tessarin::cadlink {
 namespace {
@@ -26,16 +28,29 @@ int callTimeoutMs() {
 
 std::optional<QVariant> underRetryRule(const RetryDeadline& deadline,
                                        const std::function<QVariant()>& attempt) {
-    if (!cadLink().cadProgramPresent)
+    if (!cadProgramReachable())
         return std::nullopt;
-    const ScopedErrorHandler handler(ACADERROR);
-    return retryUntil(deadline, attempt);
+    std::optional<QVariant> answer;
+    {
+        const ScopedErrorHandler handler(ACADERROR);
+        // A program that left the bus meanwhile is not tried again.
+        answer = retryUntil(deadline, [&attempt] {
+            if (!cadLink().cadProgramPresent)
+                throw RecoveryBreak{ipc::AutomationError::client(ipc::AutomationError::Disconnected), true};
+            return attempt();
+        });
+    }
+    cadProgramReachable();
+    return answer;
 }
 
 std::optional<QVariant> retryUntil(const RetryDeadline& deadline, const std::function<QVariant()>& attempt) {
     const DeadlineInForce inForce(deadline);
     const RecoveryPoint point;
     for (;;) {
+        // Nothing more is sent to a program that is about to end.
+        if (win::QuitRequest::requested())
+            return std::nullopt;
         try {
             return attempt();
         } catch (const RecoveryBreak& broken) {

@@ -20,8 +20,9 @@ namespace tessarin::cadlink {
 std::optional<QVariant> retryUntil(const RetryDeadline& deadline, const std::function<QVariant()>& attempt);
 
 // The retry rule of the AutoCAD functions: nothing is tried without a CAD
-// program; ACADERROR is in force. The attempt's answer, or nothing when the
-// call was given up.
+// program, nor again once it has left the bus (which is then said once);
+// ACADERROR is in force. The attempt's answer, or nothing when the call was
+// given up.
 std::optional<QVariant> underRetryRule(const RetryDeadline& deadline,
                                        const std::function<QVariant()>& attempt);
 inline std::optional<QVariant> underRetryRule(const std::function<QVariant()>& attempt) {

@@ -4,6 +4,7 @@
 #include "cadlink/cad_calls.h"
 #include "cadlink/cad_errors.h"
 #include "cadlink/cad_link_state.h"
+#include "cadlink/cad_program_watch.h"
 #include "cadlink/cad_retry.h"
 #include "cadlink/link_settings.h"
 #include "fennick/named_globals.h"
@@ -12,10 +13,10 @@
 #include "ipc/automation_client.h"
 #include "ipc/registry_classes_root.h"
 #include "shell/common_helpers.h"
+#include "win/event_wait.h"
+#include "win/quit_request.h"
 
 #include <QDir>
-#include <QEventLoop>
-#include <QTimer>
 
 using namespace tessarin::cadlink;
 using tessarin::ipc::AutomationObject;
@@ -58,10 +59,9 @@ bool readRelease() {
 // A program that was told to quit may still hold its name on the bus for a
 // moment; the next attempt must not attach to it.
 void waitUntilGone() {
-    for (int wait = 0; wait < 100 && CHKOLEOPEN(); ++wait) {
-        QEventLoop loop;
-        QTimer::singleShot(50, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    for (int look = 0; look < 100 && CHKOLEOPEN(); ++look) {
+        if (tessarin::win::sleepFor(50) == tessarin::win::WaitEnd::Quit)
+            return;
     }
 }
 
@@ -91,7 +91,7 @@ AttemptEnd checkProfileAndPath(const QString& profile) {
 
 void attachLoop(const QString& profile) {
     const QString progId = cadProgId();
-    for (int restarts = 0;; ++restarts) {
+    for (int restarts = 0; !tessarin::win::QuitRequest::requested(); ++restarts) {
         cadLink().GOACAD = {};
         cadLink().GOACAD = attachOrCreate(progId);
         if (cadLink().GOACAD.isNull()) {
@@ -100,6 +100,7 @@ void attachLoop(const QString& profile) {
             return;
         }
         cadLink().cadProgramPresent = true;
+        watchCadProgram();
         if (!readRelease()) {
             // It never answered: start-up goes on without it.
             forgetCadProgram();

@@ -1,11 +1,16 @@
 #include "cadlink/cad_wait.h"
 
+#include "win/event_wait.h"
+#include "win/quit_request.h"
+
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <algorithm>
 
 namespace tessarin::cadlink {
+
+bool RetryDeadline::expired() const {
+    return win::QuitRequest::requested() || Clock::now() - start_ > retryLimit;
+}
 
 int RetryDeadline::remainingRealMs() const {
     const auto left =
@@ -20,10 +25,7 @@ void waitOnClock(std::chrono::milliseconds clockTime) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return;
     }
-    const int realMs = std::max(1, int(double(clockTime.count()) / Clock::speed()));
-    QEventLoop loop;
-    QTimer::singleShot(realMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    win::sleepFor(std::max(1, int(double(clockTime.count()) / Clock::speed())));
 }
 
 } // namespace tessarin::cadlink

@@ -3,7 +3,8 @@
 // the injectable clock from the first attempt, and the pause between two
 // attempts. A pause sleeps and lets timers and D-Bus run meanwhile (so the
 // program's own services still answer), but no user input; on a fixed clock
-// it moves the clock on instead of waiting for real.
+// it moves the clock on instead of waiting for real. Once the program is
+// asked to quit, every deadline has passed and no pause waits.
 #include <chrono>
 
 #include "core/clock.h"
@@ -16,8 +17,9 @@ inline constexpr std::chrono::milliseconds pauseBetweenAttempts{100};
 class RetryDeadline {
 public:
     RetryDeadline() : start_(Clock::now()) {}
-    // More than the limit has passed since the deadline was made.
-    bool expired() const { return Clock::now() - start_ > retryLimit; }
+    // More than the limit has passed since the deadline was made, or the
+    // program is asked to quit.
+    bool expired() const;
     // How long one call may wait for its answer, in real milliseconds: what
     // is left until the limit, but at least a second, so that the one last
     // attempt still has time to be answered.
@@ -28,7 +30,7 @@ private:
 };
 
 // Waits `clockTime` on the clock: sleeping with timers and D-Bus running,
-// without user input.
+// without user input, until the time is up or the program is asked to quit.
 void waitOnClock(std::chrono::milliseconds clockTime);
 
 } // namespace tessarin::cadlink

@@ -1,7 +1,9 @@
 #include "shell/cad_stand_in.h"
 
+#include "gui/message_service.h"
 #include "ipc/automation_client.h"
 #include "ipc/registry_classes_root.h"
+#include "shell/shell_log.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,7 +37,17 @@ QString CadStandIn::registeredFolder() {
 bool CadStandIn::registerWhenMissing(const QString& binFolder) {
     const ipc::RegistryClassesRoot classesRoot;
     const QString program = QDir(binFolder).filePath(executableName);
-    if (ipc::AutomationClient(classesRoot).classIdOf(progId) || !QFileInfo(program).isExecutable()) {
+    if (ipc::AutomationClient(classesRoot).classIdOf(progId)) {
+        return true;
+    }
+    if (!QFileInfo(program).isExecutable()) {
+        // The program still starts; the user learns why it has no CAD program.
+        qCWarning(lcShell).noquote() << "no CAD program registered and no stand-in at" << program;
+        gui::MessageService::instance().warning(
+            QStringLiteral("Start von AutoCAD"),
+            QStringLiteral(
+                "Es ist kein AutoCAD Map eingerichtet, und das mitgelieferte Ersatzprogramm fehlt:\r\n") +
+                program + QStringLiteral("\r\nIch arbeite ohne AutoCAD Map."));
         return true;
     }
     // The stand-in writes its own entries, in the layout it serves under.

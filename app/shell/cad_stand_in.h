@@ -17,8 +17,9 @@ public:
     static QString registeredFolder();
 
     // Registers the stand-in in `binFolder` when no CAD program is
-    // registered and the stand-in is there. False only when its
-    // registration failed.
+    // registered. When the stand-in is not there either, says so in a box
+    // and the developer log, and the program goes on without a CAD program.
+    // False only when its registration failed.
     static bool registerWhenMissing(const QString& binFolder);
 };
 

@@ -95,6 +95,12 @@ void INITGLOBALS() {
     state.counters->SetIndex(counterIndex);
     SetGlobalObject(QStringLiteral("DBZAEHLER"), state.counters.get());
 
+    // OLEERROR passes what it does not handle itself to the handler in force now.
+    SetGlobal(QStringLiteral("BSTDERROR"), QVariant::fromValue(cadlink::errorHandlerInForce()));
+    state.programErrorHandler = [](const ipc::AutomationError& error) {
+        return OLEERROR(error);
+    };
+
     if (cadStart()) {
         cadStart()();
     }

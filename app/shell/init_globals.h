@@ -3,7 +3,9 @@
 // program folder and its siblings, the INI object, the log file, the folder
 // current at start, the id counter, the look of edit fields, and the named
 // globals that the libraries read (CDBKPATH, CGFKPATH, CDGMPATH, OINI,
-// DBZAEHLER, GOBRUSHFOCUS, GOBRUSHNOTFOCUS, GLEDITSELECTALL, EDITFONT).
+// DBZAEHLER, BSTDERROR, GOBRUSHFOCUS, GOBRUSHNOTFOCUS, GLEDITSELECTALL,
+// EDITFONT), and the program's error handler that the start installs.
+#include "cadlink/cad_errors.h"
 #include "harrowin/db_auto_inc.h"
 #include "utility/ini_filespec.h"
 #include "utility/log_file.h"
@@ -35,6 +37,8 @@ struct ProgramState {
     std::unique_ptr<LogFile> log; // only while logging is on
     std::unique_ptr<dbAutoInc> counters;
     qintptr cadWindow = 0;
+    // Passes every error to OLEERROR; installed by the start for the rest of the run.
+    cadlink::ErrorHandler programErrorHandler;
 };
 
 ProgramState& programState();

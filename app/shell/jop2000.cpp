@@ -13,13 +13,12 @@
 #include "shell/command_line_switches.h"
 #include "shell/common_helpers.h"
 #include "shell/law_texts.h"
-#include "shell/my_shell_window.h"
 #include "shell/program_start_steps.h"
 #include "shell/start_sequence.h"
 #include "shell/system_info.h"
+#include "win/quit_request.h"
 
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QGuiApplication>
@@ -31,6 +30,10 @@ JOP2000* theApplication = nullptr;
 QString normalised(const QString& text) {
     return QString::fromStdString(tessarin::upperUtf8(text.trimmed().toStdString()));
 }
+
+// The outside automation server is asked to quit; one that does not answer
+// within this many milliseconds does not hold up the end.
+constexpr int outsideQuitTimeoutMs = 10000;
 
 void logRequest(const QString& text) {
     tessarin::shell::LOGGING(QStringLiteral("ActiveX-Anfrage: ") + text);
@@ -165,22 +168,15 @@ void JOP2000::setVISIBLE(bool visible) {
 QObject* JOP2000::QUIT() {
     tessarin::ipc::RegistryClassesRoot registry;
     tessarin::ipc::AutomationClient client(registry);
-    const tessarin::ipc::AutomationObject outside =
-        client.GetActiveObject(QStringLiteral("VKFSServ.Application"));
-    if (!outside.isNull())
+    tessarin::ipc::AutomationObject outside = client.GetActiveObject(QStringLiteral("VKFSServ.Application"));
+    if (!outside.isNull()) {
+        outside.setTimeout(outsideQuitTimeoutMs);
         outside.invoke(QStringLiteral("QUIT"));
-    // After the answer has gone to the client: the main window closes as when
-    // the user closes it, only without the question.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (auto* window = qobject_cast<MYSHELLWINDOW*>(mainWindow_.data())) {
-                window->setEndeOhneFrage(true);
-                window->close();
-            } else
-                QCoreApplication::exit(0);
-        },
-        Qt::QueuedConnection);
+    }
+    // The run ends without the main window's closing: nothing is asked or
+    // stored, the CAD program is left as it is. The automation component is
+    // shut down at the end of the run, after this call has been answered.
+    tessarin::win::QuitRequest::request();
     return this;
 }
 

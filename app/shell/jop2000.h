@@ -73,8 +73,9 @@ public:
     bool LFLBILOPEN() const { return balanceWindowOpen_; }
     void setLFLBILOPEN(bool open) { balanceWindowOpen_ = open; }
 
-    // Ends the program the way closing the main window does, without the
-    // confirmation question.
+    // Asks the product family's outside automation server to quit and ends
+    // the run, without the main window's closing: no question, nothing
+    // stored, the CAD-side modules and the CAD program left as they are.
     Q_INVOKABLE QObject* QUIT();
 
     Q_INVOKABLE QString GETSYSTEMINFO(const QString& key);

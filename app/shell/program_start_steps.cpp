@@ -1,5 +1,6 @@
 #include "shell/program_start_steps.h"
 
+#include "cadlink/cad_errors.h"
 #include "cadlink/cad_start.h"
 #include "dde/vkrx_dde_server.h"
 #include "fennick/named_globals.h"
@@ -22,6 +23,7 @@
 #include "win/current_folder.h"
 #include "win/date_format.h"
 #include "win/local_time.h"
+#include "win/quit_request.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -55,6 +57,7 @@ void ProgramStartSteps::createMainWindow(const QString& caption) {
     window->setReleaseGlobals(DESTROYGLOBALS);
     window->setWindowTitle(caption);
     mainWindow_ = window;
+    mainWindowMade_ = true;
     application_.setMainWindow(window);
 }
 
@@ -109,7 +112,7 @@ QString ProgramStartSteps::currentFolder() {
 }
 
 void ProgramStartSteps::installErrorHandler() {
-    // Errors are results here, not exceptions: nothing to install.
+    tessarin::cadlink::installRunErrorHandler(tessarin::shell::programState().programErrorHandler);
 }
 
 void ProgramStartSteps::startDdeServer() {
@@ -223,7 +226,8 @@ void ProgramStartSteps::openProjectExplorer() {
 }
 
 int ProgramStartSteps::runEventLoop() {
-    if (!mainWindow_)
+    // An application loop would forget a quit request made before it starts.
+    if (mustEnd() || !mainWindow_)
         return 0;
     QObject::connect(mainWindow_, &QObject::destroyed, qApp, [] { QCoreApplication::exit(0); });
     return QApplication::exec();
@@ -231,4 +235,14 @@ int ProgramStartSteps::runEventLoop() {
 
 void ProgramStartSteps::releaseGlobals() {
     AxitGlobal();
+    // After a run that ended without the main window's closing, the log and
+    // the id counter go with the globals (without the log's last line).
+    tessarin::shell::releaseProgramState();
+    // The run is over: its error handler goes with it.
+    tessarin::cadlink::installRunErrorHandler({});
+}
+
+bool ProgramStartSteps::mustEnd() {
+    const bool mainWindowGone = mainWindowMade_ && !mainWindow_;
+    return tessarin::win::QuitRequest::requested() || mainWindowGone;
 }

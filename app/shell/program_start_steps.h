@@ -50,9 +50,11 @@ public:
     void openProjectExplorer() override;
     int runEventLoop() override;
     void releaseGlobals() override;
+    bool mustEnd() override;
 
 private:
     JOP2000& application_;
     QPointer<MYSHELLWINDOW> mainWindow_;
+    bool mainWindowMade_ = false;
     std::unique_ptr<WDTAWELCOME> welcome_;
 };

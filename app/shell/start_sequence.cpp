@@ -2,6 +2,8 @@
 
 #include "shell/main_window_geometry.h"
 
+#include <functional>
+
 namespace {
 
 const QString mainCaption = QStringLiteral("Kardune Tessarin Manager");
@@ -15,35 +17,66 @@ WindowGeometry StartSequence::withMinimums(const WindowGeometry& stored) {
     return {clamped.x(), clamped.y(), clamped.width(), clamped.height()};
 }
 
+bool StartSequence::runUntilEnded(std::initializer_list<std::function<void()>> steps) {
+    for (const std::function<void()>& step : steps) {
+        step();
+        if (steps_.mustEnd())
+            return false;
+    }
+    return true;
+}
+
+int StartSequence::endBeforeTheLoop() {
+    if (welcomeUp_)
+        steps_.closeWelcome();
+    steps_.releaseGlobals();
+    return 0;
+}
+
 int StartSequence::run() {
-    steps_.prepareRuntime();
-    steps_.createMainWindow(mainCaption);
-    steps_.publishStatusBar();
-    steps_.showWelcome(QStringLiteral("Kardune Tessarin"), steps_.startVersionText(),
-                       QStringLiteral("Ich lade Systembibliotheken..."));
-
-    steps_.setWelcomeAction(QStringLiteral("Ich prüfe Datenkonsistenz..."));
-    steps_.checkCatalogueUpdate();
-    steps_.checkReorganisation();
-    steps_.checkBalanceIndexes();
-
-    steps_.setWelcomeAction(QStringLiteral("Ich lade AutoCAD Map..."));
-    steps_.initGlobals();
-    steps_.log(QStringLiteral("Start..."));
-    steps_.log(QStringLiteral("Arbeitsverzeichnis: ") + steps_.programFolder() +
-               QStringLiteral(" Aktuelles Verzeichnis: ") + steps_.currentFolder());
-    steps_.installErrorHandler();
-    steps_.startDdeServer();
-
-    steps_.setWelcomeAction(QStringLiteral("Ich prüfe Umgebung..."));
-    const WindowGeometry geometry = withMinimums(steps_.storedGeometry());
-    steps_.setApplicationIcon();
-    steps_.enableStatusBar(mainCaption);
-    addStatusItems();
-    steps_.placeMainWindow(geometry, mainCaption);
-    insertRunTimeMenuItems();
-    steps_.disableCommand(QStringLiteral("AUTOCADANZEIGEN"));
-    steps_.clearActiveProject();
+    QString version;
+    WindowGeometry geometry;
+    const bool prepared = runUntilEnded({
+        [this] { steps_.prepareRuntime(); },
+        [this] { steps_.createMainWindow(mainCaption); },
+        [this] { steps_.publishStatusBar(); },
+        [this, &version] { version = steps_.startVersionText(); },
+        [this, &version] {
+            steps_.showWelcome(QStringLiteral("Kardune Tessarin"), version,
+                               QStringLiteral("Ich lade Systembibliotheken..."));
+            welcomeUp_ = true;
+        },
+        [this] { steps_.setWelcomeAction(QStringLiteral("Ich prüfe Datenkonsistenz...")); },
+        [this] { steps_.checkCatalogueUpdate(); },
+        [this] { steps_.checkReorganisation(); },
+        [this] { steps_.checkBalanceIndexes(); },
+        [this] { steps_.setWelcomeAction(QStringLiteral("Ich lade AutoCAD Map...")); },
+        [this] { steps_.initGlobals(); },
+        [this] { steps_.log(QStringLiteral("Start...")); },
+        [this] {
+            steps_.log(QStringLiteral("Arbeitsverzeichnis: ") + steps_.programFolder() +
+                       QStringLiteral(" Aktuelles Verzeichnis: ") + steps_.currentFolder());
+        },
+        [this] { steps_.installErrorHandler(); },
+        [this] { steps_.startDdeServer(); },
+        [this] { steps_.setWelcomeAction(QStringLiteral("Ich prüfe Umgebung...")); },
+        [this, &geometry] { geometry = withMinimums(steps_.storedGeometry()); },
+        [this] { steps_.setApplicationIcon(); },
+        [this] { steps_.enableStatusBar(mainCaption); },
+        [this] { steps_.addStatusItem(QStringLiteral("DATUM"), 70, steps_.today()); },
+        // The CAD program is asked for its version.
+        [this] {
+            steps_.addStatusItem(QStringLiteral("MAPVERSION"), 280,
+                                 QStringLiteral("CAD-Plattform: ") + steps_.mapVersion());
+        },
+        [this] { steps_.addStatusItem(QStringLiteral("VKVERSION"), 125, steps_.programVersion()); },
+        [this, &geometry] { steps_.placeMainWindow(geometry, mainCaption); },
+        [this] { insertRunTimeMenuItems(); },
+        [this] { steps_.disableCommand(QStringLiteral("AUTOCADANZEIGEN")); },
+        [this] { steps_.clearActiveProject(); },
+    });
+    if (!prepared)
+        return endBeforeTheLoop();
 
     if (!steps_.checkProjectTable()) {
         steps_.reportProjectTableFailure();
@@ -51,19 +84,19 @@ int StartSequence::run() {
         steps_.releaseGlobals();
         return 1;
     }
-    steps_.closeWelcome();
-    steps_.showMainWindow();
-    steps_.openProjectExplorer();
+    const bool shown = runUntilEnded({
+        [this] {
+            steps_.closeWelcome();
+            welcomeUp_ = false;
+        },
+        [this] { steps_.showMainWindow(); },
+        [this] { steps_.openProjectExplorer(); },
+    });
+    if (!shown)
+        return endBeforeTheLoop();
     const int exitCode = steps_.runEventLoop();
     steps_.releaseGlobals();
     return exitCode;
-}
-
-void StartSequence::addStatusItems() {
-    steps_.addStatusItem(QStringLiteral("DATUM"), 70, steps_.today());
-    steps_.addStatusItem(QStringLiteral("MAPVERSION"), 280,
-                         QStringLiteral("CAD-Plattform: ") + steps_.mapVersion());
-    steps_.addStatusItem(QStringLiteral("VKVERSION"), 125, steps_.programVersion());
 }
 
 void StartSequence::insertRunTimeMenuItems() {

@@ -62,4 +62,7 @@ public:
     // Answers the exit code the loop ended with.
     virtual int runEventLoop() = 0;
     virtual void releaseGlobals() = 0;
+    // The run must end before its event loop: the program was asked to quit,
+    // or its main window is gone.
+    virtual bool mustEnd() = 0;
 };

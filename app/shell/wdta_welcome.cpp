@@ -6,9 +6,8 @@
 #include "shell/welcome_colours.h"
 #include "tables/table_folder.h"
 #include "utility/ini_filespec.h"
+#include "win/event_wait.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMovie>
 #include <QScreen>
@@ -62,11 +61,15 @@ void WDTAWELCOME::DESTROY() {
     // Elapsed time, not the time of day, so passing midnight changes nothing.
     // Events keep running meanwhile (not user input): the animation plays,
     // automation clients are served, and the clock of a test can move on.
+    // A quit request ends the wait at once.
     const auto minimum = minimumTime();
     QTimer wake;
     wake.start(50);
-    while (tessarin::Clock::now() - shownAt_ < minimum)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+    const QDeadlineTimer bound =
+        tessarin::Clock::isFixed()
+            ? QDeadlineTimer(QDeadlineTimer::Forever)
+            : QDeadlineTimer(qint64(double(minimum.count()) / tessarin::Clock::speed()) + 100);
+    tessarin::win::waitUntil([this, minimum] { return tessarin::Clock::now() - shownAt_ >= minimum; }, bound);
     if (QMovie* movie = WELCOMEBITMAP->movie())
         movie->stop();
     close();

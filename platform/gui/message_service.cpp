@@ -1,11 +1,15 @@
 #include "gui/message_service.h"
 
+#include "win/quit_request.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
 
 namespace tessarin::gui {
 namespace {
+
+using win::QuitRequest;
 
 std::unique_ptr<MessageService>& installed() {
     static std::unique_ptr<MessageService> service;
@@ -104,8 +108,12 @@ QString MessageService::existingFolder(const QString& caption, const QString& fo
 
 // The dialogs live on the heap behind a guarded pointer: while one is open,
 // its nested event loop may destroy the parent window, which takes the
-// dialog with it.
+// dialog with it. Once the program is asked to quit nothing is shown any
+// more; a quit request ends the nested loop of the dialog that is up, which
+// then answers nothing.
 MessageService::Button QtMessageService::showBox(const MessageBoxRequest& request) {
+    if (QuitRequest::requested())
+        return QMessageBox::NoButton;
     QPointer<QMessageBox> box =
         new QMessageBox(iconOf(request.kind), request.caption, request.text, request.buttons, request.parent);
     if (request.defaultButton != QMessageBox::NoButton)
@@ -120,10 +128,12 @@ MessageService::Button QtMessageService::showBox(const MessageBoxRequest& reques
     if (!box)
         return QMessageBox::NoButton;
     delete box.data();
-    return Button(answer);
+    return QuitRequest::requested() ? QMessageBox::NoButton : Button(answer);
 }
 
 QStringList QtMessageService::showChooser(const ChooserRequest& request) {
+    if (QuitRequest::requested())
+        return {};
     QPointer<QFileDialog> dialog =
         new QFileDialog(request.parent, request.caption, request.start, request.filter);
     switch (request.kind) {
@@ -146,20 +156,24 @@ QStringList QtMessageService::showChooser(const ChooserRequest& request) {
     const int result = dialog->exec();
     if (!dialog)
         return {};
-    const QStringList chosen = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
+    const QStringList chosen =
+        result == QDialog::Accepted && !QuitRequest::requested() ? dialog->selectedFiles() : QStringList();
     delete dialog.data();
     return chosen;
 }
 
 std::optional<QFont> QtMessageService::showFontChooser(const FontRequest& request) {
+    if (QuitRequest::requested())
+        return std::nullopt;
     QPointer<QFontDialog> dialog = new QFontDialog(request.initial, request.parent);
     if (!request.caption.isEmpty())
         dialog->setWindowTitle(request.caption);
     const int result = dialog->exec();
     if (!dialog)
         return std::nullopt;
-    const std::optional<QFont> chosen =
-        result == QDialog::Accepted ? std::optional<QFont>(dialog->selectedFont()) : std::nullopt;
+    const std::optional<QFont> chosen = result == QDialog::Accepted && !QuitRequest::requested()
+                                            ? std::optional<QFont>(dialog->selectedFont())
+                                            : std::nullopt;
     delete dialog.data();
     return chosen;
 }

@@ -1,9 +1,14 @@
 #include "gui/scripted_message_service.h"
 
+#include "win/quit_request.h"
+
 namespace tessarin::gui {
+
+using win::QuitRequest;
 
 void ScriptedMessageService::clear() {
     answers_.clear();
+    whileShown_.clear();
     choices_.clear();
     boxes_.clear();
     choosers_.clear();
@@ -13,7 +18,18 @@ void ScriptedMessageService::clear() {
 }
 
 MessageService::Button ScriptedMessageService::showBox(const MessageBoxRequest& request) {
+    if (QuitRequest::requested())
+        return QMessageBox::NoButton;
     boxes_ << request;
+    for (qsizetype i = 0; i < whileShown_.size(); ++i) {
+        if (whileShown_.at(i).first == request.caption) {
+            const std::function<void()> action = whileShown_.takeAt(i).second;
+            action();
+            break;
+        }
+    }
+    if (QuitRequest::requested())
+        return QMessageBox::NoButton;
     if (!answers_.isEmpty())
         return answers_.dequeue();
     if (request.defaultButton != QMessageBox::NoButton)
@@ -25,11 +41,15 @@ MessageService::Button ScriptedMessageService::showBox(const MessageBoxRequest& 
 }
 
 QStringList ScriptedMessageService::showChooser(const ChooserRequest& request) {
+    if (QuitRequest::requested())
+        return {};
     choosers_ << request;
     return choices_.isEmpty() ? QStringList() : choices_.dequeue();
 }
 
 std::optional<QFont> ScriptedMessageService::showFontChooser(const FontRequest& request) {
+    if (QuitRequest::requested())
+        return std::nullopt;
     fontChoosers_ << request;
     return fonts_.isEmpty() ? std::nullopt : fonts_.dequeue();
 }

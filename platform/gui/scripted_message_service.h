@@ -4,6 +4,7 @@
 #include "gui/message_service.h"
 
 #include <QList>
+#include <QPair>
 #include <QQueue>
 
 namespace tessarin::gui {
@@ -21,6 +22,12 @@ public:
     // The next font chooser answers `font`, or counts as cancelled with
     // nothing (also when no answer is queued).
     void queueFont(const std::optional<QFont>& font) { fonts_.enqueue(font); }
+    // While the next box with `caption` is up, `action` runs, as another
+    // program would act meanwhile (an automation client asking the program
+    // to quit).
+    void whileShown(const QString& caption, std::function<void()> action) {
+        whileShown_.append({caption, std::move(action)});
+    }
 
     const QList<MessageBoxRequest>& boxes() const { return boxes_; }
     const QList<ChooserRequest>& choosers() const { return choosers_; }
@@ -30,12 +37,16 @@ public:
     qsizetype pendingAnswers() const { return answers_.size() + choices_.size() + fonts_.size(); }
     void clear();
 
+    // As the real service: once the program is asked to quit, nothing is
+    // shown (or recorded) and a box answers NoButton, also the box during
+    // which the request came.
     Button showBox(const MessageBoxRequest& request) override;
     QStringList showChooser(const ChooserRequest& request) override;
     std::optional<QFont> showFontChooser(const FontRequest& request) override;
     void beep(win::BeepSound sound) override { beeps_ << sound; }
 
 private:
+    QList<QPair<QString, std::function<void()>>> whileShown_;
     QQueue<Button> answers_;
     QQueue<QStringList> choices_;
     QQueue<std::optional<QFont>> fonts_;

@@ -2,13 +2,12 @@
 
 #include "bus_names.h"
 #include "classes_root.h"
+#include "win/event_wait.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
-#include <QEventLoop>
 #include <QProcess>
-#include <QTimer>
 
 namespace tessarin::ipc {
 
@@ -79,13 +78,10 @@ AutomationObject AutomationClient::CreateObject(const QString& progId) {
     const QString program = arguments.takeFirst();
 
     // Watch before starting, so that a quick server is not missed.
+    bool registered = false;
     QDBusServiceWatcher watcher(busName, QDBusConnection::sessionBus(),
                                 QDBusServiceWatcher::WatchForRegistration);
-    QEventLoop loop;
-    QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &loop, &QEventLoop::quit);
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, [&registered] { registered = true; });
     // Like a server that COM starts, it gets no console: nothing of ours.
     QProcess server;
     server.setProgram(program);
@@ -95,10 +91,8 @@ AutomationObject AutomationClient::CreateObject(const QString& progId) {
     server.setStandardErrorFile(QProcess::nullDevice());
     if (!server.startDetached())
         return fail(AutomationError::ServerExecFailure, progId);
-    if (!isRunning(busName)) {
-        bound.start(startTimeout_);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
+    if (!isRunning(busName))
+        win::waitUntil([&registered] { return registered; }, QDeadlineTimer(startTimeout_));
     if (!isRunning(busName))
         return fail(AutomationError::ServerExecFailure, progId);
     return attach(*clsid);

@@ -14,8 +14,12 @@
 #include "private_session_bus.h"
 #include "win/registry_store.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using namespace tessarin::cadlink;
@@ -211,4 +215,65 @@ TEST_P(BothReleases, SupportPathAdditions) {
     }
     EXPECT_EQ(ACADGETPROPERTY(CadProperty::PRINTERSTYLESHEETPATH),
               r14() ? QVariant(QString()) : QVariant(beside("USR")));
+}
+
+// The CAD program goes away in the middle of a call of the start, killed or
+// ending by itself: its name leaves the bus, so the link knows at once. The
+// call is not retried for the rest of its 30 seconds, one box says what
+// happened, the start goes on in the state "no CAD program", and nothing
+// afterwards waits for the program or says it again.
+class CadProgramGone : public ::testing::TestWithParam<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(How, CadProgramGone, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Killed" : "EndsInTheCall"; });
+
+TEST_P(CadProgramGone, TheStartGoesOnWithoutItAfterOneMessage) {
+    CadFixture cad(QStringLiteral("15"));
+    const bool killed = GetParam();
+    QTimer killer;
+    if (killed) {
+        // Each call takes a moment, long enough to kill the program in the
+        // middle of the one that reads the support path.
+        cad.setStandInOption(QStringLiteral("SLOW"), QStringLiteral("300"));
+        QObject::connect(&killer, &QTimer::timeout, [&] {
+            if (cad.journal(QStringLiteral("GET Files.SupportPath")).isEmpty())
+                return;
+            killer.stop();
+            const uint pid =
+                QDBusConnection::sessionBus().interface()->servicePid(cadLink().GOACAD.service()).value();
+            ASSERT_GT(pid, 0u);
+            ::kill(pid_t(pid), SIGKILL);
+        });
+        killer.start(5);
+    } else {
+        cad.setStandInOption(QStringLiteral("EXIT_IN_CALL"), QStringLiteral("1:SupportPath"));
+    }
+    const auto start = tessarin::Clock::now();
+    ACADSTART();
+    EXPECT_LT(tessarin::Clock::now() - start, std::chrono::seconds(30)) << "a call went on retrying";
+    EXPECT_FALSE(cadLink().cadProgramPresent);
+    ASSERT_EQ(cad.boxes().boxes().size(), 1);
+    EXPECT_EQ(cad.boxes().boxes().first().caption, QStringLiteral("Verbindung zu AutoCAD"));
+    EXPECT_EQ(cad.boxes().boxes().first().kind, tessarin::gui::BoxKind::Warning);
+    EXPECT_FALSE(cad.journal(QStringLiteral("GET Files.SupportPath")).isEmpty());
+
+    const auto afterwards = tessarin::Clock::now();
+    ACADCMD(QStringLiteral("_regen "));
+    EXPECT_EQ(GETMAPVERSION(), QStringLiteral("?"));
+    EXPECT_EQ(tessarin::Clock::now(), afterwards);
+    EXPECT_EQ(cad.boxes().boxes().size(), 1);
+}
+
+// A program the link itself tells to quit is no loss: no box.
+TEST(CadProgramQuit, IsNoLossToReport) {
+    CadFixture cad(QStringLiteral("15"));
+    ACADSTART();
+    ASSERT_TRUE(cadLink().cadProgramPresent);
+    cad.boxes().clear();
+    ACADMETHOD(CadMethod::QUIT);
+    EXPECT_FALSE(cadLink().cadProgramPresent);
+    const auto afterwards = tessarin::Clock::now();
+    ACADCMD(QStringLiteral("_regen "));
+    EXPECT_EQ(tessarin::Clock::now(), afterwards);
+    EXPECT_TRUE(cad.boxes().boxes().isEmpty());
 }

@@ -6,11 +6,13 @@
 #include "cadlink/cad_errors.h"
 #include "cadlink/cad_link_state.h"
 #include "cadlink/cad_quote.h"
+#include "cadlink/cad_retry.h"
 #include "cadlink/cad_start.h"
 #include "cadlink/support_path_entries.h"
 #include "core/clock.h"
 #include "fennick/named_globals.h"
 #include "gui/scripted_message_service.h"
+#include "win/quit_request.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -161,4 +163,29 @@ TEST(UnreachableCadProgram, GivesUpAfterTheLimitWithoutSpinning) {
     const double realSeconds = std::chrono::duration<double>(clockElapsed).count() / 30.0;
     // A busy loop would use the CPU for all of the wait.
     EXPECT_LT(cpuSeconds, realSeconds * 0.5) << "CPU " << cpuSeconds << " s of " << realSeconds << " s";
+}
+
+// Once the program is asked to quit nothing is tried any more, and a quit
+// asked for between two attempts ends the retries: the rule does not go
+// round again however much of its 30 seconds is left.
+TEST(QuitRequested, TheRetryRuleStopsTrying) {
+    cadLink() = CadLinkState();
+    cadLink().cadProgramPresent = true;
+    cadLink().GCACADVER = QStringLiteral("15.0");
+    int attempts = 0;
+    const auto failing = [&attempts](int quitAt) {
+        return [&attempts, quitAt] {
+            if (++attempts == quitAt)
+                tessarin::win::QuitRequest::request();
+            return ACADERROR(AutomationError::client(AutomationError::Disconnected, QStringLiteral("x")));
+        };
+    };
+    EXPECT_FALSE(underRetryRule(failing(3)).has_value());
+    EXPECT_EQ(attempts, 3);
+
+    attempts = 0;
+    EXPECT_FALSE(underRetryRule(failing(0)).has_value());
+    EXPECT_EQ(attempts, 0);
+    EXPECT_TRUE(RetryDeadline().expired());
+    cadLink() = CadLinkState();
 }

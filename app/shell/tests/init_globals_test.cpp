@@ -3,6 +3,7 @@
 // folder whatever folder is current, and the edit font choices.
 #include "shell/init_globals.h"
 
+#include "cadlink/cad_errors.h"
 #include "fennick/font_registry.h"
 #include "fennick/named_globals.h"
 #include "fennick/registry_functions.h"
@@ -10,6 +11,8 @@
 #include "shell/common_helpers.h"
 #include "shell/ini_refusal_notice.h"
 #include "shell/installation.h"
+#include "shell/jop2000.h"
+#include "shell/program_start_steps.h"
 #include "win/profile.h"
 #include "win/profile_cache.h"
 
@@ -167,6 +170,52 @@ TEST_F(InitGlobals, TheCadProgramIsAttachedAfterTheCounterAndBeforeTheEditLook) 
     shell::INITGLOBALS();
     shell::setCadStart({});
     EXPECT_EQ(seen, QStringList({"counter", "no look"}));
+}
+
+// The handler in force before the program's own is published as BSTDERROR
+// before the CAD program is attached; the start installs the program's
+// handler for the rest of the run: an error that the CAD program itself
+// reports outside the CAD call functions shows its "Systemmeldung" box, any
+// other error beeps and goes on to BSTDERROR; the end of the run removes it.
+TEST_F(InitGlobals, PublishesTheHandlerInForceAndTheStartInstallsTheProgramsOwn) {
+    using ipc::AutomationError;
+    auto& boxes = static_cast<gui::ScriptedMessageService&>(gui::MessageService::instance());
+    QList<AutomationError> passedOn;
+    bool publishedBeforeTheCadProgram = false;
+    shell::setCadStart([&] { publishedBeforeTheCadProgram = GetGlobal("BSTDERROR").isValid(); });
+    {
+        const cadlink::ScopedErrorHandler inForce([&passedOn](const AutomationError& error) {
+            passedOn << error;
+            return QVariant(QStringLiteral("vorher"));
+        });
+        shell::INITGLOBALS();
+    }
+    shell::setCadStart({});
+    EXPECT_TRUE(publishedBeforeTheCadProgram);
+
+    JOP2000 application({{}, QStringLiteral("/opt/plan/VUV/tessarin"), QString()});
+    ProgramStartSteps steps(application);
+    steps.installErrorHandler();
+    boxes.clear(); // the installation said that no CAD program is there
+    const AutomationError refused(QStringLiteral("AutoCAD"), 5,
+                                  QStringLiteral("Zeichnung ist schreibgeschützt"));
+    EXPECT_FALSE(cadlink::raiseError(refused).isValid());
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().first().caption, QStringLiteral("Systemmeldung"));
+    EXPECT_EQ(boxes.boxes().first().text, refused.description());
+    EXPECT_EQ(boxes.boxes().first().kind, gui::BoxKind::Warning);
+    EXPECT_TRUE(passedOn.isEmpty());
+
+    const AutomationError other(QStringLiteral("DBFCDX"), 7, QStringLiteral("Datei gesperrt"));
+    EXPECT_EQ(cadlink::raiseError(other), QVariant(QStringLiteral("vorher")));
+    EXPECT_EQ(boxes.beeps(), QList<win::BeepSound>({win::BeepSound::Error}));
+    EXPECT_EQ(passedOn, QList<AutomationError>({other}));
+
+    steps.releaseGlobals();
+    boxes.clear();
+    EXPECT_FALSE(cadlink::raiseError(refused).isValid());
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_TRUE(boxes.beeps().isEmpty());
 }
 
 } // namespace

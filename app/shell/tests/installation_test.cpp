@@ -167,9 +167,25 @@ TEST_F(Installation, TheStandInIsRegisteredOnlyWhereNoCadProgramIs) {
     EXPECT_EQ(shell::CadStandIn::registeredFolder(), standInFolder());
 }
 
-TEST_F(Installation, WithoutAStandInNothingIsRegistered) {
-    ASSERT_TRUE(ensureInstallation(vuvFolder(), bin()).ok);
-    EXPECT_EQ(shell::CadStandIn::registeredFolder(), QString());
+// A program file missing beside the program is said, once a start, and
+// the start goes on without a CAD program.
+TEST_F(Installation, WithoutAStandInNothingIsRegisteredAndTheUserIsTold) {
+    auto& boxes = static_cast<gui::ScriptedMessageService&>(gui::MessageService::instance());
+    for (int start = 1; start <= 2; ++start) {
+        boxes.clear();
+        ASSERT_TRUE(ensureInstallation(vuvFolder(), bin()).ok);
+        EXPECT_EQ(shell::CadStandIn::registeredFolder(), QString());
+        ASSERT_EQ(boxes.boxes().size(), 1) << start;
+        EXPECT_EQ(boxes.boxes().first().kind, gui::BoxKind::Warning);
+        EXPECT_EQ(boxes.boxes().first().caption, QStringLiteral("Start von AutoCAD"));
+        EXPECT_TRUE(boxes.boxes().first().text.contains(QDir(bin()).filePath("tessarin-cadhost")))
+            << boxes.boxes().first().text.toStdString();
+        EXPECT_TRUE(boxes.boxes().first().text.contains(QStringLiteral("Ersatzprogramm fehlt")));
+    }
+    // With the stand-in there, nothing is said.
+    boxes.clear();
+    ASSERT_TRUE(ensureInstallation(vuvFolder(), standInFolder()).ok);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 TEST_F(Installation, AnUnwritableLocationGivesOneMessageAndLeavesNothing) {
@@ -321,6 +337,8 @@ TEST_F(Installation, TheStandardProfileDrewItsNumberFromTheCounter) {
 
 TEST_F(Installation, TheStandardProfileOpensFromTheMasterCatalogueAtFirstUse) {
     ASSERT_TRUE(ensureInstallation(vuvFolder(), bin()).ok);
+    // The missing stand-in was said; what follows must ask nothing.
+    static_cast<gui::ScriptedMessageService&>(gui::MessageService::instance()).clear();
     SetGlobal(QStringLiteral("CDBKPATH"), vuvFolder());
     IniFileSpec ini(installed(QStringLiteral("Kardune.INI")));
     SetGlobal(QStringLiteral("OINI"), QVariant::fromValue(ini));

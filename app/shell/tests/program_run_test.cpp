@@ -2,7 +2,9 @@
 // bus of this test program's own (the program serves fixed names such as
 // "VKRX" that other test programs serve at the same time): automation clients
 // reach it, a second start hands over to it, QUIT ends it orderly and it
-// leaves nothing on the bus, nor in the folder it was started from.
+// leaves nothing on the bus, nor in the folder it was started from; QUIT while
+// a box of the start is up ends it too, and leaves the CAD program running as
+// it was.
 #include "catalogue/db_lin_typ.h"
 #include "harrowin/db_general_db_server.h"
 #include "ipc/bus_names.h"
@@ -115,7 +117,12 @@ TEST(ProgramRun, ServesAutomationHandsASecondStartOverAndQuitsOrderly) {
     // The CAD link may log while the globals are set up, before "Start...".
     EXPECT_GE(lines.indexOf(QRegularExpression(".*\tStart\\.\\.\\.")), 0) << lines.first().toStdString();
     EXPECT_GE(lines.indexOf(QRegularExpression(".*\tActiveX-Anfrage: GetSystemInfo VUV-PFAD")), 0);
-    EXPECT_TRUE(lines.last().endsWith("\tEnde...")) << lines.last().toStdString();
+    // QUIT ends the run without the main window's closing, which would write
+    // the last line and store the window's place.
+    EXPECT_FALSE(lines.last().endsWith("\tEnde...")) << lines.last().toStdString();
+    EXPECT_NE(
+        registry.store().openKey(tessarin::win::RootCurrentUser, "SOFTWARE\\Ostrel\\Tessarin2000\\Fenster"),
+        tessarin::win::StatusSuccess);
     qunsetenv("TESSARIN_HOME");
     qunsetenv("TESSARIN_WELCOME_MS");
 }
@@ -130,4 +137,54 @@ TEST(ProgramRun, TheUnregisterSwitchRemovesTheEntriesAndStartsNoWindow) {
     EXPECT_EQ(registering.exitCode, 0);
     EXPECT_EQ(registry.store().openKey(tessarin::win::RootClassesRoot, "Tessarin2000.Application"),
               tessarin::win::StatusSuccess);
+}
+
+// The real program with the real stand-in CAD program: the stand-in's
+// support path lacks the program's folders, so the start shows the box
+// "AutoCAD Support-Pfad" and waits for it to be answered. QUIT from a client
+// ends the program; the CAD program is neither told to unload the product
+// family's modules nor to quit (a stand-in started for a client ends by
+// itself when its last client has gone), nor is its support path written,
+// and the window's place is not stored.
+TEST(ProgramRun, QuitWhileAStartBoxIsUpEndsTheProgramAndLeavesTheCadProgramAsItWas) {
+    tessarin::testing::PrivateRegistry registry;
+    QTemporaryDir home;
+    const QString programFolder = home.filePath("VUV") + "/";
+    const QString journalFile = home.filePath("journal.txt");
+    qputenv("TESSARIN_CADHOST_JOURNAL", QFile::encodeName(journalFile));
+    const tessarin::shell::InstallationResult installed =
+        tessarin::shell::ensureInstallation(programFolder, QFileInfo(binPath("tessarin")).path());
+    ASSERT_TRUE(installed.ok) << installed.message.toStdString();
+    ASSERT_TRUE(
+        dbGeneralDBServer::CreateTable(programFolder + "LINTYP.DBF", dbLinTyp::Structure(), "DBFNTX"));
+    qputenv("TESSARIN_HOME", QFile::encodeName(programFolder));
+    qputenv("TESSARIN_WELCOME_MS", "0");
+    const auto journal = [&journalFile] {
+        QFile file(journalFile);
+        return file.open(QIODevice::ReadOnly)
+                   ? QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)
+                   : QStringList();
+    };
+
+    QProcess program;
+    program.start(binPath("tessarin"), {});
+    ASSERT_TRUE(program.waitForStarted());
+    // The box follows the read of the support path.
+    ASSERT_TRUE(waitFor([&] { return !journal().filter("GET Files.SupportPath").isEmpty(); }))
+        << journal().join('\n').toStdString();
+    EXPECT_TRUE(automationAnswer({"call", "QUIT"}).startsWith("<Objekt"));
+    ASSERT_TRUE(program.waitForFinished(15000)) << "the program did not end";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+
+    const QStringList sent = journal();
+    EXPECT_TRUE(sent.filter("ListArx").isEmpty()) << sent.join('\n').toStdString();
+    EXPECT_TRUE(sent.filter("Application.Quit").isEmpty()) << sent.join('\n').toStdString();
+    EXPECT_TRUE(sent.filter("PUT Files.SupportPath").isEmpty()) << sent.join('\n').toStdString();
+    EXPECT_NE(
+        registry.store().openKey(tessarin::win::RootCurrentUser, "SOFTWARE\\Ostrel\\Tessarin2000\\Fenster"),
+        tessarin::win::StatusSuccess);
+    tessarin::cadlink::test::PrivateSessionBus::endServers();
+    for (const char* name : {"TESSARIN_HOME", "TESSARIN_WELCOME_MS", "TESSARIN_CADHOST_JOURNAL"})
+        qunsetenv(name);
 }

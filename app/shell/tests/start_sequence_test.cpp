@@ -4,6 +4,7 @@
 #include "shell/start_sequence.h"
 
 #include <QMap>
+#include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -18,8 +19,14 @@ public:
     QMap<int, QString> recent;
     QString kardune;
     bool projectTableOk = true;
+    // The step after which the run must end (a quit request while it ran).
+    QString endAfter;
+    bool ended = false;
 
-    void note(const QString& call) { calls << call; }
+    void note(const QString& call) {
+        calls << call;
+        ended = ended || call == endAfter;
+    }
 
     void prepareRuntime() override { note("prepareRuntime"); }
     void createMainWindow(const QString& caption) override { note("createMainWindow " + caption); }
@@ -78,6 +85,7 @@ public:
         return 0;
     }
     void releaseGlobals() override { note("AxitGlobal"); }
+    bool mustEnd() override { return ended; }
 };
 
 } // namespace
@@ -124,6 +132,30 @@ TEST(StartSequence, RunsTheStepsInTheirOrder) {
         "AxitGlobal",
     };
     EXPECT_EQ(steps.calls, expected);
+}
+
+// However far the start has come when the program is asked to quit, the
+// next step does not run: the welcome window closes if it is up, the globals
+// are released, and the event loop never starts.
+TEST(StartSequence, AQuitDuringAnyStepEndsTheRunAfterIt) {
+    RecordingSteps whole;
+    StartSequence(whole).run();
+    const qsizetype welcomeShown = whole.calls.indexOf(QRegularExpression("^showWelcome .*"));
+    const qsizetype welcomeClosed = whole.calls.indexOf("closeWelcome");
+    const qsizetype loop = whole.calls.indexOf("runEventLoop");
+    ASSERT_GT(loop, welcomeClosed);
+    for (qsizetype step = 0; step < loop; ++step) {
+        if (whole.calls.at(step) == "CHKPROJEKTDB")
+            continue; // decides by itself whether the run goes on
+        RecordingSteps steps;
+        steps.endAfter = whole.calls.at(step);
+        EXPECT_EQ(StartSequence(steps).run(), 0) << steps.endAfter.toStdString();
+        QStringList expected = whole.calls.mid(0, step + 1);
+        if (step >= welcomeShown && step < welcomeClosed)
+            expected << "closeWelcome";
+        expected << "AxitGlobal";
+        EXPECT_EQ(steps.calls, expected) << steps.endAfter.toStdString();
+    }
 }
 
 TEST(StartSequence, AFailedProjectTableIsReportedAndEndsTheRunWithoutTheMainWindow) {

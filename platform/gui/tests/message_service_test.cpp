@@ -1,5 +1,6 @@
 #include "gui/message_service.h"
 #include "gui/scripted_message_service.h"
+#include "win/quit_request.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -290,4 +291,45 @@ TEST(ScriptedMessages, TheFontChooserAnswersTheQueuedFontOrCountsAsCancelled) {
     EXPECT_EQ(MessageService::instance().chooseFont(QFont()), chosen);
     EXPECT_FALSE(MessageService::instance().chooseFont(QFont()));
     EXPECT_EQ(messages->fontChoosers().size(), 2);
+}
+
+// A quit request closes the box that is up unanswered, and no box, chooser
+// or font chooser is shown after it.
+TEST(QtMessages, AQuitRequestClosesTheBoxThatIsUpAndShowsNoOther) {
+    QtMessageService service;
+    bool wasUp = false;
+    whenModal([&wasUp](QWidget*) {
+        wasUp = true;
+        tessarin::win::QuitRequest::request();
+    });
+    MessageBoxRequest request;
+    request.caption = QStringLiteral("AutoCAD Support-Pfad");
+    request.text = QStringLiteral("Der eingestellte AutoCAD-Supportpfad muß erweitert werden!");
+    EXPECT_EQ(service.showBox(request), QMessageBox::NoButton);
+    EXPECT_TRUE(wasUp);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Nothing is put up any more, so nothing could be answered: the calls return by themselves.
+    EXPECT_EQ(service.showBox(request), QMessageBox::NoButton);
+    EXPECT_TRUE(
+        service.showChooser({ChooserKind::Folder, QStringLiteral("Ordner"), {}, {}, nullptr}).isEmpty());
+    EXPECT_FALSE(service.chooseFont(QFont()));
+}
+
+TEST(ScriptedMessages, AnActionRunsWhileTheBoxIsUpAndAQuitLeavesItUnanswered) {
+    ScopedScriptedMessages messages;
+    auto& service = MessageService::instance();
+    QStringList order;
+    messages->whileShown(QStringLiteral("Linientyp-Informationen"), [&order] { order << "während"; });
+    messages->whileShown(QStringLiteral("Start von AutoCAD"), [] { tessarin::win::QuitRequest::request(); });
+    EXPECT_EQ(
+        service.information(QStringLiteral("Linientyp-Informationen"), QStringLiteral("Ich erstelle...")),
+        QMessageBox::Ok);
+    order << "danach";
+    EXPECT_EQ(order, QStringList({"während", "danach"}));
+    EXPECT_EQ(service.warning(QStringLiteral("Start von AutoCAD"), QStringLiteral("Ich konnte...")),
+              QMessageBox::NoButton);
+    EXPECT_EQ(service.information(QStringLiteral("Später"), QStringLiteral("nie gezeigt")),
+              QMessageBox::NoButton);
+    EXPECT_EQ(messages->boxes().size(), 2);
 }

@@ -1,0 +1,149 @@
+// An automation client asks the program to quit while a box of the start is
+// up: the real start, in this process, against the real stand-in CAD
+// program on a session bus of this test program's own. The start goes no
+// further, no box follows, the main window's closing does not run (nothing
+// stored, the CAD program neither told to unload its modules nor to quit)
+// and the run ends.
+#include "cadlink/cad_link_state.h"
+#include "gui/scripted_message_service.h"
+#include "ipc/automation_client.h"
+#include "ipc/registry_classes_root.h"
+#include "private_session_bus.h"
+#include "shell/clsid_jop2000.h"
+#include "shell/installation.h"
+#include "shell/jop2000.h"
+#include "support/private_registry.h"
+#include "support/test_process.h"
+#include "win/quit_request.h"
+#include "win/registry_store.h"
+#include "win/win_status.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using tessarin::cadlink::test::PrivateSessionBus;
+using tessarin::testing::binPath;
+
+namespace {
+
+// The session bus of this test program's own is set up by program_run_test.cpp.
+
+enum class Cad { Release15, Release14, CannotStart };
+
+struct QuitCase {
+    const char* box;
+    Cad cad;
+    // What must not reach the CAD program once the quit was asked for.
+    QStringList neverSent;
+    bool cadProgramRunsAfterwards;
+};
+
+class QuitDuringStart : public ::testing::TestWithParam<QuitCase> {
+protected:
+    void SetUp() override {
+        qputenv("TESSARIN_HOME", QFile::encodeName(programFolder()));
+        qputenv("TESSARIN_WELCOME_MS", "0");
+        qputenv("TESSARIN_CADHOST_JOURNAL", QFile::encodeName(home_.filePath("journal.txt")));
+        registerCadProgram(GetParam().cad);
+        const tessarin::shell::InstallationResult installed =
+            tessarin::shell::ensureInstallation(programFolder(), QFileInfo(binPath("tessarin")).path());
+        ASSERT_TRUE(installed.ok) << installed.message.toStdString();
+    }
+    void TearDown() override {
+        PrivateSessionBus::endServers();
+        tessarin::cadlink::cadLink() = tessarin::cadlink::CadLinkState();
+        for (const char* name : {"TESSARIN_HOME", "TESSARIN_WELCOME_MS", "TESSARIN_CADHOST_JOURNAL"})
+            qunsetenv(name);
+    }
+
+    QString programFolder() const { return home_.filePath("VUV") + "/"; }
+
+    void registerCadProgram(Cad cad) {
+        const QString release = cad == Cad::Release14 ? QStringLiteral("14") : QStringLiteral("15");
+        QProcess registration;
+        registration.start(binPath("tessarin-cadhost"), {"--register", "--release", release});
+        ASSERT_TRUE(registration.waitForFinished(30000));
+        ASSERT_EQ(registration.exitCode(), 0);
+        tessarin::win::RegistryStore store;
+        const QString releaseKey = "Software\\Autodesk\\AutoCAD\\R" + release + ".0";
+        tessarin::win::RegistryValue product;
+        store.queryValue(tessarin::win::RootLocalMachine, releaseKey, "CurVer", product);
+        // Release 14 takes only a profile its user has made.
+        store.createKey(tessarin::win::RootCurrentUser,
+                        releaseKey + "\\" + product.text + "\\Profiles\\Kardune Tessarin");
+        if (cad == Cad::CannotStart) {
+            const tessarin::ipc::RegistryClassesRoot classesRoot;
+            const std::optional<QString> classId =
+                tessarin::ipc::AutomationClient(classesRoot).classIdOf("AutoCAD.Application");
+            ASSERT_TRUE(classId);
+            store.setValue(
+                tessarin::win::RootClassesRoot, "CLSID\\" + *classId + "\\LocalServer32", QString(),
+                tessarin::win::RegistryValue::string(home_.filePath("fehlt/acad") + " /Automation"));
+        }
+    }
+
+    QStringList journal() const {
+        QFile file(home_.filePath("journal.txt"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    bool cadProgramRuns() const {
+        const tessarin::ipc::RegistryClassesRoot classesRoot;
+        tessarin::ipc::AutomationClient client(classesRoot);
+        return !client.GetActiveObject("AutoCAD.Application").isNull();
+    }
+
+    tessarin::testing::PrivateRegistry registry_;
+    QTemporaryDir home_;
+    tessarin::gui::ScopedScriptedMessages boxes_;
+};
+
+} // namespace
+
+TEST_P(QuitDuringStart, EndsTheStartAndTheRunWithoutTheMainWindowsClosing) {
+    const QuitCase& c = GetParam();
+    JOP2000 application({{}, binPath("tessarin"), CLSID_JOP2000().toString()});
+    boxes_->whileShown(QString::fromUtf8(c.box), [&application] { application.QUIT(); });
+
+    EXPECT_EQ(application.START(), 0);
+
+    EXPECT_TRUE(tessarin::win::QuitRequest::requested());
+    ASSERT_FALSE(boxes_->boxes().isEmpty());
+    EXPECT_EQ(boxes_->boxes().last().caption, QString::fromUtf8(c.box)) << "no box after the quit";
+    ASSERT_NE(application.APPLICATIONWINDOW(), nullptr);
+    EXPECT_FALSE(qobject_cast<QWidget*>(application.APPLICATIONWINDOW())->isVisible());
+    // The closing would store the window's place and unload and quit the CAD program.
+    tessarin::win::RegistryStore store;
+    EXPECT_NE(store.openKey(tessarin::win::RootCurrentUser, "SOFTWARE\\Ostrel\\Tessarin2000\\Fenster"),
+              tessarin::win::StatusSuccess);
+    const QStringList sent = journal();
+    for (const QString& never : QStringList{"ListArx"} + c.neverSent)
+        EXPECT_TRUE(sent.filter(never).isEmpty()) << never.toStdString() << " in\n"
+                                                  << sent.join('\n').toStdString();
+    EXPECT_EQ(cadProgramRuns(), c.cadProgramRunsAfterwards);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachStartBox, QuitDuringStart,
+    ::testing::Values(
+        // The support path is not written once the quit was asked for.
+        QuitCase{"AutoCAD Support-Pfad", Cad::Release15, {"PUT Files.SupportPath", "Application.Quit"}, true},
+        // The restart of release 14 had quit the program; it is not started again.
+        QuitCase{"AutoCAD Supportpfad", Cad::Release14, {"COMMAND"}, false},
+        QuitCase{"Start von AutoCAD", Cad::CannotStart, {}, false},
+        // The status bar would ask the CAD program for its version.
+        QuitCase{"Linientyp-Informationen", Cad::Release15, {"map_version", "Application.Quit"}, true}),
+    [](const auto& info) {
+        QString name = QString::fromUtf8(info.param.box);
+        name.remove(QRegularExpression("[^A-Za-z]"));
+        return name.toStdString();
+    });
