@@ -147,9 +147,10 @@ protected:
 };
 
 TEST_F(CatalogueListTest, ShowingElementsQuotesTheObjectId) {
+    // Opened before the CAD fixture makes a program folder of its own.
+    auto* list = new WDTAFESTSETZ(shell.get());
     CadFixture cad(QStringLiteral("15"));
     cad.attach();
-    auto* list = new WDTAFESTSETZ(shell.get());
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Kardune Tessarin - Objekte vewalten"));
     list->DDEOBJZEIG();
     list->SKIPNEXT();

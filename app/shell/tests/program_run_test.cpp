@@ -108,7 +108,8 @@ TEST(ProgramRun, ServesAutomationHandsASecondStartOverAndQuitsOrderly) {
     EXPECT_EQ(QDir(startFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
 
-    const QStringList logs = QDir(programFolder).entryList({"*.LOG"}, QDir::Files);
+    // The computer-named log, not the DDE service's "arc2vkrx.log" beside it.
+    const QStringList logs = QDir(programFolder).entryList({"*.LOG"}, QDir::Files | QDir::CaseSensitive);
     ASSERT_EQ(logs.size(), 1);
     QFile log(programFolder + logs.first());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));

@@ -2,6 +2,7 @@
 // line, the five-second minimum on the injected clock, the animation, and a
 // picture of each for a person to look at.
 #include "core/clock.h"
+#include "fennick/named_globals.h"
 #include "shell/wdta_info.h"
 #include "shell/wdta_welcome.h"
 #include "testing/widget_assertions.h"
@@ -22,14 +23,19 @@ namespace {
 class WelcomeWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+        // "KARDUNE.INI" is the program folder's; the program was started
+        // from another folder.
+        oldProgramFolder_ = GetGlobal(QStringLiteral("CDBKPATH"));
+        SetGlobal(QStringLiteral("CDBKPATH"), temp_.path() + QStringLiteral("/"));
         oldFolder_ = tessarin::win::currentFolder();
-        ASSERT_TRUE(tessarin::win::setCurrentFolder(temp_.path()));
+        ASSERT_TRUE(tessarin::win::setCurrentFolder(elsewhere_.path()));
         // 14 December 2026, noon.
         tessarin::Clock::setFixed(std::chrono::system_clock::time_point(std::chrono::seconds(1797249600)));
     }
     void TearDown() override {
         tessarin::Clock::useRealTime();
         tessarin::win::setCurrentFolder(oldFolder_);
+        SetGlobal(QStringLiteral("CDBKPATH"), oldProgramFolder_);
     }
     void writeIni(const QByteArray& text) {
         QFile ini(temp_.filePath("KARDUNE.INI"));
@@ -38,7 +44,9 @@ protected:
     }
 
     QTemporaryDir temp_;
+    QTemporaryDir elsewhere_;
     QString oldFolder_;
+    QVariant oldProgramFolder_;
 };
 
 } // namespace
@@ -125,6 +133,7 @@ protected:
         file.write(version);
         file.close();
         qputenv("TESSARIN_HOME", QFile::encodeName(installation_.filePath("VUV")));
+        SetGlobal(QStringLiteral("CDBKPATH"), QVariant());
     }
     void TearDown() override {
         qunsetenv("TESSARIN_HOME");
