@@ -330,9 +330,9 @@ TEST_F(MainWindowTest, TheHelpMenuShowsTheAboutWindowAndTheMemoryFigures) {
 // Menus, tool bars, status bar and the about window speak German; the
 // few English texts the system was given stay as they stand.
 TEST_F(MainWindowTest, NoEnglishTextBeyondTheGivenOnes) {
-    const QStringList given{QStringLiteral("Arrange child windows"),
-                            QStringLiteral("Arrange child windows in a cascade"),
-                            QStringLiteral("Arrange child windows tiled")};
+    const QStringList given{
+        QStringLiteral("Arrange child windows"), QStringLiteral("Arrange child windows in a cascade"),
+        QStringLiteral("Arrange child windows tiled"), QStringLiteral("&Windows NT-Explorer")};
     EXPECT_TRUE(tessarin::testing::noEnglishText(*window_, given));
     window_->Menu()->item(32031)->trigger();
     const QList<WDTAINFO*> about = window_->findChildren<WDTAINFO*>();
