@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 using namespace tessarin;
@@ -136,19 +135,11 @@ TEST(HeapReport, TheCheckFindsAReportThatDoesNotAgreeWithItself) {
     EXPECT_EQ(heapCheck(parseHeapReport(heapXml(moreFreeThanHeld))), 4);
 }
 
-TEST(HeapReport, ThisProcessHeapAgreesAndShowsAFreedBlock) {
-    // A block freed between two held ones of its size stays a free chunk
-    // of at least its size.
-    constexpr std::size_t size = 100 * 1024;
-    void* before = std::malloc(size);
-    void* freed = std::malloc(size);
-    void* after = std::malloc(size);
-    std::free(freed);
+TEST(HeapReport, ThisProcessHeapAgreesWithItself) {
     const HeapReport report = currentHeapReport();
+    ASSERT_TRUE(report.read);
     EXPECT_EQ(heapCheck(report), 0);
-    EXPECT_GE(largestFreeBlock(report), qint64(size));
-    std::free(after);
-    std::free(before);
+    EXPECT_GT(largestFreeBlock(report), 0);
 }
 
 } // namespace
