@@ -1,0 +1,225 @@
+"""A private desktop for one journey: an X server (Xvfb) with a window
+manager (openbox), a session bus of its own and a fresh home, all started
+here and all ended here, whatever happens in between."""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+SCREEN_WIDTH = 1600
+SCREEN_HEIGHT = 1000
+
+
+def descendants(pid):
+    """The processes started by pid, directly or through others."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                parent = int(stat.read().rsplit(")", 1)[1].split()[1])
+        except (OSError, IndexError, ValueError):
+            continue
+        children.setdefault(parent, []).append(int(entry))
+    found, todo = [], [pid]
+    while todo:
+        for child in children.get(todo.pop(), []):
+            found.append(child)
+            todo.append(child)
+    return found
+
+
+def processes_started_with(variable):
+    """The processes whose environment holds variable (NAME=value): what was
+    started on a desktop, however it was started (a program the program
+    started on its own is not its child once detached)."""
+    found = []
+    needle = variable.encode() + b"\0"
+    for entry in os.listdir("/proc"):
+        if entry.isdigit() and int(entry) != os.getpid():
+            try:
+                with open(f"/proc/{entry}/environ", "rb") as environ:
+                    if needle in environ.read() + b"\0":
+                        found.append(int(entry))
+            except OSError:
+                continue
+    return found
+
+
+def _runs_from(pid, folder):
+    try:
+        return os.path.dirname(os.readlink(f"/proc/{pid}/exe")) == folder
+    except OSError:
+        return False
+
+
+def end_process(process, grace=3.0):
+    """Ends a process this module started and everything it started."""
+    if process is None or process.poll() is not None:
+        return
+    pids = descendants(process.pid)
+    for pid in [process.pid] + pids:
+        try:
+            os.kill(pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+    try:
+        process.wait(timeout=grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(timeout=grace)
+    for pid in pids:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+
+class Desktop:
+    """Xvfb, openbox, a session bus and a fresh home in a temporary folder."""
+
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix="journey-")
+        self.home = os.path.join(self.folder, "home")
+        self._processes = []
+        self.display = None
+        self.env = None
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def _start(self):
+        self._make_home()
+        self.display = self._start_x_server()
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "USER": os.environ.get("USER", "planer"),
+            **self._home_variables(),
+            "LANG": "de_DE.UTF-8",
+            "LC_ALL": "de_DE.UTF-8",
+            "DISPLAY": self.display,
+            "QT_QPA_PLATFORM": "xcb",
+            # Qt offers its accessibility tree, from which the test reads
+            # the texts on screen, without waiting for a screen reader.
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "NO_AT_BRIDGE": "0",
+        }
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
+        self._start_window_manager()
+
+    def _spawn(self, args, **kwargs):
+        process = subprocess.Popen(args, stdin=subprocess.DEVNULL, **kwargs)
+        self._processes.append(process)
+        return process
+
+    def _start_x_server(self):
+        read_end, write_end = os.pipe()
+        self._spawn(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = self._read_line(read_end, "Xvfb")
+        return ":" + number
+
+    def _start_session_bus(self):
+        read_end, write_end = os.pipe()
+        self._spawn(["dbus-daemon", "--session", "--nofork", f"--print-address={write_end}"],
+                    pass_fds=(write_end,), env=self.env,
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        return self._read_line(read_end, "dbus-daemon")
+
+    @staticmethod
+    def _read_line(fd, what, timeout=20.0):
+        deadline = time.monotonic() + timeout
+        data = b""
+        os.set_blocking(fd, False)
+        try:
+            while b"\n" not in data:
+                if time.monotonic() > deadline:
+                    raise RuntimeError(f"{what} did not start within {timeout:.0f} s")
+                try:
+                    chunk = os.read(fd, 256)
+                except BlockingIOError:
+                    time.sleep(0.05)
+                    continue
+                if not chunk:
+                    raise RuntimeError(f"{what} ended before it was ready")
+                data += chunk
+        finally:
+            os.close(fd)
+        return data.decode().strip()
+
+    def _start_window_manager(self):
+        self._spawn(["openbox", "--sm-disable"], env=self.env,
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                   env=self.env, capture_output=True, text=True)
+            if "window id" in probe.stdout:
+                return
+            time.sleep(0.1)
+        raise RuntimeError("openbox did not take the screen within 20 s")
+
+    def run(self, args, timeout=60, **kwargs):
+        """Runs a short command on this desktop and answers its output."""
+        return subprocess.run(args, env=self.env, capture_output=True, text=True,
+                              timeout=timeout, **kwargs)
+
+    def end_strays(self, programs_in=None):
+        """Ends what runs on this desktop besides its own X server, window
+        manager and bus: the programs of the journey and what they started
+        (only the programs of that folder, when given)."""
+        own = {p.pid for p in self._processes}
+        bus = (self.env or {}).get("DBUS_SESSION_BUS_ADDRESS")
+        for pid in processes_started_with("DBUS_SESSION_BUS_ADDRESS=" + bus) if bus else []:
+            if pid not in own and (programs_in is None or _runs_from(pid, programs_in)):
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+
+    def fresh_home(self):
+        """A new, empty home for the next program on this desktop."""
+        self.home = tempfile.mkdtemp(prefix="home-", dir=self.folder)
+        self._make_home()
+        self.env.update(self._home_variables())
+
+    def _make_home(self):
+        for sub in (".config", ".local/share", ".cache", "runtime", "tmp"):
+            os.makedirs(os.path.join(self.home, sub), exist_ok=True)
+        os.chmod(os.path.join(self.home, "runtime"), 0o700)
+
+    def _home_variables(self):
+        return {
+            "HOME": self.home,
+            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+            "XDG_DATA_HOME": os.path.join(self.home, ".local/share"),
+            "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+            "XDG_RUNTIME_DIR": os.path.join(self.home, "runtime"),
+            "TMPDIR": os.path.join(self.home, "tmp"),
+            "TESSARIN_REGISTRY": os.path.join(self.home, ".config/tessarin/registry.db"),
+        }
+
+    def close(self):
+        # The last started ends first: the bus before the X server.
+        while self._processes:
+            end_process(self._processes.pop())
+        # What the bus started on demand (the accessibility bus) leaves with
+        # the bus; whatever else still runs on this desktop is ended.
+        self.end_strays()
+        shutil.rmtree(self.folder, ignore_errors=True)
