@@ -4,11 +4,15 @@
 #include "catalogue/table_classes.h"
 #include "editor/editor_classes.h"
 #include "gui/german_translations.h"
+#include "gui/window_placement.h"
 #include "projects/project_classes.h"
 #include "projects/project_window_maker.h"
 #include "shell/ini_refusal_notice.h"
+#include "shell/shell_icons.h"
 #include "tables/damaged_order_offer.h"
 #include "tables/table_upgrade.h"
+
+#include <QApplication>
 
 namespace tessarin {
 
@@ -24,6 +28,12 @@ void initialise(QCoreApplication& application) {
     editor::registerEditorClasses();
     projects::registerProjectClasses();
     balances::installBalanceWindowMakers();
+    if (qobject_cast<QApplication*>(&application) != nullptr) {
+        // Every window without an icon of its own carries the program's,
+        // and every window opens wholly on the screen.
+        QApplication::setWindowIcon(shell::shellIcon(QStringLiteral("AAAAPPICO")));
+        gui::WindowPlacementGuard::install();
+    }
 }
 
 } // namespace tessarin

@@ -14,6 +14,8 @@
 #include <QSpinBox>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace tessarin::binding {
 
 namespace {
@@ -82,6 +84,7 @@ void FieldBinding::connectControl(int index) {
     auto changed = [this, index] {
         if (!showing_ && index < bound_.size()) {
             bound_[index].dirty = true;
+            emit edited(bound_.at(index).field);
         }
     };
     auto leave = [this, index] {
@@ -245,6 +248,11 @@ void FieldBinding::refreshField(const QString& fieldName) {
             show(bound);
         }
     }
+}
+
+bool FieldBinding::hasPendingEdits() const {
+    return std::any_of(bound_.begin(), bound_.end(),
+                       [](const Bound& bound) { return bound.dirty && !bound.control.isNull(); });
 }
 
 bool FieldBinding::flush() {

@@ -39,6 +39,9 @@ public:
     // Writes what the controls hold and the server does not yet know into the
     // record buffer. False when a value was refused (the user was told).
     bool flush();
+    // Whether a control holds an edit that the record buffer does not yet
+    // know (typed, not yet left).
+    bool hasPendingEdits() const;
     // Drops the binding; the controls keep what they show.
     void unlink();
 
@@ -49,6 +52,8 @@ public:
 signals:
     // A control's value went into the record buffer.
     void fieldWritten(const QString& fieldName);
+    // The user changed what a control holds.
+    void edited(const QString& fieldName);
 
 private:
     struct Bound {

@@ -102,6 +102,7 @@ bool MyDataWindow::Use(dbGeneralDBServer* server) {
     server_ = server;
     server->RegisterClient(this);
     binding_ = new FieldBinding(this, server, false, this);
+    connect(binding_, &FieldBinding::edited, this, &MyDataWindow::controlEdited);
     if (browser_ != nullptr) {
         model_ = new ServerTableModel(server, false, browser_);
         browser_->setModel(model_);

@@ -66,6 +66,12 @@ public:
     virtual bool NOTIFY(int kind, const QVariant& description = QVariant());
     bool serverNotify(dbGeneralDBServer& server, int kind, const QVariant& description) override;
 
+signals:
+    // The user changed what a bound control holds, also before the change
+    // reaches the server (a line edit takes effect when it is left).
+    void controlEdited();
+
+public:
     // Base handlers of the window's events; derived windows that handle them
     // call these first. A click on a button, a change typed into an edit, a
     // repaint, and the window going away. The base does nothing of its own.

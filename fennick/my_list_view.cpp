@@ -142,13 +142,18 @@ MyListView* MyListView::ADDEXSTYLE(std::uint32_t bits) {
     return this;
 }
 
-void MyListView::applyExStyle() {
-    details_->header()->setSectionsMovable((exStyle_ & HeaderDragDrop) != 0);
-    details_->setSelectionBehavior((exStyle_ & FullRowSelect) != 0 ? QAbstractItemView::SelectRows
-                                                                   : QAbstractItemView::SelectItems);
-    if ((exStyle_ & GridLines) != 0 && qobject_cast<GridLineDelegate*>(details_->itemDelegate()) == nullptr) {
-        details_->setItemDelegate(new GridLineDelegate(details_));
+void applyListViewStyle(QTreeView* view, std::uint32_t bits) {
+    view->header()->setSectionsMovable((bits & MyListView::HeaderDragDrop) != 0);
+    view->setSelectionBehavior((bits & MyListView::FullRowSelect) != 0 ? QAbstractItemView::SelectRows
+                                                                       : QAbstractItemView::SelectItems);
+    if ((bits & MyListView::GridLines) != 0 &&
+        qobject_cast<GridLineDelegate*>(view->itemDelegate()) == nullptr) {
+        view->setItemDelegate(new GridLineDelegate(view));
     }
+}
+
+void MyListView::applyExStyle() {
+    applyListViewStyle(details_, exStyle_);
 }
 
 int MyListView::CurrentRow() const {

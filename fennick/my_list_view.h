@@ -20,6 +20,11 @@
 
 #include <cstdint>
 
+// Switches the extended list styles `bits` of MyListView (grid lines,
+// movable column headers, full-row selection) on for a details view, and
+// the others off; for lists that are plain views over a model of their own.
+void applyListViewStyle(QTreeView* view, std::uint32_t bits);
+
 class MyListView : public QWidget {
     Q_OBJECT
 public:

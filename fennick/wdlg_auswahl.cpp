@@ -1,10 +1,12 @@
 #include "fennick/wdlg_auswahl.h"
 
 #include "fennick/dialog_buttons.h"
+#include "gui/window_placement.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 wdlgAuswahl::wdlgAuswahl(QWidget* owner, const QString& title, const QStringList& texts)
@@ -50,14 +52,33 @@ wdlgAuswahl::wdlgAuswahl(QWidget* owner, const QString& title, dbGeneralDBServer
             table_->setColumnHidden(column, false);
             header->moveSection(header->visualIndex(column), place++);
         }
-        while (model_->canFetchMore(QModelIndex()) && model_->rowCount() == 0) {
+        // The rows that the widths are measured on, as many as the view
+        // measures.
+        while (model_->canFetchMore(QModelIndex()) &&
+               model_->rowCount() < header->resizeContentsPrecision()) {
             model_->fetchMore(QModelIndex());
         }
         const int current = model_->rowOf(server->RecNo());
         table_->setCurrentIndex(model_->index(qMax(current, 0), server->FieldPos(columns.value(0)) - 1));
+        // One line per record, each column as wide as its values; room left
+        // over goes to the last column.
+        table_->setWordWrap(false);
+        table_->resizeColumnsToContents();
+        header->setStretchLastSection(true);
     }
     connect(table_, &QTableView::doubleClicked, this, &wdlgAuswahl::PBOK);
     buildFrame(table_, title);
+}
+
+QSize wdlgAuswahl::sizeHint() const {
+    QSize hint = MyDialogWindow::sizeHint();
+    if (table_ != nullptr && layout() != nullptr) {
+        const QMargins margins = layout()->contentsMargins();
+        const int columns = table_->horizontalHeader()->length() + 2 * table_->frameWidth() +
+                            table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table_);
+        hint.setWidth(qMax(hint.width(), columns + margins.left() + margins.right()));
+    }
+    return hint;
 }
 
 void wdlgAuswahl::buildFrame(QWidget* chooser, const QString& title) {
@@ -68,7 +89,8 @@ void wdlgAuswahl::buildFrame(QWidget* chooser, const QString& title) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(chooser);
     layout->addWidget(buttons);
-    resize(360, 300);
+    // The smallest size it ever had, grown to show its columns whole.
+    tessarin::gui::fitWindow(this, QSize(360, 300));
 }
 
 void wdlgAuswahl::PBOK() {

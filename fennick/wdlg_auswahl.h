@@ -21,6 +21,9 @@ public:
     QString AUSWAHL() const { return choice_; }
     long NRECNO() const { return recno_; }
 
+    // Wide enough for the columns of the records.
+    QSize sizeHint() const override;
+
     QListView* TextList() const { return list_; }
     QTableView* RecordTable() const { return table_; }
 

@@ -18,8 +18,10 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QTextStream>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace tessarin::testing {
 
@@ -224,6 +226,54 @@ QStringList squeezedControls(const QWidget& window) {
     return ::testing::AssertionFailure()
            << window.metaObject()->className() << " at " << window.width() << "x" << window.height() << ": "
            << found.join(QStringLiteral("; ")).toStdString();
+}
+
+QStringList cutColumns(const QAbstractItemView& view) {
+    const QHeaderView* header = nullptr;
+    if (const auto* table = qobject_cast<const QTableView*>(&view)) {
+        header = table->horizontalHeader();
+    } else if (const auto* tree = qobject_cast<const QTreeView*>(&view)) {
+        header = tree->header();
+    }
+    if (header == nullptr || view.model() == nullptr) {
+        return {};
+    }
+    // Laid out as the user would see it.
+    view.window()->grab();
+    QStringList found;
+    const int visible = view.viewport()->width();
+    for (int section = 0; section < header->count(); ++section) {
+        const int size = header->sectionSize(section);
+        if (header->isSectionHidden(section) || size == 0) {
+            continue;
+        }
+        const QString text = view.model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (text.isEmpty()) {
+            continue; // a filler column without heading or values
+        }
+        const QString column = QStringLiteral("%1 column \"%2\"").arg(nameOf(&view), text);
+        const int start = header->sectionViewportPosition(section);
+        if (start < 0 || start + size > visible) {
+            found << QStringLiteral("%1: %2 to %3 px, the view shows 0 to %4 px")
+                         .arg(column)
+                         .arg(start)
+                         .arg(start + size)
+                         .arg(visible);
+        }
+        const int needed = qMax(header->sectionSizeHint(section), view.sizeHintForColumn(section));
+        if (size < needed) {
+            found << QStringLiteral("%1: %2 of %3 px").arg(column).arg(size).arg(needed);
+        }
+    }
+    return found;
+}
+
+::testing::AssertionResult everyColumnWhole(const QAbstractItemView& view) {
+    const QStringList found = cutColumns(view);
+    if (found.isEmpty()) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << found.join(QStringLiteral("; ")).toStdString();
 }
 
 void saveScreenshot(QWidget& window, const QString& name) {

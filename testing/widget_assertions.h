@@ -1,6 +1,7 @@
 #pragma once
 // Assertions that widget tests share, and the screenshots they leave for a
 // person to look at.
+#include <QAbstractItemView>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -21,6 +22,15 @@ namespace tessarin::testing {
 QStringList squeezedControls(const QWidget& window);
 // squeezedControls is empty; the failure lists them.
 ::testing::AssertionResult nothingSqueezed(const QWidget& window);
+
+// The columns of a list or table that the user does not see whole at the
+// view's present size: a column reaching past the view's visible part, or
+// narrower than its heading or than a value it shows. A filler column
+// without a heading is not judged. Each entry names the
+// column and the widths.
+QStringList cutColumns(const QAbstractItemView& view);
+// cutColumns is empty; the failure lists them.
+::testing::AssertionResult everyColumnWhole(const QAbstractItemView& view);
 
 // With TESSARIN_SCREENSHOTS naming a folder, saves `window` as it stands
 // there as `name`.png, and beside it `name`.txt with what squeezedControls

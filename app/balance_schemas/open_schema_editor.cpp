@@ -2,12 +2,10 @@
 #include "balance_schemas/wdta_fl_bil_def.h"
 #include "balances/wdta_fl_bil.h"
 #include "gui/message_service.h"
+#include "gui/window_placement.h"
 #include "shell/common_helpers.h"
 #include "shell/jop2000.h"
 #include "shell/my_shell_window.h"
-
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 void MYSHELLWINDOW::EXTRASFLBIL() {
     // A schema view reads the schemata: they are not edited while one shows.
@@ -22,9 +20,6 @@ void MYSHELLWINDOW::EXTRASFLBIL() {
         return;
     }
     auto* editor = new WDTAFLBILDEF(this);
-    QMdiSubWindow* frame = MdiArea()->addSubWindow(editor);
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->resize(editor->sizeHint().expandedTo(QSize(720, 540)));
-    frame->show();
+    tessarin::gui::showInArea(MdiArea(), editor, QSize(720, 540));
     tessarin::shell::RESTOREWORKPATH();
 }

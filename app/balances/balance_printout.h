@@ -7,11 +7,23 @@
 
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 namespace tessarin::balances {
 
-// The print preview of the report, modal over `parent`.
+// The name of the print job of a balance: "Flächenbilanz.prn".
+QString printJobName(const BalanceTexts& texts);
+// What the status bar says while a balance is printed: "Drucke
+// Flächenbilanz...".
+QString printingStatus(const BalanceTexts& texts);
+
+// Prints the report. While it goes to a printer or a file, not into a
+// preview, the status bar says so; afterwards it shows its own text again.
+bool printBalance(const BalanceReport& report, const BalanceTexts& texts, QPrinter& printer);
+
+// The print preview of the report, modal over `parent`, titled with the
+// balance's name; printing from it runs under the balance's job name.
 void showPrintPreview(const BalanceReport& report, const BalanceTexts& texts, QWidget* parent);
 
 } // namespace tessarin::balances

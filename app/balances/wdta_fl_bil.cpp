@@ -7,12 +7,14 @@
 #include "balances/spreadsheet_desktop.h"
 #include "balances/wdta_fl_bil_table.h"
 #include "gui/message_service.h"
+#include "gui/window_placement.h"
 #include "registry/class_hkcu.h"
 #include "shell/common_helpers.h"
 #include "shell/jop2000.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 
 using namespace tessarin::balances;
 using tessarin::gui::MessageService;
@@ -142,7 +144,11 @@ void WDTAFLBIL::Show(int showState) {
         return;
     if (onTop_)
         setWindowFlag(Qt::WindowStaysOnTopHint);
+    // Its designed size, or as wide as its lists' columns need; once shown,
+    // with the frame the window manager put around it, wholly on the screen.
+    tessarin::gui::fitWindow(this);
     MyDataWindow::Show(showState);
+    tessarin::gui::fitWindow(this);
 }
 
 void WDTAFLBIL::PBABBRUCH() {
@@ -150,6 +156,14 @@ void WDTAFLBIL::PBABBRUCH() {
     if (refused_)
         DESTROY();
     deleteLater();
+}
+
+void WDTAFLBIL::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        PBABBRUCH();
+        return;
+    }
+    MyDataWindow::keyPressEvent(event);
 }
 
 void WDTAFLBIL::PBEXCEL() {

@@ -56,6 +56,10 @@ public:
     // How many balance windows are open in this process.
     static int openWindows();
 
+protected:
+    // Escape closes the window as "&Abbrechen" does.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     // The table of that path opened for reading in code order; nullptr when
     // the file is missing or (after a warning) cannot be opened.

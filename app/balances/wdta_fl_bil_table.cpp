@@ -8,12 +8,15 @@
 #include "balances/balance_workbook.h"
 #include "balances/object_zoom.h"
 #include "balances/wdta_fl_bil.h"
+#include "fennick/my_list_view.h"
 #include "gui/message_service.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLayout>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -28,7 +31,10 @@ WDTAFLBILTABLE::WDTAFLBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* serv
         Use(server);
     model_ = new BalanceListModel(kind, server != nullptr ? readBalanceRows(*server) : BalanceRows{}, this);
     LVBILANZ->setModel(model_);
-    LVBILANZ->header()->setSectionsMovable(true);
+    // Grid lines, movable headers and full-row selection, as in the other
+    // lists of the program.
+    applyListViewStyle(LVBILANZ,
+                       MyListView::GridLines | MyListView::HeaderDragDrop | MyListView::FullRowSelect);
     LVBILANZ->header()->setSortIndicatorShown(false);
     buildListViewColumns();
     connect(LVBILANZ, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) {
@@ -48,6 +54,15 @@ void WDTAFLBILTABLE::buildListViewColumns() {
             metrics.horizontalAdvance(QString(model_->columnWidthInChars(column) + 2, QLatin1Char('0')));
         LVBILANZ->setColumnWidth(column, std::max(forText, LVBILANZ->header()->sectionSizeHint(column)));
     }
+}
+
+QSize WDTAFLBILTABLE::sizeHint() const {
+    QSize hint = MyDataWindow::sizeHint();
+    const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
+    const int list = LVBILANZ->header()->length() + 2 * LVBILANZ->frameWidth() +
+                     LVBILANZ->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, LVBILANZ);
+    hint.setWidth(qMax(hint.width(), list + margins.left() + margins.right()));
+    return hint;
 }
 
 void WDTAFLBILTABLE::AUTOSIZE() {

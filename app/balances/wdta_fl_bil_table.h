@@ -35,6 +35,9 @@ public:
     Q_INVOKABLE void CHKPBZEIGEN();
     Q_INVOKABLE void AUTOSIZE();
 
+    // Wide enough that every column of the list is seen whole.
+    QSize sizeHint() const override;
+
     // A click in the list on that row (-1: on no row).
     void LISTVIEWMOUSEBUTTONDOWN(int row);
 

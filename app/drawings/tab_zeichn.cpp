@@ -213,8 +213,28 @@ void TAB_ZEICHN::CREATELISTVIEWCOLUMNS() {
 void TAB_ZEICHN::CREATELISTVIEWITEMS() {
     // The drawing last clicked stays marked, so the user sees what "Öffnen"
     // opens.
-    tessarin::projects::fillFileList(*LV_DATEIEN, listFolder() + typ_.trimmed(), iconIndex_,
-                                     hasSelectedItem_ ? selectedItem_ : QString());
+    const bool stillListed = tessarin::projects::fillFileList(
+        *LV_DATEIEN, listFolder() + typ_.trimmed(), iconIndex_, hasSelectedItem_ ? selectedItem_ : QString());
+    if (hasSelectedItem_ && !stillListed) {
+        forgetSelection();
+    }
+}
+
+void TAB_ZEICHN::forgetSelection() {
+    // A drawing deleted or no longer listed cannot be opened, attached or
+    // balanced, and its name, preview and change list go with it.
+    hasSelectedItem_ = false;
+    selectedItem_.clear();
+    selectedName_.clear();
+    FTNAME->clear();
+    for (const char* button : {"PB_BEARBEITEN", "PBZUORDNEN", "PBFLAECHE"}) {
+        Button(QString::fromLatin1(button))->setEnabled(false);
+    }
+    overviewRecord_ = 0;
+    setNoFilter();
+    SHOWVORANSICHT();
+    preview_.setToolTip(QString());
+    REFRESHLVDATUM();
 }
 
 void TAB_ZEICHN::REFRESH() {

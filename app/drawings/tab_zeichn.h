@@ -117,6 +117,9 @@ private:
     QString listFolder() const;
     void showView(int choice);
     void setNoFilter();
+    // Nothing is selected any more: no name, preview or change list, and
+    // the commands on the selected drawing are off.
+    void forgetSelection();
     void goToOverview();
     void watchFolder();
     void folderChanged();

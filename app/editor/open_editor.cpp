@@ -3,26 +3,11 @@
 #include "editor/wdta_festsetz.h"
 #include "editor/wdta_obj_verw.h"
 #include "gui/message_service.h"
+#include "gui/window_placement.h"
 #include "shell/common_helpers.h"
 #include "shell/my_shell_window.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
-
 #include <memory>
-
-namespace {
-
-// Shows `window` as a child window of the main window's frame.
-void showAsChild(QMdiArea* area, QWidget* window, const QSize& size) {
-    QMdiSubWindow* frame = area->addSubWindow(window);
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->setWindowIcon(window->windowIcon());
-    frame->resize(size);
-    frame->show();
-}
-
-} // namespace
 
 void MYSHELLWINDOW::EXTRASOBJEKTVERWALTUNG() {
     tessarin::shell::RESTOREWORKPATH();
@@ -37,13 +22,12 @@ void MYSHELLWINDOW::EXTRASOBJEKTVERWALTUNG() {
             QMessageBox::Ok, QMessageBox::NoButton, this);
         return;
     }
-    const QSize size = editor->sizeHint().expandedTo(QSize(1100, 520));
-    showAsChild(MdiArea(), editor.release(), size);
+    tessarin::gui::showInArea(MdiArea(), editor.release(), QSize(1100, 520));
 }
 
 void MYSHELLWINDOW::EXTRASFESTSETZUNGEN() {
     tessarin::shell::RESTOREWORKPATH();
     auto* list = new WDTAFESTSETZ(this);
     list->VIEWTABLE();
-    showAsChild(MdiArea(), list, QSize(760, 460));
+    tessarin::gui::showInArea(MdiArea(), list, QSize(760, 460));
 }

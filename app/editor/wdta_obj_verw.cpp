@@ -134,6 +134,21 @@ void WDTAOBJVERW::buildPages() {
     pages_ = new EditorTabPages(TABOBJVERW, server_, this);
     pages_->create(this, [this, &done] { setProgress(++done * 100 / OpeningSteps); });
     showProgress(false);
+    // What the user types can be saved at once, before the field is left.
+    const auto offerSaving = [this] {
+        saveButton()->setEnabled(true);
+    };
+    connect(this, &MyDataWindow::controlEdited, this, offerSaving);
+    for (MyDataWindow* page : pages_->ATABS()) {
+        connect(page, &MyDataWindow::controlEdited, this, offerSaving);
+    }
+}
+
+bool WDTAOBJVERW::editsPending() const {
+    const auto pending = [](const MyDataWindow* window) {
+        return window != nullptr && window->Binding() != nullptr && window->Binding()->hasPendingEdits();
+    };
+    return pending(this) || (pages_ != nullptr && pending(pages_->currentPage()));
 }
 
 void WDTAOBJVERW::setProgress(int percent) {
@@ -270,7 +285,7 @@ void WDTAOBJVERW::PBABBRUCH() {
 
 void WDTAOBJVERW::CHKPBSAVE() {
     changed_ = changed_ || server_->Changed();
-    saveButton()->setEnabled(changed_);
+    saveButton()->setEnabled(changed_ || editsPending());
     if (pages_ != nullptr) {
         pages_->CHKIMAGES();
     }

@@ -73,6 +73,9 @@ public:
 
     // The save button and the tab images follow the record's changes.
     Q_INVOKABLE void CHKPBSAVE();
+    // A bound control of the editor or of its page on top holds a typed
+    // value not yet written to the record.
+    bool editsPending() const;
     Q_INVOKABLE bool QUERYCLOSE();
 
     bool NOTIFY(int kind, const QVariant& description = QVariant()) override;

@@ -28,8 +28,9 @@ void watchFolderOnly(QFileSystemWatcher& watcher, const QString& folder) {
     }
 }
 
-void fillFileList(MyListView& list, const QString& mask, int imageIndex, const QString& marked) {
+bool fillFileList(MyListView& list, const QString& mask, int imageIndex, const QString& marked) {
     list.DeleteAll();
+    bool markedListed = false;
     for (const MyDirEntry& entry : MyDir(mask)) {
         if (entry.name == QLatin1String(".") || entry.name == QLatin1String("..")) {
             continue;
@@ -41,9 +42,11 @@ void fillFileList(MyListView& list, const QString& mask, int imageIndex, const Q
                          {QStringLiteral("UHRZEIT"), entry.time}});
         if (!marked.isEmpty() && entry.name == marked) {
             list.SetCurrentRow(row);
+            markedListed = true;
         }
     }
     list.AutoSize();
+    return markedListed;
 }
 
 QString eraseFailureText(long status) {

@@ -19,8 +19,8 @@ void watchFolderOnly(QFileSystemWatcher& watcher, const QString& folder);
 // Fills the list with the entries matching `mask` (folder and pattern), one
 // item each with the image, name, size, date and time; the item named
 // `marked` becomes the current one. The folder itself and its parent are
-// left out.
-void fillFileList(MyListView& list, const QString& mask, int imageIndex, const QString& marked);
+// left out. Answers whether `marked` is still listed.
+bool fillFileList(MyListView& list, const QString& mask, int imageIndex, const QString& marked);
 
 // Why a file could not be erased, in the user's words: the reason for a
 // status of tessarin::win::deleteFile that is not success.

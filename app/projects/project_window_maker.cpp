@@ -1,11 +1,10 @@
 #include "projects/project_window_maker.h"
 
+#include "gui/window_placement.h"
+
 #include "projects/wdtapm.h"
 #include "shell/my_shell_window.h"
 #include "shell/project_window_seam.h"
-
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 namespace tessarin::projects {
 
@@ -21,11 +20,7 @@ QWidget* makeWindow(QWidget* owner, const shell::ProjectWindowRequest& request) 
         return nullptr;
     }
     if (shell != nullptr) {
-        QMdiSubWindow* frame = shell->MdiArea()->addSubWindow(window.get());
-        frame->setAttribute(Qt::WA_DeleteOnClose);
-        frame->setWindowIcon(window->windowIcon());
-        frame->resize(kWindowSize);
-        frame->show();
+        gui::showInArea(shell->MdiArea(), window.get(), kWindowSize);
     }
     return window.release();
 }

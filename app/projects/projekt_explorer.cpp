@@ -73,6 +73,7 @@ PROJEKTEXPLORER::PROJEKTEXPLORER(QWidget* owner)
     refreshTimer_.setInterval(1000);
     connect(&refreshTimer_, &QTimer::timeout, this, &PROJEKTEXPLORER::refreshWhenChanged);
     refreshTimer_.start();
+    Center();
 }
 
 PROJEKTEXPLORER::~PROJEKTEXPLORER() = default;
@@ -141,9 +142,22 @@ void PROJEKTEXPLORER::TREEVIEWMOUSEBUTTONDOWN(const QModelIndex& item) {
 }
 
 void PROJEKTEXPLORER::TREEVIEWMOUSEBUTTONDOUBLECLICK(const QModelIndex& item) {
-    if (ProjectTreeModel::kindOf(item) == ProjectTreeModel::NodeKind::Folder && item.isValid()) {
+    if (!item.isValid()) {
+        return;
+    }
+    // A folder opens its project on the folder's page, a project on its
+    // information page.
+    switch (ProjectTreeModel::kindOf(item)) {
+    case ProjectTreeModel::NodeKind::Folder:
         showNode(item);
         PROJEKTOEFFNEN(item.data(Qt::DisplayRole).toString());
+        break;
+    case ProjectTreeModel::NodeKind::Project:
+        showNode(item);
+        PROJEKTOEFFNEN();
+        break;
+    case ProjectTreeModel::NodeKind::Root:
+        break;
     }
 }
 

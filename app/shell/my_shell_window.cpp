@@ -5,6 +5,7 @@
 #include "gui/command_dispatch.h"
 #include "gui/german_number.h"
 #include "gui/message_service.h"
+#include "gui/window_placement.h"
 #include "profiles/wdta_objekt_profil.h"
 #include "settings/wdlg_extras.h"
 #include "shell/common_helpers.h"
@@ -76,6 +77,16 @@ void registerMenuWindowClasses() {
     }
 }
 
+// The status bar's progress bar: 150 x 18 where the window has room, and
+// narrower in a narrow window, so that it never widens the window.
+class ShellProgressBar : public QProgressBar {
+public:
+    static constexpr QSize Size{150, 18};
+    using QProgressBar::QProgressBar;
+    QSize sizeHint() const override { return Size; }
+    QSize minimumSizeHint() const override { return {Size.width() / 4, Size.height()}; }
+};
+
 } // namespace
 
 MYSHELLWINDOW::MYSHELLWINDOW(QObject* owner)
@@ -83,11 +94,12 @@ MYSHELLWINDOW::MYSHELLWINDOW(QObject* owner)
       cadLink_(std::make_unique<tessarin::shell::CadLinkNotBuiltYet>()) {
     setObjectName(QStringLiteral("MYSHELLWINDOW"));
     registerMenuWindowClasses();
-    auto* bar = new QProgressBar(StatusBar());
+    auto* bar = new ShellProgressBar(StatusBar());
     bar->setObjectName(QStringLiteral("SHELLPROGBAR"));
     bar->setRange(0, 100);
     bar->setValue(0);
-    bar->setFixedSize(150, 18);
+    bar->setMaximumSize(ShellProgressBar::Size);
+    bar->resize(ShellProgressBar::Size);
     bar->setTextVisible(false);
     StatusBar()->insertWidget(0, bar);
     progressBar_ = bar;
@@ -196,15 +208,9 @@ void MYSHELLWINDOW::OBJEKTPROFILE() {
     if (window == nullptr) {
         return;
     }
-    const QSize designed = window->size();
-    QMdiSubWindow* frame = MdiArea()->addSubWindow(window);
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    // The window ends itself ("Beenden"); its frame goes with it.
-    connect(window, &QObject::destroyed, frame, &QWidget::close);
-    window->show();
-    frame->show();
-    // The frame around the window's designed size, not around its smallest.
-    frame->resize(frame->size() + designed - window->size());
+    // The window's designed size, not its smallest; it ends itself
+    // ("Beenden") and its frame goes with it.
+    tessarin::gui::showInArea(MdiArea(), window, window->size());
 }
 
 void MYSHELLWINDOW::EXTRASVOREINSTELLUNGEN() {
@@ -447,7 +453,18 @@ void MYSHELLWINDOW::ADDPROJEKT(const QString& name, QWidget* window) {
 }
 
 int MYSHELLWINDOW::REMOVEPROJEKT(const QString& name) {
-    return openProjectList_.remove(name);
+    const int before = openProjectList_.count();
+    const int left = openProjectList_.remove(name);
+    if (left != before) {
+        // The count follows the closing; with none open the permanent text
+        // comes back.
+        if (left > 0) {
+            showOpenProjectCount();
+        } else {
+            StatusBar()->showMessage(QString());
+        }
+    }
+    return left;
 }
 
 bool MYSHELLWINDOW::ISOPENPROJEKT(const QString& name) const {

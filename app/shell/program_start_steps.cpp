@@ -17,6 +17,7 @@
 #include "shell/my_shell_window.h"
 #include "shell/program_cad_link.h"
 #include "shell/reorganisation.h"
+#include "shell/shell_icons.h"
 #include "shell/version_text.h"
 #include "shell/wdta_welcome.h"
 #include "tables/chk_projekt_db.h"
@@ -127,7 +128,7 @@ WindowGeometry ProgramStartSteps::storedGeometry() {
 }
 
 void ProgramStartSteps::setApplicationIcon() {
-    mainWindow_->setWindowIcon(QIcon::fromTheme(QStringLiteral("applications-engineering")));
+    mainWindow_->setWindowIcon(tessarin::shell::shellIcon(QStringLiteral("AAAAPPICO")));
 }
 
 void ProgramStartSteps::enableStatusBar(const QString& permanentText) {

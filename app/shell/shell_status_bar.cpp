@@ -1,25 +1,45 @@
 #include "shell/shell_status_bar.h"
 
+#include "fennick/elided_label.h"
+
 #include <QTime>
 
 namespace tessarin::shell {
 
 namespace {
 
-QLabel* makeItemLabel(const QString& name, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignCenter);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
+// An item of the status bar: as wide as it was given when the window has
+// room, narrower (its text cut off with "…", the whole text in its tool
+// tip) when the window is made narrow, so that the items never widen the
+// window and the message area keeps its text.
+class StatusItem : public ElidedLabel {
+public:
+    explicit StatusItem(const QString& name, QWidget* parent) : ElidedLabel(parent) {
+        setObjectName(name);
+        setAlignment(Qt::AlignCenter);
+        setTextFormat(Qt::PlainText);
+    }
+    void setWidth(int width) {
+        width_ = qMax(width, 0);
+        setMaximumWidth(width_);
+        resize(width_, height());
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return {width_, ElidedLabel::minimumSizeHint().height()}; }
+    QSize minimumSizeHint() const override {
+        return ElidedLabel::minimumSizeHint().boundedTo(QSize(width_, QWIDGETSIZE_MAX));
+    }
+
+private:
+    int width_ = 0;
+};
 
 } // namespace
 
 ShellStatusBar::ShellStatusBar(QWidget* parent) : QStatusBar(parent), message_(new QLabel(this)) {
     message_->setObjectName(QStringLiteral("message"));
     message_->setTextFormat(Qt::PlainText);
-    message_->setMinimumWidth(80);
+    // The message area is never narrower than its text: the items give way.
     addWidget(message_, 1);
 }
 
@@ -39,9 +59,9 @@ void ShellStatusBar::updateMessage() {
 
 void ShellStatusBar::addItem(const QString& name, int width) {
     const QString key = name.toUpper();
-    QLabel* label = items_.value(key);
+    auto* label = static_cast<StatusItem*>(items_.value(key).data());
     if (label == nullptr) {
-        label = makeItemLabel(name, this);
+        label = new StatusItem(name, this);
         items_.insert(key, label);
         if (clock_ != nullptr) {
             // Items stand left of the clock.
@@ -53,7 +73,7 @@ void ShellStatusBar::addItem(const QString& name, int width) {
             addPermanentWidget(label);
         }
     }
-    label->setFixedWidth(qMax(width, 0));
+    label->setWidth(width);
 }
 
 void ShellStatusBar::setItemText(const QString& name, const QString& text) {
@@ -78,8 +98,9 @@ QLabel* ShellStatusBar::item(const QString& name) const {
 
 void ShellStatusBar::showClock(bool show) {
     if (show && clock_ == nullptr) {
-        clock_ = makeItemLabel(QStringLiteral("CLOCK"), this);
-        clock_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 12);
+        auto* clock = new StatusItem(QStringLiteral("CLOCK"), this);
+        clock->setWidth(fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 12);
+        clock_ = clock;
         addPermanentWidget(clock_);
         updateClock();
     } else if (!show && clock_ != nullptr) {

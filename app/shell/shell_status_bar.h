@@ -1,7 +1,8 @@
 #pragma once
 // The main window's status bar: a message area on the left that shows the
 // text operations write (or the permanent text when there is none), named
-// items of fixed width on the right, and optionally the clock. The
+// items of a given width on the right, and optionally the clock. In a
+// narrow window the items give way and the message area keeps its text. The
 // description of a highlighted menu item covers the message area while the
 // menu is open.
 #include <QHash>

@@ -2,6 +2,7 @@
 
 #include "fennick/program_folder.h"
 #include "gui/message_service.h"
+#include "gui/window_placement.h"
 #include "harrowin/db_general_db_server.h"
 #include "shell/help_about.h"
 #include "shell/mail_dlg.h"
@@ -154,12 +155,8 @@ STDDATAWINDOW* STANDARDSHELLWINDOW::NEWDATAWINDOW(const QString& fileName, bool 
             QMessageBox::Ok, QMessageBox::NoButton, this);
         return nullptr;
     }
-    QMdiSubWindow* frame = mdiArea_->addSubWindow(viewer);
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->setWindowIcon(viewer->windowIcon());
-    frame->resize(560, 420);
     viewer->VIEWFORM();
-    frame->show();
+    tessarin::gui::showInArea(mdiArea_, viewer, QSize(560, 420));
     viewers_ << viewer;
     return viewer;
 }

@@ -4,6 +4,7 @@
 #include "shell/common_helpers.h"
 #include "shell/copyright_notice.h"
 #include "shell/orlo_animation.h"
+#include "shell/shell_icons.h"
 #include "shell/version_text.h"
 #include "tables/table_folder.h"
 #include "utility/project_info.h"
@@ -15,13 +16,13 @@
 WDTAINFO::WDTAINFO(QWidget* owner) : QDialog(owner) {
     setupUi(this);
     setWindowTitle(QStringLiteral("Über Kardune Tessarin"));
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("help-about")));
+    setWindowIcon(tessarin::shell::shellIcon(QStringLiteral("ICOINFO")));
     tessarin::shell::LOGGING(QStringLiteral("Show wdtaInfo"));
     const QString arxFile = tessarin::tables::fileIn(tessarin::fennick::siblingFolder(QStringLiteral("PRG")),
                                                      QStringLiteral("TESSARIN.ARX"));
     const QFileInfo arx(arxFile);
-    const QString arxDate =
-        arx.exists() ? tessarin::win::dateText(arx.lastModified().date()) : QStringLiteral("  .  .    ");
+    // Without the module its date is blank: nothing follows "CAD: ".
+    const QString arxDate = arx.exists() ? tessarin::win::dateText(arx.lastModified().date()) : QString();
     tessarin::shell::LOGGING(QStringLiteral("Show wdtaInfo - x"));
     // The version text may hold a line end (only blanks are trimmed); the
     // line shows what stands before it, whole.

@@ -3,9 +3,14 @@
 #include "catalogue/table_classes.h"
 #include "gui/class_factory.h"
 #include "harrowin/my_server.h"
+#include "shell/shell_icons.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QTranslator>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 TEST(Initialise, InstallsWhatTheProgramNeeds) {
@@ -22,6 +27,16 @@ TEST(Initialise, InstallsWhatTheProgramNeeds) {
     for (const QString& name : names) {
         EXPECT_TRUE(tessarin::gui::ClassFactory::isRegistered(name)) << name.toStdString();
     }
+    // A window without an icon of its own shows the program's.
+    QWidget window;
+    EXPECT_EQ(window.windowIcon().pixmap(16).toImage(),
+              tessarin::shell::shellIcon(QStringLiteral("AAAAPPICO")).pixmap(16).toImage());
+    // A window put partly off the screen opens wholly on it.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    window.resize(300, 200);
+    window.move(screen.bottomRight() - QPoint(100, 100));
+    window.show();
+    EXPECT_TRUE(screen.contains(window.frameGeometry()));
 }
 
 // Qt's own texts (dialog buttons, context menus) are German because the

@@ -10,9 +10,11 @@
 #include "registry/class_hkcu.h"
 #include "testing/widget_assertions.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -104,6 +106,34 @@ TEST(wdlgAuswahl, ChoosesATextOrARecord) {
     wdlgAuswahl none(&owner, "Suche", &server, {"NAME"});
     none.PBABBRECHEN();
     EXPECT_EQ(none.NRECNO(), 0);
+}
+
+// A search over long names: every column whole, one line per record, and
+// the room beside the columns given to the last of them.
+TEST(wdlgAuswahl, ShowsEveryColumnWholeOnOneLine) {
+    QTemporaryDir dir;
+    const QString file = writeTable(
+        dir.path(), QStringLiteral("VKRX"), FieldList{{"CODE_NR", "C", 5, 0}, {"TYPUS", "C", 80, 0}},
+        {{QStringLiteral("01101"), QStringLiteral("Reines Wohngebiet")},
+         {QStringLiteral("04101"), QStringLiteral("Flächen für den Gemeinbedarf, Schule mit "
+                                                  "Sporthalle und Pausenhof")},
+         {QStringLiteral("09999"), QStringLiteral("Umgrenzung der Flächen für Maßnahmen zum Schutz "
+                                                  "von Natur und Landschaft")}});
+    ASSERT_FALSE(file.isEmpty());
+    MyServer server(file);
+    QWidget owner;
+    for (const QStringList& columns : {QStringList{"CODE_NR", "TYPUS"}, QStringList{"TYPUS", "CODE_NR"}}) {
+        SCOPED_TRACE(columns.first().toStdString());
+        wdlgAuswahl search(&owner, "Suche Kardune Tessarin Objekt", &server, columns);
+        search.show();
+        QTableView* table = search.RecordTable();
+        EXPECT_FALSE(table->wordWrap());
+        EXPECT_TRUE(tessarin::testing::everyColumnWhole(*table));
+        EXPECT_TRUE(tessarin::testing::nothingSqueezed(search));
+        EXPECT_GE(table->horizontalHeader()->length(), table->viewport()->width()) << "room left unused";
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(search.frameGeometry()));
+        tessarin::testing::saveScreenshot(search, QStringLiteral("auswahl_suche_") + columns.first());
+    }
 }
 
 TEST(MenuItems, ListsEveryItemWithItsIdAndCommand) {

@@ -1,11 +1,63 @@
 #pragma once
-// Places windows: centred on the screen, or a child centred in its owner.
-#include <QWidget>
+// Places and sizes windows so that each opens wholly on the screen, a child
+// window of the main window wholly inside its area, at a size that shows
+// what it holds. Windows that size or centre themselves call these; the
+// guard installed on the application keeps every other window inside its
+// room when it is shown.
+#include <QMargins>
+#include <QObject>
+#include <QRect>
+#include <QSize>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
 
 namespace tessarin::gui {
 
-// A top-level window is centred on the screen of its owner (the primary
-// screen without one); a child window in the middle of its parent.
-void centreWindow(QWidget* window);
+// The room a window may fill, in the coordinates in which it is placed: for
+// a child window of an MDI area (its frame, or the window inside the frame)
+// the area's visible part; for a top-level window the screen's available
+// part (the screen of its owner, the primary screen without one). Invalid
+// for other widgets and while an MDI area is not shown.
+QRect roomOf(const QWidget* window);
+
+// What the window manager adds around a top-level window: the frame of the
+// window once it is shown, before that the frame of another shown window.
+// None for other widgets and on platforms without decorations.
+QMargins decorationOf(const QWidget* window);
+
+// The size the window gets: `wanted` (its present size when invalid), grown
+// to what its layout asks for, shrunk to its room (less the decoration) and
+// never below the window's minimum size.
+QSize fittingSize(const QWidget* window, QSize wanted = QSize());
+
+// Gives the window its fitting size and moves it, decoration included,
+// wholly into its room; a window already inside keeps its place.
+void fitWindow(QWidget* window, QSize wanted = QSize());
+
+// Fits the window, then centres it in its room: a top-level window on its
+// screen, an MDI child in the area, another child in its parent.
+void centreWindow(QWidget* window, QSize wanted = QSize());
+
+// Shows `content` as a child window of `area`: a frame that closes with the
+// window and carries its icon, `wanted` the size of the content (the
+// content's size hint when invalid), fitted to the area. Answers the frame.
+QMdiSubWindow* showInArea(QMdiArea* area, QWidget* content, QSize wanted = QSize());
+
+// An application-wide guard: every top-level window and every MDI child,
+// when it is shown, is moved wholly into its room and shrunk to it; a
+// top-level window that nobody placed is centred over its owner (on the
+// screen without one). Installed once by the program.
+class WindowPlacementGuard : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // Installs one guard on the application; later calls do nothing.
+    static void install();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 } // namespace tessarin::gui

@@ -1,13 +1,17 @@
 // The printed balances: the report printed to a PDF file and read back with
-// pdftotext, and the print preview, which needs no report file.
+// pdftotext, the print preview, which needs no report file, and the job
+// name and status of printing.
+#include "balances/balance_printout.h"
 #include "balances/balance_report.h"
 #include "balances/balance_rows.h"
 #include "balances/wdta_fl_bil.h"
 #include "balances/wdta_fl_bil_table.h"
 #include "balances_fixture.h"
+#include "fennick/named_globals.h"
 #include "preview_closer.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -43,6 +47,14 @@ protected:
     }
 
     QString previousFolder_;
+};
+
+// Stands in for the main window's status bar: notes every text written.
+class StatusRecorder : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void showMessage(const QString& text) { texts << text; }
+    QStringList texts;
 };
 
 // Runs of blanks folded into one, so that columns compare as words.
@@ -96,10 +108,48 @@ TEST_F(BalancePrintoutTest, ThePreviewOpensWhereverTheProgramRunsWithoutAReportF
     QTemporaryDir elsewhere;
     QDir::setCurrent(elsewhere.path());
     PreviewCloser previews;
+    StatusRecorder status;
+    SetGlobalObject(QStringLiteral("OSTATUSBAR"), &status);
     window.pages().at(0)->PBDRUCKEN();
     window.pages().at(1)->PBDRUCKEN();
     EXPECT_EQ(previews.titles,
               (QStringList{QStringLiteral("Flächenbilanz"), QStringLiteral("Längenbilanz")}));
     EXPECT_TRUE(previews.cutToolBars.isEmpty()) << "the preview opens wide enough for its tool bar";
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_EQ(previews.jobNames,
+              (QStringList{QStringLiteral("Flächenbilanz.prn"), QStringLiteral("Längenbilanz.prn")}));
+    EXPECT_TRUE(status.texts.isEmpty()) << "a preview prints nothing";
+    SetGlobal(QStringLiteral("OSTATUSBAR"), QVariant());
 }
+
+// Printing, unlike previewing, says so in the status bar while it runs, and
+// each balance prints under its own job name.
+TEST_F(BalancePrintoutTest, PrintingSaysSoInTheStatusBar) {
+    FLSERVER table(writeBalance(QStringLiteral("LI"), QStringLiteral("PLAN1"), threeRecords()));
+    const BalanceReport report =
+        balanceReport(BalanceKind::LINIEN, readBalanceRows(table), QStringLiteral("PLAN1"));
+    table.Close();
+    StatusRecorder status;
+    SetGlobalObject(QStringLiteral("OSTATUSBAR"), &status);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path(QStringLiteral("linien.pdf")));
+    EXPECT_TRUE(printBalance(report, balanceTexts(BalanceKind::LINIEN), printer));
+    EXPECT_EQ(status.texts, (QStringList{QStringLiteral("Drucke Längenbilanz..."), QString()}));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("linien.pdf"))).size() > 0);
+    SetGlobal(QStringLiteral("OSTATUSBAR"), QVariant());
+
+    const struct {
+        BalanceKind kind;
+        const char* job;
+        const char* status;
+    } cases[] = {{BalanceKind::FLAECHEN, "Flächenbilanz.prn", "Drucke Flächenbilanz..."},
+                 {BalanceKind::LINIEN, "Längenbilanz.prn", "Drucke Längenbilanz..."},
+                 {BalanceKind::MENGEN, "Mengenbilanz.prn", "Drucke Mengenbilanz..."}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(printJobName(balanceTexts(c.kind)), QString::fromUtf8(c.job));
+        EXPECT_EQ(printingStatus(balanceTexts(c.kind)), QString::fromUtf8(c.status));
+    }
+}
+
+#include "balance_printout_test.moc"

@@ -5,6 +5,7 @@
 #include "balances/wdta_fl_bil.h"
 #include "balances/wdta_fl_bil_table.h"
 #include "balances_fixture.h"
+#include "fennick/grid_line_delegate.h"
 #include "projects/balance_windows.h"
 #include "registry/class_hkcu.h"
 #include "shell/jop2000.h"
@@ -14,8 +15,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
+#include <QTest>
+#include <QTreeView>
 
 #include <memory>
 
@@ -108,11 +114,20 @@ TEST_F(BalanceWindowTest, EveryPageShowsItsControlsWhole) {
         writeBalance(QString::fromLatin1(kind), QStringLiteral("PLAN"), threeRecords());
     }
     WDTAFLBIL* window = open();
-    window->show();
+    window->Show();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(window->frameGeometry()))
+        << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+        << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " min "
+        << window->minimumSizeHint().width() << " on " << screen.width() << "x" << screen.height();
     for (int tab = 0; tab < window->tabs()->count(); ++tab) {
         window->tabs()->setCurrentIndex(tab);
         QCoreApplication::processEvents();
         EXPECT_TRUE(tessarin::testing::nothingSqueezed(*window)) << "tab " << tab;
+        // Every column of a list is seen whole, the object's id included.
+        if (const auto* list =
+                window->tabs()->currentWidget()->findChild<QTreeView*>(QStringLiteral("LVBILANZ")))
+            EXPECT_TRUE(tessarin::testing::everyColumnWhole(*list)) << "tab " << tab;
         tessarin::testing::saveScreenshot(*window, QStringLiteral("bilanz_%1").arg(tab + 1));
         // Made as small as its layout allows.
         const QSize before = window->size();
@@ -121,6 +136,39 @@ TEST_F(BalanceWindowTest, EveryPageShowsItsControlsWhole) {
         EXPECT_TRUE(tessarin::testing::nothingSqueezed(*window)) << "smallest, tab " << tab;
         tessarin::testing::saveScreenshot(*window, QStringLiteral("bilanz_klein_%1").arg(tab + 1));
         window->resize(before);
+    }
+}
+
+// Escape closes the window from wherever the focus stands, as
+// "&Abbrechen" does.
+TEST_F(BalanceWindowTest, EscapeClosesTheWindow) {
+    writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN"), threeRecords());
+    QPointer<WDTAFLBIL> window = open();
+    window->Show();
+    window->tabs()->setCurrentIndex(1);
+    QTreeView* list = window->pages().first()->findChild<QTreeView*>(QStringLiteral("LVBILANZ"));
+    ASSERT_NE(list, nullptr);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(WDTAFLBIL::openWindows(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+// The lists draw grid lines as the program's other lists do, their headings
+// can be moved, and a click selects the whole row.
+TEST_F(BalanceWindowTest, TheListsHaveGridLinesMovableHeadingsAndWholeRows) {
+    writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN"), threeRecords());
+    writeBalance(QStringLiteral("ME"), QStringLiteral("PLAN"), threeRecords(), 0);
+    WDTAFLBIL* window = open();
+    ASSERT_EQ(window->pages().size(), 2);
+    for (WDTAFLBILTABLE* page : window->pages()) {
+        const auto* list = page->findChild<QTreeView*>(QStringLiteral("LVBILANZ"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_NE(qobject_cast<GridLineDelegate*>(list->itemDelegate()), nullptr);
+        EXPECT_TRUE(list->header()->sectionsMovable());
+        EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
     }
 }
 

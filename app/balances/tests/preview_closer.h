@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QStringList>
 #include <QTimer>
 #include <QToolBar>
@@ -20,6 +21,7 @@ public:
                 if (auto* preview = qobject_cast<QPrintPreviewDialog*>(widget);
                     preview && preview->isVisible()) {
                     titles << preview->windowTitle();
+                    jobNames << preview->printer()->docName();
                     for (const QToolBar* bar : preview->findChildren<QToolBar*>())
                         if (bar->isVisible() && bar->width() < bar->sizeHint().width())
                             cutToolBars << preview->windowTitle();
@@ -33,6 +35,8 @@ public:
 
     // The captions of the previews closed, in order.
     QStringList titles;
+    // The names their print jobs would run under.
+    QStringList jobNames;
     // The captions of those whose tool bar did not show all its buttons.
     QStringList cutToolBars;
 

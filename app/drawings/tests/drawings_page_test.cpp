@@ -329,6 +329,42 @@ TEST_F(DrawingsPageTest, DeletingAsksAndKeepsTheChangeList) {
                                                   "Die Datei ist nicht mehr vorhanden.");
 }
 
+// A deleted drawing leaves nothing selected: no name, no preview, no change
+// list, and nothing on it can be opened, attached or balanced; the drawing
+// beside it keeps its own selection when it is chosen.
+TEST_F(DrawingsPageTest, DeletingLeavesNothingSelected) {
+    drawing(QStringLiteral("Plan2.dwg"), may3, previewDrawing());
+    drawing(QStringLiteral("Plan.dwg"), may5, previewDrawing());
+    QFile(dataFolder() + QStringLiteral("FL_PLAN2.DBF")).open(QIODevice::WriteOnly);
+    page().Choice(QStringLiteral("CHKVORANSICHT"))->click();
+    page().LISTVIEWMOUSEBUTTONDOWN(row(QStringLiteral("Plan2.dwg")));
+    ASSERT_EQ(page().NameLabel()->text(), QStringLiteral("Plan2.dwg"));
+    ASSERT_FALSE(page().Preview()->preview().isNull());
+    ASSERT_TRUE(enabled("PB_BEARBEITEN") && enabled("PBZUORDNEN") && enabled("PBFLAECHE"));
+    ASSERT_EQ(dates(), QStringList{"03.05.2026:2"});
+
+    messages_->queueAnswer(QMessageBox::Yes);
+    page().PB_LOESCHEN();
+    EXPECT_EQ(listed(), QStringList{"Plan.dwg"});
+    EXPECT_TRUE(page().selectedName().isEmpty());
+    EXPECT_TRUE(page().NameLabel()->text().isEmpty());
+    EXPECT_TRUE(page().Preview()->dwgName().isEmpty());
+    EXPECT_TRUE(page().Preview()->preview().isNull());
+    EXPECT_FALSE(enabled("PB_BEARBEITEN"));
+    EXPECT_FALSE(enabled("PBZUORDNEN"));
+    EXPECT_FALSE(enabled("PBFLAECHE"));
+    EXPECT_TRUE(dates().isEmpty());
+    EXPECT_EQ(page().List()->CurrentRow(), -1);
+    // Deleting again has nothing to delete and asks nothing.
+    page().PB_LOESCHEN();
+    EXPECT_EQ(messages_->boxes().size(), 1);
+
+    page().LISTVIEWMOUSEBUTTONDOWN(row(QStringLiteral("Plan.dwg")));
+    EXPECT_EQ(page().NameLabel()->text(), QStringLiteral("Plan.dwg"));
+    EXPECT_FALSE(page().Preview()->preview().isNull());
+    EXPECT_TRUE(enabled("PB_BEARBEITEN"));
+}
+
 // "&Bilanz" is offered when the drawing's area table exists, and opens the
 // balance window on it, not on top of the CAD program.
 TEST_F(DrawingsPageTest, TheBalanceOfTheSelectedDrawing) {

@@ -3,6 +3,8 @@
 #include "editor/pages/wdta_obj_verw_info.h"
 #include "installed_catalogue_fixture.h"
 
+#include <QKeyEvent>
+
 using namespace tessarin::editor::testing;
 
 namespace {
@@ -61,6 +63,40 @@ TEST_F(InformationPage, ShowsAndKeepsTheDescriptiveFields) {
     editor->selectCode("03004");
     EXPECT_EQ(control<QLineEdit>(page, "RECHT")->text().trimmed(), QStringLiteral("§ 23 Abs. 2 BauNVO"));
     EXPECT_EQ(control<QLineEdit>(page, "BESCHR")->text().trimmed(), QString());
+}
+
+// "Übernehmen" is offered with the first key typed into a field of the page
+// or of the editor, while the field still has the focus, and saving takes
+// what was typed.
+TEST_F(InformationPage, TypingOffersSavingBeforeTheFieldIsLeft) {
+    open();
+    editor->selectCode("01102");
+    auto& page = showPage<WDTAOBJVERWINFO>(InformationTab);
+    editor->CHKPBSAVE();
+    ASSERT_FALSE(editor->saveButton()->isEnabled());
+    const auto typeKey = [](QLineEdit* edit, Qt::Key key, const QString& text) {
+        edit->setFocus();
+        edit->end(false);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(edit, &release);
+    };
+    typeKey(control<QLineEdit>(page, "BESCHR"), Qt::Key_W, QStringLiteral("W"));
+    EXPECT_TRUE(editor->saveButton()->isEnabled());
+    EXPECT_FALSE(editor->SERVER()->Changed()) << "the field has not been left";
+    // The periodic check keeps the offer while the edit waits.
+    editor->CHKPBSAVE();
+    EXPECT_TRUE(editor->saveButton()->isEnabled());
+    editor->PBSAVE();
+    EXPECT_FALSE(editor->saveButton()->isEnabled());
+    EXPECT_TRUE(stored("01102", "BESCHR").endsWith(u'W'));
+
+    typeKey(editor->nameEdit(), Qt::Key_X, QStringLiteral("x"));
+    EXPECT_TRUE(editor->saveButton()->isEnabled());
+    editor->PBSAVE();
+    EXPECT_TRUE(stored("01102", "TYPUS").endsWith(u'x'));
+    EXPECT_FALSE(editor->saveButton()->isEnabled());
 }
 
 TEST_F(InformationPage, ShowingThePagePutsTheFocusIntoTheFirstLegalBasis) {

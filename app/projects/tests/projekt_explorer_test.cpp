@@ -9,7 +9,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
 
 namespace tessarin::projects {
 namespace {
@@ -63,6 +66,17 @@ TEST_F(ProjektExplorerTest, MainWindowKeepsOneExplorerAndFreesTheSlotWhenItClose
     EXPECT_NE(openExplorer(), nullptr);
 }
 
+// The explorer opens in the middle of the screen, wholly on it.
+TEST_F(ProjektExplorerTest, OpensCentredOnTheScreen) {
+    mainWindow_->show();
+    openExplorer();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(explorer_->isWindow());
+    EXPECT_TRUE(screen.contains(explorer_->frameGeometry()));
+    EXPECT_LE((explorer_->frameGeometry().center() - screen.center()).manhattanLength(), 2);
+    EXPECT_TRUE(tessarin::testing::nothingSqueezed(*explorer_));
+}
+
 TEST_F(ProjektExplorerTest, ProjectCommandsFollowTheClickedNode) {
     openExplorer();
     // The explorer starts on the root, listing the projects.
@@ -114,6 +128,30 @@ TEST_F(ProjektExplorerTest, DoubleClicksOpenTheProjectOnTheFolderPageWithTheFile
     ASSERT_EQ(requests_.size(), 2);
     EXPECT_EQ(requests_.at(1).searchName, QStringLiteral("SÜD"));
     EXPECT_EQ(requests_.at(1).tab, QStringLiteral("TAB_INFO"));
+}
+
+// Double clicks in the tree: a project opens on its information page, a
+// folder opens its project on the folder's page, the root opens nothing.
+TEST_F(ProjektExplorerTest, DoubleClicksInTheTreeOpenProjectsAndFolders) {
+    openExplorer();
+    QTreeView* tree = explorer_->TreeView();
+    const auto doubleClick = [tree](const QModelIndex& node) {
+        tree->scrollTo(node);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(node).center());
+    };
+    doubleClick(project(7));
+    ASSERT_EQ(requests_.size(), 1);
+    EXPECT_EQ(requests_.at(0).searchName, QStringLiteral("NORDSTADT"));
+    EXPECT_EQ(requests_.at(0).tab, QStringLiteral("TAB_INFO"));
+    EXPECT_TRUE(requests_.at(0).file.isEmpty());
+    doubleClick(explorer_->treeModel()->rootIndex());
+    EXPECT_EQ(requests_.size(), 1);
+    // The double clicks folded nodes; the folder is shown again.
+    tree->expandAll();
+    doubleClick(folder(8, ProjectFolder::Raster));
+    ASSERT_EQ(requests_.size(), 2);
+    EXPECT_EQ(requests_.at(1).searchName, QStringLiteral("SÜD"));
+    EXPECT_EQ(requests_.at(1).tab, QStringLiteral("Raster"));
 }
 
 TEST_F(ProjektExplorerTest, DeletingAsksAndRefusesAnOpenProjectWhateverItsCase) {

@@ -16,6 +16,7 @@
 #include "utility/ini_filespec.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QToolButton>
 
@@ -200,7 +201,8 @@ TEST_F(MainWindowTest, ItemsAddedAtRunTimeStandBeforeTheirItemAndDispatch) {
 TEST_F(MainWindowTest, TheStatusBarCarriesItsItemsAndTheProgressBar) {
     ShellStatusBar* bar = window_->StatusBar();
     EXPECT_EQ(window_->property("SHELLPROGBAR").value<QProgressBar*>(), window_->SHELLPROGBAR());
-    EXPECT_EQ(window_->SHELLPROGBAR()->size(), QSize(150, 18));
+    EXPECT_EQ(window_->SHELLPROGBAR()->sizeHint(), QSize(150, 18));
+    EXPECT_EQ(window_->SHELLPROGBAR()->maximumSize(), QSize(150, 18));
     EXPECT_EQ(window_->SHELLPROGBAR()->maximum(), 100);
     EXPECT_TRUE(bar->itemText(MYSHELLWINDOW::MemoryItem).startsWith(QLatin1String("Speicher: ")));
     EXPECT_FALSE(bar->clockText().isEmpty());
@@ -219,6 +221,41 @@ TEST_F(MainWindowTest, TheStatusBarCarriesItsItemsAndTheProgressBar) {
     bar->setItemText(QStringLiteral("DATUM"), QStringLiteral("14.12.2026"));
     EXPECT_EQ(bar->itemText(QStringLiteral("datum")), QStringLiteral("14.12.2026"));
     EXPECT_EQ(bar->item(QStringLiteral("DATUM"))->width(), 70);
+}
+
+// A narrow main window, as a stored size of 500 x 300 opens it (at the
+// smallest size the program stores, 640 x 480): the status bar's items give
+// way, the window keeps that size and the message area its whole text.
+TEST_F(MainWindowTest, ANarrowWindowKeepsItsSizeAndTheStatusText) {
+    ShellStatusBar* bar = window_->StatusBar();
+    bar->setPermanentText(QStringLiteral("Kardune Tessarin Manager"));
+    bar->addItem(QStringLiteral("DATUM"), 70);
+    bar->setItemText(QStringLiteral("DATUM"), QStringLiteral("14.12.2026"));
+    bar->addItem(QStringLiteral("MAPVERSION"), 280);
+    bar->setItemText(QStringLiteral("MAPVERSION"), QStringLiteral("CAD-Plattform: AutoCAD Map 2000"));
+    bar->addItem(QStringLiteral("VKVERSION"), 125);
+    bar->setItemText(QStringLiteral("VKVERSION"), QStringLiteral("5.1"));
+    const QRect stored = clampedMainWindowGeometry(QRect(20, 20, 500, 300));
+    window_->move(stored.topLeft());
+    window_->resize(stored.size());
+    window_->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window_->size(), QSize(640, 480));
+    QLabel* message = bar->findChild<QLabel*>(QStringLiteral("message"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), QStringLiteral("Kardune Tessarin Manager"));
+    EXPECT_GE(message->width(), message->sizeHint().width());
+    for (const char* text : {"1 Projekt geöffnet", "Ich habe 1234 Objekte geladen!"}) {
+        bar->showMessage(QString::fromUtf8(text));
+        QCoreApplication::processEvents();
+        EXPECT_GE(message->width(), message->sizeHint().width()) << text;
+        EXPECT_EQ(window_->width(), 640) << text;
+    }
+    // Where there is room the items have their widths.
+    window_->resize(1400, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->item(QStringLiteral("MAPVERSION"))->width(), 280);
+    EXPECT_EQ(window_->SHELLPROGBAR()->width(), 150);
 }
 
 TEST_F(MainWindowTest, MembersTakeOnlyWhatTheyAreFor) {

@@ -151,7 +151,22 @@ TEST_F(ProjectsTest, TenOpenProjectsAreCountedInTheStatusBar) {
     }
     EXPECT_EQ(window_->StatusBar()->controlText(), QStringLiteral("10 Projekte geöffnet"));
     EXPECT_EQ(window_->REMOVEPROJEKT(QStringLiteral("p1")), 10);
+    EXPECT_EQ(window_->StatusBar()->controlText(), QStringLiteral("10 Projekte geöffnet"));
     EXPECT_EQ(window_->REMOVEPROJEKT(QStringLiteral("P1")), 9);
+    EXPECT_EQ(window_->StatusBar()->controlText(), QStringLiteral("9 Projekte geöffnet"));
+}
+
+// Closing projects counts down; when the last is closed the status bar
+// shows its permanent text again, not a project that is no longer open.
+TEST_F(ProjectsTest, ClosingTheLastProjectLeavesNoCountInTheStatusBar) {
+    window_->StatusBar()->setPermanentText(QStringLiteral("Kardune Tessarin Manager"));
+    window_->DATEIPROJEKTBEARBEITEN(QStringLiteral("A"));
+    window_->DATEIPROJEKTBEARBEITEN(QStringLiteral("B"));
+    EXPECT_EQ(window_->REMOVEPROJEKT(QStringLiteral("B")), 1);
+    EXPECT_EQ(window_->StatusBar()->shownText(), QStringLiteral("1 Projekt geöffnet"));
+    EXPECT_EQ(window_->REMOVEPROJEKT(QStringLiteral("A")), 0);
+    EXPECT_TRUE(window_->StatusBar()->controlText().isEmpty());
+    EXPECT_EQ(window_->StatusBar()->shownText(), QStringLiteral("Kardune Tessarin Manager"));
 }
 
 TEST_F(ProjectsTest, TheActiveProjectIsFoundByItsKey) {

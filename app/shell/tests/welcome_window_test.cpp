@@ -3,13 +3,16 @@
 // picture of each for a person to look at.
 #include "core/clock.h"
 #include "fennick/named_globals.h"
+#include "shell/shell_icons.h"
 #include "shell/wdta_info.h"
 #include "shell/wdta_welcome.h"
 #include "testing/widget_assertions.h"
 #include "win/current_folder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMovie>
 #include <QTemporaryDir>
@@ -148,7 +151,10 @@ TEST_F(AboutWindow, ShowsVersionAndModuleDateAndPlaysTheAnimation) {
     WDTAINFO* about = SHOWINFO(nullptr);
     EXPECT_EQ(about->windowTitle(), "Über Kardune Tessarin");
     EXPECT_EQ(about->versionLine(), "Version: 5.1");
-    EXPECT_TRUE(about->detailLine().startsWith("DB: 15.18.05 CAD: "));
+    // No CAD-side module installed: its date is left blank.
+    EXPECT_EQ(about->detailLine(), "DB: 15.18.05 CAD: ");
+    EXPECT_EQ(about->windowIcon().pixmap(16).toImage(),
+              tessarin::shell::shellIcon(QStringLiteral("ICOINFO")).pixmap(16).toImage());
     EXPECT_TRUE(about->copyrightLine().contains("Orlo"));
     ASSERT_NE(about->animationPane()->movie(), nullptr);
     EXPECT_EQ(about->animationPane()->movie()->state(), QMovie::Running);
@@ -157,6 +163,18 @@ TEST_F(AboutWindow, ShowsVersionAndModuleDateAndPlaysTheAnimation) {
     EXPECT_TRUE(tessarin::testing::nothingSqueezed(*about));
     about->PBOK_clicked();
     EXPECT_FALSE(about->isVisible());
+
+    ASSERT_TRUE(QDir(installation_.path()).mkpath("PRG"));
+    QFile module(installation_.filePath("PRG/TESSARIN.ARX"));
+    ASSERT_TRUE(module.open(QIODevice::WriteOnly));
+    module.close();
+    ASSERT_TRUE(module.open(QIODevice::Append));
+    ASSERT_TRUE(
+        module.setFileTime(QDateTime(QDate(2026, 3, 4), QTime(12, 0)), QFileDevice::FileModificationTime));
+    module.close();
+    WDTAINFO* withModule = SHOWINFO(nullptr);
+    EXPECT_EQ(withModule->detailLine(), "DB: 15.18.05 CAD: 04.03.2026");
+    withModule->PBOK_clicked();
 }
 
 // The version text keeps a line end inside its 50 bytes; the window shows

@@ -4,9 +4,13 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -76,6 +80,37 @@ TEST(SqueezedControls, CutTextsSqueezedEditsAndOverlapsAreFound) {
         control->hide();
     }
     EXPECT_TRUE(nothingSqueezed(window));
+}
+
+// Columns are whole when they lie inside the view and are as wide as their
+// heading and values; a column cut by the view's edge or too narrow for its
+// values is named.
+TEST(CutColumns, ColumnsPastTheEdgeOrNarrowerThanTheirValuesAreFound) {
+    QStandardItemModel model(2, 3);
+    model.setHorizontalHeaderLabels(
+        {QStringLiteral("Schlüssel"), QStringLiteral("Bezeichnung"), QStringLiteral("Objekt-ID")});
+    model.setItem(0, 0, new QStandardItem(QStringLiteral("01101")));
+    model.setItem(0, 1, new QStandardItem(QStringLiteral("Reines Wohngebiet mit Vorgarten")));
+    model.setItem(1, 2, new QStandardItem(QStringLiteral("2A4F")));
+    QTreeView view;
+    view.setObjectName(QStringLiteral("LVBILANZ"));
+    view.setModel(&model);
+    view.resize(900, 200);
+    view.show();
+    for (int column = 0; column < 3; ++column) {
+        view.resizeColumnToContents(column);
+    }
+    EXPECT_TRUE(tessarin::testing::everyColumnWhole(view));
+
+    view.setColumnWidth(1, 60);
+    EXPECT_TRUE(
+        names(tessarin::testing::cutColumns(view), QStringLiteral("LVBILANZ column \"Bezeichnung\"")));
+    view.resizeColumnToContents(1);
+    view.resize(view.header()->sectionPosition(2) + 20, 200);
+    const QStringList found = tessarin::testing::cutColumns(view);
+    ASSERT_EQ(found.size(), 1) << found.join(u';').toStdString();
+    EXPECT_TRUE(found.first().startsWith(QStringLiteral("LVBILANZ column \"Objekt-ID\"")));
+    EXPECT_FALSE(tessarin::testing::everyColumnWhole(view));
 }
 
 } // namespace
