@@ -16,6 +16,8 @@
 #include "win/profile.h"
 #include "win/profile_cache.h"
 
+#include <algorithm>
+
 #include <QBrush>
 #include <QCoreApplication>
 #include <QDir>
@@ -94,10 +96,15 @@ TEST_F(InitGlobals, AKarduneIniTooLargeIsSaidOnceAndTheStartGoesOnWithDefaults) 
     EXPECT_EQ(settings.GetString("System", "Profil"), QString());
     EXPECT_EQ(shell::programState().log, nullptr);
     QCoreApplication::processEvents();
-    ASSERT_EQ(messages_->boxes().size(), 1);
-    EXPECT_TRUE(messages_->boxes().front().text.contains(ini()))
-        << messages_->boxes().front().text.toStdString();
-    EXPECT_TRUE(messages_->boxes().front().text.contains(QStringLiteral("zu groß")));
+    // Other boxes of the start (no CAD program here) may come too; the INI
+    // refusal is said exactly once.
+    const auto& boxes = messages_->boxes();
+    const auto isRefusal = [](const auto& box) {
+        return box.text.contains(QStringLiteral("zu groß"));
+    };
+    ASSERT_EQ(std::count_if(boxes.begin(), boxes.end(), isRefusal), 1);
+    const auto refusal = std::find_if(boxes.begin(), boxes.end(), isRefusal);
+    EXPECT_TRUE(refusal->text.contains(ini())) << refusal->text.toStdString();
     EXPECT_EQ(QFileInfo(ini()).size(), qint64(36) + win::maxProfileFileBytes);
     win::setProfileRefusalHandler({});
 }

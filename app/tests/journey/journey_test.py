@@ -196,8 +196,16 @@ class Journey:
             raise StepFailed(f"no main window with the project explorer; windows {self.view.window_titles()}")
         print(f"   boxes at the first start: {self.boxes_seen}", flush=True)
 
-    def menu(self, *path):
-        """Chooses a command of the main window's menu, as the mouse does."""
+    def menu(self, top, *path):
+        """Chooses a command of the main window's menu. The project explorer,
+        centred on the screen, may cover the main window's menu bar, so the
+        planner brings the main window forward and opens the menu with its
+        key (Alt and the menu's first letter), then clicks the command."""
+        for wid, title, *_ in self.view.windows():
+            if title == MAIN_TITLE:
+                self.desktop.run(["xdotool", "windowactivate", "--sync", wid], timeout=10)
+                break
+        self.view.keys(f"alt+{top[0].lower()}")
         for item in path:
             self.view.click(self.view.find("menu item", item))
 
@@ -384,8 +392,7 @@ class Journey:
         cad_pid = self.cad_pid()
         self.back_from_cad()
         self.view.find("frame", MAIN_TITLE)
-        self.view.click(self.view.find("menu item", "Datei"))
-        self.view.click(self.view.find("menu item", "Beenden"))
+        self.menu("Datei", "Beenden")
         # Kardune.INI asks for both questions: end the program, end the CAD
         # program too.
         asked = []
