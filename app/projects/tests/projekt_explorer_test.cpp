@@ -135,9 +135,20 @@ TEST_F(ProjektExplorerTest, DoubleClicksOpenTheProjectOnTheFolderPageWithTheFile
 TEST_F(ProjektExplorerTest, DoubleClicksInTheTreeOpenProjectsAndFolders) {
     openExplorer();
     QTreeView* tree = explorer_->TreeView();
+    // A click, then the double-click event itself: whether QTest's synthetic
+    // second press counts as a double click depends on its timestamps, which
+    // is not what this test is about.
     const auto doubleClick = [tree](const QModelIndex& node) {
         tree->scrollTo(node);
-        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(node).center());
+        const QPoint at = tree->visualRect(node).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        const QPointF global = tree->viewport()->mapToGlobal(QPointF(at));
+        QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
+                           Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &second);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &release);
     };
     doubleClick(project(7));
     ASSERT_EQ(requests_.size(), 1);
