@@ -5,6 +5,7 @@
 #include "balances/spreadsheet_desktop.h"
 #include "balances/wdta_fl_bil.h"
 #include "balances_fixture.h"
+#include "support/german_number_format.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include <clocale>
 #include <csignal>
 #include <string>
 #include <sys/resource.h>
@@ -254,24 +254,14 @@ TEST(BalanceWorkbook, AFailedSaveLeavesNoFile) {
 
 namespace {
 
-// Sets the process's number format (as the application does from the
-// desktop's locale) and the umask for one test.
-class ProcessLocaleAndUmask {
+// Sets the process's umask for one test.
+class ProcessUmask {
 public:
-    ProcessLocaleAndUmask(const char* numeric, mode_t mask)
-        : numeric_(std::setlocale(LC_NUMERIC, nullptr)), mask_(::umask(mask)) {
-        changed_ = std::setlocale(LC_NUMERIC, numeric) != nullptr;
-    }
-    ~ProcessLocaleAndUmask() {
-        std::setlocale(LC_NUMERIC, numeric_.c_str());
-        ::umask(mask_);
-    }
-    bool changed() const { return changed_; }
+    explicit ProcessUmask(mode_t mask) : previous_(::umask(mask)) {}
+    ~ProcessUmask() { ::umask(previous_); }
 
 private:
-    std::string numeric_;
-    mode_t mask_;
-    bool changed_ = false;
+    mode_t previous_;
 };
 
 BalanceRows twoAreaRows() {
@@ -289,8 +279,9 @@ TEST(BalanceWorkbook, AGermanNumberFormatLeavesTheFileAsEveryReaderExpects) {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("A.xlsx"));
     {
-        const ProcessLocaleAndUmask german("de_DE.UTF-8", 022);
-        ASSERT_TRUE(german.changed()) << "the locale de_DE.UTF-8 is not installed";
+        const tessarin::testing::GermanNumberFormat german;
+        const ProcessUmask usualMask(022);
+        ASSERT_TRUE(german.active()) << "the locale de_DE.UTF-8 is not installed";
         BalanceWorkbook workbook(target);
         workbook.addBalanceSheet(BalanceKind::FLAECHEN, twoAreaRows(), QStringLiteral("A"));
         QString error;
