@@ -2,7 +2,6 @@
 
 #include "catalogue/catalogue_files.h"
 #include "fennick/named_globals.h"
-#include "registry/call_by_name.h"
 #include "registry/class_hkcu.h"
 #include "utility/ini_filespec.h"
 #include "utility/win_ini_filespec.h"
@@ -12,11 +11,6 @@
 namespace tessarin::catalogue {
 
 namespace {
-
-const QString registryKey = QStringLiteral("Software\\Ostrel\\Tessarin2000");
-const QString registryValue = QStringLiteral("CurrentProfile");
-const QString iniSection = QStringLiteral("System");
-const QString iniKey = QStringLiteral("Profil");
 
 QString withoutTrailingBlanks(QString text) {
     while (text.endsWith(QLatin1Char(' '))) {
@@ -46,12 +40,10 @@ std::shared_ptr<IniFileSpec> sharedIni() {
 
 QString storedCurrentProfileName() {
     Class_HKCU registry;
-    QVariant fromRegistry;
-    registry::callByName(&registry, QStringLiteral("GetString"), {registryKey, registryValue}, &fromRegistry);
-    QString name = withoutTrailingBlanks(fromRegistry.toString());
+    QString name = withoutTrailingBlanks(kCurrentProfile.read(registry));
     if (name.isEmpty()) {
         if (const std::shared_ptr<IniFileSpec> ini = sharedIni()) {
-            name = withoutTrailingBlanks(ini->GetString(iniSection, iniKey));
+            name = withoutTrailingBlanks(kIniCurrentProfile.value(*ini));
         }
     }
     return name;
@@ -62,9 +54,9 @@ void storeCurrentProfileName(const QString& name) {
     if (!ini) {
         ini = std::make_shared<IniFileSpec>(programFile(QStringLiteral("Kardune.INI")));
     }
-    ini->WriteString(iniSection, iniKey, name);
+    kIniCurrentProfile.setValue(*ini, name);
     Class_HKCU registry;
-    registry::callByName(&registry, QStringLiteral("WriteString"), {registryKey, registryValue, name});
+    kCurrentProfile.write(registry, name);
 }
 
 } // namespace tessarin::catalogue

@@ -5,10 +5,16 @@
 // the INI file, so every reader (GetCurrentProfile, the profile window)
 // sees the same profile.
 #include "catalogue/quarnel_export.h"
+#include "registry/registry_setting.h"
+#include "utility/ini_setting.h"
 
 #include <QString>
 
 namespace tessarin::catalogue {
+
+inline const registry::RegistrySetting<QString> kCurrentProfile{
+    QStringLiteral("Software\\Ostrel\\Tessarin2000"), QStringLiteral("CurrentProfile"), {}};
+inline const IniSetting<QString> kIniCurrentProfile{QStringLiteral("System"), QStringLiteral("Profil"), {}};
 
 // The stored name without trailing blanks; "" when neither place names one.
 QUARNEL_EXPORT QString storedCurrentProfileName();

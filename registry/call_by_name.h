@@ -1,6 +1,6 @@
 #pragma once
-// Calls an operation of a registry object by its name, as Quarnel and
-// Pirundel do: the arguments are converted to what the operation takes
+// Calls an operation of a registry object by its name, for late-bound
+// callers that hold only a QObject: the arguments are converted to what the operation takes
 // (subkeys, value names and texts to text, the number of WriteInt to a 32-bit
 // integer) and the result comes back with the operation's own type.
 #include "registry/selvane_export.h"

@@ -5,7 +5,8 @@
 // Win32 status of its last registry call. Reads give "", 0 or an empty list
 // when a key or value is missing or of another type; nothing raises an error.
 // The operations are virtual: code that holds a `_Class_Registry*` calls them
-// directly. Code that holds only a QObject (the late-bound calls of Quarnel)
+// directly (a declared setting reads and writes through them, see
+// registry_setting.h). Code that holds only a QObject (a late-bound caller)
 // calls them through registry::callByName; Fennick, which sits beside this
 // library and cannot link it, invokes them by name through the meta-object
 // system. There is no third way.

@@ -20,30 +20,30 @@ void ExtrasContext::release() {
     registry_.reset();
 }
 
-QString ExtrasContext::readString(const QString& subkey, const QString& name) const {
-    return registry_ ? registry_->GetString(subkey, name) : QString();
+QString ExtrasContext::read(const RegistrySetting<QString>& setting) const {
+    return registry_ ? setting.read(*registry_) : QString();
 }
 
-int ExtrasContext::readInt(const QString& subkey, const QString& name) const {
-    return registry_ ? registry_->GetInt(subkey, name) : 0;
+int ExtrasContext::read(const RegistrySetting<int>& setting) const {
+    return registry_ ? setting.read(*registry_) : 0;
 }
 
-void ExtrasContext::writeString(const QString& subkey, const QString& name, const QString& text) const {
+void ExtrasContext::write(const RegistrySetting<QString>& setting, const QString& text) const {
     if (registry_) {
-        registry_->WriteString(subkey, name, text);
+        setting.write(*registry_, text);
     }
 }
 
-void ExtrasContext::writeInt(const QString& subkey, const QString& name, int number) const {
+void ExtrasContext::write(const RegistrySetting<int>& setting, int number) const {
     if (registry_) {
-        registry_->WriteInt(subkey, name, number);
+        setting.write(*registry_, number);
     }
 }
 
-QString ExtrasContext::iniString(const QString& section, const QString& key) const {
-    return iniFile_ ? iniFile_->GetString(section, key) : QString();
+QString ExtrasContext::read(const IniSetting<QString>& setting) const {
+    return iniFile_ ? setting.value(*iniFile_) : QString();
 }
 
-qint64 ExtrasContext::iniInt(const QString& section, const QString& key) const {
-    return iniFile_ ? iniFile_->GetInt(section, key) : 0;
+qint64 ExtrasContext::read(const IniSetting<qint64>& setting) const {
+    return iniFile_ ? setting.value(*iniFile_) : 0;
 }

@@ -4,7 +4,9 @@
 // program folder. The dialog owns one and
 // releases both when it ends; after that reads give "" or 0 and writes do
 // nothing.
+#include "registry/registry_setting.h"
 #include "settings/pirundel_export.h"
+#include "utility/ini_setting.h"
 
 #include <QString>
 #include <memory>
@@ -24,15 +26,15 @@ public:
     IniFileSpec* IniFile() const { return iniFile_.get(); }
     void release();
 
-    QString readString(const QString& subkey, const QString& name) const;
-    int readInt(const QString& subkey, const QString& name) const;
+    QString read(const tessarin::registry::RegistrySetting<QString>& setting) const;
+    int read(const tessarin::registry::RegistrySetting<int>& setting) const;
     // A failed write is silent: the status stays in the registry object's
     // LastError.
-    void writeString(const QString& subkey, const QString& name, const QString& text) const;
-    void writeInt(const QString& subkey, const QString& name, int number) const;
+    void write(const tessarin::registry::RegistrySetting<QString>& setting, const QString& text) const;
+    void write(const tessarin::registry::RegistrySetting<int>& setting, int number) const;
 
-    QString iniString(const QString& section, const QString& key) const;
-    qint64 iniInt(const QString& section, const QString& key) const;
+    QString read(const IniSetting<QString>& setting) const;
+    qint64 read(const IniSetting<qint64>& setting) const;
 
 private:
     std::unique_ptr<IniFileSpec> iniFile_;

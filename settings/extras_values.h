@@ -1,32 +1,54 @@
 #pragma once
 // Where the settings dialog keeps its values: the registry key of the
-// current user, the names of its values, and the older INI layout that
-// serves as fallback while the registry holds nothing yet.
+// current user with one value per setting, and the older INI layout that
+// serves as fallback while the registry holds nothing yet. The program's
+// readers of these settings read them through the same declarations.
+#include "registry/registry_setting.h"
+#include "utility/ini_setting.h"
+
 #include <QString>
 
 namespace tessarin::settings {
 
+using registry::RegistrySetting;
+
 inline const QString kExtrasKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras");
 inline const QString kFontsKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras\\Fonts");
 
-inline const QString kConfirmClose = QStringLiteral("Allgemein-Beenden_Bestätigen");
-inline const QString kKeepSize = QStringLiteral("Allgemein-Größe_merken");
-inline const QString kConfirmCloseAcad = QStringLiteral("Allgemein-ACADEnde_Bestätigen");
-inline const QString kEditFontChoice = QStringLiteral("Allgemein-EditFont");
-inline const QString kEditFont = QStringLiteral("EditFont");
+// The three flags are numbers (REG_DWORD 1 or 0). The program keeps the main
+// window's place unless told otherwise.
+inline const RegistrySetting<int> kConfirmClose{kExtrasKey, QStringLiteral("Allgemein-Beenden_Bestätigen"),
+                                                0};
+inline const RegistrySetting<int> kKeepSize{kExtrasKey, QStringLiteral("Allgemein-Größe_merken"), 1};
+inline const RegistrySetting<int> kConfirmCloseAcad{kExtrasKey,
+                                                    QStringLiteral("Allgemein-ACADEnde_Bestätigen"), 0};
+// The font edit fields get, as a text: "1" the system's, "2" the program's
+// own, "3" the user's font kept under kEditFont.
+inline const RegistrySetting<QString> kEditFontChoice{kExtrasKey, QStringLiteral("Allgemein-EditFont"), {}};
+inline const RegistrySetting<QString> kEditFont{kFontsKey, QStringLiteral("EditFont"), {}};
+// What the stored font is for; a font value is written with it.
 inline const QString kEditFontDescription = QStringLiteral("CustomerFont");
 
-inline const QString kPrototyp = QStringLiteral("ACAD-Prototyp");
-inline const QString kProfil = QStringLiteral("ACAD-Profil");
+inline const RegistrySetting<QString> kPrototyp{kExtrasKey, QStringLiteral("ACAD-Prototyp"), {}};
+inline const RegistrySetting<QString> kProfil{kExtrasKey, QStringLiteral("ACAD-Profil"), {}};
 
-inline const QString kRasterprogramm = QStringLiteral("Zusatz-Rasterprogramm");
-inline const QString kCadRaster = QStringLiteral("Zusatz-CADRaster");
-inline const QString kCadOverlay = QStringLiteral("Zusatz-CADOverlay");
-inline const QString kSicad = QStringLiteral("Zusatz-SICAD");
-inline const QString kRasterladen = QStringLiteral("Zusatz-Rasterladen");
+inline const RegistrySetting<QString> kRasterprogramm{
+    kExtrasKey, QStringLiteral("Zusatz-Rasterprogramm"), {}};
+inline const RegistrySetting<QString> kCadRaster{kExtrasKey, QStringLiteral("Zusatz-CADRaster"), {}};
+inline const RegistrySetting<QString> kCadOverlay{kExtrasKey, QStringLiteral("Zusatz-CADOverlay"), {}};
+inline const RegistrySetting<QString> kSicad{kExtrasKey, QStringLiteral("Zusatz-SICAD"), {}};
+inline const RegistrySetting<int> kRasterladen{kExtrasKey, QStringLiteral("Zusatz-Rasterladen"), 0};
 
+// The older layout in "Kardune.INI" of the program folder.
 inline const QString kIniFile = QStringLiteral("Kardune.INI");
-inline const QString kIniAllgemein = QStringLiteral("Allgemein");
-inline const QString kIniAcad = QStringLiteral("ACAD");
+inline const IniSetting<qint64> kIniConfirmClose{QStringLiteral("Allgemein"),
+                                                 QStringLiteral("Beenden_Bestätigen"), 0};
+inline const IniSetting<qint64> kIniKeepSize{QStringLiteral("Allgemein"), QStringLiteral("Größe_merken"), 0};
+inline const IniSetting<qint64> kIniConfirmCloseAcad{QStringLiteral("Allgemein"),
+                                                     QStringLiteral("ACADEnde_Bestätigen"), 0};
+inline const IniSetting<QString> kIniEditFontChoice{
+    QStringLiteral("Allgemein"), QStringLiteral("EditFont"), {}};
+inline const IniSetting<QString> kIniPrototyp{QStringLiteral("ACAD"), QStringLiteral("Prototyp"), {}};
+inline const IniSetting<QString> kIniProfil{QStringLiteral("ACAD"), QStringLiteral("Profil"), {}};
 
 } // namespace tessarin::settings

@@ -21,15 +21,15 @@ wdlgExtrasACAD::wdlgExtrasACAD(QWidget* owner, ExtrasContext& context, int /*id*
 }
 
 void wdlgExtrasACAD::readValues() {
-    const QString profile = context_.readString(kExtrasKey, kProfil);
-    SLEPROTOTYP->setText(context_.readString(kExtrasKey, kPrototyp));
+    const QString profile = context_.read(kProfil);
+    SLEPROTOTYP->setText(context_.read(kPrototyp));
     SLEPROFIL->setText(profile);
     if (SLEPROTOTYP->text().isEmpty()) {
-        SLEPROTOTYP->setText(context_.iniString(kIniAcad, QStringLiteral("Prototyp")));
+        SLEPROTOTYP->setText(context_.read(kIniPrototyp));
         // A profile the registry already holds stays: only a missing one is
         // taken from the older INI file, so that saving cannot replace it.
         if (profile.isEmpty()) {
-            SLEPROFIL->setText(context_.iniString(kIniAcad, QStringLiteral("Profil")));
+            SLEPROFIL->setText(context_.read(kIniProfil));
         }
     }
 }
@@ -55,6 +55,6 @@ void wdlgExtrasACAD::EditChange(QLineEdit* /*control*/) {
 }
 
 void wdlgExtrasACAD::Save() {
-    context_.writeString(kExtrasKey, kPrototyp, SLEPROTOTYP->text());
-    context_.writeString(kExtrasKey, kProfil, SLEPROFIL->text());
+    context_.write(kPrototyp, SLEPROTOTYP->text());
+    context_.write(kProfil, SLEPROFIL->text());
 }

@@ -40,16 +40,16 @@ wdlgExtrasAllgemein::wdlgExtrasAllgemein(QWidget* owner, ExtrasContext& context,
 void wdlgExtrasAllgemein::readValues() {
     // The stored choice only decides whether the registry holds the page's
     // values yet; the older INI file serves until it does.
-    const QString storedChoice = context_.readString(kExtrasKey, kEditFontChoice);
-    bool confirmClose = context_.readInt(kExtrasKey, kConfirmClose) == 1;
-    bool keepSize = context_.readInt(kExtrasKey, kKeepSize) == 1;
-    bool confirmCloseAcad = context_.readInt(kExtrasKey, kConfirmCloseAcad) == 1;
+    const QString storedChoice = context_.read(kEditFontChoice);
+    bool confirmClose = context_.read(kConfirmClose) == 1;
+    bool keepSize = context_.read(kKeepSize) == 1;
+    bool confirmCloseAcad = context_.read(kConfirmCloseAcad) == 1;
     QString choice = radioValueFrom(storedChoice);
     if (storedChoice.isEmpty()) {
-        confirmClose = context_.iniInt(kIniAllgemein, QStringLiteral("Beenden_Bestätigen")) == 1;
-        keepSize = context_.iniInt(kIniAllgemein, QStringLiteral("Größe_merken")) == 1;
-        confirmCloseAcad = context_.iniInt(kIniAllgemein, QStringLiteral("ACADEnde_Bestätigen")) == 1;
-        choice = radioValueFrom(context_.iniString(kIniAllgemein, QStringLiteral("EditFont")));
+        confirmClose = context_.read(kIniConfirmClose) == 1;
+        keepSize = context_.read(kIniKeepSize) == 1;
+        confirmCloseAcad = context_.read(kIniConfirmCloseAcad) == 1;
+        choice = radioValueFrom(context_.read(kIniEditFontChoice));
     }
     CHKB_CONFIRMCLOSE->setChecked(confirmClose);
     CHKB_SIZE->setChecked(keepSize);
@@ -58,7 +58,7 @@ void wdlgExtrasAllgemein::readValues() {
 }
 
 void wdlgExtrasAllgemein::prepareSamples() {
-    SLEANDERE->setFont(FontGetReg(context_.Registry(), kFontsKey, kEditFont, font()));
+    SLEANDERE->setFont(FontGetReg(context_.Registry(), kEditFont.key(), kEditFont.name(), font()));
     QFont courier(QStringLiteral("Courier"));
     courier.setStyleHint(QFont::TypeWriter);
     courier.setPixelSize(10);
@@ -107,13 +107,13 @@ void wdlgExtrasAllgemein::PBFONT() {
     // Written at once: neither "OK" nor "Abbrechen" of the dialog decides it.
     // A failed write is silent: the status stays in the registry object's
     // LastError.
-    FontWriteReg(context_.Registry(), kFontsKey, kEditFont, kEditFontDescription, *chosen);
+    FontWriteReg(context_.Registry(), kEditFont.key(), kEditFont.name(), kEditFontDescription, *chosen);
     SLEANDERE->setFont(*chosen);
 }
 
 void wdlgExtrasAllgemein::Save() {
-    context_.writeInt(kExtrasKey, kConfirmClose, CHKB_CONFIRMCLOSE->isChecked() ? 1 : 0);
-    context_.writeInt(kExtrasKey, kKeepSize, CHKB_SIZE->isChecked() ? 1 : 0);
-    context_.writeInt(kExtrasKey, kConfirmCloseAcad, CHKCLOSEACAD->isChecked() ? 1 : 0);
-    context_.writeString(kExtrasKey, kEditFontChoice, radioValue_);
+    context_.write(kConfirmClose, CHKB_CONFIRMCLOSE->isChecked() ? 1 : 0);
+    context_.write(kKeepSize, CHKB_SIZE->isChecked() ? 1 : 0);
+    context_.write(kConfirmCloseAcad, CHKCLOSEACAD->isChecked() ? 1 : 0);
+    context_.write(kEditFontChoice, radioValue_);
 }

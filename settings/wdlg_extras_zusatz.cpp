@@ -26,27 +26,32 @@ wdlgExtrasZusatz::wdlgExtrasZusatz(QWidget* owner, ExtrasContext& context, int /
     connect(Ui::wdlgExtrasZusatz_PX::PBSICAD, &QPushButton::clicked, this, &wdlgExtrasZusatz::PBSICAD);
 }
 
-QString wdlgExtrasZusatz::pathValueOf(int index) {
+const RegistrySetting<QString>* wdlgExtrasZusatz::pathSettingOf(int index) {
     switch (index) {
     case 0:
-        return kCadRaster;
+        return &kCadRaster;
     case 1:
-        return kCadOverlay;
+        return &kCadOverlay;
     default:
-        return {};
+        return nullptr;
     }
+}
+
+QString wdlgExtrasZusatz::storedPathOf(int index) const {
+    const RegistrySetting<QString>* setting = pathSettingOf(index);
+    return setting ? context_.read(*setting) : QString();
 }
 
 void wdlgExtrasZusatz::readValues() {
     CBRASTER->addItems({kTessel, kAutodesk});
-    storedProgram_ = context_.readString(kExtrasKey, kRasterprogramm);
+    storedProgram_ = context_.read(kRasterprogramm);
     // Only an exact match chooses an item.
     CBRASTER->setCurrentIndex(storedProgram_ == kTessel ? 0 : storedProgram_ == kAutodesk ? 1 : -1);
-    if (const QString value = pathValueOf(CBRASTER->currentIndex()); !value.isEmpty()) {
-        SLERASTER->setText(context_.readString(kExtrasKey, value));
+    if (pathSettingOf(CBRASTER->currentIndex()) != nullptr) {
+        SLERASTER->setText(storedPathOf(CBRASTER->currentIndex()));
     }
-    SLESICAD->setText(context_.readString(kExtrasKey, kSicad));
-    CHKRASTER->setChecked(context_.readInt(kExtrasKey, kRasterladen) == 1);
+    SLESICAD->setText(context_.read(kSicad));
+    CHKRASTER->setChecked(context_.read(kRasterladen) == 1);
 }
 
 void wdlgExtrasZusatz::ListBoxSelect(QComboBox* control) {
@@ -54,7 +59,7 @@ void wdlgExtrasZusatz::ListBoxSelect(QComboBox* control) {
     if (control == CBRASTER) {
         // The path of the program now chosen, as stored; a path typed for
         // the other one and not saved is dropped.
-        SLERASTER->setText(context_.readString(kExtrasKey, pathValueOf(CBRASTER->currentIndex())));
+        SLERASTER->setText(storedPathOf(CBRASTER->currentIndex()));
     }
 }
 
@@ -86,10 +91,10 @@ void wdlgExtrasZusatz::Save() {
     // With no item chosen the stored text stays as it was: it may name a
     // program in a spelling the list does not offer, which the program's
     // readers still recognise, and saving must not blank it.
-    context_.writeString(kExtrasKey, kRasterprogramm, chosen < 0 ? storedProgram_ : CBRASTER->currentText());
-    if (const QString value = pathValueOf(chosen); !value.isEmpty()) {
-        context_.writeString(kExtrasKey, value, SLERASTER->text());
+    context_.write(kRasterprogramm, chosen < 0 ? storedProgram_ : CBRASTER->currentText());
+    if (const RegistrySetting<QString>* path = pathSettingOf(chosen)) {
+        context_.write(*path, SLERASTER->text());
     }
-    context_.writeString(kExtrasKey, kSicad, SLESICAD->text());
-    context_.writeInt(kExtrasKey, kRasterladen, CHKRASTER->isChecked() ? 1 : 0);
+    context_.write(kSicad, SLESICAD->text());
+    context_.write(kRasterladen, CHKRASTER->isChecked() ? 1 : 0);
 }

@@ -9,6 +9,10 @@
 class QAbstractButton;
 class ExtrasContext;
 
+namespace tessarin::registry {
+template <class T> class RegistrySetting;
+}
+
 class PIRUNDEL_EXPORT wdlgExtrasZusatz : public MyDialogWindow, private Ui::wdlgExtrasZusatz_PX {
     Q_OBJECT
 public:
@@ -38,9 +42,10 @@ signals:
 
 private:
     void readValues();
-    // The value that keeps the path of the list item `index` (0 or 1); empty
-    // when none is chosen.
-    static QString pathValueOf(int index);
+    // The setting that keeps the path of the list item `index` (0 or 1);
+    // none when no item is chosen.
+    static const tessarin::registry::RegistrySetting<QString>* pathSettingOf(int index);
+    QString storedPathOf(int index) const;
 
     ExtrasContext& context_;
     QString storedProgram_;

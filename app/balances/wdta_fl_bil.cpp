@@ -9,6 +9,7 @@
 #include "gui/message_service.h"
 #include "gui/window_placement.h"
 #include "registry/class_hkcu.h"
+#include "settings/program_settings.h"
 #include "shell/common_helpers.h"
 #include "shell/jop2000.h"
 
@@ -21,8 +22,6 @@ using tessarin::gui::MessageService;
 
 namespace {
 
-const QString quickZoomKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Projekt");
-const QString quickZoomValue = QStringLiteral("QuickZoom");
 const QString balanceCaption = QStringLiteral("Kardune - Bilanzierung");
 
 int openBalanceWindows = 0;
@@ -44,7 +43,7 @@ WDTAFLBIL::WDTAFLBIL(QWidget* owner, const QString& path, bool onTop)
     setWindowTitle(QStringLiteral("Bilanz"));
 
     Class_HKCU registry;
-    CHKZOOM->setChecked(registry.GetString(quickZoomKey, quickZoomValue) != QLatin1String("0"));
+    CHKZOOM->setChecked(tessarin::settings::kQuickZoom.read(registry) != QLatin1String("0"));
     CHKZOOM->setVisible(onTop_);
 
     areaTable_ = openTable(path);
@@ -199,8 +198,8 @@ void WDTAFLBIL::BUTTONCLICK(QObject* control) {
     if (control != CHKZOOM)
         return;
     Class_HKCU registry;
-    registry.WriteString(quickZoomKey, quickZoomValue,
-                         CHKZOOM->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    tessarin::settings::kQuickZoom.write(registry,
+                                         CHKZOOM->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     // "&Zeigen..." follows the box at once.
     for (WDTAFLBILTABLE* page : pages())
         page->CHKPBZEIGEN();

@@ -1,7 +1,8 @@
 #include "cadlink/link_settings.h"
 
 #include "fennick/named_globals.h"
-#include "fennick/registry_functions.h"
+#include "settings/extras_values.h"
+#include "settings/program_settings.h"
 #include "utility/ini_filespec.h"
 #include "utility/win_ini_filespec.h"
 #include "win/registry_store.h"
@@ -25,34 +26,33 @@ QString profilesKey() {
 
 } // namespace
 
-QString iniValue(const QString& section, const QString& key) {
+QString iniValue(const IniSetting<QString>& setting) {
     const QVariant ini = GetGlobal(QStringLiteral("OINI"));
     if (ini.metaType() == QMetaType::fromType<IniFileSpec>())
-        return ini.value<IniFileSpec>().GetString(section, key);
+        return setting.value(ini.value<IniFileSpec>());
     if (ini.metaType() == QMetaType::fromType<IniFileSpec*>()) {
         const IniFileSpec* spec = ini.value<IniFileSpec*>();
-        return spec ? spec->GetString(section, key) : QString();
+        return spec ? setting.value(*spec) : setting.defaultValue();
     }
     if (ini.metaType() == QMetaType::fromType<WinIniFileSpec>())
-        return ini.value<WinIniFileSpec>().GetString(section, key);
-    return {};
+        return setting.value(ini.value<WinIniFileSpec>());
+    return setting.defaultValue();
 }
 
 QString cadProgId() {
-    const QString version = iniValue(QStringLiteral("System"), QStringLiteral("ACADVERSION"));
+    const QString version = iniValue(settings::kCadVersion);
     const QString base = QStringLiteral("AutoCAD.Application");
     return version.isEmpty() ? base : base + QLatin1Char('.') + version;
 }
 
 bool cadProgramSwitchedOff() {
-    return iniValue(QStringLiteral("System"), QStringLiteral("LoadMap")).startsWith(QLatin1Char('0'));
+    return iniValue(settings::kLoadMap).startsWith(QLatin1Char('0'));
 }
 
 QString wantedProfileName() {
-    QString name = RegistryReadString(CU, QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras"),
-                                      QStringLiteral("ACAD-Profil"));
+    QString name = settings::kProfil.value();
     if (name.isEmpty())
-        name = iniValue(QStringLiteral("ACAD"), QStringLiteral("Profil"));
+        name = iniValue(settings::kIniProfil);
     if (name.isEmpty())
         name = QStringLiteral("Kardune Tessarin");
     return name;

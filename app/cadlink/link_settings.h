@@ -3,6 +3,8 @@
 // object OINI ([System] "ACADVERSION" and "LoadMap", [ACAD] "Profil"), the
 // program's own registry value "ACAD-Profil", and the CAD program's list of
 // user profiles in the registry, whose default value names the active one.
+#include "utility/ini_setting.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,7 +30,8 @@ void markStartProfile(const QString& name);
 // program would answer, without asking it.
 QString registrySupportPath();
 
-// A value of OINI; "" when OINI holds no INI object or the key is missing.
-QString iniValue(const QString& section, const QString& key);
+// A setting of OINI; its default when OINI holds no INI object or the key is
+// missing.
+QString iniValue(const IniSetting<QString>& setting);
 
 } // namespace tessarin::cadlink

@@ -7,6 +7,7 @@
 // kept in the main window's ODDESERVER.
 #include "dde/dde_topic_table.h"
 #include "ipc/dde_server.h"
+#include "shell/catalogue_service.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -29,7 +30,7 @@ class ExplorerSlot;
 class FestsetzungTopic;
 } // namespace tessarin::dde
 
-class VKRX_DDESERVER : public tessarin::ipc::DdeServer {
+class VKRX_DDESERVER : public tessarin::ipc::DdeServer, public tessarin::shell::CatalogueService {
     Q_OBJECT
     Q_PROPERTY(QObject* OWNER READ OWNER)
 
@@ -56,6 +57,8 @@ public:
     Q_INVOKABLE VKRX_DDESERVER* UPDATESERVER();
     // Passes a notification code to the catalogue (10 after the editor saved).
     Q_INVOKABLE bool NOTIFY(int code);
+    bool notifyCatalogue(int code) override { return NOTIFY(code); }
+    void reopenCatalogue() override { UPDATESERVER(); }
     // The explorer ended.
     Q_INVOKABLE VKRX_DDESERVER* KILLFSPOPUP();
     QObject* OWNER() const { return owner_; }

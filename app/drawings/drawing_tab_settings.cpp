@@ -1,7 +1,8 @@
 #include "drawings/drawing_tab_settings.h"
 
-#include "fennick/registry_functions.h"
 #include "projects/file_list_settings.h"
+#include "settings/extras_values.h"
+#include "settings/program_settings.h"
 
 namespace tessarin::drawings {
 
@@ -10,9 +11,6 @@ namespace {
 // The drawings page keeps view and file type under the same keys as the
 // file-list pages, under its own value name.
 const QString pageName = QStringLiteral("Zeichnungen");
-const QString fileTypeKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Projektmanager\\Dateityp");
-const QString tabKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Projektmanager\\Tabzeichnung");
-const QString extrasKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras");
 
 } // namespace
 
@@ -26,7 +24,7 @@ void DrawingTabSettings::setView(const QString& buttonName) {
 }
 
 QString DrawingTabSettings::fileType() {
-    return RegistryReadString(CU, fileTypeKey, pageName).trimmed();
+    return settings::kPageFileType.named(pageName).value().trimmed();
 }
 
 void DrawingTabSettings::setFileType(const QString& mask) {
@@ -34,32 +32,32 @@ void DrawingTabSettings::setFileType(const QString& mask) {
 }
 
 bool DrawingTabSettings::preview() {
-    return RegistryReadInt(CU, tabKey, QStringLiteral("Voransicht")) == 1;
+    return settings::kDrawingPreview.value() == 1;
 }
 
 void DrawingTabSettings::setPreview(bool on) {
-    RegistryWrite(CU, tabKey, QStringLiteral("Voransicht"), on ? 1 : 0);
+    settings::kDrawingPreview.setValue(on ? 1 : 0);
 }
 
 int DrawingTabSettings::noteMode() {
-    const int mode = RegistryReadInt(CU, tabKey, QStringLiteral("Detailinfo"));
+    const int mode = settings::kDrawingNotes.value();
     return mode == 1 || mode == 2 ? mode : 0;
 }
 
 void DrawingTabSettings::setNoteMode(int mode) {
-    RegistryWrite(CU, tabKey, QStringLiteral("Detailinfo"), mode);
+    settings::kDrawingNotes.setValue(mode);
 }
 
 std::optional<QString> rasterAddOnToLoad() {
-    if (RegistryReadInt(CU, extrasKey, QStringLiteral("Zusatz-Rasterladen")) != 1) {
+    if (settings::kRasterladen.value() != 1) {
         return std::nullopt;
     }
-    const QString program = RegistryReadString(CU, extrasKey, QStringLiteral("Zusatz-Rasterprogramm"));
+    const QString program = settings::kRasterprogramm.value();
     QString path;
     if (program.contains(QLatin1String("Autodesk"))) {
-        path = RegistryReadString(CU, extrasKey, QStringLiteral("Zusatz-CADOverlay"));
+        path = settings::kCadOverlay.value();
     } else if (program.contains(QLatin1String("Tessel"))) {
-        path = RegistryReadString(CU, extrasKey, QStringLiteral("Zusatz-CADRaster"));
+        path = settings::kCadRaster.value();
     }
     // Loading an empty path would only earn an error from the CAD program.
     if (path.trimmed().isEmpty()) {

@@ -2,8 +2,8 @@
 
 #include "cadlink/link_settings.h"
 #include "fennick/program_folder.h"
-#include "fennick/registry_functions.h"
 #include "gui/message_service.h"
+#include "settings/extras_values.h"
 
 #include <QFileInfo>
 
@@ -20,10 +20,9 @@ WDLGACADSTART::WDLGACADSTART(QWidget* owner)
     connect(SLE_PROTOTYP, &QLineEdit::textChanged, this, &WDLGACADSTART::templateChanged);
     connect(CHKB_PROTOTYP, &QCheckBox::clicked, this, &WDLGACADSTART::ignoreClicked);
 
-    QString configured = RegistryReadString(CU, QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras"),
-                                            QStringLiteral("ACAD-Prototyp"));
+    QString configured = tessarin::settings::kPrototyp.value();
     if (configured.isEmpty()) {
-        configured = tessarin::cadlink::iniValue(QStringLiteral("ACAD"), QStringLiteral("Prototyp"));
+        configured = tessarin::cadlink::iniValue(tessarin::settings::kIniPrototyp);
     }
     setPROTOTYP(configured);
     templateChanged();

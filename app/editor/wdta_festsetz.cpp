@@ -2,6 +2,7 @@
 
 #include "cadlink/cad_calls.h"
 #include "cadlink/cad_quote.h"
+#include "shell/catalogue_service.h"
 #include "shell/standard_shell_window.h"
 #include "tables/table_folder.h"
 
@@ -40,7 +41,7 @@ void WDTAFESTSETZ::closeEvent(QCloseEvent* event) {
     if (!event->isAccepted()) {
         return;
     }
-    if (QObject* ddeServer = owner_ != nullptr ? owner_->property("ODDESERVER").value<QObject*>() : nullptr) {
-        QMetaObject::invokeMethod(ddeServer, "UPDATESERVER");
+    if (tessarin::shell::CatalogueService* service = tessarin::shell::catalogueServiceOf(owner_)) {
+        service->reopenCatalogue();
     }
 }

@@ -16,6 +16,10 @@
 #include <QPointer>
 #include <QVariantList>
 
+namespace tessarin::shell {
+class CatalogueService;
+}
+
 class WDTAOBJVERW : public MyDataWindow, private Ui::WDTAOBJVERW_PX {
     Q_OBJECT
     Q_PROPERTY(dbGeneralDBServer* SERVER READ SERVER)
@@ -104,7 +108,8 @@ private:
     bool codeIsTaken(const QString& code);
     void createRecord(const QString& code);
     void showTopologyPage();
-    void callDdeServer(const char* member, const QVariantList& arguments = {});
+    // The program's catalogue service, through the owner; null without one.
+    tessarin::shell::CatalogueService* catalogueService() const;
     void setProgress(int percent);
     void showProgress(bool visible);
     QString currentCode() const;

@@ -7,6 +7,7 @@
 #include "editor/wdta_obj_verw.h"
 #include "fennick/wdlg_eingabe.h"
 #include "gui/message_service.h"
+#include "shell/catalogue_service.h"
 
 #include <QRegularExpression>
 
@@ -79,14 +80,18 @@ void WDTAOBJVERW::PBSAVE() {
     if (saved) {
         changed_ = false;
         const QString code = currentCode();
-        callDdeServer("NOTIFY", {10});
+        if (tessarin::shell::CatalogueService* service = catalogueService()) {
+            service->notifyCatalogue(10);
+        }
         QString kind = tessarin::editor::RecordChange;
         if (rebuildTree_) {
             state_->NTOPO = EditorState::NoTopology;
             INITDATA();
             selectCode(code);
             rebuildTree_ = false;
-            callDdeServer("UPDATESERVER");
+            if (tessarin::shell::CatalogueService* service = catalogueService()) {
+                service->reopenCatalogue();
+            }
             kind = tessarin::editor::RefreshList;
         }
         tessarin::editor::CHKVKFSSERV(kind);
@@ -183,7 +188,9 @@ void WDTAOBJVERW::PBLOESCHEN() {
     INITDATA();
     selectCurrentRecordInTree();
     pages_->LINKCURRENTTAB();
-    callDdeServer("UPDATESERVER");
+    if (tessarin::shell::CatalogueService* service = catalogueService()) {
+        service->reopenCatalogue();
+    }
     tessarin::editor::CHKVKFSSERV(tessarin::editor::RefreshList);
 }
 
@@ -210,14 +217,6 @@ void WDTAOBJVERW::PBDRAW() {
         QMessageBox::Ok, QMessageBox::NoButton, this);
 }
 
-void WDTAOBJVERW::callDdeServer(const char* member, const QVariantList& arguments) {
-    QObject* ddeServer = owner_ != nullptr ? owner_->property("ODDESERVER").value<QObject*>() : nullptr;
-    if (ddeServer == nullptr) {
-        return;
-    }
-    if (arguments.isEmpty()) {
-        QMetaObject::invokeMethod(ddeServer, member);
-    } else {
-        QMetaObject::invokeMethod(ddeServer, member, Q_ARG(int, arguments.first().toInt()));
-    }
+tessarin::shell::CatalogueService* WDTAOBJVERW::catalogueService() const {
+    return tessarin::shell::catalogueServiceOf(owner_);
 }

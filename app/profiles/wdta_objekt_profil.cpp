@@ -13,11 +13,10 @@
 #include "profiles/table_file_set.h"
 #include "profiles/transfer_progress.h"
 #include "profiles/wdlg_neues_profil.h"
+#include "shell/catalogue_service.h"
 #include "tables/status_bar_text.h"
 #include "win/date_format.h"
 #include "win/local_time.h"
-
-#include <QMetaObject>
 
 using tessarin::catalogue::sameProfileName;
 using tessarin::gui::MessageService;
@@ -159,9 +158,8 @@ void WDTAOBJEKTPROFIL::PBAKTUELL() {
 
 // The DDE service of the main window reopens the current catalogue.
 void WDTAOBJEKTPROFIL::announceCurrentProfile() {
-    QObject* ddeServer = owner_ ? owner_->property("ODDESERVER").value<QObject*>() : nullptr;
-    if (ddeServer) {
-        QMetaObject::invokeMethod(ddeServer, "UPDATESERVER", Qt::DirectConnection);
+    if (tessarin::shell::CatalogueService* service = tessarin::shell::catalogueServiceOf(owner_)) {
+        service->reopenCatalogue();
     }
 }
 

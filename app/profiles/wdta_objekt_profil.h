@@ -22,7 +22,7 @@ class WDTAOBJEKTPROFIL : public MyDataWindow, private Ui::WDTAOBJEKTPROFIL_PX {
 
 public:
     // The owner is the main window: after a profile became current its
-    // ODDESERVER reopens the catalogue.
+    // catalogue service reopens the catalogue.
     Q_INVOKABLE explicit WDTAOBJEKTPROFIL(QWidget* owner = nullptr);
     ~WDTAOBJEKTPROFIL() override;
 

@@ -1,15 +1,11 @@
 #include "projects/file_list_settings.h"
 
-#include "fennick/registry_functions.h"
+#include "settings/program_settings.h"
 
 namespace tessarin::projects {
 
-namespace {
-
-const QString viewKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Projektmanager\\Ansicht");
-const QString fileTypeKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Projektmanager\\Dateityp");
-
-} // namespace
+using settings::kPageFileType;
+using settings::kPageView;
 
 const QStringList& FileListSettings::viewButtons() {
     static const QStringList buttons{QStringLiteral("RB_GROSS"), QStringLiteral("RB_KLEIN"),
@@ -18,21 +14,21 @@ const QStringList& FileListSettings::viewButtons() {
 }
 
 QString FileListSettings::view() const {
-    const QString stored = RegistryReadString(CU, viewKey, pageName_).toUpper();
+    const QString stored = kPageView.named(pageName_).value().toUpper();
     return viewButtons().contains(stored) ? stored : QString();
 }
 
 void FileListSettings::setView(const QString& buttonName) const {
-    RegistryWrite(CU, viewKey, pageName_, buttonName);
+    kPageView.named(pageName_).setValue(buttonName);
 }
 
 QString FileListSettings::fileType() const {
-    const QString stored = RegistryReadString(CU, fileTypeKey, pageName_);
+    const QString stored = kPageFileType.named(pageName_).value();
     return stored.trimmed().isEmpty() ? QStringLiteral("*.*") : stored;
 }
 
 void FileListSettings::setFileType(const QString& mask) const {
-    RegistryWrite(CU, fileTypeKey, pageName_, mask);
+    kPageFileType.named(pageName_).setValue(mask);
 }
 
 const QStringList& fileListMasks() {

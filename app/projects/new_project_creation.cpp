@@ -6,10 +6,13 @@
 #include "gui/message_service.h"
 #include "harrowin/db_auto_inc.h"
 #include "projects/project_records.h"
+#include "settings/extras_values.h"
+#include "settings/program_settings.h"
 #include "shell/common_helpers.h"
 #include "shell/project_lookup.h"
 #include "tables/pm_db.h"
 #include "utility/ini_filespec.h"
+#include "utility/ini_setting.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -30,7 +33,14 @@ constexpr std::array<ProjectFolder, 6> kCreationOrder = {
     ProjectFolder::Sachdaten,   ProjectFolder::Tabellen, ProjectFolder::Multimedia,
 };
 
-// The entries of "PROJEKT.INI" [VERZEICHNISSE], in the order they are written.
+// What a new project's "PROJEKT.INI" tells of it: its name, its number and
+// its folders ([VERZEICHNISSE], one key per folder, in the order they are
+// written).
+const IniSetting<QString> kProjectName{QStringLiteral("ALLGEMEIN"), QStringLiteral("Name"), {}};
+const IniSetting<qint64> kProjectNumber{QStringLiteral("ALLGEMEIN"), QStringLiteral("Nummer"), 0};
+IniSetting<QString> projectFolderSetting(const char* key) {
+    return {QStringLiteral("VERZEICHNISSE"), QString::fromLatin1(key), {}};
+}
 struct IniFolderEntry {
     const char* key;
     ProjectFolder folder;
@@ -92,8 +102,8 @@ bool NewProjectCreation::create(const NewProjectDraft& draft) {
         return false;
     }
     // The older counter is kept up to date for installations that still read it.
-    IniFileSpec(fennick::programFolder() + QStringLiteral("Kardune.INI"))
-        .WriteInt(QStringLiteral("PROJEKTE"), QStringLiteral("NEU_NUMMER"), number_ + 1);
+    IniFileSpec programIni(fennick::programFolder() + settings::kIniFile);
+    settings::kNextProjectNumber.setValue(programIni, number_ + 1);
     writeProjectIni(draft.name, folders);
     return true;
 }
@@ -157,11 +167,10 @@ bool NewProjectCreation::appendRecord(const NewProjectDraft& draft, const std::a
 
 void NewProjectCreation::writeProjectIni(const QString& name, const std::array<QString, 6>& folders) const {
     IniFileSpec ini(at(folders, ProjectFolder::Zeichnungen) + QStringLiteral("PROJEKT.INI"));
-    ini.WriteString(QStringLiteral("ALLGEMEIN"), QStringLiteral("Name"), name);
-    ini.WriteInt(QStringLiteral("ALLGEMEIN"), QStringLiteral("Nummer"), number_);
+    kProjectName.setValue(ini, name);
+    kProjectNumber.setValue(ini, number_);
     for (const IniFolderEntry& entry : kIniFolders) {
-        ini.WriteString(QStringLiteral("VERZEICHNISSE"), QString::fromLatin1(entry.key),
-                        at(folders, entry.folder));
+        projectFolderSetting(entry.key).setValue(ini, at(folders, entry.folder));
     }
 }
 

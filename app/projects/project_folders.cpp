@@ -1,6 +1,6 @@
 #include "projects/project_folders.h"
 
-#include "fennick/registry_functions.h"
+#include "settings/program_settings.h"
 
 namespace tessarin::projects {
 
@@ -47,8 +47,8 @@ QString folderMask(ProjectFolder folder) {
     if (folder == ProjectFolder::Zeichnungen) {
         return QStringLiteral("*.DWG");
     }
-    return RegistryReadString(CU, QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Projektmanager\\Dateityp"),
-                              QString::fromLatin1(factsOf(folder).fileTypeValue))
+    return settings::kPageFileType.named(QString::fromLatin1(factsOf(folder).fileTypeValue))
+        .value()
         .trimmed();
 }
 

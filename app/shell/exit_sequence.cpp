@@ -1,8 +1,8 @@
 #include "shell/exit_sequence.h"
 
 #include "gui/message_service.h"
+#include "settings/extras_values.h"
 #include "shell/main_window_geometry.h"
-#include "win/registry_store.h"
 
 #include <QStringList>
 
@@ -11,22 +11,6 @@ namespace tessarin::shell {
 namespace {
 
 using gui::MessageService;
-
-const QString kExtrasKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras");
-
-// The logical setting, or `fallback` when it is missing or cannot be read.
-bool readLogical(const QString& valueName, bool fallback) {
-    win::RegistryValue value;
-    if (win::RegistryStore().queryValue(win::RootCurrentUser, kExtrasKey, valueName, value) != 0) {
-        return fallback;
-    }
-    if (value.type == win::RegistryType::DWord) {
-        return value.number != 0;
-    }
-    bool number = false;
-    const int stored = value.text.trimmed().toInt(&number);
-    return number ? stored != 0 : fallback;
-}
 
 bool userConfirmsEnd(const ExitRequest& request) {
     if (request.endWithoutAsking || !request.settings.confirmEnd) {
@@ -77,9 +61,10 @@ void reportCadFailure(const CadCallResult& failure, QWidget* window) {
 
 ExitSettings readExitSettings() {
     ExitSettings settings;
-    settings.confirmEnd = readLogical(QStringLiteral("Allgemein-Beenden_Bestätigen"), false);
-    settings.keepGeometry = readLogical(QStringLiteral("Allgemein-Größe_Merken"), true);
-    settings.confirmCadEnd = readLogical(QStringLiteral("Allgemein-ACADEnde_Bestätigen"), false);
+    // A flag that is missing or holds no number counts as its default.
+    settings.confirmEnd = tessarin::settings::kConfirmClose.value() != 0;
+    settings.keepGeometry = tessarin::settings::kKeepSize.value() != 0;
+    settings.confirmCadEnd = tessarin::settings::kConfirmCloseAcad.value() != 0;
     return settings;
 }
 

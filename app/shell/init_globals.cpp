@@ -4,8 +4,9 @@
 #include "fennick/font_registry.h"
 #include "fennick/named_globals.h"
 #include "fennick/program_folder.h"
-#include "fennick/registry_functions.h"
 #include "registry/class_hkcu.h"
+#include "settings/extras_values.h"
+#include "settings/program_settings.h"
 #include "win/current_folder.h"
 
 #include <QBrush>
@@ -17,9 +18,6 @@ namespace tessarin::shell {
 
 namespace {
 
-const QString extrasKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras");
-const QString fontsKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras\\Fonts");
-
 std::function<void()>& cadStart() {
     static std::function<void()> start;
     return start;
@@ -28,17 +26,17 @@ std::function<void()>& cadStart() {
 // The font edit fields get: the settings dialog's choice 2 is the program's
 // own "Courier", choice 3 the user's font; no font otherwise.
 void publishEditFont() {
-    if (RegistryReadString(CU, fontsKey, QStringLiteral("EditFont")).isEmpty()) {
+    using settings::kEditFont;
+    if (kEditFont.value().isEmpty()) {
         return;
     }
-    const int choice =
-        RegistryReadString(CU, extrasKey, QStringLiteral("Allgemein-EditFont")).trimmed().toInt();
+    const int choice = settings::kEditFontChoice.value().trimmed().toInt();
     if (choice == 2) {
         SetGlobal(QStringLiteral("EDITFONT"), QFont(QStringLiteral("Courier"), 10));
     } else if (choice == 3) {
         Class_HKCU registry;
         SetGlobal(QStringLiteral("EDITFONT"),
-                  FontGetReg(&registry, fontsKey, QStringLiteral("EditFont"), QFont()));
+                  FontGetReg(&registry, kEditFont.key(), kEditFont.name(), QFont()));
     }
 }
 
@@ -64,12 +62,12 @@ void INITGLOBALS() {
     SetGlobal(QStringLiteral("CDBKPATH"), state.programFolder);
     SetGlobal(QStringLiteral("CDGMPATH"), fennick::siblingFolder(state.programFolder, QStringLiteral("DGM")));
 
-    state.ini = IniFileSpec(state.programFolder + QStringLiteral("Kardune.INI"));
+    state.ini = IniFileSpec(state.programFolder + settings::kIniFile);
     SetGlobal(QStringLiteral("OINI"), QVariant::fromValue(state.ini));
 
     state.computerName = QSysInfo::machineHostName();
     // The log lies in the program folder, whatever folder is current.
-    if (state.ini.GetInt(QStringLiteral("System"), QStringLiteral("Logging")) == 1) {
+    if (settings::kLogging.value(state.ini) == 1) {
         state.log = std::make_unique<LogFile>(
             state.programFolder + state.computerName + QStringLiteral(".LOG"), true);
     }

@@ -1,17 +1,12 @@
 #include "shell/main_window_geometry.h"
 
-#include "fennick/registry_functions.h"
+#include "settings/program_settings.h"
 #include "shell/shell_log.h"
 
 #include <QString>
+#include <utility>
 
 namespace tessarin::shell {
-
-namespace {
-
-const QString kWindowKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Fenster");
-
-} // namespace
 
 QRect clampedMainWindowGeometry(const QRect& geometry) {
     return {qMax(geometry.x(), 0), qMax(geometry.y(), 0), qMax(geometry.width(), kMinimumWidth),
@@ -19,22 +14,23 @@ QRect clampedMainWindowGeometry(const QRect& geometry) {
 }
 
 QRect loadMainWindowGeometry() {
-    return clampedMainWindowGeometry({RegistryReadInt(CU, kWindowKey, QStringLiteral("X")),
-                                      RegistryReadInt(CU, kWindowKey, QStringLiteral("Y")),
-                                      RegistryReadInt(CU, kWindowKey, QStringLiteral("Breite")),
-                                      RegistryReadInt(CU, kWindowKey, QStringLiteral("Hoehe"))});
+    using namespace tessarin::settings;
+    return clampedMainWindowGeometry(
+        {kWindowX.value(), kWindowY.value(), kWindowWidth.value(), kWindowHeight.value()});
 }
 
 bool saveMainWindowGeometry(const QRect& geometry) {
     const QRect place = clampedMainWindowGeometry(geometry);
-    const struct {
-        const char* name;
-        int value;
-    } values[] = {{"X", place.x()}, {"Y", place.y()}, {"Breite", place.width()}, {"Hoehe", place.height()}};
+    using namespace tessarin::settings;
+    const std::pair<const registry::RegistrySetting<int>&, int> values[] = {{kWindowX, place.x()},
+                                                                            {kWindowY, place.y()},
+                                                                            {kWindowWidth, place.width()},
+                                                                            {kWindowHeight, place.height()}};
     bool all = true;
-    for (const auto& value : values) {
-        if (!RegistryWrite(CU, kWindowKey, QString::fromLatin1(value.name), value.value)) {
-            qCWarning(lcShell) << "the window place" << value.name << "could not be stored in the registry";
+    for (const auto& [setting, value] : values) {
+        if (!setting.setValue(value)) {
+            qCWarning(lcShell) << "the window place" << setting.name()
+                               << "could not be stored in the registry";
             all = false;
         }
     }

@@ -7,6 +7,7 @@
 #include "gui/message_service.h"
 #include "gui/window_placement.h"
 #include "profiles/wdta_objekt_profil.h"
+#include "settings/program_settings.h"
 #include "settings/wdlg_extras.h"
 #include "shell/common_helpers.h"
 #include "shell/law_texts.h"
@@ -129,6 +130,10 @@ void MYSHELLWINDOW::setODDESERVER(QObject* server) {
     }
 }
 
+tessarin::shell::CatalogueService* MYSHELLWINDOW::catalogueService() const {
+    return dynamic_cast<tessarin::shell::CatalogueService*>(ddeServer_.data());
+}
+
 void MYSHELLWINDOW::setODDECLIENT(QObject* client) {
     if (client == nullptr || client->inherits("DDECLIENT")) {
         ddeClient_ = client;
@@ -224,14 +229,14 @@ void MYSHELLWINDOW::EXTRASVERZEICHNISSE() {
 
 void MYSHELLWINDOW::CHKSYSTEMPATHS() {
     const IniFileSpec ini(tessarin::fennick::programFolder() + QStringLiteral("KARDUNE.INI"));
-    if (ini.GetString(QStringLiteral("Verzeichnisse"), QStringLiteral("AutoCAD")).isEmpty()) {
+    if (tessarin::settings::kCadFolder.value(ini).isEmpty()) {
         EXTRASVOREINSTELLUNGEN();
     }
 }
 
 void MYSHELLWINDOW::ANWENDUNGEN_SICAD() {
     const IniFileSpec ini(tessarin::fennick::programFolder() + QStringLiteral("KARDUNE.INI"));
-    const QString commandLine = ini.GetString(QStringLiteral("Verzeichnisse"), QStringLiteral("SICAD"));
+    const QString commandLine = tessarin::settings::kSicadCommand.value(ini);
     const auto [program, parameters] = splitCommandLine(commandLine);
     if (program.isEmpty()) {
         MessageService::instance().warning(QStringLiteral("SICAD-Konvertierung"),

@@ -4,6 +4,7 @@
 // progress bar SHELLPROGBAR), the members through which the project windows,
 // the project explorer and the DDE server meet, and the exit sequence.
 #include "shell/automation_collection.h"
+#include "shell/catalogue_service.h"
 #include "shell/exit_sequence.h"
 #include "shell/open_project_list.h"
 #include "shell/standard_shell_window.h"
@@ -14,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-class MYSHELLWINDOW : public STANDARDSHELLWINDOW {
+class MYSHELLWINDOW : public STANDARDSHELLWINDOW, public tessarin::shell::CatalogueServiceOwner {
     Q_OBJECT
     Q_PROPERTY(qulonglong NPROJEKTLADEN READ NPROJEKTLADEN WRITE setNPROJEKTLADEN)
     Q_PROPERTY(QObject* ODDESERVER READ ODDESERVER WRITE setODDESERVER)
@@ -37,6 +38,8 @@ public:
     QObject* ODDESERVER() const { return ddeServer_; }
     // Takes only the application DDE server (VKRX_DDESERVER).
     void setODDESERVER(QObject* server);
+    // ODDESERVER as the windows that change the catalogue see it.
+    tessarin::shell::CatalogueService* catalogueService() const override;
     QObject* ODDECLIENT() const { return ddeClient_; }
     // Takes only a DDE client object.
     void setODDECLIENT(QObject* client);

@@ -5,8 +5,8 @@
 #include "dde/vkrx_dde_server.h"
 #include "fennick/named_globals.h"
 #include "fennick/program_folder.h"
-#include "fennick/registry_functions.h"
 #include "gui/message_service.h"
+#include "settings/program_settings.h"
 #include "shell/catalogue_update.h"
 #include "shell/chk_flbil_index.h"
 #include "shell/common_helpers.h"
@@ -34,8 +34,6 @@ namespace {
 
 // How far the start has come, for the start-up benchmark.
 Q_LOGGING_CATEGORY(startLog, "tessarin.start", QtWarningMsg)
-
-const QString projectsKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Projekte");
 
 } // namespace
 
@@ -164,7 +162,7 @@ QString ProgramStartSteps::environment(const QString& name) {
 }
 
 QString ProgramStartSteps::recentProject(int number) {
-    return RegistryReadString(CU, projectsKey, QString::number(number));
+    return tessarin::settings::kRecentProject.named(QString::number(number)).value();
 }
 
 void ProgramStartSteps::insertMenuItem(const MenuInsertion& item) {

@@ -1,12 +1,11 @@
 #include "shell/recent_projects.h"
 
 #include "registry/class_hkcu.h"
+#include "settings/program_settings.h"
 
 namespace tessarin::shell {
 
 namespace {
-
-const QString kRecentKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Projekte");
 
 QStringList padded(QStringList names) {
     while (names.size() < RecentProjects::Size) {
@@ -21,7 +20,7 @@ QStringList RecentProjects::read() {
     Class_HKCU registry;
     QStringList names;
     for (int place = 1; place <= Size; ++place) {
-        names << registry.GetString(kRecentKey, QString::number(place));
+        names << settings::kRecentProject.named(QString::number(place)).read(registry);
     }
     return names;
 }
@@ -30,7 +29,7 @@ void RecentProjects::write(const QStringList& names) {
     Class_HKCU registry;
     const QStringList all = padded(names);
     for (int place = 1; place <= Size; ++place) {
-        registry.WriteString(kRecentKey, QString::number(place), all.at(place - 1));
+        settings::kRecentProject.named(QString::number(place)).write(registry, all.at(place - 1));
     }
 }
 

@@ -1,15 +1,18 @@
 #include "shell/welcome_colours.h"
 
+#include "settings/program_settings.h"
 #include "utility/ini_filespec.h"
 
 #include <algorithm>
 
 namespace {
 
-QColor colourOf(const IniFileSpec& ini, const char* red, const char* green, const char* blue,
-                const QColor& fallback) {
-    const auto component = [&](const char* key) {
-        return int(std::clamp<qint64>(ini.GetInt(QStringLiteral("Start"), QString::fromLatin1(key)), 0, 255));
+using ColourSetting = IniSetting<qint64>;
+
+QColor colourOf(const IniFileSpec& ini, const ColourSetting& red, const ColourSetting& green,
+                const ColourSetting& blue, const QColor& fallback) {
+    const auto component = [&](const ColourSetting& setting) {
+        return int(std::clamp<qint64>(setting.value(ini), 0, 255));
     };
     const QColor stored(component(red), component(green), component(blue));
     return stored == QColor(0, 0, 0) ? fallback : stored;
@@ -18,6 +21,7 @@ QColor colourOf(const IniFileSpec& ini, const char* red, const char* green, cons
 } // namespace
 
 WelcomeColours WelcomeColours::read(const IniFileSpec& ini) {
-    return {colourOf(ini, "Red", "Green", "Blue", QColor(0, 0, 255)),
-            colourOf(ini, "FontRed", "FontGreen", "FontBlue", QColor(253, 224, 62))};
+    using namespace tessarin::settings;
+    return {colourOf(ini, kWelcomeRed, kWelcomeGreen, kWelcomeBlue, QColor(0, 0, 255)),
+            colourOf(ini, kWelcomeFontRed, kWelcomeFontGreen, kWelcomeFontBlue, QColor(253, 224, 62))};
 }

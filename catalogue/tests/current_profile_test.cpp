@@ -1,3 +1,4 @@
+#include "catalogue/current_profile_setting.h"
 #include "catalogue/db_obj_prof.h"
 #include "catalogue/get_current_profile.h"
 #include "catalogue_fixture.h"
@@ -168,4 +169,24 @@ TEST_F(CurrentProfileTest, AnExistingProfileTableIsLeftAsItIs) {
     }
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
+}
+
+// Both places of the current profile read "" while nothing is stored and give
+// back what was stored, at the places the readers of older versions look.
+TEST_F(CurrentProfileTest, ItsSettingsReadEmptyAndRoundTrip) {
+    using namespace tessarin::catalogue;
+    IniFileSpec ini(path(QStringLiteral("Kardune.INI")));
+    Class_HKCU hkcu;
+    EXPECT_EQ(kIniCurrentProfile.value(ini), QString());
+    EXPECT_EQ(kCurrentProfile.value(), QString());
+    EXPECT_EQ(kCurrentProfile.read(hkcu), QString());
+
+    kIniCurrentProfile.setValue(ini, QStringLiteral("Planung"));
+    EXPECT_EQ(kCurrentProfile.write(hkcu, QStringLiteral("Planung")), 0);
+    EXPECT_EQ(kIniCurrentProfile.value(ini), QStringLiteral("Planung"));
+    EXPECT_EQ(kCurrentProfile.read(hkcu), QStringLiteral("Planung"));
+    EXPECT_EQ(ini.GetString(QStringLiteral("System"), QStringLiteral("Profil")), QStringLiteral("Planung"));
+    EXPECT_EQ(
+        hkcu.GetString(QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000"), QStringLiteral("CurrentProfile")),
+        QStringLiteral("Planung"));
 }

@@ -66,7 +66,13 @@ protected:
         RegistryStore registry;
         ASSERT_EQ(registry.setValue(RootCurrentUser, key, name, value), 0);
     }
+    template <class T> static void store(const RegistrySetting<T>& setting, const RegistryValue& value) {
+        store(setting.name(), value, setting.key());
+    }
 
+    template <class T> static RegistryValue stored(const RegistrySetting<T>& setting) {
+        return stored(setting.name(), setting.key());
+    }
     // The stored value; type None when there is none.
     static RegistryValue stored(const QString& name, const QString& key = kExtrasKey) {
         RegistryStore registry;
@@ -149,15 +155,15 @@ TEST_F(ExtrasDialogTest, FirstOkTakesTheIniValuesAndWritesEveryValueWithItsType)
         RegistryValue value;
     };
     const Expected expected[] = {
-        {kConfirmClose, RegistryValue::dword(1)},
-        {kKeepSize, RegistryValue::dword(0)},
-        {kConfirmCloseAcad, RegistryValue::dword(0)},
-        {kEditFontChoice, RegistryValue::string(QStringLiteral("2"))},
-        {kPrototyp, RegistryValue::string(QStringLiteral("/opt/vorlagen/plan.dwt"))},
-        {kProfil, RegistryValue::string(QString())},
-        {kRasterprogramm, RegistryValue::string(QString())},
-        {kSicad, RegistryValue::string(QString())},
-        {kRasterladen, RegistryValue::dword(0)},
+        {kConfirmClose.name(), RegistryValue::dword(1)},
+        {kKeepSize.name(), RegistryValue::dword(0)},
+        {kConfirmCloseAcad.name(), RegistryValue::dword(0)},
+        {kEditFontChoice.name(), RegistryValue::string(QStringLiteral("2"))},
+        {kPrototyp.name(), RegistryValue::string(QStringLiteral("/opt/vorlagen/plan.dwt"))},
+        {kProfil.name(), RegistryValue::string(QString())},
+        {kRasterprogramm.name(), RegistryValue::string(QString())},
+        {kSicad.name(), RegistryValue::string(QString())},
+        {kRasterladen.name(), RegistryValue::dword(0)},
     };
     for (const Expected& e : expected) {
         EXPECT_EQ(stored(e.name), e.value) << e.name.toStdString();
@@ -166,7 +172,7 @@ TEST_F(ExtrasDialogTest, FirstOkTakesTheIniValuesAndWritesEveryValueWithItsType)
     // written only by the font dialog.
     EXPECT_EQ(stored(kCadRaster).type, RegistryType::None);
     EXPECT_EQ(stored(kCadOverlay).type, RegistryType::None);
-    EXPECT_EQ(stored(kEditFont, kFontsKey).type, RegistryType::None);
+    EXPECT_EQ(stored(kEditFont).type, RegistryType::None);
     // The INI file is only read.
     EXPECT_EQ(tessarin::win::getPrivateProfileString(QStringLiteral("Allgemein"),
                                                      QStringLiteral("Größe_merken"), QStringLiteral("-"),
@@ -372,12 +378,12 @@ TEST_F(ExtrasDialogTest, ChosenFontIsWrittenAtOnceAndRestoredOnTheNextOpening) {
     ASSERT_EQ(messages->fontChoosers().size(), 1);
     EXPECT_EQ(messages->fontChoosers().first().parent, dialog_->PageAllgemein());
     EXPECT_TRUE(dirty());
-    const RegistryValue font = stored(kEditFont, kFontsKey);
+    const RegistryValue font = stored(kEditFont);
     EXPECT_EQ(font.type, RegistryType::String);
     EXPECT_FALSE(font.text.isEmpty());
     EXPECT_EQ(allgemein().SampleAndere()->font(), chosen);
     dialog.PBABBRUCH();
-    EXPECT_EQ(stored(kEditFont, kFontsKey), font) << "cancel does not undo the font";
+    EXPECT_EQ(stored(kEditFont), font) << "cancel does not undo the font";
 
     open();
     EXPECT_EQ(allgemein().SampleAndere()->font().family(), chosen.family());
@@ -392,7 +398,7 @@ TEST_F(ExtrasDialogTest, FontDialogClosedWithoutAFontWritesNothing) {
     open();
     const QFont before = allgemein().SampleAndere()->font();
     allgemein().FontButton()->click();
-    EXPECT_EQ(stored(kEditFont, kFontsKey).type, RegistryType::None);
+    EXPECT_EQ(stored(kEditFont).type, RegistryType::None);
     EXPECT_EQ(allgemein().SampleAndere()->font(), before);
 }
 

@@ -8,6 +8,7 @@
 #include "editor/editor_classes.h"
 #include "editor/editor_pages.h"
 #include "editor/wdta_obj_verw.h"
+#include "shell/catalogue_service.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -18,19 +19,24 @@
 
 namespace tessarin::editor::testing {
 
-// Records the calls the editor makes on the application DDE server.
-class DdeServerRecorder : public QObject {
-    Q_OBJECT
+// Records the calls the editor makes on the application DDE server, in the
+// names of its members.
+class DdeServerRecorder : public shell::CatalogueService {
 public:
-    Q_INVOKABLE bool NOTIFY(int code) {
+    bool notifyCatalogue(int code) override {
         calls << QStringLiteral("NOTIFY %1").arg(code);
         return true;
     }
-    Q_INVOKABLE QObject* UPDATESERVER() {
-        calls << QStringLiteral("UPDATESERVER");
-        return this;
-    }
+    void reopenCatalogue() override { calls << QStringLiteral("UPDATESERVER"); }
     QStringList calls;
+};
+
+// A window of type Window that owns a catalogue service, as the main window does.
+template <class Window> class WithCatalogueService : public Window, public shell::CatalogueServiceOwner {
+public:
+    using Window::Window;
+    shell::CatalogueService* catalogueService() const override { return service; }
+    shell::CatalogueService* service = nullptr;
 };
 
 // Runs `answer` on the next modal dialog of type Dialog as soon as it shows.
@@ -53,7 +59,7 @@ protected:
         registerEditorClasses();
         makeProfiles({{1, "Standard", "DODIRID"}});
         owner.setProperty("SHELLPROGBAR", QVariant::fromValue(&progressBar));
-        owner.setProperty("ODDESERVER", QVariant::fromValue<QObject*>(&dde));
+        owner.service = &dde;
     }
     void TearDown() override {
         editor.reset();
@@ -113,7 +119,7 @@ protected:
         return found;
     }
 
-    QWidget owner;
+    WithCatalogueService<QWidget> owner;
     QProgressBar progressBar;
     DdeServerRecorder dde;
     std::unique_ptr<WDTAOBJVERW> editor;

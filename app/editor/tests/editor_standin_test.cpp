@@ -133,8 +133,8 @@ protected:
         makeTable(QStringLiteral("VKRX.DBF"),
                   {{"CODE_NR", "C", 5, 0}, {"TYPUS", "C", 40, 0}, {"OBJ_ID", "C", 20, 0}},
                   {{"01101", "Reines Wohngebiet", "A\\B\"1"}, {"01102", "Allgemeines Wohngebiet", ""}});
-        shell = std::make_unique<STANDARDSHELLWINDOW>();
-        shell->setProperty("ODDESERVER", QVariant::fromValue<QObject*>(&dde));
+        shell = std::make_unique<WithCatalogueService<STANDARDSHELLWINDOW>>();
+        shell->service = &dde;
     }
     void TearDown() override {
         shell.reset();
@@ -143,7 +143,7 @@ protected:
     }
     QString previousFolder;
     QTemporaryDir elsewhere;
-    std::unique_ptr<STANDARDSHELLWINDOW> shell;
+    std::unique_ptr<WithCatalogueService<STANDARDSHELLWINDOW>> shell;
 };
 
 TEST_F(CatalogueListTest, ShowingElementsQuotesTheObjectId) {

@@ -12,6 +12,7 @@
 #include "profiles/outside_catalogue_server.h"
 #include "profiles/wdta_objekt_profil.h"
 #include "profiles_fixture.h"
+#include "shell/catalogue_service.h"
 #include "support/test_data.h"
 #include "testing/widget_assertions.h"
 #include "win/date_format.h"
@@ -35,6 +36,13 @@ class OutsideServerRecorder : public QObject {
 public:
     Q_INVOKABLE void OPENSERVER(const QString& table) { opened << table; }
     QStringList opened;
+};
+
+// The main window as the profile window sees it: the owner of the DDE service.
+class MainWindowStandIn : public QWidget, public tessarin::shell::CatalogueServiceOwner {
+public:
+    tessarin::shell::CatalogueService* catalogueService() const override { return service; }
+    tessarin::shell::CatalogueService* service = nullptr;
 };
 
 class ProfileWindowTest : public ProfilesTest {
@@ -86,7 +94,7 @@ protected:
         return QString::fromStdString(out);
     }
 
-    QWidget owner_;
+    MainWindowStandIn owner_;
     QPointer<WDTAOBJEKTPROFIL> window_;
 };
 
@@ -159,7 +167,7 @@ TEST_F(ProfileWindowTest, MakingCurrentStoresAndTellsTheServices) {
     makeTable(QStringLiteral("LINTYP.DBF"), dbLinTyp::Structure(), {}, QStringLiteral("DBFNTX"));
     auto* ddeServer = new VKRX_DDESERVER(
         QStringLiteral("VKRX-Profile-") + QUuid::createUuid().toString(QUuid::Id128), &owner_);
-    owner_.setProperty("ODDESERVER", QVariant::fromValue<QObject*>(ddeServer));
+    owner_.service = ddeServer;
     ASSERT_EQ(ddeServer->catalogue()->FileSpec().completeBaseName(), QStringLiteral("DODIRID"));
 
     OutsideServerRecorder recorder;

@@ -8,6 +8,8 @@
 // its boxes answered at once. Later starts show no box and run the real
 // executable. Run it under a session bus of its own:
 //   dbus-run-session -- start_benchmark [LATER-RUNS] [FIRST-RUNS]
+#include "settings/extras_values.h"
+#include "settings/program_settings.h"
 #include "support/test_process.h"
 #include "utility/ini_filespec.h"
 
@@ -124,7 +126,8 @@ int main(int argc, char** argv) {
     firstStart();
     report("first start:", welcome, ready);
     std::printf("  boxes a first start shows: %s\n", qPrintable(firstBoxes.join(QStringLiteral(", "))));
-    IniFileSpec(home.programFolder() + QStringLiteral("Kardune.INI")).WriteString("System", "LoadMap", "0");
+    IniFileSpec ini(home.programFolder() + tessarin::settings::kIniFile);
+    tessarin::settings::kLoadMap.setValue(ini, QStringLiteral("0"));
 
     QList<qint64> laterWelcome, laterReady;
     for (int i = 0; i < laterRuns; ++i) {

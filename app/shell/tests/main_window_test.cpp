@@ -262,6 +262,7 @@ TEST_F(MainWindowTest, MembersTakeOnlyWhatTheyAreFor) {
     QObject stranger;
     window_->setProperty("ODDESERVER", QVariant::fromValue<QObject*>(&stranger));
     EXPECT_EQ(window_->ODDESERVER(), nullptr);
+    EXPECT_EQ(tessarin::shell::catalogueServiceOf(window_), nullptr);
     window_->setProperty("ACTIVEDOCUMENTNAME", QStringLiteral("Nordstadt"));
     EXPECT_EQ(window_->ACTIVEDOCUMENTNAME(), QStringLiteral("NORDSTADT"));
     EXPECT_EQ(window_->NPROJEKTLADEN(), 0u);
