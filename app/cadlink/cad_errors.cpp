@@ -1,8 +1,10 @@
 #include "cadlink/cad_errors.h"
 
 #include "app_log.h"
+#include "cadlink/error_log_file.h"
 #include "fennick/named_globals.h"
 #include "gui/message_service.h"
+#include "win/local_time.h"
 
 namespace tessarin::cadlink {
 namespace {
@@ -32,6 +34,21 @@ QVariant raiseError(const ipc::AutomationError& error) {
 QVariant runtimeDefaultError(const ipc::AutomationError& error) {
     qCWarning(tessarin::cadLinkLog).noquote()
         << error.subsystem() << error.operation() << error.description();
+    // Written before the box goes up, so that the entry is there even when
+    // the program never comes back from the box.
+    const ErrorLogFile log = ErrorLogFile::inProgramFolder();
+    const QString logFailure = log.append(error, win::localNow());
+    QString text = QStringLiteral("Fehler im Subsystem ") + error.subsystem() +
+                   QStringLiteral(" (Fehlercode ") + errorCodeText(error.code()) + u')';
+    if (!error.operation().isEmpty())
+        text += QStringLiteral(" bei ") + error.operation();
+    text += QStringLiteral(":\r\n") + error.description();
+    if (!logFailure.isEmpty()) {
+        qCWarning(tessarin::cadLinkLog).noquote() << "error log not written:" << log.path() << logFailure;
+        text += QStringLiteral("\r\n\r\nDer Fehler konnte nicht in das Fehlerprotokoll \"") + log.path() +
+                QStringLiteral("\" geschrieben werden: ") + logFailure;
+    }
+    gui::MessageService::instance().error(QStringLiteral("Fehler"), text);
     return {};
 }
 

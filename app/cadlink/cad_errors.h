@@ -41,8 +41,8 @@ private:
 QVariant raiseError(const ipc::AutomationError& error);
 
 // The runtime's default handler, in force while the program has installed
-// none of its own: it writes the error to the developer log and answers no
-// value.
+// none of its own: it appends the error to the program's error log, shows it
+// in an error box and answers no value.
 QVariant runtimeDefaultError(const ipc::AutomationError& error);
 // The handler in force now: the one installed last, or the runtime's default.
 ErrorHandler errorHandlerInForce();

@@ -6,6 +6,7 @@
 #include "cadlink/cad_drawings.h"
 #include "cadlink/cad_link_state.h"
 #include "cadlink/cad_start.h"
+#include "cadlink/iacad_application.h"
 #include "cadlink/link_settings.h"
 #include "core/clock.h"
 #include "fennick/named_globals.h"
@@ -18,6 +19,7 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -276,4 +278,37 @@ TEST(CadProgramQuit, IsNoLossToReport) {
     ACADCMD(QStringLiteral("_regen "));
     EXPECT_EQ(tessarin::Clock::now(), afterwards);
     EXPECT_TRUE(cad.boxes().boxes().isEmpty());
+}
+
+// While the program has no handler of its own in force (as while the CAD
+// program is attached at the start), an error the CAD program answers
+// reaches the runtime's default handler: it is shown in an error box and
+// appended to the error log in the program folder.
+TEST(RuntimeDefaultHandler, AnErrorOfTheCadProgramIsShownAndLogged) {
+    CadFixture cad(QStringLiteral("15"));
+    cad.setStandInOption(QStringLiteral("FAIL_CALLS"), QStringLiteral("1:Version"));
+    cad.attach();
+    const QString previousFolder = QDir::currentPath();
+    QTemporaryDir startFolder;
+    ASSERT_TRUE(QDir::setCurrent(startFolder.path()));
+    const QString version = IACADAPPLICATION(cadLink().GOACAD).VERSION();
+    QDir::setCurrent(previousFolder);
+
+    EXPECT_TRUE(version.isEmpty());
+    EXPECT_EQ(cad.journal(QStringLiteral("GET Application.Version")).size(), 1);
+    ASSERT_EQ(cad.boxes().boxes().size(), 1);
+    const auto& box = cad.boxes().boxes().first();
+    EXPECT_EQ(box.kind, tessarin::gui::BoxKind::Error);
+    EXPECT_EQ(box.caption, QStringLiteral("Fehler"));
+    EXPECT_EQ(box.text,
+              QStringLiteral(
+                  "Fehler im Subsystem AutoCAD (Fehlercode 0x80004005) bei Version:\r\nInjizierter Fehler"));
+
+    QFile log(cad.folder(QStringLiteral("VUV")) + QStringLiteral("FEHLER.LOG"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 2); // one line and the end after its CR LF
+    EXPECT_TRUE(lines.first().endsWith("\tAutoCAD\t0x80004005\tVersion\tInjizierter Fehler\r"))
+        << lines.first().toStdString();
+    EXPECT_TRUE(QDir(startFolder.path()).isEmpty());
 }

@@ -218,10 +218,13 @@ TEST_F(InitGlobals, PublishesTheHandlerInForceAndTheStartInstallsTheProgramsOwn)
     EXPECT_EQ(boxes.beeps(), QList<win::BeepSound>({win::BeepSound::Error}));
     EXPECT_EQ(passedOn, QList<AutomationError>({other}));
 
+    // With the program's handler gone the runtime's default one is in force
+    // again: it shows the error itself, without "Systemmeldung" or beep.
     steps.releaseGlobals();
     boxes.clear();
     EXPECT_FALSE(cadlink::raiseError(refused).isValid());
-    EXPECT_TRUE(boxes.boxes().isEmpty());
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().first().caption, QStringLiteral("Fehler"));
     EXPECT_TRUE(boxes.beeps().isEmpty());
 }
 
