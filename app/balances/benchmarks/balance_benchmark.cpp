@@ -21,6 +21,7 @@
 #include "balances/balance_list_model.h"
 #include "balances/balance_rows.h"
 #include "balances/balance_workbook.h"
+#include "balances/spreadsheet_desktop.h"
 #include "balances/wdta_fl_bil.h"
 #include "balances/wdta_fl_bil_table.h"
 #include "catalogue/db_fl_bil.h"
@@ -251,8 +252,16 @@ QString checkWindow(const WDTAFLBIL& window, const ExpectedBalance& expected) {
 
 // What the user waits for: the balance window opened on the table, its
 // pages built, its columns fitted, shown and painted, then closed.
+// Whether the desktop has a program for workbooks is asked of an outside
+// program (xdg-mime), whose start takes from 0.1 to 2 s by the machine's
+// load and would drown the window's own work; it answers at once here.
 void openWindow(benchmark::State& state, int objects) {
     tessarin::gui::ScopedScriptedMessages messages;
+    const SpreadsheetDesktop desktop = spreadsheetDesktop();
+    spreadsheetDesktop() = {[] { return false; },
+                            [](const QString&) {
+                                return false;
+                            }};
     const QString& path = balances().areaTable(objects);
     const ExpectedBalance& expected = balances().expected(objects);
     for (auto _ : state) {
@@ -266,6 +275,7 @@ void openWindow(benchmark::State& state, int objects) {
         }
         state.ResumeTiming();
     }
+    spreadsheetDesktop() = desktop;
     if (const double goal = openingGoalMs(objects); goal > 0)
         state.counters["goal_ms"] = goal;
     state.SetItemsProcessed(state.iterations() * objects);
