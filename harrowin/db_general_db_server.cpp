@@ -6,6 +6,9 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <limits>
+
 using tessarin::harrowin::ServerListener;
 using tessarin::harrowin::toValue;
 using tessarin::harrowin::toVariant;
@@ -304,6 +307,17 @@ bool dbGeneralDBServer::GoTo(long recno) {
 
 bool dbGeneralDBServer::Skip(long count) {
     return move([this, count] { return table_->skip(count); });
+}
+
+bool dbGeneralDBServer::ReadOn(long count, const std::function<bool(const dbGeneralDBServer&)>& each) {
+    if (count <= 0) {
+        return checkOpen();
+    }
+    const auto records =
+        static_cast<std::uint32_t>(std::min<long long>(count, std::numeric_limits<std::uint32_t>::max()));
+    return move([this, records, &each] {
+        return table_->readOn(records, [this, &each](const Table&) { return each(*this); });
+    });
 }
 
 bool dbGeneralDBServer::Eof() const {

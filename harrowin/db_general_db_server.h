@@ -101,6 +101,14 @@ public:
     bool GoBottom();
     bool GoTo(long recno);
     bool Skip(long count = 1);
+    // Hands the current record and up to count - 1 after it, in the current
+    // order, to `each`, the server standing on each; stops early when `each`
+    // answers false or at the end. The server then stands on the last record
+    // handed over (or at the end). In shared use the whole call reads under
+    // one lock: a bulk read costs a few system calls in all instead of
+    // several per record. Clients and related servers hear of the move once,
+    // at the end.
+    bool ReadOn(long count, const std::function<bool(const dbGeneralDBServer&)>& each);
     bool Eof() const;
     bool Bof() const;
     long RecNo() const;

@@ -96,6 +96,13 @@ QList<int> SchemaFold::members(int parent) const {
     return result;
 }
 
+QHash<int, QList<int>> SchemaFold::allMembers() const {
+    QHash<int, QList<int>> result;
+    for (int i = int(entries.size()) - 1; i >= 0; --i)
+        result[entries.at(i).parent].append(i);
+    return result;
+}
+
 SchemaFold foldBalance(const balances::BalanceRows& balance, const QList<SchemaRow>& rows) {
     SchemaFold fold;
     fold.decimals = balance.decimals;
@@ -159,9 +166,7 @@ QList<PrintLine> printLines(const SchemaFold& fold) {
     QList<PrintLine> lines;
     if (fold.entries.isEmpty())
         return lines;
-    QHash<int, QList<int>> members;
-    for (int i = int(fold.entries.size()) - 1; i >= 0; --i)
-        members[fold.entries.at(i).parent].append(i);
+    const QHash<int, QList<int>> members = fold.allMembers();
     // Depth first without recursion: a deep schema cannot exhaust the stack.
     QList<std::pair<int, int>> stack; // entry, level
     const QList<int> top = members.value(-1);

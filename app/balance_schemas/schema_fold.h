@@ -12,6 +12,7 @@
 #include "balance_schemas/schema_rows.h"
 #include "balances/balance_rows.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,10 @@ struct SchemaFold {
     // Indexes of the entries that hang under `parent` (-1: the top level, the
     // sum), in the order they are shown: the most recent entry first.
     QList<int> members(int parent) const;
+    // The members of every entry at once (key -1: the top level), each list
+    // in the order members() gives: for walking the whole tree, where asking
+    // members() entry by entry would scan the list once per entry.
+    QHash<int, QList<int>> allMembers() const;
 };
 
 // `rows`: the rows of one schema in the order "EBENE" (readSchemaRows).

@@ -19,15 +19,14 @@
 using namespace tessarin::balance_schemas;
 using namespace tessarin::balances;
 
-WDTAFLBILSCHEMA::WDTAFLBILSCHEMA(WDTAFLBIL* owner, int id)
-    : MyDataWindow(owner, QStringLiteral("wdtaFlBilSchema_PX"), id), owner_(owner) {
+WDTAFLBILSCHEMA::WDTAFLBILSCHEMA(WDTAFLBIL* owner, int id, BalanceRows balance)
+    : MyDataWindow(owner, QStringLiteral("wdtaFlBilSchema_PX"), id), owner_(owner),
+      balance_(std::move(balance)) {
     setupUi(this);
     setWindowTitle(QStringLiteral("MyDataWindow Caption"));
     const BusyPointer busy;
-    if (owner != nullptr && owner->Server() != nullptr) {
+    if (owner != nullptr && owner->Server() != nullptr)
         Use(owner->Server());
-        balance_ = readBalanceRows(*owner->Server());
-    }
     schemata_ = new dbFlBil(this);
     schemata_->SetOrder(QStringLiteral("FlBilN"));
     schemaRows_ = new dbFlBilDef(this);
@@ -80,13 +79,14 @@ void WDTAFLBILSCHEMA::BUILDTREEVIEWITEMS() {
     const BusyPointer busy;
     model_->clear();
     fold_ = foldBalance(balance_, readSchemaRows(*schemaRows_, schemaNumber_));
-    addItems(-1, QModelIndex());
+    addItems(fold_.allMembers(), -1, QModelIndex());
     FT_FEHLER->setText(fold_.infoLine());
 }
 
-void WDTAFLBILSCHEMA::addItems(int parent, const QModelIndex& parentIndex) {
+void WDTAFLBILSCHEMA::addItems(const QHash<int, QList<int>>& members, int parent,
+                               const QModelIndex& parentIndex) {
     static const QList<QIcon> icons = schemaTreeIcons();
-    for (int index : fold_.members(parent)) {
+    for (int index : members.value(parent)) {
         const SchemaEntry& entry = fold_.entries.at(index);
         ItemTreeModel::Cell cell{{Qt::DisplayRole, fold_.entryText(index)},
                                  {Qt::DecorationRole, icons.at(entry.kind == 1 ? 1 : 0)},
@@ -96,7 +96,7 @@ void WDTAFLBILSCHEMA::addItems(int parent, const QModelIndex& parentIndex) {
             bold.setBold(true);
             cell.insert(Qt::FontRole, bold);
         }
-        addItems(index, model_->appendRow({cell}, parentIndex));
+        addItems(members, index, model_->appendRow({cell}, parentIndex));
     }
 }
 

@@ -22,9 +22,10 @@ class WDTAFLBILSCHEMA : public MyDataWindow, private Ui::WDTAFLBILSCHEMA_PX {
     Q_OBJECT
 
 public:
-    // Reads the owner's area table once (it does not change while the
-    // window is open) and shows the first schema by name.
-    WDTAFLBILSCHEMA(WDTAFLBIL* owner, int id);
+    // Folds the area balance the owner read from its area table (it does
+    // not change while the window is open) and shows the first schema by
+    // name.
+    WDTAFLBILSCHEMA(WDTAFLBIL* owner, int id, tessarin::balances::BalanceRows balance);
     ~WDTAFLBILSCHEMA() override;
 
     // Fills the box with the schemata by name and shows the schema the
@@ -53,7 +54,7 @@ public:
     QString infoLine() const { return FT_FEHLER->text(); }
 
 private:
-    void addItems(int parent, const QModelIndex& parentIndex);
+    void addItems(const QHash<int, QList<int>>& members, int parent, const QModelIndex& parentIndex);
     QString balanceTitle() const;
 
     QPointer<WDTAFLBIL> owner_;

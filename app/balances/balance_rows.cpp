@@ -1,9 +1,10 @@
 #include "balances/balance_rows.h"
 
 #include "gui/german_number.h"
-#include "harrowin/db_general_db_server.h"
+#include "harrowin/my_server.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tessarin::balances {
 
@@ -42,7 +43,7 @@ QList<BalanceRun> BalanceRows::runs() const {
     return result;
 }
 
-BalanceRows readBalanceRows(dbGeneralDBServer& table) {
+BalanceRows readBalanceRows(MyServer& table) {
     BalanceRows result;
     result.decimals = decimalsOfSize(table);
     table.SuspendNotification();
@@ -53,17 +54,23 @@ BalanceRows readBalanceRows(dbGeneralDBServer& table) {
     int weights[3];
     for (int i = 0; i < 3; ++i)
         weights[i] = table.FieldPos(QString::fromLatin1(weightFields[i]));
-    for (table.GoTop(); !table.Eof(); table.Skip()) {
-        BalanceRow row;
-        row.code = table.FieldGet(code).toString().trimmed();
-        row.name = table.FieldGet(name).toString().trimmed();
-        row.size = table.FieldGet(size).toDouble();
-        row.objectId = table.FieldGet(id).toString();
-        for (int i = 0; i < 3; ++i)
-            row.weights[i] = table.FieldGet(weights[i]).toDouble();
-        result.rows.append(row);
-    }
+    // One bulk read in fast mode: in shared use the records come in blocks
+    // under one lock, not with a lock, a check and a read each.
+    table.TurboEin();
     table.GoTop();
+    table.ReadOn(std::numeric_limits<long>::max(), [&](const dbGeneralDBServer& record) {
+        BalanceRow row;
+        row.code = record.FieldGet(code).toString().trimmed();
+        row.name = record.FieldGet(name).toString().trimmed();
+        row.size = record.FieldGet(size).toDouble();
+        row.objectId = record.FieldGet(id).toString();
+        for (int i = 0; i < 3; ++i)
+            row.weights[i] = record.FieldGet(weights[i]).toDouble();
+        result.rows.append(row);
+        return true;
+    });
+    table.GoTop();
+    table.TurboAus();
     table.ResetNotification();
     return result;
 }

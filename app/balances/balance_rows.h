@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-class dbGeneralDBServer;
+class MyServer;
 
 namespace tessarin::balances {
 
@@ -36,9 +36,9 @@ struct BalanceRows {
     QList<BalanceRun> runs() const;
 };
 
-// Every record from the first to the last; the table is left on its first
-// record.
-BalanceRows readBalanceRows(dbGeneralDBServer& table);
+// Every record from the first to the last, read in one go; the table is left
+// on its first record.
+BalanceRows readBalanceRows(MyServer& table);
 
 // Plain decimal text: "." as decimal point, no thousands separator, no blanks.
 // With fixed decimals, as a stored field shows its value.

@@ -4,7 +4,7 @@
 #include "balances/balance_icons.h"
 #include "balances/balance_rows.h"
 #include "fennick/item_tree_model.h"
-#include "harrowin/db_general_db_server.h"
+#include "harrowin/my_server.h"
 
 #include <QFont>
 
@@ -53,7 +53,7 @@ void addCategory(ItemTreeModel& model, const QModelIndex& root, const BalanceTab
                  const Category& category, const QList<QIcon>& icons) {
     if (!file.exists())
         return;
-    dbGeneralDBServer table(file.tablePath(), true, true, QStringLiteral("DBFCDX"));
+    MyServer table(file.tablePath(), true, true, QStringLiteral("DBFCDX"));
     if (!table.Used())
         return;
     // The objects in the order they were written.

@@ -2,6 +2,7 @@
 
 #include "balance_schemas/wdta_fl_bil_schema.h"
 #include "balance_tables/fl_server.h"
+#include "balances/balance_rows.h"
 #include "balances/balance_sibling_path.h"
 #include "balances/balance_workbook.h"
 #include "balances/spreadsheet_desktop.h"
@@ -50,10 +51,13 @@ WDTAFLBIL::WDTAFLBIL(QWidget* owner, const QString& path, bool onTop)
     if (areaTable_ != nullptr) {
         Use(areaTable_);
         if (areaTable_->RECCOUNT() > 0) {
-            schemaPage_ = new WDTAFLBILSCHEMA(this, 0);
+            // Read once for both pages: the schema and the list show the
+            // same records even while another program writes the table.
+            const BalanceRows areaBalance = readBalanceRows(*areaTable_);
+            schemaPage_ = new WDTAFLBILSCHEMA(this, 0, areaBalance);
             addPage(QStringLiteral("TREE"), QStringLiteral("Schematische Darstellung Flächen"), schemaPage_);
             addPage(QStringLiteral("FORM"), QStringLiteral("Tabelle Flächen"),
-                    new WDTAFLBILTABLE(this, 0, areaTable_, BalanceKind::FLAECHEN));
+                    new WDTAFLBILTABLE(this, 0, areaTable_, areaBalance, BalanceKind::FLAECHEN));
         }
     }
     fileName_ = path;
@@ -61,11 +65,11 @@ WDTAFLBIL::WDTAFLBIL(QWidget* owner, const QString& path, bool onTop)
     lineTable_ = openSiblingWithRecords(BalanceKind::LINIEN);
     if (lineTable_ != nullptr)
         addPage(QStringLiteral("LINIE"), QStringLiteral("Tabelle Linien"),
-                new WDTALINEBILTABLE(this, 0, lineTable_));
+                new WDTALINEBILTABLE(this, 0, lineTable_, readBalanceRows(*lineTable_)));
     quantityTable_ = openSiblingWithRecords(BalanceKind::MENGEN);
     if (quantityTable_ != nullptr)
         addPage(QStringLiteral("MENGE"), QStringLiteral("Tabelle Mengen"),
-                new WDTAMENGBILTABLE(this, 0, quantityTable_));
+                new WDTAMENGBILTABLE(this, 0, quantityTable_, readBalanceRows(*quantityTable_)));
 
     // Without a program that opens workbooks the export would write one
     // nobody can open: the button is not offered.

@@ -22,14 +22,15 @@
 
 using namespace tessarin::balances;
 
-WDTAFLBILTABLE::WDTAFLBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server, BalanceKind kind)
+WDTAFLBILTABLE::WDTAFLBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server, BalanceRows balance,
+                               BalanceKind kind)
     : MyDataWindow(owner, QStringLiteral("wdtaFlBilTable_PX"), id), owner_(owner), table_(server),
       kind_(kind), model_(nullptr) {
     setupUi(this);
     setWindowTitle(QStringLiteral("MyDataWindow Caption"));
     if (server != nullptr)
         Use(server);
-    model_ = new BalanceListModel(kind, server != nullptr ? readBalanceRows(*server) : BalanceRows{}, this);
+    model_ = new BalanceListModel(kind, std::move(balance), this);
     LVBILANZ->setModel(model_);
     // Grid lines, movable headers and full-row selection, as in the other
     // lists of the program.
@@ -122,8 +123,8 @@ SiblingBalancePage::~SiblingBalancePage() {
         table()->Close();
 }
 
-WDTALINEBILTABLE::WDTALINEBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server)
-    : SiblingBalancePage(owner, id, server, BalanceKind::LINIEN) {}
+WDTALINEBILTABLE::WDTALINEBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server, BalanceRows balance)
+    : SiblingBalancePage(owner, id, server, std::move(balance), BalanceKind::LINIEN) {}
 
-WDTAMENGBILTABLE::WDTAMENGBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server)
-    : SiblingBalancePage(owner, id, server, BalanceKind::MENGEN) {}
+WDTAMENGBILTABLE::WDTAMENGBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server, BalanceRows balance)
+    : SiblingBalancePage(owner, id, server, std::move(balance), BalanceKind::MENGEN) {}

@@ -3,10 +3,12 @@
 // row per drawing object, with "&Zeigen..." (zoom the CAD program to the
 // selected object), "&Kopieren..." (the balance on the clipboard),
 // "&Drucken..." and the spreadsheet export that the window starts. The
-// kind chooses the columns and texts; the line and quantity pages own their
-// table and close it when they go.
+// kind chooses the columns and texts; the page shows the rows the window read
+// from the table it is bound to. The line and quantity pages own their table
+// and close it when they go.
 #include "balances/balance_kind.h"
 #include "balances/balance_report.h"
+#include "balances/balance_rows.h"
 #include "fennick/my_data_window.h"
 #include "ui_wdta_fl_bil_table.h"
 
@@ -23,6 +25,7 @@ class WDTAFLBILTABLE : public MyDataWindow, protected Ui::WDTAFLBILTABLE_PX {
 
 public:
     WDTAFLBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server,
+                   tessarin::balances::BalanceRows balance,
                    tessarin::balances::BalanceKind kind = tessarin::balances::BalanceKind::FLAECHEN);
 
     Q_INVOKABLE void PBZEIGEN();
@@ -75,12 +78,14 @@ class WDTALINEBILTABLE : public SiblingBalancePage {
     Q_OBJECT
 
 public:
-    WDTALINEBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server);
+    WDTALINEBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server,
+                     tessarin::balances::BalanceRows balance);
 };
 
 class WDTAMENGBILTABLE : public SiblingBalancePage {
     Q_OBJECT
 
 public:
-    WDTAMENGBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server);
+    WDTAMENGBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server,
+                     tessarin::balances::BalanceRows balance);
 };

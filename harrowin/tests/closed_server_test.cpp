@@ -161,6 +161,10 @@ void expectHarmless(MyServer& server) {
          [&] {
              return server.Zap();
          }},
+        {"ReadOn",
+         [&] {
+             return server.ReadOn(5, [](const dbGeneralDBServer&) { return true; });
+         }},
         {"Shared",
          [&] {
              return server.Shared();

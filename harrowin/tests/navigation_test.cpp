@@ -81,6 +81,49 @@ TEST_F(Navigation, NaturalOrderTopBottomAndEnds) {
     EXPECT_EQ(trimmed(server.FieldGet("NAME")), QStringLiteral("Berger"));
 }
 
+TEST_F(Navigation, ReadOnHandsOnRecordsInOrderAndTellsOfTheMoveOnce) {
+    for (const bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "shared" : "exclusive");
+        const QString file = makePeople(QStringLiteral("DBFCDX"));
+        MyServer server(file, shared, false, QStringLiteral("DBFCDX"));
+        ASSERT_TRUE(server.CreateOrder(QStringLiteral("NAME"), QString(), QStringLiteral("UPPER(NAME)")));
+        ASSERT_TRUE(server.SetFilter(QStringLiteral("NR <> 5")));
+        RecordingClient client;
+        server.RegisterClient(&client);
+        const auto readOn = [&server](long count, int stopAfter = 0) {
+            QStringList names;
+            EXPECT_TRUE(server.ReadOn(count, [&](const dbGeneralDBServer& record) {
+                names << trimmed(record.FieldGet("NAME"));
+                return names.size() != stopAfter;
+            }));
+            return names;
+        };
+
+        // A change still in the buffer is written before the read, which
+        // sees it; the filter passes over Zorn.
+        ASSERT_TRUE(server.GoTop());
+        ASSERT_TRUE(server.FieldPut("NAME", QStringLiteral("Ahrens")));
+        client.heard.clear();
+        EXPECT_EQ(readOn(3), (QStringList{"Ahrens", "Berger", "Maier"}));
+        EXPECT_EQ(trimmed(server.FieldGet("NAME")), QStringLiteral("Maier"));
+        EXPECT_EQ(client.count(NOTIFYRECORDCHANGE), 1);
+        EXPECT_EQ(client.heard.size(), 1u);
+
+        // To the end, or as far as the reader wants.
+        EXPECT_EQ(readOn(100), (QStringList{"Maier", "Meister"}));
+        EXPECT_TRUE(server.Eof());
+        ASSERT_TRUE(server.GoTop());
+        EXPECT_EQ(readOn(100, 2), (QStringList{"Ahrens", "Berger"}));
+        EXPECT_EQ(trimmed(server.FieldGet("NAME")), QStringLiteral("Berger"));
+        EXPECT_TRUE(readOn(0).isEmpty());
+        EXPECT_EQ(trimmed(server.FieldGet("NAME")), QStringLiteral("Berger"));
+        server.UnRegisterClient(&client);
+        server.Close();
+        QFile::remove(path(QStringLiteral("PEOPLE.DBF")));
+        QFile::remove(path(QStringLiteral("PEOPLE.CDX")));
+    }
+}
+
 TEST_F(Navigation, CountAndLocateKeepTheirPromises) {
     const QString file = makePeople();
     MyServer server(file);

@@ -1,5 +1,6 @@
 // The balance window over real tables: which pages it shows, its refusal,
 // the AutoZoom setting, the zoom button's state, the count of open windows.
+#include "balance_schemas/wdta_fl_bil_schema.h"
 #include "balances/balance_list_model.h"
 #include "balances/balance_window_makers.h"
 #include "balances/wdta_fl_bil.h"
@@ -10,6 +11,7 @@
 #include "registry/class_hkcu.h"
 #include "shell/jop2000.h"
 #include "testing/widget_assertions.h"
+#include "xbase/table.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,7 +25,13 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <memory>
+#include <string>
 
 using namespace tessarin::balances;
 using namespace tessarin::balances::testing;
@@ -66,6 +74,76 @@ protected:
     }
 
     QList<QPointer<WDTAFLBIL>> windows_;
+};
+
+// Another program appending objects to a balance table, one whole record at
+// a time (written, keyed and released), as the CAD side does while it
+// writes a balance: from the first append until it is told to stop, 60 s at
+// the most.
+class AppendingProgram {
+public:
+    explicit AppendingProgram(const QString& table) {
+        const std::string path = table.toStdString();
+        if (::pipe(appending_) != 0 || ::pipe(stop_) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0)
+            ::_exit(appendUntilStopped(path));
+    }
+    ~AppendingProgram() {
+        if (pid_ > 0 && stop() != 0)
+            ADD_FAILURE() << "the appending program failed";
+        for (int fd : {appending_[0], appending_[1], stop_[0], stop_[1]})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    AppendingProgram(const AppendingProgram&) = delete;
+    AppendingProgram& operator=(const AppendingProgram&) = delete;
+
+    // Whether the first record was appended within 10 s.
+    bool appending() {
+        pollfd ready{appending_[0], POLLIN, 0};
+        char c = 0;
+        return pid_ > 0 && ::poll(&ready, 1, 10000) == 1 && ::read(appending_[0], &c, 1) == 1;
+    }
+    // Ends the appending; its exit code (0: every append succeeded).
+    int stop() {
+        if (pid_ <= 0)
+            return -1;
+        if (::write(stop_[1], "s", 1) != 1)
+            ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    int appendUntilStopped(const std::string& path) const {
+        using namespace tessarin::xbase;
+        Status status = Status::success();
+        auto table = Table::open(path, OpenOptions{true, false, "DBFCDX"}, status);
+        if (!table)
+            return 1;
+        pollfd stop{stop_[0], POLLIN, 0};
+        for (int i = 0; i < 1000000; ++i) {
+            const std::string id = "9" + std::to_string(i);
+            if (!table->append() || !table->fieldPut("CODE_NR", Value("01100")) ||
+                !table->fieldPut("BEZEICHN", Value("Nachgetragen")) ||
+                !table->fieldPut("FLAECHE", Value(1)) || !table->fieldPut("OBJ_ID", Value(id)) ||
+                !table->commit() || !table->unlock())
+                return 2;
+            if (i == 0 && ::write(appending_[1], "a", 1) != 1)
+                return 3;
+            if (::poll(&stop, 1, 0) == 1)
+                break;
+        }
+        return table->close() ? 0 : 4;
+    }
+
+    pid_t pid_ = -1;
+    int appending_[2] = {-1, -1};
+    int stop_[2] = {-1, -1};
 };
 
 } // namespace
@@ -170,6 +248,32 @@ TEST_F(BalanceWindowTest, TheListsHaveGridLinesMovableHeadingsAndWholeRows) {
         EXPECT_TRUE(list->header()->sectionsMovable());
         EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
     }
+}
+
+// The schema view and the list show the same records, each once, also while
+// another program appends to the area table as the window opens: the view's
+// count and the rows it could not place are exactly the list's rows.
+TEST_F(BalanceWindowTest, BothAreaPagesShowTheSameRecordsWhileAnotherProgramWrites) {
+    const QString table = writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN"), threeRecords());
+    AppendingProgram writer(table);
+    ASSERT_TRUE(writer.appending());
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        WDTAFLBIL* window = open();
+        ASSERT_NE(window->schemaPage(), nullptr);
+        ASSERT_FALSE(window->pages().isEmpty());
+        const BalanceRows& listed = window->pages().first()->listModel()->balance();
+        // No schema is defined here, so the view reports every record.
+        const tessarin::balance_schemas::SchemaFold& fold = window->schemaPage()->fold();
+        QStringList listedCodes;
+        for (const BalanceRow& row : listed.rows)
+            listedCodes << row.code;
+        EXPECT_EQ(fold.recordCount, listed.rows.size());
+        EXPECT_EQ(fold.missingCodes, listedCodes);
+        EXPECT_GT(listed.rows.size(), 3);
+        delete window;
+    }
+    EXPECT_EQ(writer.stop(), 0);
 }
 
 TEST_F(BalanceWindowTest, NothingToShowIsSaidAndTheWindowCloses) {
