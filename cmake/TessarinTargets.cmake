@@ -7,6 +7,9 @@
 #   tessarin_add_benchmark(name [QT] SOURCES ... LIBS ... [DEPENDS ...])
 #   tessarin_add_test(...)                       see TessarinTesting.cmake
 #
+# Every helper refuses an argument it does not know: a misspelt keyword fails
+# the configure instead of building something else than was asked for.
+#
 # A library's headers are included as "<its folder>/<file>.h", from the folder
 # above it, unless INCLUDE_DIR names another folder.
 #
@@ -20,6 +23,29 @@
 # <NAME>_EXPORT and generates "<folder>/<name>_export.h" with that mark.
 include(GenerateExportHeader)
 
+# Fails the configure on arguments that the helper did not parse, on keywords
+# given without a value, and on a word in capitals among the values of a list
+# (`multi_keywords`), which is a misspelt keyword swallowed by the list before
+# it: sources are file names, libraries and programs are target names.
+function(_tessarin_refuse_unknown_arguments helper prefix multi_keywords)
+  set(unknown ${${prefix}_UNPARSED_ARGUMENTS})
+  foreach(keyword IN LISTS multi_keywords)
+    foreach(value IN LISTS ${prefix}_${keyword})
+      if(value MATCHES "^[A-Z][A-Z0-9_]*$")
+        list(APPEND unknown ${value})
+      endif()
+    endforeach()
+  endforeach()
+  if(unknown)
+    list(JOIN unknown " " unknown)
+    message(FATAL_ERROR "${helper}: unknown argument(s): ${unknown}")
+  endif()
+  if(${prefix}_KEYWORDS_MISSING_VALUES)
+    list(JOIN ${prefix}_KEYWORDS_MISSING_VALUES " " missing)
+    message(FATAL_ERROR "${helper}: ${missing} given without a value")
+  endif()
+endfunction()
+
 function(_tessarin_use_qt target use_qt)
   if(use_qt)
     set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOUIC ON)
@@ -30,7 +56,11 @@ function(_tessarin_use_qt target use_qt)
 endfunction()
 
 function(tessarin_add_library name)
-  cmake_parse_arguments(L "SHARED;STATIC;QT;EXPORT_HEADER" "INCLUDE_DIR" "SOURCES" ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 L "SHARED;STATIC;QT;EXPORT_HEADER" "INCLUDE_DIR" "SOURCES")
+  _tessarin_refuse_unknown_arguments(tessarin_add_library L "SOURCES")
+  if(L_SHARED STREQUAL L_STATIC)
+    message(FATAL_ERROR "tessarin_add_library(${name}): give exactly one of SHARED and STATIC")
+  endif()
   if(L_SHARED)
     add_library(${name} SHARED ${L_SOURCES})
   else()
@@ -56,7 +86,8 @@ function(tessarin_add_library name)
 endfunction()
 
 function(tessarin_add_executable name)
-  cmake_parse_arguments(E "QT" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 E "QT" "" "SOURCES;LIBS")
+  _tessarin_refuse_unknown_arguments(tessarin_add_executable E "SOURCES;LIBS")
   add_executable(${name} ${E_SOURCES})
   target_link_libraries(${name} PRIVATE ${E_LIBS})
   _tessarin_use_qt(${name} "${E_QT}")
@@ -67,10 +98,11 @@ if(TESSARIN_BUILD_BENCHMARKS)
 endif()
 
 function(tessarin_add_benchmark name)
+  cmake_parse_arguments(PARSE_ARGV 1 B "QT" "" "SOURCES;LIBS;DEPENDS")
+  _tessarin_refuse_unknown_arguments(tessarin_add_benchmark B "SOURCES;LIBS;DEPENDS")
   if(NOT TESSARIN_BUILD_BENCHMARKS)
     return()
   endif()
-  cmake_parse_arguments(B "QT" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
   set(qt)
   if(B_QT)
     set(qt QT)
