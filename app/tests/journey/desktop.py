@@ -193,6 +193,19 @@ class Desktop:
                 except ProcessLookupError:
                     pass
 
+    def associate(self, mime_type, name, command):
+        """Makes command (a list of words; "%f" stands for the file) the
+        program with which this home's desktop opens files of mime_type, as
+        a desktop entry and the user's default for that type."""
+        applications = os.path.join(self.home, ".local/share/applications")
+        os.makedirs(applications, exist_ok=True)
+        entry = f"{name}.desktop"
+        with open(os.path.join(applications, entry), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\n"
+                    f"Name={name}\nExec={' '.join(command)}\nMimeType={mime_type};\n")
+        with open(os.path.join(self.home, ".config", "mimeapps.list"), "a") as f:
+            f.write(f"[Default Applications]\n{mime_type}={entry}\n")
+
     def fresh_home(self):
         """A new, empty home for the next program on this desktop."""
         self.home = tempfile.mkdtemp(prefix="home-", dir=self.folder)

@@ -18,6 +18,7 @@ import subprocess
 import sys
 import time
 import traceback
+import unicodedata
 
 from desktop import Desktop, end_process
 from program_view import ProgramView
@@ -41,9 +42,13 @@ KNOWN_FAULTS_AWAITING_A_MEND = [
 
 # Steps of the road that this journey does not walk yet: they are skipped
 # and named in the report.
-STEPS_NOT_YET_WALKED = {"Zeichnung löschen", "Festsetzung ändern", "Bilanz füllen und zeigen",
-                        "Bilanz nach Excel", "Bilanz drucken"}
+STEPS_NOT_YET_WALKED = set()
 
+
+# The designation that the planner renames in the editor: its code, its
+# name, and what the planner adds to the name.
+DESIGNATION = ("01002", "Gemischte Bauflächen (M)")
+DESIGNATION_ADDITION = " Ortsmitte"
 
 # What the script player writes into the balance of PLAN1, as the CAD-side
 # module would: code, name, area in square metres, object id.
@@ -53,13 +58,24 @@ BALANCE_ROWS = [
     ("01003", "Gewerbliche Bauflächen (G)", 3310.25, "A3"),
 ]
 
-# Prints the filled cells of each row of a workbook's first sheet as a JSON
-# list, read with openpyxl.
+# The balance window, its print preview and the print dialog.
+BALANCE = "Bilanz"
+PREVIEW = "Flächenbilanz"
+PRINT_DIALOG = "Drucken"
+BALANCE_HEADINGS = ["Schlüssel", "Bezeichnung", "Fläche (m²)", "Fläche (ha)", "Objekt-ID", "Wert 1", "Wert 2",
+                    "Wert 3"]
+
+# The workbook type and the spreadsheet program of the planner's desktop.
+WORKBOOK_TYPE = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"
+SPREADSHEET_PROGRAM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "spreadsheet_stand_in.py")
+
+# Prints the filled cells of every sheet of a workbook, read with openpyxl,
+# as JSON: {sheet: {cell: value}}.
 WORKBOOK_READER = """
 import json, sys, openpyxl
-sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
-for row in sheet.iter_rows(values_only=True):
-    print(json.dumps([v for v in row if v is not None]))
+book = openpyxl.load_workbook(sys.argv[1])
+print(json.dumps({sheet.title: {cell.coordinate: cell.value for row in sheet.iter_rows() for cell in row
+                                if cell.value is not None} for sheet in book.worksheets}))
 """
 
 
@@ -98,9 +114,15 @@ class Journey:
         self.findings = []
         self.known = []
         self.program = None
+        self.current_step = None
         self.workplace = os.path.join(desktop.home, "Arbeitsplatz")
         os.makedirs(self.workplace)
         self.projects = os.path.join(desktop.home, "Projekte")
+        # The planner's desktop opens workbooks with a spreadsheet program,
+        # which notes what it was asked to open.
+        self.opened_workbooks = os.path.join(desktop.home, "Tabellenprogramm.txt")
+        desktop.associate(WORKBOOK_TYPE, "tabellen",
+                          ["/usr/bin/python3", SPREADSHEET_PROGRAM, self.opened_workbooks, "%f"])
 
     # -- the frame around the steps -------------------------------------
 
@@ -110,6 +132,7 @@ class Journey:
 
     def step(self, name, action, checks=True):
         print(f"-- {name}", flush=True)
+        self.current_step = name
         started = time.monotonic()
         try:
             action()
@@ -123,6 +146,10 @@ class Journey:
         return True
 
     def report(self, finding, details=""):
+        # A step that checks while its window is up, and again after it, may
+        # find the same thing twice.
+        if any(str(finding) == str(seen) for seen in self.known + self.findings):
+            return
         for step, check, part in KNOWN_FAULTS_AWAITING_A_MEND:
             if step in (None, finding.step) and finding.check == check and part in finding.detail:
                 self.known.append(finding)
@@ -145,11 +172,15 @@ class Journey:
         # The CAD program it started runs on detached from it.
         self.desktop.end_strays(programs_in=self.bin_dir)
 
-    def dbf_rows(self, table):
-        out = self.desktop.run([os.path.join(self.bin_dir, "tessarin-dbf"), "dump", table])
-        if out.returncode != 0:
-            raise StepFailed(f"tessarin-dbf could not read {table}: {out.stderr.strip()}")
-        return [line.split("\t") for line in out.stdout.splitlines()]
+    def dbf_records(self, table):
+        """The records of a table as tessarin-dbf reads them: one dictionary
+        of field name and text each."""
+        tool = os.path.join(self.bin_dir, "tessarin-dbf")
+        info, dump = (self.desktop.run([tool, what, table]) for what in ("info", "dump"))
+        if info.returncode != 0 or dump.returncode != 0:
+            raise StepFailed(f"tessarin-dbf could not read {table}: {info.stderr.strip()} {dump.stderr.strip()}")
+        fields = [line.split("\t")[1] for line in info.stdout.splitlines() if re.match(r"\d+\t", line)]
+        return [dict(zip(fields, line.split("\t")[1:])) for line in dump.stdout.splitlines()]
 
     # -- the main road ---------------------------------------------------
 
@@ -197,15 +228,17 @@ class Journey:
         print(f"   boxes at the first start: {self.boxes_seen}", flush=True)
 
     def menu(self, top, *path):
-        """Chooses a command of the main window's menu. The project explorer,
-        centred on the screen, may cover the main window's menu bar, so the
-        planner brings the main window forward and opens the menu with its
-        key (Alt and the menu's first letter), then clicks the command."""
-        for wid, title, *_ in self.view.windows():
-            if title == MAIN_TITLE:
-                self.desktop.run(["xdotool", "windowactivate", "--sync", wid], timeout=10)
-                break
-        self.view.keys(f"alt+{top[0].lower()}")
+        """Chooses a command of the main window's menu. The planner brings
+        the main window forward and clicks the menu; where the project
+        explorer, centred on the screen, covers the menu bar, the planner
+        opens the menu with its key (Alt and the menu's first letter)
+        instead. Then the planner clicks the command."""
+        self.view.activate(MAIN_TITLE)
+        title = self.view.find("menu item", top, window=MAIN_TITLE)
+        if self.view.covered(title, MAIN_TITLE):
+            self.view.keys(f"alt+{top[0].lower()}")
+        else:
+            self.view.click(title)
         for item in path:
             self.view.click(self.view.find("menu item", item))
 
@@ -284,38 +317,66 @@ class Journey:
         return ProgramView(self.desktop, int(pids.stdout.split()[0]))
 
     def delete_drawing(self):
+        self.back_from_cad()
         self.view.click(self.drawing_item("Plan2"))
         self.view.right_click(self.drawing_item("Plan2"))
-        self.view.click(self.view.find("menu item", "Löschen..."))
-        self.view.wait_for_window("Zeichnung löschen")
-        self.view.press("push button", "Ja")
+        # The context menu is not in the accessibility tree: the planner
+        # chooses "&Löschen..." by its underlined letter.
+        self.view.keys("l")
+        self.view.wait_for_window("Zeichnung löschen", timeout=10)
+        self.check_now()
+        question = self.view.find("label", re.compile(r"Plan2\.DWG", re.I), window="Zeichnung löschen").name
+        if "wirklich löschen?" not in question:
+            raise StepFailed(f"the question does not ask: {question!r}")
+        self.view.press("push button", "Ja", window="Zeichnung löschen")
         self.view.wait_for_window("Zeichnung löschen", gone=True)
         if _exists_ignoring_case(os.path.join(self.projects, PROJECT, "CAD", "PLAN2.DWG")):
             raise StepFailed("PLAN2.DWG is still there")
-        open_button = self.view.find("push button", "Öffnen")
-        if open_button.enabled:
-            raise StepFailed("after deleting, Öffnen is still enabled")
+        self.drawing_item("Plan1")
+        # Neither the list nor the information panel, its preview or its
+        # change list shows the deleted drawing, and nothing can open it.
+        deadline = time.monotonic() + 10
+        while True:
+            left = [n for n in self.view.window_nodes(PROJECT) if any("plan2" in t.lower() for t in n.texts())]
+            enabled = [n.name for n in self.view.window_nodes(PROJECT)
+                       if n.role == "push button" and n.name in ("Öffnen", "Bilanz", "Zuordnen") and n.enabled]
+            if not left and not enabled:
+                break
+            if time.monotonic() > deadline:
+                raise StepFailed(f"after deleting Plan2 the project window still shows {left} "
+                                 f"and offers {enabled}")
+            time.sleep(0.3)
 
     def edit_designation(self):
-        self.view.find("frame", MAIN_TITLE)
-        self.view.keys("ctrl+o")
-        editor = self.view.find(name=re.compile("Objektverwaltung"), timeout=20)
-        field = self.view.find("text", text="Art der baulichen Nutzung")
+        # The editor is larger than the first main window; the planner gives
+        # the main window the whole screen first.
+        self.view.maximise(MAIN_TITLE)
+        self.menu("Objektverwaltung", "Aktuelles Profil bearbeiten")
+        editor = self.view.find(role=re.compile("frame"), name="Objektverwaltung [Standard]", timeout=30).name
+        self.check_now()
+        code, name = DESIGNATION
+        for _ in range(5):
+            if self.view.find("text", text=re.compile(r"^\d{5}$"), window=editor).text == code:
+                break
+            self.view.press("push button", "Nächste >", window=editor)
+        field = self.view.find("text", text=name, window=editor, timeout=5)
         self.view.click(field)
         self.view.keys("End")
-        self.view.type(" (Rosenhang)")
-        save = self.view.find("push button", "Übernehmen")
-        if not save.enabled:
+        self.view.type(DESIGNATION_ADDITION)
+        if not self.view.find("push button", "Übernehmen", window=editor).enabled:
             raise StepFailed("Übernehmen is not enabled while typing")
-        self.view.click(save)
-        profile = os.path.join(self.desktop.env["XDG_DATA_HOME"], "tessarin", "VUV", "DODIRID.DBF")
-        deadline = time.monotonic() + 10
-        while not any("Art der baulichen Nutzung (Rosenhang)" in f for row in self.dbf_rows(profile) for f in row):
-            if time.monotonic() > deadline:
-                raise StepFailed("the changed designation is not in DODIRID.DBF")
-            time.sleep(0.3)
-        self.view.press("push button", "Beenden")
-        del editor
+        self.view.press("push button", "Übernehmen", window=editor)
+        changed = name + DESIGNATION_ADDITION
+        # Saved: the tree is rebuilt with the new name, nothing is left to save.
+        self.view.find(name=f"{code} {changed}", window=editor, timeout=20)
+        self.wait_until(lambda: not self.view.find("push button", "Übernehmen", window=editor).enabled,
+                        "Übernehmen is still enabled after saving")
+        records = [r for r in self.dbf_records(self.program_folder("DODIRID.DBF")) if r["CODE_NR"] == code]
+        if [(r["TYPUS"], r["USERMOD"]) for r in records] != [(changed, "T")]:
+            raise StepFailed(f"the catalogue holds {[(r['TYPUS'], r['USERMOD']) for r in records]} "
+                             f"for {code}, not {changed!r} changed by the user")
+        self.view.press("push button", "Beenden", window=editor)
+        self.wait_until(lambda: not self.view.window_nodes(editor), "the editor did not close")
 
     def show_balance(self):
         script = os.path.join(self.desktop.home, "modul.txt")
@@ -328,65 +389,142 @@ class Journey:
         player = self.desktop.run([os.path.join(self.bin_dir, "tessarin-cadhost"), "--play", script,
                                    "--journal", journal], timeout=60)
         answers = open(journal).read().splitlines() if os.path.exists(journal) else []
-        failed = [a for a in answers if "FEHLER" in a or a.endswith('-> "0"')]
+        failed = [a for a in answers[1:] if not a.endswith('-> "1"')]
         if player.returncode != 0 or failed or len(answers) != len(lines):
             raise StepFailed(f"the script player failed: {failed or answers[-3:]} {player.stderr.strip()}")
         self.view.click(self.drawing_item("Plan1"))
         self.view.press("push button", "Bilanz")
-        self.view.find(name=re.compile("Bilanz"), role=re.compile("frame|internal frame|dialog"), timeout=20)
-        for _, name, _, _ in BALANCE_ROWS:
-            self.view.find(name=re.compile(re.escape(name)))
+        self.view.wait_for_window(BALANCE)
+        self.check_now()
+        tabs = [n.name for n in self.view.window_nodes(BALANCE) if n.role == "page tab"]
+        if tabs != ["Schematische Darstellung Flächen", "Tabelle Flächen"]:
+            raise StepFailed(f"the balance window's tabs are {tabs}")
+        if self.view.find("page tab list", window=BALANCE).name != tabs[0]:
+            raise StepFailed("the balance window does not open on its schema")
+        if any(n.name == "AutoZoom" for n in self.view.window_nodes(BALANCE)):
+            raise StepFailed("a balance window opened from the drawings tab offers AutoZoom")
+        self.view.press("page tab", "Tabelle Flächen", window=BALANCE)
+        headings, rows = self.balance_list()
+        if headings != BALANCE_HEADINGS:
+            raise StepFailed(f"the list's columns are {headings}")
+        # One row per object in code order and no total; the numbers as a
+        # German reads them, each column with its own fixed decimals.
+        written = rows_in_code_order()
+        if [(row[0], row[1], row[4]) for row in rows] != [(code, name, oid) for code, name, _, oid in written]:
+            raise StepFailed(f"the list shows {rows}, not the objects written {written}")
+        check_numbers("the column Fläche (m²)", [row[2] for row in rows], [size for _, _, size, _ in written])
+        check_numbers("the column Fläche (ha)", [row[3] for row in rows],
+                      [size / 10000 for _, _, size, _ in written])
+        if self.view.find("push button", "Zeigen...", window=BALANCE).enabled:
+            raise StepFailed("Zeigen... is enabled before an object was chosen")
+
+    def balance_list(self):
+        """The headings and rows of the balance list that shows."""
+        cells = [n for n in self.view.window_nodes(BALANCE) if n.role in ("table column header", "table cell")]
+        headings = [n.name for n in cells if n.role == "table column header" and n.name]
+        width = len([n for n in cells if n.role == "table column header"])
+        values = [n.name for n in cells if n.role == "table cell"]
+        return headings, [values[i:i + width] for i in range(0, len(values), width)]
 
     def export_balance(self):
         folder = os.path.join(self.projects, PROJECT, "SACHDAT")
-        self.view.press("push button", "Excel...")
-        self.view.wait_for_window("Kardune - Bilanzierung")
-        self.view.keys("Return")
+        self.view.press("push button", "Excel...", window=BALANCE)
+        # The desktop opens the workbook with its spreadsheet program.
+        self.wait_until(lambda: os.path.exists(self.opened_workbooks), "no workbook was opened", timeout=20)
+        opened = open(self.opened_workbooks).read().splitlines()
         books = [f for f in os.listdir(folder) if f.lower().endswith(".xlsx")]
-        if len(books) != 1:
-            raise StepFailed(f"one workbook expected in {folder}, found {books}")
-        read = self.desktop.run(["/usr/bin/python3", "-c", WORKBOOK_READER, os.path.join(folder, books[0])])
+        if opened != [os.path.join(folder, "PLAN1.xlsx")] or books != ["PLAN1.xlsx"]:
+            raise StepFailed(f"the workbooks {books} are in {folder}; the desktop opened {opened}")
+        if self.box() is not None:
+            raise StepFailed(f"the export showed the box {self.box().name!r}")
+        read = self.desktop.run(["/usr/bin/python3", "-c", WORKBOOK_READER, opened[0]])
         if read.returncode != 0:
             raise StepFailed(f"openpyxl cannot read the workbook: {read.stderr.strip()[-400:]}")
-        # The area sheet: one row per object, then one summed row per code.
-        rows = [json.loads(line) for line in read.stdout.splitlines()]
-        coded = [row for row in rows if row and re.fullmatch(r"\d{5}", str(row[0]))]
-        details, sums = coded[:len(BALANCE_ROWS)], coded[len(BALANCE_ROWS):]
-        written = sorted((code, size) for code, _, size, _ in BALANCE_ROWS)
-        if sorted((row[0], row[2]) for row in details) != written:
-            raise StepFailed(f"the workbook's objects are not what was written: {details}")
-        expected = balance_sums()
-        got = {row[0]: row[2] for row in sums}
-        if set(got) != set(expected) or any(abs(got[c] - expected[c]) > 0.005 for c in expected):
-            raise StepFailed(f"the workbook's sums {got} are not {expected}")
+        sheets = json.loads(read.stdout)
+        if list(sheets) != ["Flächenbilanz"]:
+            raise StepFailed(f"the workbook's sheets are {list(sheets)}")
+        cells = sheets["Flächenbilanz"]
+        expect_cells(cells, {"A1": "Flächenbilanz für " + os.path.join(folder, "PLAN1"),
+                             "A4": "Einzelnachweis der Flächen (aufgelistet nach Schlüsselnummer)",
+                             "A6": "Schlüssel", "C6": "Größe m²", "D6": "Größe ha", "E6": "ID"})
+        # One row per object from row 7, then three empty rows and the sums
+        # per code: real numbers, the object id as text.
+        written = rows_in_code_order()
+        for row, (code, name, size, oid) in enumerate(written, start=7):
+            expect_cells(cells, {f"A{row}": code, f"B{row}": name, f"C{row}": size, f"D{row}": size / 10000})
+            if str(cells.get(f"E{row}", "")).strip() != oid:
+                raise StepFailed(f"cell E{row} holds {cells.get(f'E{row}')!r}, not the id {oid}")
+        summed = 7 + len(written) + 3
+        expect_cells(cells, {f"A{summed}": "Kumulierter Nachweis der Flächen (aufgelistet nach Schlüsselnummer)",
+                             f"A{summed + 2}": "Schlüssel"})
+        runs = balance_runs()
+        for row, (code, (name, total)) in enumerate(sorted(runs.items()), start=summed + 3):
+            expect_cells(cells, {f"A{row}": code, f"B{row}": name, f"C{row}": total, f"D{row}": total / 10000})
+        after = summed + 3 + len(runs)
+        if any(int(re.sub(r"\D", "", ref)) >= after for ref in cells):
+            raise StepFailed(f"the workbook holds more than the sums: {cells}")
 
     def print_balance(self):
-        pdf = os.path.join(self.desktop.home, "bilanz.pdf")
-        self.view.press("push button", "Drucken...")
-        preview = self.view.find(role="dialog", name=re.compile("Bilanz"), timeout=20).name
-        self.view.press("push button", "Drucken", window=preview)
-        dialog = self.view.find(role="dialog", name="Drucken").name
-        target = self.view.find("text", text=re.compile(r"\.pdf$", re.I), window=dialog)
+        pdf = os.path.join(self.desktop.home, "Druck", "bilanz.pdf")
+        os.makedirs(os.path.dirname(pdf), exist_ok=True)
+        self.view.press("push button", "Drucken...", window=BALANCE)
+        self.view.wait_for_window(PREVIEW)
+        self.check_now()
+        self.view.press("push button", "Drucken", window=PREVIEW)
+        self.view.wait_for_window(PRINT_DIALOG)
+        self.check_now()
+        # No printer on this desktop: the dialog prints into a PDF file.
+        target = self.view.find("text", "Ausgabedatei:", window=PRINT_DIALOG)
         self.view.click(target)
         self.view.keys("ctrl+a")
         self.view.type(pdf)
-        self.view.press("push button", "Drucken", window=dialog)
+        self.view.press("push button", "Drucken", window=PRINT_DIALOG)
         self.wait_for_file(pdf)
-        self.view.wait_for_window(preview, gone=True)
+        self.view.wait_for_window(PREVIEW, gone=True)
         text = ""
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline:
-            text = self.desktop.run(["pdftotext", "-layout", pdf, "-"]).stdout
-            if "Wohnbauflächen" in text:
+            # The PDF's fonts join "fl" into one glyph.
+            text = unicodedata.normalize("NFKC", self.desktop.run(["pdftotext", "-layout", pdf, "-"]).stdout)
+            if "Kumulierter Nachweis" in text:
                 break
             time.sleep(0.3)
-        for _, name, _, _ in BALANCE_ROWS:
-            if name not in text:
-                raise StepFailed(f"the printed balance lacks {name!r}: {text[:600]!r}")
-        for code, total in balance_sums().items():
-            if not re.search(german_number(total), text):
-                raise StepFailed(f"the printed balance lacks the sum of {code} as a German number "
-                                 f"({total:.2f}): {text[:600]!r}")
+        lines = [line for line in text.splitlines() if line.strip()]
+        if not lines or not lines[0].startswith("Flächenbilanz für PLAN1 "):
+            raise StepFailed(f"the printout's title is not the balance's: {text[:300]!r}")
+        # The objects, then the sums per code; no total.
+        rows = [printed_row(line) for line in lines if re.match(r"\d{5} ", line)]
+        written = rows_in_code_order()
+        runs = sorted(balance_runs().items())
+        expected = [(code, name, [oid]) for code, name, _, oid in written]
+        expected += [(code, name, []) for code, (name, _) in runs]
+        if [(code, name, rest[:1]) for code, name, _, rest in rows] != expected:
+            raise StepFailed(f"the printed rows are {rows}, not {expected}")
+        sizes = [size for _, _, size, _ in written] + [total for _, (_, total) in runs]
+        check_numbers("the printed column Fläche (m²)", [numbers[0] for _, _, numbers, _ in rows], sizes)
+        check_numbers("the printed column Fläche (ha)",
+                      [numbers[1] for _, _, numbers, _ in rows if len(numbers) > 1], [size / 10000 for size in sizes])
+        # The planner closes the balance window with Escape.
+        self.view.activate(BALANCE)
+        self.view.keys("Escape")
+        self.view.wait_for_window(BALANCE, gone=True, timeout=10)
+
+    def check_now(self):
+        """The checks of where windows lie and what language they speak, while
+        a window that the step closes again is up."""
+        checks = ScreenChecks(self.view)
+        for finding in checks.placement(self.current_step) + checks.language(self.current_step):
+            self.report(finding)
+
+    def wait_until(self, condition, failure, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while not condition():
+            if time.monotonic() > deadline:
+                raise StepFailed(failure)
+            time.sleep(0.3)
+
+    def program_folder(self, name):
+        return os.path.join(self.desktop.env["XDG_DATA_HOME"], "tessarin", "VUV", name)
 
     def quit_through_menu(self):
         cad_pid = self.cad_pid()
@@ -447,20 +585,62 @@ def _waits_for_end(pid, timeout):
     return not os.path.exists(f"/proc/{pid}")
 
 
-def balance_sums():
-    """The area per code of BALANCE_ROWS."""
-    sums = {}
-    for code, _, size, _ in BALANCE_ROWS:
-        sums[code] = sums.get(code, 0) + size
-    return sums
+def rows_in_code_order():
+    """BALANCE_ROWS as the balance table orders them: by code, and as written
+    within one code."""
+    return sorted(BALANCE_ROWS, key=lambda row: row[0])
 
 
-def german_number(value, decimals=2):
-    """A pattern of the value as a German reads it: decimal comma, the
-    thousands grouped with points or not at all."""
-    whole, fraction = f"{value:.{decimals}f}".split(".")
-    groups = [whole[max(0, i - 3):i] for i in range(len(whole), 0, -3)][::-1]
-    return r"(?<![\d.,])" + r"\.?".join(groups) + "," + fraction + r"(?![\d,])"
+def balance_runs():
+    """The area per code of BALANCE_ROWS, with the name of its first row."""
+    runs = {}
+    for code, name, size, _ in BALANCE_ROWS:
+        first, total = runs.get(code, (name, 0.0))
+        runs[code] = (first, total + size)
+    return runs
+
+
+def german_value(text):
+    """The value of a number as a German writes it (decimal comma, thousands
+    grouped with points or not at all); None for any other text."""
+    if not re.fullmatch(r"-?(\d{1,3}(\.\d{3})+|\d+)(,\d+)?", text):
+        return None
+    return float(text.replace(".", "").replace(",", "."))
+
+
+def decimals(text):
+    return len(text.split(",", 1)[1]) if "," in text else 0
+
+
+def printed_row(line):
+    """A printed balance line: code, name, the numbers that follow the name
+    (as texts) and the words after them."""
+    words = line.split()
+    first = next((i for i in range(1, len(words)) if german_value(words[i]) is not None), len(words))
+    last = next((i for i in range(first, len(words)) if german_value(words[i]) is None), len(words))
+    return words[0], " ".join(words[1:first]), words[first:last], words[last:]
+
+
+def check_numbers(where, texts, values):
+    """Each text is the value as a German reads it, and all of them show the
+    same number of decimals."""
+    read = [german_value(t) for t in texts]
+    if len(read) != len(values) or any(r is None or abs(r - v) > 1e-6 + abs(v) * 1e-9
+                                       for r, v in zip(read, values)):
+        raise StepFailed(f"{where} shows {texts}, not {values} with a decimal comma")
+    if len({decimals(t) for t in texts}) > 1:
+        raise StepFailed(f"{where} varies its decimals: {texts}")
+
+
+def expect_cells(cells, expected):
+    """The workbook's cells hold the expected texts, and numbers as numbers."""
+    for ref, value in expected.items():
+        got = cells.get(ref)
+        if isinstance(value, float):
+            if not isinstance(got, (int, float)) or abs(got - value) > 1e-6:
+                raise StepFailed(f"cell {ref} holds {got!r}, not the number {value}")
+        elif got != value:
+            raise StepFailed(f"cell {ref} holds {got!r}, not {value!r}")
 
 
 def _exists_ignoring_case(path):

@@ -124,11 +124,13 @@ class ProgramView:
             time.sleep(0.2)
 
     def window_nodes(self, title):
-        """The nodes of the top-level window whose title matches."""
+        """The nodes of the first window whose title matches: a top-level
+        window, or a window inside the main window's area."""
         nodes = self.nodes()
         for i, node in enumerate(nodes):
-            if node.depth == 1 and _matches(title, node.name):
-                end = next((j for j in range(i + 1, len(nodes)) if nodes[j].depth <= 1), len(nodes))
+            window = node.depth == 1 or node.role in ("frame", "internal frame")
+            if window and _matches(title, node.name):
+                end = next((j for j in range(i + 1, len(nodes)) if nodes[j].depth <= node.depth), len(nodes))
                 return nodes[i:end]
         return []
 
@@ -166,6 +168,20 @@ class ProgramView:
                                   f"windows: {self.window_titles()}")
             time.sleep(0.2)
 
+    def window_id(self, title):
+        """The X window of the shown top-level window of that title."""
+        for wid, shown, *_ in self.windows():
+            if _matches(title, shown):
+                return wid
+        raise LookupError(f"no window {title!r}; windows: {self.window_titles()}")
+
+    def covered(self, node, title):
+        """Whether another of the program's top-level windows lies over the
+        centre of node, which belongs to the window of that title."""
+        x, y = node.centre()
+        return any(not _matches(title, shown) and wx <= x < wx + ww and wy <= y < wy + wh
+                   for _, shown, wx, wy, ww, wh in self.windows())
+
     def cpu_ticks(self):
         with open(f"/proc/{self.pid}/stat") as stat:
             fields = stat.read().rsplit(")", 1)[1].split()
@@ -174,19 +190,46 @@ class ProgramView:
     # -- acting ----------------------------------------------------------
 
     def click(self, node, double=False):
-        x, y = node.centre()
-        self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+        self.move_mouse(*node.centre())
         self.desktop.run(["xdotool", "click"] + (["--repeat", "2", "--delay", "80"] if double else []) + ["1"])
         time.sleep(0.3)
 
     def right_click(self, node):
-        x, y = node.centre()
-        self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+        self.move_mouse(*node.centre())
         self.desktop.run(["xdotool", "click", "3"])
         time.sleep(0.3)
 
+    def move_mouse(self, x, y):
+        """Moves the pointer there and waits until it is there. xdotool's own
+        wait would wait for a move that never comes when the pointer is
+        there already, until its own time runs out."""
+        where = self.desktop.run(["xdotool", "getmouselocation", "--shell"]).stdout
+        if f"X={x}\nY={y}\n" not in where:
+            self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y)], timeout=20)
+
     def press(self, role, name, timeout=15.0, window=None):
         self.click(self.find(role=role, name=name, timeout=timeout, window=window))
+
+    def activate(self, title):
+        """Brings the top-level window of that title forward with the focus."""
+        self.desktop.run(["xdotool", "windowactivate", "--sync", self.window_id(title)], timeout=10)
+        time.sleep(0.2)
+
+    def maximise(self, title):
+        """Gives the top-level window of that title the whole screen, as the
+        planner does: a double click on its title bar."""
+        wid = self.window_id(title)
+        _, _, x, y, w, _ = next(window for window in self.windows() if window[0] == wid)
+        extents = self.desktop.run(["xprop", "-id", wid, "_NET_FRAME_EXTENTS"]).stdout
+        top = [int(v) for v in re.findall(r"\d+", extents.split("=", 1)[-1])][2:3] or [20]
+        self.move_mouse(x + w // 2, y - top[0] // 2)
+        self.desktop.run(["xdotool", "click", "--repeat", "2", "--delay", "80", "1"])
+        deadline = time.monotonic() + 10
+        while "MAXIMIZED_HORZ" not in self.desktop.run(["xprop", "-id", wid, "_NET_WM_STATE"]).stdout:
+            if time.monotonic() > deadline:
+                raise LookupError(f"window {title!r} was not maximised within 10 s")
+            time.sleep(0.2)
+        time.sleep(0.3)
 
     def keys(self, *keys):
         self.desktop.run(["xdotool", "key", "--delay", "60"] + list(keys))
