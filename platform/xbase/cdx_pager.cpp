@@ -234,12 +234,16 @@ void CdxPager::recycle(Cache::iterator it) {
         cache_.erase(it);
 }
 
-void CdxPager::dropCache() {
+void CdxPager::forgetDecoded() {
     while (!cache_.empty() && spare_.size() < kSpareLimit)
         recycle(cache_.begin());
     cache_.clear();
     cachedBytes_ = 0;
     ++cacheEpoch_;
+}
+
+void CdxPager::dropCache() {
+    forgetDecoded();
     raw_.clear();
     ++generation_;
     ++shapeGeneration_;
@@ -259,8 +263,11 @@ void CdxPager::trimCache() {
             recycle(it);
         it = next;
     }
+    // The interior pages alone take more (a large tag has thousands): they go
+    // too, but the file's bytes stay, for they are the file's while its
+    // change counter stays, and decoding a page again costs no read.
     if (cachedBytes_ > target)
-        dropCache();
+        forgetDecoded();
 }
 
 const CdxNode* CdxPager::node(std::uint32_t offset, const CdxKeyFormat& format, Status& status) {

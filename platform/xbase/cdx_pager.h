@@ -110,6 +110,8 @@ public:
     std::uint64_t shapeGeneration() const { return shapeGeneration_; }
     void treeReshaped() { ++shapeGeneration_; }
     void dropCache();
+    // Drops the decoded nodes only; the file's bytes stay in the pool.
+    void forgetDecoded();
     // Between operations: forgets cached pages when there are very many.
     void trimCache();
 
