@@ -42,6 +42,7 @@ CdxPager::~CdxPager() {
         lockDepth_ = 1;
         unlock();
     }
+    head_.detach();
     OpenFileTable::close(fd_);
 }
 
@@ -75,18 +76,19 @@ Status CdxPager::open(const std::filesystem::path& path, bool create) {
     if (::fstat(fd_, &st) != 0)
         return ioError("kann nicht gelesen werden");
     fileSize_ = std::uint64_t(st.st_size);
-    if (!create)
-        return readVersion();
-    return Status::success();
+    if (create)
+        return Status::success();
+    head_.attach(fd_);
+    return readVersion();
 }
 
 Status CdxPager::readVersion() {
     char head[12] = {};
-    ssize_t got = ::pread(fd_, head, sizeof head, 0);
-    if (got == 0 && fileSize_ == 0)
-        return Status::success(); // a file being created
-    if (got != ssize_t(sizeof head))
+    if (!readHead(head)) {
+        if (fileSize_ == 0 && ::pread(fd_, head, sizeof head, 0) == 0)
+            return Status::success(); // a file being created
         return Status::failure("Die Indexdatei " + path_.string() + " ist zu kurz.");
+    }
     // A writer moves the change counter with every change it writes: while
     // it and the free list stay, so do the file and its size.
     if (unchanged(head))
@@ -100,6 +102,10 @@ Status CdxPager::readVersion() {
     freeHead_ = le32(head + 4);
     fileSize_ = std::uint64_t(st.st_size);
     return Status::success();
+}
+
+bool CdxPager::readHead(char (&head)[12]) {
+    return head_.read(head, sizeof head) || ::pread(fd_, head, sizeof head, 0) == ssize_t(sizeof head);
 }
 
 bool CdxPager::unchanged(const char* head) const {
@@ -188,8 +194,7 @@ bool CdxPager::lockLazily() {
     return fast_.lockLazily([&] { return takeLock(F_RDLCK); },
                             [&] {
                                 char head[12] = {};
-                                return ::pread(fd_, head, sizeof head, 0) == ssize_t(sizeof head) &&
-                                       unchanged(head);
+                                return readHead(head) && unchanged(head);
                             });
 }
 
@@ -229,12 +234,16 @@ void CdxPager::recycle(Cache::iterator it) {
         cache_.erase(it);
 }
 
-void CdxPager::dropCache() {
+void CdxPager::forgetDecoded() {
     while (!cache_.empty() && spare_.size() < kSpareLimit)
         recycle(cache_.begin());
     cache_.clear();
     cachedBytes_ = 0;
     ++cacheEpoch_;
+}
+
+void CdxPager::dropCache() {
+    forgetDecoded();
     raw_.clear();
     ++generation_;
     ++shapeGeneration_;
@@ -254,8 +263,11 @@ void CdxPager::trimCache() {
             recycle(it);
         it = next;
     }
+    // The interior pages alone take more (a large tag has thousands): they go
+    // too, but the file's bytes stay, for they are the file's while its
+    // change counter stays, and decoding a page again costs no read.
     if (cachedBytes_ > target)
-        dropCache();
+        forgetDecoded();
 }
 
 const CdxNode* CdxPager::node(std::uint32_t offset, const CdxKeyFormat& format, Status& status) {

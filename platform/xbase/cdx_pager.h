@@ -5,6 +5,7 @@
 // counter so that changes by other processes drop what is cached.
 #include "xbase/cdx_node.h"
 #include "xbase/fast_read.h"
+#include "xbase/file_head.h"
 #include "xbase/file_io.h"
 #include "xbase/status.h"
 
@@ -109,6 +110,8 @@ public:
     std::uint64_t shapeGeneration() const { return shapeGeneration_; }
     void treeReshaped() { ++shapeGeneration_; }
     void dropCache();
+    // Drops the decoded nodes only; the file's bytes stay in the pool.
+    void forgetDecoded();
     // Between operations: forgets cached pages when there are very many.
     void trimCache();
 
@@ -120,6 +123,8 @@ private:
         std::size_t bytes; // what it takes, counted in cachedBytes_
     };
     Status readVersion();
+    // The directory header's first bytes as the file holds them now.
+    bool readHead(char (&head)[12]);
     // Whether the directory header's first bytes hold the change counter
     // and free list as last read.
     bool unchanged(const char* head) const;
@@ -157,6 +162,7 @@ private:
     BlockCache raw_; // the file's bytes while the change counter stays, with our writes
     bool exclusive_ = false;
     FastRead fast_; // a shared lock counted but not taken while it reads lazily
+    FileHead head_; // the change counter without a system call where the file system allows
 };
 
 } // namespace tessarin::xbase

@@ -73,12 +73,14 @@ std::shared_ptr<NtxFileHandle> NtxFileHandle::open(const std::filesystem::path& 
     }
     const auto key = std::make_pair(std::uint64_t(st.st_dev), std::uint64_t(st.st_ino));
     std::shared_ptr<NtxFileHandle> handle(new NtxFileHandle(path, fd, writable, key.first, key.second));
+    handle->head_.attach(fd);
     registry()[key] = handle;
     status = Status::success();
     return handle;
 }
 
 NtxFileHandle::~NtxFileHandle() {
+    head_.detach();
     {
         std::lock_guard guard(registryMutex);
         auto it = registry().find({device_, inode_});
@@ -171,6 +173,11 @@ bool transferAll(Byte* p, std::uint64_t offset, std::size_t size, Call call) {
 bool NtxFileHandle::readAt(std::uint64_t offset, void* data, std::size_t size) const {
     return transferAll(static_cast<char*>(data), offset, size,
                        [this](char* p, std::size_t n, off_t at) { return ::pread(fd_, p, n, at); });
+}
+
+bool NtxFileHandle::readHead(void* data, std::size_t size) {
+    std::lock_guard guard(mutex_);
+    return head_.read(data, size) || readAt(0, data, size);
 }
 
 bool NtxFileHandle::writeAt(std::uint64_t offset, const void* data, std::size_t size) const {

@@ -5,6 +5,7 @@
 // update does not weaken the writer's lock. The lock is the one byte at
 // 1,000,000,000 that Clipper-style programs lock on an NTX file: shared to
 // read, exclusive to change.
+#include "xbase/file_head.h"
 #include "xbase/status.h"
 
 #include <cstdint>
@@ -36,6 +37,9 @@ public:
 
     std::uint64_t size() const;
     bool readAt(std::uint64_t offset, void* data, std::size_t size) const;
+    // The file's first bytes as they are now, through the mapped first page
+    // when there is one.
+    bool readHead(void* data, std::size_t size);
     bool writeAt(std::uint64_t offset, const void* data, std::size_t size) const;
     bool truncate(std::uint64_t size) const;
 
@@ -54,6 +58,7 @@ private:
     std::mutex mutex_;
     int shared_ = 0;
     int exclusive_ = 0;
+    FileHead head_;
 };
 
 } // namespace tessarin::xbase

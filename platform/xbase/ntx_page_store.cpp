@@ -39,7 +39,7 @@ bool NtxPageStore::unchangedByOthers() const {
     // the root or the free list with most: while the three stay, so do the
     // file and its size, which then need no look of their own.
     unsigned char raw[12];
-    return handle_->readAt(0, raw, sizeof raw) && ntxGet16(raw + 2) == header_.version &&
+    return handle_->readHead(raw, sizeof raw) && ntxGet16(raw + 2) == header_.version &&
            ntxGet32(raw + 4) == header_.root && ntxGet32(raw + 8) == header_.freePage;
 }
 

@@ -141,8 +141,10 @@ Status TableImpl::orderSeekVisible(OrderReadScope& scope, std::uint32_t r, int d
         }
         r = direction > 0 ? order->next() : order->previous();
     }
-    if (direction > 0 || !bofAtTop)
+    if (direction > 0 || !bofAtTop) {
+        refreshCount(); // past the end of what others may have appended
         return load(count + 1);
+    }
     // Ran off the top: stand on the first visible record with BOF set.
     std::uint32_t first = order->first();
     Status st = first ? orderSeekVisible(scope, first, +1) : load(count + 1);
@@ -501,10 +503,13 @@ bool Table::seekKey(const KeyValue& key, bool softSeek) {
         t.afterMove();
         return false;
     }
-    t.refreshCount();
+    // The record count is looked at only where the seek needs it: for a
+    // record past the count known (orderSeekVisible) and past the end.
     t.atBof = false;
     const std::string wanted = o.order->encodeSeekKey(key);
     const SeekResult result = o.order->seek(wanted);
+    if (!result.recno)
+        t.refreshCount();
     Status st = result.recno ? t.orderSeekVisible(scope, result.recno, +1) : t.load(t.count + 1);
     bool found = false;
     if (st && !t.atEof) {
@@ -517,8 +522,10 @@ bool Table::seekKey(const KeyValue& key, bool softSeek) {
             found = t.scratchKey.compare(0, wanted.size(), wanted) == 0;
         }
     }
-    if (!found && !softSeek)
+    if (!found && !softSeek) {
+        t.refreshCount();
         t.loadPastEnd();
+    }
     t.foundFlag = found;
     t.afterMove();
     return found;

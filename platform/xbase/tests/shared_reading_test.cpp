@@ -485,6 +485,40 @@ TEST_P(SharedReading, AWalkMeetingAKeyChangeHalfWayWaitsForItsEnd) {
     }
 }
 
+// The reader looks at the index's change counter in every call, also after
+// it has looked many times: key changes made one after another between its
+// calls each show at the next seek and skip, and a key appended after them.
+TEST_P(SharedReading, ChangesMadeOneAfterAnotherBetweenCallsEachShowAtTheNextCall) {
+    make({"A10", "A20", "A30", "A40"});
+    auto reader = open();
+    ASSERT_TRUE(reader->goTop());
+    std::string previous = "A20";
+    for (int round = 1; round <= 6; ++round) {
+        const std::string key = "B" + std::to_string(round);
+        SCOPED_TRACE(key);
+        Writer writer([&] {
+            auto t = open();
+            if (!t || !t->goTo(2) || !t->lockRecord() || !t->fieldPut(1, Value(key)) || !t->unlock())
+                return 1;
+            if (round == 6 && (!t->append() || !t->fieldPut(1, Value(std::string("A35"))) || !t->commit()))
+                return 2;
+            return t->close() ? 0 : 3;
+        });
+        writer.start();
+        ASSERT_EQ(writer.finish(), 0);
+        EXPECT_FALSE(reader->seek(Value(previous)));
+        EXPECT_TRUE(reader->seek(Value(key)));
+        EXPECT_EQ(reader->recNo(), 2u);
+        ASSERT_TRUE(reader->skip(-1));
+        EXPECT_EQ(name(*reader), "A40");
+        ASSERT_TRUE(reader->goTop());
+        ASSERT_TRUE(reader->skip(2));
+        EXPECT_EQ(name(*reader), round == 6 ? "A35" : "A40");
+        previous = key;
+    }
+    EXPECT_EQ(reader->recCount(), 5u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, SharedReading, ::testing::Values("DBFNTX", "DBFCDX"));
 
 } // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// The first bytes of a file (an index's change counter) as every process on
+// this machine sees them, read without a system call through a read-only
+// shared mapping of the file's first page. A local file system shows another
+// process's write in such a mapping at once; a network share may keep the
+// mapped page long after another machine wrote the file, so there, and when
+// the file cannot be mapped, the bytes are read with pread as before.
+#include <cstddef>
+
+namespace tessarin::xbase {
+
+class FileHead {
+public:
+    FileHead() = default;
+    ~FileHead() { detach(); }
+    FileHead(const FileHead&) = delete;
+    FileHead& operator=(const FileHead&) = delete;
+
+    // Maps the first page of the file open as fd, when it can.
+    void attach(int fd);
+    void detach();
+    bool mapped() const { return page_ != nullptr; }
+
+    // Copies the file's first `size` bytes (at most a page). False when the
+    // page is not mapped or the file has no first page any more (emptied by
+    // another program); the caller then reads them itself. After that the
+    // file is read without the mapping.
+    bool read(void* into, std::size_t size);
+
+private:
+    const char* page_ = nullptr;
+    int slot_ = -1;
+};
+
+} // namespace tessarin::xbase
