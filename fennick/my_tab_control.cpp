@@ -2,6 +2,10 @@
 
 #include "gui/tab_order.h"
 
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+
 MYTABCONTROL::MYTABCONTROL(QWidget* owner) : QTabWidget(owner) {}
 
 bool MYTABCONTROL::APPENDTAB(const QString& nameSym, const QString& caption, QWidget* page, int imageIndex) {
@@ -14,6 +18,19 @@ bool MYTABCONTROL::APPENDTAB(const QString& nameSym, const QString& caption, QWi
     names_ << nameSym;
     tessarin::gui::tabThroughPagesFirst(this);
     return index >= 0;
+}
+
+QSize MYTABCONTROL::sizeHint() const {
+    QSize hint = QTabWidget::sizeHint();
+    if (tabPosition() == North || tabPosition() == South) {
+        // The base counts scrolling tabs at a fraction of their width.
+        QStyleOptionTabWidgetFrame option;
+        initStyleOption(&option);
+        const QSize tabs(tabBar()->sizeHint().width(), 0);
+        hint.setWidth(
+            qMax(hint.width(), style()->sizeFromContents(QStyle::CT_TabWidget, &option, tabs, this).width()));
+    }
+    return hint;
 }
 
 QList<QWidget*> MYTABCONTROL::ATABS() const {

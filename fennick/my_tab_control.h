@@ -27,6 +27,10 @@ public:
     bool ADDTIPTEXT(const QString& nameSym, const QString& text);
     QWidget* CURRENTPAGE() const { return currentWidget(); }
 
+    // Wide enough for every tab. Where there is less room the tabs scroll,
+    // so the control can still be made as narrow as its pages allow.
+    QSize sizeHint() const override;
+
 private:
     // The tab's position in the control, -1 when there is none.
     int tabOf(const QString& nameSym) const;

@@ -7,6 +7,7 @@
 #include "dde/projekt_dde_server.h"
 #include "drawings/tab_zeichn.h"
 #include "gui/message_service.h"
+#include "gui/window_placement.h"
 #include "projects/pm_tab.h"
 #include "projects/project_icons.h"
 #include "projects/project_pages.h"
@@ -175,7 +176,7 @@ bool WDTAPM::event(QEvent* event) {
 }
 
 void WDTAPM::followFrameActivation() {
-    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiSubWindow* frame = tessarin::gui::mdiFrameOf(this);
     if (frame == nullptr) {
         return;
     }
@@ -210,7 +211,7 @@ void WDTAPM::closeEvent(QCloseEvent* event) {
     CLOSE();
     MyDataWindow::closeEvent(event);
     // Closing the page closes its frame in the main window as well.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    if (QMdiSubWindow* frame = tessarin::gui::mdiFrameOf(this)) {
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->close();
     }

@@ -359,7 +359,7 @@ void MYSHELLWINDOW::openRecentProject(int place) {
 }
 
 void MYSHELLWINDOW::focusProjectWindow(QWidget* window) {
-    if (auto* subWindow = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+    if (QMdiSubWindow* subWindow = tessarin::gui::mdiFrameOf(window)) {
         MdiArea()->setActiveSubWindow(subWindow);
     } else {
         window->activateWindow();

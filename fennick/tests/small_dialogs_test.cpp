@@ -6,11 +6,13 @@
 #include "fennick/my_warning.h"
 #include "gui/scripted_message_service.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -65,6 +67,26 @@ TEST(MYTABCONTROL, RemembersPagesAndNamesInAppendOrder) {
     EXPECT_EQ(tabs.ANAMESYM(), QStringList({"ART", "LAYER", "LEER"}));
     EXPECT_EQ(tabs.count(), 2);
     EXPECT_EQ(tabs.tabText(1), "Layer");
+}
+
+// At its preferred size the control shows every tab; made narrower, its
+// tabs scroll and it keeps the small width its pages allow.
+TEST(MYTABCONTROL, PrefersRoomForEveryTabButShrinksToItsPages) {
+    MYTABCONTROL tabs;
+    for (const char* caption :
+         {"Topologie", "flächenhaft", "linear", "Symbol", "Schraffur", "Randsignaturen",
+          "versetzte Polylinien", "breite/schmale Darst.", "Randsign. mit Polylinie", "Layer", "Info"}) {
+        tabs.APPENDTAB(QString::fromUtf8(caption), QString::fromUtf8(caption), new QWidget);
+    }
+    tabs.resize(tabs.sizeHint());
+    tabs.show();
+    QCoreApplication::processEvents();
+    const QTabBar* bar = tabs.tabBar();
+    for (int tab = 0; tab < bar->count(); ++tab) {
+        EXPECT_TRUE(bar->rect().contains(bar->tabRect(tab))) << tab;
+    }
+    EXPECT_TRUE(tabs.usesScrollButtons());
+    EXPECT_LT(tabs.minimumSizeHint().width(), tabs.sizeHint().width() / 2);
 }
 
 // As in a property sheet: the tabs, the fields of each page, then the

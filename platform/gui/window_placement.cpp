@@ -1,5 +1,7 @@
 #include "gui/window_placement.h"
 
+#include "gui/scrolled_content.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -17,10 +19,8 @@ namespace {
 // The widget that is placed for `window`: the frame of an MDI child,
 // otherwise the window itself.
 QWidget* placedWidget(QWidget* window) {
-    if (window != nullptr && !window->isWindow()) {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
-            return frame;
-        }
+    if (QMdiSubWindow* frame = mdiFrameOf(window)) {
+        return frame;
     }
     return window;
 }
@@ -50,7 +50,7 @@ QSize smallest(const QWidget* widget) {
 // The widget's frame, decoration included, at its place with `size`.
 // Places are set and read without the decoration (setGeometry), which every
 // platform takes the same way.
-QRect frameOf(const QWidget* widget, const QSize& size) {
+QRect decoratedFrame(const QWidget* widget, const QSize& size) {
     return QRect(widget->geometry().topLeft(), size).marginsAdded(decorationOf(widget));
 }
 
@@ -78,17 +78,41 @@ void keepInside(QWidget* widget) {
     }
     const QSize size =
         widget->size().boundedTo(room.size().shrunkBy(decorationOf(widget))).expandedTo(smallest(widget));
-    const QRect frame = frameOf(widget, size);
+    const QRect frame = decoratedFrame(widget, size);
     placeFrame(widget, QRect(insideCorner(frame, room), frame.size()));
 }
 
 void centreIn(QWidget* widget, const QRect& room) {
-    QRect frame = frameOf(widget, widget->size());
+    QRect frame = decoratedFrame(widget, widget->size());
     frame.moveCenter(room.center());
     placeFrame(widget, frame);
 }
 
+// Whether a frame of `size` fits into the area.
+bool fitsInto(const QMdiArea* area, const QSize& size) {
+    const QSize room = area->viewport()->size();
+    return !area->isVisible() || (size.width() <= room.width() && size.height() <= room.height());
+}
+
 } // namespace
+
+QMdiSubWindow* mdiFrameOf(const QWidget* window) {
+    if (window == nullptr || window->isWindow()) {
+        return nullptr;
+    }
+    QWidget* up = window->parentWidget();
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(up)) {
+        return frame;
+    }
+    // Inside the scroll area that holds it in its frame: the area's viewport,
+    // then the area.
+    QWidget* holder = up != nullptr ? up->parentWidget() : nullptr;
+    if (auto* scrolled = qobject_cast<ScrolledContent*>(holder);
+        scrolled != nullptr && scrolled->content() == window) {
+        return qobject_cast<QMdiSubWindow*>(scrolled->parentWidget());
+    }
+    return nullptr;
+}
 
 QRect roomOf(const QWidget* window) {
     const QWidget* placed = placedWidget(window);
@@ -197,6 +221,14 @@ QMdiSubWindow* showInArea(QMdiArea* area, QWidget* content, QSize wanted) {
     frame->show();
     // The frame's title bar and border, as the frame now lays out the content.
     const QSize around = frame->size() - content->size();
+    if (!fitsInto(area, smallest(content) + around)) {
+        // Even at its smallest the content would reach past the area: the
+        // frame keeps to the area and the content scrolls inside it.
+        frame->setWidget(nullptr);
+        auto* scrolled = new ScrolledContent(content);
+        frame->setWidget(scrolled);
+        scrolled->show();
+    }
     const QSize contentSize = wanted.isValid() ? wanted.expandedTo(content->sizeHint()) : content->sizeHint();
     fitWindow(frame, contentSize + around);
     return frame;

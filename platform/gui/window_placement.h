@@ -22,6 +22,10 @@ namespace tessarin::gui {
 // for other widgets and while an MDI area is not shown.
 QRect roomOf(const QWidget* window);
 
+// The frame in the MDI area that holds the window (also when the window
+// scrolls inside it); nullptr for a window that is not an MDI child.
+QMdiSubWindow* mdiFrameOf(const QWidget* window);
+
 // What the window manager adds around a top-level window: the frame of the
 // window once it is shown, before that the frame of another shown window.
 // None for other widgets and on platforms without decorations.
@@ -42,7 +46,9 @@ void centreWindow(QWidget* window, QSize wanted = QSize());
 
 // Shows `content` as a child window of `area`: a frame that closes with the
 // window and carries its icon, `wanted` the size of the content (the
-// content's size hint when invalid), fitted to the area. Answers the frame.
+// content's size hint when invalid), fitted to the area. A content that
+// even at its smallest size would reach past the area scrolls inside a
+// frame of the area's size. Answers the frame.
 QMdiSubWindow* showInArea(QMdiArea* area, QWidget* content, QSize wanted = QSize());
 
 // An application-wide guard: every top-level window and every MDI child,

@@ -5,6 +5,8 @@
 #include "testing/widget_assertions.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
 #include <QTest>
 #include <QTreeView>
 
@@ -206,7 +208,10 @@ TEST_F(EditorTest, ACancelledQuestionAfterAClickKeepsTheTreeOnTheEditedDesignati
     const QModelIndex clicked = editor->TreeItems()->indexOf("01102");
     tree->scrollTo(clicked);
     QCoreApplication::processEvents();
-    const QPoint where = tree->visualRect(clicked).center();
+    // On the item's text, where the tree shows it.
+    const QRect item = tree->visualRect(clicked);
+    const QPoint where(qMin(item.center().x(), tree->viewport()->width() / 2), item.center().y());
+    ASSERT_TRUE(tree->viewport()->rect().contains(where));
     ASSERT_EQ(tree->indexAt(where), clicked);
     ASSERT_TRUE(owner.rect().contains(tree->viewport()->mapTo(&owner, where)));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, where);
@@ -390,6 +395,48 @@ TEST_F(EditorTest, AtItsSmallestSizeEveryPageShowsItsControlsWhole) {
         QCoreApplication::processEvents();
         EXPECT_TRUE(tessarin::testing::nothingSqueezed(*editor)) << "tab " << tab;
         tessarin::testing::saveScreenshot(*editor, QStringLiteral("objektverwaltung_klein_%1").arg(tab + 1));
+    }
+}
+
+// Opened from the main window, the editor lies wholly inside the main
+// window's area: in a main window as wide as a common screen it shows every
+// tab of its tab bar at once, and in the smallest main window (640 x 480) it
+// still shows every page's controls whole.
+TEST_F(EditorTest, OpensInsideTheMainWindowWithEveryTabInSightWhereThereIsRoom) {
+    makeSmallCatalogue();
+    const struct {
+        QSize mainWindow;
+        bool everyTabInSight;
+    } cases[] = {{QSize(1600, 960), true}, {QSize(640, 480), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mainWindow.width());
+        MYSHELLWINDOW window;
+        window.resize(c.mainWindow);
+        window.show();
+        QCoreApplication::processEvents();
+        window.EXTRASOBJEKTVERWALTUNG();
+        QCoreApplication::processEvents();
+        QMdiSubWindow* frame = window.MdiArea()->subWindowList().value(0);
+        ASSERT_NE(frame, nullptr);
+        auto* opened = frame->findChild<WDTAOBJVERW*>();
+        ASSERT_NE(opened, nullptr);
+        const QRect area = window.MdiArea()->viewport()->rect();
+        EXPECT_TRUE(area.contains(frame->geometry()))
+            << frame->width() << "x" << frame->height() << " in " << area.width() << "x" << area.height();
+        const QTabBar* bar = opened->tabControl()->tabBar();
+        if (c.everyTabInSight) {
+            for (int tab = 0; tab < bar->count(); ++tab) {
+                EXPECT_TRUE(bar->rect().contains(bar->tabRect(tab)))
+                    << bar->tabText(tab).toStdString() << " at " << bar->tabRect(tab).right() << " of "
+                    << bar->width();
+            }
+        }
+        opened->selectCode(QStringLiteral("01101"));
+        for (int tab = 0; tab < opened->tabControl()->count(); ++tab) {
+            opened->tabControl()->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(tessarin::testing::nothingSqueezed(*opened)) << "tab " << tab;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // installation: the order in which opening a project does its work, the
 // page chosen by name, the active project, closing and a project that is
 // not in the table.
+#include "gui/window_placement.h"
 #include "project_test_support.h"
 #include "projects/pm_tab.h"
 #include "projects/tab_info.h"
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabBar>
 #include <QTreeView>
 
 namespace tessarin::projects::testing {
@@ -172,6 +174,50 @@ TEST_F(ProjectWindowTest, EveryPageShowsItsControlsWhole) {
     tessarin::testing::saveScreenshot(mainWindow(), QStringLiteral("projekt_im_hauptfenster"));
 }
 
+// The project window opens wholly inside the main window's area with every
+// page's controls whole: in the main window of a first start, as small as
+// the program makes it (640 x 480), and in one as wide as a common screen,
+// where the tab bar shows every tab at once (at 640 pixels the seven
+// captions do not fit and the tabs scroll). It closes through its frame.
+TEST_F(ProjectWindowTest, OpensWhollyInsideTheMainWindowsArea) {
+    addProject(QStringLiteral("Rosenhang"), QStringLiteral("Bebauungsplan Rosenhang"));
+    const struct {
+        QRect mainWindow;
+        bool everyTabInSight;
+    } cases[] = {{shell::loadMainWindowGeometry(), false}, {QRect(0, 0, 1600, 960), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mainWindow.width());
+        mainWindow().setGeometry(c.mainWindow);
+        mainWindow().show();
+        QCoreApplication::processEvents();
+        WDTAPM* window = open(QStringLiteral("Rosenhang"));
+        ASSERT_NE(window, nullptr);
+        QCoreApplication::processEvents();
+        QMdiSubWindow* frame = gui::mdiFrameOf(window);
+        ASSERT_NE(frame, nullptr);
+        const QRect area = mainWindow().MdiArea()->viewport()->rect();
+        EXPECT_TRUE(area.contains(frame->geometry()))
+            << "frame " << frame->geometry().x() << "," << frame->geometry().y() << " " << frame->width()
+            << "x" << frame->height() << " in " << area.width() << "x" << area.height();
+        EXPECT_EQ(frame->windowTitle(), QStringLiteral("Rosenhang"));
+        const QTabBar* bar = window->Tabs()->tabBar();
+        for (int tab = 0; c.everyTabInSight && tab < bar->count(); ++tab) {
+            EXPECT_TRUE(bar->rect().contains(bar->tabRect(tab)))
+                << bar->tabText(tab).toStdString() << " at " << bar->tabRect(tab).right() << " of "
+                << bar->width();
+        }
+        for (int tab = 0; tab < window->Tabs()->count(); ++tab) {
+            window->Tabs()->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(tessarin::testing::nothingSqueezed(*window)) << tab;
+        }
+        frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(mainWindow().ISOPENPROJEKT(QStringLiteral("Rosenhang")));
+        EXPECT_TRUE(mainWindow().MdiArea()->subWindowList().isEmpty());
+    }
+}
+
 TEST_F(ProjectWindowTest, AProjectTheTableDoesNotHoldMakesNoWindow) {
     addProject(QStringLiteral("Nordstadt"));
     // The shell looks the project up first; a project that went in between
@@ -197,7 +243,7 @@ TEST_F(ProjectWindowTest, ActivatingAWindowMakesItsProjectTheActiveOne) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(mainWindow().ACTIVEDOCUMENTNAME(), QStringLiteral("ZWEITER PLAN"));
 
-    mainWindow().MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+    mainWindow().MdiArea()->setActiveSubWindow(gui::mdiFrameOf(first));
     EXPECT_EQ(mainWindow().AKTIVESPROJEKT(), QStringLiteral("Erster_Plan"));
     EXPECT_EQ(mainWindow().ACTIVEDOCUMENTNAME(), QStringLiteral("ERSTER PLAN"));
     EXPECT_EQ(mainWindow().StatusBar()->controlText(),
@@ -206,7 +252,7 @@ TEST_F(ProjectWindowTest, ActivatingAWindowMakesItsProjectTheActiveOne) {
 
     // Activating the active window again changes nothing.
     mainWindow().StatusBar()->showMessage(QString());
-    mainWindow().MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+    mainWindow().MdiArea()->setActiveSubWindow(gui::mdiFrameOf(first));
     EXPECT_EQ(mainWindow().StatusBar()->controlText(), QString());
 }
 

@@ -3,6 +3,7 @@
 // and the guard that keeps every shown window inside its room.
 #include "gui/window_placement.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
@@ -12,6 +13,8 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -127,6 +130,72 @@ TEST_F(MdiAreaTest, AChildWindowOpensWhollyInsideTheArea) {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gone.isNull());
+}
+
+// A window that keeps its controls only at a given smallest size, and may
+// refuse to close.
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(const QSize& smallest) { setMinimumSize(smallest); }
+    bool refuseClose = false;
+    int closeRequests = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        ++closeRequests;
+        event->setAccepted(!refuseClose);
+    }
+};
+
+// A child window that even at its smallest would reach past the area opens
+// in a frame of the area's size and scrolls inside it, never smaller than
+// its smallest size; the frame carries its title and follows it, closing
+// the frame asks the window, and a window that ends itself ends the frame.
+TEST_F(MdiAreaTest, AChildThatCannotShrinkToTheAreaScrollsInsideIt) {
+    auto* form = new FormWindow({800, 300});
+    form->setWindowTitle(QStringLiteral("Objektverwaltung"));
+    QMdiSubWindow* frame = showInArea(&area_, form, {900, 500});
+    ASSERT_NE(frame, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->geometry(), areaRoom());
+    EXPECT_EQ(mdiFrameOf(form), frame);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_GE(form->width(), 800);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Objektverwaltung"));
+    form->setWindowTitle(QStringLiteral("Objektverwaltung [Standard]"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Objektverwaltung [Standard]"));
+    // The rest of the window is reached by scrolling.
+    auto* scrolled = qobject_cast<QScrollArea*>(frame->widget());
+    ASSERT_NE(scrolled, nullptr);
+    EXPECT_TRUE(scrolled->horizontalScrollBar()->isVisible());
+    EXPECT_GE(scrolled->horizontalScrollBar()->maximum(), 800 - scrolled->viewport()->width());
+
+    form->refuseClose = true;
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(form->closeRequests, 1);
+    EXPECT_TRUE(frame->isVisible());
+    form->refuseClose = false;
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(form->closeRequests, 2);
+    EXPECT_FALSE(frame->isVisible());
+
+    // One that fits at its smallest keeps the frame to itself.
+    auto* fitting = new FormWindow({300, 200});
+    QMdiSubWindow* fittingFrame = showInArea(&area_, fitting, {900, 500});
+    EXPECT_EQ(fittingFrame->widget(), fitting);
+    EXPECT_EQ(mdiFrameOf(fitting), fittingFrame);
+    EXPECT_EQ(mdiFrameOf(&area_), nullptr);
+
+    // A scrolled window that ends itself takes its frame along.
+    auto* ending = new FormWindow({800, 300});
+    QPointer<QMdiSubWindow> endingFrame = showInArea(&area_, ending);
+    ending->setAttribute(Qt::WA_DeleteOnClose);
+    ending->close();
+    // The window goes, then its frame.
+    for (int round = 0; round < 2; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(endingFrame.isNull());
 }
 
 // The guard keeps whatever is shown inside its room: a top-level window put
