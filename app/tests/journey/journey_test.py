@@ -32,8 +32,6 @@ WIZARD = "Kardune Tessarin Projekt-Assistent"
 # (step, check, part of the finding's text). A finding that matches one is
 # reported but does not fail the journey; once mended, the entry goes.
 KNOWN_FAULTS_AWAITING_A_MEND = [
-    # The first main window is too small for the project window it holds.
-    (None, "off-screen", "child window 'Rosenhang'"),
     # Kardune.INI asks to confirm the end; the exit reads only the registry.
     ("Beenden über das Menü", "step", "ending did not ask"),
     # QUIT during a start-up box leaves the start sequence waiting for ever.
