@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-using tessarin::harrowin::normalizeForField;
 using tessarin::harrowin::toValue;
 using tessarin::xbase::Status;
 
@@ -59,9 +58,9 @@ bool dbBufferedServer::bufferField(int pos, const QVariant& value, bool blank) {
     if (Eof()) {
         return fail(QStringLiteral("Kein Datensatz ausgewählt."));
     }
-    const std::optional<QVariant> stored = normalizeForField(table()->structure().at(pos - 1), value);
+    const std::optional<QVariant> stored = storedValue(pos, value);
     if (!stored) {
-        return fail(QStringLiteral("Der Wert passt nicht in das Feld %1.").arg(FieldName(pos)));
+        return false;
     }
     if (pending_.isEmpty()) {
         pendingRecno_ = RecNo();

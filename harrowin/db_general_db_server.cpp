@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <limits>
 
+using tessarin::harrowin::normalizeForField;
 using tessarin::harrowin::ServerListener;
 using tessarin::harrowin::toValue;
 using tessarin::harrowin::toVariant;
@@ -393,6 +394,36 @@ bool dbGeneralDBServer::Append() {
         // The record is in the file; its lock would only keep others out.
         status = table_->unlock(table_->recNo());
     }
+    moved(NOTIFYAPPEND);
+    return check(status);
+}
+
+std::optional<QVariant> dbGeneralDBServer::storedValue(int pos, const QVariant& value) const {
+    std::optional<QVariant> stored = normalizeForField(table_->structure().at(pos - 1), value);
+    if (!stored) {
+        fail(QStringLiteral("Der Wert passt nicht in das Feld %1.").arg(FieldName(pos)));
+    }
+    return stored;
+}
+
+bool dbGeneralDBServer::AppendRecord(const QList<std::pair<QString, QVariant>>& fields) {
+    if (!checkWritable() || !prepareMove()) {
+        return false;
+    }
+    std::vector<std::pair<int, tessarin::xbase::Value>> values;
+    values.reserve(fields.size());
+    for (const auto& [name, value] : fields) {
+        const int pos = FieldPos(name);
+        if (pos == 0) {
+            return fail(QStringLiteral("Das Feld %1 gibt es nicht.").arg(name));
+        }
+        const std::optional<QVariant> stored = storedValue(pos, value);
+        if (!stored) {
+            return false;
+        }
+        values.emplace_back(pos, toValue(*stored));
+    }
+    const Status status = table_->appendRecord(values);
     moved(NOTIFYAPPEND);
     return check(status);
 }

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace tessarin::xbase {
 class Table;
@@ -131,6 +133,13 @@ public:
     // Virtual, like Close and Notify: table classes give them their own
     // meaning, and windows call them through the base.
     virtual bool Append();
+    // Appends a record holding these values (fields by name, the others
+    // blank) and writes it before answering, with its keys: in shared use
+    // the files are locked and written once, no lock stays behind, and others
+    // see the record at their next call. Nothing is appended when a field is
+    // missing or a value does not fit. Table classes that give Append a
+    // meaning of their own are not asked.
+    bool AppendRecord(const QList<std::pair<QString, QVariant>>& fields);
     virtual bool Delete();
     virtual bool RecallRecord();
     bool Deleted() const;
@@ -223,6 +232,9 @@ protected:
     bool check(const tessarin::xbase::Status& status) const;
     bool checkOpen() const;
     bool checkWritable() const;
+    // The value as the field at `pos` will hold it; nullopt, with the
+    // failure noted, when it does not fit there.
+    std::optional<QVariant> storedValue(int pos, const QVariant& value) const;
     // Runs a change of the current record under a record lock: the lock is
     // taken (and given back after the commit) unless the table is exclusive
     // or this server holds the record's or the file's lock already.

@@ -4,6 +4,8 @@
 #include "balance_tables/fl_server.h"
 #include "tables/text_rules.h"
 
+#include <algorithm>
+
 namespace tessarin::balances {
 
 namespace {
@@ -21,14 +23,23 @@ bool seekObject(FLSERVER& table, const QString& key) {
            tables::upperName(table.FieldGetTrim("OBJ_ID").toString()).trimmed() == key;
 }
 
-bool putFields(FLSERVER& table, const BalanceRecord& record) {
-    bool put = table.FieldPut("CODE_NR", record.code) && table.FieldPut("BEZEICHN", record.name) &&
-               table.FieldPut("FLAECHE", record.size) && table.FieldPut("OBJ_ID", record.objectId);
+// The fields the record sets, by name; the weights only when given.
+QList<std::pair<QString, QVariant>> fieldValues(const BalanceRecord& record) {
+    QList<std::pair<QString, QVariant>> values{{QStringLiteral("CODE_NR"), record.code},
+                                               {QStringLiteral("BEZEICHN"), record.name},
+                                               {QStringLiteral("FLAECHE"), record.size},
+                                               {QStringLiteral("OBJ_ID"), record.objectId}};
     if (record.weights) {
-        put = put && table.FieldPut("WERT1", (*record.weights)[0]) &&
-              table.FieldPut("WERT2", (*record.weights)[1]) && table.FieldPut("WERT3", (*record.weights)[2]);
+        values.append({{QStringLiteral("WERT1"), (*record.weights)[0]},
+                       {QStringLiteral("WERT2"), (*record.weights)[1]},
+                       {QStringLiteral("WERT3"), (*record.weights)[2]}});
     }
-    return put;
+    return values;
+}
+
+bool putFields(FLSERVER& table, const QList<std::pair<QString, QVariant>>& values) {
+    return std::all_of(values.begin(), values.end(),
+                       [&table](const auto& field) { return table.FieldPut(field.first, field.second); });
 }
 
 } // namespace
@@ -36,16 +47,15 @@ bool putFields(FLSERVER& table, const BalanceRecord& record) {
 bool writeBalanceRecord(FLSERVER& table, const BalanceRecord& record) {
     if (!table.Used() || !table.SetOrder(QStringLiteral("OBJ_ID")))
         return false;
+    const QList<std::pair<QString, QVariant>> values = fieldValues(record);
     const bool update = seekObject(table, objectKey(record.objectId));
-    const bool appended = !update && table.Append();
-    const bool written = (update || appended) && putFields(table, record) && table.SaveRecord();
+    // A new object's record is written whole at once, so that a value the
+    // table cannot take leaves no record behind.
+    const bool written = update ? putFields(table, values) && table.SaveRecord() : table.AppendRecord(values);
     if (!written) {
         qCWarning(balanceLog) << "balance record" << record.objectId << "not written to"
                               << table.FileSpec().filePath() << table.lastError();
         table.Refresh();
-        // No blank record stays behind for a value the table could not take.
-        if (appended)
-            table.Delete();
     }
     table.Unlock();
     table.SetOrder(QStringLiteral("CODE_NR"));

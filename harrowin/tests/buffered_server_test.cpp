@@ -293,3 +293,28 @@ TEST_F(BufferedServer, FileLockKeepsOtherWritersOutUntilUnlocked) {
     EXPECT_TRUE(other.RLock(editor.RecNo())); // the new record is not held
     editor.UnRegisterClient(&client);
 }
+
+TEST_F(BufferedServer, AppendRecordWritesTheWholeRecordAtOnceOrNothing) {
+    const QString file = makePeople();
+    MyServer server(file);
+    MyServer other(file);
+    RecordingClient client;
+    server.RegisterClient(&client);
+    const long before = server.RecCount();
+    EXPECT_FALSE(server.AppendRecord(
+        {{QStringLiteral("NAME"), QStringLiteral("Neu")}, {QStringLiteral("NR"), 12345}}));
+    EXPECT_EQ(server.lastError(), QStringLiteral("Der Wert passt nicht in das Feld NR."));
+    EXPECT_FALSE(server.AppendRecord({{QStringLiteral("NOSUCH"), 1}}));
+    EXPECT_EQ(other.RecCount(), before);
+
+    ASSERT_TRUE(
+        server.AppendRecord({{QStringLiteral("NAME"), QStringLiteral("Neu")}, {QStringLiteral("nr"), 6}}));
+    EXPECT_EQ(server.RecNo(), before + 1);
+    EXPECT_EQ(trimmed(server.FieldGet("NAME")), QStringLiteral("Neu"));
+    EXPECT_EQ(client.count(NOTIFYAPPEND), 1);
+    // Another server sees it at once and can lock it: no lock stays behind.
+    ASSERT_TRUE(other.GoTo(before + 1));
+    EXPECT_EQ(other.FieldGet("NR").toInt(), 6);
+    EXPECT_TRUE(other.RLock(before + 1));
+    server.UnRegisterClient(&client);
+}

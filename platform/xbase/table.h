@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tessarin::xbase {
@@ -109,6 +110,15 @@ public:
     std::string_view rawField(int index0) const override;
 
     Status append(); // a blank record, current, locked in shared use
+    // Appends a record holding these values (fields by 1-based position, the
+    // others blank) and makes it current. In shared use it is written whole
+    // before the call returns: the record and the header once under the
+    // header lock, then its keys in one update of each index file, the
+    // record's own lock held only meanwhile; the caller's locks stay as they
+    // are. In exclusive use it joins the run of appends written together.
+    // Nothing is appended when a value does not fit its field. Memo fields
+    // take their text through fieldPut after append.
+    Status appendRecord(const std::vector<std::pair<int, Value>>& values);
     Status deleteRecord();
     Status recall();
     bool deleted() const override;

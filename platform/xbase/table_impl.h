@@ -71,6 +71,9 @@ public:
     bool newRecord = false;    // appended, keys not yet in the orders
     bool pendingWrite = false; // appended in exclusive use, not yet on disk
     bool headerDirty = false;
+    // The current record was read after this table had locked it: while the
+    // lock lasts, nobody else has changed it since.
+    bool originalReadLocked = false;
     std::string record;
     std::string original;
     std::string blank;

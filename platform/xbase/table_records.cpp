@@ -39,6 +39,7 @@ Status TableImpl::load(std::uint32_t n) {
     newRecord = false;
     pendingWrite = false;
     orderPositioned = false;
+    originalReadLocked = false;
     if (n >= 1 && n <= count) {
         Status st = readRecord(n, record);
         if (st) {
@@ -61,6 +62,7 @@ void TableImpl::loadPastEnd() {
     newRecord = false;
     pendingWrite = false;
     orderPositioned = false;
+    originalReadLocked = false;
     recno = count + 1;
     atEof = true;
     record = blank;
@@ -134,7 +136,8 @@ Status TableImpl::flush() {
             return fail("Satz " + std::to_string(recno) + " ist von einem anderen Benutzer gesperrt");
         temporaryLock = true;
     }
-    if (shared && !newRecord && !orders.empty()) {
+    const bool originalAsInFile = originalReadLocked && lockedRecords.count(recno) > 0;
+    if (shared && !newRecord && !orders.empty() && !originalAsInFile) {
         // Another program may have changed the record since it was read: the
         // keys to replace are those of the record as it stands in the file.
         std::string onDisk;

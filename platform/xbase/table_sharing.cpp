@@ -258,11 +258,74 @@ Status Table::append() {
     t.atBof = false;
     t.dirty = true;
     t.newRecord = true;
+    t.originalReadLocked = false;
     t.orderPositioned = false;
     if (t.heldAppends.size() >= kHeldAppendsAtMost)
         keys = t.addHeldKeys();
     t.afterMove();
     return keys;
+}
+
+Status Table::appendRecord(const std::vector<std::pair<int, Value>>& values) {
+    if (!isOpen())
+        return Status::notOpen();
+    TableImpl& t = *impl_;
+    Status st = t.beginWrite();
+    if (!st)
+        return st;
+    // The whole record is made before anything is written.
+    std::string record = t.blank;
+    for (const auto& [pos, value] : values) {
+        if (pos < 1 || pos > fieldCount())
+            return t.fail("Es gibt kein Feld Nummer " + std::to_string(pos));
+        const DbfField& f = t.header.fields[pos - 1];
+        if (f.info.type == 'M')
+            return t.fail("Das Memofeld " + f.info.name + " wird erst nach dem Anfügen beschrieben");
+        if (Status encoded = encodeField(f.info, value, record.data() + f.offset); !encoded)
+            return t.fail(encoded.message());
+    }
+    if (!t.shared) {
+        if (!(st = append()))
+            return st;
+        t.record = std::move(record);
+        return st;
+    }
+    const std::uint64_t headerLock = t.lockLayout().header;
+    if (!LockTable::lock(t.fd, &t, headerLock, 1, LockTable::Kind::Exclusive))
+        return t.fail("Die Tabelle ist zum Anfügen gesperrt");
+    t.blocks.clear();
+    const std::uint32_t n = t.countFromFileSize() + 1;
+    // Until its keys are in, nobody else may change the record; and a file
+    // lock held elsewhere keeps this append out.
+    const bool ownLock = !t.fileLocked;
+    if (ownLock && !LockTable::tryLock(t.fd, &t, t.recordLockOffset(n), 1, LockTable::Kind::Exclusive)) {
+        LockTable::unlock(t.fd, &t, headerLock, 1);
+        return t.fail("Der neue Satz ist gesperrt");
+    }
+    st = t.writeRecordBytes(n, record, true);
+    if (st) {
+        t.count = n;
+        st = writeDateAndCount(t);
+    }
+    LockTable::unlock(t.fd, &t, headerLock, 1);
+    if (!st) {
+        if (ownLock)
+            LockTable::unlock(t.fd, &t, t.recordLockOffset(n), 1);
+        return st;
+    }
+    t.recno = n;
+    t.record = std::move(record);
+    t.original = t.record;
+    t.atEof = false;
+    t.atBof = false;
+    t.newRecord = true;
+    t.originalReadLocked = false;
+    st = t.updateOrders();
+    t.newRecord = false;
+    if (ownLock)
+        LockTable::unlock(t.fd, &t, t.recordLockOffset(n), 1);
+    t.afterMove();
+    return st;
 }
 
 Status TableImpl::addHeldKeys() {
@@ -331,16 +394,22 @@ Status Table::lockRecord(std::uint32_t recno) {
         recno = t.recno;
     if (!t.shared || t.fileLocked || t.lockedRecords.count(recno))
         return Status::success();
-    if (recno < 1 || recno > recCount())
+    // Records are never taken away while the table is open shared: only a
+    // record past those known needs a look at the file's size.
+    if (recno < 1 || (recno > t.count && recno > recCount()))
         return t.fail("Satz " + std::to_string(recno) + " gibt es nicht");
     if (!LockTable::tryLock(t.fd, &t, t.recordLockOffset(recno), 1, LockTable::Kind::Exclusive))
         return t.fail("Satz " + std::to_string(recno) + " ist von einem anderen Benutzer gesperrt");
     t.lockedRecords.insert(recno);
     lookAgain(t);
     // Locked, the current record is read again: what another program wrote
-    // before is what the caller now changes.
-    if (recno == t.recno && !t.dirty && !t.atEof)
-        return t.load(recno);
+    // before is what the caller now changes, and while the lock is held the
+    // record as read is the one in the file.
+    if (recno == t.recno && !t.dirty && !t.atEof) {
+        Status st = t.load(recno);
+        t.originalReadLocked = st.ok();
+        return st;
+    }
     return Status::success();
 }
 
@@ -367,6 +436,8 @@ Status Table::unlock(std::uint32_t recno) {
     Status st = t.flush();
     if (!t.shared)
         return st;
+    if (recno == 0 || recno == t.recno)
+        t.originalReadLocked = false;
     if (recno == 0) {
         for (std::uint32_t r : t.lockedRecords)
             LockTable::unlock(t.fd, &t, t.recordLockOffset(r), 1);

@@ -93,6 +93,7 @@ TEST_F(BalanceTest, AValueTheTableCannotHoldLeavesNoRecord) {
     FLSERVER table(folder() + "ME_PLAN1");
     EXPECT_FALSE(writeBalanceRecord(table, record("01020", "Wald", 1e12, "X1")));
     EXPECT_EQ(table.Count(), 0);
+    EXPECT_EQ(table.RecCount(), 0) << "not even a deleted one";
 }
 
 TEST_F(BalanceTest, RecreationDropsTheOldRecordsAndTheirKeys) {

@@ -2,6 +2,8 @@
 //   projekt_benchmark_server FOLDER
 // The project's attribute-data folder is FOLDER; the service is named
 // "BILANZ". Prints "ready" once it serves. Boxes are answered unseen.
+// Beside the service, the plain D-Bus object /raw (raw_bus_object.h).
+#include "dde/benchmarks/raw_bus_object.h"
 #include "dde/project_dde_owner.h"
 #include "dde/projekt_dde_server.h"
 #include "gui/scripted_message_service.h"
@@ -39,6 +41,11 @@ int main(int argc, char** argv) {
     PROJEKTDDESERVER server(QStringLiteral("BILANZ"), project);
     if (!server.isRegistered()) {
         std::fputs("the service could not be registered\n", stderr);
+        return 1;
+    }
+    RawBusObject raw;
+    if (!raw.registerOnSessionBus()) {
+        std::fputs("/raw could not be registered\n", stderr);
         return 1;
     }
     std::printf("ready\n");

@@ -4,9 +4,9 @@
 // catalogue there with RECORDS designations (codes 00000, 00002, ...), the
 // line types and the land-use assignments, starts the real server with all
 // its topics and prints "ready". Boxes are answered without being shown.
-// Beside the service, the plain D-Bus object /raw answers Echo(s) -> s on the
-// same connection, the measure for what the DDE layer adds to a bare call.
+// Beside the service, the plain D-Bus object /raw (raw_bus_object.h).
 #include "catalogue/db_lin_typ.h"
+#include "dde/benchmarks/raw_bus_object.h"
 #include "dde/vkrx_dde_server.h"
 #include "fennick/named_globals.h"
 #include "gui/scripted_message_service.h"
@@ -14,19 +14,11 @@
 #include "utility/ini_filespec.h"
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QDir>
 #include <QWidget>
 #include <cstdio>
 
 namespace {
-
-class RawEcho : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.tessarin.test.Raw")
-public slots:
-    QString Echo(const QString& text) { return text; }
-};
 
 bool makeTable(const QString& file, const FieldList& fields, int records,
                const std::function<QVariantList(int)>& row, const QString& driver) {
@@ -114,9 +106,8 @@ int main(int argc, char** argv) {
         std::fputs("the catalogue could not be opened\n", stderr);
         return 1;
     }
-    RawEcho echo;
-    if (!QDBusConnection::sessionBus().registerObject(QStringLiteral("/raw"), &echo,
-                                                      QDBusConnection::ExportAllSlots)) {
+    RawBusObject raw;
+    if (!raw.registerOnSessionBus()) {
         std::fputs("/raw could not be registered\n", stderr);
         return 1;
     }
@@ -124,5 +115,3 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     return app.exec();
 }
-
-#include "vkrx_benchmark_server.moc"

@@ -371,12 +371,14 @@ TEST(SharingTest, TwoProcessesAppendingWithTheIndexOpenLeaveEveryRecordOnceUnder
         const auto table = dir / "A.DBF";
         makeIndexedTable(table, driver);
         constexpr int perProcess = 3000;
+        // One appends record by record, the other whole records.
         auto appender = [&](char who) {
             auto t = openWithIndex(table, driver);
             for (int i = 1; t && i <= perProcess; ++i) {
                 // Keys of both processes fall between each other's.
                 const std::string key = who + std::to_string((i * 7919) % 10007 + 10000);
-                if (!t->append() || !t->fieldPut(1, Value(key)) || !t->fieldPut(2, Value(i)))
+                if (who == 'B' ? !t->appendRecord({{1, Value(key)}, {2, Value(i)}})
+                               : !t->append() || !t->fieldPut(1, Value(key)) || !t->fieldPut(2, Value(i)))
                     return 2;
                 if (i % 500 == 0 && !t->commit())
                     return 3;
@@ -452,6 +454,112 @@ TEST(SharingTest, AnAppendedRecordIsOpenToOthersOnlyOnceItsKeyIsInTheIndex) {
         ASSERT_TRUE(writer->commit());
         Child after(check(true));
         EXPECT_EQ(after.finish(), 0) << driver;
+    }
+}
+
+// A new table as makeIndexedTable makes it, open shared with its index.
+std::unique_ptr<Table> newIndexedTable(const std::filesystem::path& table, const std::string& driver) {
+    makeIndexedTable(table, driver);
+    return openWithIndex(table, driver);
+}
+
+TEST(SharingTest, AWholeRecordAppendedIsSeenByAnotherProcessAtOnceUnderItsKeyWithNoLockLeft) {
+    for (const std::string driver : {"DBFNTX", "DBFCDX"}) {
+        TempFolder dir;
+        const auto table = dir / "A.DBF";
+        auto writer = newIndexedTable(table, driver);
+        ASSERT_TRUE(writer);
+        ASSERT_TRUE(writer->appendRecord({{1, Value("M")}, {2, Value(7)}}));
+        EXPECT_EQ(writer->recNo(), 1u);
+        EXPECT_EQ(writer->fieldGet(2).number(), 7);
+        // The writer makes no further call: the other process finds the
+        // record by its key, can lock it, and appends one of its own.
+        Child other([&] {
+            auto t = openWithIndex(table, driver);
+            if (!t || !t->setOrder(1) || t->recCount() != 1)
+                return 1;
+            if (!t->seek(Value("M")) || t->recNo() != 1 || t->fieldGet(2).number() != 7)
+                return 2;
+            if (!t->lockRecord(1) || !t->unlock())
+                return 3;
+            return t->appendRecord({{1, Value("C")}, {2, Value(8)}}) ? 0 : 4;
+        });
+        ASSERT_TRUE(writer->setOrder(1));
+        EXPECT_TRUE(writer->seek(Value("C")));
+        EXPECT_EQ(writer->recNo(), 2u);
+        EXPECT_EQ(other.finish(), 0) << driver;
+        std::ifstream in(table, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(static_cast<unsigned char>(bytes[4]), 2) << "the header counts both";
+        EXPECT_EQ(bytes.back(), '\x1A');
+        ASSERT_TRUE(writer->goTop());
+        EXPECT_EQ(writer->fieldGet(1).text(), "C       ");
+        ASSERT_TRUE(writer->skip());
+        EXPECT_EQ(writer->fieldGet(1).text(), "M       ");
+        ASSERT_TRUE(writer->skip());
+        EXPECT_TRUE(writer->eof());
+    }
+}
+
+TEST(SharingTest, AWholeRecordIsNotAppendedWhenAValueDoesNotFitOrTheFileIsLockedElsewhere) {
+    for (const std::string driver : {"DBFNTX", "DBFCDX"}) {
+        TempFolder dir;
+        const auto table = dir / "A.DBF";
+        auto writer = newIndexedTable(table, driver);
+        ASSERT_TRUE(writer);
+        EXPECT_FALSE(writer->appendRecord({{1, Value("M")}, {2, Value("keine Zahl")}}));
+        EXPECT_FALSE(writer->appendRecord({{3, Value("M")}}));
+        EXPECT_EQ(writer->recCount(), 0u);
+        {
+            std::unique_ptr<Table> held; // lives on in the child until it is told to end
+            Child locker([&] {
+                held = openWithIndex(table, driver);
+                return held && held->lockFile() ? 0 : 1;
+            });
+            const Status refused = writer->appendRecord({{1, Value("M")}});
+            EXPECT_FALSE(refused) << driver;
+            EXPECT_NE(refused.message().find("gesperrt"), std::string::npos) << refused.message();
+            EXPECT_EQ(writer->recCount(), 0u);
+            EXPECT_EQ(locker.finish(), 0);
+        }
+        EXPECT_TRUE(writer->appendRecord({{1, Value("M")}}));
+        EXPECT_EQ(writer->recCount(), 1u);
+    }
+}
+
+TEST(SharingTest, AChangeUnderARecordLockReplacesTheKeyAnotherProcessWroteBeforeTheLock) {
+    for (const std::string driver : {"DBFNTX", "DBFCDX"}) {
+        TempFolder dir;
+        const auto table = dir / "A.DBF";
+        auto writer = newIndexedTable(table, driver);
+        ASSERT_TRUE(writer);
+        ASSERT_TRUE(writer->appendRecord({{1, Value("M")}}));
+        ASSERT_TRUE(writer->goTo(1)); // read before the other process changes it
+        Child other([&] {
+            auto t = openWithIndex(table, driver);
+            return t && t->goTo(1) && t->lockRecord(1) && t->fieldPut(1, Value("Z")) && t->unlock() ? 0 : 1;
+        });
+        EXPECT_EQ(other.finish(), 0);
+        ASSERT_TRUE(writer->lockRecord(1));
+        EXPECT_EQ(writer->fieldGet(1).text(), "Z       ");
+        ASSERT_TRUE(writer->fieldPut(1, Value("Q")));
+        ASSERT_TRUE(writer->unlock(1));
+        // Written again while locked: the key replaced is the one written
+        // under this lock.
+        ASSERT_TRUE(writer->lockRecord(1));
+        ASSERT_TRUE(writer->fieldPut(1, Value("R")));
+        ASSERT_TRUE(writer->commit());
+        ASSERT_TRUE(writer->fieldPut(1, Value("S")));
+        ASSERT_TRUE(writer->unlock());
+        ASSERT_TRUE(writer->setOrder(1));
+        for (const char* gone : {"M", "Z", "Q", "R"})
+            EXPECT_FALSE(writer->seek(Value(gone))) << driver << " " << gone;
+        EXPECT_TRUE(writer->seek(Value("S"))) << driver;
+        std::uint32_t entries = 0;
+        for (Status st = writer->goTop(); st && !writer->eof(); st = writer->skip())
+            ++entries;
+        EXPECT_EQ(entries, 1u) << driver;
+        EXPECT_FALSE(writer->orderDamaged());
     }
 }
 
