@@ -1,6 +1,8 @@
 #include "balances/spreadsheet_desktop.h"
 
+#include <QDateTime>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
@@ -21,12 +23,64 @@ bool desktopHasSpreadsheetProgram() {
     return process.exitCode() == 0 && !process.readAllStandardOutput().trimmed().isEmpty();
 }
 
+namespace {
+
+// Every place the desktop's default applications are read from: the lists
+// of the user, the machine and the desktop in use, and the folders of
+// desktop entries with their caches (a program installed or removed
+// changes its folder or cache).
+QStringList associationSources() {
+    QStringList listNames{QStringLiteral("mimeapps.list")};
+    for (const QString& desktop : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts))
+        listNames.prepend(desktop.toLower() + QStringLiteral("-mimeapps.list"));
+    QStringList sources;
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        for (const QString& name : listNames)
+            sources << folder + u'/' + name;
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const QString applications = folder + QStringLiteral("/applications");
+        sources << applications << applications + QStringLiteral("/defaults.list")
+                << applications + QStringLiteral("/mimeinfo.cache");
+        for (const QString& name : listNames)
+            sources << applications + u'/' + name;
+    }
+    return sources;
+}
+
+QString stampOf(const QStringList& sources) {
+    QString stamp;
+    for (const QString& source : sources) {
+        const QFileInfo info(source);
+        stamp += info.exists() ? QString::number(info.lastModified().toMSecsSinceEpoch()) + u'/' +
+                                     QString::number(info.size())
+                               : QStringLiteral("-");
+        stamp += u'|';
+    }
+    return stamp;
+}
+
+} // namespace
+
+bool desktopHasSpreadsheetProgramCached() {
+    // Asking the desktop starts a script that takes a third of a second or
+    // more, on every opening of a balance window.
+    static QString answeredFor;
+    static bool answer = false;
+    const QStringList sources = associationSources();
+    const QString stamp = sources.join(u'\n') + stampOf(sources);
+    if (stamp != answeredFor) {
+        answer = desktopHasSpreadsheetProgram();
+        answeredFor = stamp;
+    }
+    return answer;
+}
+
 bool openWithDesktop(const QString& file) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
 SpreadsheetDesktop& spreadsheetDesktop() {
-    static SpreadsheetDesktop desktop{desktopHasSpreadsheetProgram, openWithDesktop};
+    static SpreadsheetDesktop desktop{desktopHasSpreadsheetProgramCached, openWithDesktop};
     return desktop;
 }
 

@@ -21,4 +21,8 @@ SpreadsheetDesktop& spreadsheetDesktop();
 bool desktopHasSpreadsheetProgram();
 bool openWithDesktop(const QString& file);
 
+// The desktop's answer, asked again only when one of the files it is made
+// of changed: the MIME-application lists and the folders of desktop entries.
+bool desktopHasSpreadsheetProgramCached();
+
 } // namespace tessarin::balances
