@@ -2,16 +2,22 @@
 
 #include "fennick/elided_label.h"
 
+#include <QResizeEvent>
 #include <QTime>
+#include <QTimer>
+
+#include <algorithm>
+#include <numeric>
 
 namespace tessarin::shell {
 
 namespace {
 
 // An item of the status bar: as wide as it was given when the window has
-// room, narrower (its text cut off with "…", the whole text in its tool
-// tip) when the window is made narrow, so that the items never widen the
-// window and the message area keeps its text.
+// room; in a narrow window it first gives up the room its text does not
+// use, and only then is its text cut off with "…" (the whole text in its
+// tool tip), so that the items never widen the window and the message area
+// keeps its text.
 class StatusItem : public ElidedLabel {
 public:
     explicit StatusItem(const QString& name, QWidget* parent) : ElidedLabel(parent) {
@@ -20,19 +26,65 @@ public:
         setTextFormat(Qt::PlainText);
     }
     void setWidth(int width) {
-        width_ = qMax(width, 0);
-        setMaximumWidth(width_);
-        resize(width_, height());
+        given_ = qMax(width, 0);
+        fitTo(given_);
+        resize(given_, height());
+    }
+    int givenWidth() const { return given_; }
+    // What its whole text needs, never more than it was given.
+    int neededWidth() const { return qMin(given_, ElidedLabel::sizeHint().width()); }
+    int fittedWidth() const { return fitted_; }
+    void fitTo(int width) {
+        fitted_ = width;
+        setMaximumWidth(fitted_);
         updateGeometry();
     }
-    QSize sizeHint() const override { return {width_, ElidedLabel::minimumSizeHint().height()}; }
+    QSize sizeHint() const override { return {fitted_, ElidedLabel::minimumSizeHint().height()}; }
     QSize minimumSizeHint() const override {
-        return ElidedLabel::minimumSizeHint().boundedTo(QSize(width_, QWIDGETSIZE_MAX));
+        return ElidedLabel::minimumSizeHint().boundedTo(QSize(fitted_, QWIDGETSIZE_MAX));
     }
 
 private:
-    int width_ = 0;
+    int given_ = 0;
+    int fitted_ = 0;
 };
+
+// The widths of items sharing room: their given widths when they fit;
+// else each gives up the same share of what its text does not use; and
+// when even the texts do not fit, the longest texts are cut first, to one
+// common width, so that short items (the date, the clock) stay whole.
+QList<int> sharedWidths(const QList<int>& given, const QList<int>& needed, int room) {
+    const auto sum = [](const QList<int>& widths) {
+        return std::accumulate(widths.begin(), widths.end(), 0);
+    };
+    const int givenSum = sum(given);
+    const int neededSum = sum(needed);
+    if (room >= givenSum)
+        return given;
+    QList<int> widths;
+    if (room >= neededSum) {
+        const double share = double(room - neededSum) / (givenSum - neededSum);
+        for (qsizetype i = 0; i < given.size(); ++i)
+            widths << needed[i] + int((given[i] - needed[i]) * share);
+        return widths;
+    }
+    QList<int> ascending = needed;
+    std::sort(ascending.begin(), ascending.end());
+    int level = 0;
+    int left = qMax(room, 0);
+    for (qsizetype i = 0; i < ascending.size(); ++i) {
+        const auto others = ascending.size() - i;
+        if (ascending[i] * others > left) {
+            level = int(left / others);
+            break;
+        }
+        left -= ascending[i];
+        level = ascending[i];
+    }
+    for (const int width : needed)
+        widths << qMin(width, level);
+    return widths;
+}
 
 } // namespace
 
@@ -55,6 +107,42 @@ void ShellStatusBar::setPermanentText(const QString& text) {
 
 void ShellStatusBar::updateMessage() {
     message_->setText(controlText_.isEmpty() ? permanentText_ : controlText_);
+    refitItems();
+}
+
+void ShellStatusBar::resizeEvent(QResizeEvent* event) {
+    QStatusBar::resizeEvent(event);
+    fitItems();
+}
+
+void ShellStatusBar::refitItems() {
+    // After the layout has placed the changed text.
+    QTimer::singleShot(0, this, &ShellStatusBar::fitItems);
+}
+
+void ShellStatusBar::fitItems() {
+    if (!isVisible())
+        return;
+    QList<StatusItem*> items;
+    for (const QPointer<QLabel>& item : std::as_const(items_))
+        if (item != nullptr)
+            items << static_cast<StatusItem*>(item.data());
+    if (clock_ != nullptr)
+        items << static_cast<StatusItem*>(clock_.data());
+    // The room the items have: what they take now and what the message area
+    // has beyond its text.
+    int room = qMax(0, message_->width() - message_->sizeHint().width());
+    QList<int> given;
+    QList<int> needed;
+    for (const StatusItem* item : items) {
+        room += item->width();
+        given << item->givenWidth();
+        needed << item->neededWidth();
+    }
+    const QList<int> widths = sharedWidths(given, needed, room);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (items[i]->fittedWidth() != widths[i])
+            items[i]->fitTo(widths[i]);
 }
 
 void ShellStatusBar::addItem(const QString& name, int width) {
@@ -74,12 +162,14 @@ void ShellStatusBar::addItem(const QString& name, int width) {
         }
     }
     label->setWidth(width);
+    refitItems();
 }
 
 void ShellStatusBar::setItemText(const QString& name, const QString& text) {
     if (QLabel* label = item(name)) {
         label->setText(text);
         label->setToolTip(text);
+        refitItems();
     }
 }
 

@@ -2,7 +2,8 @@
 // The main window's status bar: a message area on the left that shows the
 // text operations write (or the permanent text when there is none), named
 // items of a given width on the right, and optionally the clock. In a
-// narrow window the items give way and the message area keeps its text. The
+// narrow window the items give way, unused room first, and the message area
+// keeps its text. The
 // description of a highlighted menu item covers the message area while the
 // menu is open.
 #include <QHash>
@@ -40,8 +41,14 @@ public:
     void updateClock();
     QString clockText() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void updateMessage();
+    // Shares the room of the items out among them.
+    void fitItems();
+    void refitItems();
 
     QLabel* message_;
     QString controlText_;

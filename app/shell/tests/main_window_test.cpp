@@ -251,6 +251,21 @@ TEST_F(MainWindowTest, ANarrowWindowKeepsItsSizeAndTheStatusText) {
         EXPECT_GE(message->width(), message->sizeHint().width()) << text;
         EXPECT_EQ(window_->width(), 640) << text;
     }
+    // The items give up the room their texts do not use before a text is
+    // cut, and the longest texts are cut first: with the usual message the
+    // date, the version and the clock stay readable.
+    bar->showMessage(QStringLiteral("1 Projekt geöffnet"));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QLabel* clock = bar->findChild<QLabel*>(QStringLiteral("CLOCK"));
+    ASSERT_NE(clock, nullptr);
+    const QLabel* date = bar->item(QStringLiteral("DATUM"));
+    const QLabel* version = bar->item(QStringLiteral("VKVERSION"));
+    for (const QLabel* item : {date, version, clock})
+        EXPECT_LE(item->fontMetrics().horizontalAdvance(item->text()), item->contentsRect().width())
+            << item->objectName().toStdString();
+    EXPECT_EQ(bar->item(QStringLiteral("MAPVERSION"))->width(),
+              bar->item(MYSHELLWINDOW::MemoryItem)->width());
     // Where there is room the items have their widths.
     window_->resize(1400, 600);
     QCoreApplication::processEvents();
