@@ -3,8 +3,10 @@
 #include "shell/exit_sequence.h"
 
 #include "fennick/registry_functions.h"
+#include "settings/extras_values.h"
 #include "shell/main_window_geometry.h"
 #include "shell_test_support.h"
+#include "utility/ini_filespec.h"
 
 #include <QStringList>
 
@@ -180,6 +182,29 @@ TEST_F(ShellTest, TheSettingsAreReadWithTheirDefaults) {
     EXPECT_TRUE(set.confirmEnd);
     EXPECT_FALSE(set.keepGeometry);
     EXPECT_TRUE(set.confirmCadEnd);
+}
+
+// While the registry holds no flags, the end follows the older INI file of
+// the program folder, as the settings dialog shows it: a fresh
+// installation's "Kardune.INI" asks to confirm the end.
+TEST_F(ShellTest, WithoutRegistryValuesTheEndFollowsTheProgramsIniFile) {
+    IniFileSpec ini(programFolder() + QStringLiteral("/Kardune.INI"));
+    settings::kIniConfirmClose.setValue(ini, 1);
+    settings::kIniKeepSize.setValue(ini, 0);
+    settings::kIniConfirmCloseAcad.setValue(ini, 1);
+    ExitSettings fromIni = readExitSettings();
+    EXPECT_TRUE(fromIni.confirmEnd);
+    EXPECT_FALSE(fromIni.keepGeometry);
+    EXPECT_TRUE(fromIni.confirmCadEnd);
+
+    // What the dialog saved to the registry wins.
+    RegistryWrite(CU, kExtrasKey, QStringLiteral("Allgemein-Beenden_Bestätigen"), 0);
+    RegistryWrite(CU, kExtrasKey, QStringLiteral("Allgemein-Größe_Merken"), 1);
+    RegistryWrite(CU, kExtrasKey, QStringLiteral("Allgemein-ACADEnde_Bestätigen"), 0);
+    ExitSettings saved = readExitSettings();
+    EXPECT_FALSE(saved.confirmEnd);
+    EXPECT_TRUE(saved.keepGeometry);
+    EXPECT_FALSE(saved.confirmCadEnd);
 }
 
 TEST_F(ShellTest, WithoutKeepingTheSizeNothingIsStored) {

@@ -31,12 +31,7 @@ WIZARD = "Kardune Tessarin Projekt-Assistent"
 # Faults of the program that this journey meets and that are being mended:
 # (step, check, part of the finding's text). A finding that matches one is
 # reported but does not fail the journey; once mended, the entry goes.
-KNOWN_FAULTS_AWAITING_A_MEND = [
-    # Kardune.INI asks to confirm the end; the exit reads only the registry.
-    ("Beenden über das Menü", "step", "ending did not ask"),
-    # QUIT during a start-up box leaves the start sequence waiting for ever.
-    ("QUIT während eines Startfensters", "step", "did not end the program"),
-]
+KNOWN_FAULTS_AWAITING_A_MEND = []
 
 # Steps of the road that this journey does not walk yet: they are skipped
 # and named in the report.
