@@ -2,9 +2,10 @@
 
 #include "fennick/elided_label.h"
 
+#include <QBoxLayout>
 #include <QResizeEvent>
+#include <QSet>
 #include <QTime>
-#include <QTimer>
 
 #include <algorithm>
 #include <numeric>
@@ -51,9 +52,10 @@ private:
 
 // The widths of items sharing room: their given widths when they fit;
 // else each gives up the same share of what its text does not use; and
-// when even the texts do not fit, the longest texts are cut first, to one
-// common width, so that short items (the date, the clock) stay whole.
-QList<int> sharedWidths(const QList<int>& given, const QList<int>& needed, int room) {
+// when even the texts do not fit, the shortest texts stay whole (the date,
+// the clock) as long as every longer one keeps at least `cutWidth`, and the
+// longer ones share the rest.
+QList<int> sharedWidths(const QList<int>& given, const QList<int>& needed, int room, int cutWidth) {
     const auto sum = [](const QList<int>& widths) {
         return std::accumulate(widths.begin(), widths.end(), 0);
     };
@@ -68,22 +70,59 @@ QList<int> sharedWidths(const QList<int>& given, const QList<int>& needed, int r
             widths << needed[i] + int((given[i] - needed[i]) * share);
         return widths;
     }
-    QList<int> ascending = needed;
-    std::sort(ascending.begin(), ascending.end());
-    int level = 0;
+    QList<qsizetype> shortestFirst(needed.size());
+    std::iota(shortestFirst.begin(), shortestFirst.end(), 0);
+    std::stable_sort(shortestFirst.begin(), shortestFirst.end(),
+                     [&needed](qsizetype a, qsizetype b) { return needed[a] < needed[b]; });
+    widths = needed;
     int left = qMax(room, 0);
-    for (qsizetype i = 0; i < ascending.size(); ++i) {
-        const auto others = ascending.size() - i;
-        if (ascending[i] * others > left) {
-            level = int(left / others);
+    qsizetype whole = 0;
+    for (; whole < shortestFirst.size(); ++whole) {
+        const int need = needed[shortestFirst[whole]];
+        const auto longer = shortestFirst.size() - whole - 1;
+        if (need + longer * cutWidth > left)
             break;
-        }
-        left -= ascending[i];
-        level = ascending[i];
+        left -= need;
     }
-    for (const int width : needed)
-        widths << qMin(width, level);
+    const auto cut = shortestFirst.size() - whole;
+    for (qsizetype i = whole; i < shortestFirst.size(); ++i)
+        widths[shortestFirst[i]] = qMin(needed[shortestFirst[i]], int(left / cut));
     return widths;
+}
+
+// The width a layout needs at its items' preferred widths, leaving out the
+// given widgets but not the spacing around them.
+int widthBeside(const QLayout* layout, const QSet<const QWidget*>& left) {
+    if (layout == nullptr)
+        return 0;
+    const auto* box = qobject_cast<const QBoxLayout*>(layout);
+    const bool across = box != nullptr && (box->direction() == QBoxLayout::LeftToRight ||
+                                           box->direction() == QBoxLayout::RightToLeft);
+    int width = 0;
+    int shown = 0;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        // Spacers take their own room but no spacing around them; hidden
+        // widgets take none.
+        if (item->isEmpty() && !left.contains(item->widget())) {
+            if (across)
+                width += item->sizeHint().width();
+            continue;
+        }
+        ++shown;
+        int itemWidth = 0;
+        if (left.contains(item->widget()))
+            itemWidth = 0;
+        else if (item->layout() != nullptr)
+            itemWidth = widthBeside(item->layout(), left);
+        else
+            itemWidth = item->sizeHint().width();
+        width = across ? width + itemWidth : qMax(width, itemWidth);
+    }
+    if (across && shown > 1)
+        width += box->spacing() * (shown - 1);
+    const QMargins margins = layout->contentsMargins();
+    return width + margins.left() + margins.right();
 }
 
 } // namespace
@@ -107,7 +146,7 @@ void ShellStatusBar::setPermanentText(const QString& text) {
 
 void ShellStatusBar::updateMessage() {
     message_->setText(controlText_.isEmpty() ? permanentText_ : controlText_);
-    refitItems();
+    fitItems();
 }
 
 void ShellStatusBar::resizeEvent(QResizeEvent* event) {
@@ -115,9 +154,9 @@ void ShellStatusBar::resizeEvent(QResizeEvent* event) {
     fitItems();
 }
 
-void ShellStatusBar::refitItems() {
-    // After the layout has placed the changed text.
-    QTimer::singleShot(0, this, &ShellStatusBar::fitItems);
+void ShellStatusBar::showEvent(QShowEvent* event) {
+    QStatusBar::showEvent(event);
+    fitItems();
 }
 
 void ShellStatusBar::fitItems() {
@@ -129,17 +168,19 @@ void ShellStatusBar::fitItems() {
             items << static_cast<StatusItem*>(item.data());
     if (clock_ != nullptr)
         items << static_cast<StatusItem*>(clock_.data());
-    // The room the items have: what they take now and what the message area
-    // has beyond its text.
-    int room = qMax(0, message_->width() - message_->sizeHint().width());
+    const QSet<const QWidget*> itemWidgets(items.cbegin(), items.cend());
+    // The room is what the bar's width leaves beside everything else at its
+    // preferred width (the message area at its text), worked out from the
+    // layout rather than from the items' places, which lag behind it.
+    const int room = width() - widthBeside(layout(), itemWidgets);
     QList<int> given;
     QList<int> needed;
     for (const StatusItem* item : items) {
-        room += item->width();
         given << item->givenWidth();
         needed << item->neededWidth();
     }
-    const QList<int> widths = sharedWidths(given, needed, room);
+    // A cut text keeps a few letters before its "…".
+    const QList<int> widths = sharedWidths(given, needed, room, 4 * fontMetrics().averageCharWidth());
     for (qsizetype i = 0; i < items.size(); ++i)
         if (items[i]->fittedWidth() != widths[i])
             items[i]->fitTo(widths[i]);
@@ -162,14 +203,14 @@ void ShellStatusBar::addItem(const QString& name, int width) {
         }
     }
     label->setWidth(width);
-    refitItems();
+    fitItems();
 }
 
 void ShellStatusBar::setItemText(const QString& name, const QString& text) {
     if (QLabel* label = item(name)) {
         label->setText(text);
         label->setToolTip(text);
-        refitItems();
+        fitItems();
     }
 }
 

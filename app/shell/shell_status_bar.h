@@ -43,12 +43,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void updateMessage();
     // Shares the room of the items out among them.
     void fitItems();
-    void refitItems();
 
     QLabel* message_;
     QString controlText_;

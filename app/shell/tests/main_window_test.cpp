@@ -240,32 +240,41 @@ TEST_F(MainWindowTest, ANarrowWindowKeepsItsSizeAndTheStatusText) {
     window_->resize(stored.size());
     window_->show();
     QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(window_->size(), QSize(640, 480));
     QLabel* message = bar->findChild<QLabel*>(QStringLiteral("message"));
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->text(), QStringLiteral("Kardune Tessarin Manager"));
     EXPECT_GE(message->width(), message->sizeHint().width());
+    // The items give up the room their texts do not use before a text is
+    // cut, and only the longest texts are cut, sharing what is left: the
+    // date, the version and the clock stay readable from the first showing,
+    // beside the program's name ...
+    const QLabel* clock = bar->findChild<QLabel*>(QStringLiteral("CLOCK"));
+    ASSERT_NE(clock, nullptr);
+    const QLabel* date = bar->item(QStringLiteral("DATUM"));
+    const QLabel* version = bar->item(QStringLiteral("VKVERSION"));
+    const QLabel* memory = bar->item(MYSHELLWINDOW::MemoryItem);
+    const QLabel* cadVersion = bar->item(QStringLiteral("MAPVERSION"));
+    const auto expectWhole = [&](const char* when, std::initializer_list<const QLabel*> whole) {
+        SCOPED_TRACE(when);
+        for (const QLabel* item : whole)
+            EXPECT_LE(item->fontMetrics().horizontalAdvance(item->text()), item->contentsRect().width())
+                << item->objectName().toStdString();
+        EXPECT_GE(cadVersion->width(), 4 * cadVersion->fontMetrics().averageCharWidth());
+    };
+    expectWhole("shown", {date, version, clock});
     for (const char* text : {"1 Projekt geöffnet", "Ich habe 1234 Objekte geladen!"}) {
         bar->showMessage(QString::fromUtf8(text));
         QCoreApplication::processEvents();
         EXPECT_GE(message->width(), message->sizeHint().width()) << text;
         EXPECT_EQ(window_->width(), 640) << text;
     }
-    // The items give up the room their texts do not use before a text is
-    // cut, and the longest texts are cut first: with the usual message the
-    // date, the version and the clock stay readable.
+    // ... and with a message of the usual length, the memory figure too.
     bar->showMessage(QStringLiteral("1 Projekt geöffnet"));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    const QLabel* clock = bar->findChild<QLabel*>(QStringLiteral("CLOCK"));
-    ASSERT_NE(clock, nullptr);
-    const QLabel* date = bar->item(QStringLiteral("DATUM"));
-    const QLabel* version = bar->item(QStringLiteral("VKVERSION"));
-    for (const QLabel* item : {date, version, clock})
-        EXPECT_LE(item->fontMetrics().horizontalAdvance(item->text()), item->contentsRect().width())
-            << item->objectName().toStdString();
-    EXPECT_EQ(bar->item(QStringLiteral("MAPVERSION"))->width(),
-              bar->item(MYSHELLWINDOW::MemoryItem)->width());
+    expectWhole("message", {date, version, memory, clock});
     // Where there is room the items have their widths.
     window_->resize(1400, 600);
     QCoreApplication::processEvents();
