@@ -3,6 +3,7 @@
 #include "balances/balance_window_makers.h"
 #include "catalogue/table_classes.h"
 #include "editor/editor_classes.h"
+#include "editor_styles/wexplfstop.h"
 #include "gui/german_translations.h"
 #include "gui/window_placement.h"
 #include "projects/project_classes.h"
@@ -25,6 +26,7 @@ void initialise(QCoreApplication& application) {
     // makes sure the program links and loads it.
     catalogue::registerTableClasses();
     projects::installProjectWindowMaker();
+    editor_styles::installDesignationExplorerMaker();
     editor::registerEditorClasses();
     projects::registerProjectClasses();
     balances::installBalanceWindowMakers();

@@ -7,12 +7,12 @@
 #include "balances/balance_workbook.h"
 #include "balances/spreadsheet_desktop.h"
 #include "balances/wdta_fl_bil_table.h"
+#include "base/application_state.h"
 #include "gui/message_service.h"
 #include "gui/window_placement.h"
 #include "registry/class_hkcu.h"
 #include "settings/program_settings.h"
 #include "shell/common_helpers.h"
-#include "shell/jop2000.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,7 +30,7 @@ int openBalanceWindows = 0;
 // The application's flag follows the count, so that it stays set while any
 // balance window is open.
 void publishOpenWindows() {
-    if (JOP2000* application = JOP2000::application())
+    if (tessarin::base::ApplicationState* application = tessarin::base::ApplicationState::current())
         application->setLFLBILOPEN(openBalanceWindows > 0);
 }
 

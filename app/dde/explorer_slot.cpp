@@ -2,9 +2,9 @@
 
 namespace tessarin::dde {
 
-WEXPLFSTOP* ExplorerSlot::ensure() {
-    if (!explorer_ || explorer_->CAPTION().isEmpty())
-        explorer_ = new WEXPLFSTOP(nullptr, catalogue_->data(), server_);
+DesignationExplorer* ExplorerSlot::ensure() {
+    if ((!explorer_ || explorer_->CAPTION().isEmpty()) && designationExplorerMaker())
+        explorer_ = designationExplorerMaker()(catalogue_->data(), server_);
     return explorer_;
 }
 

@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include "catalogue/db_festsetz.h"
-#include "editor_styles/wexplfstop.h"
+#include "dde/designation_explorer.h"
 
 class VKRX_DDESERVER;
 
@@ -18,9 +18,10 @@ public:
     ExplorerSlot(QPointer<dbFestsetz>* catalogue, VKRX_DDESERVER* server)
         : catalogue_(catalogue), server_(server) {}
 
-    WEXPLFSTOP* current() const { return explorer_; }
-    // The explorer, made anew (hidden, filled) when there is none or it ends.
-    WEXPLFSTOP* ensure();
+    DesignationExplorer* current() const { return explorer_; }
+    // The explorer, made anew (hidden, filled) when there is none or it ends;
+    // nullptr while no maker is installed.
+    DesignationExplorer* ensure();
     void forget() { explorer_ = nullptr; }
     // Closes and destroys the explorer.
     void destroy();
@@ -28,7 +29,7 @@ public:
 private:
     QPointer<dbFestsetz>* catalogue_;
     VKRX_DDESERVER* server_;
-    QPointer<WEXPLFSTOP> explorer_;
+    QPointer<DesignationExplorer> explorer_;
 };
 
 } // namespace tessarin::dde

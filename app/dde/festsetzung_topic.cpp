@@ -51,7 +51,7 @@ QString FestsetzungTopic::request(const QString& item) {
     if (item.contains(QLatin1String("LTYP")))
         return lineTypeAnswer(item);
     if (item == QLatin1String("POPUPVISIBLE")) {
-        const WEXPLFSTOP* explorer = explorer_.current();
+        const DesignationExplorer* explorer = explorer_.current();
         return explorer && explorer->VISIBLE() ? QStringLiteral("1") : QStringLiteral("0");
     }
     if (item == QLatin1String("TESSA_CODE"))
@@ -117,9 +117,11 @@ bool FestsetzungTopic::execute(const DdeCommand& command) {
     } else if (word == QLatin1String("SEARCH_CODE_JOP")) {
         searchCode(QStringLiteral("CODE_JOP"), command.argument);
     } else if (word == QLatin1String("SHOWPOPUP")) {
-        explorer_.ensure()->SHOW();
+        if (DesignationExplorer* explorer = explorer_.ensure())
+            explorer->SHOW();
     } else if (word == QLatin1String("HIDEPOPUP")) {
-        explorer_.ensure()->AUSBLENDEN();
+        if (DesignationExplorer* explorer = explorer_.ensure())
+            explorer->AUSBLENDEN();
     } else {
         searchDesignation(word.trimmed());
     }

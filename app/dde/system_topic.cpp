@@ -1,7 +1,7 @@
 #include "dde/system_topic.h"
 
+#include "base/shell_cad_link.h"
 #include "fennick/program_folder.h"
-#include "shell/exit_sequence.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,5 +1,6 @@
 #include "dde/vkrx_dde_server.h"
 
+#include "base/main_window.h"
 #include "catalogue/db_festsetz.h"
 #include "catalogue/db_lin_typ.h"
 #include "catalogue/db_nutz_zu_ord.h"
@@ -15,7 +16,6 @@
 #include "dde/system_topic.h"
 #include "dde/zuordnung_topic.h"
 #include "fennick/program_folder.h"
-#include "shell/my_shell_window.h"
 #include "utility/log_file.h"
 
 using namespace tessarin::dde;
@@ -38,7 +38,7 @@ VKRX_DDESERVER::VKRX_DDESERVER(const QString& service, QWidget* owner)
     lineTypes_ = std::make_unique<dbLinTyp>();
     assignments_ = std::make_unique<dbNutzZuOrd>();
     cadLink_ = [this]() -> tessarin::shell::ShellCadLink* {
-        auto* shell = qobject_cast<MYSHELLWINDOW*>(owner_.data());
+        auto* shell = tessarin::base::MainWindow::of(owner_.data());
         return shell ? &shell->CadLink() : nullptr;
     };
     explorer_ = std::make_unique<ExplorerSlot>(&catalogue_, this);
@@ -56,7 +56,7 @@ void VKRX_DDESERVER::setCadLink(std::function<tessarin::shell::ShellCadLink*()> 
     cadLink_ = std::move(cadLink);
 }
 
-WEXPLFSTOP* VKRX_DDESERVER::explorer() const {
+tessarin::dde::DesignationExplorer* VKRX_DDESERVER::explorer() const {
     return explorer_->current();
 }
 
@@ -121,7 +121,7 @@ VKRX_DDESERVER* VKRX_DDESERVER::UPDATESERVER() {
         delete catalogue_.data();
     }
     catalogue_ = new dbFestsetz(GetCurrentProfile(), true, false, this);
-    if (WEXPLFSTOP* explorer = explorer_->current())
+    if (tessarin::dde::DesignationExplorer* explorer = explorer_->current())
         explorer->INITDATA(catalogue_);
     INITTOPICS(QStringLiteral("FESTSETZUNG"));
     return this;

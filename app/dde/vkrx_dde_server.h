@@ -18,7 +18,6 @@ class LogFile;
 #include "catalogue/db_festsetz.h"
 class dbLinTyp;
 class dbNutzZuOrd;
-class WEXPLFSTOP;
 
 namespace tessarin::shell {
 class ShellCadLink;
@@ -26,6 +25,7 @@ class ShellCadLink;
 
 namespace tessarin::dde {
 class DdeTopic;
+class DesignationExplorer;
 class ExplorerSlot;
 class FestsetzungTopic;
 } // namespace tessarin::dde
@@ -66,7 +66,7 @@ public:
     Q_INVOKABLE void DESTROY();
 
     dbFestsetz* catalogue() const { return catalogue_; }
-    WEXPLFSTOP* explorer() const;
+    tessarin::dde::DesignationExplorer* explorer() const;
     // How "QUIT" reaches the CAD program; by default the owner's CAD link.
     void setCadLink(std::function<tessarin::shell::ShellCadLink*()> cadLink);
 

@@ -19,7 +19,7 @@
 using namespace tessarin::editor_styles;
 
 WEXPLFSTOP::WEXPLFSTOP(QWidget* owner, dbFestsetz* catalogue, VKRX_DDESERVER* ddeServer)
-    : MyExplorer(owner, false), catalogue_(catalogue), ddeServer_(ddeServer) {
+    : DesignationExplorer(owner, false), catalogue_(catalogue), ddeServer_(ddeServer) {
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Kardune Tessarin Festsetzungen"));
@@ -151,3 +151,13 @@ void WEXPLFSTOP::DESTROY() {
         ddeServer_->KILLFSPOPUP();
     currentKey_.clear();
 }
+
+namespace tessarin::editor_styles {
+
+void installDesignationExplorerMaker() {
+    dde::setDesignationExplorerMaker([](dbFestsetz* catalogue, VKRX_DDESERVER* server) {
+        return new WEXPLFSTOP(nullptr, catalogue, server);
+    });
+}
+
+} // namespace tessarin::editor_styles

@@ -6,14 +6,14 @@
 // "VKRX", which shows and hides it for the CAD-side module, refills it when
 // the catalogue changes and is told when the user closes it.
 #include "catalogue/db_festsetz.h"
-#include "fennick/my_explorer.h"
+#include "dde/designation_explorer.h"
 
 #include <QMenu>
 #include <QPointer>
 
 class VKRX_DDESERVER;
 
-class WEXPLFSTOP : public MyExplorer {
+class WEXPLFSTOP : public tessarin::dde::DesignationExplorer {
     Q_OBJECT
 public:
     // Hidden, the tree filled; `catalogue` is shared with the DDE service.
@@ -22,18 +22,16 @@ public:
 
     // Rebuilds the tree. `catalogue` replaces the kept one only when that
     // one is gone or closed.
-    Q_INVOKABLE void INITDATA(dbFestsetz* catalogue = nullptr);
+    Q_INVOKABLE void INITDATA(dbFestsetz* catalogue = nullptr) override;
     // Shown on top at its own place, visible flag set.
-    Q_INVOKABLE void SHOW();
+    Q_INVOKABLE void SHOW() override;
     // Hidden, visible flag cleared ("&Ausblenden").
-    Q_INVOKABLE void AUSBLENDEN();
-    bool VISIBLE() const { return visible_; }
+    Q_INVOKABLE void AUSBLENDEN() override;
+    bool VISIBLE() const override { return visible_; }
     // Sends the drawing command of the current item ("&Zeichnen").
     Q_INVOKABLE void ACADCMD();
     // Opens the designation editor through the main window ("&Objektverwaltung...").
     Q_INVOKABLE void SHOWOBJEKTVERWALTUNG();
-    // Empty once the explorer is being destroyed.
-    QString CAPTION() const { return windowTitle(); }
 
     void TREEVIEWSELECTIONCHANGED(const QModelIndex& current, const QModelIndex& previous) override;
     void TREEVIEWMOUSEBUTTONDOUBLECLICK(const QModelIndex& item) override;
@@ -42,7 +40,7 @@ public:
     QAction* drawAction() const;
     // The key of the item last selected or double-clicked; "" for none.
     const QString& currentItem() const { return currentKey_; }
-    dbFestsetz* catalogue() const { return catalogue_; }
+    dbFestsetz* catalogue() const override { return catalogue_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -59,3 +57,10 @@ private:
     bool visible_ = false;
     bool destroyed_ = false;
 };
+
+namespace tessarin::editor_styles {
+
+// Lets the DDE service make its designation explorers as WEXPLFSTOP.
+void installDesignationExplorerMaker();
+
+} // namespace tessarin::editor_styles

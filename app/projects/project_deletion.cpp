@@ -1,8 +1,8 @@
 #include "projects/project_deletion.h"
 
+#include "base/main_window.h"
 #include "fennick/my_warning.h"
 #include "gui/message_service.h"
-#include "shell/my_shell_window.h"
 #include "tables/pm_db.h"
 
 namespace tessarin::projects {
@@ -13,7 +13,7 @@ const QString kCaption = QStringLiteral("Projekt löschen");
 
 } // namespace
 
-ProjectDeletion::ProjectDeletion(const MYSHELLWINDOW* mainWindow, QWidget* owner)
+ProjectDeletion::ProjectDeletion(const tessarin::base::MainWindow* mainWindow, QWidget* owner)
     : mainWindow_(mainWindow), owner_(owner) {}
 
 bool ProjectDeletion::refuse(const QString& text) {

@@ -7,14 +7,16 @@
 #include <QString>
 #include <QWidget>
 
-class MYSHELLWINDOW;
+namespace tessarin::base {
+class MainWindow;
+}
 
 namespace tessarin::projects {
 
 class ProjectDeletion {
 public:
     // `mainWindow` knows the open projects; boxes are shown over `owner`.
-    ProjectDeletion(const MYSHELLWINDOW* mainWindow, QWidget* owner);
+    ProjectDeletion(const base::MainWindow* mainWindow, QWidget* owner);
 
     // Deletes the project of that name (whole name, case ignored) after
     // asking; true when its record was deleted. Refuses with a box when the
@@ -25,7 +27,7 @@ public:
 private:
     bool refuse(const QString& text);
 
-    QPointer<const MYSHELLWINDOW> mainWindow_;
+    const base::MainWindow* mainWindow_;
     QPointer<QWidget> owner_;
 };
 

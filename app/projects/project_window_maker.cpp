@@ -2,8 +2,8 @@
 
 #include "gui/window_placement.h"
 
+#include "base/main_window.h"
 #include "projects/wdtapm.h"
-#include "shell/my_shell_window.h"
 #include "shell/project_window_seam.h"
 
 namespace tessarin::projects {
@@ -14,7 +14,7 @@ namespace {
 constexpr QSize kWindowSize(820, 480);
 
 QWidget* makeWindow(QWidget* owner, const shell::ProjectWindowRequest& request) {
-    auto* shell = qobject_cast<MYSHELLWINDOW*>(owner);
+    auto* shell = tessarin::base::MainWindow::of(owner);
     auto window = std::make_unique<WDTAPM>(shell);
     if (!window->INIT(request.searchName, request.tab, request.file)) {
         return nullptr;

@@ -1,9 +1,9 @@
 #include "projects/projekt_explorer.h"
 
+#include "base/main_window.h"
 #include "gui/command_dispatch.h"
 #include "projects/explorer_icons.h"
 #include "projects/project_deletion.h"
-#include "shell/my_shell_window.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -78,8 +78,8 @@ PROJEKTEXPLORER::PROJEKTEXPLORER(QWidget* owner)
 
 PROJEKTEXPLORER::~PROJEKTEXPLORER() = default;
 
-MYSHELLWINDOW* PROJEKTEXPLORER::mainWindow() const {
-    return qobject_cast<MYSHELLWINDOW*>(parentWidget());
+tessarin::base::MainWindow* PROJEKTEXPLORER::mainWindow() const {
+    return tessarin::base::MainWindow::of(parentWidget());
 }
 
 void PROJEKTEXPLORER::BUILDTREEVIEWITEMS() {
@@ -89,7 +89,7 @@ void PROJEKTEXPLORER::BUILDTREEVIEWITEMS() {
 }
 
 void PROJEKTEXPLORER::refreshWhenChanged() {
-    MYSHELLWINDOW* owner = mainWindow();
+    tessarin::base::MainWindow* owner = mainWindow();
     if (owner != nullptr && owner->PROJEKTCHANGED()) {
         BUILDTREEVIEWITEMS();
         owner->setPROJEKTCHANGED(false);
@@ -206,7 +206,7 @@ void PROJEKTEXPLORER::MOUSEDRAG(const QPoint& position) {
 }
 
 void PROJEKTEXPLORER::PROJEKTOEFFNEN(const QString& page, const QString& file) {
-    MYSHELLWINDOW* owner = mainWindow();
+    tessarin::base::MainWindow* owner = mainWindow();
     if (currentProject_.isEmpty() || owner == nullptr) {
         return;
     }
@@ -233,7 +233,8 @@ void PROJEKTEXPLORER::showEvent(QShowEvent* event) {
 
 void PROJEKTEXPLORER::closeEvent(QCloseEvent* event) {
     refreshTimer_.stop();
-    if (MYSHELLWINDOW* owner = mainWindow(); owner != nullptr && owner->NPROJEKTLADEN() == handle()) {
+    if (tessarin::base::MainWindow* owner = mainWindow();
+        owner != nullptr && owner->NPROJEKTLADEN() == handle()) {
         owner->setNPROJEKTLADEN(0);
     }
     MyExplorer::closeEvent(event);

@@ -12,7 +12,9 @@
 
 #include <QTimer>
 
-class MYSHELLWINDOW;
+namespace tessarin::base {
+class MainWindow;
+}
 
 class PROJEKTEXPLORER : public MyExplorer {
     Q_OBJECT
@@ -55,7 +57,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    MYSHELLWINDOW* mainWindow() const;
+    tessarin::base::MainWindow* mainWindow() const;
     void showNode(const QModelIndex& node);
     void fitColumns();
 

@@ -1,7 +1,7 @@
 #include "projects/wdlg_projekt_laden.h"
 
+#include "base/main_window.h"
 #include "gui/message_service.h"
-#include "shell/my_shell_window.h"
 
 #include <QMouseEvent>
 
@@ -34,12 +34,12 @@ WDLGPROJEKTLADEN::~WDLGPROJEKTLADEN() {
     releaseChooserSlot();
 }
 
-MYSHELLWINDOW* WDLGPROJEKTLADEN::mainWindow() const {
-    return qobject_cast<MYSHELLWINDOW*>(parentWidget());
+tessarin::base::MainWindow* WDLGPROJEKTLADEN::mainWindow() const {
+    return tessarin::base::MainWindow::of(parentWidget());
 }
 
 void WDLGPROJEKTLADEN::holdChooserSlot() {
-    if (MYSHELLWINDOW* owner = mainWindow()) {
+    if (tessarin::base::MainWindow* owner = mainWindow()) {
         previousChooser_ = owner->projectChooser();
         owner->setNPROJEKTLADEN(reinterpret_cast<qulonglong>(this));
         holdsSlot_ = true;
@@ -47,7 +47,7 @@ void WDLGPROJEKTLADEN::holdChooserSlot() {
 }
 
 void WDLGPROJEKTLADEN::releaseChooserSlot() {
-    MYSHELLWINDOW* owner = mainWindow();
+    tessarin::base::MainWindow* owner = mainWindow();
     if (!holdsSlot_ || owner == nullptr) {
         return;
     }
@@ -104,7 +104,7 @@ void WDLGPROJEKTLADEN::LISTVIEWMOUSEBUTTONDOUBLECLICK(const QModelIndex& item) {
 
 void WDLGPROJEKTLADEN::PB_OK() {
     if (!selectedProject_.isEmpty()) {
-        if (MYSHELLWINDOW* owner = mainWindow()) {
+        if (tessarin::base::MainWindow* owner = mainWindow()) {
             owner->DATEIPROJEKTBEARBEITEN(selectedProject_);
         }
     }

@@ -9,7 +9,9 @@
 
 #include <QPointer>
 
-class MYSHELLWINDOW;
+namespace tessarin::base {
+class MainWindow;
+}
 
 class WDLGPROJEKTLADEN : public MyDialogWindow, protected Ui::WDLGPROJEKTLADEN_PX {
     Q_OBJECT
@@ -34,7 +36,7 @@ public:
     QListView* projectList() const { return LV_PROJEKTE; }
 
 protected:
-    MYSHELLWINDOW* mainWindow() const;
+    tessarin::base::MainWindow* mainWindow() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

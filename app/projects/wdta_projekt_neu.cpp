@@ -1,11 +1,11 @@
 #include "projects/wdta_projekt_neu.h"
 
+#include "base/main_window.h"
 #include "core/case_insensitive_path.h"
 #include "fennick/my_sel_dir.h"
 #include "fennick/program_folder.h"
 #include "projects/new_project_creation.h"
 #include "shell/init_globals.h"
-#include "shell/my_shell_window.h"
 #include "shell/shell_icons.h"
 
 #include <QPixmap>
@@ -83,8 +83,8 @@ WDTAPROJEKTNEU::WDTAPROJEKTNEU(QWidget* owner)
     enableNext();
 }
 
-MYSHELLWINDOW* WDTAPROJEKTNEU::mainWindow() const {
-    return qobject_cast<MYSHELLWINDOW*>(parentWidget());
+tessarin::base::MainWindow* WDTAPROJEKTNEU::mainWindow() const {
+    return tessarin::base::MainWindow::of(parentWidget());
 }
 
 QString WDTAPROJEKTNEU::startDrive() const {
@@ -168,7 +168,7 @@ void WDTAPROJEKTNEU::PB_FERTIG() {
         // The user may correct the folder or the name and try again.
         return;
     }
-    MYSHELLWINDOW* owner = mainWindow();
+    tessarin::base::MainWindow* owner = mainWindow();
     EndDialog(QDialog::Accepted);
     if (owner != nullptr) {
         owner->setPROJEKTCHANGED(true);

@@ -7,7 +7,9 @@
 #include "projects/new_project_draft.h"
 #include "ui_wdta_projekt_neu.h"
 
-class MYSHELLWINDOW;
+namespace tessarin::base {
+class MainWindow;
+}
 
 class WDTAPROJEKTNEU : public MyDialogWindow, protected Ui::WDTAPROJEKTNEU_PX {
     Q_OBJECT
@@ -28,7 +30,7 @@ public:
     const tessarin::projects::NewProjectDraft& draft() const { return draft_; }
 
 private:
-    MYSHELLWINDOW* mainWindow() const;
+    tessarin::base::MainWindow* mainWindow() const;
     void showDescriptionPage(bool shown);
     void enableNext();
     QString startDrive() const;

@@ -1,5 +1,6 @@
 #include "projects/wdtapm.h"
 
+#include "base/main_window.h"
 #include "cadlink/cad_calls.h"
 #include "cadlink/cad_link_state.h"
 #include "cadlink/cad_start.h"
@@ -14,10 +15,7 @@
 #include "projects/tab_info.h"
 #include "shell/common_helpers.h"
 #include "shell/init_globals.h"
-#include "shell/my_shell_window.h"
 #include "shell/project_lookup.h"
-#include "shell/shell_menu.h"
-#include "shell/shell_status_bar.h"
 #include "tables/pm_db.h"
 
 #include <QCloseEvent>
@@ -36,9 +34,9 @@ bool takesStartFile(const QWidget* page) {
 
 } // namespace
 
-WDTAPM::WDTAPM(MYSHELLWINDOW* owner)
-    : MyDataWindow(nullptr, QStringLiteral("WDTAPM_PX")), owner_(owner),
-      projects_(std::make_unique<PM_DB>()) {
+WDTAPM::WDTAPM(tessarin::base::MainWindow* owner)
+    : MyDataWindow(nullptr, QStringLiteral("WDTAPM_PX")),
+      owner_(owner != nullptr ? owner->widget() : nullptr), projects_(std::make_unique<PM_DB>()) {
     setupUi(this);
     setObjectName(QStringLiteral("WDTAPM"));
     setWindowTitle(QStringLiteral("Projektmanager"));
@@ -82,8 +80,8 @@ bool WDTAPM::INIT(const QString& projectName, const QString& pageName, const QSt
     status(projectName + QStringLiteral(": DDE-Informationen erstellt!"));
     createDdeServer();
     makeActive();
-    if (owner_ != nullptr) {
-        owner_->REGISTERPROJECT(this);
+    if (tessarin::base::MainWindow* owner = mainWindow()) {
+        owner->REGISTERPROJECT(this);
     }
     opened_ = true;
     tessarin::shell::LOGGING(projectName + QStringLiteral(" erfolgreich geöffnet"));
@@ -150,20 +148,25 @@ QString WDTAPM::projectField(const QString& name) const {
     return projects_->FieldPos(name) > 0 ? projects_->FieldGetTrim(name).toString() : QString();
 }
 
+tessarin::base::MainWindow* WDTAPM::mainWindow() const {
+    return tessarin::base::MainWindow::of(owner_.data());
+}
+
 void WDTAPM::status(const QString& text) const {
-    if (owner_ != nullptr) {
-        owner_->StatusBar()->showMessage(text);
+    if (tessarin::base::MainWindow* owner = mainWindow()) {
+        owner->showStatusText(text);
     }
 }
 
 void WDTAPM::makeActive() {
-    if (owner_ == nullptr) {
+    tessarin::base::MainWindow* owner = mainWindow();
+    if (owner == nullptr) {
         return;
     }
     const QString name = projects_->FieldGetTrim("NAME").toString();
-    owner_->setAKTIVESPROJEKT(name);
-    owner_->setACTIVEDOCUMENTNAME(name);
-    status(QStringLiteral("Ich setze die Werte für: ") + owner_->ACTIVEDOCUMENTNAME());
+    owner->setAKTIVESPROJEKT(name);
+    owner->setACTIVEDOCUMENTNAME(name);
+    status(QStringLiteral("Ich setze die Werte für: ") + owner->ACTIVEDOCUMENTNAME());
 }
 
 bool WDTAPM::event(QEvent* event) {
@@ -221,15 +224,15 @@ void WDTAPM::CLOSE() {
     if (!opened_) {
         return;
     }
-    const int left = owner_ != nullptr ? owner_->REMOVEPROJEKT(registeredName_) : 0;
+    tessarin::base::MainWindow* owner = mainWindow();
+    const int left = owner != nullptr ? owner->REMOVEPROJEKT(registeredName_) : 0;
     if (left == 0 && CHKOLEOPEN()) {
         // Hiding is a courtesy: the window closes whatever the CAD program answers.
         ACADSETPROPERTY(CadProperty::VISIBLE, false);
         tessarin::shell::programState().cadWindow = 0;
     }
-    if (left == 0 && owner_ != nullptr) {
-        owner_->Menu()->setItemEnabled(
-            tessarin::shell::MENUGETID(owner_->Menu()->menuBar(), QStringLiteral("AUTOCADANZEIGEN")), false);
+    if (left == 0 && owner != nullptr) {
+        owner->setMenuCommandEnabled(QStringLiteral("AUTOCADANZEIGEN"), false);
     }
     tessarin::shell::LOGGING(windowTitle() + QStringLiteral(" geschlossen!"));
 }
@@ -241,9 +244,9 @@ void WDTAPM::DESTROY() {
             ddeServer_->DESTROY();
             ddeServer_ = nullptr;
         }
-        if (owner_ != nullptr) {
-            owner_->UNREGISTERPROJECT(this);
-            owner_->setACTIVEDOCUMENTNAME(QString());
+        if (tessarin::base::MainWindow* owner = mainWindow()) {
+            owner->UNREGISTERPROJECT(this);
+            owner->setACTIVEDOCUMENTNAME(QString());
         }
     }
     MyDataWindow::DESTROY();

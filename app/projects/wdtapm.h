@@ -13,7 +13,10 @@
 
 #include <memory>
 
-class MYSHELLWINDOW;
+namespace tessarin::base {
+class MainWindow;
+}
+
 class PM_DB;
 class TAB_INFO;
 class VKRX_DDECLIENT;
@@ -34,7 +37,7 @@ class WDTAPM : public MyDataWindow, public tessarin::dde::ProjectDdeOwner, priva
 public:
     // The layout: the tab control, caption, icon, a project table server of
     // the window's own and the information page as the first tab.
-    explicit WDTAPM(MYSHELLWINDOW* owner);
+    explicit WDTAPM(tessarin::base::MainWindow* owner);
     ~WDTAPM() override;
 
     // Opens the project (trimmed and upper-cased by the caller) with the
@@ -85,8 +88,10 @@ private:
     void followFrameActivation();
     void CLOSE();
     void status(const QString& text) const;
+    // The main window while it lives, nullptr without one.
+    tessarin::base::MainWindow* mainWindow() const;
 
-    QPointer<MYSHELLWINDOW> owner_;
+    QPointer<QWidget> owner_;
     std::unique_ptr<PM_DB> projects_;
     TAB_INFO* infoPage_ = nullptr;
     std::unique_ptr<VKRX_DDECLIENT> r14Client_;

@@ -2,6 +2,7 @@
 // The application object: one per process, the program's only automation
 // object ("Tessarin2000.Application"; every public member and property is
 // an automation member), and the owner of the start-up and the end of a run.
+#include "base/application_state.h"
 #include "shell/code_assignment_lookup.h"
 
 #include <QMainWindow>
@@ -20,7 +21,7 @@ struct ApplicationSetup {
     QString clsid; // the class id the automation object is served under
 };
 
-class JOP2000 : public QObject {
+class JOP2000 : public QObject, public tessarin::base::ApplicationState {
     Q_OBJECT
     Q_PROPERTY(QObject* APPLICATION READ APPLICATION)
     Q_PROPERTY(QObject* APPLICATIONWINDOW READ APPLICATIONWINDOW)
@@ -70,8 +71,8 @@ public:
     bool VISIBLE() const { return visible_; }
     void setVISIBLE(bool visible);
     QString WORKINGDIRECTORY() const { return FULLNAMEDIRECTORY(); }
-    bool LFLBILOPEN() const { return balanceWindowOpen_; }
-    void setLFLBILOPEN(bool open) { balanceWindowOpen_ = open; }
+    bool LFLBILOPEN() const override { return balanceWindowOpen_; }
+    void setLFLBILOPEN(bool open) override { balanceWindowOpen_ = open; }
 
     // Asks the product family's outside automation server to quit and ends
     // the run, without the main window's closing: no question, nothing

@@ -327,6 +327,14 @@ void MYSHELLWINDOW::setAKTIVESPROJEKT(const QString& name) {
     aktivesProjekt_ = tessarin::shell::STRNOUMLAUT(name).replace(QLatin1Char(' '), QLatin1Char('_'));
 }
 
+void MYSHELLWINDOW::showStatusText(const QString& text) {
+    StatusBar()->showMessage(text);
+}
+
+void MYSHELLWINDOW::setMenuCommandEnabled(const QString& command, bool enabled) {
+    Menu()->setItemEnabled(tessarin::shell::MENUGETID(Menu()->menuBar(), command), enabled);
+}
+
 QWidget* MYSHELLWINDOW::DATEIPROJEKTBEARBEITEN(const QString& name, const QString& tab, const QString& file) {
     using tessarin::shell::RecentProjects;
     const QStringList recent = RecentProjects::withOpened(RecentProjects::read(), name);

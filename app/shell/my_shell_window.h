@@ -3,6 +3,7 @@
 // other child windows, with the main menu, tool bar and status bar (and its
 // progress bar SHELLPROGBAR), the members through which the project windows,
 // the project explorer and the DDE server meet, and the exit sequence.
+#include "base/main_window.h"
 #include "shell/automation_collection.h"
 #include "shell/catalogue_service.h"
 #include "shell/exit_sequence.h"
@@ -15,7 +16,9 @@
 #include <functional>
 #include <memory>
 
-class MYSHELLWINDOW : public STANDARDSHELLWINDOW, public tessarin::shell::CatalogueServiceOwner {
+class MYSHELLWINDOW : public STANDARDSHELLWINDOW,
+                      public tessarin::shell::CatalogueServiceOwner,
+                      public tessarin::base::MainWindow {
     Q_OBJECT
     Q_PROPERTY(qulonglong NPROJEKTLADEN READ NPROJEKTLADEN WRITE setNPROJEKTLADEN)
     Q_PROPERTY(QObject* ODDESERVER READ ODDESERVER WRITE setODDESERVER)
@@ -33,8 +36,8 @@ public:
     Q_INVOKABLE explicit MYSHELLWINDOW(QObject* owner = nullptr);
     ~MYSHELLWINDOW() override;
 
-    qulonglong NPROJEKTLADEN() const { return nProjektLaden_; }
-    void setNPROJEKTLADEN(qulonglong handle) { nProjektLaden_ = handle; }
+    qulonglong NPROJEKTLADEN() const override { return nProjektLaden_; }
+    void setNPROJEKTLADEN(qulonglong handle) override { nProjektLaden_ = handle; }
     QObject* ODDESERVER() const { return ddeServer_; }
     // Takes only the application DDE server (VKRX_DDESERVER).
     void setODDESERVER(QObject* server);
@@ -43,16 +46,16 @@ public:
     QObject* ODDECLIENT() const { return ddeClient_; }
     // Takes only a DDE client object.
     void setODDECLIENT(QObject* client);
-    QString AKTIVESPROJEKT() const { return aktivesProjekt_; }
+    QString AKTIVESPROJEKT() const override { return aktivesProjekt_; }
     // Kept with umlauts spelled out and blanks as "_".
-    void setAKTIVESPROJEKT(const QString& name);
+    void setAKTIVESPROJEKT(const QString& name) override;
     QProgressBar* SHELLPROGBAR() const { return progressBar_; }
     void setSHELLPROGBAR(QProgressBar* bar);
-    bool PROJEKTCHANGED() const { return projektChanged_; }
-    void setPROJEKTCHANGED(bool changed) { projektChanged_ = changed; }
+    bool PROJEKTCHANGED() const override { return projektChanged_; }
+    void setPROJEKTCHANGED(bool changed) override { projektChanged_ = changed; }
     tessarin::shell::AutomationCollection* OPENPROJECTS() const { return openProjects_; }
-    QString ACTIVEDOCUMENTNAME() const { return activeDocumentName_; }
-    void setACTIVEDOCUMENTNAME(const QString& name) { activeDocumentName_ = name.toUpper(); }
+    QString ACTIVEDOCUMENTNAME() const override { return activeDocumentName_; }
+    void setACTIVEDOCUMENTNAME(const QString& name) override { activeDocumentName_ = name.toUpper(); }
 
     // Lets the exit run without its confirmation (the reorganisation ends
     // the program this way).
@@ -60,7 +63,7 @@ public:
     bool EndeOhneFrage() const { return endeOhneFrage_; }
     // The link to the CAD program; a stand-in until the CAD link is built.
     void setCadLink(std::unique_ptr<tessarin::shell::ShellCadLink> link);
-    tessarin::shell::ShellCadLink& CadLink() const { return *cadLink_; }
+    tessarin::shell::ShellCadLink& CadLink() const override { return *cadLink_; }
     // What the exit runs last to release the program's globals.
     void setReleaseGlobals(std::function<void()> release) { releaseGlobals_ = std::move(release); }
 
@@ -99,7 +102,7 @@ public:
     // open, opens it otherwise; "tab" and "file" select a page and a file of
     // a newly opened window.
     Q_INVOKABLE QWidget* DATEIPROJEKTBEARBEITEN(const QString& name, const QString& tab = QString(),
-                                                const QString& file = QString());
+                                                const QString& file = QString()) override;
     // The recent-project items: the project at that place of the list.
     Q_INVOKABLE void OPENPROJECT1() { openRecentProject(1); }
     Q_INVOKABLE void OPENPROJECT2() { openRecentProject(2); }
@@ -113,12 +116,17 @@ public:
     // Opens the new-project wizard.
     Q_INVOKABLE void DATEIPROJEKTNEU();
     // The living window whose handle NPROJEKTLADEN holds, nullptr for none.
-    QWidget* projectChooser() const;
+    QWidget* projectChooser() const override;
+    // The main window as the features see it.
+    QWidget* widget() override { return this; }
+    QMdiArea* MdiArea() const override { return STANDARDSHELLWINDOW::MdiArea(); }
+    void showStatusText(const QString& text) override;
+    void setMenuCommandEnabled(const QString& command, bool enabled) override;
     Q_INVOKABLE void ADDPROJEKT(const QString& name, QWidget* window);
-    Q_INVOKABLE int REMOVEPROJEKT(const QString& name);
-    Q_INVOKABLE bool ISOPENPROJEKT(const QString& name) const;
-    Q_INVOKABLE void REGISTERPROJECT(QWidget* projectWindow);
-    Q_INVOKABLE void UNREGISTERPROJECT(QWidget* projectWindow);
+    Q_INVOKABLE int REMOVEPROJEKT(const QString& name) override;
+    Q_INVOKABLE bool ISOPENPROJEKT(const QString& name) const override;
+    Q_INVOKABLE void REGISTERPROJECT(QWidget* projectWindow) override;
+    Q_INVOKABLE void UNREGISTERPROJECT(QWidget* projectWindow) override;
     Q_INVOKABLE void CLOSEPROJEKT();
     // The active project window, nullptr when there is none.
     Q_INVOKABLE QObject* ACTIVEDOCUMENT() const;

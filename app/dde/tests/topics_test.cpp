@@ -182,7 +182,7 @@ TEST_F(FestsetzungTest, ExplorerShownHiddenAndMadeAgainAfterClosing) {
     run("HIDEPOPUP");
     EXPECT_EQ(ask("POPUPVISIBLE"), "0");
     run("SHOWPOPUP");
-    QPointer<WEXPLFSTOP> first = explorer->current();
+    QPointer<WEXPLFSTOP> first = qobject_cast<WEXPLFSTOP*>(explorer->current());
     first->close(); // the user closes it
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());

@@ -130,6 +130,7 @@ protected:
         // The program folder is this one, not the CAD fixture's.
         SetGlobal(QStringLiteral("CDBKPATH"), programFolder());
         tessarin::shell::INITGLOBALS();
+        tessarin::editor_styles::installDesignationExplorerMaker();
         previous_ = QDir::currentPath();
         QDir::setCurrent(programFolder());
     }
@@ -244,7 +245,7 @@ TEST_F(InstalledExplorer, ShownHiddenAndAskedByTheCadSideModule) {
                     "request VKRX FESTSETZUNG POPUPVISIBLE", "execute VKRX FESTSETZUNG SHOWPOPUP",
                     "request VKRX FESTSETZUNG POPUPVISIBLE"}),
               (QStringList{"\"0\"", "OK", "\"1\"", "OK", "\"0\"", "OK", "\"1\""}));
-    QPointer<WEXPLFSTOP> first = server.explorer();
+    QPointer<WEXPLFSTOP> first = qobject_cast<WEXPLFSTOP*>(server.explorer());
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(first->windowFlags() & Qt::WindowStaysOnTopHint);

@@ -7,6 +7,7 @@
 #include "catalogue/db_obj_prof.h"
 #include "catalogue/get_current_profile.h"
 #include "dde/vkrx_dde_server.h"
+#include "editor_styles/wexplfstop.h"
 #include "gui/command_dispatch.h"
 #include "ipc/automation_server.h"
 #include "profiles/outside_catalogue_server.h"
@@ -165,6 +166,7 @@ TEST_F(ProfileWindowTest, AMissingStoredProfileFallsBackToTheStandardProfile) {
 // without that server it succeeds all the same.
 TEST_F(ProfileWindowTest, MakingCurrentStoresAndTellsTheServices) {
     makeTable(QStringLiteral("LINTYP.DBF"), dbLinTyp::Structure(), {}, QStringLiteral("DBFNTX"));
+    tessarin::editor_styles::installDesignationExplorerMaker();
     auto* ddeServer = new VKRX_DDESERVER(
         QStringLiteral("VKRX-Profile-") + QUuid::createUuid().toString(QUuid::Id128), &owner_);
     owner_.service = ddeServer;
