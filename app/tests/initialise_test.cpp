@@ -1,9 +1,9 @@
-#include "initialise.h"
+#include "shell/initialise.h"
 
+#include "base/shell_icons.h"
 #include "catalogue/table_classes.h"
 #include "gui/class_factory.h"
 #include "harrowin/my_server.h"
-#include "shell/shell_icons.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

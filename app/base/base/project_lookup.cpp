@@ -1,0 +1,28 @@
+#include "base/project_lookup.h"
+
+#include "tables/pm_db.h"
+
+namespace tessarin::shell {
+
+bool seekProject(PM_DB& projects, const QString& searchName) {
+    if (searchName.isEmpty() || !projects.Used() || !projects.SetOrder(QStringLiteral("PROJEKTE"))) {
+        return false;
+    }
+    // A seek matches by the key's beginning; only the whole name counts.
+    return projects.Seek(searchName) && projects.FieldGetTrim("NAME").toString().toUpper() == searchName;
+}
+
+std::optional<ProjectRecord> findProject(const QString& searchName) {
+    PM_DB projects;
+    if (!seekProject(projects, searchName)) {
+        return std::nullopt;
+    }
+    return ProjectRecord{projects.FieldGetTrim("NAME").toString(), projects.RecNo()};
+}
+
+std::optional<QString> findProjectName(const QString& searchName) {
+    const std::optional<ProjectRecord> project = findProject(searchName);
+    return project ? std::optional<QString>(project->name) : std::nullopt;
+}
+
+} // namespace tessarin::shell

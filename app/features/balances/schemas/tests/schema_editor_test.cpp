@@ -1,0 +1,394 @@
+// The schema editor on the real tables: schemata made, chosen and deleted,
+// the tree edited, refused names and numbers, rows another workstation
+// holds locked (a second process), the pack that waits until no one else has
+// the table open, and the main window's command that refuses while a
+// balance window is open.
+#include "balances/schemas/wdta_fl_bil_def.h"
+#include "balances/wdta_fl_bil.h"
+#include "fennick/item_tree_model.h"
+#include "harrowin/db_auto_inc.h"
+#include "schema_fixture.h"
+#include "shell/my_shell_window.h"
+#include "support/test_process.h"
+
+#include <QAbstractItemModelTester>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+using namespace tessarin::balance_schemas;
+using namespace tessarin::balance_schemas::testing;
+using tessarin::testing::TestProcess;
+
+namespace {
+
+class SchemaEditorTest : public SchemaTest {
+protected:
+    void SetUp() override {
+        SchemaTest::SetUp();
+        makeAreaCatalogue();
+        WDTAFLBILDEF::setNameQuestion([this](QWidget*, const QString& prompt) {
+            prompts << prompt;
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        });
+    }
+    void TearDown() override {
+        editor.reset();
+        WDTAFLBILDEF::setNameQuestion(nullptr);
+        SchemaTest::TearDown();
+    }
+
+    WDTAFLBILDEF* open() {
+        editor = std::make_unique<WDTAFLBILDEF>();
+        return editor.get();
+    }
+    int newNumber() const { return int(counter->NewID(QStringLiteral("BIL_NR"))); }
+    void type(const QString& text) {
+        editor->schemaBox()->setEditText(text);
+        editor->EDITCHANGE(editor->schemaBox());
+    }
+    void select(const QString& key) {
+        const QModelIndex item = editor->itemOf(key);
+        ASSERT_TRUE(item.isValid()) << key.toStdString();
+        editor->tree()->setCurrentIndex(item);
+    }
+    QModelIndex areaItem(const QString& text) const {
+        const QModelIndexList found =
+            editor->treeModel()->match(editor->treeModel()->index(0, 0), Qt::DisplayRole, text, 1,
+                                       Qt::MatchExactly | Qt::MatchRecursive);
+        return found.value(0);
+    }
+    QModelIndex listEntry(const QString& text) const {
+        const QModelIndexList found = editor->areaList()->model()->match(
+            editor->areaList()->model()->index(0, 0), Qt::DisplayRole, text);
+        return found.value(0);
+    }
+    // The tree as indented texts, "*" before a bold item.
+    QStringList treeLines(const QModelIndex& parent = {}, int depth = 0) const {
+        QStringList lines;
+        const QAbstractItemModel* model = editor->treeModel();
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex index = model->index(row, 0, parent);
+            const bool bold = index.data(Qt::FontRole).value<QFont>().bold();
+            lines << QString(depth * 2, QLatin1Char(' ')) + (bold ? QStringLiteral("*") : QString()) +
+                         index.data().toString();
+            lines << treeLines(index, depth + 1);
+        }
+        return lines;
+    }
+    QStringList boxTexts() const {
+        QStringList texts;
+        for (const auto& box : messages->boxes())
+            texts << box.text;
+        return texts;
+    }
+    // A schema "Plan" with a sum, groups whose names begin alike and codes.
+    int makeGroupedSchema() {
+        const int number = newNumber();
+        addSchema(number, QStringLiteral("Plan"));
+        recnos = addRows({sumRow(number, "Gesamt"), groupRow(number, "Wohn", "GESAMT"),
+                          groupRow(number, "Wohnen", "GESAMT"), groupRow(number, "Rein", "WOHNEN"),
+                          areaRow(number, "01100", "Reines Wohngebiet", "REIN"),
+                          areaRow(number, "01200", "Allgemeines Wohngebiet", "WOHNEN"),
+                          areaRow(number, "02200", "Mischgebiet", "WOHN")});
+        return number;
+    }
+
+    std::unique_ptr<WDTAFLBILDEF> editor;
+    QStringList answers;
+    QStringList prompts;
+    QList<long> recnos;
+};
+
+const QString sumPrompt = QStringLiteral("Bitte geben Sie die Bezeichnung für die Flächenbilanz-Summe ein");
+const QString groupPrompt = QStringLiteral("Bitte geben Sie die Bezeichnung für die neue Gruppe ein");
+
+} // namespace
+
+TEST_F(SchemaEditorTest, ANewSchemaTakesTheNextNumberAndAsksForItsSum) {
+    const int wohnen = newNumber();
+    addSchema(wohnen, QStringLiteral("Wohnen"));
+    addRows({sumRow(wohnen, "Gesamt")});
+    open();
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Flächenbilanzen verwalten"));
+    EXPECT_TRUE(prompts.isEmpty());
+    EXPECT_FALSE(editor->newButton()->isEnabled());
+
+    // "&Neu..." follows the whole typed name, in any case and without
+    // trailing blanks; the tree keeps showing the current schema.
+    const struct {
+        const char* typed;
+        bool free;
+    } typings[] = {{"wohnen  ", false}, {"WOHNEN", false}, {"Wohnen alt", true}, {"Wohn", true}, {"", false}};
+    for (const auto& typing : typings) {
+        type(QString::fromUtf8(typing.typed));
+        EXPECT_EQ(editor->newButton()->isEnabled(), typing.free) << typing.typed;
+        EXPECT_EQ(editor->schemaNumber(), wohnen);
+    }
+
+    type(QStringLiteral("Gewerbe"));
+    answers << QStringLiteral("Summe Gewerbe");
+    editor->PBNEU();
+    EXPECT_EQ(prompts, QStringList{sumPrompt});
+    EXPECT_EQ(editor->schemaNumber(), wohnen + 1);
+    EXPECT_EQ(editor->schemaBox()->currentText(), QStringLiteral("Gewerbe"));
+    EXPECT_FALSE(editor->newButton()->isEnabled());
+    EXPECT_EQ(treeLines(), QStringList{QStringLiteral("*Summe Gewerbe")});
+    EXPECT_EQ(storedRows().last(), QStringLiteral("%1|1|0|Summe Gewerbe||ROOT").arg(wohnen + 1));
+    EXPECT_EQ(editor->areaCodeTexts(), (QStringList{"01100 Reines Wohngebiet", "01200 Allgemeines Wohngebiet",
+                                                    "02200 Mischgebiet", "03100 Gemeinbedarf"}));
+
+    // No answer at the sum prompt: an empty tree, and choosing the schema
+    // later asks nothing.
+    type(QStringLiteral("Leer"));
+    editor->PBNEU();
+    EXPECT_EQ(prompts.size(), 2);
+    EXPECT_EQ(editor->treeModel()->rowCount(), 0);
+    const int leer = editor->schemaBox()->findText(QStringLiteral("Leer"));
+    editor->LISTBOXSELECT(editor->schemaBox()->findText(QStringLiteral("Wohnen")));
+    EXPECT_EQ(treeLines(), QStringList{QStringLiteral("*Gesamt")});
+    editor->LISTBOXSELECT(leer);
+    EXPECT_EQ(editor->schemaNumber(), wohnen + 2);
+    EXPECT_EQ(editor->treeModel()->rowCount(), 0);
+    EXPECT_EQ(prompts.size(), 2);
+    EXPECT_TRUE(messages->boxes().isEmpty());
+    EXPECT_EQ(rowsOf(QStringLiteral("FlBil.DBF"), QStringLiteral("DBFCDX")).size(), 3);
+}
+
+TEST_F(SchemaEditorTest, NamesAndNumbersTheTablesCannotHoldAreRefused) {
+    open();
+    // Longer than the name field: refused, not cut into a duplicate.
+    type(QStringLiteral("Flächenbilanz Innenstadt Nord"));
+    editor->PBNEU();
+    ASSERT_EQ(messages->boxes().size(), 1);
+    EXPECT_TRUE(messages->boxes().at(0).text.contains(QStringLiteral("höchstens 20 Zeichen")));
+
+    // The id counter has passed what three digits hold.
+    newNumber();
+    {
+        dbGeneralDBServer counterTable(path(QStringLiteral("AUTOINC.DBF")));
+        ASSERT_TRUE(counterTable.GoTop());
+        ASSERT_TRUE(counterTable.RLock(counterTable.RecNo()));
+        ASSERT_TRUE(counterTable.FieldPut("COUNTER", 999));
+        ASSERT_TRUE(counterTable.Unlock());
+    }
+    type(QStringLiteral("Tausend"));
+    editor->PBNEU();
+    ASSERT_EQ(messages->boxes().size(), 2);
+    EXPECT_TRUE(messages->boxes().at(1).text.contains(QStringLiteral("1000 ist größer als 999")));
+    EXPECT_TRUE(rowsOf(QStringLiteral("FlBil.DBF"), QStringLiteral("DBFCDX")).isEmpty());
+    EXPECT_TRUE(prompts.isEmpty());
+    EXPECT_TRUE(storedRows().isEmpty());
+}
+
+TEST_F(SchemaEditorTest, TheTreeIsEditedRowByRow) {
+    const int number = newNumber();
+    addSchema(number, QStringLiteral("Plan"));
+    addRows({sumRow(number, "Gesamt")});
+    open();
+    QAbstractItemModelTester tester(editor->treeModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    // The sum is selected at opening.
+    EXPECT_EQ(editor->selectedElement().data().toString(), QStringLiteral("Gesamt"));
+    EXPECT_TRUE(editor->newGroupAction()->isEnabled());
+
+    answers << QStringLiteral("Wohnen");
+    editor->NEUEGRUPPE();
+    select(QStringLiteral("WOHNEN"));
+    editor->LISTBOXCLICK(listEntry(QStringLiteral("01100 Reines Wohngebiet")));
+    EXPECT_EQ(treeLines(), (QStringList{"*Gesamt", "  Wohnen", "    01100 Reines Wohngebiet"}));
+    EXPECT_EQ(storedRows(),
+              (QStringList{QStringLiteral("%1|1|0|Gesamt||ROOT").arg(number),
+                           QStringLiteral("%1|2|0|Wohnen||GESAMT").arg(number),
+                           QStringLiteral("%1|2|1|01100 Reines Wohngebiet|01100|WOHNEN").arg(number)}));
+    EXPECT_EQ(rowsOf(QStringLiteral("FlBilDef.DBF"), QStringLiteral("DBFCDX")).last().at(5),
+              QStringLiteral("GRUP"));
+    EXPECT_FALSE(editor->areaCodeTexts().contains(QStringLiteral("01100 Reines Wohngebiet")));
+
+    // Names the tree could not tell apart are refused.
+    select(QStringLiteral("GESAMT"));
+    for (const QString& name :
+         {QStringLiteral("root"), QStringLiteral(" wohnen "), QString(151, QLatin1Char('x'))}) {
+        answers << name;
+        editor->NEUEGRUPPE();
+    }
+    EXPECT_EQ(messages->boxes().size(), 3);
+    EXPECT_EQ(storedRows().size(), 3);
+
+    // An area code has no members.
+    messages->clear();
+    editor->tree()->setCurrentIndex(areaItem(QStringLiteral("01100 Reines Wohngebiet")));
+    EXPECT_FALSE(editor->newGroupAction()->isEnabled());
+    editor->NEUEGRUPPE();
+    editor->LISTBOXCLICK(listEntry(QStringLiteral("02200 Mischgebiet")));
+    EXPECT_EQ(boxTexts(), (QStringList{"Eine Fläche kann keine Untergruppe besitzen!",
+                                       "Sie müssen eine Gruppe markieren, um Flächen anzufügen!"}));
+    EXPECT_EQ(storedRows().size(), 3);
+
+    // A double click on a group changes nothing; on an area code it goes
+    // back to the list, and appending it again writes the same code.
+    editor->TREEVIEWMOUSEBUTTONDOUBLECLICK(editor->itemOf(QStringLiteral("WOHNEN")));
+    EXPECT_EQ(storedRows().size(), 3);
+    editor->TREEVIEWMOUSEBUTTONDOUBLECLICK(areaItem(QStringLiteral("01100 Reines Wohngebiet")));
+    EXPECT_EQ(storedRows().size(), 2);
+    EXPECT_TRUE(editor->areaCodeTexts().contains(QStringLiteral("01100 Reines Wohngebiet")));
+    EXPECT_EQ(editor->selectedElement().data().toString(), QStringLiteral("Wohnen"));
+    editor->LISTBOXCLICK(listEntry(QStringLiteral("01100 Reines Wohngebiet")));
+    EXPECT_EQ(storedRows().last(), QStringLiteral("%1|2|1|01100 Reines Wohngebiet|01100|WOHNEN").arg(number));
+
+    // Opened again: the same tree, the sum bold, the codes in it not offered.
+    editor.reset();
+    open();
+    EXPECT_EQ(treeLines(), (QStringList{"*Gesamt", "  Wohnen", "    01100 Reines Wohngebiet"}));
+    EXPECT_TRUE(editor->tree()->isExpanded(editor->itemOf(QStringLiteral("WOHNEN"))));
+    EXPECT_EQ(editor->areaCodeTexts(),
+              (QStringList{"01200 Allgemeines Wohngebiet", "02200 Mischgebiet", "03100 Gemeinbedarf"}));
+}
+
+TEST_F(SchemaEditorTest, RemovingAGroupRemovesItsSubtreeAndPacksTheTable) {
+    const int number = makeGroupedSchema();
+    const int other = newNumber();
+    addSchema(other, QStringLiteral("Zweites"));
+    addRows({sumRow(other, "Summe"), groupRow(other, "Wohnen", "SUMME")});
+    open();
+    ASSERT_EQ(editor->schemaNumber(), number);
+    select(QStringLiteral("WOHNEN"));
+    editor->DELETEELEM();
+    EXPECT_TRUE(messages->boxes().isEmpty());
+    // "Wohn" only begins like the removed group and stays, as does the
+    // other schema's group of the same name.
+    EXPECT_EQ(storedRows(), (QStringList{QStringLiteral("%1|1|0|Gesamt||ROOT").arg(number),
+                                         QStringLiteral("%1|2|0|Wohn||GESAMT").arg(number),
+                                         QStringLiteral("%1|2|1|02200 Mischgebiet|02200|WOHN").arg(number),
+                                         QStringLiteral("%1|1|0|Summe||ROOT").arg(other),
+                                         QStringLiteral("%1|2|0|Wohnen||SUMME").arg(other)}));
+    EXPECT_EQ(rowRecords(), 5); // packed
+    EXPECT_EQ(treeLines(), (QStringList{"*Gesamt", "  Wohn", "    02200 Mischgebiet"}));
+    EXPECT_TRUE(editor->tree()->isExpanded(editor->itemOf(QStringLiteral("WOHN"))));
+    EXPECT_EQ(editor->selectedElement().data().toString(), QStringLiteral("Gesamt"));
+    EXPECT_EQ(editor->areaCodeTexts(),
+              (QStringList{"01100 Reines Wohngebiet", "01200 Allgemeines Wohngebiet", "03100 Gemeinbedarf"}));
+
+    // Removing the sum removes the schema's every row and asks for a new sum.
+    select(QStringLiteral("GESAMT"));
+    editor->DELETEELEM();
+    EXPECT_EQ(prompts, QStringList{sumPrompt});
+    EXPECT_EQ(editor->treeModel()->rowCount(), 0);
+    EXPECT_EQ(storedRows().size(), 2);
+    EXPECT_EQ(editor->areaCodeTexts().size(), 4);
+}
+
+TEST_F(SchemaEditorTest, RowsLockedElsewhereStayWithTheirParentsAndNothingIsPacked) {
+    makeGroupedSchema();
+    // Another workstation holds the area "01100" (below "Rein").
+    TestProcess holder(QStringLiteral("schema_table_holder"),
+                       {path(QStringLiteral("FlBilDef.DBF")), QString::number(recnos.at(4))});
+    ASSERT_TRUE(holder.waitForLine(QStringLiteral("ready")));
+    open();
+    select(QStringLiteral("WOHNEN"));
+    editor->DELETEELEM();
+    ASSERT_EQ(messages->boxes().size(), 1);
+    EXPECT_TRUE(messages->boxes().at(0).text.contains(QStringLiteral("an einem anderen Arbeitsplatz")));
+    // The locked row keeps its parents; only "01200" went, and its code is
+    // offered again. The table is open elsewhere: not packed, the deleted
+    // row stays hidden in the file.
+    EXPECT_EQ(treeLines(), (QStringList{"*Gesamt", "  Wohn", "    02200 Mischgebiet", "  Wohnen", "    Rein",
+                                        "      01100 Reines Wohngebiet"}));
+    EXPECT_EQ(storedRows().size(), 6);
+    EXPECT_EQ(rowRecords(), 7);
+    EXPECT_EQ(editor->areaCodeTexts(), (QStringList{"01200 Allgemeines Wohngebiet", "03100 Gemeinbedarf"}));
+
+    // The locked area itself cannot be removed: it stays in the tree, and
+    // its code is not offered (it could be appended twice otherwise).
+    messages->clear();
+    editor->TREEVIEWMOUSEBUTTONDOUBLECLICK(areaItem(QStringLiteral("01100 Reines Wohngebiet")));
+    editor->tree()->setCurrentIndex(areaItem(QStringLiteral("01100 Reines Wohngebiet")));
+    editor->DELETEELEM();
+    EXPECT_EQ(messages->boxes().size(), 2);
+    EXPECT_TRUE(areaItem(QStringLiteral("01100 Reines Wohngebiet")).isValid());
+    EXPECT_FALSE(editor->areaCodeTexts().contains(QStringLiteral("01100 Reines Wohngebiet")));
+    EXPECT_EQ(storedRows().size(), 6);
+
+    // Once the other workstation lets go, the pack of the next removal runs.
+    holder.kill();
+    messages->clear();
+    select(QStringLiteral("WOHN"));
+    editor->DELETEELEM();
+    EXPECT_TRUE(messages->boxes().isEmpty());
+    EXPECT_EQ(storedRows().size(), 4);
+    EXPECT_EQ(rowRecords(), 4);
+}
+
+TEST_F(SchemaEditorTest, DeletingASchema) {
+    const int plan = makeGroupedSchema();
+    const int alle = newNumber();
+    addSchema(alle, QStringLiteral("Alle"));
+    addRows({sumRow(alle, "Summe")});
+    open();
+    editor->LISTBOXSELECT(editor->schemaBox()->findText(QStringLiteral("Plan")));
+    ASSERT_EQ(editor->schemaNumber(), plan);
+
+    // "No" still brings the editor to the first schema by name.
+    messages->queueAnswer(QMessageBox::No);
+    editor->PBLOESCHEN();
+    ASSERT_EQ(messages->boxes().size(), 1);
+    EXPECT_EQ(messages->boxes().at(0).caption, QStringLiteral("Flächenbilanzschema löschen"));
+    EXPECT_EQ(messages->boxes().at(0).text,
+              QStringLiteral("Wollen Sie das Flächenbilanzschema \r\nPlan\r\nwirklich löschen?"));
+    EXPECT_EQ(messages->boxes().at(0).defaultButton, QMessageBox::No);
+    EXPECT_EQ(editor->schemaNumber(), alle);
+    EXPECT_EQ(storedRows().size(), 8);
+
+    // A row held at another workstation keeps the schema.
+    editor->LISTBOXSELECT(editor->schemaBox()->findText(QStringLiteral("Plan")));
+    {
+        TestProcess holder(QStringLiteral("schema_table_holder"),
+                           {path(QStringLiteral("FlBilDef.DBF")), QString::number(recnos.at(6))});
+        ASSERT_TRUE(holder.waitForLine(QStringLiteral("ready")));
+        messages->queueAnswer(QMessageBox::Yes);
+        editor->PBLOESCHEN();
+    }
+    ASSERT_EQ(messages->boxes().size(), 3);
+    EXPECT_TRUE(messages->boxes().at(2).text.contains(QStringLiteral("an einem anderen Arbeitsplatz")));
+    EXPECT_EQ(editor->schemaBox()->count(), 2);
+    EXPECT_EQ(storedRows(), (QStringList{QStringLiteral("%1|1|0|Gesamt||ROOT").arg(plan),
+                                         QStringLiteral("%1|2|0|Wohn||GESAMT").arg(plan),
+                                         QStringLiteral("%1|2|1|02200 Mischgebiet|02200|WOHN").arg(plan),
+                                         QStringLiteral("%1|1|0|Summe||ROOT").arg(alle)}));
+
+    for (const QString& name : {QStringLiteral("Plan"), QStringLiteral("Alle")}) {
+        editor->LISTBOXSELECT(editor->schemaBox()->findText(name));
+        messages->queueAnswer(QMessageBox::Yes);
+        editor->PBLOESCHEN();
+    }
+    EXPECT_EQ(messages->boxes().size(), 5);
+    EXPECT_EQ(editor->schemaBox()->count(), 0);
+    EXPECT_EQ(editor->treeModel()->rowCount(), 0);
+    EXPECT_EQ(editor->areaCodeTexts().size(), 4);
+    EXPECT_TRUE(storedRows().isEmpty());
+    EXPECT_TRUE(rowsOf(QStringLiteral("FlBil.DBF"), QStringLiteral("DBFCDX")).isEmpty());
+}
+
+TEST_F(SchemaEditorTest, TheMenuCommandRefusesWhileABalanceWindowIsOpen) {
+    writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN1"), threeRecords());
+    MYSHELLWINDOW shell;
+    {
+        WDTAFLBIL balance(nullptr, path(QStringLiteral("FL_PLAN1.DBF")));
+        shell.EXTRASFLBIL();
+        ASSERT_EQ(messages->boxes().size(), 1);
+        EXPECT_EQ(messages->boxes().at(0).caption, QStringLiteral("Flächenbilanz"));
+        EXPECT_EQ(messages->boxes().at(0).text,
+                  QStringLiteral("Ich kann die Flächenbilanzverwaltung nicht laden,\r\n"
+                                 "wenn eine Flächenbilanz angezeigt wird!\r\n"
+                                 "Bitte schließen Sie das Flächenbilanzfenster!"));
+        EXPECT_TRUE(shell.MdiArea()->subWindowList().isEmpty());
+    }
+    shell.EXTRASFLBIL();
+    ASSERT_EQ(shell.MdiArea()->subWindowList().size(), 1);
+    auto* opened = qobject_cast<WDTAFLBILDEF*>(shell.MdiArea()->subWindowList().at(0)->widget());
+    ASSERT_NE(opened, nullptr);
+    // The buttons without an action are never visible.
+    for (const char* hidden : {"PBKOPIEREN", "PBAPPEND", "PBDELETE"})
+        EXPECT_TRUE(opened->findChild<QWidget*>(QString::fromLatin1(hidden))->isHidden()) << hidden;
+}

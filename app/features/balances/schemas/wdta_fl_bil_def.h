@@ -1,0 +1,130 @@
+#pragma once
+// The area-balance schema editor: the schemata by name in a box where a new
+// one is typed, created with "&Neu..." and deleted with "&Löschen"; the tree
+// of the current schema (its sum, groups and area codes), edited through its
+// context menu ("&Neue Gruppe", "&Löschen") and by double clicks; and the
+// list of the catalogue's area designations not yet in the schema, from
+// which a double click appends one to the selected group. Every edit is
+// written to the schema tables at once; nothing waits to be saved.
+#include "balances/schemas/schema_rows.h"
+#include "fennick/my_data_window.h"
+#include "ui_wdta_fl_bil_def.h"
+
+#include <QPersistentModelIndex>
+#include <QSet>
+
+#include <functional>
+
+class dbFlBil;
+class dbFlBilDef;
+class dbFestsetz;
+class ItemTreeModel;
+class QMenu;
+class QAction;
+
+class WDTAFLBILDEF : public MyDataWindow, private Ui::WDTAFLBILDEF_PX {
+    Q_OBJECT
+
+public:
+    // Item data of the tree.
+    enum Role { KeyRole = Qt::UserRole, ValueRole, ImageRole, RecnoRole };
+    // The longest names the tables keep.
+    static constexpr int schemaNameWidth = 20;
+    static constexpr int elementNameWidth = 150;
+
+    Q_INVOKABLE explicit WDTAFLBILDEF(QWidget* owner = nullptr);
+    ~WDTAFLBILDEF() override;
+
+    // How the editor asks for a name (the sum's, a new group's): the typed
+    // text, "" when the user typed nothing or cancelled. The input dialog
+    // unless a test installs another; nullptr puts the dialog back.
+    using NameQuestion = std::function<QString(QWidget* owner, const QString& prompt)>;
+    static void setNameQuestion(NameQuestion question);
+
+    void FILLSCHEMATA();
+    void EDITCHANGE(QObject* control) override;
+    // A schema chosen in the box's list.
+    void LISTBOXSELECT(int entry);
+    Q_INVOKABLE void PBNEU();
+    Q_INVOKABLE void PBLOESCHEN();
+    Q_INVOKABLE void PBABBRUCH();
+    Q_INVOKABLE bool QUERYCLOSE();
+
+    // The tree of the current schema; asks for the sum when it has no rows.
+    void BUILDTREEVIEWITEMS();
+    void SHOWFLBILDEF(const QList<tessarin::balance_schemas::SchemaRow>& rows);
+    void TREEVIEWSELECTIONCHANGED(const QModelIndex& current);
+    Q_INVOKABLE void NEUEGRUPPE();
+    Q_INVOKABLE void PBAPPEND();
+    void LISTBOXCLICK(const QModelIndex& entry);
+    Q_INVOKABLE void DELETEELEM();
+    void TREEVIEWMOUSEBUTTONDOUBLECLICK(const QModelIndex& item);
+    void EXPANDCOLLAPSEALLCHILDS(bool expand, const QModelIndex& item = QModelIndex());
+
+    // For tests and the shell.
+    int schemaNumber() const { return schemaNumber_; }
+    QComboBox* schemaBox() const { return CMBSCHEMA; }
+    QTreeView* tree() const { return TRVSCHEMA; }
+    ItemTreeModel* treeModel() const { return treeModel_; }
+    QListView* areaList() const { return LSTFLAECHEN; }
+    // The texts of the list of area codes, in their order.
+    QStringList areaCodeTexts() const;
+    QMenu* contextMenu() const { return contextMenu_; }
+    QAction* newGroupAction() const { return newGroupAction_; }
+    QPushButton* newButton() const { return Ui::WDTAFLBILDEF_PX::PBNEU; }
+    // The tree item of that key (trimmed name, upper case); invalid when none.
+    QModelIndex itemOf(const QString& key) const;
+    QModelIndex selectedElement() const { return selected_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct AreaCode {
+        QString text; // code, blank, designation
+        QString code;
+    };
+
+    void fillAreaCodes();
+    void showAreaCodes();
+    void returnAreaCode(const QString& text, const QString& code);
+    void takeAreaCode(const QString& text);
+    QString askName(const QString& prompt);
+    // A name the tree can hold as an element of the current schema; a box
+    // says why when it cannot.
+    bool acceptableElementName(const QString& name);
+    // Appends a row of the current schema; false after a box.
+    bool appendRow(const tessarin::balance_schemas::SchemaRow& row);
+    QModelIndex addItem(const tessarin::balance_schemas::SchemaRow& row, const QString& value,
+                        const QModelIndex& parent);
+    void addTopItem(const tessarin::balance_schemas::SchemaRow& row, const QString& value);
+    void ADDTVITEM(const QString& parentKey, const tessarin::balance_schemas::SchemaRow& row);
+    // Removes one area code element (its row under its lock); false, after
+    // a box, when the row could not be locked.
+    bool removeAreaCode(const QModelIndex& item);
+    void removeSubtree(const QModelIndex& item);
+    // Locks `rows`; answers the record numbers locked.
+    QSet<long> lockRows(const QList<tessarin::balance_schemas::SchemaRow>& rows);
+    // Blanks and deletes the row (already locked by this editor).
+    bool blankAndDelete(long recno);
+    void unlockRows(const QSet<long>& recnos);
+    // Packs the row table when no one else has it open.
+    void packRows();
+    void showLockedRowsKept();
+    void selectAbove(const QModelIndex& item);
+    void openTables();
+    void closeTables();
+    void warn(const QString& caption, const QString& text);
+
+    dbFlBil* schemata_ = nullptr;
+    dbFlBilDef* rows_ = nullptr;
+    dbFestsetz* catalogue_ = nullptr;
+    ItemTreeModel* treeModel_ = nullptr;
+    ItemTreeModel* listModel_ = nullptr;
+    QMenu* contextMenu_ = nullptr;
+    QAction* newGroupAction_ = nullptr;
+    QList<AreaCode> areaCodes_;
+    QPersistentModelIndex selected_;
+    int schemaNumber_ = 0;
+    bool tablesOpen_ = false;
+};

@@ -1,0 +1,145 @@
+#include "balances/schemas/wdta_fl_bil_schema.h"
+
+#include "balances/balance_printout.h"
+#include "balances/balance_sibling_path.h"
+#include "balances/balance_workbook.h"
+#include "balances/object_zoom.h"
+#include "balances/schemas/busy_pointer.h"
+#include "balances/schemas/schema_icons.h"
+#include "balances/schemas/schema_print_table.h"
+#include "balances/schemas/schema_rows.h"
+#include "balances/wdta_fl_bil.h"
+#include "catalogue/db_fl_bil.h"
+#include "catalogue/db_fl_bil_def.h"
+#include "fennick/item_tree_model.h"
+#include "gui/message_service.h"
+
+#include <algorithm>
+
+using namespace tessarin::balance_schemas;
+using namespace tessarin::balances;
+
+WDTAFLBILSCHEMA::WDTAFLBILSCHEMA(WDTAFLBIL* owner, int id, BalanceRows balance)
+    : MyDataWindow(owner, QStringLiteral("wdtaFlBilSchema_PX"), id), owner_(owner),
+      balance_(std::move(balance)) {
+    setupUi(this);
+    setWindowTitle(QStringLiteral("MyDataWindow Caption"));
+    const BusyPointer busy;
+    if (owner != nullptr && owner->Server() != nullptr)
+        Use(owner->Server());
+    schemata_ = new dbFlBil(this);
+    schemata_->SetOrder(QStringLiteral("FlBilN"));
+    schemaRows_ = new dbFlBilDef(this);
+    FT_FEHLER->clear();
+    model_ = new ItemTreeModel(this);
+    model_->appendColumn(QString());
+    TRVSCHEMA->setModel(model_);
+    TRVSCHEMA->setIconSize(QSize(16, 16));
+    FILLSCHEMATA();
+    connect(CMBSCHEMA, &QComboBox::activated, this, &WDTAFLBILSCHEMA::LISTBOXSELECT);
+    connect(TRVSCHEMA->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { TREEVIEWSELECTIONCHANGED(current); });
+}
+
+WDTAFLBILSCHEMA::~WDTAFLBILSCHEMA() {
+    // The area table is the balance window's and stays open.
+    Unlink();
+    schemaRows_->Close();
+    schemata_->Close();
+}
+
+void WDTAFLBILSCHEMA::FILLSCHEMATA() {
+    const long current = schemata_->RecNo();
+    const bool atEnd = schemata_->Eof();
+    const QString currentName = atEnd ? QString() : schemaKey(schemata_->FieldGet("NAME").toString());
+    CMBSCHEMA->clear();
+    int select = -1;
+    for (schemata_->GoTop(); !schemata_->Eof(); schemata_->Skip()) {
+        const QString name = schemata_->FieldGet("NAME").toString().trimmed();
+        // The whole name, not its beginning: "Wohnen" is not "Wohnen alt".
+        if (select < 0 && !atEnd && schemaKey(name) == currentName)
+            select = CMBSCHEMA->count();
+        CMBSCHEMA->addItem(name, schemata_->FieldGet("BIL_NR").toInt());
+    }
+    if (!atEnd)
+        schemata_->GoTo(current);
+    CMBSCHEMA->setCurrentIndex(CMBSCHEMA->count() > 0 ? std::max(select, 0) : -1);
+    schemaNumber_ = CMBSCHEMA->count() > 0 ? CMBSCHEMA->currentData().toInt() : 0;
+    BUILDTREEVIEWITEMS();
+}
+
+void WDTAFLBILSCHEMA::LISTBOXSELECT(int entry) {
+    // The entry carries its schema's number: two schemata whose names only
+    // begin alike are never mixed up.
+    schemaNumber_ = entry >= 0 ? CMBSCHEMA->itemData(entry).toInt() : 0;
+    BUILDTREEVIEWITEMS();
+}
+
+void WDTAFLBILSCHEMA::BUILDTREEVIEWITEMS() {
+    const BusyPointer busy;
+    model_->clear();
+    fold_ = foldBalance(balance_, readSchemaRows(*schemaRows_, schemaNumber_));
+    addItems(fold_.allMembers(), -1, QModelIndex());
+    FT_FEHLER->setText(fold_.infoLine());
+}
+
+void WDTAFLBILSCHEMA::addItems(const QHash<int, QList<int>>& members, int parent,
+                               const QModelIndex& parentIndex) {
+    static const QList<QIcon> icons = schemaTreeIcons();
+    for (int index : members.value(parent)) {
+        const SchemaEntry& entry = fold_.entries.at(index);
+        ItemTreeModel::Cell cell{{Qt::DisplayRole, fold_.entryText(index)},
+                                 {Qt::DecorationRole, icons.at(entry.kind == 1 ? 1 : 0)},
+                                 {Qt::UserRole, entry.objectId}};
+        if (parent < 0) {
+            QFont bold = TRVSCHEMA->font();
+            bold.setBold(true);
+            cell.insert(Qt::FontRole, bold);
+        }
+        addItems(members, index, model_->appendRow({cell}, parentIndex));
+    }
+}
+
+void WDTAFLBILSCHEMA::TREEVIEWSELECTIONCHANGED(const QModelIndex& current) {
+    if (!current.isValid() || owner_ == nullptr || !owner_->ONTOP() || !owner_->QUICKZOOM())
+        return;
+    const QString id = current.data(Qt::UserRole).toString().trimmed();
+    if (!id.isEmpty())
+        zoomToObject(id);
+}
+
+QList<PrintLine> WDTAFLBILSCHEMA::GETPRINTARRAY() const {
+    return printLines(fold_);
+}
+
+QString WDTAFLBILSCHEMA::balanceTitle() const {
+    return owner_ != nullptr ? owner_->DATEINAME() : QString();
+}
+
+void WDTAFLBILSCHEMA::PBDRUCKEN() {
+    QString error;
+    if (!writePrintTable(GETPRINTARRAY(), &error)) {
+        tessarin::gui::MessageService::instance().warning(QStringLiteral("Flächenbilanz"), error,
+                                                          QMessageBox::Ok, QMessageBox::NoButton, this);
+        return;
+    }
+    QStringList records;
+    if (!readPrintTable(&records, &error)) {
+        tessarin::gui::MessageService::instance().warning(QStringLiteral("Flächenbilanz"), error,
+                                                          QMessageBox::Ok, QMessageBox::NoButton, this);
+        return;
+    }
+    const QString title = QStringLiteral("Flächenbilanzschema %1 für %2")
+                              .arg(CMBSCHEMA->currentText().trimmed(), balanceName(balanceTitle()));
+    showPrintPreview(schemaReport(records, title), balanceTexts(BalanceKind::FLAECHEN), this);
+}
+
+void WDTAFLBILSCHEMA::PBEXCEL() {
+    const QList<PrintLine> lines = GETPRINTARRAY();
+    if (lines.isEmpty() || owner_ == nullptr || owner_->EXCEL() == nullptr)
+        return;
+    QList<std::pair<int, QString>> levelled;
+    for (const PrintLine& line : lines)
+        levelled.append({line.level, line.text});
+    owner_->EXCEL()->addSchemaSheet(levelled, balanceTitleName(balanceTitle()));
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The schema view, first page of the balance window: the drawing's area
+// balance folded into the area-balance schema chosen in the box, as a tree
+// from the schema's sum over its groups to the areas, each with its square
+// metres, and an info line that counts the areas and those the schema does
+// not hold. "Drucken..." prints the tree, and the window's spreadsheet
+// export writes it as a worksheet. Selecting an area zooms the CAD program
+// to it while the window's QuickZoom is in effect. It never changes a table.
+#include "balances/balance_rows.h"
+#include "balances/schemas/schema_fold.h"
+#include "fennick/my_data_window.h"
+#include "ui_wdta_fl_bil_schema.h"
+
+#include <QPointer>
+
+class WDTAFLBIL;
+class dbFlBil;
+class dbFlBilDef;
+class ItemTreeModel;
+
+class WDTAFLBILSCHEMA : public MyDataWindow, private Ui::WDTAFLBILSCHEMA_PX {
+    Q_OBJECT
+
+public:
+    // Folds the area balance the owner read from its area table (it does
+    // not change while the window is open) and shows the first schema by
+    // name.
+    WDTAFLBILSCHEMA(WDTAFLBIL* owner, int id, tessarin::balances::BalanceRows balance);
+    ~WDTAFLBILSCHEMA() override;
+
+    // Fills the box with the schemata by name and shows the schema the
+    // schema table stands on (the first one when it stands on none).
+    void FILLSCHEMATA();
+    // The schema of that entry of the box becomes the one shown.
+    void LISTBOXSELECT(int entry);
+    // Folds the balance into the current schema: the tree and the info line.
+    void BUILDTREEVIEWITEMS();
+    // QuickZoom for a newly selected item.
+    void TREEVIEWSELECTIONCHANGED(const QModelIndex& current);
+
+    QList<tessarin::balance_schemas::PrintLine> GETPRINTARRAY() const;
+    // Writes the print table anew and shows its print preview where the
+    // installation holds the report file; a print table that cannot be
+    // written is reported and nothing is printed.
+    Q_INVOKABLE void PBDRUCKEN();
+    // Writes the schema's worksheet into the balance window's running export.
+    Q_INVOKABLE void PBEXCEL();
+
+    const tessarin::balance_schemas::SchemaFold& fold() const { return fold_; }
+    int schemaNumber() const { return schemaNumber_; }
+    QComboBox* schemaBox() const { return CMBSCHEMA; }
+    QTreeView* tree() const { return TRVSCHEMA; }
+    ItemTreeModel* treeModel() const { return model_; }
+    QString infoLine() const { return FT_FEHLER->text(); }
+
+private:
+    void addItems(const QHash<int, QList<int>>& members, int parent, const QModelIndex& parentIndex);
+    QString balanceTitle() const;
+
+    QPointer<WDTAFLBIL> owner_;
+    dbFlBil* schemata_;
+    dbFlBilDef* schemaRows_;
+    ItemTreeModel* model_;
+    tessarin::balances::BalanceRows balance_;
+    tessarin::balance_schemas::SchemaFold fold_;
+    int schemaNumber_ = 0;
+};

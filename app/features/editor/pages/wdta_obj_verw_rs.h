@@ -1,0 +1,70 @@
+#pragma once
+// WDTAOBJVERWRS: the designation editor's edge-signature page. For an area
+// designation drawn with blocks along its edge it sets, per version (black
+// and white on the left, colour on the right), the block, the ideal and
+// minimum spacing, the offset from the edge, how the corners are drawn and
+// the corner element's block and rotation.
+#include "editor/editor_page.h"
+#include "editor/styles/edge_signature_rules.h"
+#include "ui_wdta_obj_verw_rs.h"
+
+#include <QButtonGroup>
+#include <QList>
+
+class WDTAOBJVERWRS : public tessarin::editor::EditorPage, private Ui::WDTAOBJVERWRS_PX {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit WDTAOBJVERWRS(QWidget* owner, int pageId = 0);
+
+    // Whether the black-and-white or the colour half was in use at the last
+    // check of the controls.
+    bool LSWAKTIV() const { return halves_[0].active; }
+    bool LFARBAKTIV() const { return halves_[1].active; }
+    // The corner representation each half shows.
+    tessarin::editor_styles::EdgeCorners swCorners() const { return shownCorners(halves_[0]); }
+    tessarin::editor_styles::EdgeCorners farbCorners() const { return shownCorners(halves_[1]); }
+
+    void CHKCONTROLS() override;
+    // Shows the record's corner representations and enables the minimum
+    // spacing to match.
+    void CHKRADIO();
+    // Enables each half's corner-element controls; `allOff` disables both.
+    void CHKECKCONTROLS(bool allOff = false);
+
+    void BUTTONCLICK(QObject* control) override;
+    void Show(int showState = ShowNormal) override;
+
+    Q_INVOKABLE void PBSUCHEDWGSW();
+    Q_INVOKABLE void PBSUCHEDWGF();
+    Q_INVOKABLE void PBSUCHEEBLKSW();
+    Q_INVOKABLE void PBSUCHEEBLKF();
+    Q_INVOKABLE void PBNEHMEEBLKSW();
+    Q_INVOKABLE void PBNEHMEEBLKF();
+
+protected:
+    void readUnboundValues() override;
+
+private:
+    struct Half {
+        QString closedField, cornerField, rotateField, blockField, cornerBlockField;
+        QButtonGroup* group = nullptr;
+        QList<QWidget*> controls;       // in use with the half
+        QList<QWidget*> minimumSpacing; // label and edit
+        QList<QWidget*> cornerSet;      // texts, edit, buttons, rotate box
+        QCheckBox* rotate = nullptr;
+        QLineEdit* block = nullptr;
+        QLineEdit* cornerBlock = nullptr;
+        bool active = false;
+    };
+
+    // The half's enabling for the current state of the editor.
+    tessarin::editor_styles::EdgeHalfEnabling enablingOf(int half) const;
+    static tessarin::editor_styles::EdgeCorners shownCorners(const Half& half);
+    static void showCorners(Half& half, tessarin::editor_styles::EdgeCorners corners);
+    // The record the page edits; nullptr when there is none.
+    dbGeneralDBServer* record() const;
+    void chooseInto(QLineEdit* edit, const QString& field);
+    void takeOver(Half& half);
+
+    Half halves_[2];
+};

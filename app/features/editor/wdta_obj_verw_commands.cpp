@@ -1,0 +1,222 @@
+// The designation editor's record commands: the save question before a
+// record is left, saving, new and copied records, deleting and drawing.
+#include "base/catalogue_service.h"
+#include "cadlink/cad_calls.h"
+#include "editor/catalogue_record.h"
+#include "editor/outside_server_notice.h"
+#include "editor/wdta_obj_verw.h"
+#include "fennick/wdlg_eingabe.h"
+#include "gui/message_service.h"
+#include "tables/exact_seek.h"
+
+#include <QRegularExpression>
+
+using tessarin::editor::EditorState;
+using tessarin::gui::MessageService;
+
+namespace {
+
+const QString NewRecordCaption = QStringLiteral("Neues Kardune Tessarin - Objekt");
+
+bool isFiveDigitCode(const QString& code) {
+    static const QRegularExpression fiveDigits(QStringLiteral("^[0-9]{5}$"));
+    return fiveDigits.match(code).hasMatch();
+}
+
+} // namespace
+
+void WDTAOBJVERW::flushControls() {
+    if (Binding() != nullptr) {
+        Binding()->flush();
+    }
+    if (pages_ != nullptr && pages_->currentPage() != nullptr &&
+        pages_->currentPage()->Binding() != nullptr) {
+        pages_->currentPage()->Binding()->flush();
+    }
+}
+
+bool WDTAOBJVERW::saveUnderLock() {
+    server_->FieldPut("USERMOD", true);
+    if (server_->SaveRecord()) {
+        return true;
+    }
+    // Someone else holds the record: nothing was written, and the changes
+    // stay on screen and in the buffer for another try.
+    MessageService::instance().warning(QStringLiteral("Änderungen speichern"),
+                                       QStringLiteral("Datensatz konnte nicht gesperrt werden, Daten nicht "
+                                                      "gespeichert!"),
+                                       QMessageBox::Ok, QMessageBox::NoButton, this);
+    return false;
+}
+
+bool WDTAOBJVERW::SaveRecordQuestion() {
+    flushControls();
+    changed_ = changed_ || server_->Changed();
+    if (!changed_) {
+        return true;
+    }
+    const auto answer = MessageService::instance().question(
+        QStringLiteral("Objektverwaltung"), QStringLiteral("Soll ich die geänderten Daten speichern?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, this);
+    if (answer == QMessageBox::Yes) {
+        if (!saveUnderLock()) {
+            return false;
+        }
+    } else if (answer != QMessageBox::No) {
+        // Cancel keeps the user on the record with what was typed.
+        return false;
+    }
+    changed_ = false;
+    server_->Refresh();
+    return true;
+}
+
+void WDTAOBJVERW::PBSAVE() {
+    busy_ = true;
+    const int topology = state_->NTOPO;
+    flushControls();
+    pages_->UNLINKALLTABS();
+    const bool saved = server_->Changed() ? saveUnderLock() : server_->SaveRecord();
+    if (saved) {
+        changed_ = false;
+        const QString code = currentCode();
+        if (tessarin::shell::CatalogueService* service = catalogueService()) {
+            service->notifyCatalogue(10);
+        }
+        QString kind = tessarin::editor::RecordChange;
+        if (rebuildTree_) {
+            state_->NTOPO = EditorState::NoTopology;
+            INITDATA();
+            selectCode(code);
+            rebuildTree_ = false;
+            if (tessarin::shell::CatalogueService* service = catalogueService()) {
+                service->reopenCatalogue();
+            }
+            kind = tessarin::editor::RefreshList;
+        }
+        tessarin::editor::CHKVKFSSERV(kind);
+    }
+    pages_->LINKCURRENTTAB();
+    busy_ = false;
+    state_->NTOPO = topology;
+    CHKPBSAVE();
+}
+
+bool WDTAOBJVERW::codeIsTaken(const QString& code) {
+    const QString key = code.toUpper();
+    return tessarin::dde::seekExactly(*server_, key, [&key](const MyServer& table) {
+        return table.FieldGetTrim("CODE_NR").toString().trimmed().toUpper() == key;
+    });
+}
+
+void WDTAOBJVERW::createRecord(const QString& code) {
+    server_->Append();
+    rebuildTree_ = true;
+    server_->FieldPut("CODE_NR", code);
+    if (!tessarin::editor::writeCopy(*server_, copyBuffer_)) {
+        tessarin::editor::writeNewRecordDefaults(*server_);
+    }
+    const long recno = server_->RecNo();
+    server_->SaveRecord();
+    changed_ = false;
+    server_->GoTo(recno);
+    TYPUS->setFocus();
+}
+
+void WDTAOBJVERW::showTopologyPage() {
+    pages_->selectFirst();
+    pages_->notifyCurrent();
+}
+
+void WDTAOBJVERW::PBNEU() {
+    if (!SaveRecordQuestion()) {
+        copyBuffer_.clear();
+        return;
+    }
+    wdlgEingabe dialog(this, QStringLiteral("Bitte neue Schlüsselnummer eingeben"), QStringLiteral("99999"));
+    dialog.Show();
+    const QString code = dialog.EINGABE().trimmed();
+    if (!isFiveDigitCode(code)) {
+        MessageService::instance().warning(NewRecordCaption,
+                                           QStringLiteral("Sie müssen eine gültige Schlüsselnummer eingeben"),
+                                           QMessageBox::Ok, QMessageBox::NoButton, this);
+    } else if (codeIsTaken(code)) {
+        MessageService::instance().warning(NewRecordCaption,
+                                           QStringLiteral("Ein Objekt mit dieser Schlüsselnummer ist bereits "
+                                                          "vorhanden!"),
+                                           QMessageBox::Ok, QMessageBox::NoButton, this);
+    } else {
+        createRecord(code);
+    }
+    copyBuffer_.clear();
+    showTopologyPage();
+}
+
+void WDTAOBJVERW::PBCOPY() {
+    flushControls();
+    copyBuffer_ = tessarin::editor::recordValues(*server_);
+    PBNEU();
+}
+
+void WDTAOBJVERW::PBLOESCHEN() {
+    if (!SaveRecordQuestion() || server_->Eof()) {
+        return;
+    }
+    const QString code = currentCode();
+    const QString name = server_->FieldGetTrim("TYPUS").toString().trimmed();
+    const auto answer = MessageService::instance().error(
+        QStringLiteral("Kardune Tessarin Objekt löschen"),
+        QStringLiteral("Wollen Sie das Objekt \r\n") + code + QStringLiteral("\r\n") + name +
+            QStringLiteral(
+                "\r\nwirklich löschen?\r\nDas Löschen kann nicht rückgängig gemacht werden und hat "
+                "\r\nunter Umständen Auswirkungen auf bestehende Zeichnungen!"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this);
+    if (answer != QMessageBox::Yes) {
+        return;
+    }
+    if (!server_->FLock()) {
+        MessageService::instance().warning(QStringLiteral("Kardune Tessarin Objekt löschen"),
+                                           QStringLiteral("Die Tabelle ist gesperrt, das Objekt wurde nicht "
+                                                          "gelöscht!"),
+                                           QMessageBox::Ok, QMessageBox::NoButton, this);
+        return;
+    }
+    server_->Delete();
+    server_->Commit();
+    server_->Unlock();
+    server_->GoTop();
+    INITDATA();
+    selectCurrentRecordInTree();
+    pages_->LINKCURRENTTAB();
+    if (tessarin::shell::CatalogueService* service = catalogueService()) {
+        service->reopenCatalogue();
+    }
+    tessarin::editor::CHKVKFSSERV(tessarin::editor::RefreshList);
+}
+
+void WDTAOBJVERW::PBDRAW() {
+    static const QStringList commands{QStringLiteral("vk-fläche "), QStringLiteral("vk-markierung "),
+                                      QStringLiteral("vk-punkt ")};
+    const int topology = server_->FieldGet("FLAECHE").toInt();
+    if (server_->Eof() || topology < 1 || topology > 3) {
+        return;
+    }
+    const QString command = commands.at(topology - 1) + currentCode() + QLatin1Char(' ');
+    ACADSETPROPERTY(CadProperty::VISIBLE, true);
+    const bool sent = tessarin::cadlink::sendCommand(command);
+    if (sent) {
+        ACADSHOW();
+        return;
+    }
+    MessageService::instance().warning(
+        QStringLiteral("Festsetzung zeichnen"),
+        QStringLiteral(
+            "Beim Zeichnen der Festsetzung ist ein Fehler aufgetreten.\r\n(AutoCAD Map hat den Befehl "
+            "nicht angenommen)\r\nBitte überprüfen Sie, ob AutoCAD Map\r\nnoch eine Eingabe erwartet "
+            "und \r\nstarten Sie dann den Befehl erneut!"),
+        QMessageBox::Ok, QMessageBox::NoButton, this);
+}
+
+tessarin::shell::CatalogueService* WDTAOBJVERW::catalogueService() const {
+    return tessarin::shell::catalogueServiceOf(owner_);
+}

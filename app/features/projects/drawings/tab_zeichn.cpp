@@ -1,0 +1,465 @@
+#include "projects/drawings/tab_zeichn.h"
+
+#include "base/shell_icons.h"
+#include "core/case_insensitive_path.h"
+#include "dde/project_dde_owner.h"
+#include "projects/drawings/drawing_records.h"
+#include "projects/drawings/drawing_tab_settings.h"
+#include "projects/file_list_settings.h"
+#include "projects/pm_menu.h"
+#include "projects/project_files.h"
+
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QStyle>
+
+using tessarin::drawings::DrawingTabSettings;
+
+namespace {
+
+constexpr int kRefreshDelayMs = 200;
+
+QString withSeparator(QString folder) {
+    folder = folder.trimmed();
+    if (!folder.isEmpty() && !folder.endsWith(u'/')) {
+        folder += u'/';
+    }
+    return folder;
+}
+
+bool typeContains(const QString& type, const char* kind) {
+    return type.toUpper().contains(QLatin1String(kind));
+}
+
+} // namespace
+
+TAB_ZEICHN::TAB_ZEICHN(QWidget* owner, int controlId)
+    : MyDataWindow(owner, QStringLiteral("TAB_ZEICHNUNGEN"), controlId), owner_(owner),
+      drawings_(std::make_unique<dbZeichn>()) {
+    setupUi(this);
+    setObjectName(QStringLiteral("TAB_ZEICHN"));
+    Use(drawings_.get());
+    SETPATHS();
+    preview_.INITAUTOOBJECT(OCXPREVIEW);
+    preview_.ALLOWSCALE(true);
+    TypeChoice()->addItems(
+        {QStringLiteral("*.DWG"), QStringLiteral("*.DXF"), QStringLiteral("*.TCD"), QStringLiteral("*.*")});
+    Button(QStringLiteral("PB_BEARBEITEN"))->setEnabled(false);
+    Button(QStringLiteral("PBZUORDNEN"))->setEnabled(false);
+    Button(QStringLiteral("PBFLAECHE"))->setEnabled(false);
+    setNoFilter();
+    LVDATUM->ViewAs(MyListView::ReportView);
+    const QList<QIcon> dateImages{tessarin::shell::shellIcon(QStringLiteral("ICOINFO")),
+                                  tessarin::shell::shellIcon(QStringLiteral("ICOQUESTION"))};
+    LVDATUM->SetLargeImageList(dateImages);
+    LVDATUM->SetSmallImageList(dateImages);
+    previewOn_ = DrawingTabSettings::preview();
+    CHKVORANSICHT->setChecked(previewOn_);
+    noteMode_ = DrawingTabSettings::noteMode();
+    setRBGDETAIL(QString::number(noteMode_));
+    startFile_.clear();
+
+    LV_DATEIEN->SetContextMenu(tessarin::projects::createPmMenu(this));
+    LV_DATEIEN->DetailsView()->setSelectionMode(QAbstractItemView::SingleSelection);
+    LV_DATEIEN->DetailsView()->setSortingEnabled(false);
+    LV_DATEIEN->DetailsView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LV_DATEIEN->IconView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LVDATUM->DetailsView()->setSelectionMode(QAbstractItemView::SingleSelection);
+    LVDATUM->DetailsView()->setRootIsDecorated(false);
+    watchClicks(LV_DATEIEN->DetailsView(), LV_DATEIEN);
+    watchClicks(LV_DATEIEN->IconView(), LV_DATEIEN);
+    watchClicks(LVDATUM->DetailsView(), LVDATUM);
+    connect(LV_DATEIEN, &MyListView::itemActivated, this, [this](int row) {
+        if (row >= 0) {
+            PB_BEARBEITEN();
+        }
+    });
+    connect(TypeChoice(), &QComboBox::activated, this, &TAB_ZEICHN::LISTBOXSELECT);
+    ZINFO->installEventFilter(this);
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &TAB_ZEICHN::folderChanged);
+    refreshSoon_.setSingleShot(true);
+    refreshSoon_.setInterval(kRefreshDelayMs);
+    connect(&refreshSoon_, &QTimer::timeout, this, &TAB_ZEICHN::REFRESH);
+}
+
+TAB_ZEICHN::~TAB_ZEICHN() {
+    // The controls let go of the table before it closes.
+    Unlink();
+    drawings_.reset();
+}
+
+void TAB_ZEICHN::watchClicks(QAbstractItemView* view, MyListView* list) {
+    view->viewport()->installEventFilter(this);
+    view->viewport()->setProperty("tessarinList", QVariant::fromValue<QObject*>(list));
+}
+
+bool TAB_ZEICHN::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ZINFO && event->type() == QEvent::FocusOut) {
+        EDITFOCUSCHANGE();
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        auto* list = qobject_cast<MyListView*>(watched->property("tessarinList").value<QObject*>());
+        auto* view = qobject_cast<QAbstractItemView*>(watched->parent());
+        if (list != nullptr && view != nullptr) {
+            const QModelIndex hit = view->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (list == LV_DATEIEN) {
+                LISTVIEWMOUSEBUTTONDOWN(hit.isValid() ? hit.row() : -1);
+            } else if (hit.isValid()) {
+                DATELISTCLICK(hit.row());
+            }
+        }
+    }
+    return MyDataWindow::eventFilter(watched, event);
+}
+
+QPushButton* TAB_ZEICHN::Button(const QString& name) const {
+    return findChild<QPushButton*>(name);
+}
+
+QAbstractButton* TAB_ZEICHN::Choice(const QString& name) const {
+    return findChild<QAbstractButton*>(name);
+}
+
+QString TAB_ZEICHN::field(const QString& name) const {
+    const auto* project = dynamic_cast<const tessarin::dde::ProjectDdeOwner*>(owner_.data());
+    return project != nullptr ? project->projectField(name).trimmed() : QString();
+}
+
+long TAB_ZEICHN::projectNumber() const {
+    return field(QStringLiteral("P_NR")).toLong();
+}
+
+QString TAB_ZEICHN::drawingsFolder() const {
+    const QString folder = field(QStringLiteral("Z_PFAD"));
+    return withSeparator(folder.isEmpty() ? pfad_ : folder);
+}
+
+QString TAB_ZEICHN::listFolder() const {
+    return withSeparator(pfad_);
+}
+
+void TAB_ZEICHN::setPFAD(const QString& folder) {
+    pfad_ = folder.trimmed();
+    watchFolder();
+}
+
+void TAB_ZEICHN::setTYP(const QString& mask) {
+    typ_ = mask;
+    TypeChoice()->setCurrentIndex(TypeChoice()->findText(mask, Qt::MatchFixedString));
+}
+
+void TAB_ZEICHN::setIMAGELIST(const QList<QIcon>& images) {
+    LV_DATEIEN->SetLargeImageList(images);
+    LV_DATEIEN->SetSmallImageList(images);
+}
+
+QString TAB_ZEICHN::RBG_ANSICHT() const {
+    const QStringList& buttons = tessarin::projects::FileListSettings::viewButtons();
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (Choice(buttons.at(i))->isChecked()) {
+            return QString::number(i + 1);
+        }
+    }
+    return {};
+}
+
+void TAB_ZEICHN::setRBG_ANSICHT(const QString& value) {
+    const QStringList& buttons = tessarin::projects::FileListSettings::viewButtons();
+    const int choice = value.toInt();
+    if (choice >= 1 && choice <= buttons.size()) {
+        Choice(buttons.at(choice - 1))->setChecked(true);
+    }
+}
+
+QString TAB_ZEICHN::RBGDETAIL() const {
+    if (RDBDETAIL->isChecked()) {
+        return QStringLiteral("1");
+    }
+    return RDBGESAMT->isChecked() ? QStringLiteral("2") : QStringLiteral("0");
+}
+
+void TAB_ZEICHN::setRBGDETAIL(const QString& value) {
+    // "0" selects neither button, which exclusive buttons do not allow by
+    // themselves.
+    for (QRadioButton* button : {RDBDETAIL, RDBGESAMT}) {
+        button->setAutoExclusive(false);
+    }
+    RDBDETAIL->setChecked(value == QLatin1String("1"));
+    RDBGESAMT->setChecked(value == QLatin1String("2"));
+    for (QRadioButton* button : {RDBDETAIL, RDBGESAMT}) {
+        button->setAutoExclusive(true);
+    }
+}
+
+void TAB_ZEICHN::SETPATHS() {
+    attributeFolder_ = withSeparator(field(QStringLiteral("S_PFAD")));
+}
+
+void TAB_ZEICHN::CREATELISTVIEWCOLUMNS() {
+    LV_DATEIEN->AddColumn(QStringLiteral("NAME"), QStringLiteral("Name"), 15, Qt::AlignLeft);
+    LV_DATEIEN->AddColumn(QStringLiteral("GROESSE"), QStringLiteral("Größe"), 6, Qt::AlignRight);
+    LV_DATEIEN->AddColumn(QStringLiteral("DATUM"), QStringLiteral("Geändert am"), 8, Qt::AlignRight);
+    LV_DATEIEN->AddColumn(QStringLiteral("UHRZEIT"), QStringLiteral("Geändert um"), 8, Qt::AlignRight);
+    LVDATUM->AddColumn(QStringLiteral("Z_DATUM"), QStringLiteral("Änderung vom"), 9, Qt::AlignLeft);
+    LVDATUM->AddColumn(QStringLiteral("Z_SATZ"), QString(), 0, Qt::AlignLeft);
+    LVDATUM->DetailsView()->setColumnHidden(1, true);
+    LV_DATEIEN->SaveCaption();
+    LVDATUM->SaveCaption();
+    // However small the page gets, the list keeps room for its names.
+    const int frame = 2 * LV_DATEIEN->DetailsView()->frameWidth();
+    const int scrollBar = LV_DATEIEN->DetailsView()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    LV_DATEIEN->setMinimumWidth(LV_DATEIEN->DetailsView()->columnWidth(0) + frame + scrollBar);
+}
+
+void TAB_ZEICHN::CREATELISTVIEWITEMS() {
+    // The drawing last clicked stays marked, so the user sees what "Öffnen"
+    // opens.
+    const bool stillListed = tessarin::projects::fillFileList(
+        *LV_DATEIEN, listFolder() + typ_.trimmed(), iconIndex_, hasSelectedItem_ ? selectedItem_ : QString());
+    if (hasSelectedItem_ && !stillListed) {
+        forgetSelection();
+    }
+}
+
+void TAB_ZEICHN::forgetSelection() {
+    // A drawing deleted or no longer listed cannot be opened, attached or
+    // balanced, and its name, preview and change list go with it.
+    hasSelectedItem_ = false;
+    selectedItem_.clear();
+    selectedName_.clear();
+    FTNAME->clear();
+    for (const char* button : {"PB_BEARBEITEN", "PBZUORDNEN", "PBFLAECHE"}) {
+        Button(QString::fromLatin1(button))->setEnabled(false);
+    }
+    overviewRecord_ = 0;
+    setNoFilter();
+    SHOWVORANSICHT();
+    preview_.setToolTip(QString());
+    REFRESHLVDATUM();
+}
+
+void TAB_ZEICHN::REFRESH() {
+    if (refreshing_) {
+        return;
+    }
+    refreshing_ = true;
+    refreshSoon_.stop();
+    SETPATHS();
+    CREATELISTVIEWITEMS();
+    REFRESHDWGINFO();
+    refreshing_ = false;
+}
+
+void TAB_ZEICHN::REFRESHDWGINFO() {
+    // The note being typed belongs to the record it was typed into.
+    if (!drawings_->Eof()) {
+        SAVERECORD();
+    }
+    tessarin::drawings::refreshDrawingRecords(*drawings_, projectNumber(), drawingsFolder());
+    REFRESHLVDATUM();
+    if (noteMode_ == 2) {
+        goToOverview();
+    }
+    LV_DATEIEN->setFocus();
+}
+
+void TAB_ZEICHN::REFRESHLVDATUM() {
+    LVDATUM->DeleteAll();
+    drawings_->SuspendNotification();
+    for (bool more = drawings_->GoTop(); more && !drawings_->Eof(); more = drawings_->Skip()) {
+        const QDate date = drawings_->FieldGet("D_BEARB").toDate();
+        if (!date.isValid()) {
+            overviewRecord_ = drawings_->RecNo();
+            continue;
+        }
+        const bool noted = !drawings_->FieldGetTrim("ZINFO").toString().trimmed().isEmpty();
+        LVDATUM->AddItem(noted ? 0 : 1,
+                         {{QStringLiteral("Z_DATUM"), date.toString(QStringLiteral("dd.MM.yyyy"))},
+                          {QStringLiteral("Z_SATZ"), QString::number(drawings_->RecNo())}});
+    }
+    drawings_->ResetNotification();
+    // The note field shows no record until a date or the overview is chosen.
+    MyDataWindow::NOTIFY(NOTIFYRECORDCHANGE);
+    LVDATUM->AutoSize();
+}
+
+void TAB_ZEICHN::setNoFilter() {
+    drawings_->SetFilter([](dbGeneralDBServer&) { return false; }, QStringLiteral(".F."));
+    drawings_->GoTop();
+}
+
+void TAB_ZEICHN::goToOverview() {
+    if (overviewRecord_ > 0) {
+        drawings_->GoTo(overviewRecord_);
+    }
+}
+
+void TAB_ZEICHN::LISTVIEWMOUSEBUTTONDOWN(int row) {
+    if (row < 0 || row >= LV_DATEIEN->ItemCount()) {
+        Button(QStringLiteral("PB_BEARBEITEN"))->setEnabled(false);
+        Button(QStringLiteral("PBZUORDNEN"))->setEnabled(false);
+        setNoFilter();
+    } else {
+        hasSelectedItem_ = true;
+        selectedItem_ = LV_DATEIEN->ItemText(row, QStringLiteral("NAME"));
+        Button(QStringLiteral("PB_BEARBEITEN"))->setEnabled(true);
+        Button(QStringLiteral("PBZUORDNEN"))->setEnabled(true);
+        const QString name = selectedItem_;
+        const long number = projectNumber();
+        overviewRecord_ = 0;
+        drawings_->SetFilter(
+            [number, name](dbGeneralDBServer& table) {
+                return tessarin::drawings::isDrawingRecord(static_cast<MyServer&>(table), number, name);
+            },
+            QStringLiteral("P_NR = %1 .AND. UPPER(TRIM(Z_NAME)) == \"%2\"").arg(number).arg(name.toUpper()));
+        drawings_->GoTop();
+        selectedName_ = name;
+        FTNAME->setText(name);
+        QString balance = name.toUpper();
+        balance.replace(QLatin1String(".DWG"), QLatin1String(".DBF"));
+        Button(QStringLiteral("PBFLAECHE"))
+            ->setEnabled(
+                tessarin::findExistingPath((attributeFolder_ + QStringLiteral("FL_") + balance).toStdString())
+                    .has_value());
+    }
+    SHOWVORANSICHT();
+    REFRESHLVDATUM();
+    if (noteMode_ == 2) {
+        goToOverview();
+    }
+}
+
+void TAB_ZEICHN::DATELISTCLICK(int row) {
+    if (row < 0 || row >= LVDATUM->ItemCount()) {
+        return;
+    }
+    if (noteMode_ == 1) {
+        drawings_->GoTo(LVDATUM->ItemText(row, QStringLiteral("Z_SATZ")).toLong());
+    } else {
+        goToOverview();
+    }
+}
+
+void TAB_ZEICHN::SHOWVORANSICHT() {
+    if (!hasSelectedItem_) {
+        preview_.DWGNAME(QString());
+        return;
+    }
+    const QString path = drawingsFolder() + selectedItem_.trimmed();
+    const auto existing = tessarin::findExistingPath(path.toStdString());
+    if (!existing || !QFileInfo(QString::fromStdString(existing->string())).isFile()) {
+        preview_.DWGNAME(QString());
+        preview_.setToolTip(path + QStringLiteral(" hat kein Voransichtsbild"));
+        return;
+    }
+    if (!previewOn_) {
+        preview_.DWGNAME(QString());
+        preview_.setToolTip(QStringLiteral("Voransicht ausgeschaltet!"));
+        return;
+    }
+    preview_.ALLOWSCALE(true);
+    preview_.DWGNAME(QString::fromStdString(existing->string()));
+    preview_.setToolTip(OCXPREVIEW->preview().isNull() ? path + QStringLiteral(" hat kein Voransichtsbild")
+                                                       : QStringLiteral("Voransicht von ") + path);
+    LV_DATEIEN->setFocus();
+}
+
+void TAB_ZEICHN::showView(int choice) {
+    setRBG_ANSICHT(QString::number(choice));
+    MODIFYVIEW();
+}
+
+void TAB_ZEICHN::MODIFYVIEW() {
+    static const MyListView::View views[] = {MyListView::LargeIconView, MyListView::SmallIconView,
+                                             MyListView::ListView, MyListView::ReportView};
+    const int choice = RBG_ANSICHT().toInt();
+    if (choice >= 1 && choice <= 4) {
+        LV_DATEIEN->ViewAs(views[choice - 1]);
+    }
+}
+
+void TAB_ZEICHN::SHOW() {
+    const QStringList& buttons = tessarin::projects::FileListSettings::viewButtons();
+    showView(static_cast<int>(buttons.indexOf(DrawingTabSettings::view())) + 1);
+    const QString stored = DrawingTabSettings::fileType();
+    if (stored.isEmpty()) {
+        setTYP(QStringLiteral("*.DWG"));
+    } else {
+        setTYP(stored);
+        const bool dxf = typeContains(typ_, "DXF");
+        const bool tcd = typeContains(typ_, "TCD");
+        Button(QStringLiteral("PB_NEU"))->setEnabled(!dxf);
+        Button(QStringLiteral("PBZUORDNEN"))->setEnabled(!dxf && !tcd);
+    }
+    CHKVORANSICHT->setEnabled(typeContains(typ_, "DWG"));
+}
+
+void TAB_ZEICHN::LISTBOXSELECT() {
+    typ_ = TypeChoice()->currentText();
+    Button(QStringLiteral("PB_NEU"))->setEnabled(!typeContains(typ_, "DXF"));
+    CHKVORANSICHT->setEnabled(typeContains(typ_, "DWG"));
+    DrawingTabSettings::setFileType(typ_);
+    CREATELISTVIEWITEMS();
+}
+
+void TAB_ZEICHN::BUTTONCLICK(QObject* control) {
+    MyDataWindow::BUTTONCLICK(control);
+    const QString name = control->objectName();
+    const QStringList& buttons = tessarin::projects::FileListSettings::viewButtons();
+    if (const qsizetype view = buttons.indexOf(name); view >= 0) {
+        showView(static_cast<int>(view) + 1);
+        DrawingTabSettings::setView(name);
+    } else if (control == CHKVORANSICHT) {
+        previewOn_ = CHKVORANSICHT->isChecked();
+        DrawingTabSettings::setPreview(previewOn_);
+        SHOWVORANSICHT();
+    } else if (control == RDBDETAIL) {
+        noteMode_ = 1;
+        DrawingTabSettings::setNoteMode(1);
+        // Past the last record: the note field shows nothing until a date
+        // is clicked.
+        drawings_->GoBottom();
+        drawings_->Skip();
+    } else if (control == RDBGESAMT) {
+        noteMode_ = 2;
+        DrawingTabSettings::setNoteMode(2);
+        goToOverview();
+    }
+}
+
+void TAB_ZEICHN::EDITFOCUSCHANGE() {
+    if (!drawings_->Eof()) {
+        SAVERECORD();
+    }
+}
+
+void TAB_ZEICHN::watchFolder() {
+    tessarin::projects::watchFolderOnly(watcher_, listFolder());
+}
+
+void TAB_ZEICHN::folderChanged() {
+    if (isVisible()) {
+        refreshSoon_.start();
+    }
+}
+
+void TAB_ZEICHN::showEvent(QShowEvent* event) {
+    MyDataWindow::showEvent(event);
+    SHOW();
+    REFRESH();
+}
+
+bool TAB_ZEICHN::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && isVisible()) {
+        REFRESH();
+    }
+    return MyDataWindow::event(event);
+}
+
+void TAB_ZEICHN::DESTROY() {
+    refreshSoon_.stop();
+    if (OCXPREVIEW != nullptr) {
+        preview_.DWGNAME(QString());
+    }
+    preview_ = DWGCTRL();
+    MyDataWindow::DESTROY();
+}

@@ -1,0 +1,390 @@
+// The drawings page over a real "ZEICHN.DBF", a real drawings folder and the
+// private registry, with a project window stand-in that answers the
+// project's fields: the registry rules of showing the page, the file list
+// and file types, selection, preview, change lists and notes, deleting and
+// the balance window's route.
+#include "dde/project_dde_owner.h"
+#include "fennick/registry_functions.h"
+#include "projects/balance_windows.h"
+#include "projects/drawings/drawing_tab_settings.h"
+#include "projects/drawings/tab_zeichn.h"
+#include "shell_test_support.h"
+#include "testing/widget_assertions.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QMap>
+#include <QPlainTextEdit>
+
+namespace tessarin::drawings::testing {
+namespace {
+
+using shell::testing::PublishedFolderTest;
+
+const QString managerKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Projektmanager\\");
+
+// What the page asks of its project window: the project record's fields,
+// and the properties the new-drawing command sets.
+class ProjectOwner : public QWidget, public dde::ProjectDdeOwner {
+public:
+    QMap<QString, QString> fields;
+    QString projectField(const QString& name) const override { return fields.value(name); }
+};
+
+class DrawingsPageTest : public PublishedFolderTest {
+protected:
+    void SetUp() override {
+        PublishedFolderTest::SetUp();
+        QDir().mkpath(drawingsFolder());
+        QDir().mkpath(dataFolder());
+        owner_.fields = {{QStringLiteral("P_NR"), QStringLiteral("4")},
+                         {QStringLiteral("Z_PFAD"), drawingsFolder()},
+                         {QStringLiteral("S_PFAD"), dataFolder()}};
+    }
+    void TearDown() override {
+        delete page_;
+        PublishedFolderTest::TearDown();
+    }
+    QString drawingsFolder() const { return path(QStringLiteral("Nord/CAD")) + u'/'; }
+    QString dataFolder() const { return path(QStringLiteral("Nord/Sachdaten")) + u'/'; }
+    void drawing(const QString& name, const QDateTime& changed, const QByteArray& bytes = "x") const {
+        QFile file(drawingsFolder() + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.flush();
+        ASSERT_TRUE(file.setFileTime(changed, QFileDevice::FileModificationTime));
+    }
+    static QByteArray previewDrawing() {
+        QFile file(
+            QStringLiteral(TESSARIN_SOURCE_DIR "/app/features/projects/drawings/tests/data/preview.dwg"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+    // The page as the project window makes it, shown.
+    TAB_ZEICHN& page() {
+        if (page_ == nullptr) {
+            page_ = new TAB_ZEICHN(&owner_);
+            page_->setTYP(QStringLiteral("*.DWG"));
+            page_->setPFAD(drawingsFolder());
+            page_->CREATELISTVIEWCOLUMNS();
+            page_->CREATELISTVIEWITEMS();
+            owner_.resize(900, 420);
+            page_->setGeometry(owner_.rect());
+            owner_.show();
+            page_->show();
+        }
+        return *page_;
+    }
+    QStringList listed() {
+        QStringList names;
+        for (int row = 0; row < page().List()->ItemCount(); ++row) {
+            names << page().List()->ItemText(row, QStringLiteral("NAME"));
+        }
+        return names;
+    }
+    int row(const QString& name) { return static_cast<int>(listed().indexOf(name)); }
+    // The date list as "date:image", image 1 for a note and 2 for none.
+    QStringList dates() {
+        QStringList rows;
+        MyListView* list = page().DateList();
+        for (int r = 0; r < list->ItemCount(); ++r) {
+            const int image = list->Model()->index(r, 0).data(Qt::UserRole).toInt() + 1;
+            rows << list->ItemText(r, QStringLiteral("Z_DATUM")) + u':' + QString::number(image);
+        }
+        return rows;
+    }
+    bool enabled(const char* button) { return page().Button(QString::fromLatin1(button))->isEnabled(); }
+    void typeNote(const QString& text) {
+        page().Note()->setPlainText(text);
+        page().EDITFOCUSCHANGE();
+    }
+
+    ProjectOwner owner_;
+    TAB_ZEICHN* page_ = nullptr;
+    const QDateTime may3{QDate(2026, 5, 3), QTime(10, 0)};
+    const QDateTime may5{QDate(2026, 5, 5), QTime(9, 30)};
+};
+
+// Showing the page takes view and file type from the registry; a stored
+// file type sets the buttons, a missing one leaves them.
+TEST_F(DrawingsPageTest, ShowingTakesViewAndFileTypeFromTheRegistry) {
+    const struct {
+        const char* view; // nullptr: no value
+        const char* type;
+        QString choice;
+        QString mask;
+        bool newEnabled;
+        bool attachEnabled;
+        bool previewEnabled;
+    } cases[] = {
+        {nullptr, nullptr, "4", "*.DWG", true, false, true},
+        {"rb_gross", "*.DXF", "1", "*.DXF", false, false, false},
+        {"RB_KLEIN", "*.TCD", "2", "*.TCD", true, false, false},
+        {"RB_LISTE", "*.*", "3", "*.*", true, true, false},
+        {"RB_UNBEKANNT", "*.DWG", "4", "*.DWG", true, true, true},
+    };
+    for (const auto& c : cases) {
+        RegistryWrite(CU, managerKey + QStringLiteral("Ansicht"), QStringLiteral("Zeichnungen"),
+                      c.view ? QString::fromLatin1(c.view) : QString());
+        RegistryWrite(CU, managerKey + QStringLiteral("Dateityp"), QStringLiteral("Zeichnungen"),
+                      c.type ? QString::fromLatin1(c.type) : QString());
+        delete page_;
+        page_ = nullptr;
+        TAB_ZEICHN& shown = page();
+        EXPECT_EQ(shown.RBG_ANSICHT(), c.choice) << c.view;
+        EXPECT_EQ(shown.TYP(), c.mask) << c.type;
+        EXPECT_EQ(shown.TypeChoice()->currentText(), c.mask) << c.type;
+        EXPECT_EQ(enabled("PB_NEU"), c.newEnabled) << c.type;
+        EXPECT_EQ(enabled("PBZUORDNEN"), c.attachEnabled) << c.type;
+        EXPECT_EQ(shown.Choice(QStringLiteral("CHKVORANSICHT"))->isEnabled(), c.previewEnabled) << c.type;
+        EXPECT_EQ(shown.List()->CurrentView(), c.choice == QLatin1String("1")   ? MyListView::LargeIconView
+                                               : c.choice == QLatin1String("2") ? MyListView::SmallIconView
+                                               : c.choice == QLatin1String("3") ? MyListView::ListView
+                                                                                : MyListView::ReportView);
+    }
+}
+
+// Choosing a file type lists those files and stores the type; "&Zuordnen"
+// keeps its state until a drawing is clicked. The view buttons store the
+// view, the preview and note buttons do not touch it.
+TEST_F(DrawingsPageTest, FileTypeAndViewChoicesAreStored) {
+    drawing(QStringLiteral("Plan.dwg"), may3);
+    drawing(QStringLiteral("Alt.DXF"), may3);
+    page();
+    EXPECT_EQ(listed(), QStringList{"Plan.dwg"});
+
+    page().TypeChoice()->setCurrentText(QStringLiteral("*.DXF"));
+    page().LISTBOXSELECT();
+    EXPECT_EQ(listed(), QStringList{"Alt.DXF"});
+    EXPECT_FALSE(enabled("PB_NEU"));
+    EXPECT_FALSE(page().Choice(QStringLiteral("CHKVORANSICHT"))->isEnabled());
+    EXPECT_EQ(DrawingTabSettings::fileType(), QStringLiteral("*.DXF"));
+
+    page().TypeChoice()->setCurrentText(QStringLiteral("*.DWG"));
+    page().LISTBOXSELECT();
+    EXPECT_TRUE(enabled("PB_NEU"));
+    EXPECT_TRUE(page().Choice(QStringLiteral("CHKVORANSICHT"))->isEnabled());
+    EXPECT_FALSE(enabled("PBZUORDNEN"));
+    page().LISTVIEWMOUSEBUTTONDOWN(row(QStringLiteral("Plan.dwg")));
+    EXPECT_TRUE(enabled("PBZUORDNEN"));
+
+    page().Choice(QStringLiteral("RB_KLEIN"))->click();
+    EXPECT_EQ(DrawingTabSettings::view(), QStringLiteral("RB_KLEIN"));
+    EXPECT_EQ(page().List()->CurrentView(), MyListView::SmallIconView);
+    page().Choice(QStringLiteral("CHKVORANSICHT"))->click();
+    page().Choice(QStringLiteral("RDBDETAIL"))->click();
+    page().Choice(QStringLiteral("RDBGESAMT"))->click();
+    EXPECT_EQ(DrawingTabSettings::view(), QStringLiteral("RB_KLEIN"));
+    EXPECT_TRUE(DrawingTabSettings::preview());
+    EXPECT_EQ(DrawingTabSettings::noteMode(), 2);
+}
+
+// The 3 May / 5 May course of a drawing: its dates in order, the notes per
+// date and the general note, and what a click on empty space keeps.
+TEST_F(DrawingsPageTest, TheChangeListAndItsNotes) {
+    drawing(QStringLiteral("Plan.dwg"), may3);
+    page();
+    EXPECT_FALSE(enabled("PB_BEARBEITEN"));
+    EXPECT_FALSE(enabled("PBFLAECHE"));
+    EXPECT_EQ(page().NameLabel()->text(), QStringLiteral("<Zeichnung wählen>"));
+    EXPECT_TRUE(dates().isEmpty());
+
+    drawing(QStringLiteral("Plan.dwg"), may5);
+    page().REFRESH();
+    page().LISTVIEWMOUSEBUTTONDOWN(row(QStringLiteral("Plan.dwg")));
+    EXPECT_EQ(page().NameLabel()->text(), QStringLiteral("Plan.dwg"));
+    EXPECT_TRUE(enabled("PB_BEARBEITEN"));
+    EXPECT_EQ(dates(), (QStringList{"03.05.2026:2", "05.05.2026:2"}));
+
+    // "Detailinfo": nothing until a date is clicked, then that date's note.
+    page().Choice(QStringLiteral("RDBDETAIL"))->click();
+    EXPECT_EQ(page().RBGDETAIL(), QStringLiteral("1"));
+    EXPECT_TRUE(page().drawings()->Eof());
+    page().DATELISTCLICK(1);
+    typeNote(QStringLiteral("Baugrenze verschoben"));
+    page().DATELISTCLICK(0);
+    EXPECT_EQ(page().Note()->toPlainText(), QString());
+    page().DATELISTCLICK(1);
+    EXPECT_EQ(page().Note()->toPlainText(), QStringLiteral("Baugrenze verschoben"));
+    EXPECT_EQ(dates(), (QStringList{"03.05.2026:2", "05.05.2026:2"})) << "images change at the next refill";
+    page().REFRESHLVDATUM();
+    EXPECT_EQ(dates(), (QStringList{"03.05.2026:2", "05.05.2026:1"}));
+
+    // "Übersicht": any date shows the general note.
+    page().Choice(QStringLiteral("RDBGESAMT"))->click();
+    typeNote(QStringLiteral("Entwurf für den Rat"));
+    page().DATELISTCLICK(1);
+    EXPECT_EQ(page().Note()->toPlainText(), QStringLiteral("Entwurf für den Rat"));
+    page().DATELISTCLICK(0);
+    EXPECT_EQ(page().Note()->toPlainText(), QStringLiteral("Entwurf für den Rat"));
+
+    // Empty space: opening is off, the name and the drawing stay.
+    page().LISTVIEWMOUSEBUTTONDOWN(-1);
+    EXPECT_FALSE(enabled("PB_BEARBEITEN"));
+    EXPECT_FALSE(enabled("PBZUORDNEN"));
+    EXPECT_EQ(page().NameLabel()->text(), QStringLiteral("Plan.dwg"));
+    EXPECT_EQ(page().selectedName(), QStringLiteral("Plan.dwg"));
+
+    // The notes are in the table for the next page that opens it.
+    dbZeichn table;
+    QStringList notes;
+    for (bool more = table.GoTop(); more && !table.Eof(); more = table.Skip()) {
+        notes << table.FieldGetTrim("ZINFO").toString();
+    }
+    EXPECT_EQ(notes, (QStringList{"Entwurf für den Rat", "", "Baugrenze verschoben"}));
+}
+
+// The preview follows the check box; a file without a preview image, and
+// a file that has gone, say so in the tip.
+TEST_F(DrawingsPageTest, ThePreviewFollowsTheCheckBox) {
+    drawing(QStringLiteral("Plan.dwg"), may3, previewDrawing());
+    drawing(QStringLiteral("Leer.dwg"), may3, "keine Zeichnung");
+    page();
+    page().LISTVIEWMOUSEBUTTONDOWN(row(QStringLiteral("Plan.dwg")));
+    EXPECT_TRUE(page().Preview()->dwgName().isEmpty());
+    EXPECT_EQ(page().Preview()->toolTip(), QStringLiteral("Voransicht ausgeschaltet!"));
+
+    page().Choice(QStringLiteral("CHKVORANSICHT"))->click();
+    EXPECT_TRUE(page().previewOn());
+    EXPECT_EQ(page().Preview()->dwgName(), drawingsFolder() + QStringLiteral("Plan.dwg"));
+    EXPECT_FALSE(page().Preview()->preview().isNull());
+    EXPECT_EQ(page().Preview()->toolTip(), QStringLiteral("Voransicht von ") + drawingsFolder() + "Plan.dwg");
+
+    page().LISTVIEWMOUSEBUTTONDOWN(row(QStringLiteral("Leer.dwg")));
+    EXPECT_TRUE(page().Preview()->preview().isNull());
+    EXPECT_EQ(page().Preview()->toolTip(),
+              drawingsFolder() + QStringLiteral("Leer.dwg hat kein Voransichtsbild"));
+
+    const int plan = row(QStringLiteral("Plan.dwg"));
+    ASSERT_TRUE(QFile::remove(drawingsFolder() + QStringLiteral("Plan.dwg")));
+    page().LISTVIEWMOUSEBUTTONDOWN(plan);
+    EXPECT_TRUE(page().Preview()->dwgName().isEmpty());
+    EXPECT_EQ(page().Preview()->toolTip(),
+              drawingsFolder() + QStringLiteral("Plan.dwg hat kein Voransichtsbild"));
+
+    if (qEnvironmentVariableIsSet("TESSARIN_SCREENSHOTS")) {
+        drawing(QStringLiteral("Plan.dwg"), may3, previewDrawing());
+        drawing(QStringLiteral("Bebauungsplan Nord 2.dwg"), may5, previewDrawing());
+        page().REFRESH();
+        page().LISTVIEWMOUSEBUTTONDOWN(row(QStringLiteral("Plan.dwg")));
+        page().Choice(QStringLiteral("RDBGESAMT"))->click();
+        typeNote(QStringLiteral("Entwurf für den Rat"));
+        tessarin::testing::saveScreenshot(page(), QStringLiteral("drawings_page"));
+    }
+}
+
+// A drawing another program saves into the folder is listed and recorded
+// without the page being shown again.
+TEST_F(DrawingsPageTest, TheFolderIsWatched) {
+    page();
+    EXPECT_TRUE(listed().isEmpty());
+    drawing(QStringLiteral("Neu.dwg"), may3);
+    QDeadlineTimer patience(5000);
+    while (listed().isEmpty() && !patience.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    EXPECT_EQ(listed(), QStringList{"Neu.dwg"});
+    EXPECT_EQ(page().drawings()->RecCount(), 2);
+}
+
+// Deleting asks first; the change list stays for a file of the same name
+// made later; an erase that fails says why.
+TEST_F(DrawingsPageTest, DeletingAsksAndKeepsTheChangeList) {
+    drawing(QStringLiteral("Plan.dwg"), may3);
+    page();
+    page().PB_LOESCHEN();
+    EXPECT_TRUE(messages_->boxes().isEmpty()) << "nothing clicked, nothing asked";
+
+    page().LISTVIEWMOUSEBUTTONDOWN(row(QStringLiteral("Plan.dwg")));
+    messages_->queueAnswer(QMessageBox::No);
+    page().PB_LOESCHEN();
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().first().caption, QStringLiteral("Zeichnung löschen"));
+    EXPECT_EQ(messages_->boxes().first().text, QStringLiteral("Wollen Sie die Zeichnung\r\n") +
+                                                   drawingsFolder() + "Plan.dwg\r\nwirklich löschen?");
+    EXPECT_EQ(messages_->boxes().first().defaultButton, QMessageBox::No);
+    EXPECT_EQ(listed(), QStringList{"Plan.dwg"});
+
+    messages_->queueAnswer(QMessageBox::Yes);
+    page().PB_LOESCHEN();
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_FALSE(QFile::exists(drawingsFolder() + QStringLiteral("Plan.dwg")));
+    EXPECT_EQ(messages_->boxes().size(), 2);
+
+    drawing(QStringLiteral("Plan.dwg"), may3);
+    page().REFRESH();
+    page().LISTVIEWMOUSEBUTTONDOWN(row(QStringLiteral("Plan.dwg")));
+    EXPECT_EQ(dates(), QStringList{"03.05.2026:2"});
+    EXPECT_EQ(page().drawings()->RecCount(), 2);
+
+    // Gone before the answer: the erase fails and the user is told.
+    ASSERT_TRUE(QFile::remove(drawingsFolder() + QStringLiteral("Plan.dwg")));
+    messages_->clear();
+    messages_->queueAnswer(QMessageBox::Yes);
+    page().PB_LOESCHEN();
+    ASSERT_EQ(messages_->boxes().size(), 2);
+    EXPECT_EQ(messages_->boxes().last().text, QStringLiteral("Die Zeichnung\r\n") + drawingsFolder() +
+                                                  "Plan.dwg\r\nkonnte nicht gelöscht werden.\r\n"
+                                                  "Die Datei ist nicht mehr vorhanden.");
+}
+
+// A deleted drawing leaves nothing selected: no name, no preview, no change
+// list, and nothing on it can be opened, attached or balanced; the drawing
+// beside it keeps its own selection when it is chosen.
+TEST_F(DrawingsPageTest, DeletingLeavesNothingSelected) {
+    drawing(QStringLiteral("Plan2.dwg"), may3, previewDrawing());
+    drawing(QStringLiteral("Plan.dwg"), may5, previewDrawing());
+    QFile(dataFolder() + QStringLiteral("FL_PLAN2.DBF")).open(QIODevice::WriteOnly);
+    page().Choice(QStringLiteral("CHKVORANSICHT"))->click();
+    page().LISTVIEWMOUSEBUTTONDOWN(row(QStringLiteral("Plan2.dwg")));
+    ASSERT_EQ(page().NameLabel()->text(), QStringLiteral("Plan2.dwg"));
+    ASSERT_FALSE(page().Preview()->preview().isNull());
+    ASSERT_TRUE(enabled("PB_BEARBEITEN") && enabled("PBZUORDNEN") && enabled("PBFLAECHE"));
+    ASSERT_EQ(dates(), QStringList{"03.05.2026:2"});
+
+    messages_->queueAnswer(QMessageBox::Yes);
+    page().PB_LOESCHEN();
+    EXPECT_EQ(listed(), QStringList{"Plan.dwg"});
+    EXPECT_TRUE(page().selectedName().isEmpty());
+    EXPECT_TRUE(page().NameLabel()->text().isEmpty());
+    EXPECT_TRUE(page().Preview()->dwgName().isEmpty());
+    EXPECT_TRUE(page().Preview()->preview().isNull());
+    EXPECT_FALSE(enabled("PB_BEARBEITEN"));
+    EXPECT_FALSE(enabled("PBZUORDNEN"));
+    EXPECT_FALSE(enabled("PBFLAECHE"));
+    EXPECT_TRUE(dates().isEmpty());
+    EXPECT_EQ(page().List()->CurrentRow(), -1);
+    // Deleting again has nothing to delete and asks nothing.
+    page().PB_LOESCHEN();
+    EXPECT_EQ(messages_->boxes().size(), 1);
+
+    page().LISTVIEWMOUSEBUTTONDOWN(row(QStringLiteral("Plan.dwg")));
+    EXPECT_EQ(page().NameLabel()->text(), QStringLiteral("Plan.dwg"));
+    EXPECT_FALSE(page().Preview()->preview().isNull());
+    EXPECT_TRUE(enabled("PB_BEARBEITEN"));
+}
+
+// "&Bilanz" is offered when the drawing's area table exists, and opens the
+// balance window on it, not on top of the CAD program.
+TEST_F(DrawingsPageTest, TheBalanceOfTheSelectedDrawing) {
+    QStringList opened;
+    projects::setBalanceWindowMaker([&opened](QObject*, const QString& file, bool onTop) -> QWidget* {
+        opened << file + (onTop ? QStringLiteral(" oben") : QString());
+        return nullptr;
+    });
+    drawing(QStringLiteral("Plan.dwg"), may3);
+    drawing(QStringLiteral("Karte.dwg"), may3);
+    QFile(dataFolder() + QStringLiteral("FL_PLAN.DBF")).open(QIODevice::WriteOnly);
+    page().LISTVIEWMOUSEBUTTONDOWN(row(QStringLiteral("Karte.dwg")));
+    EXPECT_FALSE(enabled("PBFLAECHE"));
+    page().LISTVIEWMOUSEBUTTONDOWN(row(QStringLiteral("Plan.dwg")));
+    EXPECT_TRUE(enabled("PBFLAECHE"));
+    page().PBFLAECHE();
+    projects::setBalanceWindowMaker({});
+    EXPECT_EQ(opened, QStringList{dataFolder() + QStringLiteral("FL_PLAN.DBF")});
+}
+
+} // namespace
+} // namespace tessarin::drawings::testing

@@ -1,0 +1,110 @@
+#include "projects/drawings/wdlg_acad_start.h"
+
+#include "cadlink/link_settings.h"
+#include "fennick/program_folder.h"
+#include "gui/message_service.h"
+#include "settings/extras_values.h"
+
+#include <QFileInfo>
+
+using tessarin::gui::MessageService;
+
+WDLGACADSTART::WDLGACADSTART(QWidget* owner)
+    : MyDialogWindow(owner, QStringLiteral("wdlgACADStart_PX"), true) {
+    setupUi(this);
+    setObjectName(QStringLiteral("WDLGACADSTART"));
+    connect(Ui::WDLGACADSTART_PX::PB_OK, &QPushButton::clicked, this, &WDLGACADSTART::PB_OK);
+    connect(Ui::WDLGACADSTART_PX::PB_ABBRUCH, &QPushButton::clicked, this, &WDLGACADSTART::PB_ABBRUCH);
+    connect(Ui::WDLGACADSTART_PX::PB_PROTOTYP, &QPushButton::clicked, this, &WDLGACADSTART::PB_PROTOTYP);
+    connect(SLE_ZEICHNUNGSNAME, &QLineEdit::textChanged, this, &WDLGACADSTART::nameChanged);
+    connect(SLE_PROTOTYP, &QLineEdit::textChanged, this, &WDLGACADSTART::templateChanged);
+    connect(CHKB_PROTOTYP, &QCheckBox::clicked, this, &WDLGACADSTART::ignoreClicked);
+
+    QString configured = tessarin::settings::kPrototyp.value();
+    if (configured.isEmpty()) {
+        configured = tessarin::cadlink::iniValue(tessarin::settings::kIniPrototyp);
+    }
+    setPROTOTYP(configured);
+    templateChanged();
+    nameChanged();
+    adjustSize();
+    Center();
+}
+
+QString WDLGACADSTART::ZEICHNUNGSNAME() const {
+    return SLE_ZEICHNUNGSNAME->text();
+}
+
+void WDLGACADSTART::setZEICHNUNGSNAME(const QString& name) {
+    SLE_ZEICHNUNGSNAME->setText(name);
+}
+
+QString WDLGACADSTART::PROTOTYP() const {
+    return SLE_PROTOTYP->text();
+}
+
+void WDLGACADSTART::setPROTOTYP(const QString& templateFile) {
+    SLE_PROTOTYP->setText(templateFile);
+    // A long path shows its beginning, where its folder is told.
+    SLE_PROTOTYP->setCursorPosition(0);
+}
+
+void WDLGACADSTART::nameChanged() {
+    OkButton()->setEnabled(!SLE_ZEICHNUNGSNAME->text().isEmpty());
+}
+
+void WDLGACADSTART::templateChanged() {
+    CHKB_PROTOTYP->setEnabled(!SLE_PROTOTYP->text().isEmpty());
+}
+
+void WDLGACADSTART::ignoreClicked() {
+    const bool ignored = CHKB_PROTOTYP->isChecked();
+    SLE_PROTOTYP->setEnabled(!ignored);
+    ChooseButton()->setEnabled(!ignored);
+}
+
+void WDLGACADSTART::PB_PROTOTYP() {
+    setPROTOTYP(GETACADPROTOTYP(this));
+}
+
+void WDLGACADSTART::PB_OK() {
+    // An empty name cannot be confirmed, however the click arrives.
+    if (SLE_ZEICHNUNGSNAME->text().isEmpty()) {
+        return;
+    }
+    QObject* owner = parent();
+    const bool ignored = CHKB_PROTOTYP->isChecked();
+    if (owner != nullptr) {
+        owner->setProperty("CZEICHNUNG", SLE_ZEICHNUNGSNAME->text());
+        owner->setProperty("LPROTOTYP", !ignored);
+    }
+    const QString templateFile = PROTOTYP().trimmed();
+    if (!ignored && !templateFile.isEmpty() && !QFileInfo(templateFile).isFile()) {
+        MessageService::instance().warning(
+            QStringLiteral("Zeichnungsvorlagendatei"),
+            QStringLiteral("Die eingestellte Zeichnungsvorlagendatei\r\n") + templateFile +
+                QStringLiteral("\r\nexistiert nicht!\r\nIch starte die neue Zeichnung ohne "
+                               "Zeichnungsvorlagendatei!"),
+            QMessageBox::Ok, QMessageBox::NoButton, this);
+        setPROTOTYP(QString());
+    }
+    EndDialog(OkResult);
+}
+
+void WDLGACADSTART::PB_ABBRUCH() {
+    if (QObject* owner = parent()) {
+        owner->setProperty("CZEICHNUNG", QString());
+    }
+    EndDialog(CancelResult);
+}
+
+void WDLGACADSTART::reject() {
+    PB_ABBRUCH();
+}
+
+QString GETACADPROTOTYP(QWidget* owner) {
+    return MessageService::instance().openFileName(
+        QStringLiteral("Zeichnungsvorlagendatei suchen..."),
+        tessarin::fennick::siblingFolder(QStringLiteral("SYS")) + QStringLiteral("*.DWT"),
+        QStringLiteral("Zeichnungsvorlagendatei (*.DWT *.dwt)"), owner);
+}

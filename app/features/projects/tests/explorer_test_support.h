@@ -1,0 +1,91 @@
+#pragma once
+// What the project manager's tests share: the shell's test folder set-up
+// (program folder, private registry, scripted message service), a project
+// table with projects whose folders lie in the temporary folder, and a main
+// window whose project windows are recorded instead of built.
+#include "base/project_window_seam.h"
+#include "shell/my_shell_window.h"
+#include "shell/tests/shell_test_support.h"
+#include "tables/chk_projekt_db.h"
+#include "tables/pm_db.h"
+
+#include <QDate>
+#include <QDir>
+
+#include <memory>
+#include <vector>
+
+namespace tessarin::projects::testing {
+
+struct ProjectRow {
+    QString name;
+    long number = 0;
+    QString drawings; // "" for a drawings folder that does not exist
+    QString creator;
+    QDate lastWrite;
+    QString lastTime;
+};
+
+class ProjectsTest : public shell::testing::PublishedFolderTest {
+protected:
+    void SetUp() override {
+        PublishedFolderTest::SetUp();
+        ASSERT_TRUE(CHKPROJEKTDB());
+        shell::setProjectWindowMaker([this](QWidget*, const shell::ProjectWindowRequest& request) {
+            requests_ << request;
+            auto* window = new QWidget;
+            windows_.emplace_back(window);
+            return window;
+        });
+        mainWindow_ = std::make_unique<MYSHELLWINDOW>();
+    }
+    void TearDown() override {
+        mainWindow_.reset();
+        windows_.clear();
+        shell::setProjectWindowMaker({});
+        PublishedFolderTest::TearDown();
+    }
+
+    // A folder below the temporary folder, made, with a trailing separator.
+    QString makeFolder(const QString& relative) const {
+        QDir().mkpath(path(relative));
+        return path(relative) + QLatin1Char('/');
+    }
+
+    void addProject(const ProjectRow& row) {
+        PM_DB table;
+        ASSERT_TRUE(table.Used());
+        ASSERT_TRUE(table.Append());
+        table.FieldPut("NAME", row.name);
+        table.FieldPut("P_NR", static_cast<qlonglong>(row.number));
+        table.FieldPut("Z_PFAD", row.drawings.isEmpty() ? path(QStringLiteral("fehlt/CAD/")) : row.drawings);
+        table.FieldPut("ERZEUGER", row.creator);
+        table.FieldPut("LASTWRITE", row.lastWrite);
+        table.FieldPut("LASTTIME", row.lastTime);
+        ASSERT_TRUE(table.SaveRecord());
+    }
+    void setFolderField(const QString& project, const QString& field, const QString& folder) {
+        PM_DB table;
+        ASSERT_TRUE(table.SetOrder(QStringLiteral("PROJEKTE")));
+        ASSERT_TRUE(table.Seek(project.toUpper()));
+        ASSERT_TRUE(table.RLock(table.RecNo()));
+        table.FieldPut(field, folder);
+        ASSERT_TRUE(table.Commit());
+        table.Unlock(table.RecNo());
+    }
+    QStringList projectNames() const {
+        PM_DB table;
+        QStringList names;
+        table.SetOrder(QStringLiteral("PROJEKTE"));
+        for (table.GoTop(); !table.Eof(); table.Skip()) {
+            names << table.FieldGetTrim("NAME").toString();
+        }
+        return names;
+    }
+
+    std::unique_ptr<MYSHELLWINDOW> mainWindow_;
+    QList<shell::ProjectWindowRequest> requests_;
+    std::vector<std::unique_ptr<QWidget>> windows_;
+};
+
+} // namespace tessarin::projects::testing

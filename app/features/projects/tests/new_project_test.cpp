@@ -1,0 +1,265 @@
+// The new-project wizard: the suggestions of its folder pages, the name
+// check (on page 1 and again at "Fertig"), the creation of folders, record,
+// number and "PROJEKT.INI" on a temporary folder, a folder that cannot be
+// created, and "Abbrechen", which writes nothing.
+#include "base/init_globals.h"
+#include "explorer_test_support.h"
+#include "fennick/named_globals.h"
+#include "harrowin/db_auto_inc.h"
+#include "projects/new_project_draft.h"
+#include "projects/project_records.h"
+#include "projects/wdta_projekt_neu.h"
+#include "testing/widget_assertions.h"
+#include "utility/ini_filespec.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace tessarin::projects {
+namespace {
+
+TEST(NewProjectDraft, PagesSuggestFromThePageBeforeUnlessAValueIsStored) {
+    const auto draftWith = [](std::initializer_list<std::pair<ProjectFolder, const char*>> folders) {
+        NewProjectDraft draft;
+        draft.name = QStringLiteral("Plan");
+        for (const auto& [folder, text] : folders) {
+            draft.setFolder(folder, QString::fromUtf8(text));
+        }
+        return draft;
+    };
+    using F = ProjectFolder;
+    const struct {
+        const char* what;
+        NewProjectDraft draft;
+        int page;
+        const char* expected;
+    } cases[] = {
+        {"drawings from drive and name", draftWith({}), 2, "/daten/Plan/CAD"},
+        {"raster takes the drawings folder", draftWith({{F::Zeichnungen, "/x/Plan/CAD"}}), 3, "/x/Plan/CAD"},
+        {"CAD becomes SACHDAT", draftWith({{F::Raster, "/x/Plan/CAD"}}), 4, "/x/Plan/SACHDAT"},
+        {"another last component stays", draftWith({{F::Raster, "/x/RASTER"}}), 4, "/x/RASTER"},
+        {"the comparison is exact", draftWith({{F::Raster, "/x/cad"}}), 4, "/x/cad"},
+        {"SACHDAT becomes TEXTE", draftWith({{F::Sachdaten, "/x/SACHDAT"}}), 5, "/x/TEXTE"},
+        {"TEXTE becomes TABELLEN", draftWith({{F::Texte, "/x/TEXTE"}}), 6, "/x/TABELLEN"},
+        {"TABELLEN becomes MULTIMEDIA", draftWith({{F::Tabellen, "/x/TABELLEN"}}), 7, "/x/MULTIMEDIA"},
+        {"no separator: the text itself", draftWith({{F::Raster, "CAD"}}), 4, "CAD"},
+        {"a stored value wins", draftWith({{F::Raster, "/x/CAD"}, {F::Sachdaten, "/y"}}), 4, "/y"},
+        {"page 1 shows the name", draftWith({}), 1, "Plan"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.draft.valueOfPage(c.page, QStringLiteral("/daten/")), QString::fromUtf8(c.expected));
+    }
+}
+
+class NewProjectTest : public testing::ProjectsTest {
+protected:
+    void SetUp() override {
+        ProjectsTest::SetUp();
+        counter_ = std::make_unique<dbAutoInc>(vuv() + QStringLiteral("AUTOINC.DBF"));
+        SetGlobalObject(QStringLiteral("DBZAEHLER"), counter_.get());
+        wizard_ = new WDTAPROJEKTNEU(mainWindow_.get());
+        line_ = wizard_->findChild<QLineEdit*>(QStringLiteral("SLE_NEU"));
+        ASSERT_NE(line_, nullptr);
+    }
+    void TearDown() override {
+        delete wizard_.data();
+        SetGlobalObject(QStringLiteral("DBZAEHLER"), nullptr);
+        counter_.reset();
+        ProjectsTest::TearDown();
+    }
+    QPushButton* button(const char* name) const {
+        return wizard_->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    // Types each text on its page and goes on with "Weiter".
+    void fillPages(const QStringList& texts) {
+        for (const QString& text : texts) {
+            line_->setText(text);
+            wizard_->PB_WEITER();
+        }
+    }
+    QStringList allFolders(const QString& root) const {
+        return {root + "/CAD",   root + "/RASTER",   root + "/SACHDAT",
+                root + "/TEXTE", root + "/TABELLEN", root + "/MM"};
+    }
+    QString neuNummer() const {
+        return IniFileSpec(vuv() + QStringLiteral("Kardune.INI"))
+            .GetString(QStringLiteral("PROJEKTE"), QStringLiteral("NEU_NUMMER"));
+    }
+
+    std::unique_ptr<dbAutoInc> counter_;
+    QPointer<WDTAPROJEKTNEU> wizard_;
+    QLineEdit* line_ = nullptr;
+};
+
+TEST_F(NewProjectTest, OpensOnPageOneWithNextDisabledUntilSomethingIsTyped) {
+    EXPECT_EQ(wizard_->page(), 1);
+    EXPECT_EQ(wizard_->findChild<QLabel*>(QStringLiteral("FT_PROJEKTNAME"))->text(),
+              QStringLiteral("Namenlos"));
+    EXPECT_FALSE(button("PB_WEITER")->isEnabled());
+    EXPECT_FALSE(button("PB_BACK")->isEnabled());
+    line_->setText(QStringLiteral("P"));
+    EXPECT_TRUE(button("PB_WEITER")->isEnabled());
+}
+
+// Each page of the wizard as it opens, with a name or folder typed.
+TEST_F(NewProjectTest, EveryPageShowsItsControlsWhole) {
+    wizard_->show();
+    const QStringList texts{"Nordstadt",
+                            "/plan/Nordstadt/CAD",
+                            "/plan/Nordstadt/RASTER",
+                            "/plan/Nordstadt/SACHDAT",
+                            "/plan/Nordstadt/TEXTE",
+                            "/plan/Nordstadt/TABELLEN",
+                            "/plan/Nordstadt/MM"};
+    for (int page = 1; page <= texts.size(); ++page) {
+        ASSERT_EQ(wizard_->page(), page);
+        line_->setText(texts.at(page - 1));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(tessarin::testing::nothingSqueezed(*wizard_)) << "page " << page;
+        tessarin::testing::saveScreenshot(*wizard_, QStringLiteral("projekt_neu_%1").arg(page));
+        if (page < texts.size()) {
+            wizard_->PB_WEITER();
+        }
+    }
+}
+
+TEST_F(NewProjectTest, TheNameIsRefusedOnlyWhenTheWholeNameIsTaken) {
+    addProject({QStringLiteral("PLAN2"), 1, makeFolder(QStringLiteral("p2")), {}, {}, {}});
+    fillPages({QStringLiteral(" plan2 ")});
+    EXPECT_EQ(wizard_->page(), 1);
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(
+        messages_->boxes().at(0).text,
+        QStringLiteral("Das Projekt >plan2< existiert bereits! Wählen Sie im Menü 'Projekt öffnen' oder "
+                       "geben Sie einen anderen Projektnamen ein!"));
+    fillPages({QStringLiteral("Plan")});
+    EXPECT_EQ(wizard_->page(), 2);
+    EXPECT_EQ(line_->text(), QStringLiteral("Plan/CAD"));
+}
+
+TEST_F(NewProjectTest, GoingBackKeepsTheFoldersEnteredBefore) {
+    fillPages({"Plan", "/a/CAD", "/a/RASTER", "/a/SD"});
+    ASSERT_EQ(wizard_->page(), 5);
+    for (int i = 0; i < 3; ++i) {
+        wizard_->PB_BACK();
+    }
+    EXPECT_EQ(line_->text(), QStringLiteral("/a/CAD"));
+    fillPages({"/b/CAD"});
+    EXPECT_EQ(line_->text(), QStringLiteral("/a/RASTER"));
+    wizard_->PB_WEITER();
+    EXPECT_EQ(line_->text(), QStringLiteral("/a/SD"));
+}
+
+TEST_F(NewProjectTest, FinishCreatesFoldersRecordNumberAndProjectIni) {
+    // A number given before the counter was used is not given again.
+    addProject({QStringLiteral("Alt"), 1, makeFolder(QStringLiteral("alt")), {}, {}, {}});
+    const QStringList folders = allFolders(path(QStringLiteral("Plan")));
+    fillPages(QStringList{QStringLiteral("Plan")} + folders);
+    ASSERT_EQ(wizard_->page(), 8);
+    EXPECT_FALSE(button("PB_WEITER")->isVisibleTo(wizard_));
+    EXPECT_TRUE(button("PB_FERTIG")->isVisibleTo(wizard_));
+    wizard_->findChild<QPlainTextEdit*>(QStringLiteral("MLE_INFO"))->setPlainText(QStringLiteral("Neu"));
+    wizard_->PB_FERTIG();
+
+    EXPECT_TRUE(messages_->boxes().isEmpty());
+    for (const QString& folder : folders) {
+        EXPECT_TRUE(QDir(folder).exists()) << folder.toStdString();
+    }
+    PM_DB table;
+    ASSERT_TRUE(table.SetOrder(QStringLiteral("PROJEKTE")));
+    ASSERT_TRUE(table.Seek(QStringLiteral("PLAN")));
+    EXPECT_EQ(table.FieldGet("P_NR").toLongLong(), 2);
+    EXPECT_EQ(table.FieldGetTrim("Z_PFAD").toString(), folders.at(0) + QLatin1Char('/'));
+    EXPECT_EQ(table.FieldGetTrim("M_PFAD").toString(), folders.at(5) + QLatin1Char('/'));
+    EXPECT_EQ(table.FieldGet("INFO").toString(), QStringLiteral("Neu"));
+    EXPECT_EQ(table.FieldGetTrim("ERZEUGER").toString(), thisComputer());
+    EXPECT_EQ(neuNummer(), QStringLiteral("3"));
+
+    const IniFileSpec ini(folders.at(0) + QStringLiteral("/PROJEKT.INI"));
+    EXPECT_EQ(ini.GetString(QStringLiteral("ALLGEMEIN"), QStringLiteral("Name")), QStringLiteral("Plan"));
+    EXPECT_EQ(ini.GetString(QStringLiteral("ALLGEMEIN"), QStringLiteral("Nummer")), QStringLiteral("2"));
+    EXPECT_EQ(ini.GetString(QStringLiteral("VERZEICHNISSE"), QStringLiteral("Sachdaten")),
+              folders.at(2) + QLatin1Char('/'));
+    EXPECT_TRUE(mainWindow_->PROJEKTCHANGED());
+    ASSERT_EQ(requests_.size(), 1);
+    EXPECT_EQ(requests_.at(0).searchName, QStringLiteral("PLAN"));
+}
+
+// Only "Weiter" on every page: the suggestions lie in the home folder, which
+// stands for the start drive, and the project's folders are made there.
+TEST_F(NewProjectTest, TheSuggestedFoldersLieInTheHomeFolder) {
+    const QString home = makeFolder(QStringLiteral("home"));
+    shell::programState().startDrive = home;
+    fillPages({QStringLiteral("Plan")});
+    QStringList suggested;
+    for (int page = 2; page <= 7; ++page) {
+        suggested << line_->text();
+        wizard_->PB_WEITER();
+    }
+    EXPECT_EQ(wizard_->page(), 8);
+    shell::programState().startDrive.clear();
+    const QString root = home + QStringLiteral("Plan/");
+    EXPECT_EQ(suggested, (QStringList{root + "CAD", root + "CAD", root + "SACHDAT", root + "TEXTE",
+                                      root + "TABELLEN", root + "MULTIMEDIA"}));
+    wizard_->PB_FERTIG();
+    EXPECT_TRUE(messages_->boxes().isEmpty());
+    for (const char* folder : {"CAD", "SACHDAT", "TEXTE", "TABELLEN", "MULTIMEDIA"}) {
+        EXPECT_TRUE(QDir(root + QLatin1String(folder)).exists()) << folder;
+    }
+}
+
+TEST_F(NewProjectTest, NothingIsWrittenWhenAFolderCannotBeMadeOrTheNameWasTakenMeanwhile) {
+    // A file where a folder should be: no level below it can be created.
+    QFile blocker(path(QStringLiteral("belegt")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QStringList folders = allFolders(path(QStringLiteral("Plan")));
+    folders[3] = path(QStringLiteral("belegt/TEXTE"));
+    fillPages(QStringList{QStringLiteral("Plan")} + folders);
+    wizard_->PB_FERTIG();
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_TRUE(messages_->boxes().at(0).text.contains(folders.at(3)));
+    EXPECT_TRUE(projectNames().isEmpty());
+    EXPECT_FALSE(QFile::exists(folders.at(0) + QStringLiteral("/PROJEKT.INI")));
+    EXPECT_TRUE(neuNummer().isEmpty());
+    EXPECT_EQ(wizard_->page(), 8); // the user can go back and correct it
+
+    // Another workstation created the name while the wizard was open.
+    addProject({QStringLiteral("PLAN"), 9, makeFolder(QStringLiteral("other")), {}, {}, {}});
+    for (int page = 8; page > 5; --page) {
+        wizard_->PB_BACK();
+    }
+    fillPages({path(QStringLiteral("Plan/TEXTE")), folders.at(4), folders.at(5)});
+    ASSERT_EQ(wizard_->page(), 8);
+    wizard_->PB_FERTIG();
+    EXPECT_TRUE(
+        messages_->boxes().last().text.startsWith(QStringLiteral("Das Projekt >Plan< existiert bereits!")));
+    EXPECT_EQ(projectNames(), QStringList({"PLAN"}));
+    EXPECT_TRUE(requests_.isEmpty());
+}
+
+TEST_F(NewProjectTest, CancelOnTheLastPageWritesNothing) {
+    const QStringList folders = allFolders(path(QStringLiteral("Plan")));
+    fillPages(QStringList{QStringLiteral("Plan")} + folders);
+    wizard_->PB_ABBRUCH();
+    EXPECT_TRUE(projectNames().isEmpty());
+    EXPECT_FALSE(QDir(path(QStringLiteral("Plan"))).exists());
+    EXPECT_FALSE(QFile::exists(vuv() + QStringLiteral("Kardune.INI")));
+    EXPECT_FALSE(mainWindow_->PROJEKTCHANGED());
+}
+
+TEST_F(NewProjectTest, MainWindowOpensTheWizardWithItsCaption) {
+    mainWindow_->DATEIPROJEKTNEU();
+    const auto wizards = mainWindow_->findChildren<WDTAPROJEKTNEU*>();
+    ASSERT_EQ(wizards.size(), 2); // the fixture's and the new one
+    EXPECT_EQ(wizards.last()->windowTitle(), QStringLiteral("Kardune Tessarin Projekt-Assistent"));
+    EXPECT_TRUE(wizards.last()->isVisible());
+    delete wizards.last();
+}
+
+} // namespace
+} // namespace tessarin::projects

@@ -1,0 +1,113 @@
+#pragma once
+// What the project manager's tests share: a temporary installation with a
+// real project table (the shell's test support), projects whose folders
+// lie in the temporary folder, the program's log file, and a main window
+// that opens projects through the real project window.
+#include "base/init_globals.h"
+#include "shell/my_shell_window.h"
+#include "shell_test_support.h"
+#include "tables/chk_projekt_db.h"
+#include "tables/pm_db.h"
+#include "utility/log_file.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QMap>
+#include <functional>
+#include <memory>
+
+namespace tessarin::projects::testing {
+
+// Receives what would have gone to the desktop's "open", and lets a test
+// look at the program's state at that moment.
+class OpenRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+    std::function<void()> whenOpened;
+public slots:
+    void open(const QUrl& url) {
+        opened << url;
+        if (whenOpened) {
+            whenOpened();
+        }
+    }
+};
+
+inline const QStringList& folderFields() {
+    static const QStringList fields{QStringLiteral("Z_PFAD"), QStringLiteral("R_PFAD"),
+                                    QStringLiteral("S_PFAD"), QStringLiteral("T_PFAD"),
+                                    QStringLiteral("K_PFAD"), QStringLiteral("M_PFAD")};
+    return fields;
+}
+
+class ProjectTest : public shell::testing::PublishedFolderTest {
+protected:
+    void SetUp() override {
+        PublishedFolderTest::SetUp();
+        ASSERT_TRUE(CHKPROJEKTDB());
+        shell::programState().log = std::make_unique<LogFile>(path(QStringLiteral("test.log")));
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder_, "open");
+    }
+    void TearDown() override {
+        window_.reset();
+        shell::programState().log.reset();
+        PublishedFolderTest::TearDown();
+    }
+
+    // A project whose six folders are "<name>/<field>/" below the temporary
+    // folder, created on disk; answers its record number.
+    long addProject(const QString& name, const QString& info = QString()) {
+        PM_DB table;
+        EXPECT_TRUE(table.Used());
+        EXPECT_TRUE(table.Append());
+        table.FieldPut("NAME", name);
+        table.FieldPut("INFO", info);
+        for (const QString& field : folderFields()) {
+            const QString folder = projectFolder(name, field);
+            QDir().mkpath(folder);
+            table.FieldPut(field, folder);
+        }
+        EXPECT_TRUE(table.SaveRecord());
+        return table.RecNo();
+    }
+    QString projectFolder(const QString& name, const QString& field) const {
+        return path(name + u'/' + field) + u'/';
+    }
+    QString storedField(long recno, const QString& field) const {
+        PM_DB table;
+        table.GoTo(recno);
+        return table.FieldGetTrim(field).toString();
+    }
+    void writeFile(const QString& filePath, const QByteArray& bytes = "x") const {
+        QFile file(filePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    // The lines the program logged, without date, time and computer.
+    QStringList logLines() const {
+        QFile file(path(QStringLiteral("test.log")));
+        if (!file.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        QStringList lines;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QList<QByteArray> parts = line.trimmed().split('\t');
+            if (parts.size() >= 4) {
+                lines << QString::fromLatin1(parts.mid(3).join('\t'));
+            }
+        }
+        return lines;
+    }
+    MYSHELLWINDOW& mainWindow() {
+        if (!window_) {
+            window_ = std::make_unique<MYSHELLWINDOW>();
+        }
+        return *window_;
+    }
+
+    OpenRecorder recorder_;
+    std::unique_ptr<MYSHELLWINDOW> window_;
+};
+
+} // namespace tessarin::projects::testing

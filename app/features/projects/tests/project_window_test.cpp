@@ -1,0 +1,334 @@
+// The project window over a real project table in a temporary
+// installation: the order in which opening a project does its work, the
+// page chosen by name, the active project, closing and a project that is
+// not in the table.
+#include "base/menu_definition.h"
+#include "base/project_window_seam.h"
+#include "base/shell_menu.h"
+#include "base/shell_status_bar.h"
+#include "gui/window_placement.h"
+#include "project_test_support.h"
+#include "projects/pm_tab.h"
+#include "projects/tab_info.h"
+#include "projects/wdtapm.h"
+#include "shell/main_window_geometry.h"
+#include "shell/project_key.h"
+#include "testing/widget_assertions.h"
+
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTreeView>
+
+namespace tessarin::projects::testing {
+namespace {
+
+constexpr int kAutoCadAnzeigen = 26512;
+
+class ProjectWindowTest : public ProjectTest {
+protected:
+    WDTAPM* open(const QString& name, const QString& page = QString(), const QString& file = QString()) {
+        mainWindow().DATEIPROJEKTBEARBEITEN(name, page, file);
+        return qobject_cast<WDTAPM*>(mainWindow().OPENPROJECTS()->Item(shell::projectKey(name)));
+    }
+    QString currentPage(WDTAPM* window) const {
+        const int index = window->Tabs()->currentIndex();
+        return window->Tabs()->ANAMESYM().value(index);
+    }
+};
+
+TEST_F(ProjectWindowTest, OpeningOpensTheStartFileBeforeTheProjectIsServedAndRegistered) {
+    addProject(QStringLiteral("Nordstadt"));
+    writeFile(projectFolder(QStringLiteral("Nordstadt"), QStringLiteral("R_PFAD")) +
+              QStringLiteral("Luftbild.tif"));
+    QString statusWhenOpened;
+    bool registeredWhenOpened = true;
+    recorder_.whenOpened = [&] {
+        statusWhenOpened = mainWindow().StatusBar()->controlText();
+        registeredWhenOpened = mainWindow().OPENPROJECTS()->Count() > 0;
+    };
+
+    WDTAPM* window =
+        open(QStringLiteral("Nordstadt"), QStringLiteral("Raster"), QStringLiteral("luftbild.TIF"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(recorder_.opened.size(), 1);
+    EXPECT_EQ(recorder_.opened.first().toLocalFile(),
+              projectFolder(QStringLiteral("Nordstadt"), QStringLiteral("R_PFAD")) +
+                  QStringLiteral("Luftbild.tif"));
+    EXPECT_FALSE(statusWhenOpened.contains(QStringLiteral("DDE-Informationen erstellt!")));
+    EXPECT_FALSE(registeredWhenOpened);
+
+    EXPECT_EQ(currentPage(window), QStringLiteral("RASTER"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Nordstadt"));
+    EXPECT_EQ(window->TESTSTRING(), QStringLiteral("Ich bin das Projekt Nordstadt"));
+    EXPECT_EQ(window->T_PFAD(), projectFolder(QStringLiteral("Nordstadt"), QStringLiteral("T_PFAD")));
+    EXPECT_FALSE(window->LDWGSTART());
+    EXPECT_EQ(mainWindow().AKTIVESPROJEKT(), QStringLiteral("Nordstadt"));
+    EXPECT_EQ(mainWindow().ACTIVEDOCUMENTNAME(), QStringLiteral("NORDSTADT"));
+    // Automation clients reach the object that answers for the window.
+    EXPECT_EQ(mainWindow().ACTIVEDOCUMENT()->parent(), window);
+    EXPECT_TRUE(mainWindow().ISOPENPROJEKT(QStringLiteral("nordstadt")));
+    EXPECT_EQ(logLines(), (QStringList{QStringLiteral("Öffnen von NORDSTADT"),
+                                       QStringLiteral("NORDSTADT erfolgreich geöffnet")}));
+    EXPECT_TRUE(messages_->boxes().isEmpty());
+}
+
+TEST_F(ProjectWindowTest, APageIsChosenByItsNameWithoutRegardToCase) {
+    addProject(QStringLiteral("Süd"));
+    writeFile(projectFolder(QStringLiteral("Süd"), QStringLiteral("T_PFAD")) + QStringLiteral("Bericht.doc"));
+    const struct {
+        const char* page;
+        const char* file;
+        const char* selected;
+        bool opened;
+    } cases[] = {
+        {"", "", "TAB_INFO", false},
+        {"texte", "Bericht.doc", "TEXTE", true},
+        {"ZeIcHnUnGeN", "", "ZEICHNUNGEN", false},
+        {"Multimedia", "", "MULTIMEDIA", false},
+        // A name that matches no page: the information page, and no file.
+        {"Unbekannt", "Bericht.doc", "TAB_INFO", false},
+        // The information page takes no file.
+        {"tab_info", "Bericht.doc", "TAB_INFO", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        recorder_.opened.clear();
+        WDTAPM* window = open(QStringLiteral("Süd"), QString::fromUtf8(c.page), QString::fromUtf8(c.file));
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(currentPage(window), QString::fromUtf8(c.selected));
+        EXPECT_EQ(recorder_.opened.size(), c.opened ? 1 : 0);
+        window->close();
+        EXPECT_FALSE(mainWindow().ISOPENPROJEKT(QStringLiteral("Süd")));
+    }
+    EXPECT_TRUE(messages_->boxes().isEmpty());
+}
+
+TEST_F(ProjectWindowTest, TheTabsCarryTheirCaptionsImagesAndTips) {
+    addProject(QStringLiteral("Nord"));
+    WDTAPM* window = open(QStringLiteral("Nord"));
+    ASSERT_NE(window, nullptr);
+    const QStringList names{"TAB_INFO", "ZEICHNUNGEN", "RASTER",    "SACHDATEN",
+                            "TEXTE",    "TABELLEN",    "MULTIMEDIA"};
+    EXPECT_EQ(window->Tabs()->ANAMESYM(), names);
+    const QStringList captions{"&Projektinformationen",
+                               "&Zeichnungen",
+                               "&Rasterdaten",
+                               "Sachdaten",
+                               "&Texte",
+                               "Tabellen",
+                               "Multimedia"};
+    for (int i = 0; i < captions.size(); ++i) {
+        EXPECT_EQ(window->Tabs()->tabText(i), captions.at(i));
+        EXPECT_EQ(window->Tabs()->tabIcon(i).isNull(), i == 0) << i;
+    }
+    EXPECT_EQ(window->Tabs()->tabToolTip(0), QStringLiteral("Projektinformationen"));
+    EXPECT_EQ(window->Tabs()->tabToolTip(2),
+              QStringLiteral("Liste der zum Projekt existierenden Rasterdateien"));
+    // The raster page's items show the raster picture, like its tab.
+    auto* raster = qobject_cast<PM_TAB*>(window->Page(QStringLiteral("RASTER")));
+    ASSERT_NE(raster, nullptr);
+    EXPECT_EQ(raster->NAME(), QStringLiteral("Rasterdaten"));
+    EXPECT_EQ(raster->PFAD(), window->R_PFAD());
+    EXPECT_EQ(qobject_cast<PM_TAB*>(window->Page(QStringLiteral("TEXTE")))->NAME(), QStringLiteral("Texte"));
+}
+
+// Each page of a project window in the main window of a first start, with
+// a file or two in the folders.
+TEST_F(ProjectWindowTest, EveryPageShowsItsControlsWhole) {
+    addProject(QStringLiteral("Nordstadt"), QStringLiteral("Bebauungsplan Nordstadt, 2. Änderung"));
+    writeFile(projectFolder(QStringLiteral("Nordstadt"), QStringLiteral("R_PFAD")) +
+              QStringLiteral("Luftbild.tif"));
+    writeFile(projectFolder(QStringLiteral("Nordstadt"), QStringLiteral("T_PFAD")) +
+                  QStringLiteral("Begründung.doc"),
+              QByteArray(2048, 'x'));
+    writeFile(projectFolder(QStringLiteral("Nordstadt"), QStringLiteral("K_PFAD")) +
+              QStringLiteral("Flächen.xls"));
+    mainWindow().setGeometry(shell::loadMainWindowGeometry());
+    mainWindow().show();
+    WDTAPM* window = open(QStringLiteral("Nordstadt"));
+    ASSERT_NE(window, nullptr);
+    for (int tab = 0; tab < window->Tabs()->count(); ++tab) {
+        window->Tabs()->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        const QString page = window->Tabs()->ANAMESYM().value(tab).toLower();
+        EXPECT_TRUE(tessarin::testing::nothingSqueezed(*window)) << page.toStdString();
+        tessarin::testing::saveScreenshot(*window, QStringLiteral("projekt_") + page);
+        // Made as small as its layout allows.
+        QWidget* frame = window->parentWidget() != nullptr ? window->parentWidget() : window;
+        const QSize before = frame->size();
+        frame->resize(frame->minimumSizeHint());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(tessarin::testing::nothingSqueezed(*window)) << "smallest " << page.toStdString();
+        // The drawings list keeps room for a name of fifteen characters.
+        if (page == QLatin1String("zeichnungen")) {
+            const QTreeView* list =
+                window->Page(QStringLiteral("ZEICHNUNGEN"))->findChildren<QTreeView*>().value(0);
+            ASSERT_NE(list, nullptr);
+            EXPECT_GE(list->viewport()->width(), 15 * list->fontMetrics().averageCharWidth());
+        }
+        tessarin::testing::saveScreenshot(*window, QStringLiteral("projekt_klein_") + page);
+        frame->resize(before);
+    }
+    tessarin::testing::saveScreenshot(mainWindow(), QStringLiteral("projekt_im_hauptfenster"));
+}
+
+// The project window opens wholly inside the main window's area with every
+// page's controls whole: in the main window of a first start, as small as
+// the program makes it (640 x 480), and in one as wide as a common screen,
+// where the tab bar shows every tab at once (at 640 pixels the seven
+// captions do not fit and the tabs scroll). It closes through its frame.
+TEST_F(ProjectWindowTest, OpensWhollyInsideTheMainWindowsArea) {
+    addProject(QStringLiteral("Rosenhang"), QStringLiteral("Bebauungsplan Rosenhang"));
+    const struct {
+        QRect mainWindow;
+        bool everyTabInSight;
+    } cases[] = {{shell::loadMainWindowGeometry(), false}, {QRect(0, 0, 1600, 960), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mainWindow.width());
+        mainWindow().setGeometry(c.mainWindow);
+        mainWindow().show();
+        QCoreApplication::processEvents();
+        WDTAPM* window = open(QStringLiteral("Rosenhang"));
+        ASSERT_NE(window, nullptr);
+        QCoreApplication::processEvents();
+        QMdiSubWindow* frame = gui::mdiFrameOf(window);
+        ASSERT_NE(frame, nullptr);
+        const QRect area = mainWindow().MdiArea()->viewport()->rect();
+        EXPECT_TRUE(area.contains(frame->geometry()))
+            << "frame " << frame->geometry().x() << "," << frame->geometry().y() << " " << frame->width()
+            << "x" << frame->height() << " in " << area.width() << "x" << area.height();
+        EXPECT_EQ(frame->windowTitle(), QStringLiteral("Rosenhang"));
+        const QTabBar* bar = window->Tabs()->tabBar();
+        for (int tab = 0; c.everyTabInSight && tab < bar->count(); ++tab) {
+            EXPECT_TRUE(bar->rect().contains(bar->tabRect(tab)))
+                << bar->tabText(tab).toStdString() << " at " << bar->tabRect(tab).right() << " of "
+                << bar->width();
+        }
+        for (int tab = 0; tab < window->Tabs()->count(); ++tab) {
+            window->Tabs()->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(tessarin::testing::nothingSqueezed(*window)) << tab;
+        }
+        frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(mainWindow().ISOPENPROJEKT(QStringLiteral("Rosenhang")));
+        EXPECT_TRUE(mainWindow().MdiArea()->subWindowList().isEmpty());
+    }
+}
+
+TEST_F(ProjectWindowTest, AProjectTheTableDoesNotHoldMakesNoWindow) {
+    addProject(QStringLiteral("Nordstadt"));
+    // The shell looks the project up first; a project that went in between
+    // reaches the window itself.
+    QWidget* made = shell::makeProjectWindow(&mainWindow(), {QStringLiteral("NORD"), QString(), QString()});
+    EXPECT_EQ(made, nullptr);
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().first().caption, QStringLiteral("Projekt laden"));
+    EXPECT_EQ(messages_->boxes().first().text, QStringLiteral("NORD nicht gefunden!"));
+    EXPECT_EQ(mainWindow().OPENPROJECTS()->Count(), 0);
+    EXPECT_TRUE(mainWindow().MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(mainWindow().ACTIVEDOCUMENTNAME(), QString());
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("Öffnen von NORD")});
+}
+
+TEST_F(ProjectWindowTest, ActivatingAWindowMakesItsProjectTheActiveOne) {
+    addProject(QStringLiteral("Erster Plan"));
+    addProject(QStringLiteral("Zweiter Plan"));
+    mainWindow().show();
+    WDTAPM* first = open(QStringLiteral("Erster Plan"));
+    WDTAPM* second = open(QStringLiteral("Zweiter Plan"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(mainWindow().ACTIVEDOCUMENTNAME(), QStringLiteral("ZWEITER PLAN"));
+
+    mainWindow().MdiArea()->setActiveSubWindow(gui::mdiFrameOf(first));
+    EXPECT_EQ(mainWindow().AKTIVESPROJEKT(), QStringLiteral("Erster_Plan"));
+    EXPECT_EQ(mainWindow().ACTIVEDOCUMENTNAME(), QStringLiteral("ERSTER PLAN"));
+    EXPECT_EQ(mainWindow().StatusBar()->controlText(),
+              QStringLiteral("Ich setze die Werte für: ERSTER PLAN"));
+    EXPECT_EQ(mainWindow().ACTIVEDOCUMENT()->parent(), first);
+
+    // Activating the active window again changes nothing.
+    mainWindow().StatusBar()->showMessage(QString());
+    mainWindow().MdiArea()->setActiveSubWindow(gui::mdiFrameOf(first));
+    EXPECT_EQ(mainWindow().StatusBar()->controlText(), QString());
+}
+
+TEST_F(ProjectWindowTest, OnlyTheLastCloseDisablesShowingTheCadProgram) {
+    addProject(QStringLiteral("A"));
+    addProject(QStringLiteral("B"));
+    WDTAPM* a = open(QStringLiteral("A"));
+    WDTAPM* b = open(QStringLiteral("B"));
+    ASSERT_TRUE(a != nullptr && b != nullptr);
+    EXPECT_TRUE(mainWindow().Menu()->isItemWanted(kAutoCadAnzeigen));
+
+    a->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(mainWindow().Menu()->isItemWanted(kAutoCadAnzeigen));
+    EXPECT_FALSE(mainWindow().ISOPENPROJEKT(QStringLiteral("A")));
+    EXPECT_EQ(mainWindow().MdiArea()->subWindowList().size(), 1);
+    // Destruction empties the active document, not the active project.
+    EXPECT_EQ(mainWindow().ACTIVEDOCUMENTNAME(), QString());
+    EXPECT_EQ(mainWindow().AKTIVESPROJEKT(), QStringLiteral("B"));
+
+    b->close();
+    EXPECT_FALSE(mainWindow().Menu()->isItemWanted(kAutoCadAnzeigen));
+    EXPECT_EQ(mainWindow().OPENPROJECTS()->Count(), 0);
+    EXPECT_TRUE(logLines().contains(QStringLiteral("A geschlossen!")));
+    EXPECT_TRUE(logLines().contains(QStringLiteral("B geschlossen!")));
+}
+
+TEST_F(ProjectWindowTest, SavingAndClosingFromTheInformationPageClosesTheProject) {
+    const long recno = addProject(QStringLiteral("Nord"));
+    WDTAPM* window = open(QStringLiteral("Nord"));
+    ASSERT_NE(window, nullptr);
+    QPointer<WDTAPM> watched = window;
+    const QString folder = path(QStringLiteral("neu"));
+    QDir().mkpath(folder);
+    messages_->queueChoice(folder);
+    window->InfoPage()->PBSUCHEZ_PFAD();
+    messages_->queueAnswer(QMessageBox::Yes);
+    messages_->queueAnswer(QMessageBox::Yes);
+    window->InfoPage()->PB_CHANGE();
+    EXPECT_EQ(storedField(recno, QStringLiteral("Z_PFAD")), folder + u'/');
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_FALSE(mainWindow().ISOPENPROJEKT(QStringLiteral("Nord")));
+
+    // Opened again, the page lists the new folder.
+    window = open(QStringLiteral("Nord"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Z_PFAD(), folder + u'/');
+}
+
+TEST_F(ProjectWindowTest, AWindowWhoseSaveWasRefusedAsksBeforeClosing) {
+    const long recno = addProject(QStringLiteral("Nord"));
+    WDTAPM* window = open(QStringLiteral("Nord"));
+    ASSERT_NE(window, nullptr);
+    PM_DB other;
+    ASSERT_TRUE(other.GoTo(recno));
+    ASSERT_TRUE(other.RLock(recno));
+    window->InfoPage()->InfoEdit()->setPlainText(QStringLiteral("Neue Beschreibung"));
+    window->InfoPage()->PB_CHANGEINFO();
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().first().caption, QStringLiteral("Änderungen speichern"));
+
+    messages_->queueAnswer(QMessageBox::No);
+    window->close();
+    ASSERT_EQ(messages_->boxes().size(), 2);
+    EXPECT_EQ(messages_->boxes().last().caption, QStringLiteral("Projektänderungen"));
+    EXPECT_TRUE(mainWindow().ISOPENPROJEKT(QStringLiteral("Nord")));
+    EXPECT_EQ(window->InfoPage()->InfoEdit()->toPlainText(), QStringLiteral("Neue Beschreibung"));
+
+    other.Unlock(recno);
+    window->InfoPage()->PB_CHANGEINFO();
+    EXPECT_EQ(storedField(recno, QStringLiteral("INFO")), QStringLiteral("Neue Beschreibung"));
+    window->close();
+    EXPECT_EQ(messages_->boxes().size(), 2);
+    EXPECT_FALSE(mainWindow().ISOPENPROJEKT(QStringLiteral("Nord")));
+}
+
+} // namespace
+} // namespace tessarin::projects::testing

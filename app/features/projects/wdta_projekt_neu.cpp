@@ -1,0 +1,181 @@
+#include "projects/wdta_projekt_neu.h"
+
+#include "base/init_globals.h"
+#include "base/main_window.h"
+#include "base/shell_icons.h"
+#include "core/case_insensitive_path.h"
+#include "fennick/my_sel_dir.h"
+#include "fennick/program_folder.h"
+#include "projects/new_project_creation.h"
+
+#include <QPixmap>
+
+using tessarin::projects::NewProjectDraft;
+
+namespace {
+
+struct PageText {
+    const char* title;
+    const char* help;
+};
+
+#define SEARCH_HINT "Sie können das Verzeichnis auch mit dem Button 'Suchen...' "
+
+const std::array<PageText, 8> kPages = {{
+    {"Projektname", "Bitte geben Sie im Eingabefeld den Namen für Ihr neues Kardune Tessarin Projekt ein!"},
+    {"Verzeichnis für Zeichnungen", "Bitte geben Sie im Eingabefeld das Verzeichnis an, in dem die "
+                                    "Zeichnungen für dieses Projekt gespeichert "
+                                    "werden sollen." SEARCH_HINT "auf Ihrem PC auswählen!"},
+    {"Verzeichnis für Rasterdaten", "Bitte geben Sie im Eingabefeld das Verzeichnis an, in dem Rasterdaten "
+                                    "für dieses Projekt gespeichert werden "
+                                    "sollen." SEARCH_HINT "auf Ihrem PC auswählen!"},
+    {"Verzeichnis für Sachdaten", "Bitte geben Sie im Eingabefeld das Verzeichnis an, in dem Sachdaten für "
+                                  "dieses Projekt gespeichert werden "
+                                  "sollen." SEARCH_HINT "auf Ihrem PC auswählen!"},
+    {"Verzeichnis für Texte und Schriftverkehr",
+     "Bitte geben Sie das Verzeichnis an, in dem Texte für dieses Projekt gespeichert werden." SEARCH_HINT
+     "auswählen!\r\nKardune Tessarin wird die Daten aus diesem Verzeichns im Projektmanager anzeigen. Sie "
+     "können "
+     "bequem Ihr Textvearbeitungsprogramm direkt aus Kardune Tessarin heraus starten und diese Daten "
+     "bearbeiten!"},
+    {"Verzeichnis für Tabellen",
+     "Bitte geben Sie das Verzeichnis an, in dem Tabellen für dieses Projekt gespeichert werden." SEARCH_HINT
+     "auswählen!\r\nKardune Tessarin wird die Daten aus diesem Verzeichns im Projektmanager anzeigen. Sie "
+     "können "
+     "bequem Ihr Tabellenkalkulationsprogramm direkt aus Kardune Tessarin heraus starten und diese Daten "
+     "bearbeiten!"},
+    {"Verzeichnis für Multimedia-Daten",
+     "Bitte geben Sie das Verzeichnis an, in dem Multimedia-Daten (z.B. Animationen, Videofilme) gespeichert "
+     "werden." SEARCH_HINT "auswählen!"},
+    {"Projektinformationen", ""},
+}};
+
+#undef SEARCH_HINT
+
+} // namespace
+
+WDTAPROJEKTNEU::WDTAPROJEKTNEU(QWidget* owner)
+    : MyDialogWindow(owner, QStringLiteral("wdtaProjektNeu_PX"), false) {
+    setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(tessarin::shell::shellIcon(QStringLiteral("ICONEU_PX")));
+    QFont nameFont = FT_PROJEKTNAME->font();
+    nameFont.setPointSize(14);
+    nameFont.setBold(true);
+    nameFont.setItalic(true);
+    FT_PROJEKTNAME->setFont(nameFont);
+    FT_PROJEKTNAME->setText(QStringLiteral("Namenlos"));
+    // The picture is the installation's own; without it the place stays empty.
+    const auto picture = tessarin::findExistingPath(
+        QString(tessarin::fennick::programFolder() + QStringLiteral("ProjNeu.BMP")).toStdString());
+    if (picture) {
+        WSDTA_NEUESPROJEKTBILD->setPixmap(QPixmap(QString::fromStdString(picture->string())));
+    }
+    MLE_INFO->hide();
+    connect(Ui::WDTAPROJEKTNEU_PX::PB_WEITER, &QPushButton::clicked, this, [this] { PB_WEITER(); });
+    connect(Ui::WDTAPROJEKTNEU_PX::PB_BACK, &QPushButton::clicked, this, [this] { PB_BACK(); });
+    connect(Ui::WDTAPROJEKTNEU_PX::PB_SUCHEN, &QPushButton::clicked, this, [this] { PB_SUCHEN(); });
+    connect(Ui::WDTAPROJEKTNEU_PX::PB_FERTIG, &QPushButton::clicked, this, [this] { PB_FERTIG(); });
+    connect(Ui::WDTAPROJEKTNEU_PX::PB_ABBRUCH, &QPushButton::clicked, this, [this] { PB_ABBRUCH(); });
+    connect(SLE_NEU, &QLineEdit::textChanged, this, [this] { enableNext(); });
+    BUTTONSHOW();
+    REFRESHINFOTEXT();
+    enableNext();
+}
+
+tessarin::base::MainWindow* WDTAPROJEKTNEU::mainWindow() const {
+    return tessarin::base::MainWindow::of(parentWidget());
+}
+
+QString WDTAPROJEKTNEU::startDrive() const {
+    return tessarin::shell::programState().startDrive;
+}
+
+void WDTAPROJEKTNEU::enableNext() {
+    Ui::WDTAPROJEKTNEU_PX::PB_WEITER->setEnabled(!SLE_NEU->text().isEmpty());
+}
+
+void WDTAPROJEKTNEU::REFRESHINFOTEXT() {
+    const PageText& text = kPages.at(static_cast<std::size_t>(page_ - 1));
+    GB_PROJEKTNEU->setTitle(QString::fromUtf8(text.title));
+    FT_INFO->setText(QString::fromUtf8(text.help));
+}
+
+void WDTAPROJEKTNEU::BUTTONSHOW() {
+    const bool last = page_ == NewProjectDraft::LastPage;
+    Ui::WDTAPROJEKTNEU_PX::PB_WEITER->setVisible(!last);
+    Ui::WDTAPROJEKTNEU_PX::PB_FERTIG->setVisible(last);
+    Ui::WDTAPROJEKTNEU_PX::PB_BACK->setEnabled(page_ > NewProjectDraft::FirstPage);
+    Ui::WDTAPROJEKTNEU_PX::PB_SUCHEN->setVisible(NewProjectDraft::folderOfPage(page_).has_value());
+}
+
+void WDTAPROJEKTNEU::showDescriptionPage(bool shown) {
+    FT_INFO->setVisible(!shown);
+    SLE_NEU->setVisible(!shown);
+    Ui::WDTAPROJEKTNEU_PX::PB_SUCHEN->setVisible(!shown);
+    MLE_INFO->setVisible(shown);
+    if (shown) {
+        MLE_INFO->setFocus();
+    }
+}
+
+void WDTAPROJEKTNEU::PB_WEITER() {
+    const QString entry = SLE_NEU->text();
+    if (page_ == NewProjectDraft::FirstPage) {
+        if (tessarin::projects::projectNameTaken(entry)) {
+            tessarin::projects::reportNameTaken(entry, this);
+            return;
+        }
+        draft_.name = entry;
+        FT_PROJEKTNAME->setText(entry);
+    } else if (const auto folder = NewProjectDraft::folderOfPage(page_)) {
+        draft_.setFolder(*folder, entry);
+    }
+    ++page_;
+    if (page_ == NewProjectDraft::LastPage) {
+        showDescriptionPage(true);
+    } else {
+        SLE_NEU->setText(draft_.valueOfPage(page_, startDrive()));
+    }
+    BUTTONSHOW();
+    REFRESHINFOTEXT();
+}
+
+void WDTAPROJEKTNEU::PB_BACK() {
+    if (page_ <= NewProjectDraft::FirstPage) {
+        return;
+    }
+    if (page_ == NewProjectDraft::LastPage) {
+        draft_.info = MLE_INFO->toPlainText();
+        showDescriptionPage(false);
+    }
+    --page_;
+    BUTTONSHOW();
+    REFRESHINFOTEXT();
+    SLE_NEU->setText(draft_.valueOfPage(page_, startDrive()));
+}
+
+void WDTAPROJEKTNEU::PB_SUCHEN() {
+    const QString chosen = GETPFAD(QStringLiteral("Bitte Verzeichnis wählen"));
+    if (!chosen.isEmpty()) {
+        SLE_NEU->setText(chosen);
+    }
+}
+
+void WDTAPROJEKTNEU::PB_FERTIG() {
+    draft_.info = MLE_INFO->toPlainText();
+    if (!tessarin::projects::NewProjectCreation(this).create(draft_)) {
+        // The user may correct the folder or the name and try again.
+        return;
+    }
+    tessarin::base::MainWindow* owner = mainWindow();
+    EndDialog(QDialog::Accepted);
+    if (owner != nullptr) {
+        owner->setPROJEKTCHANGED(true);
+        owner->DATEIPROJEKTBEARBEITEN(draft_.name.trimmed());
+    }
+}
+
+void WDTAPROJEKTNEU::PB_ABBRUCH() {
+    EndDialog(QDialog::Rejected);
+}

@@ -1,0 +1,253 @@
+#include "projects/wdtapm.h"
+
+#include "base/common_helpers.h"
+#include "base/init_globals.h"
+#include "base/main_window.h"
+#include "base/project_lookup.h"
+#include "cadlink/cad_calls.h"
+#include "cadlink/cad_link_state.h"
+#include "cadlink/cad_start.h"
+#include "cadlink/vkrx_ddeclient.h"
+#include "dde/projekt_dde_server.h"
+#include "gui/message_service.h"
+#include "gui/window_placement.h"
+#include "projects/drawings/tab_zeichn.h"
+#include "projects/pm_tab.h"
+#include "projects/project_icons.h"
+#include "projects/project_pages.h"
+#include "projects/tab_info.h"
+#include "tables/pm_db.h"
+
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+
+using tessarin::gui::MessageService;
+using tessarin::projects::ProjectPage;
+
+namespace {
+
+// Pages that open a file handed to them: a start file and the open command.
+bool takesStartFile(const QWidget* page) {
+    const QMetaObject* meta = page->metaObject();
+    return meta->indexOfProperty("STARTDATEI") >= 0 && meta->indexOfMethod("PB_BEARBEITEN()") >= 0;
+}
+
+} // namespace
+
+WDTAPM::WDTAPM(tessarin::base::MainWindow* owner)
+    : MyDataWindow(nullptr, QStringLiteral("WDTAPM_PX")),
+      owner_(owner != nullptr ? owner->widget() : nullptr), projects_(std::make_unique<PM_DB>()) {
+    setupUi(this);
+    setObjectName(QStringLiteral("WDTAPM"));
+    setWindowTitle(QStringLiteral("Projektmanager"));
+    setWindowIcon(tessarin::projects::projectIcon(QStringLiteral("ICOPROJEKTLADEN_PX")));
+    Use(projects_.get());
+    infoPage_ = new TAB_INFO(this);
+    TAB_PROJEKTE->APPENDTAB(tessarin::projects::infoPageName, tessarin::projects::infoPageCaption, infoPage_);
+    TAB_PROJEKTE->setCurrentWidget(infoPage_);
+}
+
+WDTAPM::~WDTAPM() {
+    // The service, the pages and the window let go of the project table
+    // before it closes.
+    delete ddeServer_;
+    infoPage_->Unlink();
+    Unlink();
+}
+
+bool WDTAPM::INIT(const QString& projectName, const QString& pageName, const QString& fileName) {
+    projectName_ = projectName;
+    tessarin::shell::LOGGING(QStringLiteral("Öffnen von ") + projectName);
+    if (tessarin::cadlink::isRelease14()) {
+        r14Client_ = std::make_unique<VKRX_DDECLIENT>(this, QStringLiteral("autocad.r14.dde"));
+    }
+    drawingStarting_ = false;
+    setWindowIcon(tessarin::projects::projectIcon(QStringLiteral("ICOPROJEKTOPEN")));
+    // A window on the table's end-of-file record would list the wrong
+    // folders and serve a project that does not exist: stop here instead.
+    if (!tessarin::shell::seekProject(*projects_, projectName)) {
+        MessageService::instance().warning(QStringLiteral("Projekt laden"),
+                                           projectName + QStringLiteral(" nicht gefunden!"), QMessageBox::Ok,
+                                           QMessageBox::NoButton, owner_);
+        return false;
+    }
+    TAB_PROJEKTE->SetImageList(tessarin::projects::projectImageList());
+    TAB_PROJEKTE->ADDTIPTEXT(tessarin::projects::infoPageName, tessarin::projects::infoPageTip);
+    buildPages();
+    selectPage(pageName, fileName);
+    registeredName_ = projects_->FieldGetTrim("NAME").toString();
+    setWindowTitle(registeredName_);
+    status(projectName + QStringLiteral(": DDE-Informationen erstellt!"));
+    createDdeServer();
+    makeActive();
+    if (tessarin::base::MainWindow* owner = mainWindow()) {
+        owner->REGISTERPROJECT(this);
+    }
+    opened_ = true;
+    tessarin::shell::LOGGING(projectName + QStringLiteral(" erfolgreich geöffnet"));
+    return true;
+}
+
+void WDTAPM::buildPages() {
+    using tessarin::projects::imageListIndex;
+    const QList<QIcon> images = tessarin::projects::projectImageList();
+    for (const ProjectPage& spec : tessarin::projects::projectPages()) {
+        // Mask, folder, images, then the first list, as both kinds of page take them.
+        const auto build = [&](auto* page) {
+            page->setTYP(spec.firstMask);
+            page->setPFAD(projectField(spec.folderField));
+            page->setIMAGELIST(images);
+            page->setICONINDEX(imageListIndex(spec.itemImage));
+            page->CREATELISTVIEWCOLUMNS();
+            page->CREATELISTVIEWITEMS();
+            return page;
+        };
+        QWidget* page = nullptr;
+        if (spec.kind == ProjectPage::Kind::FileList) {
+            PM_TAB* files = build(new PM_TAB(this));
+            files->setNAME(spec.settingsName);
+            page = files;
+        } else {
+            page = build(new TAB_ZEICHN(this));
+        }
+        TAB_PROJEKTE->APPENDTAB(spec.pageName, spec.caption, page, imageListIndex(spec.tabImage));
+        TAB_PROJEKTE->ADDTIPTEXT(spec.pageName, spec.tip);
+    }
+}
+
+QWidget* WDTAPM::Page(const QString& pageName) const {
+    const QStringList& names = TAB_PROJEKTE->ANAMESYM();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names.at(i).compare(pageName.trimmed(), Qt::CaseInsensitive) == 0) {
+            return TAB_PROJEKTE->ATABS().value(i);
+        }
+    }
+    return nullptr;
+}
+
+void WDTAPM::selectPage(const QString& pageName, const QString& fileName) {
+    if (pageName.isEmpty()) {
+        return;
+    }
+    if (QWidget* page = Page(pageName)) {
+        TAB_PROJEKTE->setCurrentWidget(page);
+    }
+    QWidget* current = TAB_PROJEKTE->currentWidget();
+    if (!fileName.isEmpty() && current != nullptr && takesStartFile(current)) {
+        current->setProperty("STARTDATEI", fileName);
+        QMetaObject::invokeMethod(current, "PB_BEARBEITEN", Qt::DirectConnection);
+    }
+}
+
+void WDTAPM::createDdeServer() {
+    // A child of the window, so that it never outlives the record it serves.
+    ddeServer_ = new PROJEKTDDESERVER(projectName_, *this, this);
+}
+
+QString WDTAPM::projectField(const QString& name) const {
+    return projects_->FieldPos(name) > 0 ? projects_->FieldGetTrim(name).toString() : QString();
+}
+
+tessarin::base::MainWindow* WDTAPM::mainWindow() const {
+    return tessarin::base::MainWindow::of(owner_.data());
+}
+
+void WDTAPM::status(const QString& text) const {
+    if (tessarin::base::MainWindow* owner = mainWindow()) {
+        owner->showStatusText(text);
+    }
+}
+
+void WDTAPM::makeActive() {
+    tessarin::base::MainWindow* owner = mainWindow();
+    if (owner == nullptr) {
+        return;
+    }
+    const QString name = projects_->FieldGetTrim("NAME").toString();
+    owner->setAKTIVESPROJEKT(name);
+    owner->setACTIVEDOCUMENTNAME(name);
+    status(QStringLiteral("Ich setze die Werte für: ") + owner->ACTIVEDOCUMENTNAME());
+}
+
+bool WDTAPM::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange) {
+        followFrameActivation();
+    } else if (event->type() == QEvent::WindowActivate && isWindow() && opened_) {
+        makeActive();
+    }
+    return MyDataWindow::event(event);
+}
+
+void WDTAPM::followFrameActivation() {
+    QMdiSubWindow* frame = tessarin::gui::mdiFrameOf(this);
+    if (frame == nullptr) {
+        return;
+    }
+    // Only the change to active counts: a click into the window that is
+    // active already changes nothing.
+    connect(frame, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                if (opened_ && now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive)) {
+                    makeActive();
+                }
+            });
+}
+
+bool WDTAPM::QUERYCLOSE() {
+    drawingStarting_ = false;
+    if (!infoPage_->SaveRefused()) {
+        return true;
+    }
+    return MessageService::instance().question(
+               QStringLiteral("Projektänderungen"),
+               QStringLiteral("Die Änderungen am Projekt %1 konnten nicht gespeichert werden!\r\n"
+                              "Wollen Sie das Projekt trotzdem schliessen?")
+                   .arg(windowTitle()),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) == QMessageBox::Yes;
+}
+
+void WDTAPM::closeEvent(QCloseEvent* event) {
+    if (!QUERYCLOSE()) {
+        event->ignore();
+        return;
+    }
+    CLOSE();
+    MyDataWindow::closeEvent(event);
+    // Closing the page closes its frame in the main window as well.
+    if (QMdiSubWindow* frame = tessarin::gui::mdiFrameOf(this)) {
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        frame->close();
+    }
+}
+
+void WDTAPM::CLOSE() {
+    if (!opened_) {
+        return;
+    }
+    tessarin::base::MainWindow* owner = mainWindow();
+    const int left = owner != nullptr ? owner->REMOVEPROJEKT(registeredName_) : 0;
+    if (left == 0 && CHKOLEOPEN()) {
+        // Hiding is a courtesy: the window closes whatever the CAD program answers.
+        ACADSETPROPERTY(CadProperty::VISIBLE, false);
+        tessarin::shell::programState().cadWindow = 0;
+    }
+    if (left == 0 && owner != nullptr) {
+        owner->setMenuCommandEnabled(QStringLiteral("AUTOCADANZEIGEN"), false);
+    }
+    tessarin::shell::LOGGING(windowTitle() + QStringLiteral(" geschlossen!"));
+}
+
+void WDTAPM::DESTROY() {
+    if (opened_) {
+        opened_ = false;
+        if (ddeServer_ != nullptr) {
+            ddeServer_->DESTROY();
+            ddeServer_ = nullptr;
+        }
+        if (tessarin::base::MainWindow* owner = mainWindow()) {
+            owner->UNREGISTERPROJECT(this);
+            owner->setACTIVEDOCUMENTNAME(QString());
+        }
+    }
+    MyDataWindow::DESTROY();
+}

@@ -1,0 +1,65 @@
+#include "balance_tables/balance_record_writer.h"
+
+#include "balance_tables/fl_server.h"
+#include "base/app_log.h"
+#include "tables/text_rules.h"
+
+#include <algorithm>
+
+namespace tessarin::balances {
+
+namespace {
+
+constexpr int objectIdWidth = 10;
+
+// The id as the field holds it and the tag compares it.
+QString objectKey(const QString& objectId) {
+    return tables::upperName(objectId.left(objectIdWidth)).trimmed();
+}
+
+bool seekObject(FLSERVER& table, const QString& key) {
+    // The tag matches a text by its beginning: "2F3" would also find "2F30".
+    return table.Seek(key) && table.Found() &&
+           tables::upperName(table.FieldGetTrim("OBJ_ID").toString()).trimmed() == key;
+}
+
+// The fields the record sets, by name; the weights only when given.
+QList<std::pair<QString, QVariant>> fieldValues(const BalanceRecord& record) {
+    QList<std::pair<QString, QVariant>> values{{QStringLiteral("CODE_NR"), record.code},
+                                               {QStringLiteral("BEZEICHN"), record.name},
+                                               {QStringLiteral("FLAECHE"), record.size},
+                                               {QStringLiteral("OBJ_ID"), record.objectId}};
+    if (record.weights) {
+        values.append({{QStringLiteral("WERT1"), (*record.weights)[0]},
+                       {QStringLiteral("WERT2"), (*record.weights)[1]},
+                       {QStringLiteral("WERT3"), (*record.weights)[2]}});
+    }
+    return values;
+}
+
+bool putFields(FLSERVER& table, const QList<std::pair<QString, QVariant>>& values) {
+    return std::all_of(values.begin(), values.end(),
+                       [&table](const auto& field) { return table.FieldPut(field.first, field.second); });
+}
+
+} // namespace
+
+bool writeBalanceRecord(FLSERVER& table, const BalanceRecord& record) {
+    if (!table.Used() || !table.SetOrder(QStringLiteral("OBJ_ID")))
+        return false;
+    const QList<std::pair<QString, QVariant>> values = fieldValues(record);
+    const bool update = seekObject(table, objectKey(record.objectId));
+    // A new object's record is written whole at once, so that a value the
+    // table cannot take leaves no record behind.
+    const bool written = update ? putFields(table, values) && table.SaveRecord() : table.AppendRecord(values);
+    if (!written) {
+        qCWarning(balanceLog) << "balance record" << record.objectId << "not written to"
+                              << table.FileSpec().filePath() << table.lastError();
+        table.Refresh();
+    }
+    table.Unlock();
+    table.SetOrder(QStringLiteral("CODE_NR"));
+    return written;
+}
+
+} // namespace tessarin::balances

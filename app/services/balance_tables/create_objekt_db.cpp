@@ -1,0 +1,130 @@
+#include "balance_tables/create_objekt_db.h"
+
+#include "balance_tables/balance_table_structure.h"
+#include "balance_tables/table_pair_swap.h"
+#include "base/app_log.h"
+#include "core/open_file_table.h"
+#include "gui/message_service.h"
+#include "harrowin/db_general_db_server.h"
+#include "tables/status_bar_text.h"
+#include "win/file_operations.h"
+
+#include <QFileInfo>
+
+namespace tessarin::balances {
+
+namespace {
+
+std::filesystem::path fsPath(const QString& path) {
+    return std::filesystem::path(path.toStdString());
+}
+
+void warnCreationFailed(const QString& file) {
+    gui::MessageService::instance().warning(
+        QStringLiteral("Fehler beim Erzeugen der Sachdatenbank!"),
+        QStringLiteral("Ich kann die Sachdatenbank nicht erzeugen.\r\n"
+                       "Bitte überprüfen Sie, ob Sie gerade die Flächenbilanz\r\n"
+                       "zur aktuellen Zeichnung geöffnet haben,\r\n"
+                       "die Datei %1 mit einem\r\n"
+                       "anderen Datenbankprogramm bearbeiten oder\r\n"
+                       "keine Schreibrechte auf der Festplatte besitzen\r\n"
+                       "und exportieren Sie dann die Daten erneut.\r\n"
+                       "Die Daten sind inkonsistent!")
+            .arg(file));
+}
+
+// The new table and its index under a name of their own in the same folder.
+class StagedBalanceTable {
+public:
+    explicit StagedBalanceTable(const BalanceTableFile& target)
+        : target_(target.basePath()),
+          dbf_(target.folder + QStringLiteral("~") + target.baseName() + QStringLiteral(".DBF")),
+          cdx_(target.folder + QStringLiteral("~") + target.baseName() + QStringLiteral(".CDX")) {}
+    ~StagedBalanceTable() { removeFiles(); }
+
+    bool build(int decimals) {
+        if (!removeFiles() ||
+            !dbGeneralDBServer::CreateTable(dbf_, balanceTableFields(decimals), QStringLiteral("DBFCDX")))
+            return fail("staged table not created");
+        dbGeneralDBServer table(dbf_, false, false, QStringLiteral("DBFCDX"));
+        const bool indexed =
+            table.Used() &&
+            table.CreateOrder(QStringLiteral("CODE_NR"), cdx_, QStringLiteral("UPPER(CODE_NR)")) &&
+            table.CreateOrder(QStringLiteral("OBJ_ID"), cdx_, QStringLiteral("UPPER(OBJ_ID)"));
+        const QString error = table.lastError();
+        table.Close();
+        return indexed || fail("staged index not built: " + error);
+    }
+
+    bool replace(const BalanceTableFile& target) const {
+        return TablePairSwap({dbf_, cdx_}, {target.tablePath(), target.indexPath()}).run();
+    }
+
+private:
+    bool removeFiles() {
+        for (const QString& file : {dbf_, cdx_}) {
+            const long status = win::deleteFile(fsPath(file));
+            if (status != win::StatusSuccess && status != win::StatusFileNotFound)
+                return fail("staged file in the way: " + file);
+        }
+        return true;
+    }
+    bool fail(const QString& why) const {
+        qCWarning(balanceLog) << "balance table" << target_ << why;
+        return false;
+    }
+
+    QString target_;
+    QString dbf_;
+    QString cdx_;
+};
+
+bool inUse(const QString& file) {
+    return QFileInfo::exists(file) && OpenFileTable::isInUse(fsPath(file));
+}
+
+} // namespace
+
+std::optional<BalanceTableRequest> acceptBalanceTable(const QString& folder, const QString& name,
+                                                      const QString& decimals, const QString& kind) {
+    const std::optional<BalanceTableFile> file = balanceTableFile(folder, name, kind);
+    if (!file) {
+        qCWarning(balanceLog) << "refused balance table name" << name << "of kind" << kind;
+        warnRefusedBalanceTable(name, kind);
+        return std::nullopt;
+    }
+    const std::optional<int> places = balanceDecimals(decimals);
+    if (!places) {
+        qCWarning(balanceLog) << "refused decimals" << decimals << "for" << file->basePath();
+        gui::MessageService::instance().warning(
+            QStringLiteral("Achtung"),
+            QStringLiteral("Die Zahl der Nachkommastellen \"%1\" muss zwischen 0 und 9 liegen.")
+                .arg(decimals));
+        return std::nullopt;
+    }
+    return BalanceTableRequest{*file, *places};
+}
+
+bool createBalanceTable(const BalanceTableRequest& request) {
+    const BalanceTableFile& file = request.file;
+    tables::showStatusBarText(QStringLiteral("Ich erzeuge die Datenbank ") + file.basePath());
+    bool created = false;
+    if (file.folder.isEmpty() || inUse(file.tablePath()) || inUse(file.indexPath())) {
+        qCWarning(balanceLog) << "balance table" << file.basePath() << "is open or has no folder";
+    } else {
+        StagedBalanceTable staged(file);
+        created = staged.build(request.decimals) && staged.replace(file);
+    }
+    if (!created)
+        warnCreationFailed(file.basePath());
+    return created;
+}
+
+} // namespace tessarin::balances
+
+bool CREATEOBJEKTDB(const QString& name, const QString& decimals, const QString& kind,
+                    const QString& folder) {
+    using namespace tessarin::balances;
+    const std::optional<BalanceTableRequest> request = acceptBalanceTable(folder, name, decimals, kind);
+    return request && createBalanceTable(*request);
+}

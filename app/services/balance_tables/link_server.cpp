@@ -1,0 +1,18 @@
+#include "balance_tables/link_server.h"
+
+#include "base/app_log.h"
+
+#include <QFileInfo>
+
+LINKSERVER::LINKSERVER(const QString& file, QObject* parent) {
+    setParent(parent);
+    if (!Init(file))
+        return;
+    const QString folder = FileSpec().absolutePath() + QLatin1Char('/');
+    const bool built =
+        CreateIndex(folder + QStringLiteral("LINK1"), QStringLiteral("Upper(Z_NAME)+Upper(OBJ_ID)")) &&
+        CreateIndex(folder + QStringLiteral("LINK2"), QStringLiteral("Upper(LINKFILE)+Upper(LINK_OBJ)"));
+    if (!built)
+        qCWarning(tessarin::balanceLog)
+            << "link indexes of" << FileSpec().filePath() << "not built:" << lastError();
+}

@@ -1,0 +1,13 @@
+#include "shell/destroy_globals.h"
+
+#include "base/common_helpers.h"
+#include "base/init_globals.h"
+#include "fennick/named_globals.h"
+
+void DESTROYGLOBALS() {
+    // A second call finds the log closed and writes no second end line.
+    if (tessarin::shell::programState().log)
+        tessarin::shell::LOGGING(QStringLiteral("Ende..."));
+    tessarin::shell::releaseProgramState();
+    AxitGlobal();
+}

@@ -1,0 +1,41 @@
+#include "shell/initialise.h"
+
+#include "balances/balance_window_makers.h"
+#include "base/ini_refusal_notice.h"
+#include "base/shell_icons.h"
+#include "catalogue/table_classes.h"
+#include "editor/editor_classes.h"
+#include "editor/styles/wexplfstop.h"
+#include "gui/german_translations.h"
+#include "gui/window_placement.h"
+#include "projects/project_classes.h"
+#include "projects/project_window_maker.h"
+#include "tables/damaged_order_offer.h"
+#include "tables/table_upgrade.h"
+
+#include <QApplication>
+
+namespace tessarin {
+
+void initialise(QCoreApplication& application) {
+    gui::installGermanTranslations(application);
+    tables::installDictionary();
+    tables::installDamagedOrderOffer();
+    shell::installIniRefusalNotice();
+    // Quarnel registers its classes when it is loaded; calling it here also
+    // makes sure the program links and loads it.
+    catalogue::registerTableClasses();
+    projects::installProjectWindowMaker();
+    editor_styles::installDesignationExplorerMaker();
+    editor::registerEditorClasses();
+    projects::registerProjectClasses();
+    balances::installBalanceWindowMakers();
+    if (qobject_cast<QApplication*>(&application) != nullptr) {
+        // Every window without an icon of its own carries the program's,
+        // and every window opens wholly on the screen.
+        QApplication::setWindowIcon(shell::shellIcon(QStringLiteral("AAAAPPICO")));
+        gui::WindowPlacementGuard::install();
+    }
+}
+
+} // namespace tessarin

@@ -1,0 +1,28 @@
+#include "shell/start.h"
+
+#include "gui/message_service.h"
+#include "shell/clsid_jop2000.h"
+#include "shell/initialise.h"
+#include "shell/installation.h"
+#include "shell/jop2000.h"
+
+#include <QApplication>
+
+int START(int argc, char** argv) {
+    QApplication app(argc, argv);
+    tessarin::initialise(app);
+    JOP2000 application(
+        {app.arguments().mid(1), QCoreApplication::applicationFilePath(), CLSID_JOP2000().toString()});
+    application.INIT();
+    if (application.REGISTRATIONEXIT() || application.attachedToRunning())
+        return 0;
+    const tessarin::shell::InstallationResult installation = tessarin::shell::ensureInstallation();
+    if (!installation.ok) {
+        tessarin::gui::MessageService::instance().error(QStringLiteral("Programmstart"),
+                                                        installation.message);
+        return installation.exitCode();
+    }
+    const int exitCode = application.START();
+    application.shutDownComponent();
+    return exitCode;
+}

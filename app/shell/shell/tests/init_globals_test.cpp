@@ -1,0 +1,231 @@
+// INITGLOBALS over an installed program folder: the named globals the
+// libraries read, the log and the counter index anchored to the program
+// folder whatever folder is current, and the edit font choices.
+#include "base/init_globals.h"
+
+#include "base/cad_errors.h"
+#include "base/common_helpers.h"
+#include "base/ini_refusal_notice.h"
+#include "fennick/font_registry.h"
+#include "fennick/named_globals.h"
+#include "fennick/registry_functions.h"
+#include "gui/scripted_message_service.h"
+#include "shell/installation.h"
+#include "shell/jop2000.h"
+#include "shell/program_start_steps.h"
+#include "win/profile.h"
+#include "win/profile_cache.h"
+
+#include <algorithm>
+
+#include <QBrush>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tessarin;
+
+namespace {
+
+class InitGlobals : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(temp_.isValid());
+        qputenv("TESSARIN_REGISTRY", QFile::encodeName(temp_.filePath(QStringLiteral("registry.db"))));
+        qputenv("TESSARIN_HOME", QFile::encodeName(vuvFolder()));
+        auto messages = std::make_unique<gui::ScriptedMessageService>();
+        messages_ = messages.get();
+        gui::MessageService::install(std::move(messages));
+        ASSERT_TRUE(shell::ensureInstallation(vuvFolder(), temp_.filePath(QStringLiteral("bin"))).ok);
+        QDir(temp_.path()).mkpath(QStringLiteral("elsewhere"));
+        previous_ = QDir::currentPath();
+        QDir::setCurrent(temp_.filePath(QStringLiteral("elsewhere")));
+    }
+    void TearDown() override {
+        shell::releaseProgramState();
+        AxitGlobal();
+        QDir::setCurrent(previous_);
+        gui::MessageService::install(nullptr);
+        qunsetenv("TESSARIN_HOME");
+        qunsetenv("TESSARIN_REGISTRY");
+    }
+
+    QString vuvFolder() const { return temp_.filePath(QStringLiteral("plan/VUV/")); }
+    QString ini() const { return vuvFolder() + QStringLiteral("Kardune.INI"); }
+
+    QTemporaryDir temp_;
+    QString previous_;
+    gui::ScriptedMessageService* messages_ = nullptr;
+};
+
+TEST_F(InitGlobals, PublishesTheFoldersTheIniObjectAndTheCounter) {
+    shell::INITGLOBALS();
+    const QString plan = temp_.filePath(QStringLiteral("plan/"));
+    EXPECT_EQ(GetGlobal("CDBKPATH").toString(), vuvFolder());
+    EXPECT_EQ(GetGlobal("CGFKPATH").toString(), plan + QStringLiteral("GFK/"));
+    EXPECT_EQ(GetGlobal("CDGMPATH").toString(), plan + QStringLiteral("DGM/"));
+    EXPECT_EQ(shell::programState().sysFolder, plan + QStringLiteral("SYS/"));
+    EXPECT_EQ(shell::programState().prgFolder, plan + QStringLiteral("PRG/"));
+    EXPECT_EQ(GetGlobal("OINI").value<IniFileSpec>().GetString("System", "Profil"),
+              QStringLiteral("Standard"));
+    auto* counters = GetGlobalObject<dbAutoInc>("DBZAEHLER");
+    ASSERT_TRUE(counters);
+    EXPECT_EQ(counters->OrderName().toUpper(), QStringLiteral("AUTOINC"));
+    // The standard profile drew 1 at installation.
+    EXPECT_EQ(counters->NewID(QStringLiteral("objprof")), 2);
+    EXPECT_TRUE(GetGlobal("GLEDITSELECTALL").toBool());
+    EXPECT_TRUE(GetGlobal("GOBRUSHFOCUS").canConvert<QBrush>());
+    EXPECT_EQ(shell::programState().startFolder, temp_.filePath(QStringLiteral("elsewhere")));
+    EXPECT_EQ(shell::programState().startDrive, QDir::homePath() + QLatin1Char('/'));
+}
+
+TEST_F(InitGlobals, AKarduneIniTooLargeIsSaidOnceAndTheStartGoesOnWithDefaults) {
+    shell::installIniRefusalNotice();
+    QFile file(ini());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[System]\r\nProfil=Riesig\r\nLogging=1\r\n");
+    file.write(QByteArray(int(win::maxProfileFileBytes), ';'));
+    file.close();
+
+    shell::INITGLOBALS();
+    const IniFileSpec settings = GetGlobal("OINI").value<IniFileSpec>();
+    EXPECT_EQ(settings.GetString("System", "Profil"), QString());
+    EXPECT_EQ(shell::programState().log, nullptr);
+    QCoreApplication::processEvents();
+    // Other boxes of the start (no CAD program here) may come too; the INI
+    // refusal is said exactly once.
+    const auto& boxes = messages_->boxes();
+    const auto isRefusal = [](const auto& box) {
+        return box.text.contains(QStringLiteral("zu groß"));
+    };
+    ASSERT_EQ(std::count_if(boxes.begin(), boxes.end(), isRefusal), 1);
+    const auto refusal = std::find_if(boxes.begin(), boxes.end(), isRefusal);
+    EXPECT_TRUE(refusal->text.contains(ini())) << refusal->text.toStdString();
+    EXPECT_EQ(QFileInfo(ini()).size(), qint64(36) + win::maxProfileFileBytes);
+    win::setProfileRefusalHandler({});
+}
+
+TEST_F(InitGlobals, AMissingCounterIndexIsRebuiltInTheProgramFolderNotTheCurrentOne) {
+    ASSERT_TRUE(QFile::remove(vuvFolder() + QStringLiteral("AUTOINC.NTX")));
+    shell::INITGLOBALS();
+    EXPECT_TRUE(QFile::exists(vuvFolder() + QStringLiteral("AUTOINC.NTX")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("AUTOINC.NTX")));
+    EXPECT_EQ(GetGlobalObject<dbAutoInc>("DBZAEHLER")->NewID(QStringLiteral("ObjProf")), 2);
+}
+
+TEST_F(InitGlobals, LogsIntoTheProgramFolderOnlyWhenLoggingIsOne) {
+    struct Case {
+        const char* logging;
+        bool logs;
+    };
+    for (const Case c : {Case{"2", false}, Case{"0", false}, Case{"1", true}}) {
+        win::writePrivateProfileString("System", "Logging", QString::fromLatin1(c.logging), ini());
+        shell::INITGLOBALS();
+        shell::LOGGING(QStringLiteral("Start..."));
+        shell::releaseProgramState();
+        const QString log = vuvFolder() + QSysInfo::machineHostName() + QStringLiteral(".LOG");
+        EXPECT_EQ(QFile::exists(log), c.logs) << c.logging;
+        EXPECT_TRUE(QDir::current().entryList({QStringLiteral("*.LOG")}).isEmpty());
+        if (c.logs) {
+            QFile file(log);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll().contains(QSysInfo::machineHostName().toLatin1() + "\tStart..."));
+        }
+    }
+}
+
+TEST_F(InitGlobals, TheEditFontFollowsTheSettingsChoice) {
+    const QString extras = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras");
+    const QString fonts = extras + QStringLiteral("\\Fonts");
+    QFont own(QStringLiteral("DejaVu Sans"), 13);
+    struct Case {
+        const char* storedFont;
+        const char* choice;
+        QString family; // "" for no EDITFONT
+    };
+    const Case cases[] = {
+        {"", "2", ""},    {"own", "1", ""}, {"own", "2", "Courier"}, {"own", "3", "DejaVu Sans"},
+        {"own", "7", ""},
+    };
+    for (const Case& c : cases) {
+        RegistryWrite(CU, fonts, "EditFont",
+                      QString::fromLatin1(c.storedFont) == "own" ? fontToRegistryText(own) : QString());
+        RegistryWrite(CU, extras, "Allgemein-EditFont", QString::fromLatin1(c.choice));
+        AxitGlobal();
+        shell::INITGLOBALS();
+        const QVariant font = GetGlobal("EDITFONT");
+        if (c.family.isEmpty()) {
+            EXPECT_FALSE(font.isValid()) << c.storedFont << c.choice;
+        } else {
+            ASSERT_TRUE(font.canConvert<QFont>());
+            EXPECT_EQ(font.value<QFont>().family(), c.family) << c.choice;
+        }
+        shell::releaseProgramState();
+    }
+}
+
+TEST_F(InitGlobals, TheCadProgramIsAttachedAfterTheCounterAndBeforeTheEditLook) {
+    QStringList seen;
+    shell::setCadStart([&] {
+        seen << (GetGlobalObject<dbAutoInc>("DBZAEHLER") ? "counter" : "no counter")
+             << (GetGlobal("GLEDITSELECTALL").isValid() ? "look" : "no look");
+    });
+    shell::INITGLOBALS();
+    shell::setCadStart({});
+    EXPECT_EQ(seen, QStringList({"counter", "no look"}));
+}
+
+// The handler in force before the program's own is published as BSTDERROR
+// before the CAD program is attached; the start installs the program's
+// handler for the rest of the run: an error that the CAD program itself
+// reports outside the CAD call functions shows its "Systemmeldung" box, any
+// other error beeps and goes on to BSTDERROR; the end of the run removes it.
+TEST_F(InitGlobals, PublishesTheHandlerInForceAndTheStartInstallsTheProgramsOwn) {
+    using ipc::AutomationError;
+    auto& boxes = static_cast<gui::ScriptedMessageService&>(gui::MessageService::instance());
+    QList<AutomationError> passedOn;
+    bool publishedBeforeTheCadProgram = false;
+    shell::setCadStart([&] { publishedBeforeTheCadProgram = GetGlobal("BSTDERROR").isValid(); });
+    {
+        const cadlink::ScopedErrorHandler inForce([&passedOn](const AutomationError& error) {
+            passedOn << error;
+            return QVariant(QStringLiteral("vorher"));
+        });
+        shell::INITGLOBALS();
+    }
+    shell::setCadStart({});
+    EXPECT_TRUE(publishedBeforeTheCadProgram);
+
+    JOP2000 application({{}, QStringLiteral("/opt/plan/VUV/tessarin"), QString()});
+    ProgramStartSteps steps(application);
+    steps.installErrorHandler();
+    boxes.clear(); // the installation said that no CAD program is there
+    const AutomationError refused(QStringLiteral("AutoCAD"), 5,
+                                  QStringLiteral("Zeichnung ist schreibgeschützt"));
+    EXPECT_FALSE(cadlink::raiseError(refused).isValid());
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().first().caption, QStringLiteral("Systemmeldung"));
+    EXPECT_EQ(boxes.boxes().first().text, refused.description());
+    EXPECT_EQ(boxes.boxes().first().kind, gui::BoxKind::Warning);
+    EXPECT_TRUE(passedOn.isEmpty());
+
+    const AutomationError other(QStringLiteral("DBFCDX"), 7, QStringLiteral("Datei gesperrt"));
+    EXPECT_EQ(cadlink::raiseError(other), QVariant(QStringLiteral("vorher")));
+    EXPECT_EQ(boxes.beeps(), QList<win::BeepSound>({win::BeepSound::Error}));
+    EXPECT_EQ(passedOn, QList<AutomationError>({other}));
+
+    // With the program's handler gone the runtime's default one is in force
+    // again: it shows the error itself, without "Systemmeldung" or beep.
+    steps.releaseGlobals();
+    boxes.clear();
+    EXPECT_FALSE(cadlink::raiseError(refused).isValid());
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().first().caption, QStringLiteral("Fehler"));
+    EXPECT_TRUE(boxes.beeps().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,455 @@
+// The main window: its menu as data, every command dispatched or disabled,
+// tool bar and menu in step, the status bar, and the exit through the window.
+#include "shell/my_shell_window.h"
+
+#include "base/shell_icons.h"
+#include "fennick/menu_items.h"
+#include "fennick/registry_functions.h"
+#include "gui/class_factory.h"
+#include "gui/command_dispatch.h"
+#include "profiles/wdta_objekt_profil.h"
+#include "shell/main_window_geometry.h"
+#include "shell/wdta_info.h"
+#include "shell_test_support.h"
+#include "testing/english_texts.h"
+#include "testing/widget_assertions.h"
+#include "utility/ini_filespec.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QToolButton>
+
+namespace tessarin::shell {
+namespace {
+
+using testing::ShellTest;
+
+struct ExpectedItem {
+    int id;
+    const char* command;
+    const char* caption;
+    const char* shortcut;
+};
+
+// The main menu as the user sees it: every item with its id, command,
+// caption and accelerator, in menu order.
+const QList<ExpectedItem> kMainMenu{
+    {32001, "DATEIPROJEKTEXPLORER", "&Projektexplorer", "Ctrl+O"},
+    {26479, "DATEIPROJEKTNEU", "Projekt &neu", "Ctrl+N"},
+    {26480, "WDLGPROJEKTLOESCHEN", "Projekt &löschen", "Ctrl+L"},
+    {26481, "CLOSEPROJEKT", "Projekt &schließen", "Ctrl+F4"},
+    {32007, "AUSIS", "&Beenden", "Alt+F4"},
+    {26485, "EXTRASOBJEKTVERWALTUNG", "&Aktuelles Profil bearbeiten", ""},
+    {26487, "OBJEKTPROFILE", "&Objektprofile verwalten", ""},
+    {26489, "GESETZEBAUGB", "&BauGB", ""},
+    {26490, "GESETZEBAUNVO", "Bau&NVO", ""},
+    {26491, "GESETZEBNATSCHG", "BNat&SchG", ""},
+    {26493, "EXTRASVOREINSTELLUNGEN", "&Voreinstellungen", ""},
+    {26495, "EXTRASFLBIL", "&Flächenbilanzen verwalten", ""},
+    {26497, "EXTRASREORGANISATION", "&Datenreorganisation", ""},
+    {26505, "ANWENDUNGEN_SICAD", "&SICAD-Konvertierung", ""},
+    {26506, "DATEIMANAGER", "&Dateimanager", ""},
+    {26507, "EXPLORER", "&Windows NT-Explorer", ""},
+    {26509, "WINDOWCASCADE", "&Überlappend", ""},
+    {26510, "WINDOWTILE", "&Nebeneinander", ""},
+    {26512, "AUTOCADANZEIGEN", "&AutoCAD anzeigen", ""},
+    {32031, "ORLO_INFO", "Über &Kardune Tessarin", ""},
+    {26517, "VKRXDDEHLP", "&DDE", ""},
+    {26518, "SHOWMEMORY", "Speicher&informationen", ""},
+};
+
+// Stands in for the modal settings dialog, so the walk never blocks.
+class SettingsStandIn : public QObject {
+    Q_OBJECT
+public:
+    static inline int shown = 0;
+    Q_INVOKABLE explicit SettingsStandIn(QWidget* owner = nullptr) : QObject(owner) {}
+    Q_INVOKABLE void Show(int) { ++shown; }
+};
+
+class MainWindowTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        gui::ClassFactory::registerClass(QStringLiteral("wdlgExtras"),
+                                         [](QWidget* owner) { return new SettingsStandIn(owner); });
+        window_ = new MYSHELLWINDOW;
+    }
+    void TearDown() override {
+        delete window_;
+        gui::ClassFactory::unregisterClass(QStringLiteral("wdlgExtras"));
+        ShellTest::TearDown();
+    }
+
+    // Enabled itself and in no disabled popup.
+    static bool offered(QAction* action) {
+        if (!action->isEnabled()) {
+            return false;
+        }
+        for (QObject* object : action->associatedObjects()) {
+            if (auto* menu = qobject_cast<QMenu*>(object);
+                menu != nullptr && !menu->menuAction()->isEnabled()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    QPointer<MYSHELLWINDOW> window_;
+};
+
+TEST_F(MainWindowTest, TheMenuHoldsEveryItemWithItsCommandCaptionAndAccelerator) {
+    QList<MenuItem> items = MenuItems(window_->Menu()->menuBar());
+    ASSERT_EQ(items.size(), kMainMenu.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const ExpectedItem& expected = kMainMenu.at(i);
+        SCOPED_TRACE(expected.command);
+        EXPECT_EQ(items.at(i).id, expected.id);
+        EXPECT_EQ(NameSym(items.at(i).item), QString::fromUtf8(expected.command));
+        EXPECT_EQ(items.at(i).item->text(), QString::fromUtf8(expected.caption));
+        EXPECT_EQ(items.at(i).item->shortcut().toString(QKeySequence::PortableText),
+                  QString::fromUtf8(expected.shortcut));
+    }
+    QStringList popups;
+    for (QAction* popup : window_->Menu()->menuBar()->actions()) {
+        popups << popup->text();
+    }
+    EXPECT_EQ(popups, (QStringList{"&Datei", "&Objektverwaltung", "&Gesetzestexte", "&Extras", "&Fenster",
+                                   "&Hilfe"}));
+    EXPECT_EQ(window_->Menu()->windowMenu()->title(), QStringLiteral("&Fenster"));
+}
+
+TEST_F(MainWindowTest, EveryCommandDispatchesOrIsDisabled) {
+    SettingsStandIn::shown = 0;
+    int offeredCount = 0;
+    for (const MenuItem& entry : MenuItems(window_->Menu()->menuBar())) {
+        const QString command = NameSym(entry.item);
+        SCOPED_TRACE(command.toStdString());
+        if (!offered(entry.item)) {
+            continue;
+        }
+        ++offeredCount;
+        EXPECT_TRUE(gui::canDispatch(window_, command));
+        if (command == QLatin1String("AUSIS")) {
+            continue; // ends the window: its own test
+        }
+        entry.item->trigger();
+        ASSERT_FALSE(window_.isNull());
+        // No command fell through to the debug box.
+        for (const auto& box : messages_->boxes()) {
+            EXPECT_FALSE(box.caption.startsWith(QLatin1String("Debug"))) << box.caption.toStdString();
+        }
+    }
+    EXPECT_GE(offeredCount, 4);
+    EXPECT_EQ(SettingsStandIn::shown, 1);
+    // Commands of windows not built yet are not offered; those of the
+    // Anwendungen submenu never are.
+    for (int id : {26505, 26506, 26507}) {
+        EXPECT_FALSE(offered(window_->Menu()->item(id)));
+    }
+    for (const MenuItem& entry : MenuItems(window_->Menu()->menuBar())) {
+        if (!gui::canDispatch(window_, NameSym(entry.item))) {
+            EXPECT_FALSE(entry.item->isEnabled()) << NameSym(entry.item).toStdString();
+        }
+    }
+}
+
+TEST_F(MainWindowTest, ToolBarButtonsFollowTheirMenuItems) {
+    QToolBar* toolBar = window_->Menu()->toolBar();
+    QStringList tips;
+    for (QAction* action : toolBar->actions()) {
+        if (!action->isSeparator()) {
+            tips << action->toolTip();
+            EXPECT_FALSE(action->icon().isNull()) << action->toolTip().toStdString();
+        }
+    }
+    EXPECT_EQ(tips, (QStringList{"Kardune Tessarin beenden", "Neues Projekt", "Projektexplorer",
+                                 "Projekt löschen", "Kardune Tessarin Voreinstellungen", "Objekte verwalten",
+                                 "Flächenbilanzen verwalten", "Datenreorganisation", "Projekt schließen",
+                                 "Info über Kardune Tessarin", "Zu AutoCAD Map umschalten"}));
+
+    QAction* autocad = window_->Menu()->item(26512);
+    QWidget* button = toolBar->widgetForAction(autocad);
+    ASSERT_NE(button, nullptr);
+    window_->Menu()->setItemEnabled(26512, false);
+    EXPECT_FALSE(autocad->isEnabled());
+    EXPECT_FALSE(button->isEnabled());
+    window_->Menu()->setItemEnabled(26512, true);
+    EXPECT_TRUE(autocad->isEnabled());
+    EXPECT_TRUE(button->isEnabled());
+}
+
+TEST_F(MainWindowTest, ItemsAddedAtRunTimeStandBeforeTheirItemAndDispatch) {
+    ShellMenu* menu = window_->Menu();
+    const int beenden = menu->idOfCommand(QStringLiteral("AUSIS"));
+    EXPECT_EQ(beenden, 32007);
+    menu->insertItem(2, QStringLiteral("&1 Nordstadt"), QStringLiteral("CHKSYSTEMPATHS"),
+                     QStringLiteral("Projekt Nordstadt öffnen"), beenden);
+    menu->insertSeparator(beenden);
+    QStringList captions;
+    for (QAction* action : menu->item(26477)->menu()->actions()) {
+        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    EXPECT_EQ(captions, (QStringList{"&Projektexplorer", "Projekt &neu", "Projekt &löschen",
+                                     "Projekt &schließen", "-", "&1 Nordstadt", "-", "&Beenden"}));
+    SettingsStandIn::shown = 0;
+    menu->item(2)->trigger(); // no AutoCAD folder: the settings open
+    EXPECT_EQ(SettingsStandIn::shown, 1);
+}
+
+TEST_F(MainWindowTest, TheStatusBarCarriesItsItemsAndTheProgressBar) {
+    ShellStatusBar* bar = window_->StatusBar();
+    EXPECT_EQ(window_->property("SHELLPROGBAR").value<QProgressBar*>(), window_->SHELLPROGBAR());
+    EXPECT_EQ(window_->SHELLPROGBAR()->sizeHint(), QSize(150, 18));
+    EXPECT_EQ(window_->SHELLPROGBAR()->maximumSize(), QSize(150, 18));
+    EXPECT_EQ(window_->SHELLPROGBAR()->maximum(), 100);
+    EXPECT_TRUE(bar->itemText(MYSHELLWINDOW::MemoryItem).startsWith(QLatin1String("Speicher: ")));
+    EXPECT_FALSE(bar->clockText().isEmpty());
+    // The memory of a large session is shown whole.
+    bar->setItemText(MYSHELLWINDOW::MemoryItem, QStringLiteral("Speicher: 2.345.678 KB"));
+    QLabel* memory = bar->item(MYSHELLWINDOW::MemoryItem);
+    ASSERT_NE(memory, nullptr);
+    EXPECT_GE(memory->width(), memory->sizeHint().width());
+
+    bar->setPermanentText(QStringLiteral("Kardune Tessarin Manager"));
+    EXPECT_EQ(bar->shownText(), QStringLiteral("Kardune Tessarin Manager"));
+    // Others write through the name, as the status-bar global is used.
+    QMetaObject::invokeMethod(bar, "showMessage", Q_ARG(QString, QStringLiteral("1 Projekt geöffnet")));
+    EXPECT_EQ(bar->shownText(), QStringLiteral("1 Projekt geöffnet"));
+    bar->addItem(QStringLiteral("DATUM"), 70);
+    bar->setItemText(QStringLiteral("DATUM"), QStringLiteral("14.12.2026"));
+    EXPECT_EQ(bar->itemText(QStringLiteral("datum")), QStringLiteral("14.12.2026"));
+    EXPECT_EQ(bar->item(QStringLiteral("DATUM"))->width(), 70);
+}
+
+// A narrow main window, as a stored size of 500 x 300 opens it (at the
+// smallest size the program stores, 640 x 480): the status bar's items give
+// way, the window keeps that size and the message area its whole text.
+TEST_F(MainWindowTest, ANarrowWindowKeepsItsSizeAndTheStatusText) {
+    ShellStatusBar* bar = window_->StatusBar();
+    bar->setPermanentText(QStringLiteral("Kardune Tessarin Manager"));
+    bar->addItem(QStringLiteral("DATUM"), 70);
+    bar->setItemText(QStringLiteral("DATUM"), QStringLiteral("14.12.2026"));
+    bar->addItem(QStringLiteral("MAPVERSION"), 280);
+    bar->setItemText(QStringLiteral("MAPVERSION"), QStringLiteral("CAD-Plattform: AutoCAD Map 2000"));
+    bar->addItem(QStringLiteral("VKVERSION"), 125);
+    bar->setItemText(QStringLiteral("VKVERSION"), QStringLiteral("5.1"));
+    const QRect stored = clampedMainWindowGeometry(QRect(20, 20, 500, 300));
+    window_->move(stored.topLeft());
+    window_->resize(stored.size());
+    window_->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window_->size(), QSize(640, 480));
+    QLabel* message = bar->findChild<QLabel*>(QStringLiteral("message"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), QStringLiteral("Kardune Tessarin Manager"));
+    EXPECT_GE(message->width(), message->sizeHint().width());
+    // The items give up the room their texts do not use before a text is
+    // cut, and only the longest texts are cut, sharing what is left: the
+    // date, the version and the clock stay readable from the first showing,
+    // beside the program's name ...
+    const QLabel* clock = bar->findChild<QLabel*>(QStringLiteral("CLOCK"));
+    ASSERT_NE(clock, nullptr);
+    const QLabel* date = bar->item(QStringLiteral("DATUM"));
+    const QLabel* version = bar->item(QStringLiteral("VKVERSION"));
+    const QLabel* memory = bar->item(MYSHELLWINDOW::MemoryItem);
+    const QLabel* cadVersion = bar->item(QStringLiteral("MAPVERSION"));
+    const auto expectWhole = [&](const char* when, std::initializer_list<const QLabel*> whole) {
+        SCOPED_TRACE(when);
+        for (const QLabel* item : whole)
+            EXPECT_LE(item->fontMetrics().horizontalAdvance(item->text()), item->contentsRect().width())
+                << item->objectName().toStdString();
+        EXPECT_GE(cadVersion->width(), 4 * cadVersion->fontMetrics().averageCharWidth());
+    };
+    expectWhole("shown", {date, version, clock});
+    for (const char* text : {"1 Projekt geöffnet", "Ich habe 1234 Objekte geladen!"}) {
+        bar->showMessage(QString::fromUtf8(text));
+        QCoreApplication::processEvents();
+        EXPECT_GE(message->width(), message->sizeHint().width()) << text;
+        EXPECT_EQ(window_->width(), 640) << text;
+    }
+    // ... and with a message of the usual length, the memory figure too.
+    bar->showMessage(QStringLiteral("1 Projekt geöffnet"));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    expectWhole("message", {date, version, memory, clock});
+    // Where there is room the items have their widths.
+    window_->resize(1400, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->item(QStringLiteral("MAPVERSION"))->width(), 280);
+    EXPECT_EQ(window_->SHELLPROGBAR()->width(), 150);
+}
+
+TEST_F(MainWindowTest, MembersTakeOnlyWhatTheyAreFor) {
+    QObject stranger;
+    window_->setProperty("ODDESERVER", QVariant::fromValue<QObject*>(&stranger));
+    EXPECT_EQ(window_->ODDESERVER(), nullptr);
+    EXPECT_EQ(tessarin::shell::catalogueServiceOf(window_), nullptr);
+    window_->setProperty("ACTIVEDOCUMENTNAME", QStringLiteral("Nordstadt"));
+    EXPECT_EQ(window_->ACTIVEDOCUMENTNAME(), QStringLiteral("NORDSTADT"));
+    EXPECT_EQ(window_->NPROJEKTLADEN(), 0u);
+    EXPECT_FALSE(window_->PROJEKTCHANGED());
+    EXPECT_EQ(window_->OPENPROJECTS()->Count(), 0);
+}
+
+TEST_F(MainWindowTest, AusisClosesTheExplorerFirstEvenWhenTheExitIsRefused) {
+    RegistryWrite(CU, QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras"),
+                  QStringLiteral("Allgemein-Beenden_Bestätigen"), 1);
+    window_->show();
+    auto* explorer = new QWidget(window_->MdiArea());
+    explorer->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> watch(explorer);
+    explorer->show();
+    window_->setNPROJEKTLADEN(reinterpret_cast<qulonglong>(explorer));
+    messages_->queueAnswer(QMessageBox::No);
+
+    window_->AUSIS();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
+    EXPECT_TRUE(window_->isVisible());
+
+    messages_->queueAnswer(QMessageBox::Yes);
+    window_->AUSIS();
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(RegistryReadInt(CU, QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Fenster"),
+                              QStringLiteral("Breite")),
+              qMax(640, window_->width()));
+}
+
+TEST_F(MainWindowTest, ProgramsThatCannotStartAreReported) {
+    IniFileSpec ini(programFolder() + QStringLiteral("/KARDUNE.INI"));
+    ini.WriteString(QStringLiteral("Verzeichnisse"), QStringLiteral("SICAD"),
+                    QStringLiteral("\"/kein/solches/programm\" -i eingabe.dat"));
+    window_->ANWENDUNGEN_SICAD();
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().at(0).caption, QStringLiteral("SICAD-Konvertierung"));
+    EXPECT_TRUE(messages_->boxes().at(0).text.contains(QLatin1String("/kein/solches/programm")));
+
+    messages_->clear();
+    ini.WriteString(QStringLiteral("Verzeichnisse"), QStringLiteral("SICAD"), QStringLiteral("/bin/true"));
+    window_->ANWENDUNGEN_SICAD();
+    EXPECT_TRUE(messages_->boxes().isEmpty());
+
+    window_->ANWENDUNGEN_EDBS();
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().at(0).text,
+              QStringLiteral("Dieses Programm ist nicht auf Ihrer Festplatte installiert!"));
+}
+
+TEST_F(MainWindowTest, TheFileManagerOpensTheProgramFolder) {
+    window_->DATEIMANAGER();
+    window_->EXPLORER();
+    ASSERT_EQ(desktop_.opened.size(), 2);
+    EXPECT_EQ(QDir(desktop_.opened.at(0).toLocalFile()).canonicalPath(),
+              QDir(programFolder()).canonicalPath());
+    EXPECT_TRUE(messages_->boxes().isEmpty());
+}
+
+TEST_F(MainWindowTest, EveryObjectProfileCommandOpensAFurtherWindow) {
+    window_->OBJEKTPROFILE();
+    window_->OBJEKTPROFILE();
+    const auto profileWindows = [this] {
+        QList<WDTAOBJEKTPROFIL*> windows;
+        for (QMdiSubWindow* frame : window_->MdiArea()->subWindowList()) {
+            if (auto* profiles = qobject_cast<WDTAOBJEKTPROFIL*>(frame->widget())) {
+                windows << profiles;
+            }
+        }
+        return windows;
+    };
+    ASSERT_EQ(profileWindows().size(), 2);
+    EXPECT_EQ(profileWindows().first()->windowTitle(), QStringLiteral("Objektprofile"));
+    EXPECT_NE(profileWindows().first()->profiles(), profileWindows().last()->profiles());
+
+    // "Beenden" ends the window and its frame.
+    profileWindows().first()->PBOK();
+    for (int pass = 0; pass < 2; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(profileWindows().size(), 1);
+    EXPECT_EQ(window_->MdiArea()->subWindowList().size(), 1);
+}
+
+// Nothing but the Anwendungen submenu is disabled; the help menu's items
+// show the about window and the memory figures.
+TEST_F(MainWindowTest, TheHelpMenuShowsTheAboutWindowAndTheMemoryFigures) {
+    for (int id : {32031, 26518}) {
+        EXPECT_TRUE(offered(window_->Menu()->item(id))) << id;
+    }
+    window_->Menu()->item(32031)->trigger();
+    const QList<WDTAINFO*> about = window_->findChildren<WDTAINFO*>();
+    ASSERT_EQ(about.size(), 1);
+    EXPECT_TRUE(about.first()->isVisible());
+    about.first()->PBOK_clicked();
+    window_->Menu()->item(26518)->trigger();
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().first().caption, QStringLiteral("Speicherinformationen"));
+    EXPECT_EQ(messages_->boxes().first().parent, window_.data());
+}
+
+// Menus, tool bars, status bar and the about window speak German; the
+// few English texts the system was given stay as they stand.
+TEST_F(MainWindowTest, NoEnglishTextBeyondTheGivenOnes) {
+    const QStringList given{
+        QStringLiteral("Arrange child windows"), QStringLiteral("Arrange child windows in a cascade"),
+        QStringLiteral("Arrange child windows tiled"), QStringLiteral("&Windows NT-Explorer")};
+    EXPECT_TRUE(tessarin::testing::noEnglishText(*window_, given));
+    window_->Menu()->item(32031)->trigger();
+    const QList<WDTAINFO*> about = window_->findChildren<WDTAINFO*>();
+    ASSERT_EQ(about.size(), 1);
+    EXPECT_TRUE(tessarin::testing::noEnglishText(*about.first()));
+    about.first()->PBOK_clicked();
+    // The check finds what it is for.
+    QAction stray(QStringLiteral("Close all"), window_);
+    EXPECT_FALSE(tessarin::testing::noEnglishText(*window_, given));
+}
+
+// The window at the size of a first start, and each of its menus opened.
+TEST_F(MainWindowTest, AtTheSizeOfAFirstStartNothingIsCutOff) {
+    window_->setGeometry(loadMainWindowGeometry());
+    window_->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tessarin::testing::nothingSqueezed(*window_));
+    tessarin::testing::saveScreenshot(*window_, QStringLiteral("hauptfenster"));
+    for (QAction* action : window_->Menu()->menuBar()->actions()) {
+        QMenu* menu = action->menu();
+        if (menu == nullptr) {
+            continue;
+        }
+        menu->popup(window_->mapToGlobal(QPoint(0, 0)));
+        QCoreApplication::processEvents();
+        tessarin::testing::saveScreenshot(*menu, QStringLiteral("hauptfenster_menue_") +
+                                                     QString(menu->title()).remove(u'&'));
+        menu->hide();
+    }
+}
+
+TEST(ShellIcons, EveryIconAndStripImageIsDrawn) {
+    for (const QString& name : shellIconClasses()) {
+        const QIcon icon = shellIcon(name);
+        EXPECT_FALSE(icon.pixmap(16, 16).isNull()) << name.toStdString();
+    }
+    for (const char* strip : {"BMPTB", "STANDARDSTRIP"}) {
+        for (int position : stripPositions(QString::fromLatin1(strip))) {
+            const QImage image = stripImage(QString::fromLatin1(strip), position).pixmap(16, 16).toImage();
+            // Drawn, not blank: some pixel is opaque.
+            bool drawn = false;
+            for (int y = 0; y < image.height() && !drawn; ++y) {
+                for (int x = 0; x < image.width() && !drawn; ++x) {
+                    drawn = qAlpha(image.pixel(x, y)) > 0;
+                }
+            }
+            EXPECT_TRUE(drawn) << strip << " " << position;
+        }
+    }
+    const QPixmap strip = shellBitmap(QStringLiteral("BMPTB"));
+    EXPECT_EQ(strip.size(), QSize(2160, 16));
+    EXPECT_EQ(shellBitmap(QStringLiteral("ICODRAG")).size(), QSize(32, 32));
+}
+
+} // namespace
+} // namespace tessarin::shell
+
+#include "main_window_test.moc"

@@ -1,7 +1,0 @@
-#include "shell/shell_log.h"
-
-namespace tessarin::shell {
-
-Q_LOGGING_CATEGORY(lcShell, "tessarin.shell", QtWarningMsg)
-
-} // namespace tessarin::shell

@@ -1,9 +1,0 @@
-#include "shell/version.h"
-
-namespace tessarin {
-
-QString versionLine() {
-    return QStringLiteral("Tessarin %1").arg(QStringLiteral(TESSARIN_VERSION));
-}
-
-} // namespace tessarin

@@ -1,0 +1,15 @@
+#include "tables/exact_seek.h"
+
+namespace tessarin::dde {
+
+bool seekExactly(MyServer& table, const QVariant& key, const std::function<bool(const MyServer&)>& isWanted) {
+    if (table.Seek(key) && table.Found() && isWanted(table))
+        return true;
+    if (!table.Eof()) {
+        table.GoBottom();
+        table.Skip(1);
+    }
+    return false;
+}
+
+} // namespace tessarin::dde
