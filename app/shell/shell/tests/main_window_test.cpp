@@ -3,6 +3,7 @@
 #include "shell/my_shell_window.h"
 
 #include "base/shell_icons.h"
+#include "fennick/elided_label.h"
 #include "fennick/menu_items.h"
 #include "fennick/registry_functions.h"
 #include "gui/class_factory.h"
@@ -234,7 +235,8 @@ TEST_F(MainWindowTest, ANarrowWindowKeepsItsSizeAndTheStatusText) {
     bar->addItem(QStringLiteral("MAPVERSION"), 280);
     bar->setItemText(QStringLiteral("MAPVERSION"), QStringLiteral("CAD-Plattform: AutoCAD Map 2000"));
     bar->addItem(QStringLiteral("VKVERSION"), 125);
-    bar->setItemText(QStringLiteral("VKVERSION"), QStringLiteral("5.1"));
+    // The version comes from a file whose line end it keeps: one line shows.
+    bar->setItemText(QStringLiteral("VKVERSION"), QStringLiteral("5.1\r\n"));
     const QRect stored = clampedMainWindowGeometry(QRect(20, 20, 500, 300));
     window_->move(stored.topLeft());
     window_->resize(stored.size());
@@ -259,7 +261,7 @@ TEST_F(MainWindowTest, ANarrowWindowKeepsItsSizeAndTheStatusText) {
     const auto expectWhole = [&](const char* when, std::initializer_list<const QLabel*> whole) {
         SCOPED_TRACE(when);
         for (const QLabel* item : whole)
-            EXPECT_LE(item->fontMetrics().horizontalAdvance(item->text()), item->contentsRect().width())
+            EXPECT_EQ(static_cast<const ElidedLabel*>(item)->shownText(), item->text().trimmed())
                 << item->objectName().toStdString();
         EXPECT_GE(cadVersion->width(), 4 * cadVersion->fontMetrics().averageCharWidth());
     };
