@@ -20,12 +20,14 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using tessarin::cadlink::test::PrivateSessionBus;
@@ -102,6 +104,18 @@ protected:
         return !client.GetActiveObject("AutoCAD.Application").isNull();
     }
 
+    // A CAD program told to quit just before the box went up may take a moment
+    // to leave the bus on a busy machine; one started again never leaves it.
+    bool cadProgramStillRunsAfterAWhile() const {
+        const QDeadlineTimer deadline(10000);
+        while (cadProgramRuns()) {
+            if (deadline.hasExpired())
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
     tessarin::testing::PrivateRegistry registry_;
     QTemporaryDir home_;
     tessarin::gui::ScopedScriptedMessages boxes_;
@@ -129,7 +143,10 @@ TEST_P(QuitDuringStart, EndsTheStartAndTheRunWithoutTheMainWindowsClosing) {
     for (const QString& never : QStringList{"ListArx"} + c.neverSent)
         EXPECT_TRUE(sent.filter(never).isEmpty()) << never.toStdString() << " in\n"
                                                   << sent.join('\n').toStdString();
-    EXPECT_EQ(cadProgramRuns(), c.cadProgramRunsAfterwards);
+    if (c.cadProgramRunsAfterwards)
+        EXPECT_TRUE(cadProgramRuns());
+    else
+        EXPECT_FALSE(cadProgramStillRunsAfterAWhile());
 }
 
 INSTANTIATE_TEST_SUITE_P(
