@@ -77,7 +77,7 @@ std::uint32_t BlockPool::take(BlockCache* owner, std::uint64_t number) {
         Slot& victim = slots_[slot];
         victim.owner->forget(victim.number);
     }
-    slots_[slot] = Slot{owner, number, true};
+    slots_[slot] = Slot{owner, number, 0, true};
     return slot;
 }
 
@@ -99,38 +99,27 @@ void BlockCache::usePool(std::shared_ptr<BlockPool> pool) {
     pool_ = std::move(pool);
 }
 
-const BlockCache::Held* BlockCache::find(std::uint64_t number) const {
-    if (number == lastNumber_)
-        return &last_;
-    auto it = blocks_.find(number);
-    return it == blocks_.end() ? nullptr : &it->second;
+void BlockCache::forget(std::uint64_t number) {
+    slotOf_[number] = kNotHeld;
+    --held_;
 }
 
-void BlockCache::forget(std::uint64_t number) {
-    blocks_.erase(number);
-    if (number == lastNumber_)
-        lastNumber_ = ~std::uint64_t(0);
+void BlockCache::drop(std::uint64_t number) {
+    pool_->give(slotOf_[number]);
+    forget(number);
 }
 
 const char* BlockCache::block(int fd, std::uint64_t number, std::size_t need) {
     // A short block (the file's end when it was read) is read again when more
     // of it is wanted: the file may have grown since.
-    if (const Held* held = find(number); held && held->size >= need) {
-        pool_->use(held->slot);
-        if (number != lastNumber_) {
-            lastNumber_ = number;
-            last_ = *held;
-        }
-        return pool_->bytes(held->slot);
+    std::uint32_t slot = find(number);
+    if (slot != kNotHeld && pool_->slot(slot).size >= need) {
+        pool_->use(slot);
+        return pool_->bytes(slot);
     }
-    auto it = blocks_.find(number);
-    std::uint32_t slot;
-    if (it != blocks_.end()) {
-        slot = it->second.slot;
-    } else {
-        slot = pool_->take(this, number);
-        it = blocks_.emplace(number, Held{slot, 0}).first;
-    }
+    const bool fresh = slot == kNotHeld;
+    if (fresh)
+        slot = pool_->take(this, number); // may make this cache forget another block
     char* bytes = pool_->bytes(slot);
     std::size_t got = 0;
     const std::uint64_t start = number * kBlockBytes;
@@ -143,15 +132,20 @@ const char* BlockCache::block(int fd, std::uint64_t number, std::size_t need) {
         got += static_cast<std::size_t>(n);
     }
     if (got < need || got == 0) {
-        blocks_.erase(it);
-        pool_->give(slot);
-        if (number == lastNumber_)
-            lastNumber_ = ~std::uint64_t(0);
+        if (fresh)
+            pool_->give(slot);
+        else
+            drop(number);
         return nullptr;
     }
-    it->second.size = static_cast<std::uint32_t>(got);
-    lastNumber_ = number;
-    last_ = it->second;
+    if (fresh) {
+        // Only blocks the file has are counted in: a wild offset costs no memory.
+        if (number >= slotOf_.size())
+            slotOf_.resize(number + 1, kNotHeld);
+        slotOf_[number] = slot;
+        ++held_;
+    }
+    pool_->slot(slot).size = static_cast<std::uint32_t>(got);
     return bytes;
 }
 
@@ -176,8 +170,8 @@ bool BlockCache::holds(std::uint64_t offset, std::size_t size) const {
     while (size > 0) {
         const std::size_t within = static_cast<std::size_t>(offset % kBlockBytes);
         const std::size_t chunk = std::min(size, kBlockBytes - within);
-        const Held* held = find(offset / kBlockBytes);
-        if (!held || held->size < within + chunk)
+        const std::uint32_t slot = find(offset / kBlockBytes);
+        if (slot == kNotHeld || pool_->slot(slot).size < within + chunk)
             return false;
         offset += chunk;
         size -= chunk;
@@ -199,18 +193,15 @@ void BlockCache::update(const void* bytes, std::size_t size, std::uint64_t offse
         const std::uint64_t number = offset / kBlockBytes;
         const std::size_t within = static_cast<std::size_t>(offset % kBlockBytes);
         const std::size_t chunk = std::min(size, kBlockBytes - within);
-        if (auto it = blocks_.find(number); it != blocks_.end()) {
-            Held& held = it->second;
+        if (const std::uint32_t slot = find(number); slot != kNotHeld) {
+            std::uint32_t& held = pool_->slot(slot).size;
             // Bytes beyond a short block's end extend it only where they join on.
-            if (within <= held.size) {
-                std::memcpy(pool_->bytes(held.slot) + within, in, chunk);
-                held.size = std::max<std::uint32_t>(held.size, static_cast<std::uint32_t>(within + chunk));
+            if (within <= held) {
+                std::memcpy(pool_->bytes(slot) + within, in, chunk);
+                held = std::max<std::uint32_t>(held, static_cast<std::uint32_t>(within + chunk));
             } else {
-                // The gap is unknown here: read the block again when wanted.
-                pool_->give(held.slot);
-                blocks_.erase(it);
+                drop(number); // the gap is unknown here: read the block again when wanted
             }
-            lastNumber_ = ~std::uint64_t(0);
         }
         in += chunk;
         offset += chunk;
@@ -219,10 +210,23 @@ void BlockCache::update(const void* bytes, std::size_t size, std::uint64_t offse
 }
 
 void BlockCache::clear() {
-    for (const auto& [number, held] : blocks_)
-        pool_->give(held.slot);
-    blocks_.clear();
-    lastNumber_ = ~std::uint64_t(0);
+    if (held_ == 0)
+        return;
+    // Whichever is shorter: the pool's slots or this file's blocks.
+    if (slotOf_.size() > pool_->slotCount()) {
+        for (std::uint32_t s = 0; s < pool_->slotCount(); ++s)
+            if (pool_->slot(s).owner == this) {
+                slotOf_[pool_->slot(s).number] = kNotHeld;
+                pool_->give(s);
+            }
+    } else {
+        for (std::uint32_t& slot : slotOf_)
+            if (slot != kNotHeld) {
+                pool_->give(slot);
+                slot = kNotHeld;
+            }
+    }
+    held_ = 0;
 }
 
 } // namespace tessarin::xbase

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace tessarin::xbase {
@@ -38,12 +37,15 @@ private:
     struct Slot {
         class BlockCache* owner = nullptr; // nullptr: free
         std::uint64_t number = 0;
-        bool used = false; // read since the clock's hand last passed
+        std::uint32_t size = 0; // bytes held, short for the block at the file's end
+        bool used = false;      // read since the clock's hand last passed
     };
     // A slot for block `number` of `owner`, taking it from another block when
     // every byte is in use (that block's owner forgets it).
     std::uint32_t take(BlockCache* owner, std::uint64_t number);
     void give(std::uint32_t slot);
+    std::size_t slotCount() const { return slots_.size(); }
+    Slot& slot(std::uint32_t slot) { return slots_[slot]; }
     char* bytes(std::uint32_t slot) {
         return chunks_[slot / kSlotsPerChunk].get() + slot % kSlotsPerChunk * kBlockBytes;
     }
@@ -88,24 +90,26 @@ public:
     // The file now holds these bytes at offset.
     void update(const void* bytes, std::size_t size, std::uint64_t offset);
     void clear();
-    bool empty() const { return blocks_.empty(); }
+    bool empty() const { return held_ == 0; }
 
 private:
     friend class BlockPool;
-    struct Held {
-        std::uint32_t slot;
-        std::uint32_t size; // short for the block at the file's end
-    };
+    static constexpr std::uint32_t kNotHeld = ~std::uint32_t(0);
     // The block's bytes when at least `need` of them are held or can be read.
     const char* block(int fd, std::uint64_t number, std::size_t need);
-    const Held* find(std::uint64_t number) const;
+    // The pool slot holding the block, or kNotHeld.
+    std::uint32_t find(std::uint64_t number) const {
+        return number < slotOf_.size() ? slotOf_[number] : kNotHeld;
+    }
     void forget(std::uint64_t number); // the pool took the block's slot
+    void drop(std::uint64_t number);   // gives the block's slot back to the pool
 
     std::shared_ptr<BlockPool> pool_;
-    std::unordered_map<std::uint64_t, Held> blocks_;
-    // The block found last, so that reading on within one block needs no search.
-    std::uint64_t lastNumber_ = ~std::uint64_t(0);
-    Held last_{};
+    // The slot of each block by its number, so that finding a block costs no
+    // search and taking or losing one takes or frees no memory: four bytes a
+    // block of the file read so far.
+    std::vector<std::uint32_t> slotOf_;
+    std::size_t held_ = 0;
 };
 
 } // namespace tessarin::xbase

@@ -63,6 +63,14 @@ TEST_F(BlockCacheTest, FilesLargerThanTheirPoolReadRightWithinItsBytes) {
     caches[0].clear();
     caches[1].clear();
     EXPECT_EQ(pool->heldBytes(), 0u);
+    // Cleared, they read the files again, nothing of before mixed in.
+    for (int i = 0; i < 200; ++i) {
+        const int f = i % 2;
+        const std::uint64_t offset = random() % (sizes[f] - sizeof piece);
+        ASSERT_TRUE(caches[f].read(fds[f], piece, sizeof piece, offset));
+        ASSERT_EQ(piece[0], expected(offset, unsigned(f + 1)));
+        ASSERT_EQ(piece[sizeof piece - 1], expected(offset + sizeof piece - 1, unsigned(f + 1)));
+    }
 }
 
 TEST_F(BlockCacheTest, ABlockReadAgainAndAgainOutlastsBlocksReadOnce) {
@@ -93,6 +101,13 @@ TEST_F(BlockCacheTest, WritesKeepTheBlocksHeldInStepWithTheFile) {
     ASSERT_TRUE(writeAt(fd, "XYZ", 3, 10000));
     ASSERT_TRUE(cache.read(fd, piece, 3, 10000));
     EXPECT_EQ(std::string(piece, 3), "XYZ");
+    // Cleared, the blocks come from the file again.
+    cache.clear();
+    EXPECT_TRUE(cache.empty());
+    EXPECT_EQ(pool->heldBytes(), 0u);
+    ASSERT_TRUE(writeAt(fd, "12345678", 8, 4090));
+    ASSERT_TRUE(cache.read(fd, piece, sizeof piece, 4090));
+    EXPECT_EQ(std::string(piece, 8), "12345678");
 }
 
 } // namespace
