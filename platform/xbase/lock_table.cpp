@@ -178,6 +178,8 @@ void LockTable::setWaitLimit(std::chrono::milliseconds limit) {
 }
 
 bool LockTable::retryUntilLimit(const std::function<bool()>& attempt) {
+    if (attempt())
+        return true; // the usual case, which needs no clock
     const auto deadline = std::chrono::steady_clock::now() + waitLimit();
     auto pause = std::chrono::microseconds(20);
     for (;;) {
