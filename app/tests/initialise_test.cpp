@@ -30,7 +30,7 @@ TEST(Initialise, InstallsWhatTheProgramNeeds) {
     // A window without an icon of its own shows the program's.
     QWidget window;
     EXPECT_EQ(window.windowIcon().pixmap(16).toImage(),
-              tessarin::shell::shellIcon(QStringLiteral("AAAAPPICO")).pixmap(16).toImage());
+              tessarin::base::shellIcon(QStringLiteral("AAAAPPICO")).pixmap(16).toImage());
     // A window put partly off the screen opens wholly on it.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     window.resize(300, 200);

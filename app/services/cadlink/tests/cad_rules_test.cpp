@@ -72,11 +72,11 @@ TEST(OleError, RoutesBySubsystem) {
     tessarin::gui::ScopedScriptedMessages boxes;
     QList<AutomationError> passedOn;
     SetGlobal(QStringLiteral("BSTDERROR"),
-              QVariant::fromValue(ErrorHandler([&](const AutomationError& error) {
+              QVariant::fromValue(tessarin::base::ErrorHandler([&](const AutomationError& error) {
                   passedOn << error;
                   return QVariant(QStringLiteral("vorher"));
               })));
-    const ScopedErrorHandler handler(OLEERROR);
+    const tessarin::base::ScopedErrorHandler handler(OLEERROR);
     struct Case {
         QString subsystem;
         bool breaks;
@@ -93,8 +93,8 @@ TEST(OleError, RoutesBySubsystem) {
         const AutomationError error(c.subsystem, 5, QStringLiteral("Beschreibung ") + c.subsystem);
         QVariant answer;
         bool afterError = false;
-        const bool ranThrough = recoveryBlock([&] {
-            answer = raiseError(error);
+        const bool ranThrough = tessarin::base::recoveryBlock([&] {
+            answer = tessarin::base::raiseError(error);
             afterError = true;
         });
         EXPECT_EQ(ranThrough, !c.breaks) << c.subsystem.toStdString();
@@ -111,7 +111,9 @@ TEST(OleError, RoutesBySubsystem) {
         }
     }
     // Outside any recovery block nothing can be broken to: the error answers nothing.
-    EXPECT_FALSE(raiseError(AutomationError(QStringLiteral("AutoCAD"), 5, QStringLiteral("x"))).isValid());
+    EXPECT_FALSE(
+        tessarin::base::raiseError(AutomationError(QStringLiteral("AutoCAD"), 5, QStringLiteral("x")))
+            .isValid());
     AxitGlobal();
 }
 
@@ -211,7 +213,7 @@ protected:
         tessarin::win::LocalTimeZone::setFixed(QTimeZone::utc());
         // The run's handler passes what is neither the CAD program's nor the
         // transport's to the handler that was in force before it.
-        SetGlobal(QStringLiteral("BSTDERROR"), QVariant::fromValue(errorHandlerInForce()));
+        SetGlobal(QStringLiteral("BSTDERROR"), QVariant::fromValue(tessarin::base::errorHandlerInForce()));
     }
     void TearDown() override {
         QDir::setCurrent(previousFolder_);
@@ -250,12 +252,12 @@ TEST_F(RuntimeDefaultHandler, ShowsTheErrorAndAppendsItToTheErrorLog) {
         ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
         earlier.write("01.01.2027\t10:00:00\tDBFNTX\t0x00000001\t\tfr\xfchere Zeile\r\n");
     }
-    const ScopedErrorHandler run(OLEERROR);
+    const tessarin::base::ScopedErrorHandler run(OLEERROR);
     const AutomationError locked(QStringLiteral("DBFCDX"), 7,
                                  QStringLiteral("Datei gesperrt:\r\nÄNDERUNG.DBF"), QStringLiteral("Append"));
     const AutomationError bare(QStringLiteral("Laufzeit"), -2147467259, QStringLiteral("Größe unbekannt"));
-    EXPECT_FALSE(raiseError(locked).isValid());
-    EXPECT_FALSE(raiseError(bare).isValid());
+    EXPECT_FALSE(tessarin::base::raiseError(locked).isValid());
+    EXPECT_FALSE(tessarin::base::raiseError(bare).isValid());
 
     ASSERT_EQ(boxes->boxes().size(), 2);
     const auto& first = boxes->boxes().at(0);
@@ -282,7 +284,7 @@ TEST_F(RuntimeDefaultHandler, AnErrorLogThatCannotBeWrittenIsSaidInTheBox) {
     const QString log = programFolder() + QStringLiteral("FEHLER.LOG");
     ASSERT_TRUE(QDir().mkpath(log)); // a folder where the file should be
     const AutomationError error(QStringLiteral("DBFCDX"), 7, QStringLiteral("Datei gesperrt"));
-    EXPECT_FALSE(runtimeDefaultError(error).isValid());
+    EXPECT_FALSE(tessarin::base::runtimeDefaultError(error).isValid());
     ASSERT_EQ(boxes->boxes().size(), 1);
     const QString text = boxes->boxes().first().text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("Fehler im Subsystem DBFCDX (Fehlercode 0x00000007):\r\n"
