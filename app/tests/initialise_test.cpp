@@ -19,7 +19,7 @@ TEST(Initialise, InstallsWhatTheProgramNeeds) {
         tessarin::gui::ClassFactory::unregisterClass(name);
     }
 
-    tessarin::initialise(*QCoreApplication::instance());
+    tessarin::shell::initialise(*QCoreApplication::instance());
 
     EXPECT_NE(MyServer::Dictionary(), nullptr);
     const QStringList names = tessarin::catalogue::tableClassNames();
@@ -49,8 +49,8 @@ TEST(Initialise, InstallsQtsGermanTexts) {
     }
     ASSERT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 
-    tessarin::initialise(application);
+    tessarin::shell::initialise(application);
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
-    tessarin::initialise(application);
+    tessarin::shell::initialise(application);
     EXPECT_EQ(application.findChildren<QTranslator*>().size(), 1);
 }

@@ -15,7 +15,7 @@
 
 #include <QApplication>
 
-namespace tessarin {
+namespace tessarin::shell {
 
 void initialise(QCoreApplication& application) {
     gui::installGermanTranslations(application);
@@ -38,4 +38,4 @@ void initialise(QCoreApplication& application) {
     }
 }
 
-} // namespace tessarin
+} // namespace tessarin::shell
