@@ -19,7 +19,7 @@ TEST(Initialise, InstallsWhatTheProgramNeeds) {
         tessarin::gui::ClassFactory::unregisterClass(name);
     }
 
-    tessarin::initialise(*QCoreApplication::instance());
+    tessarin::shell::initialise(*QCoreApplication::instance());
 
     EXPECT_NE(MyServer::Dictionary(), nullptr);
     const QStringList names = tessarin::catalogue::tableClassNames();
@@ -30,7 +30,7 @@ TEST(Initialise, InstallsWhatTheProgramNeeds) {
     // A window without an icon of its own shows the program's.
     QWidget window;
     EXPECT_EQ(window.windowIcon().pixmap(16).toImage(),
-              tessarin::shell::shellIcon(QStringLiteral("AAAAPPICO")).pixmap(16).toImage());
+              tessarin::base::shellIcon(QStringLiteral("AAAAPPICO")).pixmap(16).toImage());
     // A window put partly off the screen opens wholly on it.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     window.resize(300, 200);
@@ -49,8 +49,8 @@ TEST(Initialise, InstallsQtsGermanTexts) {
     }
     ASSERT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 
-    tessarin::initialise(application);
+    tessarin::shell::initialise(application);
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
-    tessarin::initialise(application);
+    tessarin::shell::initialise(application);
     EXPECT_EQ(application.findChildren<QTranslator*>().size(), 1);
 }

@@ -4,7 +4,7 @@
 // the debug lines.
 #include <QLoggingCategory>
 
-namespace tessarin {
+namespace tessarin::base {
 
 // What the program writes for a debug monitor (DEBOUT).
 Q_DECLARE_LOGGING_CATEGORY(debugOutputLog)
@@ -17,4 +17,4 @@ Q_DECLARE_LOGGING_CATEGORY(designationExplorerLog)
 // The object profiles: calls to the outside catalogue server.
 Q_DECLARE_LOGGING_CATEGORY(profilesLog)
 
-} // namespace tessarin
+} // namespace tessarin::base

@@ -6,7 +6,7 @@
 #include "gui/message_service.h"
 #include "win/local_time.h"
 
-namespace tessarin::cadlink {
+namespace tessarin::base {
 namespace {
 
 ErrorHandler gHandler;
@@ -32,7 +32,7 @@ QVariant raiseError(const ipc::AutomationError& error) {
 }
 
 QVariant runtimeDefaultError(const ipc::AutomationError& error) {
-    qCWarning(tessarin::cadLinkLog).noquote()
+    qCWarning(tessarin::base::cadLinkLog).noquote()
         << error.subsystem() << error.operation() << error.description();
     // Written before the box goes up, so that the entry is there even when
     // the program never comes back from the box.
@@ -44,7 +44,8 @@ QVariant runtimeDefaultError(const ipc::AutomationError& error) {
         text += QStringLiteral(" bei ") + error.operation();
     text += QStringLiteral(":\r\n") + error.description();
     if (!logFailure.isEmpty()) {
-        qCWarning(tessarin::cadLinkLog).noquote() << "error log not written:" << log.path() << logFailure;
+        qCWarning(tessarin::base::cadLinkLog).noquote()
+            << "error log not written:" << log.path() << logFailure;
         text += QStringLiteral("\r\n\r\nDer Fehler konnte nicht in das Fehlerprotokoll \"") + log.path() +
                 QStringLiteral("\" geschrieben werden: ") + logFailure;
     }
@@ -88,9 +89,9 @@ bool reportedByCadProgram(const ipc::AutomationError& error) {
     return error.code() != callRejected && error.code() != retryLater;
 }
 
-} // namespace tessarin::cadlink
+} // namespace tessarin::base
 
-using tessarin::cadlink::RecoveryBreak;
+using tessarin::base::RecoveryBreak;
 
 QVariant ACADERROR(const tessarin::ipc::AutomationError& error) {
     throw RecoveryBreak{error};
@@ -104,16 +105,16 @@ QVariant OLEERROR(const tessarin::ipc::AutomationError& error) {
                                                           error.description());
     if (automationClient || cadProgram) {
         // Without a recovery block to break to, the call just answers nothing.
-        if (tessarin::cadlink::insideRecoveryBlock())
+        if (tessarin::base::insideRecoveryBlock())
             throw RecoveryBreak{error};
         return {};
     }
     tessarin::gui::MessageService::instance().beep(tessarin::win::BeepSound::Error);
     const QVariant standard = GetGlobal(QStringLiteral("BSTDERROR"));
-    if (standard.metaType() == QMetaType::fromType<tessarin::cadlink::ErrorHandler>()) {
-        const auto handler = standard.value<tessarin::cadlink::ErrorHandler>();
+    if (standard.metaType() == QMetaType::fromType<tessarin::base::ErrorHandler>()) {
+        const auto handler = standard.value<tessarin::base::ErrorHandler>();
         if (handler)
             return handler(error);
     }
-    return tessarin::cadlink::runtimeDefaultError(error);
+    return tessarin::base::runtimeDefaultError(error);
 }

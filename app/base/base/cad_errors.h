@@ -12,7 +12,7 @@
 #include <QVariant>
 #include <functional>
 
-namespace tessarin::cadlink {
+namespace tessarin::base {
 
 using ErrorHandler = std::function<QVariant(const ipc::AutomationError&)>;
 
@@ -70,9 +70,9 @@ bool recoveryBlock(const std::function<void()>& steps);
 // not from the way to it.
 bool reportedByCadProgram(const ipc::AutomationError& error);
 
-} // namespace tessarin::cadlink
+} // namespace tessarin::base
 
-Q_DECLARE_METATYPE(tessarin::cadlink::ErrorHandler)
+Q_DECLARE_METATYPE(tessarin::base::ErrorHandler)
 
 [[noreturn]] QVariant ACADERROR(const tessarin::ipc::AutomationError& error);
 QVariant OLEERROR(const tessarin::ipc::AutomationError& error);

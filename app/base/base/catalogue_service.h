@@ -5,7 +5,7 @@
 // owns it and hands it out to the windows it owns.
 #include <QObject>
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 class CatalogueService {
 public:
@@ -30,4 +30,4 @@ inline CatalogueService* catalogueServiceOf(const QObject* owner) {
     return serviceOwner != nullptr ? serviceOwner->catalogueService() : nullptr;
 }
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

@@ -17,7 +17,7 @@
 #include <chrono>
 #include <thread>
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 namespace {
 
@@ -207,7 +207,7 @@ QString SUCHEDWG(QWidget* owner) {
 
 void DEBOUT(const QString& text) {
     // The debug monitor took 507 bytes after the process id.
-    qCDebug(tessarin::debugOutputLog).noquote() << text.left(507);
+    qCDebug(tessarin::base::debugOutputLog).noquote() << text.left(507);
 }
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

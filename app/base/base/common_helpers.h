@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 // One line "date TAB time TAB computer TAB text" in the log while logging is on.
 void LOGGING(const QString& text);
@@ -80,4 +80,4 @@ QString SUCHEDWG(QWidget* owner);
 // The text to the developer log; never waits.
 void DEBOUT(const QString& text);
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

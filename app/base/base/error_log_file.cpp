@@ -10,7 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace tessarin::cadlink {
+namespace tessarin::base {
 namespace {
 
 QString systemReason(int error) {
@@ -68,4 +68,4 @@ QString ErrorLogFile::append(const ipc::AutomationError& error, const QDateTime&
     return failure;
 }
 
-} // namespace tessarin::cadlink
+} // namespace tessarin::base

@@ -9,7 +9,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace tessarin::cadlink {
+namespace tessarin::base {
 
 class ErrorLogFile {
 public:
@@ -32,4 +32,4 @@ private:
 // The code as the system shows it: eight hex digits after "0x".
 QString errorCodeText(std::int32_t code);
 
-} // namespace tessarin::cadlink
+} // namespace tessarin::base

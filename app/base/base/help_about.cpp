@@ -5,9 +5,9 @@
 
 HELPABOUT::HELPABOUT(QWidget* owner) : QDialog(owner) {
     setupUi(this);
-    ICON100->setPixmap(tessarin::shell::shellIcon(QStringLiteral("AAAAPPICO")).pixmap(48, 48));
+    ICON100->setPixmap(tessarin::base::shellIcon(QStringLiteral("AAAAPPICO")).pixmap(48, 48));
     TEXT101->setText(QStringLiteral("Kardune Tessarin"));
-    TEXT102->setText(tessarin::versionLine());
+    TEXT102->setText(tessarin::base::versionLine());
     TEXT103->setText(QStringLiteral("Copyright © Ostrel"));
     connect(Ui::HELPABOUT_PX::PUSHBUTTON1, &QPushButton::clicked, this, &HELPABOUT::PUSHBUTTON1);
 }

@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 void installIniRefusalNotice() {
     win::setProfileRefusalHandler([](const QString& text) {
@@ -22,4 +22,4 @@ void installIniRefusalNotice() {
     });
 }
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

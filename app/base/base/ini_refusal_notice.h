@@ -2,10 +2,10 @@
 // What the program does when an INI file is too large to be read: it says
 // so in a box naming the file, once for each change of the file, and goes on
 // with the settings' defaults.
-namespace tessarin::shell {
+namespace tessarin::base {
 
 // Installs the notice for every INI file; the program's initialise() calls
 // it at start.
 void installIniRefusalNotice();
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

@@ -14,7 +14,7 @@
 #include <QFont>
 #include <QSysInfo>
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 namespace {
 
@@ -94,7 +94,7 @@ void INITGLOBALS() {
     SetGlobalObject(QStringLiteral("DBZAEHLER"), state.counters.get());
 
     // OLEERROR passes what it does not handle itself to the handler in force now.
-    SetGlobal(QStringLiteral("BSTDERROR"), QVariant::fromValue(cadlink::errorHandlerInForce()));
+    SetGlobal(QStringLiteral("BSTDERROR"), QVariant::fromValue(base::errorHandlerInForce()));
     state.programErrorHandler = [](const ipc::AutomationError& error) {
         return OLEERROR(error);
     };
@@ -117,4 +117,4 @@ void releaseProgramState() {
     state = ProgramState();
 }
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

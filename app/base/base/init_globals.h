@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 // What the main program keeps for itself (not visible to the libraries).
 struct ProgramState {
@@ -38,7 +38,7 @@ struct ProgramState {
     std::unique_ptr<dbAutoInc> counters;
     qintptr cadWindow = 0;
     // Passes every error to OLEERROR; installed by the start for the rest of the run.
-    cadlink::ErrorHandler programErrorHandler;
+    base::ErrorHandler programErrorHandler;
 };
 
 ProgramState& programState();
@@ -57,4 +57,4 @@ void INITGLOBALS();
 // releases the named globals. A second call does nothing.
 void releaseProgramState();
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

@@ -11,7 +11,7 @@
 
 using tessarin::gui::MessageService;
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 namespace {
 
@@ -140,4 +140,4 @@ void showDdeHelp() {
     SHOWHELP(hlp, QStringLiteral("DDE"));
 }
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

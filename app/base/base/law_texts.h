@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 // One law-text command of the main menu: the file it looks for in SYS, the
 // name it passes on, the caption of its box when the file is missing and
@@ -50,4 +50,4 @@ void showLawTextCommand(const LawTextCommand& command, QWidget* mainWindow);
 // The DDE description "DDE.HLP" of HLP, or the box that says it is missing.
 void showDdeHelp();
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

@@ -10,7 +10,7 @@ class QMdiArea;
 class QObject;
 class QWidget;
 
-namespace tessarin::shell {
+namespace tessarin::base {
 class ShellCadLink;
 }
 
@@ -29,7 +29,7 @@ public:
     virtual void showStatusText(const QString& text) = 0;
     // Enables or greys the menu item of that command.
     virtual void setMenuCommandEnabled(const QString& command, bool enabled) = 0;
-    virtual shell::ShellCadLink& CadLink() const = 0;
+    virtual base::ShellCadLink& CadLink() const = 0;
 
     // Opens the project (or focuses its open window) with the page `tab`
     // selected and `file` opened on it.

@@ -1,6 +1,6 @@
 #include "base/menu_definition.h"
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 MenuEntry menuItem(int id, const QString& caption, const QString& command, const QString& description,
                    const QString& shortcut) {
@@ -167,4 +167,4 @@ const MenuDefinition& standardShellMenuDefinition() {
     return menu;
 }
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

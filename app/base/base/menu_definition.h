@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 struct MenuEntry {
     enum class Kind { Item, Separator, Popup };
@@ -55,4 +55,4 @@ inline constexpr int AutoCADAnzeigen = 26512;
 inline constexpr int FestsetzungenUeberarbeiten = 22848;
 } // namespace menu_id
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 bool MYHELP::Show() {
     const bool shown =
@@ -38,4 +38,4 @@ QString MYHELP::errorText(int error) {
     }
 }
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

@@ -4,7 +4,7 @@
 // last attempt failed.
 #include <QString>
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 class MYHELP {
 public:
@@ -28,4 +28,4 @@ private:
     int error_ = NoError;
 };
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

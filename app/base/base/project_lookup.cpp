@@ -2,7 +2,7 @@
 
 #include "tables/pm_db.h"
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 bool seekProject(PM_DB& projects, const QString& searchName) {
     if (searchName.isEmpty() || !projects.Used() || !projects.SetOrder(QStringLiteral("PROJEKTE"))) {
@@ -25,4 +25,4 @@ std::optional<QString> findProjectName(const QString& searchName) {
     return project ? std::optional<QString>(project->name) : std::nullopt;
 }
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

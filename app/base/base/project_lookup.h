@@ -7,7 +7,7 @@
 
 class PM_DB;
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 struct ProjectRecord {
     QString name; // trimmed, as stored
@@ -26,4 +26,4 @@ std::optional<ProjectRecord> findProject(const QString& searchName);
 // The trimmed stored name of that project.
 std::optional<QString> findProjectName(const QString& searchName);
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

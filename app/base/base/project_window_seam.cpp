@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 namespace {
 
@@ -58,4 +58,4 @@ QWidget* makeProjectWindow(QWidget* owner, const ProjectWindowRequest& request) 
     return nullptr;
 }
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

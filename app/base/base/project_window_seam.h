@@ -9,7 +9,7 @@
 class QObject;
 class QWidget;
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 struct ProjectWindowRequest {
     QString searchName; // trimmed and upper-cased
@@ -32,4 +32,4 @@ using ProjectDocumentMaker = std::function<QObject*(QWidget* projectWindow)>;
 void setProjectDocumentMaker(ProjectDocumentMaker maker);
 QObject* projectDocument(QWidget* projectWindow);
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 namespace {
 
@@ -61,4 +61,4 @@ QWidget* buildRecordForm(const FieldList& fields, bool readOnly, QWidget* parent
     return scroll;
 }
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

@@ -7,8 +7,8 @@
 
 #include <QWidget>
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 QWidget* buildRecordForm(const FieldList& fields, bool readOnly, QWidget* parent);
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

@@ -3,7 +3,7 @@
 // program, so that neither depends on the CAD link itself.
 #include <QString>
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 // The outcome of one call to the CAD program; the description of the error
 // when it failed.
@@ -38,4 +38,4 @@ public:
     CadCallResult bringToFront() override { return {}; }
 };
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

@@ -13,7 +13,7 @@ static void registerIconResource() {
     Q_UNUSED(registered);
 }
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 namespace {
 
@@ -124,4 +124,4 @@ QStringList shellIconClasses() {
     return names;
 }
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

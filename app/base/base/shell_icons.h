@@ -9,7 +9,7 @@
 #include <QPixmap>
 #include <QString>
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 // The icon of an icon class ("AAAAPPICO", "ICOINFO", "ICOQUESTION", ...);
 // a null icon for a name that is none of them.
@@ -31,4 +31,4 @@ inline constexpr int kStripCellSize = 16;
 // The icon classes this module answers.
 QStringList shellIconClasses();
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

@@ -1,7 +1,7 @@
 #include "base/shell_log.h"
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 Q_LOGGING_CATEGORY(lcShell, "tessarin.shell", QtWarningMsg)
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

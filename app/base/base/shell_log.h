@@ -2,8 +2,8 @@
 // The developer log of the shell.
 #include <QLoggingCategory>
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

@@ -4,7 +4,7 @@
 #include "fennick/menu_items.h"
 #include "gui/command_dispatch.h"
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 namespace {
 
@@ -187,4 +187,4 @@ void ShellMenu::refreshStates() {
     }
 }
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

@@ -16,7 +16,7 @@
 #include <QPointer>
 #include <QToolBar>
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 class ShellMenu : public QObject {
     Q_OBJECT
@@ -65,4 +65,4 @@ private:
     QHash<int, QPointer<QAction>> byId_;
 };
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

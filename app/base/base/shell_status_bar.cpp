@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 namespace {
 
@@ -250,4 +250,4 @@ void ShellStatusBar::updateClock() {
     }
 }
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QStatusBar>
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 class ShellStatusBar : public QStatusBar {
     Q_OBJECT
@@ -57,4 +57,4 @@ private:
     QPointer<QLabel> clock_;
 };
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

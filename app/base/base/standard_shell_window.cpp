@@ -20,9 +20,9 @@
 #include <QTimerEvent>
 #include <QUrl>
 
+using tessarin::base::ShellMenu;
+using tessarin::base::ShellStatusBar;
 using tessarin::gui::MessageService;
-using tessarin::shell::ShellMenu;
-using tessarin::shell::ShellStatusBar;
 
 namespace {
 
@@ -45,14 +45,14 @@ STANDARDSHELLWINDOW::STANDARDSHELLWINDOW(QObject* owner)
     statusBar_->showClock(true);
     clock_.start(1000, this);
 
-    menu_ = new ShellMenu(tessarin::shell::emptyShellMenuDefinition(), this);
+    menu_ = new ShellMenu(tessarin::base::emptyShellMenuDefinition(), this);
     setMenuBar(menu_->menuBar());
     addToolBar(Qt::TopToolBarArea, menu_->toolBar());
     if (QMenu* windows = menu_->windowMenu()) {
         connect(windows, &QMenu::aboutToShow, this, &STANDARDSHELLWINDOW::listChildWindows);
     }
 
-    setWindowIcon(tessarin::shell::shellIcon(QStringLiteral("AAAAPPICO")));
+    setWindowIcon(tessarin::base::shellIcon(QStringLiteral("AAAAPPICO")));
     setWindowTitle(QStringLiteral("Standard MDI Application"));
 }
 

@@ -27,8 +27,8 @@ public:
 
     QObject* Owner() const { return owner_; }
     QMdiArea* MdiArea() const { return mdiArea_; }
-    tessarin::shell::ShellStatusBar* StatusBar() const { return statusBar_; }
-    tessarin::shell::ShellMenu* Menu() const { return menu_; }
+    tessarin::base::ShellStatusBar* StatusBar() const { return statusBar_; }
+    tessarin::base::ShellMenu* Menu() const { return menu_; }
     // The viewers this shell opened, in opening order.
     QList<STDDATAWINDOW*> Viewers() const;
 
@@ -71,8 +71,8 @@ private:
 
     QPointer<QObject> owner_;
     QMdiArea* mdiArea_;
-    tessarin::shell::ShellStatusBar* statusBar_;
-    tessarin::shell::ShellMenu* menu_;
+    tessarin::base::ShellStatusBar* statusBar_;
+    tessarin::base::ShellMenu* menu_;
     QList<QPointer<STDDATAWINDOW>> viewers_;
     QBasicTimer clock_;
     std::unique_ptr<QPrinter> printer_;

@@ -17,12 +17,12 @@ STDDATAWINDOW::STDDATAWINDOW(STANDARDSHELLWINDOW* owner, const QString& fileName
     : QWidget(nullptr), owner_(owner), fileName_(fileName) {
     setObjectName(QStringLiteral("STDDATAWINDOW"));
     if (server == nullptr) {
-        server = new dbBufferedServer(fileName, true, readOnly, tessarin::shell::driverForTable(fileName));
+        server = new dbBufferedServer(fileName, true, readOnly, tessarin::base::driverForTable(fileName));
         server->setParent(this);
     }
     server_ = server;
 
-    menu_ = new tessarin::shell::ShellMenu(tessarin::shell::standardShellMenuDefinition(), this);
+    menu_ = new tessarin::base::ShellMenu(tessarin::base::standardShellMenuDefinition(), this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -34,12 +34,12 @@ STDDATAWINDOW::STDDATAWINDOW(STANDARDSHELLWINDOW* owner, const QString& fileName
     auto* formLayout = new QVBoxLayout(dataWindow_);
     formLayout->setContentsMargins(6, 6, 6, 6);
     formLayout->addWidget(
-        tessarin::shell::buildRecordForm(server->DBStruct(), server->ReadOnly(), dataWindow_));
+        tessarin::base::buildRecordForm(server->DBStruct(), server->ReadOnly(), dataWindow_));
     layout->addWidget(dataWindow_, 1);
     dataWindow_->Use(server);
 
     setWindowTitle(QStringLiteral("Datenbank anzeigen: ") + fileName);
-    setWindowIcon(tessarin::shell::shellIcon(QStringLiteral("AAAAPPICO")));
+    setWindowIcon(tessarin::base::shellIcon(QStringLiteral("AAAAPPICO")));
 }
 
 STDDATAWINDOW::~STDDATAWINDOW() {

@@ -26,7 +26,7 @@ public:
 
     dbGeneralDBServer* Server() const { return server_; }
     MyDataWindow* DataWindow() const { return dataWindow_; }
-    tessarin::shell::ShellMenu* Menu() const { return menu_; }
+    tessarin::base::ShellMenu* Menu() const { return menu_; }
     QString FileName() const { return fileName_; }
 
     Q_INVOKABLE void ENDWINDOW();
@@ -52,6 +52,6 @@ private:
     QString fileName_;
     QPointer<dbGeneralDBServer> server_;
     MyDataWindow* dataWindow_ = nullptr;
-    tessarin::shell::ShellMenu* menu_ = nullptr;
+    tessarin::base::ShellMenu* menu_ = nullptr;
     bool destroyed_ = false;
 };

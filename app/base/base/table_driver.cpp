@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 QString driverForTable(const QString& tableFile) {
     const QFileInfo table(tableFile);
@@ -23,4 +23,4 @@ QString driverForTable(const QString& tableFile) {
     return QStringLiteral("DBFNTX");
 }
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

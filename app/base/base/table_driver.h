@@ -5,8 +5,8 @@
 // otherwise "DBFNTX".
 #include <QString>
 
-namespace tessarin::shell {
+namespace tessarin::base {
 
 QString driverForTable(const QString& tableFile);
 
-} // namespace tessarin::shell
+} // namespace tessarin::base

@@ -1,9 +1,9 @@
 #include "base/version.h"
 
-namespace tessarin {
+namespace tessarin::base {
 
 QString versionLine() {
     return QStringLiteral("Tessarin %1").arg(QStringLiteral(TESSARIN_VERSION));
 }
 
-} // namespace tessarin
+} // namespace tessarin::base

@@ -2,8 +2,8 @@
 // The program's name and version as the command line and the about box show them.
 #include <QString>
 
-namespace tessarin {
+namespace tessarin::base {
 
 QString versionLine();
 
-} // namespace tessarin
+} // namespace tessarin::base

@@ -13,7 +13,7 @@ namespace {
 
 // A project name as the main window stores the active one.
 QString projectKey(const QString& name) {
-    return tables::upperName(shell::STRNOUMLAUT(name.trimmed()).replace(u' ', u'_'));
+    return tables::upperName(base::STRNOUMLAUT(name.trimmed()).replace(u' ', u'_'));
 }
 
 } // namespace

@@ -92,7 +92,8 @@ void FlaechenTopic::init(const QStringList& parts) {
     current_.reset();
     const QString file = request->file.basePath();
     if (!balances::createBalanceTable(*request)) {
-        qCWarning(balanceLog) << "INIT: balance table" << file << "not created; the service holds no table";
+        qCWarning(base::balanceLog) << "INIT: balance table" << file
+                                    << "not created; the service holds no table";
         return;
     }
     current_ = request->file;
@@ -104,7 +105,7 @@ void FlaechenTopic::open(const QStringList& parts) {
     const QString kind = part(parts, 1);
     const std::optional<balances::BalanceTableFile> file = balances::balanceTableFile(folder(), name, kind);
     if (!file) {
-        qCWarning(balanceLog) << "OPEN: refused balance table name" << name << "of kind" << kind;
+        qCWarning(base::balanceLog) << "OPEN: refused balance table name" << name << "of kind" << kind;
         balances::warnRefusedBalanceTable(name, kind);
         return;
     }
@@ -123,7 +124,8 @@ void FlaechenTopic::open(const QStringList& parts) {
 bool FlaechenTopic::openTable(const balances::BalanceTableFile& file) {
     auto table = std::make_unique<FLSERVER>(file.tablePath());
     if (!table->Used()) {
-        qCWarning(balanceLog) << "balance table" << file.tablePath() << "not opened:" << table->lastError();
+        qCWarning(base::balanceLog) << "balance table" << file.tablePath()
+                                    << "not opened:" << table->lastError();
         return false;
     }
     table_ = std::move(table);

@@ -12,7 +12,7 @@ QStringList GesetzeTopic::items() const {
 bool GesetzeTopic::execute(const DdeCommand& command) {
     // Only the four fixed names reach the file system.
     if (items().contains(command.word))
-        shell::SHOWGESETZE(command.word);
+        base::SHOWGESETZE(command.word);
     return true;
 }
 

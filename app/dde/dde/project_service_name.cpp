@@ -5,7 +5,7 @@
 namespace tessarin::dde {
 
 QString projectServiceName(const QString& projectName) {
-    return shell::STRNOUMLAUT(projectName).replace(QLatin1Char(' '), QLatin1Char('_'));
+    return base::STRNOUMLAUT(projectName).replace(QLatin1Char(' '), QLatin1Char('_'));
 }
 
 } // namespace tessarin::dde

@@ -19,7 +19,7 @@ PROJEKTDDESERVER::PROJEKTDDESERVER(const QString& projectName, ProjectDdeOwner& 
     : DdeServer(projectServiceName(projectName), parent), owner_(owner),
       projectName_(owner.projectField(QStringLiteral("NAME"))) {
     if (!isRegistered())
-        qCWarning(tessarin::balanceLog)
+        qCWarning(tessarin::base::balanceLog)
             << "the project's DDE service" << service() << "could not be registered";
     INITTOPICS();
 }

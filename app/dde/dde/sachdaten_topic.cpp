@@ -100,7 +100,7 @@ bool SachdatenTopic::execute(const DdeCommand& command) {
 
 QString SachdatenTopic::tableFile(const QString& name) const {
     QString file = name.trimmed();
-    if (!shell::VALIDFILENAME(file) || file == QLatin1String("..")) {
+    if (!base::VALIDFILENAME(file) || file == QLatin1String("..")) {
         refuse(QStringLiteral("Sachdaten: Dateiname abgelehnt: ") + name);
         return {};
     }

@@ -46,7 +46,7 @@ QString SystemTopic::request(const QString& item) {
 bool SystemTopic::execute(const DdeCommand& command) {
     if (command.word == QLatin1String("QUIT")) {
         // The CAD program asks about unsaved drawings itself; it is never forced.
-        if (shell::ShellCadLink* link = cadLink_ ? cadLink_() : nullptr)
+        if (base::ShellCadLink* link = cadLink_ ? cadLink_() : nullptr)
             link->quit();
     } else if (command.word == QLatin1String("SHOW")) {
         raiseMainWindow();

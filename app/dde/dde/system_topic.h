@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <functional>
 
-namespace tessarin::shell {
+namespace tessarin::base {
 class ShellCadLink;
 }
 
@@ -16,7 +16,7 @@ namespace tessarin::dde {
 
 class SystemTopic : public DdeTopic {
 public:
-    using CadLinkSource = std::function<shell::ShellCadLink*()>;
+    using CadLinkSource = std::function<base::ShellCadLink*()>;
 
     // `mainWindow` answers AKTIVESPROJEKT and is raised by "SHOW"; `cadLink`
     // gives the link "QUIT" goes through (none: nothing to quit).

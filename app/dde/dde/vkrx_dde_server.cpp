@@ -37,7 +37,7 @@ VKRX_DDESERVER::VKRX_DDESERVER(const QString& service, QWidget* owner)
     catalogue_ = new dbFestsetz(QString(), true, false, this);
     lineTypes_ = std::make_unique<dbLinTyp>();
     assignments_ = std::make_unique<dbNutzZuOrd>();
-    cadLink_ = [this]() -> tessarin::shell::ShellCadLink* {
+    cadLink_ = [this]() -> tessarin::base::ShellCadLink* {
         auto* shell = tessarin::base::MainWindow::of(owner_.data());
         return shell ? &shell->CadLink() : nullptr;
     };
@@ -52,7 +52,7 @@ VKRX_DDESERVER::~VKRX_DDESERVER() {
         explorer_->destroy();
 }
 
-void VKRX_DDESERVER::setCadLink(std::function<tessarin::shell::ShellCadLink*()> cadLink) {
+void VKRX_DDESERVER::setCadLink(std::function<tessarin::base::ShellCadLink*()> cadLink) {
     cadLink_ = std::move(cadLink);
 }
 

@@ -19,7 +19,7 @@ class LogFile;
 class dbLinTyp;
 class dbNutzZuOrd;
 
-namespace tessarin::shell {
+namespace tessarin::base {
 class ShellCadLink;
 }
 
@@ -30,7 +30,7 @@ class ExplorerSlot;
 class FestsetzungTopic;
 } // namespace tessarin::dde
 
-class VKRX_DDESERVER : public tessarin::ipc::DdeServer, public tessarin::shell::CatalogueService {
+class VKRX_DDESERVER : public tessarin::ipc::DdeServer, public tessarin::base::CatalogueService {
     Q_OBJECT
     Q_PROPERTY(QObject* OWNER READ OWNER)
 
@@ -68,7 +68,7 @@ public:
     dbFestsetz* catalogue() const { return catalogue_; }
     tessarin::dde::DesignationExplorer* explorer() const;
     // How "QUIT" reaches the CAD program; by default the owner's CAD link.
-    void setCadLink(std::function<tessarin::shell::ShellCadLink*()> cadLink);
+    void setCadLink(std::function<tessarin::base::ShellCadLink*()> cadLink);
 
 protected:
     QString request(const QString& topic, const QString& item) override;
@@ -85,6 +85,6 @@ private:
     std::unique_ptr<dbNutzZuOrd> assignments_;
     std::unique_ptr<tessarin::dde::ExplorerSlot> explorer_;
     std::unique_ptr<LogFile> log_;
-    std::function<tessarin::shell::ShellCadLink*()> cadLink_;
+    std::function<tessarin::base::ShellCadLink*()> cadLink_;
     tessarin::dde::DdeTopicTable topics_;
 };

@@ -38,7 +38,7 @@ void publishOpenWindows() {
 
 WDTAFLBIL::WDTAFLBIL(QWidget* owner, const QString& path, bool onTop)
     : MyDataWindow(owner, QStringLiteral("wdtaFlBilData_PX")), onTop_(onTop) {
-    tessarin::shell::LOGGING(QStringLiteral("Flächenbilanz zeigen"));
+    tessarin::base::LOGGING(QStringLiteral("Flächenbilanz zeigen"));
     setupUi(this);
     setWindowFlag(Qt::Window);
     setWindowTitle(QStringLiteral("Bilanz"));
@@ -212,7 +212,7 @@ void WDTAFLBIL::BUTTONCLICK(QObject* control) {
 void WDTAFLBIL::DESTROY() {
     if (!counted_)
         return;
-    tessarin::shell::LOGGING(QStringLiteral("Flächenbilanz schliessen"));
+    tessarin::base::LOGGING(QStringLiteral("Flächenbilanz schliessen"));
     Unlink();
     closeTables();
     windowClosed();

@@ -37,7 +37,7 @@ QStringList lineTypeFiles(const QStringList& folders, bool metric) {
         if (folder.trimmed().isEmpty()) {
             continue;
         }
-        const QString fullFolder = shell::MAKEFULLPATHNAME(folder.trimmed());
+        const QString fullFolder = base::MAKEFULLPATHNAME(folder.trimmed());
         for (const MyDirEntry& entry : MyDir(fullFolder + QStringLiteral("*.LIN"))) {
             if (taken(entry.name, metric)) {
                 files << fullFolder + entry.name;

@@ -41,7 +41,7 @@ void WDTAFESTSETZ::closeEvent(QCloseEvent* event) {
     if (!event->isAccepted()) {
         return;
     }
-    if (tessarin::shell::CatalogueService* service = tessarin::shell::catalogueServiceOf(owner_)) {
+    if (tessarin::base::CatalogueService* service = tessarin::base::catalogueServiceOf(owner_)) {
         service->reopenCatalogue();
     }
 }

@@ -58,12 +58,12 @@ WDTAOBJVERW::WDTAOBJVERW(QWidget* owner)
     Use(server_);
     changed_ = false;
     // The main tool bar's picture of this window.
-    setWindowIcon(tessarin::shell::stripImage(QStringLiteral("BMPTB"), 15));
+    setWindowIcon(tessarin::base::stripImage(QStringLiteral("BMPTB"), 15));
 
     readCadSettings();
     rebuildTree_ = false;
     showProfileInCaption();
-    tessarin::shell::LOGGING(QStringLiteral("Objektverwaltung öffnen (") + windowTitle() + QLatin1Char(')'));
+    tessarin::base::LOGGING(QStringLiteral("Objektverwaltung öffnen (") + windowTitle() + QLatin1Char(')'));
 
     TVFESTSETZ->setModel(tree_->model());
     TVFESTSETZ->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -80,8 +80,8 @@ WDTAOBJVERW::WDTAOBJVERW(QWidget* owner)
         }
     });
     INITDATA();
-    tessarin::shell::LOGGING(QStringLiteral("Objektverwaltung öffnen (") + windowTitle() +
-                             QStringLiteral(") Daten gelesen"));
+    tessarin::base::LOGGING(QStringLiteral("Objektverwaltung öffnen (") + windowTitle() +
+                            QStringLiteral(") Daten gelesen"));
     TVFESTSETZ->expand(tree_->root());
     server_->GoTop();
     CODE_NR->setEnabled(false);
@@ -351,7 +351,7 @@ void WDTAOBJVERW::DESTROY() {
     if (pages_ != nullptr) {
         pages_->UNLINKALLTABS();
     }
-    tessarin::shell::LOGGING(QStringLiteral("Objektverwaltung schliessen (") + windowTitle() +
-                             QLatin1Char(')'));
+    tessarin::base::LOGGING(QStringLiteral("Objektverwaltung schliessen (") + windowTitle() +
+                            QLatin1Char(')'));
     Unlink();
 }

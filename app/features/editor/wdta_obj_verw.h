@@ -16,7 +16,7 @@
 #include <QPointer>
 #include <QVariantList>
 
-namespace tessarin::shell {
+namespace tessarin::base {
 class CatalogueService;
 }
 
@@ -109,7 +109,7 @@ private:
     void createRecord(const QString& code);
     void showTopologyPage();
     // The program's catalogue service, through the owner; null without one.
-    tessarin::shell::CatalogueService* catalogueService() const;
+    tessarin::base::CatalogueService* catalogueService() const;
     void setProgress(int percent);
     void showProgress(bool visible);
     QString currentCode() const;

@@ -80,7 +80,7 @@ void WDTAOBJVERW::PBSAVE() {
     if (saved) {
         changed_ = false;
         const QString code = currentCode();
-        if (tessarin::shell::CatalogueService* service = catalogueService()) {
+        if (tessarin::base::CatalogueService* service = catalogueService()) {
             service->notifyCatalogue(10);
         }
         QString kind = tessarin::editor::RecordChange;
@@ -89,7 +89,7 @@ void WDTAOBJVERW::PBSAVE() {
             INITDATA();
             selectCode(code);
             rebuildTree_ = false;
-            if (tessarin::shell::CatalogueService* service = catalogueService()) {
+            if (tessarin::base::CatalogueService* service = catalogueService()) {
                 service->reopenCatalogue();
             }
             kind = tessarin::editor::RefreshList;
@@ -188,7 +188,7 @@ void WDTAOBJVERW::PBLOESCHEN() {
     INITDATA();
     selectCurrentRecordInTree();
     pages_->LINKCURRENTTAB();
-    if (tessarin::shell::CatalogueService* service = catalogueService()) {
+    if (tessarin::base::CatalogueService* service = catalogueService()) {
         service->reopenCatalogue();
     }
     tessarin::editor::CHKVKFSSERV(tessarin::editor::RefreshList);
@@ -217,6 +217,6 @@ void WDTAOBJVERW::PBDRAW() {
         QMessageBox::Ok, QMessageBox::NoButton, this);
 }
 
-tessarin::shell::CatalogueService* WDTAOBJVERW::catalogueService() const {
-    return tessarin::shell::catalogueServiceOf(owner_);
+tessarin::base::CatalogueService* WDTAOBJVERW::catalogueService() const {
+    return tessarin::base::catalogueServiceOf(owner_);
 }

@@ -12,12 +12,13 @@ bool openOutsideServer(const QString& table) {
     // Attaches to a running server and starts one otherwise.
     const ipc::AutomationObject server = client.CreateObject(OutsideServerProgId);
     if (server.isNull()) {
-        qCDebug(profilesLog) << OutsideServerProgId << "not available:" << client.lastError().description();
+        qCDebug(base::profilesLog) << OutsideServerProgId
+                                   << "not available:" << client.lastError().description();
         return false;
     }
     const ipc::AutomationResult result = server.invoke(QStringLiteral("OPENSERVER"), {table});
     if (!result.ok()) {
-        qCDebug(profilesLog) << "OPENSERVER failed:" << result.error.description();
+        qCDebug(base::profilesLog) << "OPENSERVER failed:" << result.error.description();
     }
     return result.ok();
 }

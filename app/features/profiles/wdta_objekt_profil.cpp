@@ -158,7 +158,7 @@ void WDTAOBJEKTPROFIL::PBAKTUELL() {
 
 // The DDE service of the main window reopens the current catalogue.
 void WDTAOBJEKTPROFIL::announceCurrentProfile() {
-    if (tessarin::shell::CatalogueService* service = tessarin::shell::catalogueServiceOf(owner_)) {
+    if (tessarin::base::CatalogueService* service = tessarin::base::catalogueServiceOf(owner_)) {
         service->reopenCatalogue();
     }
 }

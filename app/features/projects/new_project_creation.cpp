@@ -67,7 +67,7 @@ bool numberInUse(long number) {
 } // namespace
 
 bool projectNameTaken(const QString& name) {
-    return shell::findProjectName(name.trimmed().toUpper()).has_value();
+    return base::findProjectName(name.trimmed().toUpper()).has_value();
 }
 
 void reportNameTaken(const QString& name, QWidget* owner) {
@@ -96,7 +96,7 @@ bool NewProjectCreation::create(const NewProjectDraft& draft) {
     std::array<QString, 6> folders;
     for (ProjectFolder folder : kProjectFolders) {
         folders.at(static_cast<std::size_t>(folder)) =
-            shell::MAKEFULLPATHNAME(draft.folder(folder).value_or(QString()).trimmed());
+            base::MAKEFULLPATHNAME(draft.folder(folder).value_or(QString()).trimmed());
     }
     if (!createFolders(folders) || !takeNumber() || !appendRecord(draft, folders)) {
         return false;

@@ -56,19 +56,19 @@ void ProjectAutomation::replaceTable(std::unique_ptr<FLSERVER> table) {
 }
 
 QString ProjectAutomation::CREATEDB(const QString& name, const QString& decimals, const QString& kind) {
-    shell::LOGGING(kRequest + QStringLiteral("CreateDB ") + name + QLatin1Char(' ') + kind);
+    base::LOGGING(kRequest + QStringLiteral("CreateDB ") + name + QLatin1Char(' ') + kind);
     // The balance window may show the table that is about to be replaced.
     if (kind.trimmed().compare(QLatin1String("FL"), Qt::CaseInsensitive) == 0) {
         delete balanceWindow_.data();
     }
     const std::optional<balances::BalanceTableFile> file = balances::balanceTableFile(folder(), name, kind);
     if (!CREATEOBJEKTDB(name, decimals, kind, folder()) || !file) {
-        shell::LOGGING(kRequest + QStringLiteral("CreateDB ") + name + QStringLiteral(" fehlgeschlagen"));
+        base::LOGGING(kRequest + QStringLiteral("CreateDB ") + name + QStringLiteral(" fehlgeschlagen"));
         return kNo;
     }
     auto table = std::make_unique<FLSERVER>(file->tablePath());
     if (!table->Used()) {
-        shell::LOGGING(kRequest + QStringLiteral("CreateDB ") + name + QStringLiteral(" nicht geöffnet"));
+        base::LOGGING(kRequest + QStringLiteral("CreateDB ") + name + QStringLiteral(" nicht geöffnet"));
         replaceTable(nullptr);
         return kNo;
     }
@@ -95,8 +95,8 @@ double ProjectAutomation::weight(const QVariant& passed, const QString& field, c
 QString ProjectAutomation::WRITEDB(const QString& code, const QString& name, const QVariant& size,
                                    const QString& objectId, const QVariant& weight1, const QVariant& weight2,
                                    const QVariant& weight3) {
-    shell::LOGGING(kRequest + QStringLiteral("WriteDB ") + code + QLatin1Char(' ') + name + QLatin1Char(' ') +
-                   objectId);
+    base::LOGGING(kRequest + QStringLiteral("WriteDB ") + code + QLatin1Char(' ') + name + QLatin1Char(' ') +
+                  objectId);
     if (table_ == nullptr) {
         warn(QStringLiteral("Write"), QStringLiteral("Datenbank nicht geöffnet!"));
         return kNo;
@@ -110,26 +110,26 @@ QString ProjectAutomation::WRITEDB(const QString& code, const QString& name, con
                                            weight(weight2, QStringLiteral("WERT2"), code),
                                            weight(weight3, QStringLiteral("WERT3"), code)};
     if (!balances::writeBalanceRecord(*table_, record)) {
-        shell::LOGGING(kRequest + QStringLiteral("WriteDB ") + objectId + QStringLiteral(" fehlgeschlagen"));
+        base::LOGGING(kRequest + QStringLiteral("WriteDB ") + objectId + QStringLiteral(" fehlgeschlagen"));
         return kNo;
     }
     return kYes;
 }
 
 QString ProjectAutomation::GOTOPDB() {
-    shell::LOGGING(kRequest + QStringLiteral("GoTopDB"));
+    base::LOGGING(kRequest + QStringLiteral("GoTopDB"));
     return answer(table_ != nullptr && table_->GoTop());
 }
 
 void ProjectAutomation::SKIPDB() {
-    shell::LOGGING(kRequest + QStringLiteral("SkipDB "));
+    base::LOGGING(kRequest + QStringLiteral("SkipDB "));
     if (table_ != nullptr) {
         table_->Skip();
     }
 }
 
 QVariant ProjectAutomation::NEXTCODEDB() {
-    shell::LOGGING(kRequest + QStringLiteral("NextCodeDB"));
+    base::LOGGING(kRequest + QStringLiteral("NextCodeDB"));
     if (table_ == nullptr) {
         return {};
     }
@@ -149,7 +149,7 @@ QVariant ProjectAutomation::FIELDGETDB(const QString& field) {
 }
 
 QString ProjectAutomation::CLOSEDB() {
-    shell::LOGGING(kRequest + QStringLiteral("CloseDB "));
+    base::LOGGING(kRequest + QStringLiteral("CloseDB "));
     const bool closed = table_ != nullptr;
     replaceTable(nullptr);
     if (catalogue_ != nullptr) {
@@ -160,7 +160,7 @@ QString ProjectAutomation::CLOSEDB() {
 }
 
 QString ProjectAutomation::OPENDB(const QString& name, const QString& kind) {
-    shell::LOGGING(kRequest + QStringLiteral("OpenDB ") + name + QLatin1Char(' ') + kind);
+    base::LOGGING(kRequest + QStringLiteral("OpenDB ") + name + QLatin1Char(' ') + kind);
     const std::optional<balances::BalanceTableFile> file = balances::balanceTableFile(folder(), name, kind);
     if (!file) {
         balances::warnRefusedBalanceTable(name, kind);
@@ -200,7 +200,7 @@ bool ProjectAutomation::balanceExists(const QString& name, const QString& captio
 }
 
 void ProjectAutomation::SHOWOBJLIST(const QString& name) {
-    shell::LOGGING(kRequest + QStringLiteral("ShowObjList ") + name);
+    base::LOGGING(kRequest + QStringLiteral("ShowObjList ") + name);
     if (!balanceExists(name, QStringLiteral("Objektliste"),
                        QStringLiteral("Kein Dateiname für Objektliste angegeben!"))) {
         return;
@@ -210,7 +210,7 @@ void ProjectAutomation::SHOWOBJLIST(const QString& name) {
 }
 
 QString ProjectAutomation::SHOWFLBIL(const QString& name) {
-    shell::LOGGING(kRequest + QStringLiteral("ShowFlBil ") + name);
+    base::LOGGING(kRequest + QStringLiteral("ShowFlBil ") + name);
     if (!balanceExists(name, QStringLiteral("Bilanz"),
                        QStringLiteral("Kein Dateiname für Bilanz angegeben!"))) {
         return kNo;

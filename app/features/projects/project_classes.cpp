@@ -15,7 +15,7 @@ void registerProjectClasses() {
     gui::ClassFactory::registerClass(WDLGPROJEKTLADEN::staticMetaObject);
     gui::ClassFactory::registerClass(WDLGPROJEKTLOESCHEN::staticMetaObject);
     gui::ClassFactory::registerClass(WDTAPROJEKTNEU::staticMetaObject);
-    shell::setProjectDocumentMaker([](QWidget* window) { return new ProjectAutomation(window); });
+    base::setProjectDocumentMaker([](QWidget* window) { return new ProjectAutomation(window); });
 }
 
 } // namespace tessarin::projects

@@ -34,7 +34,7 @@ ProjectRecord currentRecord(const dbGeneralDBServer& table) {
 
 ProjectReach reachOf(const ProjectRecord& project, const QString& computerName) {
     const QString drawings = project.folder(ProjectFolder::Zeichnungen);
-    if (!drawings.isEmpty() && shell::ISDIR(drawings)) {
+    if (!drawings.isEmpty() && base::ISDIR(drawings)) {
         return ProjectReach::Reachable;
     }
     return project.creator.compare(computerName, Qt::CaseInsensitive) == 0 ? ProjectReach::MissingHere
@@ -63,7 +63,7 @@ QList<ProjectRecord> readProjectTable() {
 }
 
 QString thisComputer() {
-    const QString published = shell::programState().computerName;
+    const QString published = base::programState().computerName;
     return published.isEmpty() ? QSysInfo::machineHostName() : published;
 }
 

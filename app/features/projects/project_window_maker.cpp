@@ -13,7 +13,7 @@ namespace {
 // Room for all seven tabs and the information page's rows.
 constexpr QSize kWindowSize(820, 480);
 
-QWidget* makeWindow(QWidget* owner, const shell::ProjectWindowRequest& request) {
+QWidget* makeWindow(QWidget* owner, const base::ProjectWindowRequest& request) {
     auto* shell = tessarin::base::MainWindow::of(owner);
     auto window = std::make_unique<WDTAPM>(shell);
     if (!window->INIT(request.searchName, request.tab, request.file)) {
@@ -28,7 +28,7 @@ QWidget* makeWindow(QWidget* owner, const shell::ProjectWindowRequest& request) 
 } // namespace
 
 void installProjectWindowMaker() {
-    shell::setProjectWindowMaker(makeWindow);
+    base::setProjectWindowMaker(makeWindow);
 }
 
 } // namespace tessarin::projects

@@ -149,7 +149,7 @@ bool TAB_INFO::nameAcceptable() {
     QString refusal;
     if (name.isEmpty()) {
         refusal = QStringLiteral("Bitte geben Sie einen Projektnamen ein!");
-    } else if (const auto other = tessarin::shell::findProject(name.toUpper());
+    } else if (const auto other = tessarin::base::findProject(name.toUpper());
                other && other->recno != Server()->RecNo()) {
         refusal = QStringLiteral("Ein Projekt mit dem Namen %1 gibt es bereits!").arg(other->name);
     }

@@ -58,7 +58,7 @@ WDTAPROJEKTNEU::WDTAPROJEKTNEU(QWidget* owner)
     : MyDialogWindow(owner, QStringLiteral("wdtaProjektNeu_PX"), false) {
     setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(tessarin::shell::shellIcon(QStringLiteral("ICONEU_PX")));
+    setWindowIcon(tessarin::base::shellIcon(QStringLiteral("ICONEU_PX")));
     QFont nameFont = FT_PROJEKTNAME->font();
     nameFont.setPointSize(14);
     nameFont.setBold(true);
@@ -88,7 +88,7 @@ tessarin::base::MainWindow* WDTAPROJEKTNEU::mainWindow() const {
 }
 
 QString WDTAPROJEKTNEU::startDrive() const {
-    return tessarin::shell::programState().startDrive;
+    return tessarin::base::programState().startDrive;
 }
 
 void WDTAPROJEKTNEU::enableNext() {

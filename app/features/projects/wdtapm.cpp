@@ -57,7 +57,7 @@ WDTAPM::~WDTAPM() {
 
 bool WDTAPM::INIT(const QString& projectName, const QString& pageName, const QString& fileName) {
     projectName_ = projectName;
-    tessarin::shell::LOGGING(QStringLiteral("Öffnen von ") + projectName);
+    tessarin::base::LOGGING(QStringLiteral("Öffnen von ") + projectName);
     if (tessarin::cadlink::isRelease14()) {
         r14Client_ = std::make_unique<VKRX_DDECLIENT>(this, QStringLiteral("autocad.r14.dde"));
     }
@@ -65,7 +65,7 @@ bool WDTAPM::INIT(const QString& projectName, const QString& pageName, const QSt
     setWindowIcon(tessarin::projects::projectIcon(QStringLiteral("ICOPROJEKTOPEN")));
     // A window on the table's end-of-file record would list the wrong
     // folders and serve a project that does not exist: stop here instead.
-    if (!tessarin::shell::seekProject(*projects_, projectName)) {
+    if (!tessarin::base::seekProject(*projects_, projectName)) {
         MessageService::instance().warning(QStringLiteral("Projekt laden"),
                                            projectName + QStringLiteral(" nicht gefunden!"), QMessageBox::Ok,
                                            QMessageBox::NoButton, owner_);
@@ -84,7 +84,7 @@ bool WDTAPM::INIT(const QString& projectName, const QString& pageName, const QSt
         owner->REGISTERPROJECT(this);
     }
     opened_ = true;
-    tessarin::shell::LOGGING(projectName + QStringLiteral(" erfolgreich geöffnet"));
+    tessarin::base::LOGGING(projectName + QStringLiteral(" erfolgreich geöffnet"));
     return true;
 }
 
@@ -229,12 +229,12 @@ void WDTAPM::CLOSE() {
     if (left == 0 && CHKOLEOPEN()) {
         // Hiding is a courtesy: the window closes whatever the CAD program answers.
         ACADSETPROPERTY(CadProperty::VISIBLE, false);
-        tessarin::shell::programState().cadWindow = 0;
+        tessarin::base::programState().cadWindow = 0;
     }
     if (left == 0 && owner != nullptr) {
         owner->setMenuCommandEnabled(QStringLiteral("AUTOCADANZEIGEN"), false);
     }
-    tessarin::shell::LOGGING(windowTitle() + QStringLiteral(" geschlossen!"));
+    tessarin::base::LOGGING(windowTitle() + QStringLiteral(" geschlossen!"));
 }
 
 void WDTAPM::DESTROY() {

@@ -53,8 +53,8 @@ bool writeBalanceRecord(FLSERVER& table, const BalanceRecord& record) {
     // table cannot take leaves no record behind.
     const bool written = update ? putFields(table, values) && table.SaveRecord() : table.AppendRecord(values);
     if (!written) {
-        qCWarning(balanceLog) << "balance record" << record.objectId << "not written to"
-                              << table.FileSpec().filePath() << table.lastError();
+        qCWarning(base::balanceLog) << "balance record" << record.objectId << "not written to"
+                                    << table.FileSpec().filePath() << table.lastError();
         table.Refresh();
     }
     table.Unlock();

@@ -40,7 +40,7 @@ std::optional<BalanceTableFile> balanceTableFile(const QString& folder, const QS
     BalanceTableFile file{folder, upperKind, plainName};
     // The whole file name must be plain, so that "..", separators and
     // wildcards never reach a path, also not in combination with the kind.
-    if (plainName.isEmpty() || !shell::VALIDFILENAME(file.baseName() + QStringLiteral(".DBF")))
+    if (plainName.isEmpty() || !base::VALIDFILENAME(file.baseName() + QStringLiteral(".DBF")))
         return std::nullopt;
     return file;
 }

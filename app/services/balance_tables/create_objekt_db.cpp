@@ -70,7 +70,7 @@ private:
         return true;
     }
     bool fail(const QString& why) const {
-        qCWarning(balanceLog) << "balance table" << target_ << why;
+        qCWarning(base::balanceLog) << "balance table" << target_ << why;
         return false;
     }
 
@@ -89,13 +89,13 @@ std::optional<BalanceTableRequest> acceptBalanceTable(const QString& folder, con
                                                       const QString& decimals, const QString& kind) {
     const std::optional<BalanceTableFile> file = balanceTableFile(folder, name, kind);
     if (!file) {
-        qCWarning(balanceLog) << "refused balance table name" << name << "of kind" << kind;
+        qCWarning(base::balanceLog) << "refused balance table name" << name << "of kind" << kind;
         warnRefusedBalanceTable(name, kind);
         return std::nullopt;
     }
     const std::optional<int> places = balanceDecimals(decimals);
     if (!places) {
-        qCWarning(balanceLog) << "refused decimals" << decimals << "for" << file->basePath();
+        qCWarning(base::balanceLog) << "refused decimals" << decimals << "for" << file->basePath();
         gui::MessageService::instance().warning(
             QStringLiteral("Achtung"),
             QStringLiteral("Die Zahl der Nachkommastellen \"%1\" muss zwischen 0 und 9 liegen.")
@@ -110,7 +110,7 @@ bool createBalanceTable(const BalanceTableRequest& request) {
     tables::showStatusBarText(QStringLiteral("Ich erzeuge die Datenbank ") + file.basePath());
     bool created = false;
     if (file.folder.isEmpty() || inUse(file.tablePath()) || inUse(file.indexPath())) {
-        qCWarning(balanceLog) << "balance table" << file.basePath() << "is open or has no folder";
+        qCWarning(base::balanceLog) << "balance table" << file.basePath() << "is open or has no folder";
     } else {
         StagedBalanceTable staged(file);
         created = staged.build(request.decimals) && staged.replace(file);

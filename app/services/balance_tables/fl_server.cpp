@@ -66,7 +66,7 @@ bool FLSERVER::rebuildTags() {
     // Under the file lock no other writer changes a record while the keys
     // are collected; each tag reaches the index file in one update.
     if (!FLock()) {
-        qCWarning(tessarin::balanceLog)
+        qCWarning(tessarin::base::balanceLog)
             << "index of" << FileSpec().filePath() << "not rebuilt, the table is locked:" << lastError();
         return false;
     }
@@ -77,7 +77,8 @@ bool FLSERVER::rebuildTags() {
     for (const TagSpec& tag : balanceTags)
         built = CreateOrder(QLatin1String(tag.tag), indexFile, QLatin1String(tag.key)) && built;
     if (!built)
-        qCWarning(tessarin::balanceLog) << "index of" << spec.filePath() << "not rebuilt:" << lastError();
+        qCWarning(tessarin::base::balanceLog)
+            << "index of" << spec.filePath() << "not rebuilt:" << lastError();
     Unlock();
     return built;
 }

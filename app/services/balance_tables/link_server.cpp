@@ -13,6 +13,6 @@ LINKSERVER::LINKSERVER(const QString& file, QObject* parent) {
         CreateIndex(folder + QStringLiteral("LINK1"), QStringLiteral("Upper(Z_NAME)+Upper(OBJ_ID)")) &&
         CreateIndex(folder + QStringLiteral("LINK2"), QStringLiteral("Upper(LINKFILE)+Upper(LINK_OBJ)"));
     if (!built)
-        qCWarning(tessarin::balanceLog)
+        qCWarning(tessarin::base::balanceLog)
             << "link indexes of" << FileSpec().filePath() << "not built:" << lastError();
 }

@@ -46,14 +46,15 @@ bool TablePairSwap::run() const {
         return fail(QStringLiteral("table not replaced: ") + QString::fromLocal8Bit(std::strerror(errno)));
     stepDone();
     if (!renameOver(staged_.index, target_.index))
-        qCWarning(balanceLog) << "index of" << target_.table << "not put in place:" << std::strerror(errno);
+        qCWarning(base::balanceLog) << "index of" << target_.table
+                                    << "not put in place:" << std::strerror(errno);
     stepDone();
     flushToDisk(QFileInfo(target_.table).absolutePath(), O_RDONLY | O_DIRECTORY);
     return true;
 }
 
 bool TablePairSwap::fail(const QString& why) const {
-    qCWarning(balanceLog) << "balance table" << target_.table << why;
+    qCWarning(base::balanceLog) << "balance table" << target_.table << why;
     return false;
 }
 

@@ -26,7 +26,7 @@ QVariant quit() {
     QVariant answer;
     try {
         answer = step::sideEffect(cadLink().GOACAD, QStringLiteral("Quit"));
-    } catch (const RecoveryBreak& broken) {
+    } catch (const base::RecoveryBreak& broken) {
         if (broken.error.code() != ipc::AutomationError::Disconnected)
             throw;
     }

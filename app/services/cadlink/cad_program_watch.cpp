@@ -21,7 +21,7 @@ void nameLeft(const QString& name) {
     CadLinkState& link = cadLink();
     if (!link.cadProgramPresent || link.GOACAD.service() != name)
         return;
-    qCWarning(cadLinkLog) << "the CAD program left the bus:" << name;
+    qCWarning(base::cadLinkLog) << "the CAD program left the bus:" << name;
     link.cadProgramPresent = false;
     link.cadProgramLost = true;
 }

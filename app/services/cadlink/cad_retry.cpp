@@ -32,11 +32,12 @@ std::optional<QVariant> underRetryRule(const RetryDeadline& deadline,
         return std::nullopt;
     std::optional<QVariant> answer;
     {
-        const ScopedErrorHandler handler(ACADERROR);
+        const base::ScopedErrorHandler handler(ACADERROR);
         // A program that left the bus meanwhile is not tried again.
         answer = retryUntil(deadline, [&attempt] {
             if (!cadLink().cadProgramPresent)
-                throw RecoveryBreak{ipc::AutomationError::client(ipc::AutomationError::Disconnected), true};
+                throw base::RecoveryBreak{ipc::AutomationError::client(ipc::AutomationError::Disconnected),
+                                          true};
             return attempt();
         });
     }
@@ -46,14 +47,14 @@ std::optional<QVariant> underRetryRule(const RetryDeadline& deadline,
 
 std::optional<QVariant> retryUntil(const RetryDeadline& deadline, const std::function<QVariant()>& attempt) {
     const DeadlineInForce inForce(deadline);
-    const RecoveryPoint point;
+    const base::RecoveryPoint point;
     for (;;) {
         // Nothing more is sent to a program that is about to end.
         if (win::QuitRequest::requested())
             return std::nullopt;
         try {
             return attempt();
-        } catch (const RecoveryBreak& broken) {
+        } catch (const base::RecoveryBreak& broken) {
             if (broken.final || deadline.expired())
                 return std::nullopt;
         }
@@ -72,7 +73,7 @@ ipc::AutomationObject timed(ipc::AutomationObject object) {
 
 QVariant checked(const ipc::AutomationResult& result) {
     if (!result.ok())
-        return raiseError(result.error);
+        return base::raiseError(result.error);
     return result.value;
 }
 
@@ -97,15 +98,15 @@ ipc::AutomationObject object(const ipc::AutomationObject& from, const QString& p
         if (!found.isNull())
             return found;
     }
-    raiseError(ipc::AutomationError::client(ipc::AutomationError::TypeMismatch, property));
+    base::raiseError(ipc::AutomationError::client(ipc::AutomationError::TypeMismatch, property));
     return {};
 }
 
 QVariant sideEffect(const ipc::AutomationObject& object, const QString& method,
                     const QVariantList& arguments) {
     const ipc::AutomationResult result = timed(object).invoke(method, arguments);
-    if (!result.ok() && reportedByCadProgram(result.error))
-        throw RecoveryBreak{result.error, true};
+    if (!result.ok() && base::reportedByCadProgram(result.error))
+        throw base::RecoveryBreak{result.error, true};
     return checked(result);
 }
 

@@ -74,8 +74,8 @@ enum class AttemptEnd { Done, Restart };
 
 AttemptEnd checkProfileAndPath(const QString& profile) {
     AttemptEnd end = AttemptEnd::Done;
-    const ScopedErrorHandler handler(ACADERROR);
-    recoveryBlock([&] {
+    const tessarin::base::ScopedErrorHandler handler(ACADERROR);
+    tessarin::base::recoveryBlock([&] {
         if (!CHKACADPROFILE(profile))
             return;
         ACADSETPROPERTY(CadProperty::VISIBLE, false);
@@ -122,13 +122,13 @@ void attachLoop(const QString& profile) {
 } // namespace
 
 void ACADSTART() {
-    tessarin::shell::LOGGING(QStringLiteral("Starte AutoCAD... -Arbeitsverzeichnis: ") +
-                             tessarin::fennick::programFolder() + QStringLiteral(" Aktuelles Verzeichnis: ") +
-                             QDir::currentPath());
+    tessarin::base::LOGGING(QStringLiteral("Starte AutoCAD... -Arbeitsverzeichnis: ") +
+                            tessarin::fennick::programFolder() + QStringLiteral(" Aktuelles Verzeichnis: ") +
+                            QDir::currentPath());
     const QString profile = wantedProfileName();
     if (isCadProfile(profile))
         markStartProfile(profile);
-    tessarin::shell::LOGGING(QStringLiteral("Aktuelles AutoCAD-Profil (vor AutoCAD-Start): ") + profile);
+    tessarin::base::LOGGING(QStringLiteral("Aktuelles AutoCAD-Profil (vor AutoCAD-Start): ") + profile);
     if (cadProgramSwitchedOff())
         cadLink().cadProgramPresent = false;
     else

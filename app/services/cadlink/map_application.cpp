@@ -26,7 +26,7 @@ AutomationObject automationObjectOf(const QString& progId, bool startIt) {
 
 QString textOrBreak(const QVariant& value, const QString& what) {
     if (value.metaType().id() != QMetaType::QString)
-        raiseError(
+        tessarin::base::raiseError(
             tessarin::ipc::AutomationError::client(tessarin::ipc::AutomationError::TypeMismatch, what));
     return value.toString();
 }
@@ -35,8 +35,8 @@ QString textOrBreak(const QVariant& value, const QString& what) {
 QString users1(const IACADAPPLICATION& application) {
     const std::optional<IACADDOCUMENT> document = application.ACTIVEDOCUMENT();
     if (!document) {
-        raiseError(tessarin::ipc::AutomationError::client(tessarin::ipc::AutomationError::TypeMismatch,
-                                                          QStringLiteral("ActiveDocument")));
+        tessarin::base::raiseError(tessarin::ipc::AutomationError::client(
+            tessarin::ipc::AutomationError::TypeMismatch, QStringLiteral("ActiveDocument")));
         return {};
     }
     return textOrBreak(document->GETVARIABLE(QStringLiteral("USERS1")), QStringLiteral("USERS1"));
@@ -58,7 +58,7 @@ MAPAPPLICATION::ProfileStep MAPAPPLICATION::makeProfileActive() {
     const RetryDeadline deadline;
     for (int round = 0; round < profileRounds;) {
         bool read = false;
-        recoveryBlock([&] {
+        tessarin::base::recoveryBlock([&] {
             const std::optional<IACADPREFERENCES> preferences = PREFERENCES();
             if (!preferences)
                 return;
@@ -99,7 +99,7 @@ MAPAPPLICATION& MAPAPPLICATION::INIT(const QString& progId, const QString& wante
         setAutomationObject(automationObjectOf(program, true));
         if (!isAttached())
             return *this;
-        const ScopedErrorHandler handler(OLEERROR);
+        const tessarin::base::ScopedErrorHandler handler(OLEERROR);
         running_ = automationObjectOf(QStringLiteral("AutoCAD.Application"), false);
         const ProfileStep step = makeProfileActive();
         if (step == ProfileStep::Matched)
@@ -121,7 +121,7 @@ QVariant MAPAPPLICATION::QUIT() {
 }
 
 QString MAPAPPLICATION::MAPVERSION() const {
-    const ScopedErrorHandler handler(OLEERROR);
+    const tessarin::base::ScopedErrorHandler handler(OLEERROR);
     const std::optional<QVariant> version = retryUntil(RetryDeadline(), [this] {
         const QString old = users1(*this);
         executeOverR14Dde(QStringLiteral("(setvar \"users1\" (map_version)) "));
@@ -152,7 +152,7 @@ bool MAPAPPLICATION::ISMENU(const QString& menuGroup) const {
     if (!quoted)
         return false;
     bool found = false;
-    recoveryBlock([&] {
+    tessarin::base::recoveryBlock([&] {
         const QString old = users1(*this);
         executeOverR14Dde(QStringLiteral("(setvar \"users1\" (menugroup ") + *quoted + QStringLiteral(")) "));
         found = upperText(users1(*this)) == upperText(menuGroup);
@@ -165,7 +165,7 @@ bool MAPAPPLICATION::ISARX(const QString& name) const {
     const QString wanted = upperText(name);
     const tessarin::ipc::AutomationResult listed = running_.invoke(QStringLiteral("ListArx"));
     if (!listed.ok()) {
-        raiseError(listed.error);
+        tessarin::base::raiseError(listed.error);
         return false;
     }
     for (const QVariant& module : listed.value.toList()) {
@@ -180,7 +180,7 @@ MAPAPPLICATION& MAPAPPLICATION::LOADARX(const QString& name) {
     if (!ISARX(wanted)) {
         const tessarin::ipc::AutomationResult loaded = running_.invoke(QStringLiteral("LoadArx"), {wanted});
         if (!loaded.ok())
-            raiseError(loaded.error);
+            tessarin::base::raiseError(loaded.error);
     }
     return *this;
 }

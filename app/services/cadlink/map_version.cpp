@@ -29,11 +29,11 @@ void sendOrBreak(const QString& command) {
 QString GETMAPVERSION() {
     if (!cadLink().cadProgramPresent)
         return QStringLiteral("?");
-    const ScopedErrorHandler handler(ACADERROR);
+    const tessarin::base::ScopedErrorHandler handler(ACADERROR);
     const RetryDeadline deadline;
     for (;;) {
         QString version;
-        const bool answered = recoveryBlock([&version] {
+        const bool answered = tessarin::base::recoveryBlock([&version] {
             const QString old = textOrBreak(ACADVAR(QStringLiteral("USERS1")));
             sendOrBreak(QStringLiteral("(setvar \"users1\" (map_version)) "));
             version = textOrBreak(ACADVAR(QStringLiteral("USERS1")));

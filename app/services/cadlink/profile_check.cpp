@@ -33,9 +33,9 @@ bool checkRelease15(const QString& profile) {
 } // namespace
 
 bool CHKACADPROFILE(const QString& profile) {
-    tessarin::shell::LOGGING(QStringLiteral("Prüfe AutoCAD-Profil, Arbeitsverzeichnis: ") +
-                             tessarin::fennick::programFolder() + QStringLiteral(" Aktuelles Verzeichnis: ") +
-                             QDir::currentPath());
+    tessarin::base::LOGGING(QStringLiteral("Prüfe AutoCAD-Profil, Arbeitsverzeichnis: ") +
+                            tessarin::fennick::programFolder() + QStringLiteral(" Aktuelles Verzeichnis: ") +
+                            QDir::currentPath());
     if (isRelease15())
         return checkRelease15(profile);
     if (isRelease14()) {

@@ -17,11 +17,12 @@ void executeOverR14Dde(const QString& command) {
     if (sent)
         return;
     if (status == ipc::DdeClient::Status::Refused)
-        throw RecoveryBreak{ipc::AutomationError(QStringLiteral("AutoCAD"),
-                                                 ipc::AutomationError::ServerException, reason, service),
-                            true};
-    raiseError(ipc::AutomationError(ipc::AutomationError::clientSubsystem, ipc::AutomationError::Disconnected,
-                                    reason, service));
+        throw base::RecoveryBreak{ipc::AutomationError(QStringLiteral("AutoCAD"),
+                                                       ipc::AutomationError::ServerException, reason,
+                                                       service),
+                                  true};
+    base::raiseError(ipc::AutomationError(ipc::AutomationError::clientSubsystem,
+                                          ipc::AutomationError::Disconnected, reason, service));
 }
 
 } // namespace tessarin::cadlink

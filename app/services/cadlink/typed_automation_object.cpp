@@ -6,7 +6,7 @@ namespace tessarin::cadlink {
 
 QVariant TypedAutomationObject::answerOf(const ipc::AutomationResult& result) const {
     if (!result.ok()) {
-        raiseError(result.error);
+        base::raiseError(result.error);
         return {};
     }
     return result.value;

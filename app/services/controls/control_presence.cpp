@@ -7,8 +7,7 @@ namespace tessarin::controls {
 bool controlPresent(const QObject* control, const char* member) {
     if (control)
         return true;
-    cadlink::raiseError(
-        ipc::AutomationError::client(ipc::AutomationError::Disconnected, QLatin1String(member)));
+    base::raiseError(ipc::AutomationError::client(ipc::AutomationError::Disconnected, QLatin1String(member)));
     return false;
 }
 

@@ -42,7 +42,7 @@ bool CadStandIn::registerWhenMissing(const QString& binFolder) {
     }
     if (!QFileInfo(program).isExecutable()) {
         // The program still starts; the user learns why it has no CAD program.
-        qCWarning(lcShell).noquote() << "no CAD program registered and no stand-in at" << program;
+        qCWarning(base::lcShell).noquote() << "no CAD program registered and no stand-in at" << program;
         gui::MessageService::instance().warning(
             QStringLiteral("Start von AutoCAD"),
             QStringLiteral(

@@ -33,7 +33,7 @@ QVariantList structureRows(const FieldList& fields) {
 // The master's fields that the table lacks, by whole name.
 QStringList newFieldNames(const FieldList& master, const FieldList& table) {
     QStringList names;
-    for (const QVariant& row : ADIFF(structureRows(master), structureRows(table))) {
+    for (const QVariant& row : base::ADIFF(structureRows(master), structureRows(table))) {
         names << row.toList().value(0).toString();
     }
     return names;
@@ -159,8 +159,9 @@ private:
         const bool found = seekWhole(target, older, kAltCode);
         target.SetOrder(kCodeNr);
         if (found && written_.contains(target.RecNo())) {
-            LOGGING(QStringLiteral("Katalog-Update: %1 und ein früherer Code führen zu %2; %1 wird angefügt.")
-                        .arg(code, older));
+            base::LOGGING(
+                QStringLiteral("Katalog-Update: %1 und ein früherer Code führen zu %2; %1 wird angefügt.")
+                    .arg(code, older));
             return false;
         }
         return found;

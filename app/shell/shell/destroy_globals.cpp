@@ -6,8 +6,8 @@
 
 void DESTROYGLOBALS() {
     // A second call finds the log closed and writes no second end line.
-    if (tessarin::shell::programState().log)
-        tessarin::shell::LOGGING(QStringLiteral("Ende..."));
-    tessarin::shell::releaseProgramState();
+    if (tessarin::base::programState().log)
+        tessarin::base::LOGGING(QStringLiteral("Ende..."));
+    tessarin::base::releaseProgramState();
     AxitGlobal();
 }

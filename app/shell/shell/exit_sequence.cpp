@@ -23,9 +23,9 @@ bool userConfirmsEnd(const ExitRequest& request) {
                QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton, request.window) == QMessageBox::Yes;
 }
 
-CadCallResult quitCad(ShellCadLink& cad) {
+base::CadCallResult quitCad(base::ShellCadLink& cad) {
     for (const QString& module : {QStringLiteral("pelkarn"), QStringLiteral("zododuza")}) {
-        const CadCallResult unloaded = cad.unloadModule(module);
+        const base::CadCallResult unloaded = cad.unloadModule(module);
         if (!unloaded.ok) {
             return unloaded;
         }
@@ -33,8 +33,8 @@ CadCallResult quitCad(ShellCadLink& cad) {
     return cad.quit();
 }
 
-CadCallResult endCad(const ExitRequest& request) {
-    ShellCadLink& cad = *request.cad;
+base::CadCallResult endCad(const ExitRequest& request) {
+    base::ShellCadLink& cad = *request.cad;
     if (!cad.attachRunning()) {
         return {};
     }
@@ -47,7 +47,7 @@ CadCallResult endCad(const ExitRequest& request) {
     return quit ? quitCad(cad) : cad.makeVisible();
 }
 
-void reportCadFailure(const CadCallResult& failure, QWidget* window) {
+void reportCadFailure(const base::CadCallResult& failure, QWidget* window) {
     const QStringList lines{
         QStringLiteral("AutoCAD Map reagiert nicht auf Befehle!"),
         QStringLiteral("(") + failure.description + QStringLiteral(")"),
@@ -99,7 +99,7 @@ bool runExitSequence(const ExitRequest& request) {
         saveMainWindowGeometry(request.geometry);
     }
     if (request.cad != nullptr) {
-        const CadCallResult result = endCad(request);
+        const base::CadCallResult result = endCad(request);
         if (!result.ok) {
             reportCadFailure(result, request.window);
         }

@@ -27,7 +27,7 @@ struct ExitRequest {
     ExitSettings settings;
     QRect geometry; // the window's origin and size
     QWidget* window = nullptr;
-    ShellCadLink* cad = nullptr;
+    base::ShellCadLink* cad = nullptr;
     std::function<void()> releaseGlobals;
 };
 

@@ -15,13 +15,13 @@
 
 #include <QApplication>
 
-namespace tessarin {
+namespace tessarin::shell {
 
 void initialise(QCoreApplication& application) {
     gui::installGermanTranslations(application);
     tables::installDictionary();
     tables::installDamagedOrderOffer();
-    shell::installIniRefusalNotice();
+    base::installIniRefusalNotice();
     // Quarnel registers its classes when it is loaded; calling it here also
     // makes sure the program links and loads it.
     catalogue::registerTableClasses();
@@ -33,9 +33,9 @@ void initialise(QCoreApplication& application) {
     if (qobject_cast<QApplication*>(&application) != nullptr) {
         // Every window without an icon of its own carries the program's,
         // and every window opens wholly on the screen.
-        QApplication::setWindowIcon(shell::shellIcon(QStringLiteral("AAAAPPICO")));
+        QApplication::setWindowIcon(base::shellIcon(QStringLiteral("AAAAPPICO")));
         gui::WindowPlacementGuard::install();
     }
 }
 
-} // namespace tessarin
+} // namespace tessarin::shell

@@ -5,7 +5,7 @@
 // program does.
 class QCoreApplication;
 
-namespace tessarin {
+namespace tessarin::shell {
 
 // Installs Qt's German texts on `application`, the data dictionary's members
 // into MyServer (table upgrades show the progress dialog) and registers the
@@ -14,4 +14,4 @@ namespace tessarin {
 // installs the hooks again and keeps the translations.
 void initialise(QCoreApplication& application);
 
-} // namespace tessarin
+} // namespace tessarin::shell

@@ -36,7 +36,7 @@ QString normalised(const QString& text) {
 constexpr int outsideQuitTimeoutMs = 10000;
 
 void logRequest(const QString& text) {
-    tessarin::shell::LOGGING(QStringLiteral("ActiveX-Anfrage: ") + text);
+    tessarin::base::LOGGING(QStringLiteral("ActiveX-Anfrage: ") + text);
 }
 
 } // namespace
@@ -194,7 +194,7 @@ QString JOP2000::GETSYSTEMINFO(const QString& key) {
 void JOP2000::SHOWGESETZ(const QString& name) {
     const QString normalisedName = normalised(name);
     logRequest(QStringLiteral("ShowGesetz ") + normalisedName);
-    tessarin::shell::SHOWGESETZE(normalisedName);
+    tessarin::base::SHOWGESETZE(normalisedName);
 }
 
 void JOP2000::SHOWMESSAGE(const QVariant& type, const QVariant& message) {

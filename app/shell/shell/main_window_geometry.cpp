@@ -29,8 +29,8 @@ bool saveMainWindowGeometry(const QRect& geometry) {
     bool all = true;
     for (const auto& [setting, value] : values) {
         if (!setting.setValue(value)) {
-            qCWarning(lcShell) << "the window place" << setting.name()
-                               << "could not be stored in the registry";
+            qCWarning(base::lcShell) << "the window place" << setting.name()
+                                     << "could not be stored in the registry";
             all = false;
         }
     }

@@ -72,8 +72,9 @@ void SHOWMEMORY(QWidget* owner) {
     gui::MessageBoxRequest request;
     request.kind = gui::BoxKind::Information;
     request.caption = QStringLiteral("Speicherinformationen");
-    request.text = memoryText(
-        internalBuild(programState().prgFolder, QCoreApplication::applicationFilePath()), memoryFigures());
+    request.text =
+        memoryText(internalBuild(base::programState().prgFolder, QCoreApplication::applicationFilePath()),
+                   memoryFigures());
     request.parent = owner;
     gui::MessageService::instance().showBox(request);
     malloc_trim(0);

@@ -92,7 +92,7 @@ public:
 
 MYSHELLWINDOW::MYSHELLWINDOW(QObject* owner)
     : STANDARDSHELLWINDOW(owner), openProjects_(new tessarin::shell::AutomationCollection(this)),
-      cadLink_(std::make_unique<tessarin::shell::CadLinkNotBuiltYet>()) {
+      cadLink_(std::make_unique<tessarin::base::CadLinkNotBuiltYet>()) {
     setObjectName(QStringLiteral("MYSHELLWINDOW"));
     registerMenuWindowClasses();
     auto* bar = new ShellProgressBar(StatusBar());
@@ -130,8 +130,8 @@ void MYSHELLWINDOW::setODDESERVER(QObject* server) {
     }
 }
 
-tessarin::shell::CatalogueService* MYSHELLWINDOW::catalogueService() const {
-    return dynamic_cast<tessarin::shell::CatalogueService*>(ddeServer_.data());
+tessarin::base::CatalogueService* MYSHELLWINDOW::catalogueService() const {
+    return dynamic_cast<tessarin::base::CatalogueService*>(ddeServer_.data());
 }
 
 void MYSHELLWINDOW::setODDECLIENT(QObject* client) {
@@ -146,7 +146,7 @@ void MYSHELLWINDOW::setSHELLPROGBAR(QProgressBar* bar) {
     }
 }
 
-void MYSHELLWINDOW::setCadLink(std::unique_ptr<tessarin::shell::ShellCadLink> link) {
+void MYSHELLWINDOW::setCadLink(std::unique_ptr<tessarin::base::ShellCadLink> link) {
     if (link != nullptr) {
         cadLink_ = std::move(link);
     }
@@ -184,7 +184,7 @@ void MYSHELLWINDOW::AUSIS() {
 }
 
 void MYSHELLWINDOW::AUTOCADANZEIGEN() {
-    const tessarin::shell::CadCallResult shown = cadLink_->bringToFront();
+    const tessarin::base::CadCallResult shown = cadLink_->bringToFront();
     if (!shown.ok) {
         MessageService::instance().warning(QStringLiteral("AutoCAD Map"), shown.description, QMessageBox::Ok,
                                            QMessageBox::NoButton, this);
@@ -261,23 +261,23 @@ void MYSHELLWINDOW::ANWENDUNGEN_EDBS() {
 }
 
 void MYSHELLWINDOW::GESETZEBAUGB() {
-    tessarin::shell::showLawTextCommand(tessarin::shell::lawBauGB(), this);
+    tessarin::base::showLawTextCommand(tessarin::base::lawBauGB(), this);
 }
 
 void MYSHELLWINDOW::GESETZEBAUGBMASSNAHMENG() {
-    tessarin::shell::showLawTextCommand(tessarin::shell::lawBauGBMassnahmenG(), this);
+    tessarin::base::showLawTextCommand(tessarin::base::lawBauGBMassnahmenG(), this);
 }
 
 void MYSHELLWINDOW::GESETZEBAUNVO() {
-    tessarin::shell::showLawTextCommand(tessarin::shell::lawBauNVO(), this);
+    tessarin::base::showLawTextCommand(tessarin::base::lawBauNVO(), this);
 }
 
 void MYSHELLWINDOW::GESETZEBNATSCHG() {
-    tessarin::shell::showLawTextCommand(tessarin::shell::lawBNatSchG(), this);
+    tessarin::base::showLawTextCommand(tessarin::base::lawBNatSchG(), this);
 }
 
 void MYSHELLWINDOW::VKRXDDEHLP() {
-    tessarin::shell::showDdeHelp();
+    tessarin::base::showDdeHelp();
 }
 
 void MYSHELLWINDOW::ORLO_INFO() {
@@ -324,7 +324,7 @@ void MYSHELLWINDOW::EXTRASREORGANISATION() {
 }
 
 void MYSHELLWINDOW::setAKTIVESPROJEKT(const QString& name) {
-    aktivesProjekt_ = tessarin::shell::STRNOUMLAUT(name).replace(QLatin1Char(' '), QLatin1Char('_'));
+    aktivesProjekt_ = tessarin::base::STRNOUMLAUT(name).replace(QLatin1Char(' '), QLatin1Char('_'));
 }
 
 void MYSHELLWINDOW::showStatusText(const QString& text) {
@@ -332,7 +332,7 @@ void MYSHELLWINDOW::showStatusText(const QString& text) {
 }
 
 void MYSHELLWINDOW::setMenuCommandEnabled(const QString& command, bool enabled) {
-    Menu()->setItemEnabled(tessarin::shell::MENUGETID(Menu()->menuBar(), command), enabled);
+    Menu()->setItemEnabled(tessarin::base::MENUGETID(Menu()->menuBar(), command), enabled);
 }
 
 QWidget* MYSHELLWINDOW::DATEIPROJEKTBEARBEITEN(const QString& name, const QString& tab, const QString& file) {
@@ -342,9 +342,9 @@ QWidget* MYSHELLWINDOW::DATEIPROJEKTBEARBEITEN(const QString& name, const QStrin
     const QString searchName = name.trimmed().toUpper();
     if (QWidget* open = openProjectList_.windowOf(searchName)) {
         focusProjectWindow(open);
-    } else if (const std::optional<QString> stored = tessarin::shell::findProjectName(searchName)) {
+    } else if (const std::optional<QString> stored = tessarin::base::findProjectName(searchName)) {
         CHKZEICHNUNGSDB();
-        if (QWidget* window = tessarin::shell::makeProjectWindow(this, {searchName, tab, file})) {
+        if (QWidget* window = tessarin::base::makeProjectWindow(this, {searchName, tab, file})) {
             window->setWindowTitle(*stored);
             ADDPROJEKT(*stored, window);
             window->showNormal();
@@ -379,7 +379,7 @@ void MYSHELLWINDOW::showOpenProjectCount() {
     const int count = openProjectList_.count();
     if (count > 0) {
         Menu()->setItemEnabled(
-            tessarin::shell::MENUGETID(Menu()->menuBar(), QStringLiteral("AUTOCADANZEIGEN")), true);
+            tessarin::base::MENUGETID(Menu()->menuBar(), QStringLiteral("AUTOCADANZEIGEN")), true);
     }
     StatusBar()->showMessage(QString::number(count) + QStringLiteral(" Projekt") +
                              (count > 1 ? QStringLiteral("e") : QString()) + QStringLiteral(" geöffnet"));
@@ -506,7 +506,7 @@ QObject* MYSHELLWINDOW::ACTIVEDOCUMENT() const {
     if (activeDocumentName_.isEmpty()) {
         return nullptr;
     }
-    return tessarin::shell::projectDocument(
+    return tessarin::base::projectDocument(
         qobject_cast<QWidget*>(openProjects_->Item(tessarin::shell::projectKey(activeDocumentName_))));
 }
 

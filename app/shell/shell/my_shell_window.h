@@ -17,7 +17,7 @@
 #include <memory>
 
 class MYSHELLWINDOW : public STANDARDSHELLWINDOW,
-                      public tessarin::shell::CatalogueServiceOwner,
+                      public tessarin::base::CatalogueServiceOwner,
                       public tessarin::base::MainWindow {
     Q_OBJECT
     Q_PROPERTY(qulonglong NPROJEKTLADEN READ NPROJEKTLADEN WRITE setNPROJEKTLADEN)
@@ -42,7 +42,7 @@ public:
     // Takes only the application DDE server (VKRX_DDESERVER).
     void setODDESERVER(QObject* server);
     // ODDESERVER as the windows that change the catalogue see it.
-    tessarin::shell::CatalogueService* catalogueService() const override;
+    tessarin::base::CatalogueService* catalogueService() const override;
     QObject* ODDECLIENT() const { return ddeClient_; }
     // Takes only a DDE client object.
     void setODDECLIENT(QObject* client);
@@ -62,8 +62,8 @@ public:
     void setEndeOhneFrage(bool endWithoutAsking) { endeOhneFrage_ = endWithoutAsking; }
     bool EndeOhneFrage() const { return endeOhneFrage_; }
     // The link to the CAD program; a stand-in until the CAD link is built.
-    void setCadLink(std::unique_ptr<tessarin::shell::ShellCadLink> link);
-    tessarin::shell::ShellCadLink& CadLink() const override { return *cadLink_; }
+    void setCadLink(std::unique_ptr<tessarin::base::ShellCadLink> link);
+    tessarin::base::ShellCadLink& CadLink() const override { return *cadLink_; }
     // What the exit runs last to release the program's globals.
     void setReleaseGlobals(std::function<void()> release) { releaseGlobals_ = std::move(release); }
 
@@ -161,7 +161,7 @@ private:
     bool projektChanged_ = false;
     tessarin::shell::AutomationCollection* openProjects_;
     QString activeDocumentName_;
-    std::unique_ptr<tessarin::shell::ShellCadLink> cadLink_;
+    std::unique_ptr<tessarin::base::ShellCadLink> cadLink_;
     std::function<void()> releaseGlobals_;
     bool closing_ = false;
     bool ended_ = false;

@@ -10,7 +10,7 @@
 #include <memory>
 
 void MYSHELLWINDOW::EXTRASOBJEKTVERWALTUNG() {
-    tessarin::shell::RESTOREWORKPATH();
+    tessarin::base::RESTOREWORKPATH();
     auto editor = std::make_unique<WDTAOBJVERW>(this);
     if (!editor->openingError().isEmpty()) {
         tessarin::gui::MessageService::instance().warning(
@@ -26,7 +26,7 @@ void MYSHELLWINDOW::EXTRASOBJEKTVERWALTUNG() {
 }
 
 void MYSHELLWINDOW::EXTRASFESTSETZUNGEN() {
-    tessarin::shell::RESTOREWORKPATH();
+    tessarin::base::RESTOREWORKPATH();
     auto* list = new WDTAFESTSETZ(this);
     list->VIEWTABLE();
     tessarin::gui::showInArea(MdiArea(), list, QSize(760, 460));

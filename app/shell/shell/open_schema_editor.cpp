@@ -21,5 +21,5 @@ void MYSHELLWINDOW::EXTRASFLBIL() {
     }
     auto* editor = new WDTAFLBILDEF(this);
     tessarin::gui::showInArea(MdiArea(), editor, QSize(720, 540));
-    tessarin::shell::RESTOREWORKPATH();
+    tessarin::base::RESTOREWORKPATH();
 }

@@ -7,7 +7,7 @@ namespace tessarin::shell {
 
 namespace {
 
-CadCallResult noAnswer() {
+base::CadCallResult noAnswer() {
     return {false, QStringLiteral("AutoCAD Map antwortet nicht.")};
 }
 
@@ -17,21 +17,21 @@ bool ProgramCadLink::attachRunning() {
     return CHKOLEOPEN();
 }
 
-CadCallResult ProgramCadLink::unloadModule(const QString& module) {
+base::CadCallResult ProgramCadLink::unloadModule(const QString& module) {
     ACADUNLOADARX({module});
     return {};
 }
 
-CadCallResult ProgramCadLink::quit() {
-    return cadlink::callMethod(CadMethod::QUIT, {}) ? CadCallResult{} : noAnswer();
+base::CadCallResult ProgramCadLink::quit() {
+    return cadlink::callMethod(CadMethod::QUIT, {}) ? base::CadCallResult{} : noAnswer();
 }
 
-CadCallResult ProgramCadLink::makeVisible() {
-    return cadlink::setProperty(CadProperty::VISIBLE, true) ? CadCallResult{} : noAnswer();
+base::CadCallResult ProgramCadLink::makeVisible() {
+    return cadlink::setProperty(CadProperty::VISIBLE, true) ? base::CadCallResult{} : noAnswer();
 }
 
-CadCallResult ProgramCadLink::bringToFront() {
-    return ACADSHOW() != 0 ? CadCallResult{} : noAnswer();
+base::CadCallResult ProgramCadLink::bringToFront() {
+    return ACADSHOW() != 0 ? base::CadCallResult{} : noAnswer();
 }
 
 } // namespace tessarin::shell

@@ -5,13 +5,13 @@
 
 namespace tessarin::shell {
 
-class ProgramCadLink : public ShellCadLink {
+class ProgramCadLink : public base::ShellCadLink {
 public:
     bool attachRunning() override;
-    CadCallResult unloadModule(const QString& module) override;
-    CadCallResult quit() override;
-    CadCallResult makeVisible() override;
-    CadCallResult bringToFront() override;
+    base::CadCallResult unloadModule(const QString& module) override;
+    base::CadCallResult quit() override;
+    base::CadCallResult makeVisible() override;
+    base::CadCallResult bringToFront() override;
 };
 
 } // namespace tessarin::shell

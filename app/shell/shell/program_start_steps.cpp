@@ -94,12 +94,12 @@ void ProgramStartSteps::checkBalanceIndexes() {
 }
 
 void ProgramStartSteps::initGlobals() {
-    tessarin::shell::setCadStart(ACADSTART);
-    tessarin::shell::INITGLOBALS();
+    tessarin::base::setCadStart(ACADSTART);
+    tessarin::base::INITGLOBALS();
 }
 
 void ProgramStartSteps::log(const QString& line) {
-    tessarin::shell::LOGGING(line);
+    tessarin::base::LOGGING(line);
 }
 
 QString ProgramStartSteps::programFolder() {
@@ -111,7 +111,7 @@ QString ProgramStartSteps::currentFolder() {
 }
 
 void ProgramStartSteps::installErrorHandler() {
-    tessarin::cadlink::installRunErrorHandler(tessarin::shell::programState().programErrorHandler);
+    tessarin::base::installRunErrorHandler(tessarin::base::programState().programErrorHandler);
 }
 
 void ProgramStartSteps::startDdeServer() {
@@ -126,7 +126,7 @@ WindowGeometry ProgramStartSteps::storedGeometry() {
 }
 
 void ProgramStartSteps::setApplicationIcon() {
-    mainWindow_->setWindowIcon(tessarin::shell::shellIcon(QStringLiteral("AAAAPPICO")));
+    mainWindow_->setWindowIcon(tessarin::base::shellIcon(QStringLiteral("AAAAPPICO")));
 }
 
 void ProgramStartSteps::enableStatusBar(const QString& permanentText) {
@@ -166,7 +166,7 @@ QString ProgramStartSteps::recentProject(int number) {
 }
 
 void ProgramStartSteps::insertMenuItem(const MenuInsertion& item) {
-    tessarin::shell::ShellMenu* menu = mainWindow_->Menu();
+    tessarin::base::ShellMenu* menu = mainWindow_->Menu();
     // The item to insert before is looked up anew each time.
     const int before = item.beforeCommand.isEmpty() ? item.beforeId : menu->idOfCommand(item.beforeCommand);
     if (before == 0)
@@ -178,7 +178,7 @@ void ProgramStartSteps::insertMenuItem(const MenuInsertion& item) {
 }
 
 void ProgramStartSteps::disableCommand(const QString& command) {
-    tessarin::shell::ShellMenu* menu = mainWindow_->Menu();
+    tessarin::base::ShellMenu* menu = mainWindow_->Menu();
     if (const int id = menu->idOfCommand(command))
         menu->setItemEnabled(id, false);
 }
@@ -236,9 +236,9 @@ void ProgramStartSteps::releaseGlobals() {
     AxitGlobal();
     // After a run that ended without the main window's closing, the log and
     // the id counter go with the globals (without the log's last line).
-    tessarin::shell::releaseProgramState();
+    tessarin::base::releaseProgramState();
     // The run is over: its error handler goes with it.
-    tessarin::cadlink::installRunErrorHandler({});
+    tessarin::base::installRunErrorHandler({});
 }
 
 bool ProgramStartSteps::mustEnd() {

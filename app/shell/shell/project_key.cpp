@@ -6,7 +6,7 @@ namespace tessarin::shell {
 
 QString projectKey(const QString& name) {
     // Spelled out before upper-casing, so that "Ä" becomes "AE", not "Ae".
-    return STRNOUMLAUT(name).replace(QLatin1Char(' '), QLatin1Char('_')).toUpper();
+    return base::STRNOUMLAUT(name).replace(QLatin1Char(' '), QLatin1Char('_')).toUpper();
 }
 
 } // namespace tessarin::shell

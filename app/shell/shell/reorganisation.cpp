@@ -48,8 +48,8 @@ bool endsWithIndexExtension(const QString& name) {
 
 void logSkipped(const QString& entry, const QString& reason) {
     const QString line = QStringLiteral("REORG.TXT: Eintrag \"%1\" übergangen: %2").arg(entry, reason);
-    LOGGING(line);
-    qCWarning(lcShell).noquote() << line;
+    base::LOGGING(line);
+    qCWarning(base::lcShell).noquote() << line;
 }
 
 } // namespace

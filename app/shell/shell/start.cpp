@@ -10,7 +10,7 @@
 
 int START(int argc, char** argv) {
     QApplication app(argc, argv);
-    tessarin::initialise(app);
+    tessarin::shell::initialise(app);
     JOP2000 application(
         {app.arguments().mid(1), QCoreApplication::applicationFilePath(), CLSID_JOP2000().toString()});
     application.INIT();

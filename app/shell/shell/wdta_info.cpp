@@ -16,14 +16,14 @@
 WDTAINFO::WDTAINFO(QWidget* owner) : QDialog(owner) {
     setupUi(this);
     setWindowTitle(QStringLiteral("Über Kardune Tessarin"));
-    setWindowIcon(tessarin::shell::shellIcon(QStringLiteral("ICOINFO")));
-    tessarin::shell::LOGGING(QStringLiteral("Show wdtaInfo"));
+    setWindowIcon(tessarin::base::shellIcon(QStringLiteral("ICOINFO")));
+    tessarin::base::LOGGING(QStringLiteral("Show wdtaInfo"));
     const QString arxFile = tessarin::tables::fileIn(tessarin::fennick::siblingFolder(QStringLiteral("PRG")),
                                                      QStringLiteral("TESSARIN.ARX"));
     const QFileInfo arx(arxFile);
     // Without the module its date is blank: nothing follows "CAD: ".
     const QString arxDate = arx.exists() ? tessarin::win::dateText(arx.lastModified().date()) : QString();
-    tessarin::shell::LOGGING(QStringLiteral("Show wdtaInfo - x"));
+    tessarin::base::LOGGING(QStringLiteral("Show wdtaInfo - x"));
     // The version text may hold a line end (only blanks are trimmed); the
     // line shows what stands before it, whole.
     const QString version = GETVERSION();
@@ -50,7 +50,7 @@ WDTAINFO::WDTAINFO(QWidget* owner) : QDialog(owner) {
         FT_3->move(FT_3->x(), FT_3->y() + line);
     }
     TXT9->setText(QStringLiteral("Entwicklung: Orlo Planungssoftware"));
-    tessarin::shell::LOGGING(QStringLiteral("Show wdtaInfo - y"));
+    tessarin::base::LOGGING(QStringLiteral("Show wdtaInfo - y"));
     playOrloAnimation(SUBLOGO);
     connect(PBOK, &QPushButton::clicked, this, &WDTAINFO::PBOK_clicked);
 }

@@ -26,9 +26,9 @@ DdeCommand command(const QString& text) {
     return splitCommand(text);
 }
 
-class CountingCadLink : public shell::CadLinkNotBuiltYet {
+class CountingCadLink : public base::CadLinkNotBuiltYet {
 public:
-    shell::CadCallResult quit() override {
+    base::CadCallResult quit() override {
         ++quits;
         return {};
     }

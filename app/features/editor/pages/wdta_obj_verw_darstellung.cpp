@@ -55,7 +55,7 @@ WDTAOBJVERWDARSTELLUNG::WDTAOBJVERWDARSTELLUNG(QWidget* owner)
         hidden->hide();
         hidden->setEnabled(false);
     }
-    qCDebug(tessarin::debugOutputLog) << "wdtaObjVerwDarstellung";
+    qCDebug(tessarin::base::debugOutputLog) << "wdtaObjVerwDarstellung";
     for (QWidget* hidden : {static_cast<QWidget*>(RDBSWKEINE), static_cast<QWidget*>(RDBFKEINE)}) {
         hidden->hide();
         hidden->setEnabled(false);

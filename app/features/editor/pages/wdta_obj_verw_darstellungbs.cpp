@@ -25,7 +25,7 @@ QString blockDrawing(const QStringList& folders, const QString& name) {
     if (folder.isEmpty()) {
         return {};
     }
-    const auto found = findExistingPath((shell::MAKEFULLPATHNAME(folder) + fileName).toStdString());
+    const auto found = findExistingPath((base::MAKEFULLPATHNAME(folder) + fileName).toStdString());
     return found ? QString::fromStdString(found->string()) : QString();
 }
 

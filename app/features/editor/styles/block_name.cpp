@@ -18,7 +18,7 @@ QString GETFILEPATH(const QStringList& folders, QString fileName, const QString&
     if (!fileName.endsWith(suffix))
         fileName += suffix;
     for (const QString& folder : folders) {
-        if (findExistingPath((shell::MAKEFULLPATHNAME(folder) + fileName).toStdString()))
+        if (findExistingPath((base::MAKEFULLPATHNAME(folder) + fileName).toStdString()))
             return folder;
     }
     return {};

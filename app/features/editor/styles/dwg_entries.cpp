@@ -9,13 +9,13 @@
 namespace tessarin::editor_styles {
 
 QString DwgEntry::path() const {
-    return shell::MAKEFULLPATHNAME(folder) + fileName;
+    return base::MAKEFULLPATHNAME(folder) + fileName;
 }
 
 QList<DwgEntry> listDwgEntries(const QStringList& folders) {
     QList<DwgEntry> entries;
     for (const QString& folder : folders) {
-        for (const MyDirEntry& found : MyDir(shell::MAKEFULLPATHNAME(folder) + QStringLiteral("*.DWG")))
+        for (const MyDirEntry& found : MyDir(base::MAKEFULLPATHNAME(folder) + QStringLiteral("*.DWG")))
             entries.append({found.name, folder});
     }
     // Stable, so that equal names keep the order of their folders.

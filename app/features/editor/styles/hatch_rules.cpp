@@ -97,7 +97,7 @@ QList<PatternFile> patternFiles(const QStringList& folders) {
         if (folder.trimmed().isEmpty()) {
             continue;
         }
-        const QString fullFolder = shell::MAKEFULLPATHNAME(folder.trimmed());
+        const QString fullFolder = base::MAKEFULLPATHNAME(folder.trimmed());
         for (const MyDirEntry& entry : MyDir(fullFolder + QStringLiteral("*.PAT"))) {
             files << PatternFile{entry.name, fullFolder};
         }

@@ -126,7 +126,8 @@ void WEXPLFSTOP::ACADCMD() {
     if (const std::optional<QString> command = drawingCommand(topology, code))
         ::ACADCMD(*command);
     else
-        qCWarning(tessarin::designationExplorerLog) << "A code that cannot be typed as one input:" << code;
+        qCWarning(tessarin::base::designationExplorerLog)
+            << "A code that cannot be typed as one input:" << code;
     FreeMemory();
 }
 
@@ -134,7 +135,7 @@ void WEXPLFSTOP::SHOWOBJEKTVERWALTUNG() {
     QObject* mainWindow = ddeServer_ ? ddeServer_->OWNER() : nullptr;
     if (!mainWindow || tessarin::gui::dispatchCommand(mainWindow, QStringLiteral("EXTRASOBJEKTVERWALTUNG")) ==
                            tessarin::gui::DispatchResult::Unknown)
-        qCWarning(tessarin::designationExplorerLog) << "The designation editor cannot be opened";
+        qCWarning(tessarin::base::designationExplorerLog) << "The designation editor cannot be opened";
 }
 
 void WEXPLFSTOP::closeEvent(QCloseEvent* event) {

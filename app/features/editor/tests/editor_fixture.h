@@ -21,7 +21,7 @@ namespace tessarin::editor::testing {
 
 // Records the calls the editor makes on the application DDE server, in the
 // names of its members.
-class DdeServerRecorder : public shell::CatalogueService {
+class DdeServerRecorder : public base::CatalogueService {
 public:
     bool notifyCatalogue(int code) override {
         calls << QStringLiteral("NOTIFY %1").arg(code);
@@ -32,11 +32,11 @@ public:
 };
 
 // A window of type Window that owns a catalogue service, as the main window does.
-template <class Window> class WithCatalogueService : public Window, public shell::CatalogueServiceOwner {
+template <class Window> class WithCatalogueService : public Window, public base::CatalogueServiceOwner {
 public:
     using Window::Window;
-    shell::CatalogueService* catalogueService() const override { return service; }
-    shell::CatalogueService* service = nullptr;
+    base::CatalogueService* catalogueService() const override { return service; }
+    base::CatalogueService* service = nullptr;
 };
 
 // Runs `answer` on the next modal dialog of type Dialog as soon as it shows.

@@ -191,7 +191,7 @@ TEST_F(CatalogueListTest, UnsavedEditsAfterARefusedLockAreNotDroppedSilently) {
     auto* name = list->DataWindow()->findChild<QLineEdit*>(QStringLiteral("TYPUS"));
     ASSERT_NE(name, nullptr);
     MyServer other(path(QStringLiteral("VKRX.DBF")), true, false,
-                   tessarin::shell::driverForTable(path(QStringLiteral("VKRX.DBF"))));
+                   tessarin::base::driverForTable(path(QStringLiteral("VKRX.DBF"))));
     ASSERT_TRUE(other.RLock(1));
     type(name, QStringLiteral("Geändert"));
 

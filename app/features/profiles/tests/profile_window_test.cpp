@@ -40,10 +40,10 @@ public:
 };
 
 // The main window as the profile window sees it: the owner of the DDE service.
-class MainWindowStandIn : public QWidget, public tessarin::shell::CatalogueServiceOwner {
+class MainWindowStandIn : public QWidget, public tessarin::base::CatalogueServiceOwner {
 public:
-    tessarin::shell::CatalogueService* catalogueService() const override { return service; }
-    tessarin::shell::CatalogueService* service = nullptr;
+    tessarin::base::CatalogueService* catalogueService() const override { return service; }
+    tessarin::base::CatalogueService* service = nullptr;
 };
 
 class ProfileWindowTest : public ProfilesTest {

@@ -49,8 +49,8 @@ TAB_ZEICHN::TAB_ZEICHN(QWidget* owner, int controlId)
     Button(QStringLiteral("PBFLAECHE"))->setEnabled(false);
     setNoFilter();
     LVDATUM->ViewAs(MyListView::ReportView);
-    const QList<QIcon> dateImages{tessarin::shell::shellIcon(QStringLiteral("ICOINFO")),
-                                  tessarin::shell::shellIcon(QStringLiteral("ICOQUESTION"))};
+    const QList<QIcon> dateImages{tessarin::base::shellIcon(QStringLiteral("ICOINFO")),
+                                  tessarin::base::shellIcon(QStringLiteral("ICOQUESTION"))};
     LVDATUM->SetLargeImageList(dateImages);
     LVDATUM->SetSmallImageList(dateImages);
     previewOn_ = DrawingTabSettings::preview();

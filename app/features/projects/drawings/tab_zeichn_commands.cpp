@@ -103,7 +103,7 @@ void TAB_ZEICHN::PB_BEARBEITEN() {
         showMissingFolder(folder);
         return;
     }
-    tessarin::shell::CHANGEPATH(folder);
+    tessarin::base::CHANGEPATH(folder);
     QString file;
     if (!startFile_.isEmpty()) {
         // A start file is used once, found or not.
@@ -125,10 +125,10 @@ void TAB_ZEICHN::PB_BEARBEITEN() {
         MessageService::instance().warning(openCaption,
                                            QStringLiteral("Bitte wählen Sie erste eine Zeichnung aus."),
                                            QMessageBox::Ok, QMessageBox::NoButton, this);
-        tessarin::shell::RESTOREWORKPATH();
+        tessarin::base::RESTOREWORKPATH();
         return;
     }
-    tessarin::shell::LOGGING(QStringLiteral("Öffnen von ") + file);
+    tessarin::base::LOGGING(QStringLiteral("Öffnen von ") + file);
     try {
         require(LOADRASTER(), "AutoCAD Map hat das Rasterprogramm nicht geladen");
         require(tessarin::cadlink::setProperty(CadProperty::VISIBLE, true), "AutoCAD Map antwortet nicht");
@@ -155,7 +155,7 @@ void TAB_ZEICHN::PB_BEARBEITEN() {
     } catch (const StartFailure& failure) {
         showOpenFailure(failure.description);
     }
-    tessarin::shell::RESTOREWORKPATH();
+    tessarin::base::RESTOREWORKPATH();
 }
 
 void TAB_ZEICHN::PB_NEU() {
@@ -196,7 +196,7 @@ void TAB_ZEICHN::createDrawing(const QString& folder, const QString& name, const
     if (!CHKOLEOPEN()) {
         ACADSTART();
     }
-    tessarin::shell::CHANGEPATH(folder);
+    tessarin::base::CHANGEPATH(folder);
     const QString existing = existingFile(folder, name);
     const bool useTemplate = owner_ != nullptr && owner_->property("LPROTOTYP").toBool();
     const QString target = existing.isEmpty() ? file : existing;
@@ -206,7 +206,7 @@ void TAB_ZEICHN::createDrawing(const QString& folder, const QString& name, const
         // they would go to whatever drawing is current.
         require(created || !existing.isEmpty(), "AutoCAD Map hat die Zeichnung nicht angelegt");
         require(LOADRASTER(), "AutoCAD Map hat das Rasterprogramm nicht geladen");
-        tessarin::shell::programState().cadWindow = ACADSHOW();
+        tessarin::base::programState().cadWindow = ACADSHOW();
         require(tessarin::cadlink::sendCommand(QStringLiteral("vk ")),
                 "AutoCAD Map hat den Befehl nicht angenommen");
         if (created) {
@@ -216,7 +216,7 @@ void TAB_ZEICHN::createDrawing(const QString& folder, const QString& name, const
     } catch (const StartFailure& failure) {
         showOpenFailure(failure.description);
     }
-    tessarin::shell::RESTOREWORKPATH();
+    tessarin::base::RESTOREWORKPATH();
     if (created) {
         REFRESH();
     }
@@ -256,12 +256,12 @@ void TAB_ZEICHN::PBFLAECHE() {
 
 void TAB_ZEICHN::PBZUORDNEN() {
     const QString folder = drawingsFolder();
-    tessarin::shell::CHANGEPATH(folder);
+    tessarin::base::CHANGEPATH(folder);
     if (hasSelectedItem_) {
         ACADSETPROPERTY(CadProperty::VISIBLE, true);
         if (const auto quoted = tessarin::cadlink::quoteForCad(folder + selectedItem_)) {
             ACADCMD(QStringLiteral("(VK_MapAttach ") + *quoted + QStringLiteral(") "));
         }
     }
-    tessarin::shell::RESTOREWORKPATH();
+    tessarin::base::RESTOREWORKPATH();
 }

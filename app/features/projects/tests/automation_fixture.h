@@ -28,18 +28,18 @@ protected:
                   {{"CODE_NR", "C", 5, 0}, {"WERT1", "N", 8, 2}, {"WERT2", "N", 8, 2}, {"WERT3", "N", 8, 2}},
                   {{"01000", 1.5, 2.5, 3.5}, {"02000", 4.0, 5.0, 6.0}});
         QDir(dir.path()).mkpath(QStringLiteral("Plan/SACHDAT"));
-        shell::programState().computerName = QStringLiteral("PC");
-        shell::programState().log = std::make_unique<LogFile>(path(QStringLiteral("PC.LOG")));
+        base::programState().computerName = QStringLiteral("PC");
+        base::programState().log = std::make_unique<LogFile>(path(QStringLiteral("PC.LOG")));
     }
     void TearDown() override {
-        shell::programState().log.reset();
-        shell::programState().computerName.clear();
+        base::programState().log.reset();
+        base::programState().computerName.clear();
         CatalogueTest::TearDown();
     }
 
     // The texts of the log lines written since the last call.
     QStringList newLogLines() {
-        shell::programState().log.reset();
+        base::programState().log.reset();
         QFile file(path(QStringLiteral("PC.LOG")));
         QStringList texts;
         if (file.open(QIODevice::ReadOnly)) {
@@ -51,7 +51,7 @@ protected:
             }
             logLinesSeen_ = lines.size() - 1;
         }
-        shell::programState().log = std::make_unique<LogFile>(path(QStringLiteral("PC.LOG")), true);
+        base::programState().log = std::make_unique<LogFile>(path(QStringLiteral("PC.LOG")), true);
         return texts;
     }
 

@@ -82,19 +82,19 @@ TEST_F(CadSideTest, OnlyTheLastProjectWindowHidesTheCadProgram) {
     WDTAPM* a = open(QStringLiteral("A"));
     WDTAPM* b = open(QStringLiteral("B"));
     ASSERT_TRUE(a != nullptr && b != nullptr);
-    shell::programState().cadWindow = 42;
+    base::programState().cadWindow = 42;
     cad_->clearJournal();
 
     a->close();
     EXPECT_TRUE(cad_->journal(QStringLiteral("PUT Application.Visible")).isEmpty());
-    EXPECT_EQ(shell::programState().cadWindow, 42);
+    EXPECT_EQ(base::programState().cadWindow, 42);
 
     b->close();
     const QStringList hidden = cad_->journal(QStringLiteral("PUT Application.Visible"));
     ASSERT_EQ(hidden.size(), 1);
     EXPECT_TRUE(hidden.first().contains(QStringLiteral("false"), Qt::CaseInsensitive))
         << hidden.first().toStdString();
-    EXPECT_EQ(shell::programState().cadWindow, 0);
+    EXPECT_EQ(base::programState().cadWindow, 0);
     EXPECT_TRUE(messages_->boxes().isEmpty());
 }
 

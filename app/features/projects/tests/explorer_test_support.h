@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         PublishedFolderTest::SetUp();
         ASSERT_TRUE(CHKPROJEKTDB());
-        shell::setProjectWindowMaker([this](QWidget*, const shell::ProjectWindowRequest& request) {
+        base::setProjectWindowMaker([this](QWidget*, const base::ProjectWindowRequest& request) {
             requests_ << request;
             auto* window = new QWidget;
             windows_.emplace_back(window);
@@ -42,7 +42,7 @@ protected:
     void TearDown() override {
         mainWindow_.reset();
         windows_.clear();
-        shell::setProjectWindowMaker({});
+        base::setProjectWindowMaker({});
         PublishedFolderTest::TearDown();
     }
 
@@ -84,7 +84,7 @@ protected:
     }
 
     std::unique_ptr<MYSHELLWINDOW> mainWindow_;
-    QList<shell::ProjectWindowRequest> requests_;
+    QList<base::ProjectWindowRequest> requests_;
     std::vector<std::unique_ptr<QWidget>> windows_;
 };
 

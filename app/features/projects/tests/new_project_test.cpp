@@ -193,7 +193,7 @@ TEST_F(NewProjectTest, FinishCreatesFoldersRecordNumberAndProjectIni) {
 // stands for the start drive, and the project's folders are made there.
 TEST_F(NewProjectTest, TheSuggestedFoldersLieInTheHomeFolder) {
     const QString home = makeFolder(QStringLiteral("home"));
-    shell::programState().startDrive = home;
+    base::programState().startDrive = home;
     fillPages({QStringLiteral("Plan")});
     QStringList suggested;
     for (int page = 2; page <= 7; ++page) {
@@ -201,7 +201,7 @@ TEST_F(NewProjectTest, TheSuggestedFoldersLieInTheHomeFolder) {
         wizard_->PB_WEITER();
     }
     EXPECT_EQ(wizard_->page(), 8);
-    shell::programState().startDrive.clear();
+    base::programState().startDrive.clear();
     const QString root = home + QStringLiteral("Plan/");
     EXPECT_EQ(suggested, (QStringList{root + "CAD", root + "CAD", root + "SACHDAT", root + "TEXTE",
                                       root + "TABELLEN", root + "MULTIMEDIA"}));

@@ -46,12 +46,12 @@ protected:
     void SetUp() override {
         PublishedFolderTest::SetUp();
         ASSERT_TRUE(CHKPROJEKTDB());
-        shell::programState().log = std::make_unique<LogFile>(path(QStringLiteral("test.log")));
+        base::programState().log = std::make_unique<LogFile>(path(QStringLiteral("test.log")));
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder_, "open");
     }
     void TearDown() override {
         window_.reset();
-        shell::programState().log.reset();
+        base::programState().log.reset();
         PublishedFolderTest::TearDown();
     }
 

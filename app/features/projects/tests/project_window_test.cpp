@@ -222,7 +222,7 @@ TEST_F(ProjectWindowTest, AProjectTheTableDoesNotHoldMakesNoWindow) {
     addProject(QStringLiteral("Nordstadt"));
     // The shell looks the project up first; a project that went in between
     // reaches the window itself.
-    QWidget* made = shell::makeProjectWindow(&mainWindow(), {QStringLiteral("NORD"), QString(), QString()});
+    QWidget* made = base::makeProjectWindow(&mainWindow(), {QStringLiteral("NORD"), QString(), QString()});
     EXPECT_EQ(made, nullptr);
     ASSERT_EQ(messages_->boxes().size(), 1);
     EXPECT_EQ(messages_->boxes().first().caption, QStringLiteral("Projekt laden"));

@@ -47,7 +47,7 @@ TEST(MapApplication, MenuGroupsModulesAndVersion) {
     cad.setStandInOption(QStringLiteral("MENUGROUPS"), QStringLiteral("KARDUNE"));
     MAPAPPLICATION map;
     map.INIT(QStringLiteral("AutoCAD.Application.14"), QString());
-    const ScopedErrorHandler handler(OLEERROR);
+    const tessarin::base::ScopedErrorHandler handler(OLEERROR);
     EXPECT_TRUE(map.ISMENU(QStringLiteral("kardune")));
     EXPECT_FALSE(map.ISMENU(QStringLiteral("KARD")));
     EXPECT_FALSE(map.ISARX(QStringLiteral("pelkarn.arx")));

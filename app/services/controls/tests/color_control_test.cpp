@@ -152,7 +152,7 @@ TEST(AcadColorOle, SetColorDialogAnswersTheChoiceByReference) {
 
 TEST(AcadColorOle, CallsOnAGoneControlGoToTheErrorHandler) {
     int errors = 0;
-    tessarin::cadlink::ScopedErrorHandler handler([&errors](const tessarin::ipc::AutomationError&) {
+    tessarin::base::ScopedErrorHandler handler([&errors](const tessarin::ipc::AutomationError&) {
         ++errors;
         return QVariant();
     });

@@ -20,7 +20,7 @@ QString drawing(const char* name) {
 // Collects the errors that reach the handler in force.
 struct ErrorLog {
     QStringList members;
-    tessarin::cadlink::ScopedErrorHandler handler{[this](const tessarin::ipc::AutomationError& error) {
+    tessarin::base::ScopedErrorHandler handler{[this](const tessarin::ipc::AutomationError& error) {
         members << error.description();
         return QVariant();
     }};

@@ -15,26 +15,26 @@ namespace {
 
 using testing::ShellTest;
 
-class RecordingCad : public ShellCadLink {
+class RecordingCad : public base::ShellCadLink {
 public:
     bool attached = false;
     QString failQuitWith;
     QStringList calls;
 
     bool attachRunning() override { return attached; }
-    CadCallResult unloadModule(const QString& module) override {
+    base::CadCallResult unloadModule(const QString& module) override {
         calls << QStringLiteral("unload ") + module;
         return {};
     }
-    CadCallResult quit() override {
+    base::CadCallResult quit() override {
         calls << QStringLiteral("quit");
         return {failQuitWith.isEmpty(), failQuitWith};
     }
-    CadCallResult makeVisible() override {
+    base::CadCallResult makeVisible() override {
         calls << QStringLiteral("visible");
         return {};
     }
-    CadCallResult bringToFront() override {
+    base::CadCallResult bringToFront() override {
         calls << QStringLiteral("front");
         return {};
     }

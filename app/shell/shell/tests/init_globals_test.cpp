@@ -46,7 +46,7 @@ protected:
         QDir::setCurrent(temp_.filePath(QStringLiteral("elsewhere")));
     }
     void TearDown() override {
-        shell::releaseProgramState();
+        base::releaseProgramState();
         AxitGlobal();
         QDir::setCurrent(previous_);
         gui::MessageService::install(nullptr);
@@ -63,13 +63,13 @@ protected:
 };
 
 TEST_F(InitGlobals, PublishesTheFoldersTheIniObjectAndTheCounter) {
-    shell::INITGLOBALS();
+    base::INITGLOBALS();
     const QString plan = temp_.filePath(QStringLiteral("plan/"));
     EXPECT_EQ(GetGlobal("CDBKPATH").toString(), vuvFolder());
     EXPECT_EQ(GetGlobal("CGFKPATH").toString(), plan + QStringLiteral("GFK/"));
     EXPECT_EQ(GetGlobal("CDGMPATH").toString(), plan + QStringLiteral("DGM/"));
-    EXPECT_EQ(shell::programState().sysFolder, plan + QStringLiteral("SYS/"));
-    EXPECT_EQ(shell::programState().prgFolder, plan + QStringLiteral("PRG/"));
+    EXPECT_EQ(base::programState().sysFolder, plan + QStringLiteral("SYS/"));
+    EXPECT_EQ(base::programState().prgFolder, plan + QStringLiteral("PRG/"));
     EXPECT_EQ(GetGlobal("OINI").value<IniFileSpec>().GetString("System", "Profil"),
               QStringLiteral("Standard"));
     auto* counters = GetGlobalObject<dbAutoInc>("DBZAEHLER");
@@ -79,22 +79,22 @@ TEST_F(InitGlobals, PublishesTheFoldersTheIniObjectAndTheCounter) {
     EXPECT_EQ(counters->NewID(QStringLiteral("objprof")), 2);
     EXPECT_TRUE(GetGlobal("GLEDITSELECTALL").toBool());
     EXPECT_TRUE(GetGlobal("GOBRUSHFOCUS").canConvert<QBrush>());
-    EXPECT_EQ(shell::programState().startFolder, temp_.filePath(QStringLiteral("elsewhere")));
-    EXPECT_EQ(shell::programState().startDrive, QDir::homePath() + QLatin1Char('/'));
+    EXPECT_EQ(base::programState().startFolder, temp_.filePath(QStringLiteral("elsewhere")));
+    EXPECT_EQ(base::programState().startDrive, QDir::homePath() + QLatin1Char('/'));
 }
 
 TEST_F(InitGlobals, AKarduneIniTooLargeIsSaidOnceAndTheStartGoesOnWithDefaults) {
-    shell::installIniRefusalNotice();
+    base::installIniRefusalNotice();
     QFile file(ini());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("[System]\r\nProfil=Riesig\r\nLogging=1\r\n");
     file.write(QByteArray(int(win::maxProfileFileBytes), ';'));
     file.close();
 
-    shell::INITGLOBALS();
+    base::INITGLOBALS();
     const IniFileSpec settings = GetGlobal("OINI").value<IniFileSpec>();
     EXPECT_EQ(settings.GetString("System", "Profil"), QString());
-    EXPECT_EQ(shell::programState().log, nullptr);
+    EXPECT_EQ(base::programState().log, nullptr);
     QCoreApplication::processEvents();
     // Other boxes of the start (no CAD program here) may come too; the INI
     // refusal is said exactly once.
@@ -111,7 +111,7 @@ TEST_F(InitGlobals, AKarduneIniTooLargeIsSaidOnceAndTheStartGoesOnWithDefaults) 
 
 TEST_F(InitGlobals, AMissingCounterIndexIsRebuiltInTheProgramFolderNotTheCurrentOne) {
     ASSERT_TRUE(QFile::remove(vuvFolder() + QStringLiteral("AUTOINC.NTX")));
-    shell::INITGLOBALS();
+    base::INITGLOBALS();
     EXPECT_TRUE(QFile::exists(vuvFolder() + QStringLiteral("AUTOINC.NTX")));
     EXPECT_FALSE(QFile::exists(QStringLiteral("AUTOINC.NTX")));
     EXPECT_EQ(GetGlobalObject<dbAutoInc>("DBZAEHLER")->NewID(QStringLiteral("ObjProf")), 2);
@@ -124,9 +124,9 @@ TEST_F(InitGlobals, LogsIntoTheProgramFolderOnlyWhenLoggingIsOne) {
     };
     for (const Case c : {Case{"2", false}, Case{"0", false}, Case{"1", true}}) {
         win::writePrivateProfileString("System", "Logging", QString::fromLatin1(c.logging), ini());
-        shell::INITGLOBALS();
-        shell::LOGGING(QStringLiteral("Start..."));
-        shell::releaseProgramState();
+        base::INITGLOBALS();
+        base::LOGGING(QStringLiteral("Start..."));
+        base::releaseProgramState();
         const QString log = vuvFolder() + QSysInfo::machineHostName() + QStringLiteral(".LOG");
         EXPECT_EQ(QFile::exists(log), c.logs) << c.logging;
         EXPECT_TRUE(QDir::current().entryList({QStringLiteral("*.LOG")}).isEmpty());
@@ -156,7 +156,7 @@ TEST_F(InitGlobals, TheEditFontFollowsTheSettingsChoice) {
                       QString::fromLatin1(c.storedFont) == "own" ? fontToRegistryText(own) : QString());
         RegistryWrite(CU, extras, "Allgemein-EditFont", QString::fromLatin1(c.choice));
         AxitGlobal();
-        shell::INITGLOBALS();
+        base::INITGLOBALS();
         const QVariant font = GetGlobal("EDITFONT");
         if (c.family.isEmpty()) {
             EXPECT_FALSE(font.isValid()) << c.storedFont << c.choice;
@@ -164,18 +164,18 @@ TEST_F(InitGlobals, TheEditFontFollowsTheSettingsChoice) {
             ASSERT_TRUE(font.canConvert<QFont>());
             EXPECT_EQ(font.value<QFont>().family(), c.family) << c.choice;
         }
-        shell::releaseProgramState();
+        base::releaseProgramState();
     }
 }
 
 TEST_F(InitGlobals, TheCadProgramIsAttachedAfterTheCounterAndBeforeTheEditLook) {
     QStringList seen;
-    shell::setCadStart([&] {
+    base::setCadStart([&] {
         seen << (GetGlobalObject<dbAutoInc>("DBZAEHLER") ? "counter" : "no counter")
              << (GetGlobal("GLEDITSELECTALL").isValid() ? "look" : "no look");
     });
-    shell::INITGLOBALS();
-    shell::setCadStart({});
+    base::INITGLOBALS();
+    base::setCadStart({});
     EXPECT_EQ(seen, QStringList({"counter", "no look"}));
 }
 
@@ -189,15 +189,15 @@ TEST_F(InitGlobals, PublishesTheHandlerInForceAndTheStartInstallsTheProgramsOwn)
     auto& boxes = static_cast<gui::ScriptedMessageService&>(gui::MessageService::instance());
     QList<AutomationError> passedOn;
     bool publishedBeforeTheCadProgram = false;
-    shell::setCadStart([&] { publishedBeforeTheCadProgram = GetGlobal("BSTDERROR").isValid(); });
+    base::setCadStart([&] { publishedBeforeTheCadProgram = GetGlobal("BSTDERROR").isValid(); });
     {
-        const cadlink::ScopedErrorHandler inForce([&passedOn](const AutomationError& error) {
+        const base::ScopedErrorHandler inForce([&passedOn](const AutomationError& error) {
             passedOn << error;
             return QVariant(QStringLiteral("vorher"));
         });
-        shell::INITGLOBALS();
+        base::INITGLOBALS();
     }
-    shell::setCadStart({});
+    base::setCadStart({});
     EXPECT_TRUE(publishedBeforeTheCadProgram);
 
     JOP2000 application({{}, QStringLiteral("/opt/plan/VUV/tessarin"), QString()});
@@ -206,7 +206,7 @@ TEST_F(InitGlobals, PublishesTheHandlerInForceAndTheStartInstallsTheProgramsOwn)
     boxes.clear(); // the installation said that no CAD program is there
     const AutomationError refused(QStringLiteral("AutoCAD"), 5,
                                   QStringLiteral("Zeichnung ist schreibgeschützt"));
-    EXPECT_FALSE(cadlink::raiseError(refused).isValid());
+    EXPECT_FALSE(base::raiseError(refused).isValid());
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes().first().caption, QStringLiteral("Systemmeldung"));
     EXPECT_EQ(boxes.boxes().first().text, refused.description());
@@ -214,7 +214,7 @@ TEST_F(InitGlobals, PublishesTheHandlerInForceAndTheStartInstallsTheProgramsOwn)
     EXPECT_TRUE(passedOn.isEmpty());
 
     const AutomationError other(QStringLiteral("DBFCDX"), 7, QStringLiteral("Datei gesperrt"));
-    EXPECT_EQ(cadlink::raiseError(other), QVariant(QStringLiteral("vorher")));
+    EXPECT_EQ(base::raiseError(other), QVariant(QStringLiteral("vorher")));
     EXPECT_EQ(boxes.beeps(), QList<win::BeepSound>({win::BeepSound::Error}));
     EXPECT_EQ(passedOn, QList<AutomationError>({other}));
 
@@ -222,7 +222,7 @@ TEST_F(InitGlobals, PublishesTheHandlerInForceAndTheStartInstallsTheProgramsOwn)
     // again: it shows the error itself, without "Systemmeldung" or beep.
     steps.releaseGlobals();
     boxes.clear();
-    EXPECT_FALSE(cadlink::raiseError(refused).isValid());
+    EXPECT_FALSE(base::raiseError(refused).isValid());
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes().first().caption, QStringLiteral("Fehler"));
     EXPECT_TRUE(boxes.beeps().isEmpty());

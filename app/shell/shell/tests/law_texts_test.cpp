@@ -58,14 +58,14 @@ TEST(LawTextFileName, TakesOnlyPlainHelpFileNames) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.law);
-        EXPECT_EQ(lawTextFileName(QString::fromUtf8(c.law)), QString::fromUtf8(c.fileName));
+        EXPECT_EQ(base::lawTextFileName(QString::fromUtf8(c.law)), QString::fromUtf8(c.fileName));
     }
 }
 
 TEST_F(LawTextsTest, ShowGesetzeOpensTheFileOfSysWhateverItsCase) {
     write(sys() + QStringLiteral("BauNVO.HLP"));
-    EXPECT_TRUE(SHOWGESETZE(QStringLiteral("BAUNVO")));
-    EXPECT_TRUE(SHOWGESETZE(QStringLiteral("baunvo.hlp")));
+    EXPECT_TRUE(base::SHOWGESETZE(QStringLiteral("BAUNVO")));
+    EXPECT_TRUE(base::SHOWGESETZE(QStringLiteral("baunvo.hlp")));
     EXPECT_EQ(openedFiles(), QStringList(2, sys() + QStringLiteral("BauNVO.HLP")));
     EXPECT_TRUE(messages_->boxes().isEmpty());
 }
@@ -74,8 +74,8 @@ TEST_F(LawTextsTest, AnHtmlOrPdfStandsInForAMissingHelpFile) {
     write(sys() + QStringLiteral("BauGB.pdf"));
     write(sys() + QStringLiteral("BNatSchG.html"));
     write(sys() + QStringLiteral("BNatSchG.pdf"));
-    EXPECT_TRUE(SHOWGESETZE(QStringLiteral("BAUGB")));
-    EXPECT_TRUE(SHOWGESETZE(QStringLiteral("BNatSchG.HLP")));
+    EXPECT_TRUE(base::SHOWGESETZE(QStringLiteral("BAUGB")));
+    EXPECT_TRUE(base::SHOWGESETZE(QStringLiteral("BNatSchG.HLP")));
     EXPECT_EQ(openedFiles(),
               (QStringList{sys() + QStringLiteral("BauGB.pdf"), sys() + QStringLiteral("BNatSchG.html")}));
 }
@@ -95,7 +95,7 @@ TEST_F(LawTextsTest, ARefusedOrMissingNameOpensNothingAndSaysSo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.law);
         messages_->clear();
-        EXPECT_FALSE(SHOWGESETZE(QString::fromUtf8(c.law)));
+        EXPECT_FALSE(base::SHOWGESETZE(QString::fromUtf8(c.law)));
         ASSERT_EQ(messages_->boxes().size(), 1);
         EXPECT_EQ(messages_->boxes().front().text, c.text);
     }
@@ -152,22 +152,22 @@ TEST_F(LawTextsTest, DdeHelpComesFromHlp) {
 }
 
 TEST_F(LawTextsTest, HelpErrorsAreReportedByNumber) {
-    EXPECT_EQ(MYHELP::errorText(0), QString());
-    EXPECT_EQ(MYHELP::errorText(1), QStringLiteral("The help operation could not open the help database."));
-    EXPECT_EQ(MYHELP::errorText(4),
+    EXPECT_EQ(base::MYHELP::errorText(0), QString());
+    EXPECT_EQ(base::MYHELP::errorText(1), QStringLiteral("The help operation could not open the help database."));
+    EXPECT_EQ(base::MYHELP::errorText(4),
               QStringLiteral("It was not possible TO determine why the last operation failed."));
-    EXPECT_EQ(MYHELP::errorText(5), QString());
+    EXPECT_EQ(base::MYHELP::errorText(5), QString());
 
-    MYHELP missing(sys() + QStringLiteral("NONE.HLP"));
+    base::MYHELP missing(sys() + QStringLiteral("NONE.HLP"));
     EXPECT_FALSE(missing.Show());
-    EXPECT_EQ(missing.HELPERROR(), MYHELP::CannotOpen);
+    EXPECT_EQ(missing.HELPERROR(), base::MYHELP::CannotOpen);
     ASSERT_EQ(messages_->boxes().size(), 1);
     EXPECT_EQ(messages_->boxes().front().caption, QStringLiteral("Fehler"));
 
     write(sys() + QStringLiteral("BauGB.HLP"));
-    MYHELP present(sys() + QStringLiteral("BauGB.HLP"));
+    base::MYHELP present(sys() + QStringLiteral("BauGB.HLP"));
     EXPECT_TRUE(present.Show());
-    EXPECT_EQ(present.HELPERROR(), MYHELP::NoError);
+    EXPECT_EQ(present.HELPERROR(), base::MYHELP::NoError);
     EXPECT_EQ(messages_->boxes().size(), 1);
 }
 

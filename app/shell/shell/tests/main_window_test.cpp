@@ -182,7 +182,7 @@ TEST_F(MainWindowTest, ToolBarButtonsFollowTheirMenuItems) {
 }
 
 TEST_F(MainWindowTest, ItemsAddedAtRunTimeStandBeforeTheirItemAndDispatch) {
-    ShellMenu* menu = window_->Menu();
+    base::ShellMenu* menu = window_->Menu();
     const int beenden = menu->idOfCommand(QStringLiteral("AUSIS"));
     EXPECT_EQ(beenden, 32007);
     menu->insertItem(2, QStringLiteral("&1 Nordstadt"), QStringLiteral("CHKSYSTEMPATHS"),
@@ -200,7 +200,7 @@ TEST_F(MainWindowTest, ItemsAddedAtRunTimeStandBeforeTheirItemAndDispatch) {
 }
 
 TEST_F(MainWindowTest, TheStatusBarCarriesItsItemsAndTheProgressBar) {
-    ShellStatusBar* bar = window_->StatusBar();
+    base::ShellStatusBar* bar = window_->StatusBar();
     EXPECT_EQ(window_->property("SHELLPROGBAR").value<QProgressBar*>(), window_->SHELLPROGBAR());
     EXPECT_EQ(window_->SHELLPROGBAR()->sizeHint(), QSize(150, 18));
     EXPECT_EQ(window_->SHELLPROGBAR()->maximumSize(), QSize(150, 18));
@@ -228,7 +228,7 @@ TEST_F(MainWindowTest, TheStatusBarCarriesItsItemsAndTheProgressBar) {
 // smallest size the program stores, 640 x 480): the status bar's items give
 // way, the window keeps that size and the message area its whole text.
 TEST_F(MainWindowTest, ANarrowWindowKeepsItsSizeAndTheStatusText) {
-    ShellStatusBar* bar = window_->StatusBar();
+    base::ShellStatusBar* bar = window_->StatusBar();
     bar->setPermanentText(QStringLiteral("Kardune Tessarin Manager"));
     bar->addItem(QStringLiteral("DATUM"), 70);
     bar->setItemText(QStringLiteral("DATUM"), QStringLiteral("14.12.2026"));
@@ -288,7 +288,7 @@ TEST_F(MainWindowTest, MembersTakeOnlyWhatTheyAreFor) {
     QObject stranger;
     window_->setProperty("ODDESERVER", QVariant::fromValue<QObject*>(&stranger));
     EXPECT_EQ(window_->ODDESERVER(), nullptr);
-    EXPECT_EQ(tessarin::shell::catalogueServiceOf(window_), nullptr);
+    EXPECT_EQ(tessarin::base::catalogueServiceOf(window_), nullptr);
     window_->setProperty("ACTIVEDOCUMENTNAME", QStringLiteral("Nordstadt"));
     EXPECT_EQ(window_->ACTIVEDOCUMENTNAME(), QStringLiteral("NORDSTADT"));
     EXPECT_EQ(window_->NPROJEKTLADEN(), 0u);
@@ -429,13 +429,13 @@ TEST_F(MainWindowTest, AtTheSizeOfAFirstStartNothingIsCutOff) {
 }
 
 TEST(ShellIcons, EveryIconAndStripImageIsDrawn) {
-    for (const QString& name : shellIconClasses()) {
-        const QIcon icon = shellIcon(name);
+    for (const QString& name : base::shellIconClasses()) {
+        const QIcon icon = base::shellIcon(name);
         EXPECT_FALSE(icon.pixmap(16, 16).isNull()) << name.toStdString();
     }
     for (const char* strip : {"BMPTB", "STANDARDSTRIP"}) {
-        for (int position : stripPositions(QString::fromLatin1(strip))) {
-            const QImage image = stripImage(QString::fromLatin1(strip), position).pixmap(16, 16).toImage();
+        for (int position : base::stripPositions(QString::fromLatin1(strip))) {
+            const QImage image = base::stripImage(QString::fromLatin1(strip), position).pixmap(16, 16).toImage();
             // Drawn, not blank: some pixel is opaque.
             bool drawn = false;
             for (int y = 0; y < image.height() && !drawn; ++y) {
@@ -446,9 +446,9 @@ TEST(ShellIcons, EveryIconAndStripImageIsDrawn) {
             EXPECT_TRUE(drawn) << strip << " " << position;
         }
     }
-    const QPixmap strip = shellBitmap(QStringLiteral("BMPTB"));
+    const QPixmap strip = base::shellBitmap(QStringLiteral("BMPTB"));
     EXPECT_EQ(strip.size(), QSize(2160, 16));
-    EXPECT_EQ(shellBitmap(QStringLiteral("ICODRAG")).size(), QSize(32, 32));
+    EXPECT_EQ(base::shellBitmap(QStringLiteral("ICODRAG")).size(), QSize(32, 32));
 }
 
 } // namespace

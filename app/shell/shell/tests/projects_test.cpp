@@ -52,7 +52,7 @@ protected:
         PublishedFolderTest::SetUp();
         ASSERT_TRUE(CHKPROJEKTDB());
         addProjects({"Nordstadt", "Grünfläche Süd", "A", "B", "C  "});
-        setProjectWindowMaker([this](QWidget*, const ProjectWindowRequest& request) {
+        base::setProjectWindowMaker([this](QWidget*, const base::ProjectWindowRequest& request) {
             requests_ << request;
             auto* window = new QWidget;
             windows_.emplace_back(window);
@@ -63,7 +63,7 @@ protected:
     void TearDown() override {
         window_.reset();
         windows_.clear();
-        setProjectWindowMaker({});
+        base::setProjectWindowMaker({});
         PublishedFolderTest::TearDown();
     }
     void addProjects(std::initializer_list<const char*> names) {
@@ -84,7 +84,7 @@ protected:
     }
 
     std::unique_ptr<MYSHELLWINDOW> window_;
-    QList<ProjectWindowRequest> requests_;
+    QList<base::ProjectWindowRequest> requests_;
     std::vector<std::unique_ptr<QWidget>> windows_;
 };
 
@@ -122,7 +122,7 @@ TEST_F(ProjectsTest, AProjectIsFoundOnlyByItsWholeName) {
 
 TEST_F(ProjectsTest, ARecentItemOpensTheProjectItsCaptionNames) {
     RecentProjects::write(list({"A", "B", "C", "", ""}));
-    ShellMenu* menu = window_->Menu();
+    base::ShellMenu* menu = window_->Menu();
     const int beenden = menu->idOfCommand(QStringLiteral("AUSIS"));
     for (int place = 1; place <= 3; ++place) {
         menu->insertItem(place + 1, QStringLiteral("&%1 x").arg(place),

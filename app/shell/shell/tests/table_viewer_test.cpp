@@ -96,12 +96,12 @@ TEST_F(TableViewerTest, ATableOpensInFormViewWithItsCaptionAndRecord) {
 }
 
 TEST_F(TableViewerTest, TheDriverFollowsTheFilesBesideTheTable) {
-    EXPECT_EQ(driverForTable(fixture({"rooms.dbf", "rooms.cdx"})), QStringLiteral("DBFCDX"));
-    EXPECT_EQ(driverForTable(fixture({"test.dbf", "test.dbt"})), QStringLiteral("DBFNTX"));
+    EXPECT_EQ(base::driverForTable(fixture({"rooms.dbf", "rooms.cdx"})), QStringLiteral("DBFCDX"));
+    EXPECT_EQ(base::driverForTable(fixture({"test.dbf", "test.dbt"})), QStringLiteral("DBFNTX"));
     // Copied from Windows: the index's name in another case still counts.
     QFile::copy(kFixtures + "rooms.dbf", path("PLAN.DBF"));
     QFile::copy(kFixtures + "rooms.cdx", path("plan.Cdx"));
-    EXPECT_EQ(driverForTable(path("PLAN.DBF")), QStringLiteral("DBFCDX"));
+    EXPECT_EQ(base::driverForTable(path("PLAN.DBF")), QStringLiteral("DBFCDX"));
 }
 
 TEST_F(TableViewerTest, OnlyDbfFilesOpen) {

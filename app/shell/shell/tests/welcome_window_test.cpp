@@ -154,7 +154,7 @@ TEST_F(AboutWindow, ShowsVersionAndModuleDateAndPlaysTheAnimation) {
     // No CAD-side module installed: its date is left blank.
     EXPECT_EQ(about->detailLine(), "DB: 15.18.05 CAD: ");
     EXPECT_EQ(about->windowIcon().pixmap(16).toImage(),
-              tessarin::shell::shellIcon(QStringLiteral("ICOINFO")).pixmap(16).toImage());
+              tessarin::base::shellIcon(QStringLiteral("ICOINFO")).pixmap(16).toImage());
     EXPECT_TRUE(about->copyrightLine().contains("Orlo"));
     ASSERT_NE(about->animationPane()->movie(), nullptr);
     EXPECT_EQ(about->animationPane()->movie()->state(), QMovie::Running);

@@ -129,14 +129,14 @@ protected:
         ASSERT_TRUE(tessarin::shell::ensureInstallation(programFolder(), cad.path("bin")).ok);
         // The program folder is this one, not the CAD fixture's.
         SetGlobal(QStringLiteral("CDBKPATH"), programFolder());
-        tessarin::shell::INITGLOBALS();
+        tessarin::base::INITGLOBALS();
         tessarin::editor_styles::installDesignationExplorerMaker();
         previous_ = QDir::currentPath();
         QDir::setCurrent(programFolder());
     }
     void TearDown() override {
         QDir::setCurrent(previous_);
-        tessarin::shell::releaseProgramState();
+        tessarin::base::releaseProgramState();
         qunsetenv("TESSARIN_HOME");
     }
     QString programFolder() const { return cad.path("plan/VUV/"); }

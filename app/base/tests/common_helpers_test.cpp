@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace tessarin;
-using namespace tessarin::shell;
+using namespace tessarin::base;
 
 namespace {
 
