@@ -4,7 +4,7 @@
 #include "base/ini_refusal_notice.h"
 #include "base/shell_icons.h"
 #include "catalogue/table_classes.h"
-#include "editor/editor_classes.h"
+#include "editor/pages/editor_classes.h"
 #include "editor/styles/wexplfstop.h"
 #include "gui/german_translations.h"
 #include "gui/window_placement.h"

@@ -6,8 +6,8 @@
 #include "base/catalogue_service.h"
 #include "catalogue_fixture.h"
 #include "editor/catalogue_record.h"
-#include "editor/editor_classes.h"
 #include "editor/editor_pages.h"
+#include "editor/pages/editor_classes.h"
 #include "editor/wdta_obj_verw.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "editor/styles/style_pages.h"
+#include "editor/pages/style_pages.h"
 
 #include "editor/pages/wdta_obj_verw_layer.h"
 #include "editor/pages/wdta_obj_verw_rs.h"

@@ -1,6 +1,7 @@
-#include "editor/editor_classes.h"
+#include "editor/pages/editor_classes.h"
 
 #include "editor/editor_pages.h"
+#include "editor/pages/style_pages.h"
 #include "editor/pages/wdta_obj_verw_art.h"
 #include "editor/pages/wdta_obj_verw_darstellung.h"
 #include "editor/pages/wdta_obj_verw_darstellungbs.h"
@@ -8,7 +9,6 @@
 #include "editor/pages/wdta_obj_verw_darstrspoly.h"
 #include "editor/pages/wdta_obj_verw_info.h"
 #include "editor/pages/wdta_obj_verw_vp.h"
-#include "editor/styles/style_pages.h"
 #include "editor/wdta_obj_verw.h"
 #include "gui/class_factory.h"
 

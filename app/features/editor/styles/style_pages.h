@@ -1,8 +1,0 @@
-#pragma once
-// The designation editor's style pages that this folder builds, registered
-// under their class names so that the editor creates them by name.
-namespace tessarin::editor_styles {
-
-void registerStylePages();
-
-} // namespace tessarin::editor_styles
