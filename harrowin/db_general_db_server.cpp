@@ -428,6 +428,20 @@ bool dbGeneralDBServer::AppendRecord(const QList<std::pair<QString, QVariant>>& 
     return check(status);
 }
 
+bool dbGeneralDBServer::ChangeUnderOrderLock(const std::function<bool()>& change) {
+    if (!checkWritable() || !prepareMove() || !check(table_->beginOrderUpdate())) {
+        return false;
+    }
+    const bool changed = change();
+    const QString error = lastError_;
+    const Status ended = table_->endOrderUpdate();
+    if (!changed) {
+        lastError_ = error;
+        return false;
+    }
+    return check(ended);
+}
+
 bool dbGeneralDBServer::changeMark(const std::function<Status()>& change, int kind) {
     if (!checkWritable() || !writePending()) {
         return false;

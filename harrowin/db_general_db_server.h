@@ -140,6 +140,13 @@ public:
     // missing or a value does not fit. Table classes that give Append a
     // meaning of their own are not asked.
     bool AppendRecord(const QList<std::pair<QString, QVariant>>& fields);
+    // Runs a change that begins with a look-up (seeks, then writes or an
+    // append of this server) as one step for every other writer: the
+    // controlling order's index stays locked for it from before the look-up
+    // until the keys are written, so that what the look-up found still holds.
+    // True when the change and the writing of its keys succeeded; lastError()
+    // tells the first failure.
+    bool ChangeUnderOrderLock(const std::function<bool()>& change);
     virtual bool Delete();
     virtual bool RecallRecord();
     bool Deleted() const;

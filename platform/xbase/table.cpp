@@ -243,6 +243,8 @@ Status Table::close() {
     if (!impl_ || impl_->fd < 0)
         return Status::success();
     Status st = impl_->flush();
+    if (Status held = impl_->endOrderUpdate(); st && !held)
+        st = held;
     if (Status appended = impl_->writeAppended(); st && !appended)
         st = appended;
     if (!impl_->readOnly && impl_->headerDirty) {

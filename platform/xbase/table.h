@@ -119,6 +119,15 @@ public:
     // Nothing is appended when a value does not fit its field. Memo fields
     // take their text through fieldPut after append.
     Status appendRecord(const std::vector<std::pair<int, Value>>& values);
+    // Holds the controlling order's index file for one change that begins
+    // with a look-up: seeks read the order under that lock without one of
+    // their own, and no other writer changes the file until endOrderUpdate
+    // writes the keys put in meanwhile and lets the lock go. What a seek
+    // found or missed thus still holds when the record is written or
+    // appended. Index files are neither attached nor detached meanwhile.
+    // Does nothing without an order, and in exclusive use.
+    Status beginOrderUpdate();
+    Status endOrderUpdate();
     Status deleteRecord();
     Status recall();
     bool deleted() const override;

@@ -121,6 +121,9 @@ public:
     };
     std::vector<HeldAppend> heldAppends;
     Status addHeldKeys();
+    // The index file held through Table::beginOrderUpdate, or none.
+    IndexFile* heldOrderFile = nullptr;
+    Status endOrderUpdate();
 
     // Files and header.
     Status openFile(const std::filesystem::path& resolved, const OpenOptions& options);

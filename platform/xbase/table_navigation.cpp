@@ -18,12 +18,18 @@ std::atomic<bool> hideDeleted{false};
 // Waits, up to the engine's wait limit, until nobody else is changing a
 // record, and keeps it so while it lives: a writer holds the record's lock
 // from before it writes the record until its keys are in. When the wait runs
-// out, what the files hold then is taken as it is.
+// out, what the files hold then is taken as it is. Told not to wait, it only
+// looks: busy() then says that another writer is changing the record.
 class RecordAtRest {
 public:
-    RecordAtRest(TableImpl& t, std::uint32_t r) : t_(t), offset_(t.recordLockOffset(r)) {
-        held_ = !t.holdsWriteLock(r) && LockTable::lock(t.fd, &t, offset_, 1, LockTable::Kind::Shared);
+    RecordAtRest(TableImpl& t, std::uint32_t r, bool wait) : t_(t), offset_(t.recordLockOffset(r)) {
+        if (t.holdsWriteLock(r))
+            return;
+        held_ = wait ? LockTable::lock(t.fd, &t, offset_, 1, LockTable::Kind::Shared)
+                     : LockTable::tryLock(t.fd, &t, offset_, 1, LockTable::Kind::Shared);
+        busy_ = !wait && !held_;
     }
+    bool busy() const { return busy_; }
     ~RecordAtRest() {
         if (held_)
             LockTable::unlock(t_.fd, &t_, offset_, 1);
@@ -35,6 +41,7 @@ private:
     TableImpl& t_;
     std::uint64_t offset_;
     bool held_ = false;
+    bool busy_ = false;
 };
 
 // Records of a table in shared use, outside fast mode, read in blocks for
@@ -162,7 +169,15 @@ Status TableImpl::recheckEntry(OrderReadScope& scope, bool& entryGone) {
         const std::string entryKey(o.order->currentKey());
         const std::uint32_t r = recno;
         scope.end(); // a writer waiting for the index can finish meanwhile
-        RecordAtRest atRest(*this, r);
+        // Unless this table holds the index for a change of its own: such a
+        // writer cannot finish before it, and its record counts as changed
+        // away from the entry, as it will be once the writer is done.
+        const bool writerCanFinish = o.file != heldOrderFile;
+        RecordAtRest atRest(*this, r, writerCanFinish);
+        if (atRest.busy()) {
+            entryGone = true;
+            return scope.begin();
+        }
         blocks.clear();
         Status st = load(r);
         if (st)
@@ -523,7 +538,8 @@ bool Table::seekKey(const KeyValue& key, bool softSeek) {
         }
     }
     if (!found && !softSeek) {
-        t.refreshCount();
+        if (result.recno) // else the count was looked at just now
+            t.refreshCount();
         t.loadPastEnd();
     }
     t.foundFlag = found;

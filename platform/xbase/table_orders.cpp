@@ -461,6 +461,8 @@ IndexFile* TableImpl::attachedFile(const std::filesystem::path& p) const {
 Status TableImpl::detachFile(IndexFile* file, const std::string& controllingTag) {
     auto it =
         std::find_if(indexFiles.begin(), indexFiles.end(), [&](const auto& f) { return f.get() == file; });
+    if (file == heldOrderFile)
+        (void)endOrderUpdate();
     std::unique_ptr<IndexFile> old = std::move(*it);
     indexFiles.erase(it);
     return rebuildOrderList(controllingTag);
@@ -635,6 +637,8 @@ Status Table::clearIndex() {
     // keys must still reach them.
     Status st = impl_->flush();
     if (!st)
+        return st;
+    if (st = impl_->endOrderUpdate(); !st)
         return st;
     impl_->orders.clear();
     impl_->indexFiles.clear();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 namespace tessarin::xbase {
 namespace {
@@ -326,6 +327,32 @@ Status Table::appendRecord(const std::vector<std::pair<int, Value>>& values) {
         LockTable::unlock(t.fd, &t, t.recordLockOffset(n), 1);
     t.afterMove();
     return st;
+}
+
+Status Table::beginOrderUpdate() {
+    if (!isOpen())
+        return Status::notOpen();
+    TableImpl& t = *impl_;
+    if (t.heldOrderFile)
+        return t.fail("Der Index wird schon für eine Änderung gehalten");
+    if (!t.shared || t.readOnly || t.controlling < 0)
+        return Status::success();
+    if (Status st = t.flush(); !st)
+        return st;
+    IndexFile* file = t.orders[t.controlling].file;
+    if (Status st = file->beginUpdate(); !st)
+        return st;
+    t.heldOrderFile = file;
+    return Status::success();
+}
+
+Status Table::endOrderUpdate() {
+    return isOpen() ? impl_->endOrderUpdate() : Status::success();
+}
+
+Status TableImpl::endOrderUpdate() {
+    IndexFile* file = std::exchange(heldOrderFile, nullptr);
+    return file ? file->endUpdate() : Status::success();
 }
 
 Status TableImpl::addHeldKeys() {

@@ -48,10 +48,14 @@ bool writeBalanceRecord(FLSERVER& table, const BalanceRecord& record) {
     if (!table.Used() || !table.SetOrder(QStringLiteral("OBJ_ID")))
         return false;
     const QList<std::pair<QString, QVariant>> values = fieldValues(record);
-    const bool update = seekObject(table, objectKey(record.objectId));
-    // A new object's record is written whole at once, so that a value the
-    // table cannot take leaves no record behind.
-    const bool written = update ? putFields(table, values) && table.SaveRecord() : table.AppendRecord(values);
+    // Another writer of the same object waits until this one is done: it
+    // finds the record this one appends, and never appends it a second time.
+    const bool written = table.ChangeUnderOrderLock([&] {
+        // A new object's record is written whole at once, so that a value
+        // the table cannot take leaves no record behind.
+        return seekObject(table, objectKey(record.objectId)) ? putFields(table, values) && table.SaveRecord()
+                                                             : table.AppendRecord(values);
+    });
     if (!written) {
         qCWarning(base::balanceLog) << "balance record" << record.objectId << "not written to"
                                     << table.FileSpec().filePath() << table.lastError();

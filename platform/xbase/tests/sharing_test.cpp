@@ -563,5 +563,118 @@ TEST(SharingTest, AChangeUnderARecordLockReplacesTheKeyAnotherProcessWroteBefore
     }
 }
 
+// Counts the key once more: the record found by its key gains one, a key not
+// found is appended with 1; the look-up and the write under the held order.
+Status countKey(Table& t, const std::string& key) {
+    if (Status st = t.beginOrderUpdate(); !st)
+        return st;
+    Status st = t.seek(Value(key)) ? t.lockRecord() : t.appendRecord({{1, Value(key)}, {2, Value(1)}});
+    if (st && t.isRecordLocked(t.recNo())) {
+        st = t.fieldPut(2, Value(t.fieldGet(2).number() + 1));
+        if (Status unlocked = t.unlock(); st)
+            st = unlocked;
+    }
+    Status ended = t.endOrderUpdate();
+    return st ? ended : st;
+}
+
+TEST(SharingTest, TwoProcessesCountingTheSameKeysUnderTheHeldOrderAppendEachOnceAndLoseNoCount) {
+    for (const std::string driver : {"DBFNTX", "DBFCDX"}) {
+        TempFolder dir;
+        const auto table = dir / "A.DBF";
+        makeIndexedTable(table, driver);
+        constexpr int keys = 300;
+        constexpr int rounds = 3;
+        // Both go through the same keys at the same time, each round anew:
+        // whoever looks second finds what the first appended or counted.
+        auto counter = [&] {
+            auto t = openWithIndex(table, driver);
+            if (!t || !t->setOrder(1))
+                return 1;
+            for (int round = 0; round < rounds; ++round)
+                for (int i = 0; i < keys; ++i)
+                    if (!countKey(*t,
+                                  "K" + std::to_string(1000 + i))) // one width: no key a prefix of another
+                        return 2;
+            return t->close() ? 0 : 3;
+        };
+        pid_t pids[2];
+        for (pid_t& pid : pids) {
+            pid = fork();
+            if (pid == 0)
+                _exit(counter());
+        }
+        for (pid_t pid : pids) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << driver;
+        }
+        auto t = openWithIndex(table, driver);
+        ASSERT_TRUE(t && t->setOrder(1));
+        EXPECT_EQ(t->recCount(), std::uint32_t(keys)) << driver << ": each key appended once";
+        std::set<std::string> seen;
+        for (Status st = t->goTop(); !t->eof(); st = t->skip()) {
+            ASSERT_TRUE(st) << st.message();
+            EXPECT_TRUE(seen.insert(t->fieldGet(1).text()).second) << t->fieldGet(1).text();
+            EXPECT_EQ(t->fieldGet(2).number(), 2 * rounds) << driver << " " << t->fieldGet(1).text();
+        }
+        EXPECT_EQ(seen.size(), std::size_t(keys));
+        EXPECT_FALSE(t->orderDamaged());
+    }
+}
+
+TEST(SharingTest, ASeekUnderTheHeldOrderPassesARecordAnotherProcessIsChangingWithoutWaitingForIt) {
+    for (const std::string driver : {"DBFNTX", "DBFCDX"}) {
+        TempFolder dir;
+        const auto table = dir / "A.DBF";
+        auto writer = newIndexedTable(table, driver);
+        ASSERT_TRUE(writer);
+        ASSERT_TRUE(writer->appendRecord({{1, Value("M")}, {2, Value(1)}}));
+        ASSERT_TRUE(writer->appendRecord({{1, Value("P")}, {2, Value(2)}}));
+        ASSERT_TRUE(writer->setOrder(1));
+        // Another process changes M to Z once this table holds the index:
+        // the record is written, and its key waits for the index.
+        int opened[2], go[2];
+        ASSERT_EQ(pipe(opened), 0);
+        ASSERT_EQ(pipe(go), 0);
+        const pid_t other = fork();
+        if (other == 0) {
+            auto t = openWithIndex(table, driver);
+            char c = 'o';
+            const bool told = write(opened[1], &c, 1) == 1 && read(go[0], &c, 1) == 1;
+            _exit(told && t && t->goTo(1) && t->lockRecord(1) && t->fieldPut(1, Value("Z")) && t->unlock()
+                      ? 0
+                      : 1);
+        }
+        char c = 'g';
+        ASSERT_EQ(read(opened[0], &c, 1), 1);
+        ASSERT_TRUE(writer->beginOrderUpdate());
+        ASSERT_EQ(write(go[1], &c, 1), 1);
+        for (int fd : {opened[0], opened[1], go[0], go[1]})
+            ::close(fd);
+        for (int i = 0; i < 500 && writer->goTo(1) && writer->fieldGet(1).text() != "Z       "; ++i)
+            usleep(10000);
+        ASSERT_EQ(writer->fieldGet(1).text(), "Z       ");
+        // The record counts as changed already: M is not there, P is.
+        EXPECT_FALSE(writer->seek(Value("M"))) << driver;
+        EXPECT_FALSE(writer->orderDamaged()) << driver;
+        EXPECT_TRUE(writer->seek(Value("P")));
+        EXPECT_EQ(writer->recNo(), 2u) << driver;
+        ASSERT_TRUE(writer->appendRecord({{1, Value("M")}, {2, Value(3)}}));
+        ASSERT_TRUE(writer->endOrderUpdate());
+        int status = 0;
+        waitpid(other, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << driver;
+        std::vector<std::pair<std::string, double>> walked;
+        for (Status st = writer->goTop(); st && !writer->eof(); st = writer->skip())
+            walked.emplace_back(writer->fieldGet(1).text(), writer->fieldGet(2).number());
+        EXPECT_EQ(walked, (std::vector<std::pair<std::string, double>>{
+                              {"M       ", 3}, {"P       ", 2}, {"Z       ", 1}}))
+            << driver;
+        EXPECT_FALSE(writer->orderDamaged());
+    }
+}
+
 } // namespace
 } // namespace tessarin::xbase

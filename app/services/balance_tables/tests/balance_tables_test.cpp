@@ -8,6 +8,7 @@
 #include "dbf_commands.h"
 
 #include <csignal>
+#include <set>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -94,6 +95,50 @@ TEST_F(BalanceTest, AValueTheTableCannotHoldLeavesNoRecord) {
     EXPECT_FALSE(writeBalanceRecord(table, record("01020", "Wald", 1e12, "X1")));
     EXPECT_EQ(table.Count(), 0);
     EXPECT_EQ(table.RecCount(), 0) << "not even a deleted one";
+}
+
+// Two programs write the same objects into one table at the same time: each
+// looks for the object and writes it as one step, so that every object is
+// there once, whoever wrote it first.
+TEST_F(BalanceTest, TwoProcessesWritingTheSameObjectsAtOnceLeaveEachObjectOnce) {
+    ASSERT_TRUE(CREATEOBJEKTDB("PLAN1", "2", "FL", folder()));
+    constexpr int objects = 200;
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        if (writers[w] == 0) {
+            // Both have the table open before either writes.
+            FLSERVER table(folder() + "FL_PLAN1");
+            char c = 'r';
+            bool written = table.Used() && ::write(ready[1], &c, 1) == 1 && ::read(go[0], &c, 1) == 1;
+            for (int i = 0; written && i < objects; ++i)
+                written =
+                    writeBalanceRecord(table, record("01000", "Wald", w, QStringLiteral("ID%1").arg(i)));
+            ::_exit(table.Close() && written ? 0 : 1);
+        }
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    char c;
+    const bool bothReady = ::read(ready[0], &c, 1) == 1 && ::read(ready[0], &c, 1) == 1;
+    EXPECT_TRUE(bothReady);
+    EXPECT_EQ(::write(go[1], "gg", 2), 2);
+    ::close(go[1]); // a writer that is not told to go ends
+    ::close(ready[0]);
+    for (pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::set<QString> ids;
+    const QList<QStringList> rows = rowsOf("FL_PLAN1.DBF", "DBFCDX");
+    for (const QStringList& row : rows)
+        EXPECT_TRUE(ids.insert(row.value(6)).second) << row.value(6).toStdString() << " twice";
+    EXPECT_EQ(rows.size(), objects);
+    EXPECT_EQ(keysOf("FL_PLAN1.DBF", "OBJ_ID").size(), std::size_t(objects));
 }
 
 TEST_F(BalanceTest, RecreationDropsTheOldRecordsAndTheirKeys) {
