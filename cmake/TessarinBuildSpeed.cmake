@@ -37,6 +37,11 @@ endif()
 # alone without it, and in a third of the time the four took one by one.
 set(CMAKE_UNITY_BUILD ${TESSARIN_UNITY_BUILD})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 4)
+if(TESSARIN_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # Included into a batch, a source file counts as a header to GCC, which then
+  # warns about every test fixture in an anonymous namespace.
+  add_compile_options(-Wno-subobject-linkage)
+endif()
 
 find_program(TESSARIN_LLD ld.lld)
 if(TESSARIN_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
