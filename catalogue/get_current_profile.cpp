@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString standardTable = QStringLiteral("DODIRID");
+const QString standardProfileTable = QStringLiteral("DODIRID");
 
 } // namespace
 
@@ -19,7 +19,7 @@ CurrentProfileLookup lookUpCurrentProfile(MyServer& profiles) {
     lookup.storedName = storedCurrentProfileName();
     // Without a stored name the profile named like the standard table is
     // looked for, as the settings of older installations expect.
-    const QString wanted = lookup.storedName.isEmpty() ? standardTable : lookup.storedName;
+    const QString wanted = lookup.storedName.isEmpty() ? standardProfileTable : lookup.storedName;
     if (locateProfile(profiles, wanted)) {
         lookup.table = profiles.FieldGet("DATEI").toString().trimmed();
         lookup.tableExists = programFileExists(lookup.table + QStringLiteral(".DBF"));
@@ -44,5 +44,5 @@ QString GetCurrentProfile() {
                 QStringLiteral(")\r\nist nicht vorhanden!\r\n") +
                 QStringLiteral("Ich verwende die Daten des Profils 'Standard'."));
     }
-    return standardTable;
+    return standardProfileTable;
 }

@@ -12,7 +12,7 @@ struct RootNames {
     const char* shortName;
 };
 
-constexpr std::array<RootNames, 6> kRoots{{
+constexpr std::array<RootNames, 6> kRootNames{{
     {RootClassesRoot, "HKEY_CLASSES_ROOT", "HKCR"},
     {RootCurrentUser, "HKEY_CURRENT_USER", "HKCU"},
     {RootLocalMachine, "HKEY_LOCAL_MACHINE", "HKLM"},
@@ -41,14 +41,14 @@ bool isStoredRoot(RegistryRoot root) {
 }
 
 QString rootName(RegistryRoot root) {
-    for (const auto& r : kRoots)
+    for (const auto& r : kRootNames)
         if (r.root == root)
             return QString::fromLatin1(r.name);
     return {};
 }
 
 bool rootFromName(const QString& name, RegistryRoot& root) {
-    for (const auto& r : kRoots) {
+    for (const auto& r : kRootNames) {
         if (name.compare(QLatin1String(r.name), Qt::CaseInsensitive) == 0 ||
             name.compare(QLatin1String(r.shortName), Qt::CaseInsensitive) == 0) {
             root = r.root;

@@ -8,7 +8,7 @@ using namespace tessarin::tables::testing;
 
 namespace {
 
-const char* const kDictionary = R"(
+const char* const kVkrxDictionary = R"(
 TABLE 1 VKRX
 FIELD ZETA  C 10 0
 FIELD alpha N  4 1 "  12  "
@@ -28,7 +28,7 @@ class DbStructureTest : public TablesTest {};
 } // namespace
 
 TEST_F(DbStructureTest, TableNamesMatchWithoutCaseButOnlyWhole) {
-    writeDictionary(kDictionary);
+    writeDictionary(kVkrxDictionary);
     const struct {
         const char* name;
         QStringList fields;
@@ -61,7 +61,7 @@ TEST_F(DbStructureTest, AnAbsentNameDoesNotFindATableThatBeginsWithIt) {
 }
 
 TEST_F(DbStructureTest, FieldListsComeWithTypesWidthsAndInUpperCasedNameOrder) {
-    writeDictionary(kDictionary);
+    writeDictionary(kVkrxDictionary);
     DBSTRUCTURE reader;
     EXPECT_EQ(
         reader.GETSTRUCTURE(QStringLiteral("VKRX")),
@@ -73,7 +73,7 @@ TEST_F(DbStructureTest, FieldListsComeWithTypesWidthsAndInUpperCasedNameOrder) {
 }
 
 TEST_F(DbStructureTest, DefaultsByFieldName) {
-    writeDictionary(kDictionary);
+    writeDictionary(kVkrxDictionary);
     const struct {
         const char* table;
         const char* field;
@@ -110,7 +110,7 @@ TEST_F(DbStructureTest, WithoutTheDictionaryItWarnsEachTimeAndAnswersEmpty) {
 }
 
 TEST_F(DbStructureTest, MissingIndexFilesAreBuiltAndExistingOnesLeftAlone) {
-    writeDictionary(kDictionary);
+    writeDictionary(kVkrxDictionary);
     { DBSTRUCTURE().CLOSE(); }
     for (const char* file : {"DATABASE.CDX", "STRUCTURE.CDX", "INDEX.CDX"}) {
         EXPECT_TRUE(exists(QString::fromLatin1(file))) << file;
@@ -158,7 +158,7 @@ TEST_F(DbStructureTest, TheInstalledDictionaryDescribesTheCatalogue) {
 TEST_F(DbStructureTest, AMissingCompanionTableCountsAsAMissingDictionary) {
     for (const char* missing : {"STRUCTURE.DBF", "INDEX.DBF"}) {
         SCOPED_TRACE(missing);
-        writeDictionary(kDictionary);
+        writeDictionary(kVkrxDictionary);
         messages_->clear();
         ASSERT_TRUE(QFile::remove(path(QString::fromLatin1(missing))));
         DBSTRUCTURE reader;

@@ -47,7 +47,7 @@ private:
     QString name_;
 };
 
-const char* const kDictionary = R"(
+const char* const kCatalogueDictionary = R"(
 TABLE 3 CAT
 FIELD CODE_NR C 5 0
 FIELD NAME    C 20 0
@@ -125,7 +125,7 @@ TEST_F(TableUpgradeTest, AddsNumericDateAndTextFieldsWithDefaultsAndKeepsDeleted
     for (const QString& driver : {QStringLiteral("DBFCDX"), QStringLiteral("DBFNTX")}) {
         SCOPED_TRACE(driver.toStdString());
         const QString indexFile = driver == QLatin1String("DBFCDX") ? "CAT.CDX" : "CAT.NTX";
-        writeDictionary(kDictionary);
+        writeDictionary(kCatalogueDictionary);
         makeTable("CAT.DBF", kOldFields, {{"Eins", "01000"}, {"Zwei", "01100"}, {"Drei", "01101"}}, driver,
                   {2});
         QFile(path(indexFile)).open(QIODevice::WriteOnly);
@@ -271,7 +271,7 @@ TEST_F(TableUpgradeTest, AFieldTheDictionaryDropsIsGoneButKeptInTheBackup) {
 }
 
 TEST_F(TableUpgradeTest, AnEmptyTableIsReplacedWithoutRecordSteps) {
-    writeDictionary(kDictionary);
+    writeDictionary(kCatalogueDictionary);
     makeTable("CAT.DBF", kOldFields, {});
     EXPECT_TRUE(upgrade("CAT"));
     EXPECT_EQ(progress_.records, 0);
@@ -305,7 +305,7 @@ TEST_F(TableUpgradeTest, MemoTextsMoveWithTheTableAndAFirstMemoFieldCanBeAdded) 
 }
 
 TEST_F(TableUpgradeTest, ATableOpenElsewhereIsNotReplaced) {
-    writeDictionary(kDictionary);
+    writeDictionary(kCatalogueDictionary);
     makeTable("CAT.DBF", kOldFields, {{"Eins", "01000"}});
     const QByteArray before = bytes("CAT.DBF");
     MyServer holder(path("CAT"), true, false, "DBFCDX");
@@ -372,7 +372,7 @@ TEST_F(TableUpgradeTest, AFailedAppendOrAChangedRecordCountLeavesTheTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        writeDictionary(kDictionary);
+        writeDictionary(kCatalogueDictionary);
         for (const char* leftover : {"CAT.DBF", "CAT.CDX", "CAT_New.DBF", "CAT_New.CDX"}) {
             QFile::remove(path(QString::fromLatin1(leftover)));
         }
@@ -428,7 +428,7 @@ TEST_F(TableUpgradeTest, NothingChangesWithoutTableOrDictionary) {
     EXPECT_EQ(fieldNames(structureOf("CAT")), (QStringList{"NAME", "CODE_NR"}));
     EXPECT_FALSE(exists("CAT.BAK"));
 
-    writeDictionary(kDictionary);
+    writeDictionary(kCatalogueDictionary);
     messages_->clear();
     EXPECT_FALSE(upgrade("CAT", QString(), "NOSUCH"));
     EXPECT_TRUE(messages_->boxes().isEmpty());
@@ -436,7 +436,7 @@ TEST_F(TableUpgradeTest, NothingChangesWithoutTableOrDictionary) {
 }
 
 TEST_F(TableUpgradeTest, CreateFromTheDictionary) {
-    writeDictionary(kDictionary);
+    writeDictionary(kCatalogueDictionary);
     MyServer server;
     EXPECT_TRUE(server.CREATEFROMDIC("CAT_New"));
     EXPECT_EQ(fieldNames(structureOf("CAT_New")),

@@ -13,7 +13,7 @@ namespace tessarin::cadhost {
 
 namespace {
 
-const QString object = QStringLiteral("Application");
+const QString applicationObject = QStringLiteral("Application");
 
 } // namespace
 
@@ -22,13 +22,13 @@ CadApplication::CadApplication(CadSession& session, QObject* parent)
       preferences_(new CadPreferences(session, this)) {}
 
 QObject* CadApplication::ActiveDocument() {
-    if (!session_.gate().enterGet(object, QStringLiteral("ActiveDocument")))
+    if (!session_.gate().enterGet(applicationObject, QStringLiteral("ActiveDocument")))
         return nullptr;
     return session_.activeDocument();
 }
 
 QObject* CadApplication::Documents() {
-    if (!session_.gate().enterGet(object, QStringLiteral("Documents")))
+    if (!session_.gate().enterGet(applicationObject, QStringLiteral("Documents")))
         return nullptr;
     if (session_.release() != Release::R15) {
         ipc::AutomationServer::raise(unknownMember(QStringLiteral("Documents")));
@@ -38,25 +38,25 @@ QObject* CadApplication::Documents() {
 }
 
 QObject* CadApplication::Preferences() {
-    if (!session_.gate().enterGet(object, QStringLiteral("Preferences")))
+    if (!session_.gate().enterGet(applicationObject, QStringLiteral("Preferences")))
         return nullptr;
     return preferences_;
 }
 
 QString CadApplication::Caption() {
-    if (!session_.gate().enterGet(object, QStringLiteral("Caption")))
+    if (!session_.gate().enterGet(applicationObject, QStringLiteral("Caption")))
         return {};
     return session_.caption();
 }
 
 QString CadApplication::Version() {
-    if (!session_.gate().enterGet(object, QStringLiteral("Version")))
+    if (!session_.gate().enterGet(applicationObject, QStringLiteral("Version")))
         return {};
     return acadVer(session_.release());
 }
 
 void CadApplication::LoadArx(const QString& module) {
-    if (!session_.gate().enterCall(object, QStringLiteral("LoadArx"), {module}))
+    if (!session_.gate().enterCall(applicationObject, QStringLiteral("LoadArx"), {module}))
         return;
     // A module named with a folder must be there; nothing of it is loaded.
     const bool namesFile = module.contains(QLatin1Char('/')) || module.contains(QLatin1Char('\\'));
@@ -69,14 +69,14 @@ void CadApplication::LoadArx(const QString& module) {
 }
 
 void CadApplication::UnloadArx(const QString& module) {
-    if (!session_.gate().enterCall(object, QStringLiteral("UnloadArx"), {module}))
+    if (!session_.gate().enterCall(applicationObject, QStringLiteral("UnloadArx"), {module}))
         return;
     if (!session_.unloadArx(module))
         ipc::AutomationServer::raise(cadError(QStringLiteral("ARX-Anwendung nicht geladen: ") + module));
 }
 
 QVariant CadApplication::ListArx() {
-    if (!session_.gate().enterCall(object, QStringLiteral("ListArx")))
+    if (!session_.gate().enterCall(applicationObject, QStringLiteral("ListArx")))
         return {};
     QVariantList modules;
     for (const QString& module : session_.arxModules())
@@ -85,26 +85,26 @@ QVariant CadApplication::ListArx() {
 }
 
 void CadApplication::Quit() {
-    if (!session_.gate().enterCall(object, QStringLiteral("Quit")))
+    if (!session_.gate().enterCall(applicationObject, QStringLiteral("Quit")))
         return;
     session_.requestQuit();
 }
 
 void CadApplication::Raise() {
-    if (!session_.gate().enterCall(object, QStringLiteral("Raise")))
+    if (!session_.gate().enterCall(applicationObject, QStringLiteral("Raise")))
         return;
     session_.setVisible(true);
     session_.requestRaise();
 }
 
 bool CadApplication::visible() {
-    if (!session_.gate().enterGet(object, QStringLiteral("Visible")))
+    if (!session_.gate().enterGet(applicationObject, QStringLiteral("Visible")))
         return false;
     return session_.isVisible();
 }
 
 void CadApplication::setVisible(bool visible) {
-    if (!session_.gate().enterPut(object, QStringLiteral("Visible"), visible))
+    if (!session_.gate().enterPut(applicationObject, QStringLiteral("Visible"), visible))
         return;
     session_.setVisible(visible);
 }

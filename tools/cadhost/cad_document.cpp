@@ -13,7 +13,7 @@ namespace tessarin::cadhost {
 
 namespace {
 
-const QString object = QStringLiteral("Document");
+const QString documentObject = QStringLiteral("Document");
 
 } // namespace
 
@@ -48,19 +48,19 @@ void CadDocument::addHatchOverAll(const Hatch& hatch) {
 }
 
 QString CadDocument::Name() {
-    if (!session_.gate().enterGet(object, QStringLiteral("Name")))
+    if (!session_.gate().enterGet(documentObject, QStringLiteral("Name")))
         return {};
     return name_;
 }
 
 QString CadDocument::FullName() {
-    if (!session_.gate().enterGet(object, QStringLiteral("FullName")))
+    if (!session_.gate().enterGet(documentObject, QStringLiteral("FullName")))
         return {};
     return path_;
 }
 
 QVariant CadDocument::GetVariable(const QString& name) {
-    if (!session_.gate().enterCall(object, QStringLiteral("GetVariable"), {name}))
+    if (!session_.gate().enterCall(documentObject, QStringLiteral("GetVariable"), {name}))
         return {};
     const std::optional<QVariant> value = session_.variables().value(name);
     if (!value) {
@@ -71,7 +71,7 @@ QVariant CadDocument::GetVariable(const QString& name) {
 }
 
 void CadDocument::SetVariable(const QString& name, const QVariant& value) {
-    if (!session_.gate().enterCall(object, QStringLiteral("SetVariable"), {name, value}))
+    if (!session_.gate().enterCall(documentObject, QStringLiteral("SetVariable"), {name, value}))
         return;
     switch (session_.variables().set(name, value)) {
     case SystemVariables::SetResult::Ok:
@@ -89,13 +89,13 @@ void CadDocument::SetVariable(const QString& name, const QVariant& value) {
 }
 
 void CadDocument::SendCommand(const QString& command) {
-    if (!session_.gate().enterCall(object, QStringLiteral("SendCommand"), {command}))
+    if (!session_.gate().enterCall(documentObject, QStringLiteral("SendCommand"), {command}))
         return;
     session_.commands().post(this, command);
 }
 
 void CadDocument::SaveAs(const QString& fileName) {
-    if (!session_.gate().enterCall(object, QStringLiteral("SaveAs"), {fileName}))
+    if (!session_.gate().enterCall(documentObject, QStringLiteral("SaveAs"), {fileName}))
         return;
     QString error;
     const HatchPatterns patterns =
@@ -110,13 +110,13 @@ void CadDocument::SaveAs(const QString& fileName) {
 }
 
 QObject* CadDocument::ActiveViewport() {
-    if (!session_.gate().enterGet(object, QStringLiteral("ActiveViewport")))
+    if (!session_.gate().enterGet(documentObject, QStringLiteral("ActiveViewport")))
         return nullptr;
     return viewport_;
 }
 
 QObject* CadDocument::Open(const QString& fileName) {
-    if (!session_.gate().enterCall(object, QStringLiteral("Open"), {fileName}))
+    if (!session_.gate().enterCall(documentObject, QStringLiteral("Open"), {fileName}))
         return nullptr;
     if (session_.release() != Release::R14) {
         ipc::AutomationServer::raise(unknownMember(QStringLiteral("Open")));
@@ -134,7 +134,7 @@ QObject* CadDocument::Open(const QString& fileName) {
 }
 
 QObject* CadDocument::New(const QString& templateFile) {
-    if (!session_.gate().enterCall(object, QStringLiteral("New"), {templateFile}))
+    if (!session_.gate().enterCall(documentObject, QStringLiteral("New"), {templateFile}))
         return nullptr;
     if (session_.release() != Release::R14) {
         ipc::AutomationServer::raise(unknownMember(QStringLiteral("New")));

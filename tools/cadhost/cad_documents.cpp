@@ -12,20 +12,20 @@ namespace tessarin::cadhost {
 
 namespace {
 
-const QString object = QStringLiteral("Documents");
+const QString documentsObject = QStringLiteral("Documents");
 
 } // namespace
 
 CadDocuments::CadDocuments(CadSession& session, QObject* parent) : QObject(parent), session_(session) {}
 
 QObject* CadDocuments::Add() {
-    if (!session_.gate().enterCall(object, QStringLiteral("Add")))
+    if (!session_.gate().enterCall(documentsObject, QStringLiteral("Add")))
         return nullptr;
     return addFrom(QString());
 }
 
 QObject* CadDocuments::Add(const QString& templateFile) {
-    if (!session_.gate().enterCall(object, QStringLiteral("Add"), {templateFile}))
+    if (!session_.gate().enterCall(documentsObject, QStringLiteral("Add"), {templateFile}))
         return nullptr;
     return addFrom(templateFile);
 }
@@ -41,7 +41,7 @@ QObject* CadDocuments::addFrom(const QString& templateFile) {
 }
 
 QObject* CadDocuments::Open(const QString& fileName) {
-    if (!session_.gate().enterCall(object, QStringLiteral("Open"), {fileName}))
+    if (!session_.gate().enterCall(documentsObject, QStringLiteral("Open"), {fileName}))
         return nullptr;
     QString error;
     std::optional<DrawingFiles::Opened> opened = DrawingFiles::open(fileName, error);
@@ -55,13 +55,13 @@ QObject* CadDocuments::Open(const QString& fileName) {
 }
 
 int CadDocuments::Count() {
-    if (!session_.gate().enterGet(object, QStringLiteral("Count")))
+    if (!session_.gate().enterGet(documentsObject, QStringLiteral("Count")))
         return 0;
     return int(session_.documents().size());
 }
 
 QObject* CadDocuments::Item(const QVariant& index) {
-    if (!session_.gate().enterCall(object, QStringLiteral("Item"), {index}))
+    if (!session_.gate().enterCall(documentsObject, QStringLiteral("Item"), {index}))
         return nullptr;
     const QList<CadDocument*>& documents = session_.documents();
     // A name finds the drawing of that name; a number counts from 0.

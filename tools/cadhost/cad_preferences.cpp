@@ -10,7 +10,7 @@ namespace tessarin::cadhost {
 
 namespace {
 
-const QString object = QStringLiteral("Preferences");
+const QString preferencesObject = QStringLiteral("Preferences");
 
 } // namespace
 
@@ -26,26 +26,26 @@ bool CadPreferences::isMemberOf(Release release, const QString& member) {
 }
 
 QObject* CadPreferences::Files() {
-    if (!session_.gate().enterGet(object, QStringLiteral("Files")))
+    if (!session_.gate().enterGet(preferencesObject, QStringLiteral("Files")))
         return nullptr;
     return isMemberOf(Release::R15, QStringLiteral("Files")) ? files_ : nullptr;
 }
 
 QObject* CadPreferences::Profiles() {
-    if (!session_.gate().enterGet(object, QStringLiteral("Profiles")))
+    if (!session_.gate().enterGet(preferencesObject, QStringLiteral("Profiles")))
         return nullptr;
     return isMemberOf(Release::R15, QStringLiteral("Profiles")) ? profiles_ : nullptr;
 }
 
 QString CadPreferences::supportPath() {
-    if (!session_.gate().enterGet(object, QStringLiteral("SupportPath")) ||
+    if (!session_.gate().enterGet(preferencesObject, QStringLiteral("SupportPath")) ||
         !isMemberOf(Release::R14, QStringLiteral("SupportPath")))
         return {};
     return session_.profiles().setting(ProfileStore::Setting::SupportPath);
 }
 
 void CadPreferences::setSupportPath(const QString& path) {
-    if (!session_.gate().enterPut(object, QStringLiteral("SupportPath"), path) ||
+    if (!session_.gate().enterPut(preferencesObject, QStringLiteral("SupportPath"), path) ||
         !isMemberOf(Release::R14, QStringLiteral("SupportPath")))
         return;
     if (!session_.profiles().setSetting(ProfileStore::Setting::SupportPath, path))
@@ -53,14 +53,14 @@ void CadPreferences::setSupportPath(const QString& path) {
 }
 
 QString CadPreferences::activeProfile() {
-    if (!session_.gate().enterGet(object, QStringLiteral("ActiveProfile")) ||
+    if (!session_.gate().enterGet(preferencesObject, QStringLiteral("ActiveProfile")) ||
         !isMemberOf(Release::R14, QStringLiteral("ActiveProfile")))
         return {};
     return session_.profiles().activeProfile();
 }
 
 void CadPreferences::setActiveProfile(const QString& profile) {
-    if (!session_.gate().enterPut(object, QStringLiteral("ActiveProfile"), profile) ||
+    if (!session_.gate().enterPut(preferencesObject, QStringLiteral("ActiveProfile"), profile) ||
         !isMemberOf(Release::R14, QStringLiteral("ActiveProfile")))
         return;
     activateProfile(session_, profile);

@@ -8,7 +8,7 @@ namespace tessarin::cadhost {
 
 namespace {
 
-const QString object = QStringLiteral("Profiles");
+const QString profilesObject = QStringLiteral("Profiles");
 
 } // namespace
 
@@ -21,7 +21,7 @@ CadPreferencesProfiles::CadPreferencesProfiles(CadSession& session, QObject* par
     : QObject(parent), session_(session) {}
 
 void CadPreferencesProfiles::CopyProfile(const QString& from, const QString& to) {
-    if (!session_.gate().enterCall(object, QStringLiteral("CopyProfile"), {from, to}))
+    if (!session_.gate().enterCall(profilesObject, QStringLiteral("CopyProfile"), {from, to}))
         return;
     if (!session_.profiles().exists(from)) {
         ipc::AutomationServer::raise(cadError(QStringLiteral("Profil nicht vorhanden: ") + from));
@@ -32,13 +32,13 @@ void CadPreferencesProfiles::CopyProfile(const QString& from, const QString& to)
 }
 
 QString CadPreferencesProfiles::activeProfile() {
-    if (!session_.gate().enterGet(object, QStringLiteral("ActiveProfile")))
+    if (!session_.gate().enterGet(profilesObject, QStringLiteral("ActiveProfile")))
         return {};
     return session_.profiles().activeProfile();
 }
 
 void CadPreferencesProfiles::setActiveProfile(const QString& profile) {
-    if (!session_.gate().enterPut(object, QStringLiteral("ActiveProfile"), profile))
+    if (!session_.gate().enterPut(profilesObject, QStringLiteral("ActiveProfile"), profile))
         return;
     activateProfile(session_, profile);
 }

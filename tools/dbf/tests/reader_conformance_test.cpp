@@ -19,7 +19,7 @@ namespace {
 using namespace tessarin::xbase;
 using tessarin::testing::TempFolder;
 
-const std::filesystem::path fixtures = tessarin::testing::testData("xbase/fixtures");
+const std::filesystem::path conformanceFixtures = tessarin::testing::testData("xbase/fixtures");
 const std::filesystem::path scripts = std::filesystem::path(TESSARIN_SOURCE_DIR) / "tools" / "dbf" / "tests";
 
 std::string capture(const std::string& command) {
@@ -133,11 +133,11 @@ TEST(ReaderConformanceTest, FixturesReadHereAsInOtherReaders) {
         {"types.dbf", "DBFNTX", false}, // currency and date-time: Perl's reader shows them raw
     };
     for (const Case& c : cases) {
-        const std::string expected = ours(fixtures / c.file, c.driver);
+        const std::string expected = ours(conformanceFixtures / c.file, c.driver);
         EXPECT_FALSE(expected.empty()) << c.file;
-        EXPECT_EQ(viaDbfread(fixtures / c.file), expected) << c.file;
+        EXPECT_EQ(viaDbfread(conformanceFixtures / c.file), expected) << c.file;
         if (c.perl) {
-            EXPECT_EQ(viaPerl(fixtures / c.file), expected) << c.file;
+            EXPECT_EQ(viaPerl(conformanceFixtures / c.file), expected) << c.file;
         }
     }
 }

@@ -11,12 +11,12 @@ using namespace tessarin::editor::testing;
 
 namespace {
 
-const QStringList blackAndWhite{"FTABSTANDSW", "FTIDEALSW", "FTLBREITESW", "FTLINIESW",   "FTLTYPSW",
-                                "FTRSSW",      "PBLTYPSW",  "RBGSW",       "RDBAUSSENSW", "RDBINNENSW",
-                                "RSPOLYLT",    "RS_EINH",   "RS_PW_2",     "RS_VSZ"};
-const QStringList colour{"FTABSTAND_F", "FTIDEAL_F", "FTLBREITE_F", "FTLINIE_F",   "FTLTYP_F",
-                         "FTRS_F",      "PBLTYP_F",  "RBG_F",       "RDBAUSSEN_F", "RDBINNEN_F",
-                         "RSPOLYLT_F",  "RS_EINH_F", "RS_PW_1",     "RS_VSZ_F"};
+const QStringList edgeBlackAndWhite{"FTABSTANDSW", "FTIDEALSW", "FTLBREITESW", "FTLINIESW",   "FTLTYPSW",
+                                    "FTRSSW",      "PBLTYPSW",  "RBGSW",       "RDBAUSSENSW", "RDBINNENSW",
+                                    "RSPOLYLT",    "RS_EINH",   "RS_PW_2",     "RS_VSZ"};
+const QStringList edgeColour{"FTABSTAND_F", "FTIDEAL_F", "FTLBREITE_F", "FTLINIE_F",   "FTLTYP_F",
+                             "FTRS_F",      "PBLTYP_F",  "RBG_F",       "RDBAUSSEN_F", "RDBINNEN_F",
+                             "RSPOLYLT_F",  "RS_EINH_F", "RS_PW_1",     "RS_VSZ_F"};
 const QStringList hidden{"CHKDUMMY",   "FTLTYPSW", "FTLTYP_F",    "FTRSSW",      "FTRS_F",
                          "PBLTYPSW",   "PBLTYP_F", "RDBAUSSENSW", "RDBAUSSEN_F", "RDBINNENSW",
                          "RDBINNEN_F", "RSPOLYLT", "RSPOLYLT_F"};
@@ -47,7 +47,7 @@ TEST_F(EdgePolylinePage, ASideIsEditableOnlyWhenAnAreaDrawsItsEdgeWithPolylineSe
                                               {"01000", nullptr, false, false}, // a chapter: nothing at all
                                               {"01101", "PS_FL", true, false},  // its side again after it
                                           },
-                                          blackAndWhite, colour);
+                                          edgeBlackAndWhite, edgeColour);
 }
 
 TEST_F(EdgePolylinePage, HidesTheSideOfTheEdgeAndTheLineType) {

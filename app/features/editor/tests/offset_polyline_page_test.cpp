@@ -7,8 +7,8 @@ using namespace tessarin::editor::testing;
 
 namespace {
 
-const QStringList blackAndWhite{"GRB5", "RS_PW_2", "RS_VSZP2", "TXTBREITE1", "TXTVERSATZ1"};
-const QStringList colour{"GRB4", "RS_PW_1", "RS_VSZP1", "TXTBREITEF", "TXTVERSATZF"};
+const QStringList offsetBlackAndWhite{"GRB5", "RS_PW_2", "RS_VSZP2", "TXTBREITE1", "TXTVERSATZ1"};
+const QStringList offsetColour{"GRB4", "RS_PW_1", "RS_VSZP1", "TXTBREITEF", "TXTVERSATZF"};
 
 class OffsetPolylinePage : public InstalledCatalogueTest {};
 
@@ -24,7 +24,7 @@ TEST_F(OffsetPolylinePage, AVersionIsEditableOnlyWhenAnAreaDrawsItAsOffsetPolyli
                                      {"02001", "US_US", false, false}, // a point
                                      {"01100", nullptr, false, false}, // a group heading
                                  },
-                                 blackAndWhite, colour);
+                                 offsetBlackAndWhite, offsetColour);
 }
 
 TEST_F(OffsetPolylinePage, NothingToEditDisablesEveryControlAndTheAreaPagesChoiceIsFollowed) {
@@ -41,7 +41,7 @@ TEST_F(OffsetPolylinePage, NothingToEditDisablesEveryControlAndTheAreaPagesChoic
     // The area page picks the colour boundary signature and tells the pages.
     editor->STATE()->LFARBUS = true;
     page.NOTIFY(tessarin::editor::EditorPage::ValueChanged, QStringLiteral("MODE"));
-    EXPECT_EQ(enabledControls(page), colour);
+    EXPECT_EQ(enabledControls(page), offsetColour);
 }
 
 TEST_F(OffsetPolylinePage, TheValuesAreTheRecordsFields) {

@@ -13,10 +13,10 @@ using tessarin::editor::blockDrawing;
 
 namespace {
 
-const QStringList blackAndWhite{"BS_LIN_SW", "FTBREITSW",     "FTSCHMAL_SW", "GRBSW",
-                                "OCXSW",     "PBSUCHELTP_SW", "PBSUCHESW",   "RS_BLK"};
-const QStringList colour{"BS_LIN_F", "FTBREITF",     "FTSCHMAL_F", "GRBF",
-                         "OCXF",     "PBSUCHELTP_F", "PBSUCHEF",   "RS_BLK_F"};
+const QStringList wideNarrowBlackAndWhite{"BS_LIN_SW", "FTBREITSW",     "FTSCHMAL_SW", "GRBSW",
+                                          "OCXSW",     "PBSUCHELTP_SW", "PBSUCHESW",   "RS_BLK"};
+const QStringList wideNarrowColour{"BS_LIN_F", "FTBREITF",     "FTSCHMAL_F", "GRBF",
+                                   "OCXF",     "PBSUCHELTP_F", "PBSUCHEF",   "RS_BLK_F"};
 
 class WideNarrowPage : public InstalledCatalogueTest {
 protected:
@@ -76,7 +76,7 @@ TEST_F(WideNarrowPage, ASideIsEditableOnlyWhenAnAreaDrawsItWideAndNarrow) {
                                                 {"01000", nullptr, false, false}, // a chapter: nothing at all
                                                 {"01103", "BS_BS", true, true},   // its groups again after it
                                             },
-                                            blackAndWhite, colour);
+                                            wideNarrowBlackAndWhite, wideNarrowColour);
 }
 
 TEST_F(WideNarrowPage, ThePreviewIsTheBlocksDrawingInTheFirstSupportFolderHoldingIt) {
