@@ -182,6 +182,11 @@ QVariant dbGeneralDBServer::FieldGet(int pos) const {
     if (!table_ || pos < 1 || pos > table_->fieldCount()) {
         return QVariant();
     }
+    // Character fields, most of what is read, go from the record's bytes
+    // into the text without the engine's UTF-8 copy in between.
+    if (table_->fieldInfo(pos - 1).type == 'C') {
+        return tessarin::harrowin::textFromCp1252(table_->rawField(pos - 1));
+    }
     return toVariant(table_->fieldGet(pos));
 }
 

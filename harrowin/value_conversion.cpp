@@ -1,5 +1,7 @@
 #include "harrowin/value_conversion.h"
 
+#include "core/cp1252.h"
+
 #include <QDateTime>
 
 #include <cmath>
@@ -55,6 +57,20 @@ QVariant toVariant(const xbase::Value& value) {
         return value.logical();
     }
     return QVariant();
+}
+
+QString textFromCp1252(std::string_view bytes) {
+    // Windows-1252 is Latin-1 but for 0x80-0x9F: the common text is made in
+    // one pass, and only those few bytes looked up.
+    QString text = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= 0x80 && c <= 0x9F) {
+            const char byte = char(c);
+            text[i] = QString::fromStdString(fromCp1252(std::string_view(&byte, 1))).at(0);
+        }
+    }
+    return text;
 }
 
 xbase::Value toValue(const QVariant& value) {

@@ -1,5 +1,7 @@
 #include "harrowin/value_conversion.h"
 
+#include "core/cp1252.h"
+
 #include <gtest/gtest.h>
 
 using namespace tessarin;
@@ -14,6 +16,19 @@ TEST(ValueConversion, EveryKindSurvivesTheRoundTrip) {
     for (const QVariant& value : values) {
         EXPECT_EQ(toVariant(toValue(value)), value) << value.toString().toStdString();
     }
+}
+
+TEST(ValueConversion, StoredTextReadsAsTheEngineDecodesIt) {
+    // Every byte alone, and within a text, gives what the engine's value of
+    // the field gives: Latin-1 but for the Windows-1252 signs at 0x80-0x9F.
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, char(b));
+        EXPECT_EQ(textFromCp1252(byte), toVariant(xbase::Value(fromCp1252(byte))).toString()) << "byte " << b;
+    }
+    const std::string stored = "Gr\xf6\xdf"
+                               "e 5 \x80 \x84Zitat\x93 \x81 \x9f   ";
+    EXPECT_EQ(textFromCp1252(stored), QStringLiteral("Größe 5 € „Zitat“ \u0081 Ÿ   "));
+    EXPECT_EQ(textFromCp1252(""), QString());
 }
 
 TEST(ValueConversion, EmptyDateIsANullQDate) {

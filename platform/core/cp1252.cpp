@@ -111,13 +111,17 @@ std::string toCp1252(std::string_view utf8) {
 std::string fromCp1252(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
-    for (char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
+    // Runs of plain ASCII, most of any text, are copied whole.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
         if (byte < 0x80)
-            out += c;
-        else
-            appendUtf8(out, codePointOf(byte));
+            continue;
+        out.append(bytes.substr(from, i - from));
+        appendUtf8(out, codePointOf(byte));
+        from = i + 1;
     }
+    out.append(bytes.substr(from));
     return out;
 }
 

@@ -24,6 +24,14 @@ int divisorDigits(double divisor) {
     return divisor > 1 ? int(std::lround(std::log10(divisor))) : 0;
 }
 
+// The text of a field without its blanks, trimmed in place: once the
+// variant lets go of it, the text is the only holder of its characters.
+QString trimmedText(QVariant field) {
+    QString text = field.toString();
+    field.clear();
+    return std::move(text).trimmed();
+}
+
 } // namespace
 
 QString BalanceRow::shownId() const {
@@ -58,15 +66,15 @@ BalanceRows readBalanceRows(MyServer& table) {
     // under one lock, not with a lock, a check and a read each.
     table.TurboEin();
     table.GoTop();
+    result.rows.reserve(table.RecCount());
     table.ReadOn(std::numeric_limits<long>::max(), [&](const dbGeneralDBServer& record) {
-        BalanceRow row;
-        row.code = record.FieldGet(code).toString().trimmed();
-        row.name = record.FieldGet(name).toString().trimmed();
+        BalanceRow& row = result.rows.emplace_back();
+        row.code = trimmedText(record.FieldGet(code));
+        row.name = trimmedText(record.FieldGet(name));
         row.size = record.FieldGet(size).toDouble();
         row.objectId = record.FieldGet(id).toString();
         for (int i = 0; i < 3; ++i)
             row.weights[i] = record.FieldGet(weights[i]).toDouble();
-        result.rows.append(row);
         return true;
     });
     table.GoTop();

@@ -22,6 +22,12 @@ struct BalanceRow {
     QString shownId() const;
 };
 
+} // namespace tessarin::balances
+
+Q_DECLARE_TYPEINFO(tessarin::balances::BalanceRow, Q_RELOCATABLE_TYPE);
+
+namespace tessarin::balances {
+
 struct BalanceRun {
     QString code;
     QString name; // of the run's first record

@@ -254,14 +254,16 @@ QString checkWindow(const WDTAFLBIL& window, const ExpectedBalance& expected) {
 // pages built, its columns fitted, shown and painted, then closed.
 // Whether the desktop has a program for workbooks is asked of an outside
 // program (xdg-mime), whose start takes from 0.1 to 2 s by the machine's
-// load and would drown the window's own work; it answers at once here.
+// load; the window keeps the answer until the desktop's lists change, so it
+// is asked once before the clock runs, and each opening does what an
+// opening after the first does: look whether those lists changed.
 void openWindow(benchmark::State& state, int objects) {
     tessarin::gui::ScopedScriptedMessages messages;
     const SpreadsheetDesktop desktop = spreadsheetDesktop();
-    spreadsheetDesktop() = {[] { return false; },
-                            [](const QString&) {
+    spreadsheetDesktop() = {desktopHasSpreadsheetProgramCached, [](const QString&) {
                                 return false;
                             }};
+    spreadsheetDesktop().programAssociated();
     const QString& path = balances().areaTable(objects);
     const ExpectedBalance& expected = balances().expected(objects);
     for (auto _ : state) {

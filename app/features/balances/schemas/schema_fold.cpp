@@ -108,11 +108,22 @@ SchemaFold foldBalance(const balances::BalanceRows& balance, const QList<SchemaR
     fold.decimals = balance.decimals;
     SchemaIndex schema(rows);
 
+    // The balance comes in code order: a record's code is mostly the one
+    // before it, looked up once for the whole run.
+    fold.entries.reserve(balance.rows.size() + rows.size() + 1);
+    QString runCode;
+    QString code;
+    const SchemaRow* row = nullptr;
+    bool inSchema = false;
     for (const balances::BalanceRow& record : balance.rows) {
         ++fold.recordCount;
-        const QString code = schemaKey(record.code);
-        const SchemaRow* row = code.isEmpty() ? nullptr : schema.area(code);
-        if (row == nullptr || !schema.reachesSum(row->parentKey())) {
+        if (fold.recordCount == 1 || record.code != runCode) {
+            runCode = record.code;
+            code = schemaKey(record.code);
+            row = code.isEmpty() ? nullptr : schema.area(code);
+            inSchema = row != nullptr && schema.reachesSum(row->parentKey());
+        }
+        if (!inSchema) {
             ++fold.notInSchema;
             fold.missingCodes.append(code);
             continue;
@@ -129,19 +140,29 @@ SchemaFold foldBalance(const balances::BalanceRows& balance, const QList<SchemaR
     const QString sumKey = schema.sumKey();
     QHash<QString, int> groupEntries;
     QList<int> sumMembers;
+    QString parentName;
+    bool underSum = false;
+    int parentEntry = -1;
     for (int i = 0; i < fold.entries.size(); ++i) {
-        const QString parentKey = schemaKey(fold.entries.at(i).parentName);
-        if (parentKey == sumKey) {
+        // Areas of one code follow each other and share their parent.
+        if (i == 0 || fold.entries.at(i).parentName != parentName) {
+            parentName = fold.entries.at(i).parentName;
+            const QString parentKey = schemaKey(parentName);
+            underSum = parentKey == sumKey;
+            if (!underSum) {
+                auto found = groupEntries.constFind(parentKey);
+                if (found == groupEntries.cend()) {
+                    const SchemaRow* group = schema.group(parentKey);
+                    fold.entries.append({parentKey, QString(), 0, group->parentName, 0, QString(), -1});
+                    found = groupEntries.insert(parentKey, int(fold.entries.size()) - 1);
+                }
+                parentEntry = *found;
+            }
+        }
+        if (underSum)
             sumMembers.append(i);
-            continue;
-        }
-        auto found = groupEntries.constFind(parentKey);
-        if (found == groupEntries.cend()) {
-            const SchemaRow* group = schema.group(parentKey);
-            fold.entries.append({parentKey, QString(), 0, group->parentName, 0, QString(), -1});
-            found = groupEntries.insert(parentKey, int(fold.entries.size()) - 1);
-        }
-        fold.entries[i].parent = *found;
+        else
+            fold.entries[i].parent = parentEntry;
     }
 
     // Each area adds to every group above it: a group may well be made

@@ -29,6 +29,12 @@ struct SchemaEntry {
     int parent = -1;    // index of the entry it hangs under; -1 for the sum
 };
 
+} // namespace tessarin::balance_schemas
+
+Q_DECLARE_TYPEINFO(tessarin::balance_schemas::SchemaEntry, Q_RELOCATABLE_TYPE);
+
+namespace tessarin::balance_schemas {
+
 struct SchemaFold {
     // Area entries in balance order, then the groups in the order they were
     // met, then the sum; empty when no record is in the schema.

@@ -5,13 +5,11 @@
 #include "balances/balance_workbook.h"
 #include "balances/object_zoom.h"
 #include "balances/schemas/busy_pointer.h"
-#include "balances/schemas/schema_icons.h"
 #include "balances/schemas/schema_print_table.h"
 #include "balances/schemas/schema_rows.h"
 #include "balances/wdta_fl_bil.h"
 #include "catalogue/db_fl_bil.h"
 #include "catalogue/db_fl_bil_def.h"
-#include "fennick/item_tree_model.h"
 #include "gui/message_service.h"
 
 #include <algorithm>
@@ -31,8 +29,7 @@ WDTAFLBILSCHEMA::WDTAFLBILSCHEMA(WDTAFLBIL* owner, int id, BalanceRows balance)
     schemata_->SetOrder(QStringLiteral("FlBilN"));
     schemaRows_ = new dbFlBilDef(this);
     FT_FEHLER->clear();
-    model_ = new ItemTreeModel(this);
-    model_->appendColumn(QString());
+    model_ = new SchemaTreeModel(this);
     TRVSCHEMA->setModel(model_);
     TRVSCHEMA->setIconSize(QSize(16, 16));
     FILLSCHEMATA();
@@ -77,27 +74,11 @@ void WDTAFLBILSCHEMA::LISTBOXSELECT(int entry) {
 
 void WDTAFLBILSCHEMA::BUILDTREEVIEWITEMS() {
     const BusyPointer busy;
-    model_->clear();
     fold_ = foldBalance(balance_, readSchemaRows(*schemaRows_, schemaNumber_));
-    addItems(fold_.allMembers(), -1, QModelIndex());
+    QFont bold = TRVSCHEMA->font();
+    bold.setBold(true);
+    model_->setFold(fold_, bold);
     FT_FEHLER->setText(fold_.infoLine());
-}
-
-void WDTAFLBILSCHEMA::addItems(const QHash<int, QList<int>>& members, int parent,
-                               const QModelIndex& parentIndex) {
-    static const QList<QIcon> icons = schemaTreeIcons();
-    for (int index : members.value(parent)) {
-        const SchemaEntry& entry = fold_.entries.at(index);
-        ItemTreeModel::Cell cell{{Qt::DisplayRole, fold_.entryText(index)},
-                                 {Qt::DecorationRole, icons.at(entry.kind == 1 ? 1 : 0)},
-                                 {Qt::UserRole, entry.objectId}};
-        if (parent < 0) {
-            QFont bold = TRVSCHEMA->font();
-            bold.setBold(true);
-            cell.insert(Qt::FontRole, bold);
-        }
-        addItems(members, index, model_->appendRow({cell}, parentIndex));
-    }
 }
 
 void WDTAFLBILSCHEMA::TREEVIEWSELECTIONCHANGED(const QModelIndex& current) {

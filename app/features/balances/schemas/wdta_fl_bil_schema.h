@@ -8,6 +8,7 @@
 // to it while the window's QuickZoom is in effect. It never changes a table.
 #include "balances/balance_rows.h"
 #include "balances/schemas/schema_fold.h"
+#include "balances/schemas/schema_tree_model.h"
 #include "fennick/my_data_window.h"
 #include "ui_wdta_fl_bil_schema.h"
 
@@ -16,7 +17,6 @@
 class WDTAFLBIL;
 class dbFlBil;
 class dbFlBilDef;
-class ItemTreeModel;
 
 class WDTAFLBILSCHEMA : public MyDataWindow, private Ui::WDTAFLBILSCHEMA_PX {
     Q_OBJECT
@@ -50,17 +50,16 @@ public:
     int schemaNumber() const { return schemaNumber_; }
     QComboBox* schemaBox() const { return CMBSCHEMA; }
     QTreeView* tree() const { return TRVSCHEMA; }
-    ItemTreeModel* treeModel() const { return model_; }
+    tessarin::balance_schemas::SchemaTreeModel* treeModel() const { return model_; }
     QString infoLine() const { return FT_FEHLER->text(); }
 
 private:
-    void addItems(const QHash<int, QList<int>>& members, int parent, const QModelIndex& parentIndex);
     QString balanceTitle() const;
 
     QPointer<WDTAFLBIL> owner_;
     dbFlBil* schemata_;
     dbFlBilDef* schemaRows_;
-    ItemTreeModel* model_;
+    tessarin::balance_schemas::SchemaTreeModel* model_;
     tessarin::balances::BalanceRows balance_;
     tessarin::balance_schemas::SchemaFold fold_;
     int schemaNumber_ = 0;
