@@ -240,8 +240,9 @@ TEST_F(Profile, TextThatWouldBreakTheLinesIsNeverWritten) {
         SCOPED_TRACE((c.section + "|" + c.key + "|" + c.value).toStdString());
         EXPECT_FALSE(isWritableProfileEntry(c.section, c.key, c.value));
         EXPECT_FALSE(writePrivateProfileString(c.section, c.key, c.value, ini));
-        if (c.nameRefused)
+        if (c.nameRefused) {
             EXPECT_FALSE(deletePrivateProfileKey(c.section, c.key, ini));
+        }
         EXPECT_EQ(readBytes(ini), before);
     }
     EXPECT_FALSE(deletePrivateProfileSection("A\n", ini));

@@ -68,10 +68,12 @@ protected:
         Status st = Status::success();
         auto t = Table::open(table(), OpenOptions{shared, false, GetParam()}, st);
         EXPECT_TRUE(t) << st.message();
-        if (t && !cdx())
+        if (t && !cdx()) {
             EXPECT_TRUE(t->setIndex(dir / "NAME.NTX"));
-        if (t)
+        }
+        if (t) {
             EXPECT_TRUE(t->setOrder("NAME"));
+        }
         return t;
     }
 

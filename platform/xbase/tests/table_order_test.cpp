@@ -215,8 +215,9 @@ TEST_P(TableOrderTest, LargeBuildsHoldTheKeysInTheirOrder) {
         ASSERT_TRUE(t->append());
         ASSERT_TRUE(t->fieldPut(1, Value(name)));
         ASSERT_TRUE(t->fieldPut(2, Value(int(r))));
-        if (r % 7 == 0)
+        if (r % 7 == 0) {
             ASSERT_TRUE(t->deleteRecord());
+        }
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char ch) { return std::toupper(ch); });
         keys[r] = name.substr(0, 24) + std::string(24 - std::min<std::size_t>(24, name.size()), ' ');
@@ -575,8 +576,9 @@ TEST_P(TableOrderTest, AnExclusiveWalkSeesItsOwnChangesAtTheNextMove) {
     ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
     ASSERT_TRUE(t->close());
     t = open(dir / "NAMES");
-    if (!cdx())
+    if (!cdx()) {
         ASSERT_TRUE(t->setIndex(dir / "NAME.NTX"));
+    }
     auto current = [&] {
         return t->fieldGet(1).text().substr(0, 6);
     };

@@ -204,8 +204,9 @@ TEST_F(BalanceWindowTest, EveryPageShowsItsControlsWhole) {
         EXPECT_TRUE(tessarin::testing::nothingSqueezed(*window)) << "tab " << tab;
         // Every column of a list is seen whole, the object's id included.
         if (const auto* list =
-                window->tabs()->currentWidget()->findChild<QTreeView*>(QStringLiteral("LVBILANZ")))
+                window->tabs()->currentWidget()->findChild<QTreeView*>(QStringLiteral("LVBILANZ"))) {
             EXPECT_TRUE(tessarin::testing::everyColumnWhole(*list)) << "tab " << tab;
+        }
         tessarin::testing::saveScreenshot(*window, QStringLiteral("bilanz_%1").arg(tab + 1));
         // Made as small as its layout allows.
         const QSize before = window->size();

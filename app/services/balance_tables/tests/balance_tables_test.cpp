@@ -246,8 +246,9 @@ TEST_F(BalanceTest, ASwapKilledAtAnyStepLeavesTheOldOrTheNewPairWhole) {
         const QByteArray table = bytesOf("FL_PLAN1.DBF");
         const bool isNew = table == newTable;
         EXPECT_TRUE(isNew || table == oldTable);
-        if (exists("FL_PLAN1.CDX"))
+        if (exists("FL_PLAN1.CDX")) {
             EXPECT_EQ(bytesOf("FL_PLAN1.CDX"), isNew ? newIndex : oldIndex);
+        }
         EXPECT_EQ(check("FL_PLAN1.DBF"), std::string());
         {
             FLSERVER server(folder() + "FL_PLAN1");
