@@ -10,18 +10,31 @@
 # library test support are used. DEPENDS names the programs that the tests
 # start, so that they are built first. Tests read only files of the repository
 # (testing/data, golden files beside the tests) and of the build.
+#
+#   tessarin_add_test_support(NAME name [QT] [SOURCES ...] LIBS ...)
+#
+# makes the fixtures in the calling folder's tests/ a library for the tests of
+# other folders: they link it and include its headers by their file names
+# (tests/ is its include folder), and its sources compile once instead of once
+# in every test program. Without a .cpp among SOURCES the library is its
+# headers only, and the headers given (those with Q_OBJECT) go to moc in each
+# test that links it.
 if(TESSARIN_BUILD_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()
 
+macro(_tessarin_require_name helper prefix)
+  if(NOT ${prefix}_NAME)
+    message(FATAL_ERROR "${helper}: NAME is missing")
+  endif()
+endmacro()
+
 function(tessarin_add_test)
   cmake_parse_arguments(PARSE_ARGV 0 T "QT" "NAME" "SOURCES;LIBS;DEPENDS")
   _tessarin_refuse_unknown_arguments(tessarin_add_test T "SOURCES;LIBS;DEPENDS")
-  if(NOT T_NAME)
-    message(FATAL_ERROR "tessarin_add_test: NAME is missing")
-  endif()
+  _tessarin_require_name(tessarin_add_test T)
   if(NOT TESSARIN_BUILD_TESTS)
     return()
   endif()
@@ -39,4 +52,34 @@ function(tessarin_add_test)
   endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 120)
+endfunction()
+
+function(tessarin_add_test_support)
+  cmake_parse_arguments(PARSE_ARGV 0 S "QT" "NAME" "SOURCES;LIBS")
+  _tessarin_refuse_unknown_arguments(tessarin_add_test_support S "SOURCES;LIBS")
+  _tessarin_require_name(tessarin_add_test_support S)
+  if(NOT TESSARIN_BUILD_TESTS)
+    return()
+  endif()
+  set(support tessarin_test_support)
+  if(S_QT)
+    set(support tessarin_qt_test_support)
+  endif()
+  set(compiled ${S_SOURCES})
+  list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+  if(NOT compiled)
+    add_library(${S_NAME} INTERFACE)
+    # Headers that moc must see are compiled in the tests that include them.
+    list(TRANSFORM S_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    target_sources(${S_NAME} INTERFACE ${S_SOURCES})
+    target_include_directories(${S_NAME} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    target_link_libraries(${S_NAME} INTERFACE ${S_LIBS} ${support} GTest::gmock)
+    return()
+  endif()
+  set(qt)
+  if(S_QT)
+    set(qt QT)
+  endif()
+  tessarin_add_library(${S_NAME} STATIC ${qt} INCLUDE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests SOURCES ${S_SOURCES})
+  target_link_libraries(${S_NAME} PUBLIC ${S_LIBS} ${support} GTest::gmock)
 endfunction()

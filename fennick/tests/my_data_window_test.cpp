@@ -1,10 +1,10 @@
 // A record window over a real table: binding by name, saving under a record
 // lock, new, delete and copy record, the browse view and the child controls.
-#include "binding/tests/table_fixture.h"
 #include "fennick/my_data_window.h"
 #include "fennick/sle_standard.h"
 #include "gui/command_dispatch.h"
 #include "gui/scripted_message_service.h"
+#include "table_fixture.h"
 #include "wdta_test_person.h"
 
 #include <QAbstractItemModelTester>
@@ -161,8 +161,7 @@ TEST_F(MyDataWindowTest, NewAndCopyAppendRecords) {
 TEST_F(MyDataWindowTest, TheBrowseViewsColumnsHoldTheirFieldsValues) {
     const QString file = writeTable(
         dir_.path(), QStringLiteral("FESTSETZ"),
-        FieldList{
-            {"CODE_NR", "C", 5, 0}, {"TYPUS", "C", 40, 0}, {"AB", "D", 8, 0}, {"NOTIZ", "M", 10, 0}},
+        FieldList{{"CODE_NR", "C", 5, 0}, {"TYPUS", "C", 40, 0}, {"AB", "D", 8, 0}, {"NOTIZ", "M", 10, 0}},
         {{QStringLiteral("01102"), QStringLiteral("Allgemeines Wohngebiet mit Gestaltungssatzung"),
           QDate(2026, 12, 24), QStringLiteral("Eine lange Notiz, die im Formular steht")}});
     ASSERT_FALSE(file.isEmpty());

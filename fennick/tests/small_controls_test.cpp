@@ -1,6 +1,5 @@
 // The edit with its template, the input and selection dialogs, the menu's
 // items and the font kept in one registry value.
-#include "binding/tests/table_fixture.h"
 #include "fennick/font_registry.h"
 #include "fennick/menu_items.h"
 #include "fennick/sle_standard.h"
@@ -8,6 +7,7 @@
 #include "fennick/wdlg_eingabe.h"
 #include "gui/command_dispatch.h"
 #include "registry/class_hkcu.h"
+#include "table_fixture.h"
 #include "testing/widget_assertions.h"
 
 #include <QGuiApplication>

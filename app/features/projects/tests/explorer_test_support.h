@@ -5,7 +5,7 @@
 // window whose project windows are recorded instead of built.
 #include "base/project_window_seam.h"
 #include "shell/my_shell_window.h"
-#include "shell/tests/shell_test_support.h"
+#include "shell_test_support.h"
 #include "tables/chk_projekt_db.h"
 #include "tables/pm_db.h"
 
