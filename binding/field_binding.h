@@ -6,6 +6,7 @@
 // boxes (logicals), multi-line edits (memos), combo boxes and spin boxes take
 // part. Edits take effect when the user leaves the control or presses Enter,
 // or when flush() is called (before a save).
+#include "binding/tessarin_binding_export.h"
 #include "harrowin/db_general_db_server.h"
 #include "harrowin/server_listener.h"
 
@@ -17,7 +18,7 @@
 
 namespace tessarin::binding {
 
-class FieldBinding : public QObject, public harrowin::ServerListener {
+class TESSARIN_BINDING_EXPORT FieldBinding : public QObject, public harrowin::ServerListener {
     Q_OBJECT
 public:
     // The controls below `root` (root included) are bound to `server`. With

@@ -4,6 +4,7 @@
 // table opens at once. The server's current record is kept while rows are
 // read, and nobody bound to the server hears of the reading. Edits go into the
 // server's record buffer like edits in the form.
+#include "binding/tessarin_binding_export.h"
 #include "harrowin/db_general_db_server.h"
 #include "harrowin/server_listener.h"
 
@@ -14,7 +15,7 @@
 
 namespace tessarin::binding {
 
-class ServerTableModel : public QAbstractTableModel, public harrowin::ServerListener {
+class TESSARIN_BINDING_EXPORT ServerTableModel : public QAbstractTableModel, public harrowin::ServerListener {
     Q_OBJECT
 public:
     // Notification a window sends its browse view when a record was added

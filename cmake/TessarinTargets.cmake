@@ -55,6 +55,18 @@ function(_tessarin_use_qt target use_qt)
   endif()
 endfunction()
 
+# Hides every symbol of the shared library `name` that is not marked with
+# <NAME>_EXPORT, and generates "<folder>/<name>_export.h" with the mark.
+function(_tessarin_export_only_marked name)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  string(TOUPPER ${name} upper)
+  generate_export_header(${name}
+    EXPORT_MACRO_NAME ${upper}_EXPORT
+    EXPORT_FILE_NAME ${CMAKE_CURRENT_BINARY_DIR}/export/${folder}/${name}_export.h)
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/export)
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
 function(tessarin_add_library name)
   cmake_parse_arguments(PARSE_ARGV 1 L "SHARED;STATIC;QT;EXPORT_HEADER" "INCLUDE_DIR" "SOURCES")
   _tessarin_refuse_unknown_arguments(tessarin_add_library L "SOURCES")
@@ -76,13 +88,7 @@ function(tessarin_add_library name)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include)
   endif()
   if(L_EXPORT_HEADER)
-    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-    string(TOUPPER ${name} upper)
-    generate_export_header(${name}
-      EXPORT_MACRO_NAME ${upper}_EXPORT
-      EXPORT_FILE_NAME ${CMAKE_CURRENT_BINARY_DIR}/export/${folder}/${name}_export.h)
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/export)
-    set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    _tessarin_export_only_marked(${name})
   endif()
 endfunction()
 

@@ -3,9 +3,10 @@
 // for it is drawn cut off with "…", and of a text with line breaks only the
 // first line is drawn (text() keeps the whole text), so a progress dialog
 // does not grow or jump while it reports.
+#include "fennick/fennick_export.h"
 #include <QLabel>
 
-class ElidedLabel : public QLabel {
+class FENNICK_EXPORT ElidedLabel : public QLabel {
     Q_OBJECT
 public:
     using QLabel::QLabel;

@@ -7,18 +7,20 @@
 // A value in Qt's own font description (what earlier builds wrote) is read
 // as well. The registry object is one of the registry classes; its
 // operations are called by name.
+#include "fennick/fennick_export.h"
 #include <QFont>
 #include <QObject>
 #include <QString>
 
 // The font stored in the value; `fallback` when the value is missing, empty
 // or not a font.
-QFont FontGetReg(QObject* registry, const QString& subKey, const QString& valueName, const QFont& fallback);
+FENNICK_EXPORT QFont FontGetReg(QObject* registry, const QString& subKey, const QString& valueName,
+                                const QFont& fallback);
 // Stores the font; `description` names what it is for and is not stored.
 // False when the registry refused.
-bool FontWriteReg(QObject* registry, const QString& subKey, const QString& valueName,
-                  const QString& description, const QFont& font);
+FENNICK_EXPORT bool FontWriteReg(QObject* registry, const QString& subKey, const QString& valueName,
+                                 const QString& description, const QFont& font);
 
 // The stored text of a font and back.
-QString fontToRegistryText(const QFont& font);
+FENNICK_EXPORT QString fontToRegistryText(const QFont& font);
 bool fontFromRegistryText(const QString& text, QFont& font);

@@ -3,9 +3,10 @@
 // and bottom edge in the palette's mid colour: the list view's "grid lines"
 // style. A style sheet would do the same but takes over the painting of
 // selected items, and their text disappears.
+#include "fennick/fennick_export.h"
 #include <QStyledItemDelegate>
 
-class GridLineDelegate : public QStyledItemDelegate {
+class FENNICK_EXPORT GridLineDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

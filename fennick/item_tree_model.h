@@ -3,6 +3,7 @@
 // parent row, each cell holding its values by role (text, image, the caller's
 // own data), and column captions by role. The views show it; the windows fill
 // it. Read-only for the views: nothing is edited in place.
+#include "fennick/fennick_export.h"
 #include <QAbstractItemModel>
 #include <QList>
 #include <QMap>
@@ -11,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-class ItemTreeModel : public QAbstractItemModel {
+class FENNICK_EXPORT ItemTreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:
     // A cell's values by role (Qt::DisplayRole, Qt::DecorationRole, ...).

@@ -3,6 +3,7 @@
 // sub-menus, items inserted at run time included, as pairs of id and item.
 // An item answers its command name through NameSym. Items get an id when
 // they are first listed, unless one was given to them.
+#include "fennick/fennick_export.h"
 #include <QAction>
 #include <QList>
 #include <QWidget>
@@ -13,9 +14,9 @@ struct MenuItem {
 };
 
 // `menu` is a menu or a menu bar.
-QList<MenuItem> MenuItems(const QWidget* menu);
+FENNICK_EXPORT QList<MenuItem> MenuItems(const QWidget* menu);
 // The id of an item; gives it the next free one when it has none.
-int MenuItemId(QAction* item);
-void SetMenuItemId(QAction* item, int id);
+FENNICK_EXPORT int MenuItemId(QAction* item);
+FENNICK_EXPORT void SetMenuItemId(QAction* item, int id);
 // The command name the item carries, "" when none.
-QString NameSym(const QAction* item);
+FENNICK_EXPORT QString NameSym(const QAction* item);

@@ -7,6 +7,7 @@
 // delete and copy record, and enabling or disabling all child controls.
 #include "binding/field_binding.h"
 #include "binding/server_table_model.h"
+#include "fennick/fennick_export.h"
 #include "harrowin/db_general_db_server.h"
 #include "harrowin/server_listener.h"
 
@@ -15,7 +16,7 @@
 #include <QTableView>
 #include <QWidget>
 
-class MyDataWindow : public QWidget, public tessarin::harrowin::ServerListener {
+class FENNICK_EXPORT MyDataWindow : public QWidget, public tessarin::harrowin::ServerListener {
     Q_OBJECT
 public:
     // Show states

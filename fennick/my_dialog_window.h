@@ -2,10 +2,11 @@
 // Base of the generated dialog layouts: a dialog built over an owner from a
 // named dialog template, modal or modeless, that can also serve as a page
 // inside another window (a tab page), and ends through EndDialog.
+#include "fennick/fennick_export.h"
 #include <QDialog>
 #include <QString>
 
-class MyDialogWindow : public QDialog {
+class FENNICK_EXPORT MyDialogWindow : public QDialog {
     Q_OBJECT
 public:
     // Show states

@@ -10,6 +10,7 @@
 // moved far enough, an image of the node follows it and every move reaches
 // MOUSEDRAG until the button is released. The drag only shows; releasing
 // drops nothing and changes neither the tree nor its selection.
+#include "fennick/fennick_export.h"
 #include "fennick/item_tree_model.h"
 #include "fennick/my_list_view.h"
 
@@ -22,7 +23,7 @@
 #include <QTreeView>
 #include <QWidget>
 
-class MyExplorer : public QWidget {
+class FENNICK_EXPORT MyExplorer : public QWidget {
     Q_OBJECT
 public:
     static constexpr int ShowNormal = 0;

@@ -5,6 +5,7 @@
 // back, widths fitted to the contents, extended styles (grid lines, movable
 // column headers, full-row selection) and a context menu. The items live in
 // an item model; the details view and the icon views show the same model.
+#include "fennick/fennick_export.h"
 #include "fennick/item_tree_model.h"
 
 #include <QIcon>
@@ -23,9 +24,9 @@
 // Switches the extended list styles `bits` of MyListView (grid lines,
 // movable column headers, full-row selection) on for a details view, and
 // the others off; for lists that are plain views over a model of their own.
-void applyListViewStyle(QTreeView* view, std::uint32_t bits);
+FENNICK_EXPORT void applyListViewStyle(QTreeView* view, std::uint32_t bits);
 
-class MyListView : public QWidget {
+class FENNICK_EXPORT MyListView : public QWidget {
     Q_OBJECT
 public:
     enum View { LargeIconView, SmallIconView, ListView, ReportView };

@@ -1,11 +1,12 @@
 #pragma once
 // The folder chooser: MYSELDIR asks the user for a folder and keeps its path;
 // GETPFAD does that in one call. A cancelled choice answers "".
+#include "fennick/fennick_export.h"
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
-class MYSELDIR {
+class FENNICK_EXPORT MYSELDIR {
 public:
     explicit MYSELDIR(QWidget* owner = nullptr, const QString& title = QString());
 
@@ -23,4 +24,4 @@ private:
 };
 
 // The chosen folder's path, "" when the user cancels.
-QString GETPFAD(const QString& title);
+FENNICK_EXPORT QString GETPFAD(const QString& title);

@@ -1,13 +1,14 @@
 #pragma once
 // A tab control that also remembers, for every tab appended, its page and its
 // name, in the order of appending.
+#include "fennick/fennick_export.h"
 #include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <QTabWidget>
 
-class MYTABCONTROL : public QTabWidget {
+class FENNICK_EXPORT MYTABCONTROL : public QTabWidget {
     Q_OBJECT
 public:
     explicit MYTABCONTROL(QWidget* owner = nullptr);

@@ -1,11 +1,12 @@
 #pragma once
 // A Yes/No question with the exclamation icon, used to confirm deletions and
 // similar steps. Show answers the Windows button codes 6 (Yes) and 7 (No).
+#include "fennick/fennick_export.h"
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
-class MYWARNING {
+class FENNICK_EXPORT MYWARNING {
 public:
     static constexpr int IDYES = 6;
     static constexpr int IDNO = 7;

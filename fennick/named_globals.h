@@ -4,21 +4,22 @@
 // every part of the system reads by name. Names are symbols: they compare
 // without regard to case. An object is held by a guarded pointer, so a
 // window that is destroyed reads as NIL instead of being kept alive.
+#include "fennick/fennick_export.h"
 #include <QObject>
 #include <QString>
 #include <QVariant>
 
 // Stores `value` under `name`, replacing what was there. A QVariant holding
 // a QObject pointer is held weakly. An invalid QVariant (NIL) removes it.
-void SetGlobal(const QString& name, const QVariant& value);
+FENNICK_EXPORT void SetGlobal(const QString& name, const QVariant& value);
 
 // What the last SetGlobal stored under `name`; NIL (an invalid QVariant)
 // when nothing was stored, after AxitGlobal, or when the stored object has
 // been destroyed.
-QVariant GetGlobal(const QString& name);
+FENNICK_EXPORT QVariant GetGlobal(const QString& name);
 
 // Releases every named value. Calling it again is harmless.
-void AxitGlobal();
+FENNICK_EXPORT void AxitGlobal();
 
 // The object stored under `name` as a T, or nullptr when there is none, it
 // is gone, or it is not a T.

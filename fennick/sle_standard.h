@@ -5,10 +5,11 @@
 // only of "9", ".", "," and "-" the entry is a number with at most as many
 // digits before and after the point as the template has, such as "999.99".
 // Bound to a numeric field, the template also gives the decimals shown.
+#include "fennick/fennick_export.h"
 #include <QLineEdit>
 #include <QString>
 
-class sleStandard : public QLineEdit {
+class FENNICK_EXPORT sleStandard : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString EditTemplate READ EditTemplate WRITE SetEditTemplate)
 public:

@@ -1,9 +1,10 @@
 #pragma once
 // Splits a text at a separator into its pieces.
+#include "fennick/fennick_export.h"
 #include <QString>
 #include <QStringList>
 
-class StrArr {
+class FENNICK_EXPORT StrArr {
 public:
     StrArr(const QString& text, const QString& separator);
 

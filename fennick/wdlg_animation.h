@@ -2,6 +2,7 @@
 // A small modeless dialog that tells the user a long operation (copying an
 // object profile) is running: a caption, a line of description and a busy
 // animation. The operation that opened it closes it with ENDDIALOG.
+#include "fennick/fennick_export.h"
 #include "fennick/my_dialog_window.h"
 #include "ui_wdlg_animation.h"
 
@@ -9,7 +10,7 @@
 #include <QPointer>
 #include <QProgressBar>
 
-class WDLGANIMATION : public MyDialogWindow, private Ui::WDLGANIMATION_PX {
+class FENNICK_EXPORT WDLGANIMATION : public MyDialogWindow, private Ui::WDLGANIMATION_PX {
     Q_OBJECT
 public:
     // The shell's file-copy animation.

@@ -4,6 +4,7 @@
 // given columns (NRECNO answers the chosen record number, 0 when nothing was
 // chosen). A double click chooses like OK.
 #include "binding/server_table_model.h"
+#include "fennick/fennick_export.h"
 #include "fennick/item_tree_model.h"
 #include "fennick/my_dialog_window.h"
 
@@ -12,7 +13,7 @@
 #include <QStringList>
 #include <QTableView>
 
-class wdlgAuswahl : public MyDialogWindow {
+class FENNICK_EXPORT wdlgAuswahl : public MyDialogWindow {
     Q_OBJECT
 public:
     wdlgAuswahl(QWidget* owner, const QString& title, const QStringList& texts);

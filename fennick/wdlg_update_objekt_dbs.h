@@ -2,12 +2,13 @@
 // The modeless progress dialog of the table upgrade and the catalogue update:
 // a bar for the outer items (profiles, or the fields being added) and a bar
 // for the records within each. No buttons; the operation ends it.
+#include "fennick/fennick_export.h"
 #include "fennick/my_dialog_window.h"
 #include "ui_wdlg_update_objekt_dbs.h"
 
 #include <cstdint>
 
-class WDLGUPDATEOBJEKTDBS : public MyDialogWindow, private Ui::WDLGUPDATEOBJEKTDBS_PX {
+class FENNICK_EXPORT WDLGUPDATEOBJEKTDBS : public MyDialogWindow, private Ui::WDLGUPDATEOBJEKTDBS_PX {
     Q_OBJECT
 public:
     explicit WDLGUPDATEOBJEKTDBS(QWidget* owner = nullptr);

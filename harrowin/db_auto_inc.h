@@ -3,11 +3,12 @@
 // COUNTER, its last number) from which NewID draws the next number. The number
 // is stored under a lock before it is answered, so two servers or processes
 // never get the same one.
+#include "harrowin/harrowin_export.h"
 #include "harrowin/my_server.h"
 
 #include <functional>
 
-class dbAutoInc : public MyServer {
+class HARROWIN_EXPORT dbAutoInc : public MyServer {
     Q_OBJECT
 
 public:

@@ -3,11 +3,12 @@
 // is saved (SaveRecord, Commit) or left, and can be dropped (Refresh). Reads
 // see the buffered values. Each write tells the clients with NOTIFYFIELDCHANGE.
 #include "harrowin/db_general_db_server.h"
+#include "harrowin/harrowin_export.h"
 
 #include <QHash>
 #include <QSet>
 
-class dbBufferedServer : public dbGeneralDBServer {
+class HARROWIN_EXPORT dbBufferedServer : public dbGeneralDBServer {
     Q_OBJECT
 
 public:

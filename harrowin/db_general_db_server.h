@@ -6,6 +6,7 @@
 // Every operation on a server whose table is not open answers failure or an
 // empty value.
 #include "harrowin/field_descriptor.h"
+#include "harrowin/harrowin_export.h"
 #include "harrowin/server_listener.h"
 
 #include <QFileInfo>
@@ -41,7 +42,7 @@ struct ServerFilter {
     bool isEmpty() const { return !condition && text.isEmpty(); }
 };
 
-class dbGeneralDBServer : public QObject {
+class HARROWIN_EXPORT dbGeneralDBServer : public QObject {
     Q_OBJECT
 
 public:

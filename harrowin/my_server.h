@@ -3,9 +3,10 @@
 // with FieldGetTrim, the fast mode for batches, and the members that the data
 // dictionary adds (forwarded to the implementation it installs).
 #include "harrowin/db_buffered_server.h"
+#include "harrowin/harrowin_export.h"
 #include "harrowin/my_server_dictionary.h"
 
-class MyServer : public dbBufferedServer {
+class HARROWIN_EXPORT MyServer : public dbBufferedServer {
     Q_OBJECT
 
 public:

@@ -2,16 +2,17 @@
 // Makes sure the drawing table "ZEICHN.DBF" and its index "ZEICHN.NTX"
 // exist in the program folder.
 #include "harrowin/field_descriptor.h"
+#include "tables/tessarin_tables_export.h"
 
 // Creates the table when it is missing, builds the index when it is missing
 // or the table was just made; an existing table is never replaced. TRUE in
 // every case.
-bool CHKZEICHNUNGSDB();
+TESSARIN_TABLES_EXPORT bool CHKZEICHNUNGSDB();
 
 namespace tessarin::tables {
 
 // The fields of "ZEICHN.DBF" in their order.
-FieldList drawingTableFields();
+TESSARIN_TABLES_EXPORT FieldList drawingTableFields();
 
 // The key of the drawing index: project number, upper-cased drawing name
 // and date, 116 characters.

@@ -1,4 +1,5 @@
 #pragma once
+#include "tables/tessarin_tables_export.h"
 // What the program does when a walk finds an index whose entries no longer
 // match the records (a key changed by a program without the index open, a
 // write cut short): it says which index is damaged and offers to build it
@@ -7,6 +8,6 @@ namespace tessarin::tables {
 
 // Installs the offer for every data server; the program's initialise()
 // calls it at start.
-void installDamagedOrderOffer();
+TESSARIN_TABLES_EXPORT void installDamagedOrderOffer();
 
 } // namespace tessarin::tables

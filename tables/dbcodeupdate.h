@@ -3,8 +3,9 @@
 // designation's code (CODE_JOP) and its code in the other numbering
 // (CODE_14), searched in the orders of the same names.
 #include "harrowin/my_server.h"
+#include "tables/tessarin_tables_export.h"
 
-class DBCODEUPDATE : public MyServer {
+class TESSARIN_TABLES_EXPORT DBCODEUPDATE : public MyServer {
     Q_OBJECT
 
 public:

@@ -4,10 +4,11 @@
 // "INDEX.DBF" in the program folder. Create one per operation, then CLOSE.
 #include "harrowin/my_server.h"
 #include "tables/index_descriptor.h"
+#include "tables/tessarin_tables_export.h"
 
 #include <memory>
 
-class DBSTRUCTURE : public MyServer {
+class TESSARIN_TABLES_EXPORT DBSTRUCTURE : public MyServer {
     Q_OBJECT
 
 public:

@@ -3,6 +3,7 @@
 // field-spec class per field (DBZEICHNUNG_PX_PROJEKT ...), a read and a write
 // accessor per field, and the index "ACADDWG.NTX". Nothing creates it.
 #include "tables/generated_server.h"
+#include "tables/tessarin_tables_export.h"
 
 #define TESSARIN_DBZEICHNUNG_FIELDS(X)                                                                       \
     X(PROJEKT, "C", 8, 0)                                                                                    \
@@ -18,7 +19,7 @@
 TESSARIN_DBZEICHNUNG_FIELDS(TESSARIN_DBZEICHNUNG_SPEC)
 #undef TESSARIN_DBZEICHNUNG_SPEC
 
-class DBZEICHNUNG_PX : public GeneratedServer {
+class TESSARIN_TABLES_EXPORT DBZEICHNUNG_PX : public GeneratedServer {
     Q_OBJECT
 
 public:

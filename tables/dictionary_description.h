@@ -4,6 +4,7 @@
 // files under data/install/dictionary, and from the fixtures of the tests.
 #include "harrowin/field_descriptor.h"
 #include "tables/index_descriptor.h"
+#include "tables/tessarin_tables_export.h"
 
 #include <QList>
 #include <QString>
@@ -26,6 +27,7 @@ using DictionaryDescription = QList<DictionaryTable>;
 
 // Parses the text form (see dictionary/VKRX.txt). On a malformed line it
 // answers false and names the line in `error`.
-bool parseDictionaryText(const QString& text, DictionaryDescription& description, QString& error);
+TESSARIN_TABLES_EXPORT bool parseDictionaryText(const QString& text, DictionaryDescription& description,
+                                                QString& error);
 
 } // namespace tessarin::tables

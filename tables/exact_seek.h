@@ -3,11 +3,13 @@
 // beginning, so the found record must also pass the caller's test of the
 // whole key; otherwise the table is left at its end, as after a failed seek.
 #include "harrowin/my_server.h"
+#include "tables/tessarin_tables_export.h"
 
 #include <functional>
 
 namespace tessarin::dde {
 
-bool seekExactly(MyServer& table, const QVariant& key, const std::function<bool(const MyServer&)>& isWanted);
+TESSARIN_TABLES_EXPORT bool seekExactly(MyServer& table, const QVariant& key,
+                                        const std::function<bool(const MyServer&)>& isWanted);
 
 } // namespace tessarin::dde

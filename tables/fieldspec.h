@@ -3,6 +3,7 @@
 // caption, description, help text) and its type, length and decimals. The
 // generated layouts of the tables declare one class per field, named after
 // the layout and the field, with TESSARIN_FIELD_SPEC.
+#include "tables/tessarin_tables_export.h"
 #include <QString>
 
 #include <memory>
@@ -16,7 +17,7 @@ struct HyperLabel {
     QString helpText;
 };
 
-class FieldSpec {
+class TESSARIN_TABLES_EXPORT FieldSpec {
 public:
     // The caption is made from the field name; the help text is `helpPrefix`
     // followed by the field name.
@@ -38,7 +39,7 @@ private:
 
 // A new field spec of a generated layout by its class name, in any case
 // ("PM_DB_PX_NAME", "DBZEICHNUNG_PX_ZINFO"); nullptr for an unknown name.
-std::unique_ptr<FieldSpec> createFieldSpec(const QString& className);
+TESSARIN_TABLES_EXPORT std::unique_ptr<FieldSpec> createFieldSpec(const QString& className);
 
 // The caption of a field: underscores shown as blanks, each word with a
 // capital first letter and small letters after it ("P_NR" -> "P Nr").

@@ -5,6 +5,7 @@
 // DBZEICHNUNG_PX derive from it.
 #include "harrowin/my_server.h"
 #include "tables/fieldspec.h"
+#include "tables/tessarin_tables_export.h"
 
 #include <QHash>
 #include <QList>
@@ -41,7 +42,7 @@ struct IndexListRow {
         return FieldPut(QStringLiteral(#FIELD), value);                                                      \
     }
 
-class GeneratedServer : public MyServer {
+class TESSARIN_TABLES_EXPORT GeneratedServer : public MyServer {
     Q_OBJECT
 
 public:

@@ -2,8 +2,9 @@
 // The data server of the project table: always shared and read-write, on the
 // program folder's "PROJEKTE.DBF" with both index files and the name order.
 #include "tables/pm_db_px.h"
+#include "tables/tessarin_tables_export.h"
 
-class PM_DB : public PM_DB_PX {
+class TESSARIN_TABLES_EXPORT PM_DB : public PM_DB_PX {
     Q_OBJECT
 
 public:

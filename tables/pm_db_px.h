@@ -3,6 +3,7 @@
 // class per field (PM_DB_PX_P_NR ... PM_DB_PX_M_EXT), a read and a write
 // accessor per field, the field descriptions and the two index files.
 #include "tables/generated_server.h"
+#include "tables/tessarin_tables_export.h"
 
 // The fields in the order of FIELDDESC: the creation order, except that
 // M_PFAD and M_EXT come last.
@@ -42,7 +43,7 @@
 TESSARIN_PM_DB_FIELDS(TESSARIN_PM_DB_SPEC)
 #undef TESSARIN_PM_DB_SPEC
 
-class PM_DB_PX : public GeneratedServer {
+class TESSARIN_TABLES_EXPORT PM_DB_PX : public GeneratedServer {
     Q_OBJECT
 
 public:
@@ -65,6 +66,6 @@ protected:
 namespace tessarin::tables {
 
 // The 29 fields of "PROJEKTE.DBF" in the order in which the table is created.
-FieldList projectTableFields();
+TESSARIN_TABLES_EXPORT FieldList projectTableFields();
 
 } // namespace tessarin::tables

@@ -3,11 +3,12 @@
 // table as ".BAK" and its memo file as ".BA1", then replaces both only when
 // the complete new files stand ready beside them, and puts the old files
 // back when the replacement breaks off. Tables open anywhere are refused.
+#include "tables/tessarin_tables_export.h"
 #include <QString>
 
 namespace tessarin::tables {
 
-struct TableReplacement {
+struct TESSARIN_TABLES_EXPORT TableReplacement {
     QString folder;        // with a trailing separator
     QString table;         // base name, e.g. "DODIRID"
     QString newTable;      // base name of the upgraded copy, e.g. "DODIRID_New"

@@ -4,11 +4,12 @@
 // table "_New"), creating a table or its orders from the dictionary, the
 // fields a table lacks, and the record count that keeps the current record.
 #include "harrowin/my_server.h"
+#include "tables/tessarin_tables_export.h"
 #include "tables/upgrade_progress.h"
 
 #include <memory>
 
-class TableUpgrade : public MyServerDictionary {
+class TESSARIN_TABLES_EXPORT TableUpgrade : public MyServerDictionary {
 public:
     bool CHKSTRUCFROMDIC(MyServer& server, const QString& table, const QString& driver,
                          const QString& dictionaryName, bool* updated) override;
@@ -28,6 +29,6 @@ namespace tessarin::tables {
 // Installs the dictionary members into MyServer, showing upgrades in the
 // progress dialog. The program's initialise() calls it at start, tests of
 // the tables before a table class checks its structure.
-void installDictionary();
+TESSARIN_TABLES_EXPORT void installDictionary();
 
 } // namespace tessarin::tables

@@ -2,11 +2,12 @@
 // What the table upgrade reports while it fills new fields: the number of
 // fields and records, the field and record it is at. The program shows it in
 // the progress dialog (UpgradeProgressDialog); tests record it.
+#include "tables/tessarin_tables_export.h"
 #include <QString>
 
 namespace tessarin::tables {
 
-class UpgradeProgress {
+class TESSARIN_TABLES_EXPORT UpgradeProgress {
 public:
     virtual ~UpgradeProgress() = default;
 

@@ -2,6 +2,7 @@
 // Shows the table upgrade's progress in the modeless dialog WDLGUPDATEOBJEKTDBS:
 // the bar of files counts the fields being filled, the bar of records the
 // records within each field.
+#include "tables/tessarin_tables_export.h"
 #include "tables/upgrade_progress.h"
 
 #include <QPointer>
@@ -10,7 +11,7 @@ class WDLGUPDATEOBJEKTDBS;
 
 namespace tessarin::tables {
 
-class UpgradeProgressDialog : public UpgradeProgress {
+class TESSARIN_TABLES_EXPORT UpgradeProgressDialog : public UpgradeProgress {
 public:
     UpgradeProgressDialog();
     ~UpgradeProgressDialog() override;

@@ -3,12 +3,13 @@
 // on the real clock and no test waits for real time, or let it run faster
 // than real time where real waiting is what they look at; the program never
 // sets it.
+#include "core/tessarin_core_export.h"
 #include <chrono>
 #include <optional>
 
 namespace tessarin {
 
-class Clock {
+class TESSARIN_CORE_EXPORT Clock {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
 

@@ -3,6 +3,7 @@
 // (tables, INI files, logs); in memory all text is UTF-8. The upper-case map
 // is fixed, independent of the machine's locale, so that index keys and
 // case-insensitive names compare the same everywhere.
+#include "core/tessarin_core_export.h"
 #include <string>
 #include <string_view>
 
@@ -10,21 +11,21 @@ namespace tessarin {
 
 // UTF-8 -> Windows-1252. Characters without a 1252 form become '?'; invalid
 // UTF-8 bytes are taken as 1252 bytes, so text that is already 1252 survives.
-std::string toCp1252(std::string_view utf8);
+TESSARIN_CORE_EXPORT std::string toCp1252(std::string_view utf8);
 
 // Windows-1252 -> UTF-8. The five unassigned bytes map to the C1 controls of
 // the same value, so every byte round-trips.
-std::string fromCp1252(std::string_view bytes);
+TESSARIN_CORE_EXPORT std::string fromCp1252(std::string_view bytes);
 
 // The fixed upper-case map of one Windows-1252 byte: a-z, à-þ except ÷, and
 // š œ ž ÿ to Š Œ Ž Ÿ. ß has no upper-case form and stays.
-unsigned char upperCp1252(unsigned char c);
-std::string upperCp1252(std::string_view bytes);
+TESSARIN_CORE_EXPORT unsigned char upperCp1252(unsigned char c);
+TESSARIN_CORE_EXPORT std::string upperCp1252(std::string_view bytes);
 
 // The same map on UTF-8 text; characters outside Windows-1252 stay as they are.
-std::string upperUtf8(std::string_view utf8);
+TESSARIN_CORE_EXPORT std::string upperUtf8(std::string_view utf8);
 
 // Case-insensitive comparison of two UTF-8 texts under the fixed map.
-bool equalsIgnoreCase(std::string_view a, std::string_view b);
+TESSARIN_CORE_EXPORT bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
 } // namespace tessarin

@@ -9,6 +9,7 @@
 // fcntl locks belong to the process and the file, and closing any descriptor
 // of a file drops them all; so a descriptor is really closed only when the
 // last open of its file in this process ends.
+#include "core/tessarin_core_export.h"
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -22,7 +23,7 @@ struct FileIdentity {
     friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
 };
 
-class OpenFileTable {
+class TESSARIN_CORE_EXPORT OpenFileTable {
 public:
     enum class Access { ReadOnly, ReadWrite };
     enum class Share { Shared, Exclusive };

@@ -2,6 +2,7 @@
 // A calendar date as xBase keeps it: a day, or the empty date. Stored in
 // tables as DTOS text "yyyymmdd" (the empty date is eight blanks) and shown
 // to the user in the German form "dd.mm.yyyy".
+#include "core/tessarin_core_export.h"
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,7 +10,7 @@
 
 namespace tessarin {
 
-class XDate {
+class TESSARIN_CORE_EXPORT XDate {
 public:
     XDate() = default; // the empty date
     static std::optional<XDate> fromYmd(int year, int month, int day);

@@ -3,6 +3,7 @@
 // from R13 on keeps the section's absolute offset in the file start (the
 // "seeker" at 0x0D); the section holds a count and entries of code, start and
 // size. Only bytes that lie inside the file are ever read.
+#include "dwg/tessarin_dwg_export.h"
 #include <QByteArray>
 #include <cstdint>
 #include <functional>
@@ -30,11 +31,11 @@ inline constexpr int entrySize = 9;
 // Real previews run from 16 KB to 1.3 MB; a larger entry is damage.
 inline constexpr std::uint32_t largestImageEntry = 16 * 1024 * 1024;
 
-QByteArray previewStartSentinel();
-QByteArray previewEndSentinel();
+TESSARIN_DWG_EXPORT QByteArray previewStartSentinel();
+TESSARIN_DWG_EXPORT QByteArray previewEndSentinel();
 
 // Reads a little-endian 4-byte number; false when it runs past the end.
-bool readLong(const QByteArray& bytes, qsizetype at, std::uint32_t& value);
+TESSARIN_DWG_EXPORT bool readLong(const QByteArray& bytes, qsizetype at, std::uint32_t& value);
 
 // The first BMP or PNG entry that lies wholly inside a file of `fileSize`
 // bytes; nothing when the file has no readable image entry.

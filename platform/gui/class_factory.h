@@ -2,6 +2,7 @@
 // Creates windows and table classes by class name, as the system does at run
 // time (menu commands, table classes named in settings). A class is
 // registered once under its name; names compare without regard to case.
+#include "gui/tessarin_gui_export.h"
 #include <QHash>
 #include <QMetaObject>
 #include <QObject>
@@ -13,7 +14,7 @@
 
 namespace tessarin::gui {
 
-class ClassFactory {
+class TESSARIN_GUI_EXPORT ClassFactory {
 public:
     // Makes an object of the class with the given owner (may be nullptr).
     using Creator = std::function<QObject*(QWidget* owner)>;

@@ -4,6 +4,7 @@
 // scripted one (scripted_message_service.h), so no test ever blocks on a
 // modal dialog. Call it fresh each time through instance(); do not keep the
 // reference, as installing another service replaces the object.
+#include "gui/tessarin_gui_export.h"
 #include "gui/theme_sound.h"
 #include "win/message_beep.h"
 
@@ -51,7 +52,7 @@ struct FontRequest {
     QPointer<QWidget> parent;
 };
 
-class MessageService {
+class TESSARIN_GUI_EXPORT MessageService {
 public:
     using Button = QMessageBox::StandardButton;
     using Buttons = QMessageBox::StandardButtons;
@@ -102,7 +103,7 @@ private:
 
 // The real service: Qt's message boxes and file dialogs, and the desktop's
 // sounds for the beeps.
-class QtMessageService : public MessageService {
+class TESSARIN_GUI_EXPORT QtMessageService : public MessageService {
 public:
     // Plays a sound of the freedesktop sound theme by its name; false when it
     // could not.

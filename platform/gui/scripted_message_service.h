@@ -2,6 +2,7 @@
 // A message service for tests: it records every box, chooser and sound, and
 // answers what the test queued, without showing anything.
 #include "gui/message_service.h"
+#include "gui/tessarin_gui_export.h"
 
 #include <QList>
 #include <QPair>
@@ -9,7 +10,7 @@
 
 namespace tessarin::gui {
 
-class ScriptedMessageService : public MessageService {
+class TESSARIN_GUI_EXPORT ScriptedMessageService : public MessageService {
 public:
     // The next box answers `button`. Without a queued answer a box answers
     // its default button, or else the first of its buttons (Ok before Yes
@@ -58,7 +59,7 @@ private:
 
 // Installs a scripted service for its lifetime and puts the real one back
 // afterwards. A scope opened while another is open uses that one's service.
-class ScopedScriptedMessages {
+class TESSARIN_GUI_EXPORT ScopedScriptedMessages {
 public:
     ScopedScriptedMessages();
     ~ScopedScriptedMessages();

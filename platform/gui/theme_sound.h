@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's own sounds for the system's beeps: the sounds of the
 // freedesktop sound theme, played through the desktop's sound service.
+#include "gui/tessarin_gui_export.h"
 #include "win/message_beep.h"
 
 #include <QString>
@@ -13,6 +14,6 @@ QString themeSoundName(win::BeepSound sound);
 
 // Starts the theme's sound of that name and returns at once; false when no
 // sound can be played (no sound service, no such sound, no device).
-bool playThemeSound(const QString& name);
+TESSARIN_GUI_EXPORT bool playThemeSound(const QString& name);
 
 } // namespace tessarin::gui

@@ -4,6 +4,7 @@
 // what it holds. Windows that size or centre themselves call these; the
 // guard installed on the application keeps every other window inside its
 // room when it is shown.
+#include "gui/tessarin_gui_export.h"
 #include <QMargins>
 #include <QObject>
 #include <QRect>
@@ -24,12 +25,12 @@ QRect roomOf(const QWidget* window);
 
 // The frame in the MDI area that holds the window (also when the window
 // scrolls inside it); nullptr for a window that is not an MDI child.
-QMdiSubWindow* mdiFrameOf(const QWidget* window);
+TESSARIN_GUI_EXPORT QMdiSubWindow* mdiFrameOf(const QWidget* window);
 
 // What the window manager adds around a top-level window: the frame of the
 // window once it is shown, before that the frame of another shown window.
 // None for other widgets and on platforms without decorations.
-QMargins decorationOf(const QWidget* window);
+TESSARIN_GUI_EXPORT QMargins decorationOf(const QWidget* window);
 
 // The size the window gets: `wanted` (its present size when invalid), grown
 // to what its layout asks for, shrunk to its room (less the decoration) and
@@ -38,24 +39,24 @@ QSize fittingSize(const QWidget* window, QSize wanted = QSize());
 
 // Gives the window its fitting size and moves it, decoration included,
 // wholly into its room; a window already inside keeps its place.
-void fitWindow(QWidget* window, QSize wanted = QSize());
+TESSARIN_GUI_EXPORT void fitWindow(QWidget* window, QSize wanted = QSize());
 
 // Fits the window, then centres it in its room: a top-level window on its
 // screen, an MDI child in the area, another child in its parent.
-void centreWindow(QWidget* window, QSize wanted = QSize());
+TESSARIN_GUI_EXPORT void centreWindow(QWidget* window, QSize wanted = QSize());
 
 // Shows `content` as a child window of `area`: a frame that closes with the
 // window and carries its icon, `wanted` the size of the content (the
 // content's size hint when invalid), fitted to the area. A content that
 // even at its smallest size would reach past the area scrolls inside a
 // frame of the area's size. Answers the frame.
-QMdiSubWindow* showInArea(QMdiArea* area, QWidget* content, QSize wanted = QSize());
+TESSARIN_GUI_EXPORT QMdiSubWindow* showInArea(QMdiArea* area, QWidget* content, QSize wanted = QSize());
 
 // An application-wide guard: every top-level window and every MDI child,
 // when it is shown, is moved wholly into its room and shrunk to it; a
 // top-level window that nobody placed is centred over its owner (on the
 // screen without one). Installed once by the program.
-class WindowPlacementGuard : public QObject {
+class TESSARIN_GUI_EXPORT WindowPlacementGuard : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;

@@ -9,6 +9,7 @@
 // object and leaves the error object in lastError().
 #include "automation_error.h"
 #include "automation_object.h"
+#include "ipc/tessarin_ipc_export.h"
 
 #include <optional>
 
@@ -16,7 +17,7 @@ namespace tessarin::ipc {
 
 class ClassesRoot;
 
-class AutomationClient {
+class TESSARIN_IPC_EXPORT AutomationClient {
 public:
     explicit AutomationClient(const ClassesRoot& classesRoot);
 

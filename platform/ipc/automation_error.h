@@ -5,12 +5,13 @@
 // server's own subsystem, such as "AutoCAD", for errors the server reports),
 // a code and a description. The handlers tell the two kinds apart by the
 // subsystem alone.
+#include "ipc/tessarin_ipc_export.h"
 #include <QString>
 #include <cstdint>
 
 namespace tessarin::ipc {
 
-class AutomationError {
+class TESSARIN_IPC_EXPORT AutomationError {
 public:
     // The subsystem of errors that the client side gives.
     static const QString clientSubsystem;

@@ -8,6 +8,7 @@
 // at once. Failures come back as the error object of the result.
 #include "automation_error.h"
 #include "bus_call.h"
+#include "ipc/tessarin_ipc_export.h"
 
 #include <QMetaType>
 #include <QString>
@@ -21,7 +22,7 @@ struct AutomationResult {
     bool ok() const { return error.isNull(); }
 };
 
-class AutomationObject {
+class TESSARIN_IPC_EXPORT AutomationObject {
 public:
     AutomationObject() = default;
     // service: the bus name of the server; path: the object's path on it.

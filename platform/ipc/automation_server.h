@@ -12,6 +12,7 @@
 // wants the client to see an error calls raise() before it returns.
 // The wire format is in automation_wire.h, the names in bus_names.h.
 #include "automation_error.h"
+#include "ipc/tessarin_ipc_export.h"
 
 #include <QHash>
 #include <QObject>
@@ -26,7 +27,7 @@ namespace tessarin::ipc {
 
 class BusObject;
 
-class AutomationServer : public QObject {
+class TESSARIN_IPC_EXPORT AutomationServer : public QObject {
     Q_OBJECT
 public:
     // subsystem: what errors raised without one of their own carry ("AutoCAD").

@@ -19,22 +19,23 @@
 //   DDE topic    "System" of it        -> path      /dde/BEBAUUNGSPLAN_20NORD/SYSTEM
 //   COM class    "{0A1B-...}"          -> bus name  org.tessarin.auto._7B0A1B_2D..._7D
 //   automation object number n         -> path      /auto/<class>/<n>
+#include "ipc/tessarin_ipc_export.h"
 #include <QString>
 
 namespace tessarin::ipc {
 
 // The escaped, upper-cased form of one name; empty for an empty name.
-QString escapeBusElement(const QString& name);
+TESSARIN_IPC_EXPORT QString escapeBusElement(const QString& name);
 
 // Whether a bus name is short enough for the bus (255 characters at most).
-bool fitsBusName(const QString& busName);
+TESSARIN_IPC_EXPORT bool fitsBusName(const QString& busName);
 
-QString ddeBusName(const QString& service);
+TESSARIN_IPC_EXPORT QString ddeBusName(const QString& service);
 QString ddeServicePath(const QString& service);
-QString ddeTopicPath(const QString& service, const QString& topic);
+TESSARIN_IPC_EXPORT QString ddeTopicPath(const QString& service, const QString& topic);
 
-QString automationBusName(const QString& clsid);
-QString automationClassPath(const QString& clsid);
+TESSARIN_IPC_EXPORT QString automationBusName(const QString& clsid);
+TESSARIN_IPC_EXPORT QString automationClassPath(const QString& clsid);
 
 // The longest item, data or command text a DDE call carries, in characters:
 // far above any real conversation, low enough that one client's message

@@ -3,12 +3,13 @@
 // of a key, given by its path below the root ("AutoCAD.Application\CurVer").
 // The program reads the emulated registry (registry_classes_root.h); a test
 // may give a table of its own.
+#include "ipc/tessarin_ipc_export.h"
 #include <QString>
 #include <optional>
 
 namespace tessarin::ipc {
 
-class ClassesRoot {
+class TESSARIN_IPC_EXPORT ClassesRoot {
 public:
     virtual ~ClassesRoot() = default;
     // Nothing when the key or its default value is missing.

@@ -7,13 +7,14 @@
 // value; status() and errorText() tell what went wrong, and clientError() is
 // called for every failure.
 #include "bus_call.h"
+#include "ipc/tessarin_ipc_export.h"
 
 #include <QString>
 #include <optional>
 
 namespace tessarin::ipc {
 
-class DdeClient {
+class TESSARIN_IPC_EXPORT DdeClient {
 public:
     enum class Status {
         Ok,

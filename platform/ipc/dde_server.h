@@ -10,6 +10,7 @@
 // (its window closed): the answer still goes out, and the handler must not
 // touch the server after its box unless a QPointer says it is still there.
 // The D-Bus mapping is in bus_names.h.
+#include "ipc/tessarin_ipc_export.h"
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -22,7 +23,7 @@ namespace tessarin::ipc {
 
 class BusObject;
 
-class DdeServer : public QObject {
+class TESSARIN_IPC_EXPORT DdeServer : public QObject {
     Q_OBJECT
 public:
     // Registers the service; isRegistered() tells whether that succeeded (it

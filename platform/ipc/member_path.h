@@ -4,6 +4,7 @@
 // before the last point in turn, each from the object the one before it
 // answered, and leaves the last name to be called on the object they lead to.
 #include "automation_object.h"
+#include "ipc/tessarin_ipc_export.h"
 
 namespace tessarin::ipc {
 
@@ -17,6 +18,6 @@ struct MemberPath {
 // A path without a point is a member of `start` itself. A property on the
 // way that answers no object, or fails, ends the walk with an error. The
 // objects reached wait for their calls as long as `start` does.
-MemberPath followMemberPath(const AutomationObject& start, const QString& path);
+TESSARIN_IPC_EXPORT MemberPath followMemberPath(const AutomationObject& start, const QString& path);
 
 } // namespace tessarin::ipc

@@ -1,11 +1,12 @@
 #pragma once
 // HKEY_CLASSES_ROOT of the emulated registry, as the automation client reads it.
 #include "ipc/classes_root.h"
+#include "ipc/tessarin_ipc_export.h"
 #include "win/registry_store.h"
 
 namespace tessarin::ipc {
 
-class RegistryClassesRoot : public ClassesRoot {
+class TESSARIN_IPC_EXPORT RegistryClassesRoot : public ClassesRoot {
 public:
     // The registry of this user (or the file TESSARIN_REGISTRY names).
     RegistryClassesRoot() = default;

@@ -3,16 +3,17 @@
 // log and the value viewer. One setting for the whole process, as the
 // runtime had; the program's start-up sets the German form, which is also
 // what holds before anything sets it.
+#include "win/tessarin_win_export.h"
 #include <QDate>
 #include <QString>
 
 namespace tessarin::win {
 
 // In Qt's notation ("dd.MM.yyyy").
-QString dateFormat();
-void setDateFormat(const QString& format);
+TESSARIN_WIN_EXPORT QString dateFormat();
+TESSARIN_WIN_EXPORT void setDateFormat(const QString& format);
 
 // The date as text in the date format; an invalid date gives "".
-QString dateText(const QDate& date);
+TESSARIN_WIN_EXPORT QString dateText(const QDate& date);
 
 } // namespace tessarin::win

@@ -4,6 +4,7 @@
 // process (its share lock) is refused with a sharing violation, so nothing
 // pulls a table away from under a program that uses it. Every file operation
 // of the system goes through these.
+#include "win/tessarin_win_export.h"
 #include "win/win_status.h"
 
 #include <filesystem>
@@ -12,11 +13,12 @@ namespace tessarin::win {
 
 // The file, found without regard to case. Answers StatusSuccess,
 // StatusFileNotFound, StatusSharingViolation or StatusAccessDenied.
-long deleteFile(const std::filesystem::path& path);
+TESSARIN_WIN_EXPORT long deleteFile(const std::filesystem::path& path);
 // Copies the bytes and the last-write time; the target is replaced only as a
 // whole. StatusFileExists when the target exists and failIfExists is set.
-long copyFile(const std::filesystem::path& source, const std::filesystem::path& target, bool failIfExists);
+TESSARIN_WIN_EXPORT long copyFile(const std::filesystem::path& source, const std::filesystem::path& target,
+                                  bool failIfExists);
 // Renames or moves a file; an existing target answers StatusAlreadyExists.
-long moveFile(const std::filesystem::path& source, const std::filesystem::path& target);
+TESSARIN_WIN_EXPORT long moveFile(const std::filesystem::path& source, const std::filesystem::path& target);
 
 } // namespace tessarin::win

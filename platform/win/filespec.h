@@ -1,11 +1,12 @@
 #pragma once
 // One file path and its parts, as the system's file objects offer them.
 // Linux has no drive letters: Drive is always empty.
+#include "win/tessarin_win_export.h"
 #include <QString>
 
 namespace tessarin::win {
 
-class FileSpec {
+class TESSARIN_WIN_EXPORT FileSpec {
 public:
     FileSpec() = default;
     explicit FileSpec(const QString& fullPath) : fullPath_(fullPath) {}

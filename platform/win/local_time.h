@@ -1,12 +1,13 @@
 #pragma once
 // The time zone that local times are shown in, and the local form of an
 // instant. Tests fix the zone, so nothing depends on the machine's settings.
+#include "win/tessarin_win_export.h"
 #include <QDateTime>
 #include <QTimeZone>
 
 namespace tessarin::win {
 
-class LocalTimeZone {
+class TESSARIN_WIN_EXPORT LocalTimeZone {
 public:
     // The fixed zone when one is set, otherwise the system's.
     static QTimeZone current();
@@ -17,9 +18,9 @@ public:
 // `instant` as date and time of day in the current zone, with the offset that
 // was in force at that instant (daylight-saving time and half-hour zones
 // included).
-QDateTime toLocalTime(const QDateTime& instant);
+TESSARIN_WIN_EXPORT QDateTime toLocalTime(const QDateTime& instant);
 
 // The current instant of the injectable clock, in the current zone.
-QDateTime localNow();
+TESSARIN_WIN_EXPORT QDateTime localNow();
 
 } // namespace tessarin::win

@@ -1,6 +1,7 @@
 #pragma once
 // The system sounds. The GUI layer plays them; layers below it ask for them
 // here, and tests see which were asked for.
+#include "win/tessarin_win_export.h"
 #include <functional>
 
 namespace tessarin::win {
@@ -16,8 +17,8 @@ enum class BeepSound {
 using BeepSink = std::function<void(BeepSound)>;
 
 // Plays `sound` through the installed sink; without one, nothing is heard.
-void messageBeep(BeepSound sound);
+TESSARIN_WIN_EXPORT void messageBeep(BeepSound sound);
 // Installs the sink that plays the sounds (an empty one removes it).
-void setBeepSink(BeepSink sink);
+TESSARIN_WIN_EXPORT void setBeepSink(BeepSink sink);
 
 } // namespace tessarin::win

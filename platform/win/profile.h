@@ -5,6 +5,7 @@
 // than maxProfileFileBytes reads as missing and refuses every write. Files are Windows-1252 on disk; an
 // existing file is found without regard to the case of its name. A write goes to a temporary file in the same
 // folder that is then renamed over the old one, so a crash never leaves half a file.
+#include "win/tessarin_win_export.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -14,39 +15,43 @@ namespace tessarin::win {
 // The value of `key` in `section` of `fileName`, blanks around it and one pair
 // of enclosing quotes removed. Missing file, section or key give `defaultValue`
 // without its trailing blanks. At most `bufferSize` - 1 characters come back.
-QString getPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
-                                int bufferSize, const QString& fileName);
+TESSARIN_WIN_EXPORT QString getPrivateProfileString(const QString& section, const QString& key,
+                                                    const QString& defaultValue, int bufferSize,
+                                                    const QString& fileName);
 
 // The key names of `section` in file order, as many whole names as fit into
 // a buffer of `bufferSize` characters (each name ends with a NUL, the list
 // with one more).
-QStringList getPrivateProfileKeyNames(const QString& section, int bufferSize, const QString& fileName);
+TESSARIN_WIN_EXPORT QStringList getPrivateProfileKeyNames(const QString& section, int bufferSize,
+                                                          const QString& fileName);
 
 // The value as an unsigned number: leading decimal digits after an optional
 // "+"; `defaultValue` when the key is missing or empty, 0 when it holds no
 // digits or a negative number, 4294967295 at most.
-std::uint32_t getPrivateProfileInt(const QString& section, const QString& key, std::uint32_t defaultValue,
-                                   const QString& fileName);
+TESSARIN_WIN_EXPORT std::uint32_t getPrivateProfileInt(const QString& section, const QString& key,
+                                                       std::uint32_t defaultValue, const QString& fileName);
 
 // Whether the entry can be written without changing the file's structure:
 // no text holds a line break or NUL, section and key hold no "]" or "=",
 // and the key does not begin with "[" or ";" (it would read back as a
 // section or a comment).
-bool isWritableProfileEntry(const QString& section, const QString& key, const QString& value = QString());
+TESSARIN_WIN_EXPORT bool isWritableProfileEntry(const QString& section, const QString& key,
+                                                const QString& value = QString());
 
 // Writes key=value, creating the file, the section and the key as needed.
 // False when the file cannot be written (missing folder, no rights) or the
 // entry is not writable (isWritableProfileEntry); the file is then untouched.
-bool writePrivateProfileString(const QString& section, const QString& key, const QString& value,
-                               const QString& fileName);
+TESSARIN_WIN_EXPORT bool writePrivateProfileString(const QString& section, const QString& key,
+                                                   const QString& value, const QString& fileName);
 // Removes one key, or a whole section with its keys. A missing file, section
 // or key leaves everything as it is (and answers true); names that are not
 // writable answer false.
-bool deletePrivateProfileKey(const QString& section, const QString& key, const QString& fileName);
-bool deletePrivateProfileSection(const QString& section, const QString& fileName);
+TESSARIN_WIN_EXPORT bool deletePrivateProfileKey(const QString& section, const QString& key,
+                                                 const QString& fileName);
+TESSARIN_WIN_EXPORT bool deletePrivateProfileSection(const QString& section, const QString& fileName);
 
 // The per-user WIN.INI: "tessarin/WIN.INI" in the user's configuration folder
 // ($XDG_CONFIG_HOME, by default ~/.config). Writes create the folder.
-QString winIniPath();
+TESSARIN_WIN_EXPORT QString winIniPath();
 
 } // namespace tessarin::win

@@ -5,6 +5,7 @@
 // not read at all. A refused file is reported once per change to the
 // handler the program installs, with a German text naming it.
 #include "win/ini_document.h"
+#include "win/tessarin_win_export.h"
 
 #include <QString>
 #include <functional>
@@ -32,6 +33,6 @@ void forgetCachedProfileFile(const QString& path);
 
 // Receives the German text for each refused file (once per change of the
 // file); may be called on any thread. Without a handler the text is logged.
-void setProfileRefusalHandler(std::function<void(const QString& text)> handler);
+TESSARIN_WIN_EXPORT void setProfileRefusalHandler(std::function<void(const QString& text)> handler);
 
 } // namespace tessarin::win

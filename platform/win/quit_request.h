@@ -1,4 +1,5 @@
 #pragma once
+#include "win/tessarin_win_export.h"
 // The request to end the program, as the quit message of the message queue
 // was on Windows: an automation client's QUIT asks for it. Once it is made,
 // every wait of the program ends at once (event_wait.h), the event loops
@@ -6,7 +7,7 @@
 // run ends. It is never taken back within a run.
 namespace tessarin::win {
 
-class QuitRequest {
+class TESSARIN_WIN_EXPORT QuitRequest {
 public:
     // Makes the request and ends the event loops that run (the main loop and
     // the nested loops of modal boxes). Idempotent.

@@ -8,6 +8,7 @@
 // value name is the key's default value; a path's parts are separated by "\"
 // and an empty path is the root key itself. Every call answers a Win32 status.
 #include "win/registry_types.h"
+#include "win/tessarin_win_export.h"
 
 #include <QList>
 #include <QString>
@@ -15,7 +16,7 @@
 
 namespace tessarin::win {
 
-class RegistryStore {
+class TESSARIN_WIN_EXPORT RegistryStore {
 public:
     // The store in the file that TESSARIN_REGISTRY names, else
     // $XDG_CONFIG_HOME/tessarin/registry.db.

@@ -2,6 +2,7 @@
 // The plain values that pass between the registry store and its callers:
 // the predefined root keys, the value types that are kept, one typed value,
 // and one key with its values (what an export or an import carries).
+#include "win/tessarin_win_export.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -27,11 +28,11 @@ enum RegistryRoot : std::uint32_t {
 bool isStoredRoot(RegistryRoot root);
 
 // "HKEY_CURRENT_USER" and so on; empty for a handle that is not a stored root.
-QString rootName(RegistryRoot root);
+TESSARIN_WIN_EXPORT QString rootName(RegistryRoot root);
 
 // A root from its full name or the usual short form (HKCU, HKLM, HKCR, HKU,
 // HKCC), without regard to case; false when the text names no stored root.
-bool rootFromName(const QString& name, RegistryRoot& root);
+TESSARIN_WIN_EXPORT bool rootFromName(const QString& name, RegistryRoot& root);
 
 enum class RegistryType : std::uint32_t {
     None = 0,
@@ -43,12 +44,12 @@ enum class RegistryType : std::uint32_t {
 };
 
 // "REG_SZ" and so on; empty for a type the store does not keep.
-QString typeName(RegistryType type);
-bool typeFromName(const QString& name, RegistryType& type);
+TESSARIN_WIN_EXPORT QString typeName(RegistryType type);
+TESSARIN_WIN_EXPORT bool typeFromName(const QString& name, RegistryType& type);
 bool isKeptType(RegistryType type);
 
 // One value with its type. Only the member that belongs to the type counts.
-struct RegistryValue {
+struct TESSARIN_WIN_EXPORT RegistryValue {
     RegistryType type = RegistryType::None;
     QString text;             // String, ExpandString
     std::uint32_t number = 0; // DWord

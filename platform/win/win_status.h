@@ -1,6 +1,7 @@
 #pragma once
 // The Win32 status codes that the system's registry and file routines answer
 // and compare against.
+#include "win/tessarin_win_export.h"
 #include <QString>
 
 namespace tessarin::win {
@@ -25,6 +26,6 @@ enum Status : long {
 };
 
 // The system's text for a status, as the Windows message table words it.
-QString statusText(long status);
+TESSARIN_WIN_EXPORT QString statusText(long status);
 
 } // namespace tessarin::win

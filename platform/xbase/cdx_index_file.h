@@ -7,6 +7,7 @@
 #include "xbase/cdx_pager.h"
 #include "xbase/index_order.h"
 #include "xbase/key_batch.h"
+#include "xbase/tessarin_xbase_export.h"
 
 #include <filesystem>
 #include <memory>
@@ -14,7 +15,7 @@
 
 namespace tessarin::xbase {
 
-class CdxIndexFile : public IndexFile, public KeyBatchBuilder {
+class TESSARIN_XBASE_EXPORT CdxIndexFile : public IndexFile, public KeyBatchBuilder {
 public:
     static std::unique_ptr<CdxIndexFile> open(const std::filesystem::path& path, Status& status);
     static std::unique_ptr<CdxIndexFile> create(const std::filesystem::path& path, Status& status);

@@ -4,6 +4,7 @@
 // checks every count, length and offset so that a damaged page is reported
 // instead of being followed.
 #include "xbase/status.h"
+#include "xbase/tessarin_xbase_export.h"
 
 #include <cstdint>
 #include <string>
@@ -89,7 +90,7 @@ inline void prefetchCdxPage(const char* page) {
 }
 
 // Encodes a node into a page; false when it does not fit.
-bool encodeCdxNode(const CdxNode& node, const CdxKeyFormat& format, char* page);
+TESSARIN_XBASE_EXPORT bool encodeCdxNode(const CdxNode& node, const CdxKeyFormat& format, char* page);
 // Finds in a leaf page, reading its keys one by one without decoding the
 // page, the first entry whose key does not begin below the prefix: its index,
 // key and record number (found is false when every key is below it). False
@@ -98,6 +99,7 @@ bool scanCdxLeaf(const char* page, const CdxKeyFormat& format, std::string_view 
                  int& index, std::string& key, std::uint32_t& recno);
 // Decodes a page; a failure says why the page is damaged. fileSize bounds
 // every child and sibling offset.
-Status decodeCdxNode(const char* page, const CdxKeyFormat& format, std::uint64_t fileSize, CdxNode& node);
+TESSARIN_XBASE_EXPORT Status decodeCdxNode(const char* page, const CdxKeyFormat& format,
+                                           std::uint64_t fileSize, CdxNode& node);
 
 } // namespace tessarin::xbase

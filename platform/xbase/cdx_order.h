@@ -4,6 +4,7 @@
 // ascending order on disk and are walked backwards.
 #include "xbase/cdx_tree.h"
 #include "xbase/index_order.h"
+#include "xbase/tessarin_xbase_export.h"
 
 #include <memory>
 
@@ -11,7 +12,7 @@ namespace tessarin::xbase {
 
 class CdxIndexFile;
 
-class CdxOrder : public IndexOrder {
+class TESSARIN_XBASE_EXPORT CdxOrder : public IndexOrder {
 public:
     CdxOrder(CdxIndexFile& file, CdxPager& pager, std::string tagName, std::uint32_t headerOffset,
              const CdxTagHeader& header, KeyType keyType);

@@ -5,6 +5,7 @@
 // writing them as dBASE III, Clipper and FoxPro do.
 #include "xbase/field_info.h"
 #include "xbase/status.h"
+#include "xbase/tessarin_xbase_export.h"
 
 #include <cstdint>
 #include <string>
@@ -18,7 +19,7 @@ struct DbfField {
     int offset = 0; // within the record, after the deleted flag
 };
 
-struct DbfHeader {
+struct TESSARIN_XBASE_EXPORT DbfHeader {
     std::uint8_t version = 0x03;
     int year = 0, month = 0, day = 0; // date of the last update
     std::uint32_t recordCount = 0;
@@ -35,7 +36,8 @@ struct DbfHeader {
 
 // Parses the header from the first bytes of the file (at least the header
 // length, or all of a shorter file). `fileSize` is the whole file's size.
-Status parseDbfHeader(std::string_view bytes, std::uint64_t fileSize, DbfHeader& header);
+TESSARIN_XBASE_EXPORT Status parseDbfHeader(std::string_view bytes, std::uint64_t fileSize,
+                                            DbfHeader& header);
 // The 32-byte fixed part with the given record count and date.
 std::string encodeHeaderStart(const DbfHeader& header);
 // The whole header: fixed part, descriptors, terminator.

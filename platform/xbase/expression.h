@@ -9,6 +9,7 @@
 #include "xbase/field_info.h"
 #include "xbase/index_order.h"
 #include "xbase/status.h"
+#include "xbase/tessarin_xbase_export.h"
 #include "xbase/value.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ namespace tessarin::xbase {
 
 // The record an expression reads. A table is one; tests and tools may supply
 // their own.
-class RecordSource {
+class TESSARIN_XBASE_EXPORT RecordSource {
 public:
     virtual ~RecordSource() = default;
     // 0-based position of a field (name in any case), -1 when there is none.
@@ -39,7 +40,7 @@ namespace expr {
 struct Node;
 }
 
-class Expression {
+class TESSARIN_XBASE_EXPORT Expression {
 public:
     Expression();
     ~Expression();

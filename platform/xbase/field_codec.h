@@ -5,6 +5,7 @@
 // is not a number reads as 0), D as yyyymmdd or blanks, L as T/F.
 #include "xbase/field_info.h"
 #include "xbase/status.h"
+#include "xbase/tessarin_xbase_export.h"
 #include "xbase/value.h"
 
 #include <string>
@@ -13,16 +14,16 @@
 namespace tessarin::xbase {
 
 // The value of a field that is not a memo (memo fields are read by the table).
-Value decodeField(const FieldInfo& field, std::string_view raw);
+TESSARIN_XBASE_EXPORT Value decodeField(const FieldInfo& field, std::string_view raw);
 // The number in the bytes of an N field; 0 for blanks, asterisks or garbage.
-double decodeNumber(std::string_view raw);
+TESSARIN_XBASE_EXPORT double decodeNumber(std::string_view raw);
 // Writes the value into `out` (exactly field.length bytes). Nil blanks the
 // field; a value of the wrong kind answers a failure.
-Status encodeField(const FieldInfo& field, const Value& value, char* out);
+TESSARIN_XBASE_EXPORT Status encodeField(const FieldInfo& field, const Value& value, char* out);
 // A number as xBase formats it into a given width and decimals (STR and N
 // fields): rounded half away from zero, right-aligned, asterisks when too wide.
-std::string formatNumber(double value, int width, int decimals);
+TESSARIN_XBASE_EXPORT std::string formatNumber(double value, int width, int decimals);
 // The memo block number held in a memo field; 0 for none or garbage.
-std::uint32_t decodeMemoBlock(std::string_view raw);
+TESSARIN_XBASE_EXPORT std::uint32_t decodeMemoBlock(std::string_view raw);
 
 } // namespace tessarin::xbase

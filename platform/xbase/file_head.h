@@ -5,11 +5,12 @@
 // process's write in such a mapping at once; a network share may keep the
 // mapped page long after another machine wrote the file, so there, and when
 // the file cannot be mapped, the bytes are read with pread as before.
+#include "xbase/tessarin_xbase_export.h"
 #include <cstddef>
 
 namespace tessarin::xbase {
 
-class FileHead {
+class TESSARIN_XBASE_EXPORT FileHead {
 public:
     FileHead() = default;
     ~FileHead() { detach(); }

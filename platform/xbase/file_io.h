@@ -1,6 +1,7 @@
 #pragma once
 // Whole reads and writes at an offset, and the size of an open file: the
 // few POSIX calls every engine file goes through.
+#include "xbase/tessarin_xbase_export.h"
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,7 +10,7 @@
 namespace tessarin::xbase {
 
 bool readAt(int fd, void* buffer, std::size_t size, std::uint64_t offset);
-bool writeAt(int fd, const void* buffer, std::size_t size, std::uint64_t offset);
+TESSARIN_XBASE_EXPORT bool writeAt(int fd, const void* buffer, std::size_t size, std::uint64_t offset);
 std::uint64_t sizeOfFile(int fd);
 
 // The memory that the blocks of a table and its index files share: a fixed
@@ -18,7 +19,7 @@ std::uint64_t sizeOfFile(int fd);
 // is one not used since the hand of a clock last passed it, so that blocks
 // read again and again (a tree's upper pages, the records of a small table)
 // stay while blocks read once (the leaves of a walk) make room.
-class BlockPool {
+class TESSARIN_XBASE_EXPORT BlockPool {
 public:
     static constexpr std::size_t kBlockBytes = 4096;
     // What a table and its index files keep of their files' bytes at most.
@@ -65,7 +66,7 @@ private:
 // shared with its index files) that bounds them all. The owner decides when
 // what is cached may be stale and clears it; writes it makes to the file go
 // through update() so that cached blocks stay in step.
-class BlockCache {
+class TESSARIN_XBASE_EXPORT BlockCache {
 public:
     static constexpr std::size_t kBlockBytes = BlockPool::kBlockBytes;
 

@@ -3,6 +3,7 @@
 // given by extension (".ntx" single order, ".cdx" compound) through these, and
 // creates new ones through them; everything after that goes through IndexFile.
 #include "xbase/index_order.h"
+#include "xbase/tessarin_xbase_export.h"
 
 #include <filesystem>
 #include <memory>
@@ -12,15 +13,19 @@ namespace tessarin::xbase {
 // An existing file. A file that cannot be read (damaged, another format, a key
 // expression that does not parse) answers nullptr and a failure that says so;
 // the caller then treats the index as missing and rebuilds it.
-std::unique_ptr<IndexFile> openNtxFile(const std::filesystem::path& path, Status& status);
-std::unique_ptr<IndexFile> openCdxFile(const std::filesystem::path& path, Status& status);
+TESSARIN_XBASE_EXPORT std::unique_ptr<IndexFile> openNtxFile(const std::filesystem::path& path,
+                                                             Status& status);
+TESSARIN_XBASE_EXPORT std::unique_ptr<IndexFile> openCdxFile(const std::filesystem::path& path,
+                                                             Status& status);
 
 // A new NTX file holding one order built from the entries (any order), written
 // over an existing file of that name. Keys longer than the format allows fail
 // with a clear message.
-std::unique_ptr<IndexFile> createNtxFile(const std::filesystem::path& path, const OrderDefinition& definition,
-                                         std::vector<KeyEntry> entries, Status& status);
+TESSARIN_XBASE_EXPORT std::unique_ptr<IndexFile> createNtxFile(const std::filesystem::path& path,
+                                                               const OrderDefinition& definition,
+                                                               std::vector<KeyEntry> entries, Status& status);
 // A new, empty CDX file; tags are added with IndexFile::buildOrder.
-std::unique_ptr<IndexFile> createCdxFile(const std::filesystem::path& path, Status& status);
+TESSARIN_XBASE_EXPORT std::unique_ptr<IndexFile> createCdxFile(const std::filesystem::path& path,
+                                                               Status& status);
 
 } // namespace tessarin::xbase

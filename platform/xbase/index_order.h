@@ -7,6 +7,7 @@
 // file) implement it; the table never sees a page.
 #include "core/xdate.h"
 #include "xbase/status.h"
+#include "xbase/tessarin_xbase_export.h"
 
 #include <cstdint>
 #include <memory>
@@ -46,7 +47,7 @@ struct SeekResult {
     bool found = false;      // the key there begins with the searched bytes
 };
 
-class IndexOrder {
+class TESSARIN_XBASE_EXPORT IndexOrder {
 public:
     virtual ~IndexOrder() = default;
 
@@ -83,7 +84,7 @@ public:
 };
 
 // One index file: an NTX holds one order, a CDX several named tags.
-class IndexFile {
+class TESSARIN_XBASE_EXPORT IndexFile {
 public:
     virtual ~IndexFile() = default;
 

@@ -4,6 +4,7 @@
 // string per key.
 #include "xbase/large_array.h"
 #include "xbase/status.h"
+#include "xbase/tessarin_xbase_export.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,7 +44,7 @@ struct OrderDefinition;
 
 // An index file that builds an order straight from a batch, as the table
 // collects keys; index files without it are given KeyEntry lists.
-class KeyBatchBuilder {
+class TESSARIN_XBASE_EXPORT KeyBatchBuilder {
 public:
     virtual ~KeyBatchBuilder() = default;
     // Builds the order anew (for a CDX: adds or replaces the tag) from keys

@@ -4,6 +4,7 @@
 // locks through them; this table keeps who holds what, refuses conflicting
 // locks between owners of one process and takes the fcntl lock for other
 // processes.
+#include "xbase/tessarin_xbase_export.h"
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -11,7 +12,7 @@
 
 namespace tessarin::xbase {
 
-class LockTable {
+class TESSARIN_XBASE_EXPORT LockTable {
 public:
     enum class Kind { Shared, Exclusive };
 

@@ -4,6 +4,7 @@
 // length). New texts always go to the next free block at the end, under the
 // file's lock, so that programs sharing the file never overwrite each other.
 #include "xbase/status.h"
+#include "xbase/tessarin_xbase_export.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -13,7 +14,7 @@
 
 namespace tessarin::xbase {
 
-class MemoFile {
+class TESSARIN_XBASE_EXPORT MemoFile {
 public:
     enum class Format { Dbt, Fpt };
 

@@ -7,13 +7,14 @@
 #include "xbase/ntx_file_handle.h"
 #include "xbase/ntx_order.h"
 #include "xbase/ntx_page_store.h"
+#include "xbase/tessarin_xbase_export.h"
 
 #include <filesystem>
 #include <memory>
 
 namespace tessarin::xbase {
 
-class NtxFile : public IndexFile, public KeyBatchBuilder {
+class TESSARIN_XBASE_EXPORT NtxFile : public IndexFile, public KeyBatchBuilder {
 public:
     static std::unique_ptr<NtxFile> open(const std::filesystem::path& path, Status& status);
     static std::unique_ptr<NtxFile> create(const std::filesystem::path& path,

@@ -3,6 +3,7 @@
 // list, the key's size and expression, the flags, and the version counter
 // that tells other writers that their cached pages are stale.
 #include "xbase/status.h"
+#include "xbase/tessarin_xbase_export.h"
 
 #include <array>
 #include <cstdint>
@@ -18,7 +19,7 @@ inline constexpr int kNtxMaxKeySize = 256;
 // The key and condition texts are stored NUL-terminated in 256 bytes each.
 inline constexpr std::size_t kNtxMaxExpressionLength = 255;
 
-struct NtxHeader {
+struct TESSARIN_XBASE_EXPORT NtxHeader {
     std::uint16_t signature = 6;
     std::uint16_t version = 0;
     std::uint32_t root = 0;

@@ -4,18 +4,19 @@
 // STR() text with leading blanks as '0' and, for negatives, the '-' as '0'
 // and every digit d as chr(0x2C - d), so that the bytes sort like the numbers.
 #include "xbase/index_order.h"
+#include "xbase/tessarin_xbase_export.h"
 
 #include <string>
 
 namespace tessarin::xbase {
 
 // The key as stored, keySize bytes.
-std::string encodeNtxKey(const KeyValue& key, int keySize, int decimals);
+TESSARIN_XBASE_EXPORT std::string encodeNtxKey(const KeyValue& key, int keySize, int decimals);
 // What a seek compares with: a character key as given (cut to the key
 // size, not padded, so that it matches as a prefix), other keys whole.
-std::string encodeNtxSeekKey(const KeyValue& key, int keySize, int decimals);
+TESSARIN_XBASE_EXPORT std::string encodeNtxSeekKey(const KeyValue& key, int keySize, int decimals);
 // STR(value, width, decimals): right-aligned, '*' in every place when the
 // number does not fit.
-std::string ntxNumberText(double value, int width, int decimals);
+TESSARIN_XBASE_EXPORT std::string ntxNumberText(double value, int width, int decimals);
 
 } // namespace tessarin::xbase

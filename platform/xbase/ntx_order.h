@@ -7,12 +7,13 @@
 // after a change to the tree or a reload.
 #include "xbase/index_order.h"
 #include "xbase/ntx_page_store.h"
+#include "xbase/tessarin_xbase_export.h"
 
 #include <vector>
 
 namespace tessarin::xbase {
 
-class NtxOrder : public IndexOrder {
+class TESSARIN_XBASE_EXPORT NtxOrder : public IndexOrder {
 public:
     NtxOrder(NtxPageStore& store, OrderDefinition definition)
         : store_(store), definition_(std::move(definition)) {}

@@ -8,6 +8,7 @@
 #include "xbase/ntx_file_handle.h"
 #include "xbase/ntx_header.h"
 #include "xbase/ntx_page.h"
+#include "xbase/tessarin_xbase_export.h"
 
 #include <memory>
 #include <string>
@@ -35,7 +36,7 @@ private:
     std::vector<bool> marked_;
 };
 
-class NtxPageStore {
+class TESSARIN_XBASE_EXPORT NtxPageStore {
 public:
     NtxPageStore(std::shared_ptr<NtxFileHandle> handle, std::string path)
         : handle_(std::move(handle)), path_(std::move(path)) {}

@@ -8,6 +8,7 @@
 #include "xbase/field_info.h"
 #include "xbase/index_order.h"
 #include "xbase/status.h"
+#include "xbase/tessarin_xbase_export.h"
 #include "xbase/value.h"
 
 #include <cstdint>
@@ -32,7 +33,7 @@ struct OpenOptions {
 
 class TableImpl;
 
-class Table : public RecordSource {
+class TESSARIN_XBASE_EXPORT Table : public RecordSource {
 public:
     // Opens a table; ".DBF" is added when the name has no extension, and the
     // file is found without regard to case. With the CDX driver the structural

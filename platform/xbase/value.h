@@ -4,6 +4,7 @@
 // width and decimals of the field they came from, because xBase formats them
 // (STR, key lengths) by those.
 #include "core/xdate.h"
+#include "xbase/tessarin_xbase_export.h"
 
 #include <string>
 #include <string_view>
@@ -13,7 +14,7 @@ namespace tessarin::xbase {
 
 enum class ValueType { Nil, Text, Number, Date, Logical };
 
-class Value {
+class TESSARIN_XBASE_EXPORT Value {
 public:
     Value() = default;
     Value(std::string text) : data_(std::move(text)) {}
