@@ -22,7 +22,7 @@ HARROWIN_EXPORT QVariant toVariant(const xbase::Value& value);
 
 // The text of a character field as the file stores it (Windows-1252), the
 // same as toVariant gives for the engine's value of it, in one step.
-QString textFromCp1252(std::string_view bytes);
+HARROWIN_EXPORT QString textFromCp1252(std::string_view bytes);
 
 // The reverse. Whole and real numbers become numbers, QDate and QDateTime
 // dates, bool logicals, invalid or null variants nil; anything else its text.
