@@ -2,7 +2,7 @@
 
 #include "balances/wdta_fl_bil.h"
 #include "balances/wexplobjtop.h"
-#include "projects/balance_windows.h"
+#include "projects/shared/balance_windows.h"
 
 namespace tessarin::balances {
 

@@ -3,9 +3,9 @@
 #include "core/case_insensitive_path.h"
 #include "gui/message_service.h"
 #include "projects/desktop_application.h"
-#include "projects/file_list_settings.h"
-#include "projects/pm_menu.h"
-#include "projects/project_files.h"
+#include "projects/shared/file_list_settings.h"
+#include "projects/shared/pm_menu.h"
+#include "projects/shared/project_files.h"
 #include "win/file_operations.h"
 
 #include <QDesktopServices>

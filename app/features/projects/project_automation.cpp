@@ -7,7 +7,7 @@
 #include "base/common_helpers.h"
 #include "catalogue/db_festsetz.h"
 #include "gui/message_service.h"
-#include "projects/balance_windows.h"
+#include "projects/shared/balance_windows.h"
 
 namespace tessarin::projects {
 

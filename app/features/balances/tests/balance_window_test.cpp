@@ -7,7 +7,7 @@
 #include "balances/wdta_fl_bil_table.h"
 #include "balances_fixture.h"
 #include "fennick/grid_line_delegate.h"
-#include "projects/balance_windows.h"
+#include "projects/shared/balance_windows.h"
 #include "registry/class_hkcu.h"
 #include "shell/jop2000.h"
 #include "testing/widget_assertions.h"

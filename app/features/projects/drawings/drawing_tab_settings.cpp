@@ -1,6 +1,6 @@
 #include "projects/drawings/drawing_tab_settings.h"
 
-#include "projects/file_list_settings.h"
+#include "projects/shared/file_list_settings.h"
 #include "settings/extras_values.h"
 #include "settings/program_settings.h"
 

@@ -5,9 +5,9 @@
 #include "dde/project_dde_owner.h"
 #include "projects/drawings/drawing_records.h"
 #include "projects/drawings/drawing_tab_settings.h"
-#include "projects/file_list_settings.h"
-#include "projects/pm_menu.h"
-#include "projects/project_files.h"
+#include "projects/shared/file_list_settings.h"
+#include "projects/shared/pm_menu.h"
+#include "projects/shared/project_files.h"
 
 #include <QFileInfo>
 #include <QMouseEvent>

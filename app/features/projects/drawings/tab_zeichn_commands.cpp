@@ -9,11 +9,11 @@
 #include "core/case_insensitive_path.h"
 #include "core/cp1252.h"
 #include "gui/message_service.h"
-#include "projects/balance_windows.h"
 #include "projects/drawings/drawing_tab_settings.h"
 #include "projects/drawings/tab_zeichn.h"
 #include "projects/drawings/wdlg_acad_start.h"
-#include "projects/project_files.h"
+#include "projects/shared/balance_windows.h"
+#include "projects/shared/project_files.h"
 #include "win/file_operations.h"
 
 #include <QFileInfo>

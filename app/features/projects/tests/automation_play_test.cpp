@@ -10,8 +10,8 @@
 #include "balances/wdta_fl_bil.h"
 #include "balances/wdta_fl_bil_table.h"
 #include "private_session_bus.h"
-#include "projects/balance_windows.h"
 #include "projects/project_automation.h"
+#include "projects/shared/balance_windows.h"
 #include "support/test_process.h"
 
 namespace tessarin::projects {

@@ -4,8 +4,8 @@
 #include "fennick/menu_items.h"
 #include "fennick/registry_functions.h"
 #include "project_test_support.h"
-#include "projects/file_list_settings.h"
 #include "projects/pm_tab.h"
+#include "projects/shared/file_list_settings.h"
 
 #include <QDeadlineTimer>
 #include <QItemSelectionModel>

@@ -6,9 +6,9 @@
 #include "automation_fixture.h"
 #include "balance_tables/fl_server.h"
 #include "base/init_globals.h"
-#include "projects/balance_windows.h"
 #include "projects/project_automation.h"
 #include "projects/project_classes.h"
+#include "projects/shared/balance_windows.h"
 #include "shell/my_shell_window.h"
 #include "utility/log_file.h"
 

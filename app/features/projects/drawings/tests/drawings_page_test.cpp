@@ -5,9 +5,9 @@
 // the balance window's route.
 #include "dde/project_dde_owner.h"
 #include "fennick/registry_functions.h"
-#include "projects/balance_windows.h"
 #include "projects/drawings/drawing_tab_settings.h"
 #include "projects/drawings/tab_zeichn.h"
+#include "projects/shared/balance_windows.h"
 #include "shell_test_support.h"
 #include "testing/widget_assertions.h"
 

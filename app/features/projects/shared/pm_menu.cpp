@@ -1,4 +1,4 @@
-#include "projects/pm_menu.h"
+#include "projects/shared/pm_menu.h"
 
 #include "fennick/menu_items.h"
 #include "gui/command_dispatch.h"

@@ -1,4 +1,4 @@
-#include "projects/balance_windows.h"
+#include "projects/shared/balance_windows.h"
 
 namespace tessarin::projects {
 

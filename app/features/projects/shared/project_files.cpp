@@ -1,4 +1,4 @@
-#include "projects/project_files.h"
+#include "projects/shared/project_files.h"
 
 #include "core/case_insensitive_path.h"
 #include "fennick/my_list_view.h"

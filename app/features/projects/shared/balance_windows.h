@@ -1,8 +1,9 @@
 #pragma once
-// Where the project window's automation members get the windows that show a
-// balance: the balance window over an area-balance table file and the object
-// explorer over a folder and a balance name. The balances install their
-// makers here; until then none is made and the caller says so.
+// Where the project window's automation members and its drawings page get
+// the windows that show a balance: the balance window over an area-balance
+// table file and the object explorer over a folder and a balance name. The
+// balances install their makers here; until then none is made and the caller
+// says so.
 #include <QString>
 
 #include <functional>

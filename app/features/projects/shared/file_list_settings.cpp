@@ -1,4 +1,4 @@
-#include "projects/file_list_settings.h"
+#include "projects/shared/file_list_settings.h"
 
 #include "settings/program_settings.h"
 
