@@ -1,8 +1,8 @@
 #pragma once
 // The balance as tab-separated text for the clipboard: the detail lines of
 // every object, then one summed line per code.
-#include "balances/balance_kind.h"
-#include "balances/balance_rows.h"
+#include "balances/shared/balance_kind.h"
+#include "balances/shared/balance_rows.h"
 
 #include <QString>
 

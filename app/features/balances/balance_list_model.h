@@ -2,8 +2,8 @@
 // The list of a balance page: one row per drawing object, the columns of the
 // page's kind (code, name, size, the derived hectares or kilometres where the
 // kind has them, object id, the three weightings, and an empty last column).
-#include "balances/balance_kind.h"
-#include "balances/balance_rows.h"
+#include "balances/shared/balance_kind.h"
+#include "balances/shared/balance_rows.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

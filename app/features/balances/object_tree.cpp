@@ -2,7 +2,7 @@
 
 #include "balance_tables/balance_table_file.h"
 #include "balances/balance_icons.h"
-#include "balances/balance_rows.h"
+#include "balances/shared/balance_rows.h"
 #include "fennick/item_tree_model.h"
 #include "harrowin/my_server.h"
 

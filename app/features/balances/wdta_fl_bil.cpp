@@ -1,10 +1,10 @@
 #include "balances/wdta_fl_bil.h"
 
 #include "balance_tables/fl_server.h"
-#include "balances/balance_rows.h"
-#include "balances/balance_sibling_path.h"
-#include "balances/balance_workbook.h"
 #include "balances/schemas/wdta_fl_bil_schema.h"
+#include "balances/shared/balance_rows.h"
+#include "balances/shared/balance_sibling_path.h"
+#include "balances/shared/balance_workbook.h"
 #include "balances/spreadsheet_desktop.h"
 #include "balances/wdta_fl_bil_table.h"
 #include "base/application_state.h"
@@ -54,7 +54,7 @@ WDTAFLBIL::WDTAFLBIL(QWidget* owner, const QString& path, bool onTop)
             // Read once for both pages: the schema and the list show the
             // same records even while another program writes the table.
             const BalanceRows areaBalance = readBalanceRows(*areaTable_);
-            schemaPage_ = new WDTAFLBILSCHEMA(this, 0, areaBalance);
+            schemaPage_ = new WDTAFLBILSCHEMA(this, this, 0, areaBalance);
             addPage(QStringLiteral("TREE"), QStringLiteral("Schematische Darstellung Flächen"), schemaPage_);
             addPage(QStringLiteral("FORM"), QStringLiteral("Tabelle Flächen"),
                     new WDTAFLBILTABLE(this, 0, areaTable_, areaBalance, BalanceKind::FLAECHEN));

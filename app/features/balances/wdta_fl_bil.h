@@ -4,7 +4,8 @@
 // Opened on top of the CAD program, it offers "Auto&Zoom": selecting an
 // object in a page then zooms the CAD program to it. It never changes a
 // table.
-#include "balances/balance_kind.h"
+#include "balances/schemas/schema_view_owner.h"
+#include "balances/shared/balance_kind.h"
 #include "fennick/my_data_window.h"
 #include "ui_wdta_fl_bil.h"
 
@@ -20,7 +21,9 @@ class BalanceWorkbook;
 class WDTAFLBILTABLE;
 class WDTAFLBILSCHEMA;
 
-class WDTAFLBIL : public MyDataWindow, private Ui::WDTAFLBILDATA_PX {
+class WDTAFLBIL : public MyDataWindow,
+                  public tessarin::balance_schemas::SchemaViewOwner,
+                  private Ui::WDTAFLBILDATA_PX {
     Q_OBJECT
     Q_PROPERTY(QString DATEINAME READ DATEINAME)
     Q_PROPERTY(bool ONTOP READ ONTOP)
@@ -41,11 +44,10 @@ public:
     void BUTTONCLICK(QObject* control) override;
     void DESTROY() override;
 
-    QString DATEINAME() const { return fileName_; }
-    bool ONTOP() const { return onTop_; }
-    bool QUICKZOOM() const;
-    // The workbook of the export that runs; nullptr otherwise.
-    tessarin::balances::BalanceWorkbook* EXCEL() const { return workbook_.get(); }
+    QString DATEINAME() const override { return fileName_; }
+    bool ONTOP() const override { return onTop_; }
+    bool QUICKZOOM() const override;
+    tessarin::balances::BalanceWorkbook* EXCEL() const override { return workbook_.get(); }
     // Whether the window refused to open (nothing to show).
     bool refused() const { return refused_; }
     MYTABCONTROL* tabs() const { return TABFLBIL; }

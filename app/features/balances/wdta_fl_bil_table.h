@@ -6,9 +6,9 @@
 // kind chooses the columns and texts; the page shows the rows the window read
 // from the table it is bound to. The line and quantity pages own their table
 // and close it when they go.
-#include "balances/balance_kind.h"
-#include "balances/balance_report.h"
-#include "balances/balance_rows.h"
+#include "balances/shared/balance_kind.h"
+#include "balances/shared/balance_report.h"
+#include "balances/shared/balance_rows.h"
 #include "fennick/my_data_window.h"
 #include "ui_wdta_fl_bil_table.h"
 

@@ -2,7 +2,7 @@
 
 #include "balances/balance_icons.h"
 #include "balances/object_tree.h"
-#include "balances/object_zoom.h"
+#include "balances/shared/object_zoom.h"
 
 #include <QHeaderView>
 

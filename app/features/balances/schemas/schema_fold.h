@@ -9,8 +9,8 @@
 // is always a group or the sum, found by its key. A record whose chain of
 // parents breaks off or runs in a circle is counted as not in the schema, so
 // a damaged schema never hides areas silently and never loops.
-#include "balances/balance_rows.h"
 #include "balances/schemas/schema_rows.h"
+#include "balances/shared/balance_rows.h"
 
 #include <QHash>
 #include <QList>

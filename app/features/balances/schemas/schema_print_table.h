@@ -3,8 +3,8 @@
 // of 250, one record per print line (tabs for the line's depth, then its
 // text), made anew in the program folder for every printout, and the
 // printed report read back from it.
-#include "balances/balance_report.h"
 #include "balances/schemas/schema_fold.h"
+#include "balances/shared/balance_report.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,13 +1,12 @@
 #include "balances/schemas/wdta_fl_bil_schema.h"
 
-#include "balances/balance_printout.h"
-#include "balances/balance_sibling_path.h"
-#include "balances/balance_workbook.h"
-#include "balances/object_zoom.h"
 #include "balances/schemas/busy_pointer.h"
 #include "balances/schemas/schema_print_table.h"
 #include "balances/schemas/schema_rows.h"
-#include "balances/wdta_fl_bil.h"
+#include "balances/shared/balance_printout.h"
+#include "balances/shared/balance_sibling_path.h"
+#include "balances/shared/balance_workbook.h"
+#include "balances/shared/object_zoom.h"
 #include "catalogue/db_fl_bil.h"
 #include "catalogue/db_fl_bil_def.h"
 #include "gui/message_service.h"
@@ -17,14 +16,14 @@
 using namespace tessarin::balance_schemas;
 using namespace tessarin::balances;
 
-WDTAFLBILSCHEMA::WDTAFLBILSCHEMA(WDTAFLBIL* owner, int id, BalanceRows balance)
-    : MyDataWindow(owner, QStringLiteral("wdtaFlBilSchema_PX"), id), owner_(owner),
+WDTAFLBILSCHEMA::WDTAFLBILSCHEMA(MyDataWindow* window, SchemaViewOwner* owner, int id, BalanceRows balance)
+    : MyDataWindow(window, QStringLiteral("wdtaFlBilSchema_PX"), id), window_(window), owner_(owner),
       balance_(std::move(balance)) {
     setupUi(this);
     setWindowTitle(QStringLiteral("MyDataWindow Caption"));
     const BusyPointer busy;
-    if (owner != nullptr && owner->Server() != nullptr)
-        Use(owner->Server());
+    if (window != nullptr && window->Server() != nullptr)
+        Use(window->Server());
     schemata_ = new dbFlBil(this);
     schemata_->SetOrder(QStringLiteral("FlBilN"));
     schemaRows_ = new dbFlBilDef(this);
@@ -82,7 +81,7 @@ void WDTAFLBILSCHEMA::BUILDTREEVIEWITEMS() {
 }
 
 void WDTAFLBILSCHEMA::TREEVIEWSELECTIONCHANGED(const QModelIndex& current) {
-    if (!current.isValid() || owner_ == nullptr || !owner_->ONTOP() || !owner_->QUICKZOOM())
+    if (!current.isValid() || owner() == nullptr || !owner()->ONTOP() || !owner()->QUICKZOOM())
         return;
     const QString id = current.data(Qt::UserRole).toString().trimmed();
     if (!id.isEmpty())
@@ -94,7 +93,11 @@ QList<PrintLine> WDTAFLBILSCHEMA::GETPRINTARRAY() const {
 }
 
 QString WDTAFLBILSCHEMA::balanceTitle() const {
-    return owner_ != nullptr ? owner_->DATEINAME() : QString();
+    return owner() != nullptr ? owner()->DATEINAME() : QString();
+}
+
+const SchemaViewOwner* WDTAFLBILSCHEMA::owner() const {
+    return window_ != nullptr ? owner_ : nullptr;
 }
 
 void WDTAFLBILSCHEMA::PBDRUCKEN() {
@@ -117,10 +120,10 @@ void WDTAFLBILSCHEMA::PBDRUCKEN() {
 
 void WDTAFLBILSCHEMA::PBEXCEL() {
     const QList<PrintLine> lines = GETPRINTARRAY();
-    if (lines.isEmpty() || owner_ == nullptr || owner_->EXCEL() == nullptr)
+    if (lines.isEmpty() || owner() == nullptr || owner()->EXCEL() == nullptr)
         return;
     QList<std::pair<int, QString>> levelled;
     for (const PrintLine& line : lines)
         levelled.append({line.level, line.text});
-    owner_->EXCEL()->addSchemaSheet(levelled, balanceTitleName(balanceTitle()));
+    owner()->EXCEL()->addSchemaSheet(levelled, balanceTitleName(balanceTitle()));
 }

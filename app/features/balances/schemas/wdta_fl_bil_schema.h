@@ -6,15 +6,15 @@
 // not hold. "Drucken..." prints the tree, and the window's spreadsheet
 // export writes it as a worksheet. Selecting an area zooms the CAD program
 // to it while the window's QuickZoom is in effect. It never changes a table.
-#include "balances/balance_rows.h"
 #include "balances/schemas/schema_fold.h"
 #include "balances/schemas/schema_tree_model.h"
+#include "balances/schemas/schema_view_owner.h"
+#include "balances/shared/balance_rows.h"
 #include "fennick/my_data_window.h"
 #include "ui_wdta_fl_bil_schema.h"
 
 #include <QPointer>
 
-class WDTAFLBIL;
 class dbFlBil;
 class dbFlBilDef;
 
@@ -22,10 +22,12 @@ class WDTAFLBILSCHEMA : public MyDataWindow, private Ui::WDTAFLBILSCHEMA_PX {
     Q_OBJECT
 
 public:
-    // Folds the area balance the owner read from its area table (it does
+    // A page of `window`, which answers the view's questions as `owner`.
+    // Folds the area balance the window read from its area table (it does
     // not change while the window is open) and shows the first schema by
     // name.
-    WDTAFLBILSCHEMA(WDTAFLBIL* owner, int id, tessarin::balances::BalanceRows balance);
+    WDTAFLBILSCHEMA(MyDataWindow* window, tessarin::balance_schemas::SchemaViewOwner* owner, int id,
+                    tessarin::balances::BalanceRows balance);
     ~WDTAFLBILSCHEMA() override;
 
     // Fills the box with the schemata by name and shows the schema the
@@ -55,8 +57,11 @@ public:
 
 private:
     QString balanceTitle() const;
+    // The owner while its window lives; nullptr once the window goes.
+    const tessarin::balance_schemas::SchemaViewOwner* owner() const;
 
-    QPointer<WDTAFLBIL> owner_;
+    QPointer<MyDataWindow> window_;
+    tessarin::balance_schemas::SchemaViewOwner* owner_;
     dbFlBil* schemata_;
     dbFlBilDef* schemaRows_;
     tessarin::balance_schemas::SchemaTreeModel* model_;

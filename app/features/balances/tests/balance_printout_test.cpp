@@ -1,9 +1,9 @@
 // The printed balances: the report printed to a PDF file and read back with
 // pdftotext, the print preview, which needs no report file, and the job
 // name and status of printing.
-#include "balances/balance_printout.h"
-#include "balances/balance_report.h"
-#include "balances/balance_rows.h"
+#include "balances/shared/balance_printout.h"
+#include "balances/shared/balance_report.h"
+#include "balances/shared/balance_rows.h"
 #include "balances/wdta_fl_bil.h"
 #include "balances/wdta_fl_bil_table.h"
 #include "balances_fixture.h"

@@ -2,8 +2,8 @@
 // and where the sibling tables are looked for.
 #include "balances/balance_clipboard_text.h"
 #include "balances/balance_list_model.h"
-#include "balances/balance_rows.h"
-#include "balances/balance_sibling_path.h"
+#include "balances/shared/balance_rows.h"
+#include "balances/shared/balance_sibling_path.h"
 #include "balances_fixture.h"
 
 #include <QAbstractItemModelTester>

@@ -1,7 +1,7 @@
 // The spreadsheet export of the balance window: the workbook read back with
 // an independent reader (openpyxl), a new file on every press, and the boxes
 // of a saved and of a failed export.
-#include "balances/balance_workbook.h"
+#include "balances/shared/balance_workbook.h"
 #include "balances/spreadsheet_desktop.h"
 #include "balances/wdta_fl_bil.h"
 #include "balances_fixture.h"

@@ -1,10 +1,10 @@
 // The schema view of the balance window on real tables: the tree and the
 // info line, the choice of another schema, the print table "FLPR.DBF" and
 // the printed report, and the schema's worksheet read back with openpyxl.
-#include "balances/balance_report.h"
-#include "balances/balance_workbook.h"
 #include "balances/schemas/schema_print_table.h"
 #include "balances/schemas/wdta_fl_bil_schema.h"
+#include "balances/shared/balance_report.h"
+#include "balances/shared/balance_workbook.h"
 #include "balances/spreadsheet_desktop.h"
 #include "balances/wdta_fl_bil.h"
 #include "fennick/item_tree_model.h"

@@ -2,7 +2,7 @@
 // The records of one balance table as the pages show, copy, print and export
 // them: read once, in the table's current order (code order), and the runs
 // of equal codes with their sums.
-#include "balances/balance_kind.h"
+#include "balances/shared/balance_kind.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "balances/balance_printout.h"
+#include "balances/shared/balance_printout.h"
 
 #include "tables/status_bar_text.h"
 

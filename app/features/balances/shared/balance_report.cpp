@@ -1,4 +1,4 @@
-#include "balances/balance_report.h"
+#include "balances/shared/balance_report.h"
 
 #include "win/date_format.h"
 

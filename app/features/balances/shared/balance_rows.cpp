@@ -1,4 +1,4 @@
-#include "balances/balance_rows.h"
+#include "balances/shared/balance_rows.h"
 
 #include "gui/german_number.h"
 #include "harrowin/my_server.h"

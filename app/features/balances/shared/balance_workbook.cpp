@@ -1,4 +1,4 @@
-#include "balances/balance_workbook.h"
+#include "balances/shared/balance_workbook.h"
 
 #include "core/c_numeric_scope.h"
 

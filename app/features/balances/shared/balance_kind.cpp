@@ -1,4 +1,4 @@
-#include "balances/balance_kind.h"
+#include "balances/shared/balance_kind.h"
 
 namespace tessarin::balances {
 

@@ -1,4 +1,4 @@
-#include "balances/balance_sibling_path.h"
+#include "balances/shared/balance_sibling_path.h"
 
 #include "core/case_insensitive_path.h"
 

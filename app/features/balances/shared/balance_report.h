@@ -2,8 +2,8 @@
 // The printed balance: a title, the detail section with one line per object
 // and the summed section with one line per code, laid out on the printer's
 // pages with the column headings repeated and the pages numbered.
-#include "balances/balance_kind.h"
-#include "balances/balance_rows.h"
+#include "balances/shared/balance_kind.h"
+#include "balances/shared/balance_rows.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "balances/object_zoom.h"
+#include "balances/shared/object_zoom.h"
 
 #include "cadlink/cad_calls.h"
 #include "cadlink/cad_quote.h"

@@ -4,8 +4,8 @@
 // and object ids as text, columns as wide as their contents. The workbook
 // is written beside its final name and takes that name only when complete,
 // and never in place of an existing file.
-#include "balances/balance_kind.h"
-#include "balances/balance_rows.h"
+#include "balances/shared/balance_kind.h"
+#include "balances/shared/balance_rows.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // The line and quantity tables lie beside the area table under the same
 // name: only the kind prefix of the file name changes, never a folder that
 // happens to hold "FL_".
-#include "balances/balance_kind.h"
+#include "balances/shared/balance_kind.h"
 
 #include <QString>
 
