@@ -32,7 +32,7 @@ QString FlaechenTopic::currentFile() const {
 }
 
 QString FlaechenTopic::folder() const {
-    return balances::balanceFolder(owner_.projectField(QStringLiteral("S_PFAD")));
+    return balance_tables::balanceFolder(owner_.projectField(QStringLiteral("S_PFAD")));
 }
 
 QString FlaechenTopic::sizeText() const {
@@ -82,8 +82,8 @@ bool FlaechenTopic::execute(const DdeCommand& command) {
 }
 
 void FlaechenTopic::init(const QStringList& parts) {
-    const std::optional<balances::BalanceTableRequest> request =
-        balances::acceptBalanceTable(folder(), part(parts, 0), part(parts, 1), part(parts, 2));
+    const std::optional<balance_tables::BalanceTableRequest> request =
+        balance_tables::acceptBalanceTable(folder(), part(parts, 0), part(parts, 1), part(parts, 2));
     if (!request)
         return;
     // The table held so far is let go, also so that it does not block its
@@ -91,7 +91,7 @@ void FlaechenTopic::init(const QStringList& parts) {
     close();
     current_.reset();
     const QString file = request->file.basePath();
-    if (!balances::createBalanceTable(*request)) {
+    if (!balance_tables::createBalanceTable(*request)) {
         qCWarning(base::balanceLog) << "INIT: balance table" << file
                                     << "not created; the service holds no table";
         return;
@@ -103,10 +103,11 @@ void FlaechenTopic::init(const QStringList& parts) {
 void FlaechenTopic::open(const QStringList& parts) {
     const QString name = part(parts, 0);
     const QString kind = part(parts, 1);
-    const std::optional<balances::BalanceTableFile> file = balances::balanceTableFile(folder(), name, kind);
+    const std::optional<balance_tables::BalanceTableFile> file =
+        balance_tables::balanceTableFile(folder(), name, kind);
     if (!file) {
         qCWarning(base::balanceLog) << "OPEN: refused balance table name" << name << "of kind" << kind;
-        balances::warnRefusedBalanceTable(name, kind);
+        balance_tables::warnRefusedBalanceTable(name, kind);
         return;
     }
     if (!file->exists()) {
@@ -121,7 +122,7 @@ void FlaechenTopic::open(const QStringList& parts) {
     openTable(*file);
 }
 
-bool FlaechenTopic::openTable(const balances::BalanceTableFile& file) {
+bool FlaechenTopic::openTable(const balance_tables::BalanceTableFile& file) {
     auto table = std::make_unique<FLSERVER>(file.tablePath());
     if (!table->Used()) {
         qCWarning(base::balanceLog) << "balance table" << file.tablePath()
@@ -138,9 +139,9 @@ void FlaechenTopic::write(const QStringList& parts) {
                                                 QStringLiteral("Datenbank nicht geöffnet!"));
         return;
     }
-    balances::writeBalanceRecord(*table_,
-                                 {part(parts, 0), part(parts, 1), balances::numberFromText(part(parts, 2)),
-                                  part(parts, 3), std::nullopt});
+    balance_tables::writeBalanceRecord(*table_, {part(parts, 0), part(parts, 1),
+                                                 balance_tables::numberFromText(part(parts, 2)),
+                                                 part(parts, 3), std::nullopt});
 }
 
 void FlaechenTopic::moveOrOpen(bool skip) {

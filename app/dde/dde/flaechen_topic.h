@@ -40,13 +40,13 @@ private:
     void moveOrOpen(bool skip);
     void nextCode();
     void close();
-    bool openTable(const balances::BalanceTableFile& file);
+    bool openTable(const balance_tables::BalanceTableFile& file);
     QString folder() const;
     QString sizeText() const;
 
     const ProjectDdeOwner& owner_;
     std::unique_ptr<FLSERVER> table_;
-    std::optional<balances::BalanceTableFile> current_;
+    std::optional<balance_tables::BalanceTableFile> current_;
 };
 
 } // namespace tessarin::dde

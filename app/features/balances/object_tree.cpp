@@ -49,7 +49,7 @@ QString objectText(const BalanceRow& row, const Category& category, int decimals
     return text;
 }
 
-void addCategory(ItemTreeModel& model, const QModelIndex& root, const BalanceTableFile& file,
+void addCategory(ItemTreeModel& model, const QModelIndex& root, const balance_tables::BalanceTableFile& file,
                  const Category& category, const QList<QIcon>& icons) {
     if (!file.exists())
         return;
@@ -82,8 +82,8 @@ void fillObjectTree(ItemTreeModel& model, const QString& folder, const QString& 
     const QModelIndex root = model.appendRow(
         {cell(QStringLiteral("Kardune-Objekte"), icons.at(0), true, QStringLiteral("VKRXROOT"))});
     for (const Category& category : categories)
-        if (const auto file =
-                balanceTableFile(balanceFolder(folder), name, QString::fromLatin1(category.kind)))
+        if (const auto file = balance_tables::balanceTableFile(balance_tables::balanceFolder(folder), name,
+                                                               QString::fromLatin1(category.kind)))
             addCategory(model, root, *file, category, icons);
 }
 

@@ -45,7 +45,7 @@ QString ProjectAutomation::TESTSTRING() const {
 }
 
 QString ProjectAutomation::folder() const {
-    return balances::balanceFolder(S_PFAD());
+    return balance_tables::balanceFolder(S_PFAD());
 }
 
 void ProjectAutomation::replaceTable(std::unique_ptr<FLSERVER> table) {
@@ -61,7 +61,8 @@ QString ProjectAutomation::CREATEDB(const QString& name, const QString& decimals
     if (kind.trimmed().compare(QLatin1String("FL"), Qt::CaseInsensitive) == 0) {
         delete balanceWindow_.data();
     }
-    const std::optional<balances::BalanceTableFile> file = balances::balanceTableFile(folder(), name, kind);
+    const std::optional<balance_tables::BalanceTableFile> file =
+        balance_tables::balanceTableFile(folder(), name, kind);
     if (!CREATEOBJEKTDB(name, decimals, kind, folder()) || !file) {
         base::LOGGING(kRequest + QStringLiteral("CreateDB ") + name + QStringLiteral(" fehlgeschlagen"));
         return kNo;
@@ -101,7 +102,7 @@ QString ProjectAutomation::WRITEDB(const QString& code, const QString& name, con
         warn(QStringLiteral("Write"), QStringLiteral("Datenbank nicht geöffnet!"));
         return kNo;
     }
-    balances::BalanceRecord record;
+    balance_tables::BalanceRecord record;
     record.code = code;
     record.name = name;
     record.size = size.toDouble();
@@ -109,7 +110,7 @@ QString ProjectAutomation::WRITEDB(const QString& code, const QString& name, con
     record.weights = std::array<double, 3>{weight(weight1, QStringLiteral("WERT1"), code),
                                            weight(weight2, QStringLiteral("WERT2"), code),
                                            weight(weight3, QStringLiteral("WERT3"), code)};
-    if (!balances::writeBalanceRecord(*table_, record)) {
+    if (!balance_tables::writeBalanceRecord(*table_, record)) {
         base::LOGGING(kRequest + QStringLiteral("WriteDB ") + objectId + QStringLiteral(" fehlgeschlagen"));
         return kNo;
     }
@@ -161,9 +162,10 @@ QString ProjectAutomation::CLOSEDB() {
 
 QString ProjectAutomation::OPENDB(const QString& name, const QString& kind) {
     base::LOGGING(kRequest + QStringLiteral("OpenDB ") + name + QLatin1Char(' ') + kind);
-    const std::optional<balances::BalanceTableFile> file = balances::balanceTableFile(folder(), name, kind);
+    const std::optional<balance_tables::BalanceTableFile> file =
+        balance_tables::balanceTableFile(folder(), name, kind);
     if (!file) {
-        balances::warnRefusedBalanceTable(name, kind);
+        balance_tables::warnRefusedBalanceTable(name, kind);
         return kNo;
     }
     if (!file->exists()) {
@@ -187,9 +189,9 @@ bool ProjectAutomation::balanceExists(const QString& name, const QString& captio
         return false;
     }
     for (const char* kind : {"FL", "LI", "ME"}) {
-        const auto file = balances::balanceTableFile(folder(), name, QString::fromLatin1(kind));
+        const auto file = balance_tables::balanceTableFile(folder(), name, QString::fromLatin1(kind));
         if (!file) {
-            balances::warnRefusedBalanceTable(name, QString::fromLatin1(kind));
+            balance_tables::warnRefusedBalanceTable(name, QString::fromLatin1(kind));
             return false;
         }
         if (file->exists()) {
@@ -218,7 +220,7 @@ QString ProjectAutomation::SHOWFLBIL(const QString& name) {
     delete balanceWindow_.data();
     // The balance window is given the area table's name; it shows whichever
     // of the area, line and quantity tables of that name exist.
-    const auto areaTable = balances::balanceTableFile(folder(), name, QStringLiteral("FL"));
+    const auto areaTable = balance_tables::balanceTableFile(folder(), name, QStringLiteral("FL"));
     balanceWindow_ = makeBalanceWindow(nullptr, areaTable->tablePath());
     return balanceWindow_ == nullptr ? kNo : kYes;
 }

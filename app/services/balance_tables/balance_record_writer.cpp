@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace tessarin::balances {
+namespace tessarin::balance_tables {
 
 namespace {
 
@@ -66,4 +66,4 @@ bool writeBalanceRecord(FLSERVER& table, const BalanceRecord& record) {
     return written;
 }
 
-} // namespace tessarin::balances
+} // namespace tessarin::balance_tables

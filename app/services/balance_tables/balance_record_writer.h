@@ -10,7 +10,7 @@
 
 class FLSERVER;
 
-namespace tessarin::balances {
+namespace tessarin::balance_tables {
 
 struct BalanceRecord {
     QString code;     // CODE_NR
@@ -24,4 +24,4 @@ struct BalanceRecord {
 // True when the record reached the file.
 bool writeBalanceRecord(FLSERVER& table, const BalanceRecord& record);
 
-} // namespace tessarin::balances
+} // namespace tessarin::balance_tables

@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace tessarin::balances {
+namespace tessarin::balance_tables {
 
 namespace {
 
@@ -60,4 +60,4 @@ void warnRefusedBalanceTable(const QString& name, const QString& kind) {
             .arg(name, kind));
 }
 
-} // namespace tessarin::balances
+} // namespace tessarin::balance_tables

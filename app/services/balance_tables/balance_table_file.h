@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace tessarin::balances {
+namespace tessarin::balance_tables {
 
 struct BalanceTableFile {
     QString folder; // with a trailing separator
@@ -36,4 +36,4 @@ QString balanceFolder(const QString& attributeFolderField);
 // The warning that a name or kind from outside names no balance table.
 void warnRefusedBalanceTable(const QString& name, const QString& kind);
 
-} // namespace tessarin::balances
+} // namespace tessarin::balance_tables

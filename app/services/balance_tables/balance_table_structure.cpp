@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace tessarin::balances {
+namespace tessarin::balance_tables {
 
 FieldList balanceTableFields(int decimals) {
     return {{QStringLiteral("CODE_NR"), QStringLiteral("C"), 20, 0},
@@ -38,4 +38,4 @@ std::optional<int> balanceDecimals(const QString& text) {
     return static_cast<int>(value);
 }
 
-} // namespace tessarin::balances
+} // namespace tessarin::balance_tables

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace tessarin::balances {
+namespace tessarin::balance_tables {
 
 // CODE_NR C20, BEZEICHN C220, Flaeche N(d+10,d), WERT1..WERT3 N3, OBJ_ID C10.
 FieldList balanceTableFields(int decimals);
@@ -19,4 +19,4 @@ double numberFromText(const QString& text);
 // outside 0 to 9 (or with a fraction) is refused with nullopt.
 std::optional<int> balanceDecimals(const QString& text);
 
-} // namespace tessarin::balances
+} // namespace tessarin::balance_tables

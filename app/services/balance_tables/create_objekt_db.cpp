@@ -11,7 +11,7 @@
 
 #include <QFileInfo>
 
-namespace tessarin::balances {
+namespace tessarin::balance_tables {
 
 namespace {
 
@@ -120,11 +120,11 @@ bool createBalanceTable(const BalanceTableRequest& request) {
     return created;
 }
 
-} // namespace tessarin::balances
+} // namespace tessarin::balance_tables
 
 bool CREATEOBJEKTDB(const QString& name, const QString& decimals, const QString& kind,
                     const QString& folder) {
-    using namespace tessarin::balances;
+    using namespace tessarin::balance_tables;
     const std::optional<BalanceTableRequest> request = acceptBalanceTable(folder, name, decimals, kind);
     return request && createBalanceTable(*request);
 }

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace tessarin::balances {
+namespace tessarin::balance_tables {
 
 struct BalanceTableRequest {
     BalanceTableFile file;
@@ -25,7 +25,7 @@ std::optional<BalanceTableRequest> acceptBalanceTable(const QString& folder, con
 // warning and answers false.
 bool createBalanceTable(const BalanceTableRequest& request);
 
-} // namespace tessarin::balances
+} // namespace tessarin::balance_tables
 
 // The two steps above for name, decimals, kind and folder as texts.
 bool CREATEOBJEKTDB(const QString& name, const QString& decimals, const QString& kind, const QString& folder);

@@ -11,7 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace tessarin::balances {
+namespace tessarin::balance_tables {
 
 namespace {
 
@@ -63,4 +63,4 @@ void TablePairSwap::stepDone() const {
         afterEachStep_();
 }
 
-} // namespace tessarin::balances
+} // namespace tessarin::balance_tables

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace tessarin::balances {
+namespace tessarin::balance_tables {
 
 class TablePairSwap {
 public:
@@ -35,4 +35,4 @@ private:
     std::function<void()> afterEachStep_;
 };
 
-} // namespace tessarin::balances
+} // namespace tessarin::balance_tables

@@ -46,6 +46,7 @@
 namespace {
 
 using namespace tessarin::balances;
+using namespace tessarin::balance_tables;
 
 constexpr int kCodes = 40;
 constexpr int kSchemaNumber = 1;

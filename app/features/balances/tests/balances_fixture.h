@@ -10,19 +10,22 @@
 
 namespace tessarin::balances::testing {
 
+// The record the CAD side writes, as the tests spell their balances.
+using balance_tables::BalanceRecord;
+
 // A balance table of that kind ("FL", "LI", "ME") and name in `folder`
 // holding the records in the order given; answers its path.
 inline QString writeBalanceTable(const QString& folder, const QString& kind, const QString& name,
                                  const QList<BalanceRecord>& records, int decimals = 2) {
     QDir().mkpath(folder);
-    const auto file = balanceTableFile(folder, name, kind);
+    const auto file = balance_tables::balanceTableFile(folder, name, kind);
     EXPECT_TRUE(file.has_value());
     if (!file)
         return {};
-    EXPECT_TRUE(createBalanceTable({*file, decimals}));
+    EXPECT_TRUE(balance_tables::createBalanceTable({*file, decimals}));
     FLSERVER table(file->tablePath());
     for (const BalanceRecord& record : records)
-        EXPECT_TRUE(writeBalanceRecord(table, record));
+        EXPECT_TRUE(balance_tables::writeBalanceRecord(table, record));
     table.Close();
     return file->tablePath();
 }

@@ -13,8 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using namespace tessarin::balances;
-using namespace tessarin::balances::testing;
+using namespace tessarin::balance_tables;
+using namespace tessarin::balance_tables::testing;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <QFile>
 
-namespace tessarin::balances::testing {
+namespace tessarin::balance_tables::testing {
 
 class BalanceTest : public catalogue::testing::CatalogueTest {
 protected:
@@ -37,4 +37,4 @@ protected:
     }
 };
 
-} // namespace tessarin::balances::testing
+} // namespace tessarin::balance_tables::testing
