@@ -22,7 +22,15 @@
 # to parsing the headers.
 
 option(TESSARIN_UNITY_BUILD "Compile the sources of a target in small batches" ON)
-option(TESSARIN_PRECOMPILED_HEADERS "Share precompiled headers between targets" ON)
+# Clang refuses a precompiled header made with other visibility or sanitizer
+# flags than the file that uses it, and the hidden libraries, the executables
+# and the fuzzers' instrumented engine all differ: only GCC shares them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(_tessarin_share_headers ON)
+else()
+  set(_tessarin_share_headers OFF)
+endif()
+option(TESSARIN_PRECOMPILED_HEADERS "Share precompiled headers between targets" ${_tessarin_share_headers})
 set(TESSARIN_DEBUG_INFO full CACHE STRING "Debug information of RelWithDebInfo: full or lines")
 set_property(CACHE TESSARIN_DEBUG_INFO PROPERTY STRINGS full lines)
 
