@@ -74,6 +74,15 @@ public:
         return false;
     }
 
+    // Whether a lock lies on a byte after `from` and before `to`.
+    bool anyBetween(std::uint64_t from, std::uint64_t to) const {
+        if (to <= from + 1)
+            return false;
+        bool found = false;
+        forOverlapping(from + 1, to - from - 1, [&](const Held&) { found = true; });
+        return found;
+    }
+
     bool holds(const void* owner, std::uint64_t offset, std::uint64_t length) const {
         auto [first, last] = byOffset_.equal_range(offset);
         return std::any_of(first, last, [&](const auto& entry) {
@@ -211,9 +220,13 @@ void LockTable::unlockBytes(int fd, const void* owner, std::vector<std::uint64_t
         for (std::uint64_t offset : offsets)
             if (held.remove(owner, offset, 1))
                 released.push_back(offset);
+        // Bytes go together in one call as far as nothing this process
+        // holds lies between them: the bytes between were not locked here, so
+        // unlocking them too changes nothing (a table's header byte and a
+        // new record's byte lie apart).
         for (std::size_t i = 0; i < released.size();) {
             std::size_t j = i + 1;
-            while (j < released.size() && released[j] == released[j - 1] + 1)
+            while (j < released.size() && !held.anyBetween(released[j - 1], released[j]))
                 ++j;
             giveBack(fd, held, released[i], released[j - 1] + 1 - released[i]);
             i = j;

@@ -30,8 +30,8 @@ public:
     // wait limit has passed.
     static bool retryUntilLimit(const std::function<bool()>& attempt);
     static void unlock(int fd, const void* owner, std::uint64_t offset, std::uint64_t length);
-    // Releases the owner's one-byte locks at these offsets; bytes side by
-    // side are released together.
+    // Releases the owner's one-byte locks at these offsets, in one call
+    // where no other lock of this process lies between them.
     static void unlockBytes(int fd, const void* owner, std::vector<std::uint64_t> offsets);
     static void unlockAll(int fd, const void* owner);
     static bool holds(int fd, const void* owner, std::uint64_t offset, std::uint64_t length);

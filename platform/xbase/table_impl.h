@@ -124,6 +124,9 @@ public:
     // The index file held through Table::beginOrderUpdate, or none.
     IndexFile* heldOrderFile = nullptr;
     Status endOrderUpdate();
+    // Every index file of the table is held that way: keys change without
+    // waiting for anyone, and nobody else changes a key until it ends.
+    bool allOrdersHeld() const;
 
     // Files and header.
     Status openFile(const std::filesystem::path& resolved, const OpenOptions& options);

@@ -519,11 +519,15 @@ bool Table::seekKey(const KeyValue& key, bool softSeek) {
         return false;
     }
     // The record count is looked at only where the seek needs it: for a
-    // record past the count known (orderSeekVisible) and past the end.
+    // record past the count known (orderSeekVisible) and past the end. While
+    // this table holds the order for a change, no key comes in from
+    // elsewhere, so the end the order shows is the end; an append then reads
+    // the count under the header's lock anyway.
     t.atBof = false;
     const std::string wanted = o.order->encodeSeekKey(key);
     const SeekResult result = o.order->seek(wanted);
-    if (!result.recno)
+    const bool countNeeded = o.file != t.heldOrderFile;
+    if (!result.recno && countNeeded)
         t.refreshCount();
     Status st = result.recno ? t.orderSeekVisible(scope, result.recno, +1) : t.load(t.count + 1);
     bool found = false;
@@ -538,7 +542,7 @@ bool Table::seekKey(const KeyValue& key, bool softSeek) {
         }
     }
     if (!found && !softSeek) {
-        if (result.recno) // else the count was looked at just now
+        if (result.recno && countNeeded) // else the count was looked at just now
             t.refreshCount();
         t.loadPastEnd();
     }

@@ -308,11 +308,18 @@ Status Table::appendRecord(const std::vector<std::pair<int, Value>>& values) {
         t.count = n;
         st = writeDateAndCount(t);
     }
-    LockTable::unlock(t.fd, &t, headerLock, 1);
-    if (!st) {
-        if (ownLock)
-            LockTable::unlock(t.fd, &t, t.recordLockOffset(n), 1);
-        return st;
+    // With the index held until its keys are written, another program that
+    // changes the record now waits for the index before it changes a key:
+    // the record's lock has done its work and goes with the header's.
+    const bool keysHeld = t.allOrdersHeld();
+    if (ownLock && (keysHeld || !st)) {
+        LockTable::unlockBytes(t.fd, &t, {headerLock, t.recordLockOffset(n)});
+        if (!st)
+            return st;
+    } else {
+        LockTable::unlock(t.fd, &t, headerLock, 1);
+        if (!st)
+            return st;
     }
     t.recno = n;
     t.record = std::move(record);
@@ -323,7 +330,7 @@ Status Table::appendRecord(const std::vector<std::pair<int, Value>>& values) {
     t.originalReadLocked = false;
     st = t.updateOrders();
     t.newRecord = false;
-    if (ownLock)
+    if (ownLock && !keysHeld)
         LockTable::unlock(t.fd, &t, t.recordLockOffset(n), 1);
     t.afterMove();
     return st;
@@ -348,6 +355,11 @@ Status Table::beginOrderUpdate() {
 
 Status Table::endOrderUpdate() {
     return isOpen() ? impl_->endOrderUpdate() : Status::success();
+}
+
+bool TableImpl::allOrdersHeld() const {
+    return heldOrderFile && std::all_of(indexFiles.begin(), indexFiles.end(),
+                                        [this](const auto& file) { return file.get() == heldOrderFile; });
 }
 
 Status TableImpl::endOrderUpdate() {

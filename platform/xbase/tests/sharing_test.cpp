@@ -624,6 +624,91 @@ TEST(SharingTest, TwoProcessesCountingTheSameKeysUnderTheHeldOrderAppendEachOnce
     }
 }
 
+// Under the held order the new record's lock goes with the header's, before
+// its key is written: another process may lock and change the record at
+// once, and its key change waits for the index, so the order ends up with
+// the other's key alone. A lock another table of this process holds on a
+// record between the two bytes stays.
+TEST(SharingTest, ARecordAppendedUnderTheHeldOrderIsFreeAtOnceAndItsKeyIsReplacedInTurn) {
+    struct Case {
+        std::string driver;
+        std::uint64_t headerByte;
+        std::int64_t recordStep; // from the header byte to record n's: n steps
+    };
+    for (const Case& c : {Case{"DBFNTX", 1000000000ull, 1}, Case{"DBFCDX", 0x7FFFFFFEull, -1}}) {
+        TempFolder dir;
+        const auto table = dir / "A.DBF";
+        auto writer = newIndexedTable(table, c.driver);
+        ASSERT_TRUE(writer);
+        ASSERT_TRUE(writer->appendRecord({{1, Value("A")}, {2, Value(1)}}));
+        ASSERT_TRUE(writer->appendRecord({{1, Value("B")}, {2, Value(2)}}));
+        auto neighbour = openWithIndex(table, c.driver);
+        ASSERT_TRUE(neighbour && neighbour->lockRecord(1));
+        const auto recordByte = [&](std::uint32_t n) {
+            return c.headerByte + c.recordStep * std::int64_t(n);
+        };
+        const int raw = ::open(table.c_str(), O_RDONLY);
+        ASSERT_GE(raw, 0);
+        int opened[2], go[2];
+        ASSERT_EQ(pipe(opened), 0);
+        ASSERT_EQ(pipe(go), 0);
+        const pid_t other = fork();
+        if (other == 0) {
+            auto t = openWithIndex(table, c.driver);
+            char ch = 'o';
+            const bool told = write(opened[1], &ch, 1) == 1 && read(go[0], &ch, 1) == 1;
+            if (!told || !t)
+                _exit(1);
+            if (lockHolder(table, c.headerByte) != 0 || lockHolder(table, recordByte(3)) != 0)
+                _exit(2);
+            if (lockHolder(table, recordByte(1)) != getppid())
+                _exit(3);
+            // The key change waits for the index the writer holds.
+            _exit(t->goTo(3) && t->lockRecord(3) && t->fieldPut(1, Value("Z")) && t->unlock() ? 0 : 4);
+        }
+        char ch = 'g';
+        ASSERT_EQ(read(opened[0], &ch, 1), 1);
+        ASSERT_TRUE(writer->setOrder(1));
+        ASSERT_TRUE(writer->beginOrderUpdate());
+        EXPECT_FALSE(writer->seek(Value("M")));
+        ASSERT_TRUE(writer->appendRecord({{1, Value("M")}, {2, Value(3)}}));
+        EXPECT_EQ(writer->recNo(), 3u);
+        ASSERT_EQ(write(go[1], &ch, 1), 1);
+        for (int fd : {opened[0], opened[1], go[0], go[1]})
+            ::close(fd);
+        // The other process's record reaches the file while the index is
+        // held. Read through a descriptor kept open to the end: closing one
+        // would drop this process's locks on the file.
+        const auto thirdName = [&] {
+            char head[12] = {};
+            char name[8] = {};
+            if (::pread(raw, head, sizeof head, 0) != ssize_t(sizeof head))
+                return std::string();
+            const off_t start = std::uint8_t(head[8]) | std::uint8_t(head[9]) << 8;
+            const off_t length = std::uint8_t(head[10]) | std::uint8_t(head[11]) << 8;
+            return ::pread(raw, name, sizeof name, start + 2 * length + 1) == ssize_t(sizeof name)
+                       ? std::string(name, sizeof name)
+                       : std::string();
+        };
+        for (int i = 0; i < 500 && thirdName() != "Z       "; ++i)
+            usleep(10000);
+        EXPECT_EQ(thirdName(), "Z       ") << c.driver;
+        ASSERT_TRUE(writer->endOrderUpdate());
+        int status = 0;
+        waitpid(other, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << c.driver << " exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        std::vector<std::pair<std::string, std::uint32_t>> walked;
+        for (Status st = writer->goTop(); st && !writer->eof(); st = writer->skip())
+            walked.emplace_back(writer->fieldGet(1).text(), writer->recNo());
+        EXPECT_EQ(walked, (std::vector<std::pair<std::string, std::uint32_t>>{
+                              {"A       ", 1}, {"B       ", 2}, {"Z       ", 3}}))
+            << c.driver;
+        EXPECT_FALSE(writer->orderDamaged());
+        ::close(raw);
+    }
+}
+
 TEST(SharingTest, ASeekUnderTheHeldOrderPassesARecordAnotherProcessIsChangingWithoutWaitingForIt) {
     for (const std::string driver : {"DBFNTX", "DBFCDX"}) {
         TempFolder dir;
