@@ -3,7 +3,10 @@
 // new objects (an append each) and objects written again (an update each).
 // Each WRITE is timed beside a bare D-Bus call to the same process, made right
 // after it, so that both meet the same load of the machine: the counter
-// "ratio" is what a WRITE costs in bare calls, printed beside "goal".
+// "ratio" is what a WRITE costs in bare calls, printed beside "goal". The
+// bare call carries the same text and answers with a truth value, as the
+// WRITE does; "ratio_to_ping" is the same against a call that carries
+// nothing.
 // Afterwards the table is read back with the engine: every object written is
 // there once with the values it was last sent, and each tag holds every
 // record once in its order. The program exits non-zero when one is wrong.
@@ -155,11 +158,7 @@ std::chrono::nanoseconds cpuTime(qint64 pid) {
 // server still does for the last WRITE.
 class TimedWrites {
 public:
-    TimedWrites(QString table, qint64 serverPid)
-        : table_(std::move(table)), serverPid_(serverPid),
-          ping_(QDBusMessage::createMethodCall(tessarin::ipc::ddeBusName(service), QStringLiteral("/raw"),
-                                               QStringLiteral("org.tessarin.test.Raw"),
-                                               QStringLiteral("Ping"))) {}
+    TimedWrites(QString table, qint64 serverPid) : table_(std::move(table)), serverPid_(serverPid) {}
 
     bool start(benchmark::State& state) {
         if (client_.connectTo(service, QStringLiteral("FLAECHEN")) &&
@@ -170,7 +169,8 @@ public:
 
     bool write(const BalanceObject& object) {
         expected_[object.id] = object;
-        return client_.execute(writeCommand(object));
+        lastCommand_ = writeCommand(object);
+        return client_.execute(lastCommand_);
     }
 
     // One WRITE as an iteration of the benchmark.
@@ -193,7 +193,9 @@ public:
             endBlock(state);
         state.counters["write_us"] = writes_.microseconds();
         state.counters["raw_us"] = rawCalls_.microseconds();
+        state.counters["ping_us"] = pings_.microseconds();
         state.counters["ratio"] = writes_.microseconds() / std::max(rawCalls_.microseconds(), 1e-3);
+        state.counters["ratio_to_ping"] = writes_.microseconds() / std::max(pings_.microseconds(), 1e-3);
         state.counters["goal"] = goalRatio;
         state.counters["server_write_us"] = writes_.cpuMicroseconds();
         state.counters["server_raw_us"] = rawCalls_.cpuMicroseconds();
@@ -218,31 +220,49 @@ private:
         double cpuMicroseconds() const { return count ? double(cpu.count()) / 1000.0 / double(count) : 0; }
     };
 
-    bool rawCall() { return QDBusConnection::sessionBus().call(ping_).type() == QDBusMessage::ReplyMessage; }
+    static QDBusMessage rawMessage(const QString& member) {
+        return QDBusMessage::createMethodCall(tessarin::ipc::ddeBusName(service), QStringLiteral("/raw"),
+                                              QStringLiteral("org.tessarin.test.Raw"), member);
+    }
+
+    static bool answered(const QDBusMessage& call) {
+        return QDBusConnection::sessionBus().call(call).type() == QDBusMessage::ReplyMessage;
+    }
+
+    // As many calls as WRITEs in the block, each timed; the server's CPU
+    // time over all of them.
+    static bool timedCalls(const QDBusMessage& call, int calls, Figures& into, qint64 serverPid) {
+        bool all = answered(call);
+        const std::chrono::nanoseconds cpuBefore = cpuTime(serverPid);
+        for (int i = 0; i < calls; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            all = answered(call) && all;
+            into.add(std::chrono::steady_clock::now() - start);
+        }
+        into.cpu += cpuTime(serverPid) - cpuBefore;
+        return all;
+    }
 
     bool endBlock(benchmark::State& state) {
         writes_.cpu += cpuTime(serverPid_) - blockCpu_;
         const int calls = std::max(inBlock_, 1);
         inBlock_ = 0;
-        bool answered = rawCall();
-        const std::chrono::nanoseconds cpuBefore = cpuTime(serverPid_);
-        for (int i = 0; i < calls; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            answered = rawCall() && answered;
-            rawCalls_.add(std::chrono::steady_clock::now() - start);
-        }
-        rawCalls_.cpu += cpuTime(serverPid_) - cpuBefore;
-        return answered || refuse(state, "no answer to the bare call");
+        QDBusMessage sameText = rawMessage(QStringLiteral("Accept"));
+        sameText.setArguments({lastCommand_});
+        const bool bare = timedCalls(sameText, calls, rawCalls_, serverPid_);
+        const bool pinged = timedCalls(rawMessage(QStringLiteral("Ping")), calls, pings_, serverPid_);
+        return (bare && pinged) || refuse(state, "no answer to the bare call");
     }
 
     QString table_;
     qint64 serverPid_;
     DdeClient client_;
-    QDBusMessage ping_;
+    QString lastCommand_;
     int inBlock_ = 0;
     std::chrono::nanoseconds blockCpu_{0};
     Figures writes_;
     Figures rawCalls_;
+    Figures pings_;
     std::map<std::string, BalanceObject> expected_;
 };
 
