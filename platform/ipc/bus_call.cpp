@@ -22,10 +22,13 @@ constexpr int busGraceMs = 1000;
 } // namespace
 
 QDBusMessage callAndWait(const QDBusConnection& connection, const QDBusMessage& call, int timeoutMs) {
-    const QDBusMessage quitting =
-        call.createErrorReply(QLatin1String(quittingError), QStringLiteral("Das Programm wird beendet."));
+    // Made only when it is the answer: every call would pay for it.
+    const auto quitting = [&call] {
+        return call.createErrorReply(QLatin1String(quittingError),
+                                     QStringLiteral("Das Programm wird beendet."));
+    };
     if (win::QuitRequest::requested())
-        return quitting;
+        return quitting();
     QDBusPendingCall pending = connection.asyncCall(call, timeoutMs);
     const QDBusPendingCallWatcher watcher(pending);
     const QDeadlineTimer deadline = timeoutMs == noTimeout ? QDeadlineTimer(QDeadlineTimer::Forever)
@@ -34,7 +37,7 @@ QDBusMessage callAndWait(const QDBusConnection& connection, const QDBusMessage& 
     case win::WaitEnd::Done:
         return pending.reply();
     case win::WaitEnd::Quit:
-        return quitting;
+        return quitting();
     case win::WaitEnd::TimeUp:
         break;
     }

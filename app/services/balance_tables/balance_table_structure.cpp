@@ -1,6 +1,8 @@
 #include "balance_tables/balance_table_structure.h"
 
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace tessarin::balance_tables {
 
@@ -15,20 +17,29 @@ FieldList balanceTableFields(int decimals) {
 }
 
 double numberFromText(const QString& text) {
-    qsizetype start = 0;
-    while (start < text.size() && text.at(start).isSpace())
-        ++start;
-    qsizetype end = start;
-    if (end < text.size() && (text.at(end) == QLatin1Char('-') || text.at(end) == QLatin1Char('+')))
-        ++end;
-    bool point = false;
-    while (end < text.size() && (text.at(end).isDigit() || (!point && text.at(end) == QLatin1Char('.')))) {
-        point = point || text.at(end) == QLatin1Char('.');
-        ++end;
+    // Each WRITE reads its size here: the characters a number may have are
+    // gathered as they are and read without the locale-aware text path.
+    std::string number;
+    qsizetype at = 0;
+    while (at < text.size() && text.at(at).isSpace())
+        ++at;
+    if (at < text.size() && (text.at(at) == QLatin1Char('-') || text.at(at) == QLatin1Char('+'))) {
+        if (text.at(at) == QLatin1Char('-'))
+            number += '-';
+        ++at;
     }
-    bool ok = false;
-    const double value = text.mid(start, end - start).toDouble(&ok);
-    return ok ? value : 0.0;
+    bool point = false;
+    for (; at < text.size(); ++at) {
+        const char16_t c = text.at(at).unicode();
+        if (c == u'.' && !point)
+            point = true;
+        else if (c < u'0' || c > u'9')
+            break;
+        number += char(c);
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    return error == std::errc() && end == number.data() + number.size() ? value : 0.0;
 }
 
 std::optional<int> balanceDecimals(const QString& text) {

@@ -311,7 +311,8 @@ TEST_F(BalanceTest, LinkServerBuildsItsTwoIndexesAndCreatesNothing) {
 
 TEST(BalanceTableNumbers, TextsReadAsXBaseReadsThem) {
     const std::pair<QString, double> cases[] = {
-        {"1250.5", 1250.5}, {"  -3.25m2", -3.25}, {"abc", 0}, {"", 0}, {"1,5", 1}, {"+7", 7}, {"1.2.3", 1.2},
+        {"1250.5", 1250.5}, {"  -3.25m2", -3.25}, {"abc", 0}, {"", 0},  {"1,5", 1}, {"+7", 7},
+        {"1.2.3", 1.2},     {"-.5", -0.5},        {"5.", 5},  {".", 0}, {"- 3", 0}, {"0012.50", 12.5},
     };
     for (const auto& [text, value] : cases)
         EXPECT_DOUBLE_EQ(numberFromText(text), value) << text.toStdString();
