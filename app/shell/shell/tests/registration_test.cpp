@@ -88,9 +88,11 @@ TEST(AutomationRegistration, RemovesChildrenBeforeParentsAndLeavesNothing) {
     for (const ClassesRootEntry& entry : registration.entries()) {
         const qsizetype own = order.indexOf(entry.key);
         ASSERT_GE(own, 0) << entry.key.toStdString();
-        for (qsizetype i = 0; i < order.size(); ++i)
-            if (order[i].startsWith(entry.key + "\\"))
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            if (order[i].startsWith(entry.key + "\\")) {
                 EXPECT_LT(i, own) << order[i].toStdString() << " after " << entry.key.toStdString();
+            }
+        }
     }
 
     ASSERT_TRUE(registration.write(store));
