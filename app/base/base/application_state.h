@@ -1,8 +1,10 @@
 #pragma once
 // What the feature windows see of the program's application object.
+#include "base/tessarin_app_base_export.h"
+
 namespace tessarin::base {
 
-class ApplicationState {
+class TESSARIN_APP_BASE_EXPORT ApplicationState {
 public:
     // The program's application object; nullptr before it exists and after it is gone.
     static ApplicationState* current();

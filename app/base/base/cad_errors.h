@@ -6,6 +6,7 @@
 // OLEERROR (in force for the whole run) breaks for errors of the automation
 // client and of the CAD program, the latter after a warning box, and passes
 // every other error on to the handler published as BSTDERROR.
+#include "base/tessarin_app_base_export.h"
 #include "ipc/automation_error.h"
 
 #include <QMetaType>
@@ -26,7 +27,7 @@ struct RecoveryBreak {
 };
 
 // Installs a handler for its lifetime and restores the one before.
-class ScopedErrorHandler {
+class TESSARIN_APP_BASE_EXPORT ScopedErrorHandler {
 public:
     explicit ScopedErrorHandler(ErrorHandler handler);
     ~ScopedErrorHandler();
@@ -38,23 +39,23 @@ private:
 };
 
 // Hands the error to the handler in force and answers what it answers.
-QVariant raiseError(const ipc::AutomationError& error);
+TESSARIN_APP_BASE_EXPORT QVariant raiseError(const ipc::AutomationError& error);
 
 // The runtime's default handler, in force while the program has installed
 // none of its own: it appends the error to the program's error log, shows it
 // in an error box and answers no value.
-QVariant runtimeDefaultError(const ipc::AutomationError& error);
+TESSARIN_APP_BASE_EXPORT QVariant runtimeDefaultError(const ipc::AutomationError& error);
 // The handler in force now: the one installed last, or the runtime's default.
-ErrorHandler errorHandlerInForce();
+TESSARIN_APP_BASE_EXPORT ErrorHandler errorHandlerInForce();
 // Installs the program's own handler for the rest of the run; an empty one
 // gives the runtime's default back.
-void installRunErrorHandler(ErrorHandler handler);
+TESSARIN_APP_BASE_EXPORT void installRunErrorHandler(ErrorHandler handler);
 
 // Whether a recovery point is running, so that a handler can break to it.
 bool insideRecoveryBlock();
 
 // Marks a recovery point (one that catches RecoveryBreak) for its lifetime.
-class RecoveryPoint {
+class TESSARIN_APP_BASE_EXPORT RecoveryPoint {
 public:
     RecoveryPoint();
     ~RecoveryPoint();
@@ -64,15 +65,15 @@ public:
 
 // Runs `steps`; a break out of them ends the block quietly. Answers whether
 // the steps ran to their end.
-bool recoveryBlock(const std::function<void()>& steps);
+TESSARIN_APP_BASE_EXPORT bool recoveryBlock(const std::function<void()>& steps);
 
 // The error came from the CAD program itself (it was reached and refused),
 // not from the way to it.
-bool reportedByCadProgram(const ipc::AutomationError& error);
+TESSARIN_APP_BASE_EXPORT bool reportedByCadProgram(const ipc::AutomationError& error);
 
 } // namespace tessarin::base
 
 Q_DECLARE_METATYPE(tessarin::base::ErrorHandler)
 
-[[noreturn]] QVariant ACADERROR(const tessarin::ipc::AutomationError& error);
-QVariant OLEERROR(const tessarin::ipc::AutomationError& error);
+[[noreturn]] TESSARIN_APP_BASE_EXPORT QVariant ACADERROR(const tessarin::ipc::AutomationError& error);
+TESSARIN_APP_BASE_EXPORT QVariant OLEERROR(const tessarin::ipc::AutomationError& error);

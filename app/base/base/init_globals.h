@@ -6,6 +6,7 @@
 // DBZAEHLER, BSTDERROR, GOBRUSHFOCUS, GOBRUSHNOTFOCUS, GLEDITSELECTALL,
 // EDITFONT), and the program's error handler that the start installs.
 #include "base/cad_errors.h"
+#include "base/tessarin_app_base_export.h"
 #include "harrowin/db_auto_inc.h"
 #include "utility/ini_filespec.h"
 #include "utility/log_file.h"
@@ -41,20 +42,20 @@ struct ProgramState {
     base::ErrorHandler programErrorHandler;
 };
 
-ProgramState& programState();
+TESSARIN_APP_BASE_EXPORT ProgramState& programState();
 
 // How the start-up attaches or starts the CAD program (step 14), with the
 // error handlers it keeps and installs (steps 12 and 13); the CAD link sets
 // it. Unset, INITGLOBALS attaches nothing.
-void setCadStart(std::function<void()> start);
+TESSARIN_APP_BASE_EXPORT void setCadStart(std::function<void()> start);
 
 // Sets up the state above and publishes the named globals, in the order the
 // libraries rely on: folders, INI object, log, id counter, CAD program,
 // edit-field look.
-void INITGLOBALS();
+TESSARIN_APP_BASE_EXPORT void INITGLOBALS();
 
 // Closes the log and the id counter and clears the state; the caller
 // releases the named globals. A second call does nothing.
-void releaseProgramState();
+TESSARIN_APP_BASE_EXPORT void releaseProgramState();
 
 } // namespace tessarin::base

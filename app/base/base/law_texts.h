@@ -4,6 +4,8 @@
 // from a menu, a DDE or an automation client names a file inside SYS and
 // nothing else; a help file kept as ".html" or ".pdf" beside the missing
 // ".HLP" is shown in its place.
+#include "base/tessarin_app_base_export.h"
+
 #include <QString>
 
 class QWidget;
@@ -20,15 +22,15 @@ struct LawTextCommand {
     bool ownedByMainWindow = false;
 };
 
-const LawTextCommand& lawBauGB();
-const LawTextCommand& lawBauGBMassnahmenG();
-const LawTextCommand& lawBauNVO();
-const LawTextCommand& lawBNatSchG();
+TESSARIN_APP_BASE_EXPORT const LawTextCommand& lawBauGB();
+TESSARIN_APP_BASE_EXPORT const LawTextCommand& lawBauGBMassnahmenG();
+TESSARIN_APP_BASE_EXPORT const LawTextCommand& lawBauNVO();
+TESSARIN_APP_BASE_EXPORT const LawTextCommand& lawBNatSchG();
 
 // The help file that `law` names: ".HLP" appended unless the upper-cased
 // name holds it already. Empty when the name is no plain file name ending in
 // ".HLP" (a separator, "..", a wildcard or another extension).
-QString lawTextFileName(const QString& law);
+TESSARIN_APP_BASE_EXPORT QString lawTextFileName(const QString& law);
 
 // The file to show for `fileName` in `folder`, found without regard to case:
 // the file itself, else an ".html" or ".pdf" of the same base name. Empty
@@ -37,7 +39,7 @@ QString helpFileToShow(const QString& folder, const QString& fileName);
 
 // Shows the law `law` from SYS. A refused or missing name gives the box
 // "... nicht gefunden!"; false when nothing was opened.
-bool SHOWGESETZE(const QString& law);
+TESSARIN_APP_BASE_EXPORT bool SHOWGESETZE(const QString& law);
 
 // Shows the help file `name` (".HLP" when it has no extension) of `folder`;
 // false when it is missing or nothing could show it.
@@ -45,9 +47,9 @@ bool SHOWHELP(const QString& folder, const QString& name);
 
 // The command of the main menu: the law when its file is there, else the
 // box that says which file is missing.
-void showLawTextCommand(const LawTextCommand& command, QWidget* mainWindow);
+TESSARIN_APP_BASE_EXPORT void showLawTextCommand(const LawTextCommand& command, QWidget* mainWindow);
 
 // The DDE description "DDE.HLP" of HLP, or the box that says it is missing.
-void showDdeHelp();
+TESSARIN_APP_BASE_EXPORT void showDdeHelp();
 
 } // namespace tessarin::base

@@ -4,6 +4,8 @@
 // program, and the register of open projects and of the project chooser.
 // The shell's main window implements it, so that no feature depends on the
 // shell that creates it.
+#include "base/tessarin_app_base_export.h"
+
 #include <QString>
 
 class QMdiArea;
@@ -16,7 +18,7 @@ class ShellCadLink;
 
 namespace tessarin::base {
 
-class MainWindow {
+class TESSARIN_APP_BASE_EXPORT MainWindow {
 public:
     virtual ~MainWindow();
 

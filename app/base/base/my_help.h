@@ -2,11 +2,13 @@
 // A help display for one help file, with the error reports in German-captioned
 // boxes: it opens the file with the desktop's viewer and remembers why the
 // last attempt failed.
+#include "base/tessarin_app_base_export.h"
+
 #include <QString>
 
 namespace tessarin::base {
 
-class MYHELP {
+class TESSARIN_APP_BASE_EXPORT MYHELP {
 public:
     enum Error { NoError = 0, CannotOpen = 1, OutOfMemory = 2, InvalidKey = 3, Unknown = 4 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // Finds a project in the project table by its whole name: "Nord" is not
 // "Nordstadt", while case and trailing blanks do not matter.
+#include "base/tessarin_app_base_export.h"
+
 #include <QString>
 
 #include <optional>
@@ -17,13 +19,13 @@ struct ProjectRecord {
 // Positions `projects` in its name order on the project whose upper-cased
 // name equals `searchName` (trimmed and upper-cased by the caller); false
 // when the table holds no such project or cannot be read.
-bool seekProject(PM_DB& projects, const QString& searchName);
+TESSARIN_APP_BASE_EXPORT bool seekProject(PM_DB& projects, const QString& searchName);
 
 // The project whose upper-cased name equals `searchName`, looked up in a
 // project table of its own; nothing when there is none.
-std::optional<ProjectRecord> findProject(const QString& searchName);
+TESSARIN_APP_BASE_EXPORT std::optional<ProjectRecord> findProject(const QString& searchName);
 
 // The trimmed stored name of that project.
-std::optional<QString> findProjectName(const QString& searchName);
+TESSARIN_APP_BASE_EXPORT std::optional<QString> findProjectName(const QString& searchName);
 
 } // namespace tessarin::base

@@ -7,6 +7,7 @@
 // command reaches a method or a window class; a command nobody answers is
 // never offered.
 #include "base/menu_definition.h"
+#include "base/tessarin_app_base_export.h"
 
 #include <QAction>
 #include <QHash>
@@ -18,7 +19,7 @@
 
 namespace tessarin::base {
 
-class ShellMenu : public QObject {
+class TESSARIN_APP_BASE_EXPORT ShellMenu : public QObject {
     Q_OBJECT
 public:
     ShellMenu(const MenuDefinition& definition, QWidget* owner);

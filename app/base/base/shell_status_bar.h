@@ -6,6 +6,8 @@
 // keeps its text. The
 // description of a highlighted menu item covers the message area while the
 // menu is open.
+#include "base/tessarin_app_base_export.h"
+
 #include <QHash>
 #include <QLabel>
 #include <QPointer>
@@ -13,7 +15,7 @@
 
 namespace tessarin::base {
 
-class ShellStatusBar : public QStatusBar {
+class TESSARIN_APP_BASE_EXPORT ShellStatusBar : public QStatusBar {
     Q_OBJECT
 public:
     explicit ShellStatusBar(QWidget* parent = nullptr);

@@ -5,6 +5,7 @@
 // arrange its child windows and open dBASE tables in the table viewer.
 #include "base/shell_menu.h"
 #include "base/shell_status_bar.h"
+#include "base/tessarin_app_base_export.h"
 
 #include <QBasicTimer>
 #include <QList>
@@ -18,7 +19,7 @@
 
 class STDDATAWINDOW;
 
-class STANDARDSHELLWINDOW : public QMainWindow {
+class TESSARIN_APP_BASE_EXPORT STANDARDSHELLWINDOW : public QMainWindow {
     Q_OBJECT
 public:
     // `owner` is the application object, asked to quit when the shell closes.

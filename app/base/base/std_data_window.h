@@ -6,6 +6,7 @@
 // a record lock when the record is left, the view changes or the viewer
 // closes; a save that fails keeps the viewer open.
 #include "base/shell_menu.h"
+#include "base/tessarin_app_base_export.h"
 #include "fennick/my_data_window.h"
 #include "harrowin/db_buffered_server.h"
 
@@ -14,7 +15,7 @@
 
 class STANDARDSHELLWINDOW;
 
-class STDDATAWINDOW : public QWidget {
+class TESSARIN_APP_BASE_EXPORT STDDATAWINDOW : public QWidget {
     Q_OBJECT
 public:
     // Opens `fileName` shared (read-only when asked) with the driver the
