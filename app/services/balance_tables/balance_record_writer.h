@@ -3,6 +3,8 @@
 // a drawing object is found by its id (without regard to case) through the
 // tag OBJ_ID and updated, or appended when there is none; the order is
 // CODE_NR again afterwards.
+#include "services/tessarin_app_services_export.h"
+
 #include <QString>
 
 #include <array>
@@ -22,6 +24,6 @@ struct BalanceRecord {
 };
 
 // True when the record reached the file.
-bool writeBalanceRecord(FLSERVER& table, const BalanceRecord& record);
+TESSARIN_APP_SERVICES_EXPORT bool writeBalanceRecord(FLSERVER& table, const BalanceRecord& record);
 
 } // namespace tessarin::balance_tables

@@ -1,6 +1,7 @@
 #pragma once
 // The fields of a balance table and the texts the writers send for numbers.
 #include "harrowin/field_descriptor.h"
+#include "services/tessarin_app_services_export.h"
 
 #include <QString>
 
@@ -13,7 +14,7 @@ FieldList balanceTableFields(int decimals);
 
 // A number sent as text, read as xBase reads it: blanks before it, a sign,
 // digits and a decimal point; what follows is ignored, no number gives 0.
-double numberFromText(const QString& text);
+TESSARIN_APP_SERVICES_EXPORT double numberFromText(const QString& text);
 
 // The decimals of a new table: text that is no number gives 0; a number
 // outside 0 to 9 (or with a fraction) is refused with nullopt.

@@ -4,6 +4,7 @@
 // (table_pair_swap.h), so a failure leaves the previous balance data as it
 // was.
 #include "balance_tables/balance_table_file.h"
+#include "services/tessarin_app_services_export.h"
 
 #include <QString>
 
@@ -18,14 +19,15 @@ struct BalanceTableRequest {
 
 // Name, decimals and kind as a writer sends them, checked; a refusal shows
 // its warning and answers nullopt.
-std::optional<BalanceTableRequest> acceptBalanceTable(const QString& folder, const QString& name,
-                                                      const QString& decimals, const QString& kind);
+TESSARIN_APP_SERVICES_EXPORT std::optional<BalanceTableRequest>
+acceptBalanceTable(const QString& folder, const QString& name, const QString& decimals, const QString& kind);
 
 // Creates the empty table with its tags; on failure shows the creation
 // warning and answers false.
-bool createBalanceTable(const BalanceTableRequest& request);
+TESSARIN_APP_SERVICES_EXPORT bool createBalanceTable(const BalanceTableRequest& request);
 
 } // namespace tessarin::balance_tables
 
 // The two steps above for name, decimals, kind and folder as texts.
-bool CREATEOBJEKTDB(const QString& name, const QString& decimals, const QString& kind, const QString& folder);
+TESSARIN_APP_SERVICES_EXPORT bool CREATEOBJEKTDB(const QString& name, const QString& decimals,
+                                                 const QString& kind, const QString& folder);

@@ -6,8 +6,9 @@
 // has the table open and its index is sound, the index is kept as it is, so
 // that nobody's open index is rebuilt under them for nothing.
 #include "harrowin/my_server.h"
+#include "services/tessarin_app_services_export.h"
 
-class FLSERVER : public MyServer {
+class TESSARIN_APP_SERVICES_EXPORT FLSERVER : public MyServer {
     Q_OBJECT
 
 public:

@@ -4,8 +4,9 @@
 // ("Upper(Z_NAME)+Upper(OBJ_ID)") and LINK2 ("Upper(LINKFILE)+Upper(LINK_OBJ)")
 // built on opening. A missing table is not created.
 #include "harrowin/my_server.h"
+#include "services/tessarin_app_services_export.h"
 
-class LINKSERVER : public MyServer {
+class TESSARIN_APP_SERVICES_EXPORT LINKSERVER : public MyServer {
     Q_OBJECT
 
 public:

@@ -5,13 +5,15 @@
 // table or the new one, each with its own index or with none (the balance
 // table's server builds a missing index from its table on open), never a
 // table with the other's index.
+#include "services/tessarin_app_services_export.h"
+
 #include <QString>
 
 #include <functional>
 
 namespace tessarin::balance_tables {
 
-class TablePairSwap {
+class TESSARIN_APP_SERVICES_EXPORT TablePairSwap {
 public:
     struct Files {
         QString table; // full paths

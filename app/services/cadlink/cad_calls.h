@@ -4,6 +4,8 @@
 // (cad_link_state.h), shows no message of its own, raises nothing, and
 // answers its give-up value when the CAD program cannot be reached within
 // 30 seconds, or at once when there is none.
+#include "services/tessarin_app_services_export.h"
+
 #include <QStringList>
 #include <QVariant>
 #include <optional>
@@ -22,28 +24,29 @@ enum class CadProperty {
 
 // Sends one command line (callers end it with a blank); first records the
 // main window's caption in GCACADCAPTION.
-void ACADCMD(const QString& command);
+TESSARIN_APP_SERVICES_EXPORT void ACADCMD(const QString& command);
 // The method's answer; no value when given up (OPEN always answers none).
-QVariant ACADMETHOD(CadMethod method, const QVariantList& arguments = {});
-void ACADSETPROPERTY(CadProperty property, const QVariant& value);
+TESSARIN_APP_SERVICES_EXPORT QVariant ACADMETHOD(CadMethod method, const QVariantList& arguments = {});
+TESSARIN_APP_SERVICES_EXPORT void ACADSETPROPERTY(CadProperty property, const QVariant& value);
 // The property's value; no value when given up or not asked.
-QVariant ACADGETPROPERTY(CadProperty property);
+TESSARIN_APP_SERVICES_EXPORT QVariant ACADGETPROPERTY(CadProperty property);
 // The system variable's value as the CAD program gives it; FALSE when given up.
-QVariant ACADVAR(const QString& name);
+TESSARIN_APP_SERVICES_EXPORT QVariant ACADVAR(const QString& name);
 // A token of the CAD program's main window, 0 when there is none.
-qint64 ACADHANDLE();
+TESSARIN_APP_SERVICES_EXPORT qint64 ACADHANDLE();
 // Shows the main window maximised in front (through the CAD program's own
 // Raise); answers ACADHANDLE's token, 0 when nothing was shown.
-qint64 ACADSHOW();
+TESSARIN_APP_SERVICES_EXPORT qint64 ACADSHOW();
 // Unloads each named module that the CAD program lists as loaded (names
 // compared upper-cased, ".ARX" appended when missing).
-void ACADUNLOADARX(const QStringList& names);
+TESSARIN_APP_SERVICES_EXPORT void ACADUNLOADARX(const QStringList& names);
 
 namespace tessarin::cadlink {
 
 // The same calls, telling a give-up (nothing) from an answer.
-bool sendCommand(const QString& command);
-std::optional<QVariant> callMethod(CadMethod method, const QVariantList& arguments);
-bool setProperty(CadProperty property, const QVariant& value);
+TESSARIN_APP_SERVICES_EXPORT bool sendCommand(const QString& command);
+TESSARIN_APP_SERVICES_EXPORT std::optional<QVariant> callMethod(CadMethod method,
+                                                                const QVariantList& arguments);
+TESSARIN_APP_SERVICES_EXPORT bool setProperty(CadProperty property, const QVariant& value);
 
 } // namespace tessarin::cadlink

@@ -7,6 +7,7 @@
 // start, or one that has left the bus since) every AutoCAD function answers
 // its give-up value at once.
 #include "ipc/automation_object.h"
+#include "services/tessarin_app_services_export.h"
 
 #include <QString>
 #include <optional>
@@ -23,10 +24,10 @@ struct CadLinkState {
     bool cadProgramLost = false;
 };
 
-CadLinkState& cadLink();
+TESSARIN_APP_SERVICES_EXPORT CadLinkState& cadLink();
 
 // The release tests on GCACADVER: plain substring tests.
 bool isRelease15();
-bool isRelease14();
+TESSARIN_APP_SERVICES_EXPORT bool isRelease14();
 
 } // namespace tessarin::cadlink

@@ -5,6 +5,8 @@
 // and cannot end the string early. A line break or NUL cannot be carried in
 // a command line at all: such a text is refused with a message and nothing
 // is sent.
+#include "services/tessarin_app_services_export.h"
+
 #include <QString>
 #include <optional>
 
@@ -12,9 +14,9 @@ namespace tessarin::cadlink {
 
 // The text in double quotes, escaped; nothing (after a warning box) when the
 // text holds a line break or NUL.
-std::optional<QString> quoteForCad(const QString& text);
+TESSARIN_APP_SERVICES_EXPORT std::optional<QString> quoteForCad(const QString& text);
 
 // Whether quoteForCad() would take the text.
-bool canQuoteForCad(const QString& text);
+TESSARIN_APP_SERVICES_EXPORT bool canQuoteForCad(const QString& text);
 
 } // namespace tessarin::cadlink

@@ -7,6 +7,7 @@
 // itself refused is not sent again. Without a CAD program nothing is tried.
 #include "cadlink/cad_wait.h"
 #include "ipc/automation_object.h"
+#include "services/tessarin_app_services_export.h"
 
 #include <QVariant>
 #include <functional>
@@ -23,8 +24,8 @@ std::optional<QVariant> retryUntil(const RetryDeadline& deadline, const std::fun
 // program, nor again once it has left the bus (which is then said once);
 // ACADERROR is in force. The attempt's answer, or nothing when the call was
 // given up.
-std::optional<QVariant> underRetryRule(const RetryDeadline& deadline,
-                                       const std::function<QVariant()>& attempt);
+TESSARIN_APP_SERVICES_EXPORT std::optional<QVariant> underRetryRule(const RetryDeadline& deadline,
+                                                                    const std::function<QVariant()>& attempt);
 inline std::optional<QVariant> underRetryRule(const std::function<QVariant()>& attempt) {
     return underRetryRule(RetryDeadline(), attempt);
 }

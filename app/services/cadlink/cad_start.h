@@ -2,18 +2,21 @@
 // Getting hold of the CAD program: attaching to a running one or starting
 // it with the user's profile and the program's folders on its support path
 // (ACADSTART), and the checks and reads around it.
+#include "services/tessarin_app_services_export.h"
+
 #include <QString>
 
 // Attaches to or starts the CAD program, sets the link state and OACAD,
 // makes the profile active, extends the support path, hides the program and
 // loads the CAD-side application. Without a CAD program, start-up goes on
 // with the link in the state "no CAD program".
-void ACADSTART();
+TESSARIN_APP_SERVICES_EXPORT void ACADSTART();
 // TRUE when the CAD program's active profile afterwards is `profile`.
 bool CHKACADPROFILE(const QString& profile);
 // TRUE when nothing had to be added to the support path.
-bool CHKACADSUPPORTPATH(const QString& sysFolder, const QString& applicationName);
+TESSARIN_APP_SERVICES_EXPORT bool CHKACADSUPPORTPATH(const QString& sysFolder,
+                                                     const QString& applicationName);
 // TRUE when a CAD program runs under the configured ProgID; changes nothing.
-bool CHKOLEOPEN();
+TESSARIN_APP_SERVICES_EXPORT bool CHKOLEOPEN();
 // The CAD program's Map version text, "?" when it does not answer.
-QString GETMAPVERSION();
+TESSARIN_APP_SERVICES_EXPORT QString GETMAPVERSION();

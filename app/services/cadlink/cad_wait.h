@@ -5,6 +5,8 @@
 // program's own services still answer), but no user input; on a fixed clock
 // it moves the clock on instead of waiting for real. Once the program is
 // asked to quit, every deadline has passed and no pause waits.
+#include "services/tessarin_app_services_export.h"
+
 #include <chrono>
 
 #include "core/clock.h"
@@ -14,7 +16,7 @@ namespace tessarin::cadlink {
 inline constexpr std::chrono::seconds retryLimit{30};
 inline constexpr std::chrono::milliseconds pauseBetweenAttempts{100};
 
-class RetryDeadline {
+class TESSARIN_APP_SERVICES_EXPORT RetryDeadline {
 public:
     RetryDeadline() : start_(Clock::now()) {}
     // More than the limit has passed since the deadline was made, or the

@@ -2,8 +2,9 @@
 // The CAD program's Application object of release 14, typed.
 #include "cadlink/iacad_document.h"
 #include "cadlink/iacad_preferences.h"
+#include "services/tessarin_app_services_export.h"
 
-class IACADAPPLICATION : public tessarin::cadlink::TypedAutomationObject {
+class TESSARIN_APP_SERVICES_EXPORT IACADAPPLICATION : public tessarin::cadlink::TypedAutomationObject {
 public:
     using TypedAutomationObject::TypedAutomationObject;
 

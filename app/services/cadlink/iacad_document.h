@@ -1,10 +1,11 @@
 #pragma once
 // A drawing of the CAD program, typed.
 #include "cadlink/iacad_layers.h"
+#include "services/tessarin_app_services_export.h"
 
 #include <variant>
 
-class IACADDOCUMENT : public tessarin::cadlink::TypedAutomationObject {
+class TESSARIN_APP_SERVICES_EXPORT IACADDOCUMENT : public tessarin::cadlink::TypedAutomationObject {
 public:
     using TypedAutomationObject::TypedAutomationObject;
 

@@ -1,8 +1,9 @@
 #pragma once
 // The layers of a drawing, typed.
 #include "cadlink/iacad_layer.h"
+#include "services/tessarin_app_services_export.h"
 
-class IACADLAYERS : public tessarin::cadlink::TypedAutomationObject {
+class TESSARIN_APP_SERVICES_EXPORT IACADLAYERS : public tessarin::cadlink::TypedAutomationObject {
 public:
     using TypedAutomationObject::TypedAutomationObject;
 

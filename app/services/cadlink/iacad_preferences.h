@@ -1,8 +1,9 @@
 #pragma once
 // The CAD program's Preferences object of release 14, typed.
 #include "cadlink/typed_automation_object.h"
+#include "services/tessarin_app_services_export.h"
 
-class IACADPREFERENCES : public tessarin::cadlink::TypedAutomationObject {
+class TESSARIN_APP_SERVICES_EXPORT IACADPREFERENCES : public tessarin::cadlink::TypedAutomationObject {
 public:
     using TypedAutomationObject::TypedAutomationObject;
 

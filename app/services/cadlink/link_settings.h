@@ -3,6 +3,7 @@
 // object OINI ([System] "ACADVERSION" and "LoadMap", [ACAD] "Profil"), the
 // program's own registry value "ACAD-Profil", and the CAD program's list of
 // user profiles in the registry, whose default value names the active one.
+#include "services/tessarin_app_services_export.h"
 #include "utility/ini_setting.h"
 
 #include <QString>
@@ -11,11 +12,11 @@
 namespace tessarin::cadlink {
 
 // "AutoCAD.Application", or that followed by "." and [System] "ACADVERSION".
-QString cadProgId();
+TESSARIN_APP_SERVICES_EXPORT QString cadProgId();
 // [System] "LoadMap" begins with "0": the CAD program is neither attached nor started.
 bool cadProgramSwitchedOff();
 // "ACAD-Profil" from the registry, else [ACAD] "Profil", else "Kardune Tessarin".
-QString wantedProfileName();
+TESSARIN_APP_SERVICES_EXPORT QString wantedProfileName();
 
 // The CAD program's profiles (the subkeys of its Profiles key).
 QStringList cadProfiles();
@@ -28,10 +29,10 @@ void markStartProfile(const QString& name);
 // The support path the CAD program's start profile keeps in the registry
 // (its "General" key, value "ACAD"); "" when there is none. What the CAD
 // program would answer, without asking it.
-QString registrySupportPath();
+TESSARIN_APP_SERVICES_EXPORT QString registrySupportPath();
 
 // A setting of OINI; its default when OINI holds no INI object or the key is
 // missing.
-QString iniValue(const IniSetting<QString>& setting);
+TESSARIN_APP_SERVICES_EXPORT QString iniValue(const IniSetting<QString>& setting);
 
 } // namespace tessarin::cadlink

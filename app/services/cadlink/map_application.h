@@ -6,8 +6,9 @@
 // is in force during INIT and MAPVERSION; the other members leave errors to
 // the handler their caller has in force.
 #include "cadlink/iacad_application.h"
+#include "services/tessarin_app_services_export.h"
 
-class MAPAPPLICATION : public IACADAPPLICATION {
+class TESSARIN_APP_SERVICES_EXPORT MAPAPPLICATION : public IACADAPPLICATION {
 public:
     MAPAPPLICATION& INIT(const QString& progId = QStringLiteral("autocad.application"),
                          const QString& wantedProfile = QString(),

@@ -3,12 +3,14 @@
 // as on the path when one whole entry names it: letter case and a trailing
 // separator do not matter ("SYS" is not found in "SYSTEM", and "/x/sys/" is
 // "/X/SYS").
+#include "services/tessarin_app_services_export.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace tessarin::cadlink {
 
-class SupportPathEntries {
+class TESSARIN_APP_SERVICES_EXPORT SupportPathEntries {
 public:
     explicit SupportPathEntries(const QString& supportPath);
 

@@ -3,10 +3,11 @@
 // DDE client that remembers whether any conversation failed, and shows
 // nothing when one does.
 #include "ipc/dde_client.h"
+#include "services/tessarin_app_services_export.h"
 
 #include <QObject>
 
-class VKRX_DDECLIENT : public tessarin::ipc::DdeClient {
+class TESSARIN_APP_SERVICES_EXPORT VKRX_DDECLIENT : public tessarin::ipc::DdeClient {
 public:
     // The owner is not used; the service is where connect() goes.
     VKRX_DDECLIENT(QObject* owner, QString service);

@@ -4,10 +4,11 @@
 // gone (or before one is embedded) is reported to the error handler in force
 // and does nothing.
 #include "controls/color_index_combo.h"
+#include "services/tessarin_app_services_export.h"
 
 #include <QPointer>
 
-class ACADCOLOROLE {
+class TESSARIN_APP_SERVICES_EXPORT ACADCOLOROLE {
 public:
     ACADCOLOROLE() = default;
     explicit ACADCOLOROLE(tessarin::controls::ColorIndexCombo* control) : control_(control) {}

@@ -2,13 +2,15 @@
 // The way a colour control asks the user for any index colour. The program
 // shows the grid dialog; tests install a chooser that answers at once, so no
 // test waits on a modal dialog.
+#include "services/tessarin_app_services_export.h"
+
 #include <QWidget>
 #include <memory>
 #include <optional>
 
 namespace tessarin::controls {
 
-class ColorChooser {
+class TESSARIN_APP_SERVICES_EXPORT ColorChooser {
 public:
     virtual ~ColorChooser() = default;
     // The chosen index, nothing when the user cancelled.

@@ -4,12 +4,14 @@
 // colours added by the program, and "Andere Farbe..." that opens the grid of
 // all 255. selectionChanged fires when the user chooses, never when the
 // program selects.
+#include "services/tessarin_app_services_export.h"
+
 #include <QColor>
 #include <QComboBox>
 
 namespace tessarin::controls {
 
-class ColorIndexCombo : public QComboBox {
+class TESSARIN_APP_SERVICES_EXPORT ColorIndexCombo : public QComboBox {
     Q_OBJECT
 public:
     explicit ColorIndexCombo(QWidget* parent = nullptr);

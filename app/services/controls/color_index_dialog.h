@@ -1,6 +1,8 @@
 #pragma once
 // The dialog that offers all 255 index colours (and, when allowed, by layer
 // and by block) and answers the one the user chose.
+#include "services/tessarin_app_services_export.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -9,7 +11,7 @@ namespace tessarin::controls {
 
 class ColorIndexGrid;
 
-class ColorIndexDialog : public QDialog {
+class TESSARIN_APP_SERVICES_EXPORT ColorIndexDialog : public QDialog {
     Q_OBJECT
 public:
     ColorIndexDialog(int current, bool allowMetaColor, int layerColor, QWidget* parent = nullptr);

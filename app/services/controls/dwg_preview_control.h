@@ -4,13 +4,15 @@
 // an empty control for no file or a file without a preview. A click anywhere
 // on it is reported. Framed, it has a thin frame like the editor's other
 // pictures.
+#include "services/tessarin_app_services_export.h"
+
 #include <QColor>
 #include <QImage>
 #include <QWidget>
 
 namespace tessarin::controls {
 
-class DwgPreviewControl : public QWidget {
+class TESSARIN_APP_SERVICES_EXPORT DwgPreviewControl : public QWidget {
     Q_OBJECT
     Q_PROPERTY(bool framed READ framed WRITE setFramed)
 public:

@@ -4,10 +4,11 @@
 // a call after the control is gone (or before one is embedded) is reported
 // to the error handler in force and does nothing.
 #include "controls/dwg_preview_control.h"
+#include "services/tessarin_app_services_export.h"
 
 #include <QPointer>
 
-class DWGCTRL {
+class TESSARIN_APP_SERVICES_EXPORT DWGCTRL {
 public:
     DWGCTRL() = default;
     explicit DWGCTRL(tessarin::controls::DwgPreviewControl* control) : control_(control) {}
