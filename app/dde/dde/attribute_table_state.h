@@ -2,6 +2,7 @@
 // What the topic SACHDATEN keeps between commands, once for the whole
 // program: the table being defined (its file and field definitions as the
 // client sent them) and the one open attribute table.
+#include "dde/tessarin_app_dde_export.h"
 #include "harrowin/my_server.h"
 
 #include <QList>
@@ -10,7 +11,7 @@
 
 namespace tessarin::dde {
 
-struct AttributeTableState {
+struct TESSARIN_APP_DDE_EXPORT AttributeTableState {
     QString newFile;                 // full path; empty when none or refused
     QList<QStringList> newFields;    // each {name, type, length, decimals} as sent
     std::unique_ptr<MyServer> table; // the open attribute table, or none
@@ -18,6 +19,6 @@ struct AttributeTableState {
     void closeTable();
 };
 
-AttributeTableState& attributeTableState();
+TESSARIN_APP_DDE_EXPORT AttributeTableState& attributeTableState();
 
 } // namespace tessarin::dde

@@ -4,6 +4,7 @@
 // shown and hidden for the CAD-side module. The editor makes the window and
 // installs its maker at start, so that the service needs none of the
 // editor's windows.
+#include "dde/tessarin_app_dde_export.h"
 #include "fennick/my_explorer.h"
 
 #include <functional>
@@ -13,7 +14,7 @@ class VKRX_DDESERVER;
 
 namespace tessarin::dde {
 
-class DesignationExplorer : public MyExplorer {
+class TESSARIN_APP_DDE_EXPORT DesignationExplorer : public MyExplorer {
     Q_OBJECT
 public:
     using MyExplorer::MyExplorer;
@@ -34,7 +35,7 @@ public:
 // Makes a hidden, filled explorer over `catalogue` that tells `server` when it ends.
 using DesignationExplorerMaker =
     std::function<DesignationExplorer*(dbFestsetz* catalogue, VKRX_DDESERVER* server)>;
-void setDesignationExplorerMaker(DesignationExplorerMaker maker);
+TESSARIN_APP_DDE_EXPORT void setDesignationExplorerMaker(DesignationExplorerMaker maker);
 // The maker installed, empty for none.
 const DesignationExplorerMaker& designationExplorerMaker();
 

@@ -2,6 +2,8 @@
 // The DDE service's one designation explorer: made on demand, forgotten
 // when it ends. An explorer whose caption is empty is ending and counts as
 // none.
+#include "dde/tessarin_app_dde_export.h"
+
 #include <QPointer>
 
 #include "catalogue/db_festsetz.h"
@@ -11,7 +13,7 @@ class VKRX_DDESERVER;
 
 namespace tessarin::dde {
 
-class ExplorerSlot {
+class TESSARIN_APP_DDE_EXPORT ExplorerSlot {
 public:
     // The explorers are made over the catalogue that `catalogue` points to
     // (the service's, which it replaces when the profile changes).

@@ -5,6 +5,7 @@
 // or hide the designation explorer; requests answer fields of the current
 // designation, its line type, the explorer's visibility and converted codes.
 #include "dde/dde_topic.h"
+#include "dde/tessarin_app_dde_export.h"
 
 #include <QPointer>
 #include <memory>
@@ -17,7 +18,7 @@ namespace tessarin::dde {
 
 class ExplorerSlot;
 
-class FestsetzungTopic : public DdeTopic {
+class TESSARIN_APP_DDE_EXPORT FestsetzungTopic : public DdeTopic {
 public:
     // Uses the catalogue and the explorer it is given (the server's), and
     // keeps the line types and the code table.

@@ -5,12 +5,13 @@
 // program starts are not the client's to change, and no text may break the
 // file's lines or names: those writes are refused.
 #include "dde/dde_topic.h"
+#include "dde/tessarin_app_dde_export.h"
 
 class LogFile;
 
 namespace tessarin::dde {
 
-class KarduneIniTopic : public DdeTopic {
+class TESSARIN_APP_DDE_EXPORT KarduneIniTopic : public DdeTopic {
 public:
     // Refusals are written to `log`.
     explicit KarduneIniTopic(LogFile& log) : log_(log) {}

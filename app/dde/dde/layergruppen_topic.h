@@ -3,6 +3,7 @@
 // group ("OPEN", "INIT_GRUPPE", then "LAYERNAME" and "SKIP_LAYER" until the
 // answer is empty, "CLOSE").
 #include "dde/dde_topic.h"
+#include "dde/tessarin_app_dde_export.h"
 
 #include <memory>
 
@@ -11,7 +12,7 @@ class dbLGI;
 
 namespace tessarin::dde {
 
-class LayergruppenTopic : public DdeTopic {
+class TESSARIN_APP_DDE_EXPORT LayergruppenTopic : public DdeTopic {
 public:
     LayergruppenTopic();
     ~LayergruppenTopic() override;

@@ -6,6 +6,7 @@
 // ends removed. The project window creates one when it opens and destroys
 // it with itself; it stays the owner for the server's whole life.
 #include "dde/dde_topic_table.h"
+#include "dde/tessarin_app_dde_export.h"
 #include "ipc/dde_server.h"
 
 class FLSERVER;
@@ -15,7 +16,7 @@ class FlaechenTopic;
 class ProjectDdeOwner;
 } // namespace tessarin::dde
 
-class PROJEKTDDESERVER : public tessarin::ipc::DdeServer {
+class TESSARIN_APP_DDE_EXPORT PROJEKTDDESERVER : public tessarin::ipc::DdeServer {
     Q_OBJECT
     Q_PROPERTY(QString PMDDENAME READ PMDDENAME)
 

@@ -7,6 +7,7 @@
 // an attribute table: never a file that is no dBASE table, nor a table the
 // system keeps itself (its own tables, the balance tables).
 #include "dde/dde_topic.h"
+#include "dde/tessarin_app_dde_export.h"
 #include "harrowin/field_descriptor.h"
 
 #include <functional>
@@ -17,7 +18,7 @@ namespace tessarin::dde {
 
 struct AttributeTableState;
 
-class SachdatenTopic : public DdeTopic {
+class TESSARIN_APP_DDE_EXPORT SachdatenTopic : public DdeTopic {
 public:
     // `attributeFolder` answers the folder the tables live in (with a
     // trailing separator), "" when there is none; what is refused or fails

@@ -3,6 +3,7 @@
 // CAD-side module, and its commands to quit the CAD program, raise this
 // program's main window and put text on the clipboard.
 #include "dde/dde_topic.h"
+#include "dde/tessarin_app_dde_export.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,7 +15,7 @@ class ShellCadLink;
 
 namespace tessarin::dde {
 
-class SystemTopic : public DdeTopic {
+class TESSARIN_APP_DDE_EXPORT SystemTopic : public DdeTopic {
 public:
     using CadLinkSource = std::function<base::ShellCadLink*()>;
 

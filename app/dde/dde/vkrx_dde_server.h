@@ -7,6 +7,7 @@
 // kept in the main window's ODDESERVER.
 #include "base/catalogue_service.h"
 #include "dde/dde_topic_table.h"
+#include "dde/tessarin_app_dde_export.h"
 #include "ipc/dde_server.h"
 
 #include <QPointer>
@@ -30,7 +31,8 @@ class ExplorerSlot;
 class FestsetzungTopic;
 } // namespace tessarin::dde
 
-class VKRX_DDESERVER : public tessarin::ipc::DdeServer, public tessarin::base::CatalogueService {
+class TESSARIN_APP_DDE_EXPORT VKRX_DDESERVER : public tessarin::ipc::DdeServer,
+                                               public tessarin::base::CatalogueService {
     Q_OBJECT
     Q_PROPERTY(QObject* OWNER READ OWNER)
 

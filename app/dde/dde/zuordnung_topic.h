@@ -2,13 +2,14 @@
 // The topic ZUORDNUNG: land-use codes looked up in the optional assignment
 // table; a code without an entry is noted in "arc2vkrx.log".
 #include "dde/dde_topic.h"
+#include "dde/tessarin_app_dde_export.h"
 
 class LogFile;
 class dbNutzZuOrd;
 
 namespace tessarin::dde {
 
-class ZuordnungTopic : public DdeTopic {
+class TESSARIN_APP_DDE_EXPORT ZuordnungTopic : public DdeTopic {
 public:
     ZuordnungTopic(dbNutzZuOrd& assignments, LogFile& log) : assignments_(assignments), log_(log) {}
 
