@@ -4,13 +4,14 @@
 // kind has them, object id, the three weightings, and an empty last column).
 #include "balances/shared/balance_kind.h"
 #include "balances/shared/balance_rows.h"
+#include "features/tessarin_app_features_export.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
 
 namespace tessarin::balances {
 
-class BalanceListModel : public QAbstractTableModel {
+class TESSARIN_APP_FEATURES_EXPORT BalanceListModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:

@@ -6,6 +6,7 @@
 // table.
 #include "balances/schemas/schema_view_owner.h"
 #include "balances/shared/balance_kind.h"
+#include "features/tessarin_app_features_export.h"
 #include "fennick/my_data_window.h"
 #include "ui_wdta_fl_bil.h"
 
@@ -21,9 +22,9 @@ class BalanceWorkbook;
 class WDTAFLBILTABLE;
 class WDTAFLBILSCHEMA;
 
-class WDTAFLBIL : public MyDataWindow,
-                  public tessarin::balance_schemas::SchemaViewOwner,
-                  private Ui::WDTAFLBILDATA_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAFLBIL : public MyDataWindow,
+                                               public tessarin::balance_schemas::SchemaViewOwner,
+                                               private Ui::WDTAFLBILDATA_PX {
     Q_OBJECT
     Q_PROPERTY(QString DATEINAME READ DATEINAME)
     Q_PROPERTY(bool ONTOP READ ONTOP)

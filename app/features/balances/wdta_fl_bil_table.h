@@ -9,6 +9,7 @@
 #include "balances/shared/balance_kind.h"
 #include "balances/shared/balance_report.h"
 #include "balances/shared/balance_rows.h"
+#include "features/tessarin_app_features_export.h"
 #include "fennick/my_data_window.h"
 #include "ui_wdta_fl_bil_table.h"
 
@@ -20,7 +21,7 @@ namespace tessarin::balances {
 class BalanceListModel;
 }
 
-class WDTAFLBILTABLE : public MyDataWindow, protected Ui::WDTAFLBILTABLE_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAFLBILTABLE : public MyDataWindow, protected Ui::WDTAFLBILTABLE_PX {
     Q_OBJECT
 
 public:

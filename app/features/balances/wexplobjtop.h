@@ -3,11 +3,12 @@
 // lists a drawing's balance objects (areas, lines, points) as a tree.
 // Selecting an object zooms the CAD program to it. The project window makes
 // a new one for every request of the CAD-side module.
+#include "features/tessarin_app_features_export.h"
 #include "fennick/my_explorer.h"
 
 #include <QPoint>
 
-class WEXPLOBJTOP : public MyExplorer {
+class TESSARIN_APP_FEATURES_EXPORT WEXPLOBJTOP : public MyExplorer {
     Q_OBJECT
     Q_PROPERTY(bool VISIBLE READ VISIBLE)
 

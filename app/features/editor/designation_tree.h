@@ -3,6 +3,7 @@
 // the chapters, groups and designations of the catalogue below it (see
 // tree_placement.h), each item named by its code and showing the code and
 // the name. Built from the catalogue server in its index order.
+#include "features/tessarin_app_features_export.h"
 #include "fennick/item_tree_model.h"
 #include "harrowin/my_server.h"
 
@@ -13,7 +14,7 @@
 
 namespace tessarin::editor {
 
-class DesignationTree : public QObject {
+class TESSARIN_APP_FEATURES_EXPORT DesignationTree : public QObject {
     Q_OBJECT
 public:
     static inline const QString RootName = QStringLiteral("VKRXROOT");

@@ -6,13 +6,14 @@
 // them, -1 (another page changed a value this page depends on) is for pages
 // that care. Without anything to edit (NTOPO 99) every control is disabled.
 #include "editor/editor_state.h"
+#include "features/tessarin_app_features_export.h"
 #include "fennick/my_data_window.h"
 
 #include <QPointer>
 
 namespace tessarin::editor {
 
-class EditorPage : public MyDataWindow {
+class TESSARIN_APP_FEATURES_EXPORT EditorPage : public MyDataWindow {
     Q_OBJECT
 public:
     static constexpr int RecordChanged = 3;

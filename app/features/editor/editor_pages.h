@@ -1,6 +1,8 @@
 #pragma once
 // The designation editor's eleven tab pages: tab name, caption, tool tip and
 // the page class that the editor creates by name, in tab order.
+#include "features/tessarin_app_features_export.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,7 +17,7 @@ struct EditorPageEntry {
 };
 
 // The pages in tab order.
-const QList<EditorPageEntry>& editorPages();
+TESSARIN_APP_FEATURES_EXPORT const QList<EditorPageEntry>& editorPages();
 // The tab names in the order their tool tips are added.
 const QStringList& editorPageTipOrder();
 

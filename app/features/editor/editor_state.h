@@ -4,6 +4,7 @@
 // both versions, the neutral layers, the additional symbol) and which
 // representations the area page has switched on. Worked out from the record
 // on every record change; pages may assign them while the user edits.
+#include "features/tessarin_app_features_export.h"
 #include "harrowin/db_general_db_server.h"
 
 #include <QObject>
@@ -11,7 +12,7 @@
 
 namespace tessarin::editor {
 
-class EditorState : public QObject {
+class TESSARIN_APP_FEATURES_EXPORT EditorState : public QObject {
     Q_OBJECT
     Q_PROPERTY(int NTOPO MEMBER NTOPO)
     Q_PROPERTY(int LINIENTYP MEMBER LINIENTYP)

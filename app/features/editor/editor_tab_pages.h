@@ -4,6 +4,7 @@
 // and tool tips, keeps exactly the page on top bound to the catalogue server,
 // notifies pages of record changes and of the periodic check, and shows each
 // page's tab red when the page has no enabled control, green otherwise.
+#include "features/tessarin_app_features_export.h"
 #include "fennick/my_data_window.h"
 #include "fennick/my_tab_control.h"
 
@@ -15,7 +16,7 @@
 
 namespace tessarin::editor {
 
-class EditorTabPages : public QObject {
+class TESSARIN_APP_FEATURES_EXPORT EditorTabPages : public QObject {
     Q_OBJECT
 public:
     // Image numbers of the tab images.

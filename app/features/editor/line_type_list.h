@@ -4,6 +4,8 @@
 // program's support path, file by file in path order. Of the CAD program's
 // two standard files only the one for its drawing units is read
 // ("ACADISO.LIN" for metric units, "ACAD.LIN" otherwise).
+#include "features/tessarin_app_features_export.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -11,7 +13,7 @@
 namespace tessarin::editor {
 
 // Reads the files every time: the list for these folders and units.
-QStringList readLineTypes(const QStringList& folders, bool metric);
+TESSARIN_APP_FEATURES_EXPORT QStringList readLineTypes(const QStringList& folders, bool metric);
 
 // The names a definition file yields, in file order; none when it cannot be
 // opened.
@@ -25,7 +27,7 @@ QStringList lineTypeFiles(const QStringList& folders, bool metric);
 // read from are still the same files, unchanged since (same names, change
 // times and sizes); a definition file added, removed or changed is read at
 // the next opening of the editor.
-class LineTypeCache {
+class TESSARIN_APP_FEATURES_EXPORT LineTypeCache {
 public:
     static QStringList lineTypes(const QStringList& folders, bool metric);
     static void clear();

@@ -4,6 +4,8 @@
 // heading under its chapter, a designation under its group heading when that
 // came before it, otherwise under its chapter. A chapter whose heading is
 // missing gets a placeholder, so that nothing hangs under another chapter.
+#include "features/tessarin_app_features_export.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,6 @@ struct TreePlace {
 
 // One entry per code, in the order given, with a placeholder entry before
 // the first code of a chapter that has no heading. Empty codes are skipped.
-QList<TreePlace> placeCodes(const QStringList& codes);
+TESSARIN_APP_FEATURES_EXPORT QList<TreePlace> placeCodes(const QStringList& codes);
 
 } // namespace tessarin::editor

@@ -5,8 +5,9 @@
 // CAD-side module to show the drawing objects of the current record's object
 // id. Closing tells the application DDE server to read its catalogue again.
 #include "base/std_data_window.h"
+#include "features/tessarin_app_features_export.h"
 
-class WDTAFESTSETZ : public STDDATAWINDOW {
+class TESSARIN_APP_FEATURES_EXPORT WDTAFESTSETZ : public STDDATAWINDOW {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit WDTAFESTSETZ(STANDARDSHELLWINDOW* owner);

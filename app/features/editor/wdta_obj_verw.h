@@ -9,6 +9,7 @@
 #include "editor/designation_tree.h"
 #include "editor/editor_state.h"
 #include "editor/editor_tab_pages.h"
+#include "features/tessarin_app_features_export.h"
 #include "fennick/my_data_window.h"
 #include "ui_wdta_obj_verw.h"
 
@@ -20,7 +21,7 @@ namespace tessarin::base {
 class CatalogueService;
 }
 
-class WDTAOBJVERW : public MyDataWindow, private Ui::WDTAOBJVERW_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERW : public MyDataWindow, private Ui::WDTAOBJVERW_PX {
     Q_OBJECT
     Q_PROPERTY(dbGeneralDBServer* SERVER READ SERVER)
     Q_PROPERTY(tessarin::editor::EditorState* STATE READ STATE)

@@ -5,6 +5,8 @@
 // catalogue "VKRX" with the dictionary's types. Fields it lacks are added
 // after the copy by the table upgrade; a field the dictionary does not know
 // refuses the file. Nothing is written.
+#include "features/tessarin_app_features_export.h"
+
 #include <QString>
 
 namespace tessarin::profiles {
@@ -15,6 +17,6 @@ struct CatalogueFileVerdict {
     QString reason;
 };
 
-CatalogueFileVerdict checkCatalogueFile(const QString& file);
+TESSARIN_APP_FEATURES_EXPORT CatalogueFileVerdict checkCatalogueFile(const QString& file);
 
 } // namespace tessarin::profiles

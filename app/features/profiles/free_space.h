@@ -1,6 +1,8 @@
 #pragma once
 // The free space of the file system that holds a folder, asked before a
 // profile is exported or imported. Tests answer it themselves.
+#include "features/tessarin_app_features_export.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,6 +14,6 @@ namespace tessarin::profiles {
 qint64 freeSpace(const QString& folder);
 
 // Replaces the question; an empty function asks the file system again.
-void setFreeSpaceProbe(std::function<qint64(const QString& folder)> probe);
+TESSARIN_APP_FEATURES_EXPORT void setFreeSpaceProbe(std::function<qint64(const QString& folder)> probe);
 
 } // namespace tessarin::profiles

@@ -3,6 +3,8 @@
 // is free or is the standard profile's: whole names, blanks on both sides
 // removed, without regard to case ("Plan" is free beside "Planung"; only
 // "Standard" itself is the standard profile).
+#include "features/tessarin_app_features_export.h"
+
 #include <QString>
 
 class MyServer;
@@ -12,9 +14,10 @@ namespace tessarin::profiles {
 inline const QString StandardProfileName = QStringLiteral("Standard");
 
 bool sameNameIgnoringCase(const QString& left, const QString& right);
-bool isStandardProfile(const QString& name);
+TESSARIN_APP_FEATURES_EXPORT bool isStandardProfile(const QString& name);
 // Whether a profile other than the record `exceptRecno` (0: none) has the
 // name; an empty name counts as taken. The table stays where it was.
-bool profileNameTaken(MyServer& profiles, const QString& name, long exceptRecno = 0);
+TESSARIN_APP_FEATURES_EXPORT bool profileNameTaken(MyServer& profiles, const QString& name,
+                                                   long exceptRecno = 0);
 
 } // namespace tessarin::profiles

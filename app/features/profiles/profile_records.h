@@ -3,6 +3,8 @@
 // profile is appended under a free name with the next id of the counter
 // "OBJPROF" and the table name "VKRX" + id in four digits; it stays unsaved
 // until its table file is there, and is dropped whole when it never gets one.
+#include "features/tessarin_app_features_export.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,17 +15,18 @@ class MyServer;
 namespace tessarin::profiles {
 
 // "VKRX" followed by the id with at least four digits.
-QString profileTableName(long id);
+TESSARIN_APP_FEATURES_EXPORT QString profileTableName(long id);
 
 // Appends a profile record with the first free name among `name`,
 // `name` + "1", `name` + "12", ... (each refusal is told to `renamed` with
 // the next name tried) and answers its DATEI. The record is the current one
 // and unsaved. "" (and no record) when the id counter gives no id.
-QString appendProfileRecord(MyServer& profiles, QString name, const QString& info,
-                            const std::function<void(const QString& newName)>& renamed);
+TESSARIN_APP_FEATURES_EXPORT QString
+appendProfileRecord(MyServer& profiles, QString name, const QString& info,
+                    const std::function<void(const QString& newName)>& renamed);
 
 // Drops an appended, unsaved profile record: its changes and the blank
 // record the append left in the file.
-void discardProfileRecord(dbBufferedServer& profiles);
+TESSARIN_APP_FEATURES_EXPORT void discardProfileRecord(dbBufferedServer& profiles);
 
 } // namespace tessarin::profiles

@@ -3,12 +3,14 @@
 // with the same base name, its memo file and its index file when it has
 // them. Copying a profile, exporting and importing it move them together;
 // deleting a profile erases them together.
+#include "features/tessarin_app_features_export.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace tessarin::profiles {
 
-class TableFileSet {
+class TESSARIN_APP_FEATURES_EXPORT TableFileSet {
 public:
     enum class Companions { Memo, MemoAndIndex };
     enum class EraseResult { Erased, InUse };

@@ -3,10 +3,11 @@
 // it: mode 1 creates a profile ("Profil erstellen"), mode 2 changes one
 // ("Profil ändern"). The standard profile's name cannot be edited. The
 // caller reads the result of the modal show: 1 for OK, 2 for cancel.
+#include "features/tessarin_app_features_export.h"
 #include "fennick/my_dialog_window.h"
 #include "ui_wdlg_neues_profil.h"
 
-class WDLGNEUESPROFIL : public MyDialogWindow, private Ui::WDLGNEUESPROFIL_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDLGNEUESPROFIL : public MyDialogWindow, private Ui::WDLGNEUESPROFIL_PX {
     Q_OBJECT
     Q_PROPERTY(QString PROFILNAME READ PROFILNAME WRITE setPROFILNAME)
     Q_PROPERTY(QString PROFILINFO READ PROFILINFO WRITE setPROFILINFO)

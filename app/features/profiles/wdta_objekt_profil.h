@@ -3,6 +3,7 @@
 // which one is current, and copies, renames, deletes, exports and imports
 // profiles and makes one current. Several may be open at once, each with a
 // profile table server of its own.
+#include "features/tessarin_app_features_export.h"
 #include "fennick/my_data_window.h"
 #include "ui_wdta_objekt_profil.h"
 
@@ -17,7 +18,7 @@ namespace tessarin::profiles {
 class ProfileListModel;
 }
 
-class WDTAOBJEKTPROFIL : public MyDataWindow, private Ui::WDTAOBJEKTPROFIL_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAOBJEKTPROFIL : public MyDataWindow, private Ui::WDTAOBJEKTPROFIL_PX {
     Q_OBJECT
 
 public:

@@ -5,6 +5,8 @@
 // application the user's and the system's "mimeapps.list" files name as the
 // default for that type or one of its parent types, else the first installed
 // application that declares the type, and its command from its desktop entry.
+#include "features/tessarin_app_features_export.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,7 +22,7 @@ struct DesktopApplication {
 
 // The default application for files like `fileName` (a path; it need not
 // exist); nothing when the type is unknown or no application handles it.
-std::optional<DesktopApplication> defaultApplicationFor(const QString& fileName);
+TESSARIN_APP_FEATURES_EXPORT std::optional<DesktopApplication> defaultApplicationFor(const QString& fileName);
 
 // Starts the application without a document, in `folder`; false when it
 // could not be started. It is not waited for.

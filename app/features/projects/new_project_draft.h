@@ -2,6 +2,7 @@
 // What the new-project wizard collects page by page: the name, the six
 // folders as typed and the description, and the suggestions it makes for a
 // folder page the user has not left yet.
+#include "features/tessarin_app_features_export.h"
 #include "projects/project_folders.h"
 
 #include <QString>
@@ -11,7 +12,7 @@
 
 namespace tessarin::projects {
 
-struct NewProjectDraft {
+struct TESSARIN_APP_FEATURES_EXPORT NewProjectDraft {
     static constexpr int FirstPage = 1;
     static constexpr int LastPage = 8;
 

@@ -5,6 +5,7 @@
 // the file type, and deleted after asking. View and mask are remembered per
 // page name in the registry. The list is rebuilt when the page is shown and
 // when the folder changes on disk.
+#include "features/tessarin_app_features_export.h"
 #include "fennick/my_data_window.h"
 #include "ui_tab_projekte_dateien.h"
 
@@ -13,7 +14,7 @@
 #include <QList>
 #include <QTimer>
 
-class PM_TAB : public MyDataWindow, private Ui::TAB_PROJEKTE_DATEIEN {
+class TESSARIN_APP_FEATURES_EXPORT PM_TAB : public MyDataWindow, private Ui::TAB_PROJEKTE_DATEIEN {
     Q_OBJECT
     Q_PROPERTY(QString PFAD READ PFAD WRITE setPFAD)
     Q_PROPERTY(QString TYP READ TYP WRITE setTYP)

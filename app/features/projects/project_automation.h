@@ -4,6 +4,8 @@
 // project's attribute-data folder through them and opens the windows that
 // show a balance. One object per project window, its child; it reads the
 // window's folders and caption through the window's properties.
+#include "features/tessarin_app_features_export.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
@@ -16,7 +18,7 @@ class dbFestsetz;
 
 namespace tessarin::projects {
 
-class ProjectAutomation : public QObject {
+class TESSARIN_APP_FEATURES_EXPORT ProjectAutomation : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString TESTSTRING READ TESTSTRING)
     Q_PROPERTY(QString Z_PFAD READ Z_PFAD)

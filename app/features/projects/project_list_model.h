@@ -4,6 +4,7 @@
 // and time, or nothing (a project itself). Sorting by a column alternates
 // the direction on every click and marks the sorted column's caption with
 // " >" (ascending) or " <" (descending); a new filling removes the marker.
+#include "features/tessarin_app_features_export.h"
 #include "projects/project_records.h"
 #include "utility/my_dir.h"
 
@@ -12,7 +13,7 @@
 
 namespace tessarin::projects {
 
-class ProjectListModel : public QAbstractTableModel {
+class TESSARIN_APP_FEATURES_EXPORT ProjectListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { Name, Groesse, Datum, Uhrzeit, Dummy, ColumnCount };

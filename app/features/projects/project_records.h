@@ -2,6 +2,7 @@
 // The records of the project table as the explorer and the dialogs list
 // them: read once, in name order, into plain values, so that the views work
 // on what was read and the table can be closed.
+#include "features/tessarin_app_features_export.h"
 #include "projects/project_folders.h"
 
 #include <QDate>
@@ -34,13 +35,13 @@ ProjectReach reachOf(const ProjectRecord& project, const QString& computerName);
 
 // Every record of `table` in the order in force, from the first to the
 // last; the table stands on the record it stood on before.
-QList<ProjectRecord> readProjectRecords(dbGeneralDBServer& table);
+TESSARIN_APP_FEATURES_EXPORT QList<ProjectRecord> readProjectRecords(dbGeneralDBServer& table);
 
 // Every project of the program's project table in name order; nothing when
 // the table cannot be opened.
 QList<ProjectRecord> readProjectTable();
 
 // The name of this computer, as the project table's ERZEUGER holds it.
-QString thisComputer();
+TESSARIN_APP_FEATURES_EXPORT QString thisComputer();
 
 } // namespace tessarin::projects

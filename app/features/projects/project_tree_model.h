@@ -3,13 +3,14 @@
 // under it one node per project of the project table (name order), and
 // under each project its six folders. What a node is (root, project,
 // folder) is answered by NodeKindRole, never guessed from its caption.
+#include "features/tessarin_app_features_export.h"
 #include "projects/project_records.h"
 
 #include <QAbstractItemModel>
 
 namespace tessarin::projects {
 
-class ProjectTreeModel : public QAbstractItemModel {
+class TESSARIN_APP_FEATURES_EXPORT ProjectTreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:
     enum class NodeKind { Root, Project, Folder };

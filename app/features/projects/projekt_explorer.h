@@ -5,6 +5,7 @@
 // page) through the main window; the tree's menu opens, creates and deletes
 // projects. Once a second it rebuilds its tree when the main window reports
 // that the project list changed.
+#include "features/tessarin_app_features_export.h"
 #include "fennick/my_explorer.h"
 #include "projects/mnu_projekt_explorer.h"
 #include "projects/project_list_model.h"
@@ -16,7 +17,7 @@ namespace tessarin::base {
 class MainWindow;
 }
 
-class PROJEKTEXPLORER : public MyExplorer {
+class TESSARIN_APP_FEATURES_EXPORT PROJEKTEXPLORER : public MyExplorer {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit PROJEKTEXPLORER(QWidget* owner);

@@ -5,6 +5,7 @@
 // after a warning question, the description alone by "Sp&eichern"; each
 // button is enabled by a change in its own group. A save that the table
 // refuses (a record locked elsewhere) keeps the edits and the button.
+#include "features/tessarin_app_features_export.h"
 #include "fennick/my_data_window.h"
 #include "ui_tab_info.h"
 
@@ -13,7 +14,7 @@
 
 class dbBufferedServer;
 
-class TAB_INFO : public MyDataWindow, private Ui::TAB_INFO_PX {
+class TESSARIN_APP_FEATURES_EXPORT TAB_INFO : public MyDataWindow, private Ui::TAB_INFO_PX {
     Q_OBJECT
 public:
     // A page of `owner`; without a server it shows the owner's.

@@ -3,6 +3,7 @@
 // icon, the description of the one clicked, and OK opens it through the main
 // window. While it runs it holds the main window's project-chooser slot
 // (NPROJEKTLADEN) and gives it back as it found it.
+#include "features/tessarin_app_features_export.h"
 #include "fennick/my_dialog_window.h"
 #include "projects/project_choice_model.h"
 #include "ui_wdlg_projekt_laden.h"
@@ -13,7 +14,8 @@ namespace tessarin::base {
 class MainWindow;
 }
 
-class WDLGPROJEKTLADEN : public MyDialogWindow, protected Ui::WDLGPROJEKTLADEN_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDLGPROJEKTLADEN : public MyDialogWindow,
+                                                      protected Ui::WDLGPROJEKTLADEN_PX {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit WDLGPROJEKTLADEN(QWidget* owner);

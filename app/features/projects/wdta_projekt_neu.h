@@ -3,6 +3,7 @@
 // description. "Fertig" creates the project (folders, record, "PROJEKT.INI"),
 // tells the main window that the project list changed and opens the new
 // project; "Abbrechen" writes nothing.
+#include "features/tessarin_app_features_export.h"
 #include "fennick/my_dialog_window.h"
 #include "projects/new_project_draft.h"
 #include "ui_wdta_projekt_neu.h"
@@ -11,7 +12,7 @@ namespace tessarin::base {
 class MainWindow;
 }
 
-class WDTAPROJEKTNEU : public MyDialogWindow, protected Ui::WDTAPROJEKTNEU_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAPROJEKTNEU : public MyDialogWindow, protected Ui::WDTAPROJEKTNEU_PX {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit WDTAPROJEKTNEU(QWidget* owner);

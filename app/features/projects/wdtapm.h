@@ -6,6 +6,7 @@
 // DDE service, and hides the CAD program when the last project closes.
 #include "dde/project_dde_owner.h"
 #include "dde/projekt_dde_server.h"
+#include "features/tessarin_app_features_export.h"
 #include "fennick/my_data_window.h"
 #include "ui_wdtapm_px.h"
 
@@ -21,7 +22,9 @@ class PM_DB;
 class TAB_INFO;
 class VKRX_DDECLIENT;
 
-class WDTAPM : public MyDataWindow, public tessarin::dde::ProjectDdeOwner, private Ui::WDTAPM_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAPM : public MyDataWindow,
+                                            public tessarin::dde::ProjectDdeOwner,
+                                            private Ui::WDTAPM_PX {
     Q_OBJECT
     Q_PROPERTY(QString CZEICHNUNG READ CZEICHNUNG WRITE setCZEICHNUNG)
     Q_PROPERTY(bool LPROTOTYP READ LPROTOTYP WRITE setLPROTOTYP)

@@ -11,6 +11,7 @@
 // a damaged schema never hides areas silently and never loops.
 #include "balances/schemas/schema_rows.h"
 #include "balances/shared/balance_rows.h"
+#include "features/tessarin_app_features_export.h"
 
 #include <QHash>
 #include <QList>
@@ -35,7 +36,7 @@ Q_DECLARE_TYPEINFO(tessarin::balance_schemas::SchemaEntry, Q_RELOCATABLE_TYPE);
 
 namespace tessarin::balance_schemas {
 
-struct SchemaFold {
+struct TESSARIN_APP_FEATURES_EXPORT SchemaFold {
     // Area entries in balance order, then the groups in the order they were
     // met, then the sum; empty when no record is in the schema.
     QList<SchemaEntry> entries;
@@ -60,7 +61,8 @@ struct SchemaFold {
 };
 
 // `rows`: the rows of one schema in the order "EBENE" (readSchemaRows).
-SchemaFold foldBalance(const balances::BalanceRows& balance, const QList<SchemaRow>& rows);
+TESSARIN_APP_FEATURES_EXPORT SchemaFold foldBalance(const balances::BalanceRows& balance,
+                                                    const QList<SchemaRow>& rows);
 
 // One line of the schema's printout and worksheet.
 struct PrintLine {
@@ -71,6 +73,6 @@ struct PrintLine {
 
 // The sum first, then depth first every member right after its parent, in the
 // order of the tree. Every entry of the fold gets its line.
-QList<PrintLine> printLines(const SchemaFold& fold);
+TESSARIN_APP_FEATURES_EXPORT QList<PrintLine> printLines(const SchemaFold& fold);
 
 } // namespace tessarin::balance_schemas

@@ -5,6 +5,7 @@
 // printed report read back from it.
 #include "balances/schemas/schema_fold.h"
 #include "balances/shared/balance_report.h"
+#include "features/tessarin_app_features_export.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,20 +16,21 @@ inline const QString printTableName = QStringLiteral("FLPR.DBF");
 inline constexpr int printFieldWidth = 250;
 
 // The print table's path in the program folder.
-QString printTablePath();
+TESSARIN_APP_FEATURES_EXPORT QString printTablePath();
 
 // Removes the print table of an earlier printout (in whatever case its name
 // is spelled, with an index file that may lie beside it) and writes a new
 // one with `lines`. False, with the German reason in `error`, when it cannot
 // be made or written; nothing of a half-written table is left then.
-bool writePrintTable(const QList<PrintLine>& lines, QString* error);
+TESSARIN_APP_FEATURES_EXPORT bool writePrintTable(const QList<PrintLine>& lines, QString* error);
 
 // The records of the print table in their stored order, trailing blanks
 // removed; false with the reason when it cannot be read.
-bool readPrintTable(QStringList* records, QString* error);
+TESSARIN_APP_FEATURES_EXPORT bool readPrintTable(QStringList* records, QString* error);
 
 // The printed form of the print table's records: each record one line, its
 // leading tabs as indentation.
-balances::BalanceReport schemaReport(const QStringList& records, const QString& title);
+TESSARIN_APP_FEATURES_EXPORT balances::BalanceReport schemaReport(const QStringList& records,
+                                                                  const QString& title);
 
 } // namespace tessarin::balance_schemas

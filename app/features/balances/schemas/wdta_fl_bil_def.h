@@ -7,6 +7,7 @@
 // which a double click appends one to the selected group. Every edit is
 // written to the schema tables at once; nothing waits to be saved.
 #include "balances/schemas/schema_rows.h"
+#include "features/tessarin_app_features_export.h"
 #include "fennick/my_data_window.h"
 #include "ui_wdta_fl_bil_def.h"
 
@@ -22,7 +23,7 @@ class ItemTreeModel;
 class QMenu;
 class QAction;
 
-class WDTAFLBILDEF : public MyDataWindow, private Ui::WDTAFLBILDEF_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAFLBILDEF : public MyDataWindow, private Ui::WDTAFLBILDEF_PX {
     Q_OBJECT
 
 public:

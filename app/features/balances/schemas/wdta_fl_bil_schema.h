@@ -10,6 +10,7 @@
 #include "balances/schemas/schema_tree_model.h"
 #include "balances/schemas/schema_view_owner.h"
 #include "balances/shared/balance_rows.h"
+#include "features/tessarin_app_features_export.h"
 #include "fennick/my_data_window.h"
 #include "ui_wdta_fl_bil_schema.h"
 
@@ -18,7 +19,7 @@
 class dbFlBil;
 class dbFlBilDef;
 
-class WDTAFLBILSCHEMA : public MyDataWindow, private Ui::WDTAFLBILSCHEMA_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAFLBILSCHEMA : public MyDataWindow, private Ui::WDTAFLBILSCHEMA_PX {
     Q_OBJECT
 
 public:

@@ -2,6 +2,8 @@
 // The three kinds of balance and the texts and columns in which each is
 // shown, copied, printed and exported. One table of texts per kind keeps the
 // three pages one class.
+#include "features/tessarin_app_features_export.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,7 +30,7 @@ struct BalanceTexts {
     QStringList sheetSummedHeadings;
 };
 
-const BalanceTexts& balanceTexts(BalanceKind kind);
+TESSARIN_APP_FEATURES_EXPORT const BalanceTexts& balanceTexts(BalanceKind kind);
 
 // "FL_", "LI_" or "ME_": the file-name prefix of the kind's table.
 QString balanceFilePrefix(BalanceKind kind);

@@ -4,6 +4,7 @@
 // no report file of the installation is needed.
 #include "balances/shared/balance_kind.h"
 #include "balances/shared/balance_report.h"
+#include "features/tessarin_app_features_export.h"
 
 #include <QString>
 
@@ -13,14 +14,15 @@ class QWidget;
 namespace tessarin::balances {
 
 // The name of the print job of a balance: "Flächenbilanz.prn".
-QString printJobName(const BalanceTexts& texts);
+TESSARIN_APP_FEATURES_EXPORT QString printJobName(const BalanceTexts& texts);
 // What the status bar says while a balance is printed: "Drucke
 // Flächenbilanz...".
-QString printingStatus(const BalanceTexts& texts);
+TESSARIN_APP_FEATURES_EXPORT QString printingStatus(const BalanceTexts& texts);
 
 // Prints the report. While it goes to a printer or a file, not into a
 // preview, the status bar says so; afterwards it shows its own text again.
-bool printBalance(const BalanceReport& report, const BalanceTexts& texts, QPrinter& printer);
+TESSARIN_APP_FEATURES_EXPORT bool printBalance(const BalanceReport& report, const BalanceTexts& texts,
+                                               QPrinter& printer);
 
 // The print preview of the report, modal over `parent`, titled with the
 // balance's name; printing from it runs under the balance's job name.

@@ -4,6 +4,7 @@
 // pages with the column headings repeated and the pages numbered.
 #include "balances/shared/balance_kind.h"
 #include "balances/shared/balance_rows.h"
+#include "features/tessarin_app_features_export.h"
 
 #include <QList>
 #include <QString>
@@ -33,10 +34,11 @@ struct BalanceReport {
 };
 
 // The report of one balance; `balanceName` is the drawing's balance name.
-BalanceReport balanceReport(BalanceKind kind, const BalanceRows& balance, const QString& balanceName);
+TESSARIN_APP_FEATURES_EXPORT BalanceReport balanceReport(BalanceKind kind, const BalanceRows& balance,
+                                                         const QString& balanceName);
 
 // Draws the report on the printer's pages; false when the printer could not
 // be started.
-bool printReport(const BalanceReport& report, QPrinter& printer);
+TESSARIN_APP_FEATURES_EXPORT bool printReport(const BalanceReport& report, QPrinter& printer);
 
 } // namespace tessarin::balances

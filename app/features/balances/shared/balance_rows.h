@@ -3,6 +3,7 @@
 // them: read once, in the table's current order (code order), and the runs
 // of equal codes with their sums.
 #include "balances/shared/balance_kind.h"
+#include "features/tessarin_app_features_export.h"
 
 #include <QList>
 #include <QString>
@@ -34,7 +35,7 @@ struct BalanceRun {
     double sum = 0;
 };
 
-struct BalanceRows {
+struct TESSARIN_APP_FEATURES_EXPORT BalanceRows {
     QList<BalanceRow> rows;
     int decimals = 0; // of the FLAECHE field
 
@@ -44,11 +45,11 @@ struct BalanceRows {
 
 // Every record from the first to the last, read in one go; the table is left
 // on its first record.
-BalanceRows readBalanceRows(MyServer& table);
+TESSARIN_APP_FEATURES_EXPORT BalanceRows readBalanceRows(MyServer& table);
 
 // Plain decimal text: "." as decimal point, no thousands separator, no blanks.
 // With fixed decimals, as a stored field shows its value.
-QString fixedNumber(double value, int decimals);
+TESSARIN_APP_FEATURES_EXPORT QString fixedNumber(double value, int decimals);
 
 // The texts of one row's values as the list, the clipboard and the printout
 // show them, in German notation: sizes with the decimals of their field,
@@ -63,8 +64,8 @@ BalanceValueTexts valueTexts(const BalanceRow& row, const BalanceTexts& texts, i
 // The derived value of a size: hectares or kilometres.
 double derivedValue(double size, const BalanceTexts& texts);
 // Its shown text; "" for a kind without a derived value.
-QString derivedText(double size, const BalanceTexts& texts, int decimals);
+TESSARIN_APP_FEATURES_EXPORT QString derivedText(double size, const BalanceTexts& texts, int decimals);
 // A size or a sum of sizes as shown.
-QString sizeText(double size, int decimals);
+TESSARIN_APP_FEATURES_EXPORT QString sizeText(double size, int decimals);
 
 } // namespace tessarin::balances

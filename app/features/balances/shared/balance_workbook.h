@@ -6,6 +6,7 @@
 // and never in place of an existing file.
 #include "balances/shared/balance_kind.h"
 #include "balances/shared/balance_rows.h"
+#include "features/tessarin_app_features_export.h"
 
 #include <QString>
 
@@ -14,7 +15,7 @@
 
 namespace tessarin::balances {
 
-class BalanceWorkbook {
+class TESSARIN_APP_FEATURES_EXPORT BalanceWorkbook {
 public:
     // A workbook that is to become `finalPath`.
     explicit BalanceWorkbook(QString finalPath);
@@ -47,6 +48,6 @@ private:
 
 // The first name of "<name>.xlsx", "<name> (2).xlsx", ... in `folder` that no
 // file has.
-QString freeWorkbookPath(const QString& folder, const QString& name);
+TESSARIN_APP_FEATURES_EXPORT QString freeWorkbookPath(const QString& folder, const QString& name);
 
 } // namespace tessarin::balances

@@ -4,6 +4,7 @@
 // for a well-formed area mode, the mode an area starts with, and the flags
 // of one version or both.
 #include "editor/editor_state.h"
+#include "features/tessarin_app_features_export.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,12 +16,12 @@ enum class AreaSide { BlackWhite, Colour };
 
 // "FL", "HA", "RS", "PO", "BS", "US", "UM", "PS", "KO"; a code's position in
 // this list (1 to 9) is also its preview picture.
-const QStringList& areaCodes();
+TESSARIN_APP_FEATURES_EXPORT const QStringList& areaCodes();
 // The position of `code` in areaCodes(), 0 when it is none of them.
 int areaCodePosition(const QString& code);
 
 // Five characters: a known code, "_", a known code (blanks around ignored).
-bool isAreaMode(const QString& mode);
+TESSARIN_APP_FEATURES_EXPORT bool isAreaMode(const QString& mode);
 // The mode an area gets when it has none of its own: the boundary only, in
 // both versions.
 QString defaultAreaMode();

@@ -1,8 +1,10 @@
 #pragma once
 // Registers the designation editor's windows and pages with the class
 // factory, so that they are created by name as the program does.
+#include "features/tessarin_app_features_export.h"
+
 namespace tessarin::editor {
 
-void registerEditorClasses();
+TESSARIN_APP_FEATURES_EXPORT void registerEditorClasses();
 
 } // namespace tessarin::editor

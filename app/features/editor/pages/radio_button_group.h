@@ -3,6 +3,8 @@
 // for a value. The group's value is the value of its selected button; while
 // none is selected it is the value last given to the group, so a stored value
 // that no button carries stays the group's value until the user picks one.
+#include "features/tessarin_app_features_export.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QList>
@@ -11,7 +13,7 @@
 
 namespace tessarin::editor {
 
-class RadioButtonGroup {
+class TESSARIN_APP_FEATURES_EXPORT RadioButtonGroup {
 public:
     RadioButtonGroup() = default;
     RadioButtonGroup(const RadioButtonGroup&) = delete;

@@ -6,9 +6,11 @@
 // mode, an area that comes back from line or point an area mode.
 #include "editor/editor_page.h"
 #include "editor/pages/radio_button_group.h"
+#include "features/tessarin_app_features_export.h"
 #include "ui_wdta_obj_verw_art.h"
 
-class WDTAOBJVERWART : public tessarin::editor::EditorPage, private Ui::WDTAOBJVERWART_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWART : public tessarin::editor::EditorPage,
+                                                    private Ui::WDTAOBJVERWART_PX {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit WDTAOBJVERWART(QWidget* owner = nullptr);

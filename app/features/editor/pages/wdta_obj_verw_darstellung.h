@@ -8,11 +8,13 @@
 #include "editor/editor_page.h"
 #include "editor/pages/area_modes.h"
 #include "editor/pages/radio_button_group.h"
+#include "features/tessarin_app_features_export.h"
 #include "ui_wdta_obj_verw_darstellung.h"
 
 #include <QPixmap>
 
-class WDTAOBJVERWDARSTELLUNG : public tessarin::editor::EditorPage, private Ui::WDTAOBJVERWDARSTELLUNG_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWDARSTELLUNG : public tessarin::editor::EditorPage,
+                                                            private Ui::WDTAOBJVERWDARSTELLUNG_PX {
     Q_OBJECT
 public:
     using AreaSide = tessarin::editor::AreaSide;

@@ -5,10 +5,11 @@
 // enabled only while an area draws that version wide/narrow.
 #include "controls/dwgctrl.h"
 #include "editor/editor_page.h"
+#include "features/tessarin_app_features_export.h"
 #include "ui_wdta_obj_verw_darstellungbs.h"
 
-class WDTAOBJVERWDARSTELLUNGBS : public tessarin::editor::EditorPage,
-                                 private Ui::WDTAOBJVERWDARSTELLUNGBS_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWDARSTELLUNGBS : public tessarin::editor::EditorPage,
+                                                              private Ui::WDTAOBJVERWDARSTELLUNGBS_PX {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit WDTAOBJVERWDARSTELLUNGBS(QWidget* owner = nullptr);
@@ -48,7 +49,7 @@ QString DWGSEARCH(QWidget* owner, const QStringList& folders);
 // The drawing of a block in the support folders: the file of the first
 // folder that holds "<name>.DWG", "" when none does. Only a plain name is
 // looked for; a name with a folder in it would leave the support folders.
-QString blockDrawing(const QStringList& folders, const QString& name);
+TESSARIN_APP_FEATURES_EXPORT QString blockDrawing(const QStringList& folders, const QString& name);
 
 // Shows the line types over `owner` and answers the choice without
 // surrounding blanks; "" when the user cancelled or chose no more than one

@@ -7,10 +7,11 @@
 // choice; a preview picture shows it.
 #include "editor/editor_page.h"
 #include "editor/pages/radio_button_group.h"
+#include "features/tessarin_app_features_export.h"
 #include "ui_wdta_obj_verw_darstellunglin.h"
 
-class WDTAOBJVERWDARSTELLUNGLIN : public tessarin::editor::EditorPage,
-                                  private Ui::WDTAOBJVERWDARSTELLUNGLIN_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWDARSTELLUNGLIN : public tessarin::editor::EditorPage,
+                                                               private Ui::WDTAOBJVERWDARSTELLUNGLIN_PX {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit WDTAOBJVERWDARSTELLUNGLIN(QWidget* owner = nullptr);

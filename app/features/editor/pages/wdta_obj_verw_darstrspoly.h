@@ -5,9 +5,11 @@
 // of the layout are kept hidden; a version's controls are enabled only while
 // an area draws that version this way.
 #include "editor/editor_page.h"
+#include "features/tessarin_app_features_export.h"
 #include "ui_wdta_obj_verw_darstrspoly.h"
 
-class WDTAOBJVERWDARSTRSPOLY : public tessarin::editor::EditorPage, private Ui::WDTAOBJVERWDARSTRSPOLY_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWDARSTRSPOLY : public tessarin::editor::EditorPage,
+                                                            private Ui::WDTAOBJVERWDARSTRSPOLY_PX {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit WDTAOBJVERWDARSTRSPOLY(QWidget* owner = nullptr);

@@ -4,9 +4,11 @@
 // kept for every kind of designation, so the page is enabled whenever there
 // is a record to edit.
 #include "editor/editor_page.h"
+#include "features/tessarin_app_features_export.h"
 #include "ui_wdta_obj_verw_info.h"
 
-class WDTAOBJVERWINFO : public tessarin::editor::EditorPage, private Ui::WDTAOBJVERWINFO_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWINFO : public tessarin::editor::EditorPage,
+                                                     private Ui::WDTAOBJVERWINFO_PX {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit WDTAOBJVERWINFO(QWidget* owner = nullptr);

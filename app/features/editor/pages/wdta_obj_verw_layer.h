@@ -6,6 +6,7 @@
 // the record's topology and representations.
 #include "controls/acadcolorole.h"
 #include "editor/editor_page.h"
+#include "features/tessarin_app_features_export.h"
 #include "ui_wdta_obj_verw_layer.h"
 
 #include <QComboBox>
@@ -13,7 +14,8 @@
 
 namespace tessarin::editor_styles {
 
-class WDTAOBJVERWLAYER : public editor::EditorPage, private Ui::WDTAOBJVERWLAYER_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWLAYER : public editor::EditorPage,
+                                                      private Ui::WDTAOBJVERWLAYER_PX {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit WDTAOBJVERWLAYER(QWidget* owner);

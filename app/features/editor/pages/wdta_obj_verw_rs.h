@@ -6,12 +6,14 @@
 // the corner element's block and rotation.
 #include "editor/editor_page.h"
 #include "editor/styles/edge_signature_rules.h"
+#include "features/tessarin_app_features_export.h"
 #include "ui_wdta_obj_verw_rs.h"
 
 #include <QButtonGroup>
 #include <QList>
 
-class WDTAOBJVERWRS : public tessarin::editor::EditorPage, private Ui::WDTAOBJVERWRS_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWRS : public tessarin::editor::EditorPage,
+                                                   private Ui::WDTAOBJVERWRS_PX {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit WDTAOBJVERWRS(QWidget* owner, int pageId = 0);

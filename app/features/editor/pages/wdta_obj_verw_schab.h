@@ -2,10 +2,11 @@
 // WDTAOBJVERWSCHAB: a page of the designation editor's kind for a
 // designation's template, a symbol block and its size. It follows no
 // enabling rules: all its controls stay enabled.
+#include "features/tessarin_app_features_export.h"
 #include "fennick/my_data_window.h"
 #include "ui_wdta_obj_verw_schab.h"
 
-class WDTAOBJVERWSCHAB : public MyDataWindow, private Ui::WDTAOBJVERWSCHAB_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWSCHAB : public MyDataWindow, private Ui::WDTAOBJVERWSCHAB_PX {
     Q_OBJECT
     Q_PROPERTY(QString SCHAB_SYMB READ schabSymb WRITE setSchabSymb)
     Q_PROPERTY(QString SCHAB_FACT READ schabFact WRITE setSchabFact)

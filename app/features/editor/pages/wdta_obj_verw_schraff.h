@@ -8,6 +8,7 @@
 #include "editor/editor_page.h"
 #include "editor/styles/hatch_preview_area.h"
 #include "editor/styles/hatch_rules.h"
+#include "features/tessarin_app_features_export.h"
 #include "ui_wdta_obj_verw_schraff.h"
 
 #include <QList>
@@ -15,7 +16,8 @@
 
 namespace tessarin::editor_styles {
 
-class WDTAOBJVERWSCHRAFF : public editor::EditorPage, private Ui::WDTAOBJVERWSCHRAFF_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWSCHRAFF : public editor::EditorPage,
+                                                        private Ui::WDTAOBJVERWSCHRAFF_PX {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit WDTAOBJVERWSCHRAFF(QWidget* owner);

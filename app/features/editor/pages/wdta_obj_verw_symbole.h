@@ -8,9 +8,11 @@
 #include "editor/editor_page.h"
 #include "editor/styles/symbol_rules.h"
 #include "editor/styles/winkel_combo.h"
+#include "features/tessarin_app_features_export.h"
 #include "ui_wdta_obj_verw_symbole.h"
 
-class WDTAOBJVERWSYMBOLE : public tessarin::editor::EditorPage, private Ui::WDTAOBJVERWSYMBOLE_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWSYMBOLE : public tessarin::editor::EditorPage,
+                                                        private Ui::WDTAOBJVERWSYMBOLE_PX {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit WDTAOBJVERWSYMBOLE(QWidget* owner, int pageId = 0);

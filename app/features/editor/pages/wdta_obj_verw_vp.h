@@ -4,9 +4,11 @@
 // version's values apply only while that version is drawn as an offset
 // polyline or a boundary signature, so only then is its group enabled.
 #include "editor/editor_page.h"
+#include "features/tessarin_app_features_export.h"
 #include "ui_wdta_obj_verw_vp.h"
 
-class WDTAOBJVERWVP : public tessarin::editor::EditorPage, private Ui::WDTAOBJVERWVP_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWVP : public tessarin::editor::EditorPage,
+                                                   private Ui::WDTAOBJVERWVP_PX {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit WDTAOBJVERWVP(QWidget* owner = nullptr);

@@ -5,6 +5,7 @@
 // between two records; the tree is then built from the list. A record goes
 // under the most recent group, else the most recent chapter, else the root:
 // the tree follows the catalogue's code order, not the digits of the codes.
+#include "features/tessarin_app_features_export.h"
 #include "fennick/item_tree_model.h"
 
 #include <QList>
@@ -36,7 +37,8 @@ QList<DesignationRecord> readDesignations(MyServer& catalogue);
 
 // Empties the one-column model and fills it: the root "Festsetzungen", bold,
 // and an item per record. Answers the root's index.
-QModelIndex fillDesignationTree(ItemTreeModel& model, const QList<DesignationRecord>& records);
+TESSARIN_APP_FEATURES_EXPORT QModelIndex fillDesignationTree(ItemTreeModel& model,
+                                                             const QList<DesignationRecord>& records);
 
 // Whether the item of that key is the root or a chapter heading, which are
 // never drawn.

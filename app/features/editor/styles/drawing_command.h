@@ -4,6 +4,8 @@
 // ("vk-fläche 01101 "). The code is typed as one input of that command, so
 // it must be one plain word: a blank would end the input and run the rest as
 // further commands, and "(" or "!" would have the command line evaluate it.
+#include "features/tessarin_app_features_export.h"
+
 #include <QString>
 #include <optional>
 
@@ -13,6 +15,6 @@ namespace tessarin::editor_styles {
 bool isDrawable(int topology);
 
 // Nothing for a heading (no drawing command) or a code that is no plain word.
-std::optional<QString> drawingCommand(int topology, const QString& code);
+TESSARIN_APP_FEATURES_EXPORT std::optional<QString> drawingCommand(int topology, const QString& code);
 
 } // namespace tessarin::editor_styles

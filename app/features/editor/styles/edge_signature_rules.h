@@ -2,6 +2,8 @@
 // The rules of the edge-signature page: how a corner representation is
 // stored in the record, and which controls of one half of the page the user
 // may edit for a designation.
+#include "features/tessarin_app_features_export.h"
+
 #include <QString>
 
 namespace tessarin::editor_styles {
@@ -18,10 +20,10 @@ struct EdgeCornerCode {
     bool operator==(const EdgeCornerCode&) const = default;
 };
 
-EdgeCornerCode edgeCornerCode(EdgeCorners corners);
+TESSARIN_APP_FEATURES_EXPORT EdgeCornerCode edgeCornerCode(EdgeCorners corners);
 // The representation a record stores; None for a closed flag other than
 // "T" and "F", or an open one whose corner-element number is not 0 or 1.
-EdgeCorners edgeCornersOf(const QString& closed, int cornerElement);
+TESSARIN_APP_FEATURES_EXPORT EdgeCorners edgeCornersOf(const QString& closed, int cornerElement);
 
 // Which parts of one half may be edited.
 struct EdgeHalfEnabling {
@@ -34,7 +36,7 @@ struct EdgeHalfEnabling {
 // A half is in use for an area designation (topology 1) whose version is
 // drawn with an edge signature with blocks, a boundary signature or the
 // wide/narrow representation.
-EdgeHalfEnabling edgeHalfEnabling(int topology, bool signature, bool boundary, bool wideNarrow,
-                                  EdgeCorners corners);
+TESSARIN_APP_FEATURES_EXPORT EdgeHalfEnabling edgeHalfEnabling(int topology, bool signature, bool boundary,
+                                                               bool wideNarrow, EdgeCorners corners);
 
 } // namespace tessarin::editor_styles

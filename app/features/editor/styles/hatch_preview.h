@@ -7,6 +7,7 @@
 // when the CAD program is busy, cannot be reached or refuses a step, no
 // picture is written and the user is told which step failed.
 #include "controls/dwgctrl.h"
+#include "features/tessarin_app_features_export.h"
 
 #include <QString>
 #include <QWidget>
@@ -21,7 +22,8 @@ struct HatchCommand {
     std::optional<QString> line;
     QString problem;
 };
-HatchCommand hatchCommandLine(const QString& name, const QString& scale, const QString& angle);
+TESSARIN_APP_FEATURES_EXPORT HatchCommand hatchCommandLine(const QString& name, const QString& scale,
+                                                           const QString& angle);
 
 // The three command lines of the test figure.
 const QStringList& previewFigureCommands();

@@ -2,6 +2,8 @@
 // SUBPREVIEW and SUBPREVIEW_F: the small picture of one hatch version on the hatch page. It
 // shows the bitmap file its page names for the current record, stretched
 // over the area, and nothing when there is no such file.
+#include "features/tessarin_app_features_export.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -9,7 +11,7 @@
 
 namespace tessarin::editor_styles {
 
-class SUBPREVIEW : public QWidget {
+class TESSARIN_APP_FEATURES_EXPORT SUBPREVIEW : public QWidget {
     Q_OBJECT
 public:
     explicit SUBPREVIEW(QWidget* parent = nullptr);

@@ -4,6 +4,7 @@
 // headers of a ".PAT" file, and which of the two versions a record lets the
 // user edit.
 #include "editor/editor_state.h"
+#include "features/tessarin_app_features_export.h"
 
 #include <QList>
 #include <QString>
@@ -18,7 +19,7 @@ enum class HatchStyle { None, Ignore, Outer, Normal };
 // The style a hatch name's suffix names. Both versions know ",_I", ",_O" and
 // ",_N" (in any case); the black-and-white name also the older ",i", ",a"
 // and ",n" (in lower case only). The older suffixes are looked for first.
-HatchStyle hatchStyleOf(const QString& name, bool blackWhite);
+TESSARIN_APP_FEATURES_EXPORT HatchStyle hatchStyleOf(const QString& name, bool blackWhite);
 
 // ",_I", ",_O" or ",_N"; "" for None.
 QString styleSuffix(HatchStyle style);
@@ -26,7 +27,7 @@ QString styleSuffix(HatchStyle style);
 // The pattern name (up to its first comma, trailing blanks removed) with the
 // suffix of `style`. A name without a pattern stays empty: a suffix alone
 // names no hatch.
-QString withHatchStyle(const QString& name, HatchStyle style);
+TESSARIN_APP_FEATURES_EXPORT QString withHatchStyle(const QString& name, HatchStyle style);
 
 // One entry of the pattern list: the text shown and the pattern's name.
 struct PatternEntry {
@@ -37,11 +38,11 @@ struct PatternEntry {
 
 // The entry of a pattern header line ("*NAME, description"); nothing for any
 // other line. A header without a comma is a name without description.
-std::optional<PatternEntry> patternHeader(const QString& line);
+TESSARIN_APP_FEATURES_EXPORT std::optional<PatternEntry> patternHeader(const QString& line);
 
 // The entries of every header line of a ".PAT" file (Windows-1252), in file
 // order; none when the file cannot be read.
-QList<PatternEntry> readPatternFile(const QString& path);
+TESSARIN_APP_FEATURES_EXPORT QList<PatternEntry> readPatternFile(const QString& path);
 
 // One entry of the pattern-file list: the file name and its folder (with
 // trailing separator).
@@ -54,7 +55,7 @@ struct PatternFile {
 // The ".PAT" files of the support-path folders, folder by folder; empty
 // entries of the path are passed over, and a name found in two folders is
 // listed twice.
-QList<PatternFile> patternFiles(const QStringList& folders);
+TESSARIN_APP_FEATURES_EXPORT QList<PatternFile> patternFiles(const QStringList& folders);
 
 // Which version of the hatch the record lets the user edit. `anything` is
 // false when the whole page is closed.
@@ -64,6 +65,6 @@ struct HatchVersions {
     bool colour = false;
     bool operator==(const HatchVersions&) const = default;
 };
-HatchVersions hatchVersionsFor(const editor::EditorState& state);
+TESSARIN_APP_FEATURES_EXPORT HatchVersions hatchVersionsFor(const editor::EditorState& state);
 
 } // namespace tessarin::editor_styles

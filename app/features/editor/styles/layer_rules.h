@@ -4,6 +4,7 @@
 // checked, the line weights offered, and the characters a layer name may
 // not hold.
 #include "editor/editor_state.h"
+#include "features/tessarin_app_features_export.h"
 
 #include <QChar>
 #include <QList>
@@ -30,40 +31,40 @@ struct LayerSets {
 // that record alone: a line whose mode is none of the known ones counts as
 // a plain line, and the neutral set is open whenever elements go on the
 // neutral layer.
-LayerSets layerSetsFor(const editor::EditorState& state);
+TESSARIN_APP_FEATURES_EXPORT LayerSets layerSetsFor(const editor::EditorState& state);
 
 // A colour index as the record stores it: three characters, right-aligned.
-QString colorFieldText(int index);
+TESSARIN_APP_FEATURES_EXPORT QString colorFieldText(int index);
 
 // A colour index that may not be stored: 0 ("VonBlock"), 256 ("VonLayer")
 // or anything outside 1 to 255.
 struct RefusedColor {
     QString name; // how the warning names it
 };
-std::optional<RefusedColor> refusedColor(int index);
+TESSARIN_APP_FEATURES_EXPORT std::optional<RefusedColor> refusedColor(int index);
 
 // The colour index a stored field stands for: empty is colour 7, a number
 // is that index (also one the user could not have chosen), anything else 0.
 // Nothing is refused here: a stored colour is shown as it is.
-int storedColorIndex(const QString& fieldText);
+TESSARIN_APP_FEATURES_EXPORT int storedColorIndex(const QString& fieldText);
 
 // The colour used instead of a refused one.
 inline constexpr int ReplacementColor = 7;
 
 // The warning for a refused colour.
-QString refusedColorText(const RefusedColor& refused);
+TESSARIN_APP_FEATURES_EXPORT QString refusedColorText(const RefusedColor& refused);
 
 // The line weights offered, in order: text shown and value stored
 // (hundredths of a millimetre, -1 for "Vorgabe").
-const QList<std::pair<QString, int>>& lineWeights();
+TESSARIN_APP_FEATURES_EXPORT const QList<std::pair<QString, int>>& lineWeights();
 // The value of the entry "Vorgabe", which also stands for a weight never set.
 inline constexpr int DefaultLineWeight = -1;
 
 // The characters a layer name may not hold, in the order they are looked for.
-const QString& refusedLayerNameCharacters();
+TESSARIN_APP_FEATURES_EXPORT const QString& refusedLayerNameCharacters();
 // The first of them that `name` (trimmed) holds, in that order.
-std::optional<QChar> firstRefusedCharacter(const QString& name);
+TESSARIN_APP_FEATURES_EXPORT std::optional<QChar> firstRefusedCharacter(const QString& name);
 // The trimmed name without any occurrence of `refused`.
-QString withoutCharacter(const QString& name, QChar refused);
+TESSARIN_APP_FEATURES_EXPORT QString withoutCharacter(const QString& name, QChar refused);
 
 } // namespace tessarin::editor_styles

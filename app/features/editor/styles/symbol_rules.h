@@ -2,6 +2,8 @@
 // The rules of the symbol page: when the insertion angle is picked on the
 // screen, which controls the user may edit for a designation, and what the
 // block preview shows.
+#include "features/tessarin_app_features_export.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +11,7 @@ namespace tessarin::editor_styles {
 
 // An angle text stands for "picked on the screen" when it holds "PAU" in
 // any case ("pause", "Pause"); trailing blanks do not count.
-bool pickedOnScreen(const QString& angle);
+TESSARIN_APP_FEATURES_EXPORT bool pickedOnScreen(const QString& angle);
 
 // Which parts of the symbol page may be edited.
 struct SymbolEnabling {
@@ -25,7 +27,8 @@ struct SymbolEnabling {
 // An area designation with a symbol (topology 1, `withSymbol`) offers
 // everything; a point designation (topology 3) everything but the insertion
 // options; the angle and the factors only while they are used.
-SymbolEnabling symbolEnabling(int topology, bool withSymbol, bool angleOnScreen, bool scaledByDrawing);
+TESSARIN_APP_FEATURES_EXPORT SymbolEnabling symbolEnabling(int topology, bool withSymbol, bool angleOnScreen,
+                                                           bool scaledByDrawing);
 
 // What the preview shows for a block name: the drawing found in the first
 // of `folders` that holds it, or nothing.
@@ -34,6 +37,7 @@ struct SymbolPreview {
     bool found = false;
     QString toolTip; // "Voransicht von <path>" or "<path> hat kein Voransichtsbild"
 };
-SymbolPreview symbolPreview(const QStringList& folders, const QString& blockName);
+TESSARIN_APP_FEATURES_EXPORT SymbolPreview symbolPreview(const QStringList& folders,
+                                                         const QString& blockName);
 
 } // namespace tessarin::editor_styles

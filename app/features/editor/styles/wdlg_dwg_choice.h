@@ -6,12 +6,13 @@
 // block name (upper case, no folder, no ".DWG").
 #include "controls/dwgctrl.h"
 #include "editor/styles/dwg_entries.h"
+#include "features/tessarin_app_features_export.h"
 #include "fennick/my_dialog_window.h"
 #include "ui_wdlg_dwg_choice.h"
 
 #include <array>
 
-class WDLGDWGCHOICE : public MyDialogWindow, private Ui::WDLGDWGCHOICE_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDLGDWGCHOICE : public MyDialogWindow, private Ui::WDLGDWGCHOICE_PX {
     Q_OBJECT
 public:
     static constexpr int PreviewCount = 9;

@@ -4,12 +4,13 @@
 // its preview and confirms. FILENAME answers the drawing's name without
 // ".DWG", letter case as listed.
 #include "controls/dwgctrl.h"
+#include "features/tessarin_app_features_export.h"
 #include "fennick/my_dialog_window.h"
 #include "ui_wdlg_dwg_search.h"
 
 #include <QStringListModel>
 
-class WDLGDWGSEARCH : public MyDialogWindow, private Ui::WDLGDWGSEARCH_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDLGDWGSEARCH : public MyDialogWindow, private Ui::WDLGDWGSEARCH_PX {
     Q_OBJECT
 public:
     // The support path is asked from the CAD program; when it cannot be, both

@@ -7,13 +7,14 @@
 // the catalogue changes and is told when the user closes it.
 #include "catalogue/db_festsetz.h"
 #include "dde/designation_explorer.h"
+#include "features/tessarin_app_features_export.h"
 
 #include <QMenu>
 #include <QPointer>
 
 class VKRX_DDESERVER;
 
-class WEXPLFSTOP : public tessarin::dde::DesignationExplorer {
+class TESSARIN_APP_FEATURES_EXPORT WEXPLFSTOP : public tessarin::dde::DesignationExplorer {
     Q_OBJECT
 public:
     // Hidden, the tree filled; `catalogue` is shared with the DDE service.
@@ -61,6 +62,6 @@ private:
 namespace tessarin::editor_styles {
 
 // Lets the DDE service make its designation explorers as WEXPLFSTOP.
-void installDesignationExplorerMaker();
+TESSARIN_APP_FEATURES_EXPORT void installDesignationExplorerMaker();
 
 } // namespace tessarin::editor_styles

@@ -3,13 +3,15 @@
 // shown as a right-aligned text of three characters ("  0", " 15", ...,
 // "345"), that also takes an angle typed by hand. On its own it offers the
 // angles in steps of 30 degrees and shows "  0".
+#include "features/tessarin_app_features_export.h"
+
 #include <QComboBox>
 #include <QString>
 #include <QStringList>
 
 namespace tessarin::editor_styles {
 
-class WINKELCOMBO : public QComboBox {
+class TESSARIN_APP_FEATURES_EXPORT WINKELCOMBO : public QComboBox {
     Q_OBJECT
 public:
     static constexpr int DefaultStep = 30;

@@ -2,12 +2,13 @@
 // WSDTA_VORSCHAU: a bordered area that stands where a window shows a
 // preview: it says "Bitte Zeichnung auswählen!" and passes a double click on
 // to its owner's PB_BEARBEITEN.
+#include "features/tessarin_app_features_export.h"
 #include "ui_wsdta_vorschau.h"
 
 #include <QFrame>
 #include <QPointer>
 
-class WSDTA_VORSCHAU : public QFrame, private Ui::WSDTA_VORSCHAU_PX {
+class TESSARIN_APP_FEATURES_EXPORT WSDTA_VORSCHAU : public QFrame, private Ui::WSDTA_VORSCHAU_PX {
     Q_OBJECT
 public:
     // A child of `owner`; when `inPlaceOf` (a control of the owner) is given,

@@ -2,9 +2,10 @@
 // The drawing table "ZEICHN.DBF" of the program folder, opened shared with
 // its index "ZEICHN.NTX" (project number, upper-cased drawing name, date)
 // in control. Every drawings page has a server of its own on it.
+#include "features/tessarin_app_features_export.h"
 #include "harrowin/my_server.h"
 
-class dbZeichn : public MyServer {
+class TESSARIN_APP_FEATURES_EXPORT dbZeichn : public MyServer {
     Q_OBJECT
 
 public:

@@ -4,6 +4,8 @@
 // change record per date of last change seen (that date's note). Keys are
 // made the way the table's index makes them, with the drawing name cut to
 // the width of Z_NAME, so that a long name finds its records again.
+#include "features/tessarin_app_features_export.h"
+
 #include <QDate>
 #include <QString>
 
@@ -15,11 +17,12 @@ namespace tessarin::drawings {
 inline constexpr int kDrawingNameWidth = 100;
 
 // The file name as Z_NAME holds it.
-QString storedDrawingName(const QString& fileName);
+TESSARIN_APP_FEATURES_EXPORT QString storedDrawingName(const QString& fileName);
 
 // The index key "STR(P_NR,8,0)+UPPER(Z_NAME)+DTOS(D_BEARB)" of a drawing's
 // record; an invalid date stands for the overview record (eight blanks).
-QString drawingRecordKey(long projectNumber, const QString& fileName, const QDate& date);
+TESSARIN_APP_FEATURES_EXPORT QString drawingRecordKey(long projectNumber, const QString& fileName,
+                                                      const QDate& date);
 
 // Whether the table's current record is the project's record of that
 // drawing (any date).
@@ -32,6 +35,7 @@ bool isDrawingRecord(const MyServer& table, long projectNumber, const QString& f
 // meanwhile and put back, and the table stands on its first record after.
 // False, with nothing written, when the lock was not given within a
 // moment (the next refresh catches up) or a record could not be written.
-bool refreshDrawingRecords(MyServer& table, long projectNumber, const QString& folder);
+TESSARIN_APP_FEATURES_EXPORT bool refreshDrawingRecords(MyServer& table, long projectNumber,
+                                                        const QString& folder);
 
 } // namespace tessarin::drawings

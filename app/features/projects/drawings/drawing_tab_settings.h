@@ -2,12 +2,14 @@
 // What the drawings page keeps in the current user's registry (view, file
 // type, preview, note mode) and reads of the settings dialog's choices (the
 // raster add-on to load with every drawing).
+#include "features/tessarin_app_features_export.h"
+
 #include <QString>
 #include <optional>
 
 namespace tessarin::drawings {
 
-class DrawingTabSettings {
+class TESSARIN_APP_FEATURES_EXPORT DrawingTabSettings {
 public:
     // The stored view button ("RB_GROSS", "RB_KLEIN", "RB_LISTE"), compared
     // without regard to case; "RB_DETAIL" for anything else.

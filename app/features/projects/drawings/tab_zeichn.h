@@ -7,6 +7,7 @@
 // brought up to date when the page is shown or activated and when the
 // folder changes on disk.
 #include "controls/dwgctrl.h"
+#include "features/tessarin_app_features_export.h"
 #include "fennick/my_data_window.h"
 #include "projects/drawings/db_zeichn.h"
 #include "ui_tab_zeichnungen.h"
@@ -21,7 +22,7 @@
 
 class WDLGACADSTART;
 
-class TAB_ZEICHN : public MyDataWindow, private Ui::TAB_ZEICHNUNGEN {
+class TESSARIN_APP_FEATURES_EXPORT TAB_ZEICHN : public MyDataWindow, private Ui::TAB_ZEICHNUNGEN {
     Q_OBJECT
     Q_PROPERTY(QString PFAD READ PFAD WRITE setPFAD)
     Q_PROPERTY(QString TYP READ TYP WRITE setTYP)

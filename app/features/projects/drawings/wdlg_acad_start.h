@@ -3,10 +3,11 @@
 // template to build it from (or to ignore the configured one). It leaves its
 // outcome in the owner's CZEICHNUNG and LPROTOTYP (the project window's);
 // its result is 1 after "OK" and 0 after "Abbrechen".
+#include "features/tessarin_app_features_export.h"
 #include "fennick/my_dialog_window.h"
 #include "ui_wdlg_acad_start.h"
 
-class WDLGACADSTART : public MyDialogWindow, private Ui::WDLGACADSTART_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDLGACADSTART : public MyDialogWindow, private Ui::WDLGACADSTART_PX {
     Q_OBJECT
     Q_PROPERTY(QString ZEICHNUNGSNAME READ ZEICHNUNGSNAME WRITE setZEICHNUNGSNAME)
     Q_PROPERTY(QString PROTOTYP READ PROTOTYP WRITE setPROTOTYP)

@@ -4,6 +4,8 @@
 // table file and the object explorer over a folder and a balance name. The
 // balances install their makers here; until then none is made and the caller
 // says so.
+#include "features/tessarin_app_features_export.h"
+
 #include <QString>
 
 #include <functional>
@@ -19,11 +21,12 @@ using ObjectExplorerMaker =
     std::function<QWidget*(QObject* owner, const QString& folder, const QString& name)>;
 
 // Replace the makers; an empty one removes it.
-void setBalanceWindowMaker(BalanceWindowMaker maker);
-void setObjectExplorerMaker(ObjectExplorerMaker maker);
+TESSARIN_APP_FEATURES_EXPORT void setBalanceWindowMaker(BalanceWindowMaker maker);
+TESSARIN_APP_FEATURES_EXPORT void setObjectExplorerMaker(ObjectExplorerMaker maker);
 // A new window, shown by its own rule (on top, at its kept place), or
 // nullptr when none can be made.
-QWidget* makeBalanceWindow(QObject* owner, const QString& areaTableFile, bool onTop = true);
+TESSARIN_APP_FEATURES_EXPORT QWidget* makeBalanceWindow(QObject* owner, const QString& areaTableFile,
+                                                        bool onTop = true);
 QWidget* makeObjectExplorer(QObject* owner, const QString& folder, const QString& name);
 
 } // namespace tessarin::projects
