@@ -2,6 +2,8 @@
 // A keyed collection of objects as automation clients see it: add under a
 // key, fetch by key, remove, count, and the items in the order they came.
 // Objects are held weakly; keys compare as given.
+#include "shell/tessarin_app_shell_export.h"
+
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -10,7 +12,7 @@
 
 namespace tessarin::shell {
 
-class AutomationCollection : public QObject {
+class TESSARIN_APP_SHELL_EXPORT AutomationCollection : public QObject {
     Q_OBJECT
     Q_PROPERTY(int Count READ Count)
 public:

@@ -4,6 +4,7 @@
 // with its LocalServer32 command (this executable with " /Automation") and
 // the application id. Written anew at every start, so that they always name
 // the executable where it is now.
+#include "shell/tessarin_app_shell_export.h"
 #include "win/registry_store.h"
 
 #include <QList>
@@ -16,7 +17,7 @@ struct ClassesRootEntry {
     std::optional<QString> defaultValue; // nothing: the key alone
 };
 
-class AutomationRegistration {
+class TESSARIN_APP_SHELL_EXPORT AutomationRegistration {
 public:
     AutomationRegistration(QString executablePath, QString clsid);
 

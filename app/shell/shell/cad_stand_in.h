@@ -3,11 +3,13 @@
 // HKEY_CLASSES_ROOT. On a machine without one, the stand-in that comes with
 // the program ("tessarin-cadhost" beside the program's executable) is
 // registered there: it writes its own entries when asked with "--register".
+#include "shell/tessarin_app_shell_export.h"
+
 #include <QString>
 
 namespace tessarin::shell {
 
-class CadStandIn {
+class TESSARIN_APP_SHELL_EXPORT CadStandIn {
 public:
     static const QString progId;         // "AutoCAD.Application"
     static const QString executableName; // "tessarin-cadhost"

@@ -2,6 +2,8 @@
 // The master catalogue as the installation delivers it in the repository
 // (data/install/catalogue/VKRX.txt): one line per designation, and the field
 // values of the catalogue record that each line becomes.
+#include "shell/tessarin_app_shell_export.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -24,10 +26,11 @@ using CatalogueRecord = QList<QPair<QString, QVariant>>;
 
 // Parses the text form. On a malformed line it answers false and names the
 // line in `error`.
-bool parseCatalogueSource(const QString& text, QList<CatalogueLine>& lines, QString& error);
+TESSARIN_APP_SHELL_EXPORT bool parseCatalogueSource(const QString& text, QList<CatalogueLine>& lines,
+                                                    QString& error);
 
 // The fields of the catalogue record for `line`, with the values a new
 // record gets where the line says nothing.
-CatalogueRecord catalogueRecord(const CatalogueLine& line);
+TESSARIN_APP_SHELL_EXPORT CatalogueRecord catalogueRecord(const CatalogueLine& line);
 
 } // namespace tessarin::shell

@@ -2,10 +2,12 @@
 // The class id of the program's automation class: one fixed GUID that serves
 // as class id and application id in HKEY_CLASSES_ROOT and names the class on
 // the bus.
+#include "shell/tessarin_app_shell_export.h"
+
 #include <QString>
 #include <QUuid>
 
-class CLSID_JOP2000 {
+class TESSARIN_APP_SHELL_EXPORT CLSID_JOP2000 {
 public:
     CLSID_JOP2000();
 

@@ -3,6 +3,8 @@
 // only as a whole argument ("/REGISTER" or "-register", in any case), never
 // as part of another argument, so a path holding "-REGISTER" starts the
 // program normally.
+#include "shell/tessarin_app_shell_export.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,4 +20,4 @@ struct SwitchOutcome {
 };
 
 // `arguments` without the program's own name.
-SwitchOutcome parseRegistrationSwitches(const QStringList& arguments);
+TESSARIN_APP_SHELL_EXPORT SwitchOutcome parseRegistrationSwitches(const QStringList& arguments);

@@ -5,6 +5,7 @@
 // the user's answers (through the message service) and the CAD link, so
 // that every path can be driven by a test.
 #include "base/shell_cad_link.h"
+#include "shell/tessarin_app_shell_export.h"
 
 #include <QRect>
 #include <QString>
@@ -20,7 +21,7 @@ struct ExitSettings {
     bool keepGeometry = true;   // "Allgemein-Größe_Merken"; missing: yes
     bool confirmCadEnd = false; // "Allgemein-ACADEnde_Bestätigen"; missing: no
 };
-ExitSettings readExitSettings();
+TESSARIN_APP_SHELL_EXPORT ExitSettings readExitSettings();
 
 struct ExitRequest {
     bool endWithoutAsking = false; // set by the reorganisation before it ends the program
@@ -33,6 +34,6 @@ struct ExitRequest {
 
 // Runs the exit; true when the program ends, false when the user chose to
 // stay (then nothing else has happened).
-bool runExitSequence(const ExitRequest& request);
+TESSARIN_APP_SHELL_EXPORT bool runExitSequence(const ExitRequest& request);
 
 } // namespace tessarin::shell

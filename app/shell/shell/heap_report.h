@@ -3,6 +3,8 @@
 // free chunks by size class, the free totals and the memory each heap took
 // from the system. It gives the memory display its largest free block and
 // MEMCHECK its consistency check.
+#include "shell/tessarin_app_shell_export.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -30,18 +32,18 @@ struct HeapReport {
 };
 
 // The report of this process's allocator now.
-HeapReport currentHeapReport();
+TESSARIN_APP_SHELL_EXPORT HeapReport currentHeapReport();
 // A report as the allocator writes it (its XML form).
-HeapReport parseHeapReport(const QByteArray& xml);
+TESSARIN_APP_SHELL_EXPORT HeapReport parseHeapReport(const QByteArray& xml);
 
 // The largest free block of any heap in bytes: a free chunk or the free top
 // of a heap, whichever is larger.
-qint64 largestFreeBlock(const HeapReport& report);
+TESSARIN_APP_SHELL_EXPORT qint64 largestFreeBlock(const HeapReport& report);
 
 // Checks that the report agrees with itself: 0 when it does; otherwise
 // 1 no report, 2 a size class whose total its count and sizes cannot give,
 // 3 free chunks that do not add up to the heap's free totals, 4 more free
 // memory than the heap holds from the system.
-int heapCheck(const HeapReport& report);
+TESSARIN_APP_SHELL_EXPORT int heapCheck(const HeapReport& report);
 
 } // namespace tessarin::shell

@@ -3,6 +3,8 @@
 // libraries before it opens a window or a table. main() calls it first, and
 // so do the tests that run the program's code, so that they run it as the
 // program does.
+#include "shell/tessarin_app_shell_export.h"
+
 class QCoreApplication;
 
 namespace tessarin::shell {
@@ -12,6 +14,6 @@ namespace tessarin::shell {
 // catalogue's table classes with the class factory, and the notice of an INI
 // file too large to be read. Calling it again
 // installs the hooks again and keeps the translations.
-void initialise(QCoreApplication& application);
+TESSARIN_APP_SHELL_EXPORT void initialise(QCoreApplication& application);
 
 } // namespace tessarin::shell

@@ -3,6 +3,8 @@
 // with its tables and "Kardune.INI", the SYS folder beside it) is created
 // whole or not at all, and the stand-in CAD program is registered when no
 // CAD program is. A later start checks the installation and changes nothing.
+#include "shell/tessarin_app_shell_export.h"
+
 #include <QString>
 
 namespace tessarin::shell {
@@ -17,9 +19,10 @@ struct InstallationResult {
 
 // For the program folder that the program runs with, and the stand-in CAD
 // program beside the executable.
-InstallationResult ensureInstallation();
+TESSARIN_APP_SHELL_EXPORT InstallationResult ensureInstallation();
 
 // The same for a given program folder and folder of the stand-in.
-InstallationResult ensureInstallation(const QString& programFolder, const QString& binFolder);
+TESSARIN_APP_SHELL_EXPORT InstallationResult ensureInstallation(const QString& programFolder,
+                                                                const QString& binFolder);
 
 } // namespace tessarin::shell

@@ -5,11 +5,13 @@
 // catalogue "VKRX.DBF" with its index, "OBJPROF.DBF" with the standard
 // profile, the counter table "AUTOINC.DBF" with its index, and
 // "SYS/VERSION.DAT".
+#include "shell/tessarin_app_shell_export.h"
+
 #include <QString>
 
 namespace tessarin::shell {
 
-class InstallationFiles {
+class TESSARIN_APP_SHELL_EXPORT InstallationFiles {
 public:
     // cadFolder fills the INI's entry for the CAD program's folder.
     InstallationFiles(QString programFolder, QString sysFolder, QString cadFolder);

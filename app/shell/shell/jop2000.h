@@ -4,6 +4,7 @@
 // an automation member), and the owner of the start-up and the end of a run.
 #include "base/application_state.h"
 #include "shell/code_assignment_lookup.h"
+#include "shell/tessarin_app_shell_export.h"
 
 #include <QMainWindow>
 #include <QObject>
@@ -21,7 +22,7 @@ struct ApplicationSetup {
     QString clsid; // the class id the automation object is served under
 };
 
-class JOP2000 : public QObject, public tessarin::base::ApplicationState {
+class TESSARIN_APP_SHELL_EXPORT JOP2000 : public QObject, public tessarin::base::ApplicationState {
     Q_OBJECT
     Q_PROPERTY(QObject* APPLICATION READ APPLICATION)
     Q_PROPERTY(QObject* APPLICATIONWINDOW READ APPLICATIONWINDOW)

@@ -2,6 +2,8 @@
 // The memory display of the help menu: the installation's internal build
 // and three memory figures in an information box; and MEMCHECK, the heap
 // check after the start-up's data checks.
+#include "shell/tessarin_app_shell_export.h"
+
 #include <QString>
 
 class QWidget;
@@ -19,17 +21,17 @@ MemoryFigures memoryFigures();
 // "15." + the date of "DOPK67.ARX" in `prgFolder` + "." + the date of the
 // program's executable `executable`, each "ddMMyyyy" or "000" when the file
 // is missing.
-QString internalBuild(const QString& prgFolder, const QString& executable);
+TESSARIN_APP_SHELL_EXPORT QString internalBuild(const QString& prgFolder, const QString& executable);
 
 // The box text for a build and the figures.
 QString memoryText(const QString& build, const MemoryFigures& figures);
 
 // Shows the box owned by `owner`, then gives free heap memory back.
-void SHOWMEMORY(QWidget* owner);
+TESSARIN_APP_SHELL_EXPORT void SHOWMEMORY(QWidget* owner);
 
 // Checks the allocator's report of its heaps (heapCheck) before and after
 // giving free memory back; a box only when a check fails. `routine` and
 // `line` name the caller.
-void MEMCHECK(const QString& routine, int line);
+TESSARIN_APP_SHELL_EXPORT void MEMCHECK(const QString& routine, int line);
 
 } // namespace tessarin::shell

@@ -9,6 +9,7 @@
 #include "shell/automation_collection.h"
 #include "shell/exit_sequence.h"
 #include "shell/open_project_list.h"
+#include "shell/tessarin_app_shell_export.h"
 
 #include <QPointer>
 #include <QProgressBar>
@@ -16,9 +17,9 @@
 #include <functional>
 #include <memory>
 
-class MYSHELLWINDOW : public STANDARDSHELLWINDOW,
-                      public tessarin::base::CatalogueServiceOwner,
-                      public tessarin::base::MainWindow {
+class TESSARIN_APP_SHELL_EXPORT MYSHELLWINDOW : public STANDARDSHELLWINDOW,
+                                                public tessarin::base::CatalogueServiceOwner,
+                                                public tessarin::base::MainWindow {
     Q_OBJECT
     Q_PROPERTY(qulonglong NPROJEKTLADEN READ NPROJEKTLADEN WRITE setNPROJEKTLADEN)
     Q_PROPERTY(QObject* ODDESERVER READ ODDESERVER WRITE setODDESERVER)

@@ -2,6 +2,7 @@
 // The program's own steps of the start-up: real windows, tables, registry
 // and log.
 #include "shell/start_steps.h"
+#include "shell/tessarin_app_shell_export.h"
 
 #include <QPointer>
 #include <memory>
@@ -10,7 +11,7 @@ class JOP2000;
 class MYSHELLWINDOW;
 class WDTAWELCOME;
 
-class ProgramStartSteps : public StartSteps {
+class TESSARIN_APP_SHELL_EXPORT ProgramStartSteps : public StartSteps {
 public:
     explicit ProgramStartSteps(JOP2000& application);
     ~ProgramStartSteps() override;

@@ -2,12 +2,14 @@
 // The list of recently opened projects in the registry (current user,
 // "SOFTWARE\Ostrel\Tessarin2000\Projekte", values "1" to "5"): at most five
 // names, newest first, without duplicates, compared exactly as passed.
+#include "shell/tessarin_app_shell_export.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace tessarin::shell {
 
-class RecentProjects {
+class TESSARIN_APP_SHELL_EXPORT RecentProjects {
 public:
     static constexpr int Size = 5;
 

@@ -6,6 +6,8 @@
 // Its entries are masks of index files (".NTX", ".CDX", ".IDX") in the
 // program folder ("VUV\") or in one of its siblings ("SYS\"); anything that
 // would reach elsewhere or other files is skipped and logged.
+#include "shell/tessarin_app_shell_export.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,10 +31,10 @@ struct ReorgEntry {
 
 // The entry of "REORG.TXT" as it is read relative to the parent of
 // `programFolder`: "VUV\*.NTX" is the program folder, "SYS\*.NTX" a sibling.
-ReorgEntry parseReorgEntry(const QString& entry, const QString& programFolder);
+TESSARIN_APP_SHELL_EXPORT ReorgEntry parseReorgEntry(const QString& entry, const QString& programFolder);
 
 // The entries of the file's text: CR LF, LF and "|" separate them.
-QStringList splitReorgText(const QString& text);
+TESSARIN_APP_SHELL_EXPORT QStringList splitReorgText(const QString& text);
 
 // Deletes the index files of `folder` that match `mask` (files only, found
 // without regard to case, in name order; a file of any other kind stays),
@@ -46,6 +48,6 @@ QStringList deleteMatchingFiles(const QString& folder, const QString& mask,
 bool writeReorgRequest(const QString& programFolder);
 
 // At start: deletes what "REORG.TXT" names, then the file itself.
-void CHKREORG();
+TESSARIN_APP_SHELL_EXPORT void CHKREORG();
 
 } // namespace tessarin::shell

@@ -7,11 +7,12 @@
 // (or its main window is gone) during a step, no further step runs: the
 // welcome window closes, the globals are released and the run ends.
 #include "shell/start_steps.h"
+#include "shell/tessarin_app_shell_export.h"
 
 #include <functional>
 #include <initializer_list>
 
-class StartSequence {
+class TESSARIN_APP_SHELL_EXPORT StartSequence {
 public:
     explicit StartSequence(StartSteps& steps) : steps_(steps) {}
 

@@ -3,8 +3,10 @@
 // folder, without leading and trailing blanks; empty when the file cannot
 // be read. GETVER serves the welcome window before the globals exist,
 // GETVERSION everything after; both find the SYS folder by the sibling rule.
+#include "shell/tessarin_app_shell_export.h"
+
 #include <QString>
 
 QString readVersionText(const QString& sysFolder);
-QString GETVER();
-QString GETVERSION();
+TESSARIN_APP_SHELL_EXPORT QString GETVER();
+TESSARIN_APP_SHELL_EXPORT QString GETVERSION();

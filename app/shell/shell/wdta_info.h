@@ -1,11 +1,12 @@
 #pragma once
 // The about window: the program's version, the date of the CAD-side module,
 // the maker's copyright and contact lines, and the animation.
+#include "shell/tessarin_app_shell_export.h"
 #include "ui_wdta_info.h"
 
 #include <QDialog>
 
-class WDTAINFO : public QDialog, private Ui::WDTAINFO_PX {
+class TESSARIN_APP_SHELL_EXPORT WDTAINFO : public QDialog, private Ui::WDTAINFO_PX {
     Q_OBJECT
 public:
     explicit WDTAINFO(QWidget* owner);
@@ -20,4 +21,4 @@ public:
 
 // Creates the about window with that owner (none: a top-level window) and
 // shows it; answers the window, which closes itself when it is closed.
-WDTAINFO* SHOWINFO(QWidget* owner);
+TESSARIN_APP_SHELL_EXPORT WDTAINFO* SHOWINFO(QWidget* owner);

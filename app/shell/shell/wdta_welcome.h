@@ -4,13 +4,14 @@
 // rewrites at each stage, the copyright line and the logo. It stays on the
 // screen at least five seconds after it was shown, letting events run (the
 // animation plays on) while it waits.
+#include "shell/tessarin_app_shell_export.h"
 #include "ui_wdta_welcome.h"
 
 #include <QString>
 #include <QWidget>
 #include <chrono>
 
-class WDTAWELCOME : public QWidget, private Ui::WDTAWELCOME_PX {
+class TESSARIN_APP_SHELL_EXPORT WDTAWELCOME : public QWidget, private Ui::WDTAWELCOME_PX {
     Q_OBJECT
     Q_PROPERTY(QString TXTACTION READ TXTACTION WRITE setTXTACTION)
 
