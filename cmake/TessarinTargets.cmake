@@ -1,8 +1,8 @@
 # One helper per kind of target, so that every target of a kind is built the
 # same way:
 #
-#   tessarin_add_library(name SHARED|STATIC [QT] [EXPORT_HEADER]
-#                        [INCLUDE_DIR dir] [SOURCES ...])
+#   tessarin_add_library(name SHARED|STATIC [QT] [INCLUDE_DIR dir]
+#                        [SOURCES ...])
 #   tessarin_add_executable(name [QT] SOURCES ... [LIBS ...])
 #   tessarin_add_benchmark(name [QT] SOURCES ... LIBS ... [DEPENDS ...])
 #   tessarin_add_test(...)                       see TessarinTesting.cmake
@@ -19,8 +19,11 @@
 # without one outlives the object it captures. Targets without QT run neither,
 # which keeps the engine's build free of Qt.
 #
-# EXPORT_HEADER (shared libraries) hides every symbol not marked with
-# <NAME>_EXPORT and generates "<folder>/<name>_export.h" with that mark.
+# A SHARED library exports only what is marked with <NAME>_EXPORT, from the
+# generated "<folder>/<name>_export.h": a class, function or variable that
+# another library, program or test uses carries the mark, everything else is
+# hidden. There is no shared library that exports everything: its users would
+# bind to its internals, and its size and load time grow with them.
 include(GenerateExportHeader)
 
 # Fails the configure on arguments that the helper did not parse, on keywords
@@ -68,7 +71,7 @@ function(_tessarin_export_only_marked name)
 endfunction()
 
 function(tessarin_add_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 L "SHARED;STATIC;QT;EXPORT_HEADER" "INCLUDE_DIR" "SOURCES")
+  cmake_parse_arguments(PARSE_ARGV 1 L "SHARED;STATIC;QT" "INCLUDE_DIR" "SOURCES")
   _tessarin_refuse_unknown_arguments(tessarin_add_library L "SOURCES")
   if(L_SHARED STREQUAL L_STATIC)
     message(FATAL_ERROR "tessarin_add_library(${name}): give exactly one of SHARED and STATIC")
@@ -87,7 +90,7 @@ function(tessarin_add_library name)
   if(L_QT)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include)
   endif()
-  if(L_EXPORT_HEADER)
+  if(L_SHARED)
     _tessarin_export_only_marked(${name})
   endif()
 endfunction()
