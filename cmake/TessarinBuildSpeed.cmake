@@ -5,7 +5,7 @@
 #   that kind (REUSE_FROM): the standard library for code without Qt, Qt and
 #   the standard library for code with Qt, and each of these with GoogleTest for
 #   the tests. A precompiled header of Qt is large; made once per target it
-#   costs as much as it saves, shared it is made four times in all (eight
+#   costs as much as it saves, shared it is made four times in all (six
 #   under clang, see _tessarin_speed_up_build).
 # - clang where it is installed (scripts/configure): it reads a precompiled
 #   header lazily, where GCC loads all of it into every compile (with the
@@ -57,6 +57,13 @@ if(TESSARIN_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-Wno-subobject-linkage)
 endif()
 
+# A program is linked again when its own objects change, not whenever a shared
+# library it links does: the library is loaded at run time, and a change to
+# what a library offers comes through a header, which rebuilds the program's
+# objects. Touching one feature file then relinks its library, not the two
+# dozen test programs above it.
+set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
+
 find_program(TESSARIN_LLD ld.lld)
 if(TESSARIN_LLD)
   add_link_options(-fuse-ld=lld)
@@ -81,14 +88,11 @@ set(_tessarin_pch_qt_includes
   $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>
   $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>)
 
-# Makes the precompiled header `name` on first use: Qt and the standard library
-# (QT) or the standard library only, with GoogleTest (GTEST), for targets with
-# hidden symbols (HIDDEN) or not.
+# Makes the precompiled header `name`: Qt and the standard library (QT) or the
+# standard library only, with GoogleTest (GTEST), for targets with hidden
+# symbols (HIDDEN) or not.
 function(_tessarin_add_precompiled_header name)
   cmake_parse_arguments(PARSE_ARGV 1 P "QT;GTEST;HIDDEN" "" "")
-  if(TARGET ${name})
-    return()
-  endif()
   set(headers ${_tessarin_pch_std})
   if(P_QT)
     set(headers ${_tessarin_pch_qt})
@@ -126,6 +130,19 @@ function(_tessarin_add_precompiled_header name)
   endif()
 endfunction()
 
+if(TESSARIN_PRECOMPILED_HEADERS)
+  _tessarin_add_precompiled_header(tessarin_pch_std)
+  _tessarin_add_precompiled_header(tessarin_pch_qt QT)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    _tessarin_add_precompiled_header(tessarin_pch_std_hidden HIDDEN)
+    _tessarin_add_precompiled_header(tessarin_pch_qt_hidden QT HIDDEN)
+  endif()
+  if(TESSARIN_BUILD_TESTS)
+    _tessarin_add_precompiled_header(tessarin_pch_std_test GTEST)
+    _tessarin_add_precompiled_header(tessarin_pch_qt_test QT GTEST)
+  endif()
+endif()
+
 # Gives a target the shared precompiled header of its kind: with Qt (QT
 # targets, which run moc and so link QtCore) or without, for a test or not.
 # Clang also refuses a header made with other symbol visibility than the
@@ -136,22 +153,17 @@ function(_tessarin_speed_up_build target use_qt is_test)
     return()
   endif()
   set(header tessarin_pch_std)
-  set(options)
   if(use_qt)
     set(header tessarin_pch_qt)
-    list(APPEND options QT)
     target_include_directories(${target} SYSTEM PRIVATE ${_tessarin_pch_qt_includes})
   endif()
   if(is_test)
     string(APPEND header _test)
-    list(APPEND options GTEST)
   endif()
   get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
   if(visibility STREQUAL "hidden" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     string(APPEND header _hidden)
-    list(APPEND options HIDDEN)
   endif()
-  _tessarin_add_precompiled_header(${header} ${options})
   target_precompile_headers(${target} REUSE_FROM ${header})
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
