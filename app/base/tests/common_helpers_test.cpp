@@ -19,8 +19,10 @@ using namespace tessarin::base;
 
 namespace {
 
-QVariantList row(const char* name) {
-    return {QString::fromLatin1(name), QStringLiteral("C"), 10, 0};
+// One row as one element of a list: a braced list of a single QVariantList
+// would be a copy of that row to clang, not a list holding it.
+QVariant row(const char* name) {
+    return QVariantList{QString::fromLatin1(name), QStringLiteral("C"), 10, 0};
 }
 
 TEST(CommonHelpers, ADiffKeepsTheRowsWhoseWholeNameTheOtherListLacks) {

@@ -43,6 +43,10 @@ TEST(MemoryDisplay, TheBoxShowsRealFiguresOfThisProcess) {
     gui::MessageService::install(std::move(scripted));
     // Memory that this test holds, so that the heap figure has something to count.
     std::vector<char> held(4 << 20, 1);
+    // Memory that nothing reads may be left out by the optimiser (clang does);
+    // once its address is stored where anything may read it, it is allocated.
+    char* volatile heldData = held.data();
+    (void)heldData;
     SHOWMEMORY(nullptr);
     ASSERT_EQ(service->boxes().size(), 1);
     const gui::MessageBoxRequest box = service->boxes().first();
