@@ -312,15 +312,12 @@ Status Table::appendRecord(const std::vector<std::pair<int, Value>>& values) {
     // changes the record now waits for the index before it changes a key:
     // the record's lock has done its work and goes with the header's.
     const bool keysHeld = t.allOrdersHeld();
-    if (ownLock && (keysHeld || !st)) {
+    if (ownLock && (keysHeld || !st))
         LockTable::unlockBytes(t.fd, &t, {headerLock, t.recordLockOffset(n)});
-        if (!st)
-            return st;
-    } else {
+    else
         LockTable::unlock(t.fd, &t, headerLock, 1);
-        if (!st)
-            return st;
-    }
+    if (!st)
+        return st;
     t.recno = n;
     t.record = std::move(record);
     t.original = t.record;

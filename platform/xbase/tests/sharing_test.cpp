@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
+#include <vector>
 
 namespace tessarin::xbase {
 namespace {
@@ -45,6 +47,25 @@ pid_t lockHolder(const std::filesystem::path& p, std::uint64_t offset, short typ
     fcntl(fd, F_GETLK, &fl);
     ::close(fd); // nothing of ours is locked on this file here
     return fl.l_type == F_UNLCK ? 0 : fl.l_pid;
+}
+
+// Runs each work in a process of its own, all at the same time, and gives
+// back their exit statuses in order (-1 for one that did not end normally).
+std::vector<int> runTogether(const std::vector<std::function<int()>>& works) {
+    std::vector<pid_t> pids;
+    for (const auto& work : works) {
+        const pid_t pid = fork();
+        if (pid == 0)
+            _exit(work());
+        pids.push_back(pid);
+    }
+    std::vector<int> statuses;
+    for (pid_t pid : pids) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        statuses.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    }
+    return statuses;
 }
 
 // A child process that runs `work`, then reports over a pipe and waits to be
@@ -315,19 +336,7 @@ TEST(SharingTest, TwoProcessesAppendingLoseNothing) {
                 return t->close() ? 0 : 3;
             };
         };
-        pid_t pids[2];
-        const char* names[] = {"a", "b"};
-        for (int k = 0; k < 2; ++k) {
-            pids[k] = fork();
-            if (pids[k] == 0)
-                _exit(appender(names[k])());
-        }
-        for (pid_t pid : pids) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            ASSERT_TRUE(WIFEXITED(status));
-            EXPECT_EQ(WEXITSTATUS(status), 0);
-        }
+        EXPECT_EQ(runTogether({appender("a"), appender("b")}), std::vector<int>(2, 0)) << driver;
         Status st = Status::success();
         auto t = Table::open(dir / "A.DBF", OpenOptions{false, true, driver}, st);
         ASSERT_TRUE(t);
@@ -385,18 +394,12 @@ TEST(SharingTest, TwoProcessesAppendingWithTheIndexOpenLeaveEveryRecordOnceUnder
             }
             return t && t->close() ? 0 : 1;
         };
-        pid_t pids[2];
-        for (int k = 0; k < 2; ++k) {
-            pids[k] = fork();
-            if (pids[k] == 0)
-                _exit(appender(k == 0 ? 'A' : 'B'));
-        }
-        for (pid_t pid : pids) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            ASSERT_TRUE(WIFEXITED(status));
-            EXPECT_EQ(WEXITSTATUS(status), 0) << driver;
-        }
+        EXPECT_EQ(runTogether({[&] { return appender('A'); },
+                               [&] {
+                                   return appender('B');
+                               }}),
+                  std::vector<int>(2, 0))
+            << driver;
         // Opening the NTX walks its whole tree; the walk in key order meets
         // every record once, each under its own key.
         auto t = openWithIndex(table, driver);
@@ -598,18 +601,7 @@ TEST(SharingTest, TwoProcessesCountingTheSameKeysUnderTheHeldOrderAppendEachOnce
                         return 2;
             return t->close() ? 0 : 3;
         };
-        pid_t pids[2];
-        for (pid_t& pid : pids) {
-            pid = fork();
-            if (pid == 0)
-                _exit(counter());
-        }
-        for (pid_t pid : pids) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            ASSERT_TRUE(WIFEXITED(status));
-            EXPECT_EQ(WEXITSTATUS(status), 0) << driver;
-        }
+        EXPECT_EQ(runTogether({counter, counter}), std::vector<int>(2, 0)) << driver;
         auto t = openWithIndex(table, driver);
         ASSERT_TRUE(t && t->setOrder(1));
         EXPECT_EQ(t->recCount(), std::uint32_t(keys)) << driver << ": each key appended once";
