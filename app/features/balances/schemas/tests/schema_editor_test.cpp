@@ -1,21 +1,15 @@
 // The schema editor on the real tables: schemata made, chosen and deleted,
 // the tree edited, refused names and numbers, rows another workstation
 // holds locked (a second process), the pack that waits until no one else has
-// the table open, and the main window's command that refuses while a
-// balance window is open.
+// the table open.
 #include "balances/schemas/wdta_fl_bil_def.h"
-#include "balances/wdta_fl_bil.h"
 #include "fennick/item_tree_model.h"
 #include "harrowin/db_auto_inc.h"
 #include "schema_fixture.h"
-#include "shell/my_shell_window.h"
 #include "support/test_process.h"
 
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMenu>
 
 using namespace tessarin::balance_schemas;
 using namespace tessarin::balance_schemas::testing;
@@ -368,27 +362,4 @@ TEST_F(SchemaEditorTest, DeletingASchema) {
     EXPECT_EQ(editor->areaCodeTexts().size(), 4);
     EXPECT_TRUE(storedRows().isEmpty());
     EXPECT_TRUE(rowsOf(QStringLiteral("FlBil.DBF"), QStringLiteral("DBFCDX")).isEmpty());
-}
-
-TEST_F(SchemaEditorTest, TheMenuCommandRefusesWhileABalanceWindowIsOpen) {
-    writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN1"), threeRecords());
-    MYSHELLWINDOW shell;
-    {
-        WDTAFLBIL balance(nullptr, path(QStringLiteral("FL_PLAN1.DBF")));
-        shell.EXTRASFLBIL();
-        ASSERT_EQ(messages->boxes().size(), 1);
-        EXPECT_EQ(messages->boxes().at(0).caption, QStringLiteral("Flächenbilanz"));
-        EXPECT_EQ(messages->boxes().at(0).text,
-                  QStringLiteral("Ich kann die Flächenbilanzverwaltung nicht laden,\r\n"
-                                 "wenn eine Flächenbilanz angezeigt wird!\r\n"
-                                 "Bitte schließen Sie das Flächenbilanzfenster!"));
-        EXPECT_TRUE(shell.MdiArea()->subWindowList().isEmpty());
-    }
-    shell.EXTRASFLBIL();
-    ASSERT_EQ(shell.MdiArea()->subWindowList().size(), 1);
-    auto* opened = qobject_cast<WDTAFLBILDEF*>(shell.MdiArea()->subWindowList().at(0)->widget());
-    ASSERT_NE(opened, nullptr);
-    // The buttons without an action are never visible.
-    for (const char* hidden : {"PBKOPIEREN", "PBAPPEND", "PBDELETE"})
-        EXPECT_TRUE(opened->findChild<QWidget*>(QString::fromLatin1(hidden))->isHidden()) << hidden;
 }

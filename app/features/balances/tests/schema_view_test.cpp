@@ -234,7 +234,7 @@ TEST_F(SchemaViewTest, TheSchemaSheetFollowsTheBalanceSheets) {
     ASSERT_TRUE(QFile::exists(file));
 
     QProcess reader;
-    reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(SCHEMAS_WORKBOOK_READER), file});
+    reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(BALANCES_WORKBOOK_READER), file});
     ASSERT_TRUE(reader.waitForFinished(20000));
     ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
     QStringList sheets;
