@@ -7,10 +7,13 @@
 #   the tests. A precompiled header of Qt is large; made once per target it
 #   costs as much as it saves, shared it is made four times in all (six
 #   under clang, see _tessarin_speed_up_build).
-# - clang where it is installed (scripts/configure): it reads a precompiled
+# - clang when CC and CXX name it (scripts/configure): it reads a precompiled
 #   header lazily, where GCC loads all of it into every compile (with the
 #   170 MB Qt header about 2.7 s of CPU, most of it system time, for an empty
-#   file, against 0.5 s); a cold build takes a little over half the CPU.
+#   file, against 0.5 s); a cold build takes a little over half the CPU. GCC
+#   maps the header copy-on-write at its own address and then writes to about
+#   half its pages (24,000 page faults for an empty file; a header of QtCore
+#   alone still makes 20,000), and on a virtual machine each fault is dear.
 # - Unity builds in small batches: a batch parses the headers once for a few
 #   files, and a change to one file recompiles a batch that is about as quick as
 #   that file alone was without the shared header.
@@ -18,7 +21,9 @@
 # - TESSARIN_DEBUG_INFO=lines (scripts/test): line tables only, enough for
 #   backtraces with functions, files and lines, at a fraction of the compile
 #   time, link time and size of full debug information.
-# - moc without the compiler's own include folders (_tessarin_lean_moc).
+# - moc without the compiler's own include folders, and the empty moc file of
+#   a target with nothing to moc compiled without the shared header
+#   (_tessarin_speed_up_moc).
 #
 # GCC uses a precompiled header only where it was made with the same code
 # generation flags and with no macro the using file lacks, so the headers are
