@@ -7,10 +7,13 @@
 #   the tests. A precompiled header of Qt is large; made once per target it
 #   costs as much as it saves, shared it is made four times in all (six
 #   under clang, see _tessarin_speed_up_build).
-# - clang where it is installed (scripts/configure): it reads a precompiled
+# - clang when CC and CXX name it (scripts/configure): it reads a precompiled
 #   header lazily, where GCC loads all of it into every compile (with the
 #   170 MB Qt header about 2.7 s of CPU, most of it system time, for an empty
-#   file, against 0.5 s); a cold build takes a little over half the CPU.
+#   file, against 0.5 s); a cold build takes a little over half the CPU. GCC
+#   maps the header copy-on-write at its own address and then writes to about
+#   half its pages (24,000 page faults for an empty file; a header of QtCore
+#   alone still makes 20,000), and on a virtual machine each fault is dear.
 # - Unity builds in small batches: a batch parses the headers once for a few
 #   files, and a change to one file recompiles a batch that is about as quick as
 #   that file alone was without the shared header.
@@ -18,6 +21,9 @@
 # - TESSARIN_DEBUG_INFO=lines (scripts/test): line tables only, enough for
 #   backtraces with functions, files and lines, at a fraction of the compile
 #   time, link time and size of full debug information.
+# - moc without the compiler's own include folders, and the empty moc file of
+#   a target with nothing to moc compiled without the shared header
+#   (_tessarin_speed_up_moc).
 #
 # GCC uses a precompiled header only where it was made with the same code
 # generation flags and with no macro the using file lacks, so the headers are
@@ -171,3 +177,145 @@ function(_tessarin_speed_up_build target use_qt is_test)
     target_compile_options(${target} PRIVATE -fPIC)
   endif()
 endfunction()
+
+# AUTOMOC hands moc every include folder of the target and the compiler's own
+# after them, and moc follows every #include through all of them: two thirds
+# of a moc run went into reading the standard library's headers below Qt's.
+# What moc generates depends on the Q_ macros and the QObject classes that it
+# meets, which Qt's headers and ours declare and the standard library's do
+# not; without those folders moc skips the standard headers as not found and
+# writes the same files (every moc file of the tree compared byte for byte)
+# in a third of the CPU time. AUTOMOC runs moc through a script that drops
+# the compiler's folders and keeps the target's own.
+get_target_property(_tessarin_qt_moc Qt6::moc LOCATION)
+set(_tessarin_moc_dropped)
+foreach(folder IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+  string(APPEND _tessarin_moc_dropped "    \"-I${folder}\") ;;\n")
+endforeach()
+set(TESSARIN_LEAN_MOC ${CMAKE_BINARY_DIR}/lean-moc)
+file(CONFIGURE OUTPUT ${TESSARIN_LEAN_MOC} @ONLY CONTENT [=[#!/bin/sh
+# moc with the arguments AUTOMOC gives it, less the compiler's own include
+# folders (cmake/TessarinBuildSpeed.cmake says why).
+for arg do
+  shift
+  case $arg in
+@_tessarin_moc_dropped@    *) set -- "$@" "$arg" ;;
+  esac
+done
+exec "@_tessarin_qt_moc@" "$@"
+]=])
+file(CHMOD ${TESSARIN_LEAN_MOC} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+           GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# Runs AUTOMOC's moc of `target` through the script above, and notes the
+# target for _tessarin_compile_empty_mocs_alone.
+function(_tessarin_speed_up_moc target)
+  set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${TESSARIN_LEAN_MOC})
+  set_property(GLOBAL APPEND PROPERTY _TESSARIN_MOC_TARGETS ${target})
+endfunction()
+
+# AUTOMOC compiles a mocs_compilation.cpp for every target, with the moc files
+# of the headers that declare a QObject, and a line that declares nothing
+# where there are none, as in most tests. GCC loads all of the shared Qt
+# header for that line (a few seconds of CPU, most of it the system's), so
+# where no header of a target can need moc that file compiles without the
+# header. Which headers AUTOMOC reads: those among the target's sources and
+# those its libraries hand on (test support), and the header beside each
+# source (<name>.h, <name>_p.h); any Q_ macro moc reacts to keeps the header.
+# A macro added later without configuring again leaves the build correct, the
+# file then parsing its headers itself.
+set(_tessarin_moc_macros "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+set(_tessarin_header_extensions h hh h++ hm hpp hxx in txx)
+
+# Sets `out` to TRUE when `file` may give moc a header to work on.
+function(_tessarin_may_need_moc file out)
+  set(${out} TRUE PARENT_SCOPE)
+  if(file MATCHES "\\$<")
+    return() # Known only when generating: assume it does.
+  endif()
+  get_filename_component(extension ${file} LAST_EXT)
+  string(REGEX REPLACE "^\\." "" extension "${extension}")
+  set(headers)
+  if(extension IN_LIST _tessarin_header_extensions)
+    set(headers ${file})
+  else()
+    get_filename_component(folder ${file} DIRECTORY)
+    get_filename_component(name ${file} NAME_WLE)
+    foreach(suffix "" _p)
+      foreach(header_extension IN LISTS _tessarin_header_extensions)
+        list(APPEND headers ${folder}/${name}${suffix}.${header_extension})
+      endforeach()
+    endforeach()
+  endif()
+  foreach(header IN LISTS headers)
+    if(EXISTS ${header})
+      file(STRINGS ${header} macros REGEX "${_tessarin_moc_macros}" LIMIT_COUNT 1)
+      if(macros)
+        return()
+      endif()
+    endif()
+  endforeach()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+# Sets `out` to TRUE when AUTOMOC may find a header to moc for `target`: in
+# its sources or in the interface sources of the project's libraries it
+# links, directly or through others.
+function(_tessarin_target_may_need_moc target out)
+  get_target_property(folder ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  set(files)
+  foreach(source IN LISTS sources)
+    if(NOT IS_ABSOLUTE ${source} AND NOT source MATCHES "^\\$<")
+      set(source ${folder}/${source})
+    endif()
+    list(APPEND files ${source})
+  endforeach()
+  get_target_property(libraries ${target} LINK_LIBRARIES)
+  set(visited ${target})
+  while(libraries)
+    list(POP_FRONT libraries library)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" library "${library}")
+    if(library IN_LIST visited OR NOT TARGET ${library})
+      continue()
+    endif()
+    list(APPEND visited ${library})
+    get_target_property(imported ${library} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    get_target_property(interface_files ${library} INTERFACE_SOURCES)
+    if(interface_files)
+      list(APPEND files ${interface_files})
+    endif()
+    get_target_property(interface_libraries ${library} INTERFACE_LINK_LIBRARIES)
+    if(interface_libraries)
+      list(APPEND libraries ${interface_libraries})
+    endif()
+  endwhile()
+  foreach(file IN LISTS files)
+    _tessarin_may_need_moc(${file} may_need)
+    if(may_need)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+function(_tessarin_compile_empty_mocs_alone)
+  get_property(targets GLOBAL PROPERTY _TESSARIN_MOC_TARGETS)
+  foreach(target IN LISTS targets)
+    _tessarin_target_may_need_moc(${target} may_need)
+    if(NOT may_need)
+      get_target_property(folder ${target} BINARY_DIR)
+      set_source_files_properties(${folder}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+                                  PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+endfunction()
+
+if(TESSARIN_PRECOMPILED_HEADERS)
+  # Once every target has all its sources.
+  cmake_language(DEFER CALL _tessarin_compile_empty_mocs_alone)
+endif()
