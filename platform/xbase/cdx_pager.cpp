@@ -343,15 +343,17 @@ bool CdxPager::putNode(std::uint32_t offset, const CdxNode& node, const CdxKeyFo
 }
 
 const CdxNode* CdxPager::putNode(std::uint32_t offset, CdxNode&& node, const CdxKeyFormat& format) {
-    auto page = std::make_unique<Page>();
-    if (!encodeCdxNode(node, format, page->data()))
+    Page page;
+    if (!encodeCdxNode(node, format, page.data()))
         return nullptr;
-    dirty_[offset] = *page;
+    dirty_[offset] = page;
     ++generation_;
-    CachedNode cached{std::move(node), format.keyLength, format.pad, 0, std::move(page)};
+    // Only leaves take inserts (interior pages change an entry or split).
+    std::unique_ptr<Page> kept = node.isLeaf() ? std::make_unique<Page>(page) : nullptr;
+    CachedNode cached{std::move(node), format.keyLength, format.pad, 0, std::move(kept)};
     if (auto it = cache_.find(offset); it != cache_.end()) {
         cachedBytes_ -= it->second.bytes;
-        cached.bytes = decodedBytes(cached.node, cached.keyLength, true);
+        cached.bytes = decodedBytes(cached.node, cached.keyLength, cached.encoded != nullptr);
         cachedBytes_ += cached.bytes;
         it->second = std::move(cached);
         return &it->second.node;

@@ -129,7 +129,7 @@ private:
         int keyLength;
         char pad;
         std::size_t bytes; // what it takes, counted in cachedBytes_
-        // The page as putNode encoded the node, kept so that an insert can
+        // A leaf's page as putNode encoded it, kept so that an insert can
         // move its bytes instead of encoding it anew; none for a node decoded
         // from the file, whose page another writer may have encoded otherwise.
         std::unique_ptr<Page> encoded;
