@@ -12,42 +12,58 @@ bool DdeClient::connectTo(const QString& service, const QString& topic) {
     disconnectFrom();
     service_ = service;
     topic_ = topic;
-    if (service.isEmpty() || !fitsBusName(ddeBusName(service)))
+    busName_ = ddeBusName(service);
+    if (service.isEmpty() || !fitsBusName(busName_))
         return fail(Status::NoService);
     if (topic.isEmpty())
         return fail(Status::NoTopic);
+    path_ = ddeTopicPath(service_, topic_);
     connected_ = true;
-    const std::optional<QVariant> answer = call(QStringLiteral("Connect"), {});
+    const std::optional<QVariant> answer = call(Member::Connect, {});
     if (!answer) {
         connected_ = false;
         return false;
     }
+    // The server's spelling of the topic names the same path.
     topic_ = answer->toString();
     return true;
 }
 
 void DdeClient::disconnectFrom() {
     connected_ = false;
+    messages_.fill(std::nullopt);
 }
 
 std::optional<QString> DdeClient::request(const QString& item) {
-    const std::optional<QVariant> answer = call(QStringLiteral("Request"), {item});
+    const std::optional<QVariant> answer = call(Member::Request, {item});
     if (!answer)
         return std::nullopt;
     return answer->toString();
 }
 
 bool DdeClient::poke(const QString& item, const QString& data) {
-    const std::optional<QVariant> answer = call(QStringLiteral("Poke"), {item, data});
+    const std::optional<QVariant> answer = call(Member::Poke, {item, data});
     return answer && (answer->toBool() || fail(Status::Refused));
 }
 
 bool DdeClient::execute(const QString& command) {
-    const std::optional<QVariant> answer = call(QStringLiteral("Execute"), {command});
+    const std::optional<QVariant> answer = call(Member::Execute, {command});
     return answer && (answer->toBool() || fail(Status::Refused));
 }
 
-std::optional<QVariant> DdeClient::call(const QString& member, const QVariantList& arguments) {
+QDBusMessage DdeClient::callMessage(Member member) {
+    static const QString names[memberCount] = {QStringLiteral("Connect"), QStringLiteral("Request"),
+                                               QStringLiteral("Poke"), QStringLiteral("Execute")};
+    std::optional<QDBusMessage>& kept = messages_[std::size_t(member)];
+    if (!kept) {
+        kept = QDBusMessage::createMethodCall(busName_, path_, QLatin1String(ddeInterface),
+                                              names[std::size_t(member)]);
+        kept->setAutoStartService(false);
+    }
+    return *kept;
+}
+
+std::optional<QVariant> DdeClient::call(Member member, const QVariantList& arguments) {
     if (!connected_) {
         fail(Status::NotConnected);
         return std::nullopt;
@@ -58,10 +74,8 @@ std::optional<QVariant> DdeClient::call(const QString& member, const QVariantLis
             return std::nullopt;
         }
     QDBusConnection bus = QDBusConnection::sessionBus();
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        ddeBusName(service_), ddeTopicPath(service_, topic_), QLatin1String(ddeInterface), member);
+    QDBusMessage message = callMessage(member);
     message.setArguments(arguments);
-    message.setAutoStartService(false);
     const QDBusMessage reply = callAndWait(bus, message, timeout_);
     if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 1) {
         status_ = Status::Ok;
@@ -82,8 +96,7 @@ std::optional<QVariant> DdeClient::call(const QString& member, const QVariantLis
     } else if (name == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
                name == QLatin1String("org.freedesktop.DBus.Error.Timeout")) {
         // The bus says NoReply both when the server left and when time ran out.
-        const bool alive =
-            bus.interface() && bus.interface()->isServiceRegistered(ddeBusName(service_)).value();
+        const bool alive = bus.interface() && bus.interface()->isServiceRegistered(busName_).value();
         status = alive ? Status::TimedOut : Status::ServerGone;
     }
     // The conversation ends only when the service or topic is gone.

@@ -9,7 +9,10 @@
 #include "bus_call.h"
 #include "ipc/tessarin_ipc_export.h"
 
+#include <QDBusMessage>
 #include <QString>
+
+#include <array>
 #include <optional>
 
 namespace tessarin::ipc {
@@ -56,12 +59,22 @@ protected:
     virtual void clientError(Status status);
 
 private:
-    std::optional<QVariant> call(const QString& member, const QVariantList& arguments);
+    enum class Member { Connect, Request, Poke, Execute };
+    static constexpr std::size_t memberCount = 4;
+
+    std::optional<QVariant> call(Member member, const QVariantList& arguments);
+    // The call message of a member to the topic, made once per conversation
+    // rather than for every call. Its copies share their arguments, which is
+    // safe: a call's arguments are written out as it is sent.
+    QDBusMessage callMessage(Member member);
     bool fail(Status status);
 
     QString service_;
     QString topic_;
     bool connected_ = false;
+    QString busName_;
+    QString path_;
+    std::array<std::optional<QDBusMessage>, memberCount> messages_;
     int timeout_ = noTimeout;
     Status status_ = Status::Ok;
     QString busError_;

@@ -27,6 +27,36 @@ std::uint64_t bitMask(int bits) {
     return bits >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << bits) - 1;
 }
 
+// How many leading bytes a leaf key takes over from the key before it.
+// Sharing stops at either key's trailing pad, so that readers which fill
+// inherited pad bytes differently still see the same key.
+int sharedBytes(std::string_view previous, int previousTrail, std::string_view key, int trail,
+                int keyLength) {
+    const int limit = std::min(keyLength - trail, keyLength - previousTrail);
+    int dup = 0;
+    while (dup < limit && previous[dup] == key[dup])
+        ++dup;
+    return dup;
+}
+
+// The width of a leaf's entries: room for the largest record number beside
+// the two counts.
+int leafEntryBytes(std::uint32_t maxRecno, int countBits) {
+    const int needed = std::max(1, int(std::bit_width(maxRecno)));
+    int bytes = 3;
+    while (8 * bytes - 2 * countBits < needed)
+        ++bytes;
+    return bytes;
+}
+
+void putLeafEntry(char* entry, int entryBytes, int recnoBits, int countBits, std::uint32_t recno, int dup,
+                  int trail) {
+    const std::uint64_t value = std::uint64_t(recno) | (std::uint64_t(dup) << recnoBits) |
+                                (std::uint64_t(trail) << (recnoBits + countBits));
+    for (int b = 0; b < entryBytes; ++b)
+        entry[b] = char((value >> (8 * b)) & 0xFF);
+}
+
 bool validPageOffset(std::uint32_t offset, std::uint64_t fileSize) {
     return offset % kCdxPageSize == 0 && offset >= kCdxPageSize &&
            std::uint64_t(offset) + kCdxPageSize <= fileSize;
@@ -145,24 +175,13 @@ void CdxLeafPacker::clear() {
 }
 
 int CdxLeafPacker::entryBytesFor(std::uint32_t maxRecno) const {
-    int needed = std::max(1, int(std::bit_width(maxRecno)));
-    int bytes = 3;
-    while (8 * bytes - 2 * countBits_ < needed)
-        ++bytes;
-    return bytes;
+    return leafEntryBytes(maxRecno, countBits_);
 }
 
 bool CdxLeafPacker::tryAdd(std::string_view key, std::uint32_t recno) {
     const int keyLength = format_.keyLength;
     int trail = trailingPad(key, format_.pad);
-    int dup = 0;
-    if (!items_.empty()) {
-        // Sharing stops at either key's trailing pad, so that readers which
-        // fill inherited pad bytes differently still see the same key.
-        int limit = std::min(keyLength - trail, keyLength - previousTrail_);
-        while (dup < limit && previous_[dup] == key[dup])
-            ++dup;
-    }
+    int dup = items_.empty() ? 0 : sharedBytes(previous_, previousTrail_, key, trail, keyLength);
     int newBytes = keyLength - dup - trail;
     std::uint32_t maxRecno = std::max(maxRecno_, recno);
     int entryBytes = entryBytesFor(maxRecno);
@@ -198,10 +217,7 @@ void CdxLeafPacker::write(char* page, std::uint16_t attributes, std::uint32_t le
     char* entry = page + kLeafHeader;
     int dataEnd = int(kCdxPageSize);
     for (const Item& item : items_) {
-        std::uint64_t value = std::uint64_t(item.recno) | (std::uint64_t(item.dup) << recnoBits) |
-                              (std::uint64_t(item.trail) << (recnoBits + countBits));
-        for (int b = 0; b < entryBytes; ++b)
-            entry[b] = char((value >> (8 * b)) & 0xFF);
+        putLeafEntry(entry, entryBytes, recnoBits, countBits, item.recno, item.dup, item.trail);
         entry += entryBytes;
         dataEnd -= int(item.bytes.size());
         std::memcpy(page + dataEnd, item.bytes.data(), item.bytes.size());
@@ -234,6 +250,91 @@ bool encodeCdxNode(const CdxNode& node, const CdxKeyFormat& format, char* page) 
         putBe32(p + format.keyLength + 4, e.child);
         p += format.keyLength + 8;
     }
+    return true;
+}
+
+namespace {
+
+// The key bytes that the leaf entries from `from` to `to` keep in the page.
+int leafKeyBytes(const char* page, int from, int to, int keyLength, int entryBytes, int recnoBits,
+                 int countBits) {
+    int bytes = 0;
+    for (int i = from; i < to; ++i) {
+        const char* entry = page + kLeafHeader + i * entryBytes;
+        std::uint64_t value = 0;
+        for (int b = 0; b < entryBytes; ++b)
+            value |= std::uint64_t(static_cast<unsigned char>(entry[b])) << (8 * b);
+        const int dup = int((value >> recnoBits) & bitMask(countBits));
+        const int trail = int((value >> (recnoBits + countBits)) & bitMask(countBits));
+        bytes += keyLength - dup - trail;
+    }
+    return bytes;
+}
+
+} // namespace
+
+bool insertIntoLeafPage(char* page, const CdxNode& leaf, int index, std::string_view key, std::uint32_t recno,
+                        const CdxKeyFormat& format) {
+    const int keyLength = format.keyLength;
+    const int n = int(leaf.entries.size());
+    if (!leaf.isLeaf() || index < 0 || index > n || int(key.size()) != keyLength)
+        return false;
+    const int countBits = int(std::bit_width(unsigned(keyLength)));
+    const int entryBytes = static_cast<unsigned char>(page[23]);
+    const int recnoBits = 8 * entryBytes - 2 * countBits;
+    // A record number wider than the entries hold widens every entry.
+    if (leafEntryBytes(recno, countBits) > entryBytes)
+        return false;
+    const char pad = format.pad;
+    const int trail = trailingPad(key, pad);
+    int dup = 0;
+    if (index > 0) {
+        const std::string& previous = leaf.entries[std::size_t(index) - 1].key;
+        dup = sharedBytes(previous, trailingPad(previous, pad), key, trail, keyLength);
+    }
+    const int newBytes = keyLength - dup - trail;
+    // The entry that follows takes over from the new key instead of the one before.
+    std::string_view next;
+    int nextTrail = 0, nextDup = 0, nextBefore = 0, nextAfter = 0;
+    if (index < n) {
+        next = leaf.entries[std::size_t(index)].key;
+        nextTrail = trailingPad(next, pad);
+        int dupBefore = 0;
+        if (index > 0) {
+            const std::string& previous = leaf.entries[std::size_t(index) - 1].key;
+            dupBefore = sharedBytes(previous, trailingPad(previous, pad), next, nextTrail, keyLength);
+        }
+        nextDup = sharedBytes(key, trail, next, nextTrail, keyLength);
+        nextBefore = keyLength - dupBefore - nextTrail;
+        nextAfter = keyLength - nextDup - nextTrail;
+    }
+    const int dataBytes = kLeafSpace - n * entryBytes - int(le16(page + 12));
+    const int grow = newBytes + nextAfter - nextBefore;
+    if ((n + 1) * entryBytes + dataBytes + grow > kLeafSpace)
+        return false;
+    // Key bytes lie from the page's end down, the first entry's highest:
+    // those of the entries before the new one stay where they are.
+    const int below =
+        index * 2 < n ? dataBytes - leafKeyBytes(page, 0, index, keyLength, entryBytes, recnoBits, countBits)
+                      : leafKeyBytes(page, index, n, keyLength, entryBytes, recnoBits, countBits);
+    const int end = int(kCdxPageSize) - (dataBytes - below);
+    const int dataStart = int(kCdxPageSize) - dataBytes;
+    const int restEnd = end - nextBefore; // the entries after the next one
+    std::memmove(page + dataStart - grow, page + dataStart, std::size_t(restEnd - dataStart));
+    std::memcpy(page + end - newBytes, key.data() + dup, std::size_t(newBytes));
+    std::memcpy(page + end - newBytes - nextAfter, next.data() + nextDup, std::size_t(nextAfter));
+    char* entries = page + kLeafHeader;
+    std::memmove(entries + (index + 1) * entryBytes, entries + index * entryBytes,
+                 std::size_t((n - index) * entryBytes));
+    putLeafEntry(entries + index * entryBytes, entryBytes, recnoBits, countBits, recno, dup, trail);
+    if (index < n)
+        putLeafEntry(entries + (index + 1) * entryBytes, entryBytes, recnoBits, countBits,
+                     leaf.entries[std::size_t(index)].recno, nextDup, nextTrail);
+    // Between the entries and the key bytes the page holds zeros.
+    const int entryEnd = kLeafHeader + (n + 1) * entryBytes;
+    std::memset(page + entryEnd, 0, std::size_t(dataStart - grow - entryEnd));
+    putLe16(page + 2, std::uint32_t(n + 1));
+    putLe16(page + 12, std::uint32_t(kLeafSpace - (n + 1) * entryBytes - (dataBytes + grow)));
     return true;
 }
 

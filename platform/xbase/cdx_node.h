@@ -91,6 +91,14 @@ inline void prefetchCdxPage(const char* page) {
 
 // Encodes a node into a page; false when it does not fit.
 TESSARIN_XBASE_EXPORT bool encodeCdxNode(const CdxNode& node, const CdxKeyFormat& format, char* page);
+// Inserts an entry at `index` into a leaf page that holds `leaf` as
+// encodeCdxNode encodes it, moving the bytes that follow instead of encoding
+// every key again; the page then holds exactly what encodeCdxNode gives for
+// the leaf with the entry. False, the page untouched, when the record number
+// would widen every entry or the entry does not fit.
+TESSARIN_XBASE_EXPORT bool insertIntoLeafPage(char* page, const CdxNode& leaf, int index,
+                                              std::string_view key, std::uint32_t recno,
+                                              const CdxKeyFormat& format);
 // Finds in a leaf page, reading its keys one by one without decoding the
 // page, the first entry whose key does not begin below the prefix: its index,
 // key and record number (found is false when every key is below it). False

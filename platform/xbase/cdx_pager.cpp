@@ -28,10 +28,11 @@ constexpr std::size_t kDecodedLimitBytes = std::size_t(2) << 20;
 constexpr std::size_t kSpareLimit = 256;
 
 // What a decoded node takes: its entries, their keys out of line when longer
-// than a string holds in place, and the cache's own node.
-std::size_t decodedBytes(const CdxNode& node, int keyLength) {
+// than a string holds in place, the cache's own node, and the page kept with it.
+std::size_t decodedBytes(const CdxNode& node, int keyLength, bool withPage = false) {
     const std::size_t keyBytes = keyLength > 15 ? std::size_t(keyLength) + 1 + 16 : 0;
-    return 96 + node.entries.capacity() * sizeof(CdxNodeEntry) + node.entries.size() * keyBytes;
+    return 96 + node.entries.capacity() * sizeof(CdxNodeEntry) + node.entries.size() * keyBytes +
+           (withPage ? kCdxPageSize : 0);
 }
 } // namespace
 
@@ -209,7 +210,7 @@ Status CdxPager::reloadStale() {
 }
 
 CdxPager::Cache::iterator CdxPager::cacheNode(std::uint32_t offset, CachedNode&& cached) {
-    cached.bytes = decodedBytes(cached.node, cached.keyLength);
+    cached.bytes = decodedBytes(cached.node, cached.keyLength, cached.encoded != nullptr);
     cachedBytes_ += cached.bytes;
     if (spare_.empty())
         return cache_.emplace(offset, std::move(cached)).first;
@@ -298,6 +299,7 @@ const CdxNode* CdxPager::node(std::uint32_t offset, const CdxKeyFormat& format, 
     CachedNode& cached = slot ? slot.mapped() : fresh;
     cached.keyLength = format.keyLength;
     cached.pad = format.pad;
+    cached.encoded.reset();
     // Room for the entries inserts add, taken at once: growing a page's
     // entries later moves them all.
     const std::size_t count = std::min(le16(page.data() + 2), kCdxPageSize);
@@ -346,15 +348,35 @@ const CdxNode* CdxPager::putNode(std::uint32_t offset, CdxNode&& node, const Cdx
         return nullptr;
     dirty_[offset] = page;
     ++generation_;
-    CachedNode cached{std::move(node), format.keyLength, format.pad, 0};
+    // Only leaves take inserts (interior pages change an entry or split).
+    std::unique_ptr<Page> kept = node.isLeaf() ? std::make_unique<Page>(page) : nullptr;
+    CachedNode cached{std::move(node), format.keyLength, format.pad, 0, std::move(kept)};
     if (auto it = cache_.find(offset); it != cache_.end()) {
         cachedBytes_ -= it->second.bytes;
-        cached.bytes = decodedBytes(cached.node, cached.keyLength);
+        cached.bytes = decodedBytes(cached.node, cached.keyLength, cached.encoded != nullptr);
         cachedBytes_ += cached.bytes;
         it->second = std::move(cached);
         return &it->second.node;
     }
     return &cacheNode(offset, std::move(cached))->second.node;
+}
+
+const CdxNode* CdxPager::insertIntoLeaf(std::uint32_t offset, const CdxKeyFormat& format, int index,
+                                        std::string_view key, std::uint32_t recno) {
+    const auto it = cache_.find(offset);
+    if (it == cache_.end() || !it->second.encoded || it->second.keyLength != format.keyLength ||
+        it->second.pad != format.pad)
+        return nullptr;
+    CachedNode& cached = it->second;
+    if (!insertIntoLeafPage(cached.encoded->data(), cached.node, index, key, recno, format))
+        return nullptr;
+    dirty_[offset] = *cached.encoded;
+    cached.node.entries.insert(cached.node.entries.begin() + index, CdxNodeEntry{std::string(key), recno, 0});
+    cachedBytes_ -= cached.bytes;
+    cached.bytes = decodedBytes(cached.node, cached.keyLength, true);
+    cachedBytes_ += cached.bytes;
+    ++generation_;
+    return &cached.node;
 }
 
 Status CdxPager::setLink(std::uint32_t offset, bool left, std::uint32_t value) {
@@ -374,8 +396,11 @@ Status CdxPager::setLink(std::uint32_t offset, bool left, std::uint32_t value) {
     if (page == dirty_.end())
         page = dirty_.emplace(offset, bytes).first;
     putLe32(page->second.data() + (left ? 4 : 8), value);
-    if (auto it = cache_.find(offset); it != cache_.end())
+    if (auto it = cache_.find(offset); it != cache_.end()) {
         (left ? it->second.node.left : it->second.node.right) = value;
+        if (it->second.encoded)
+            putLe32(it->second.encoded->data() + (left ? 4 : 8), value);
+    }
     ++generation_;
     return Status::success();
 }

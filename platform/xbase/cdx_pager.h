@@ -77,6 +77,14 @@ public:
     // and the cached node is answered; nullptr (node untouched) when not.
     const CdxNode* putNode(std::uint32_t offset, CdxNode&& node, const CdxKeyFormat& format);
 
+    // Inserts an entry into a cached leaf, moving the bytes of its page
+    // (insertIntoLeafPage) instead of encoding the page anew, and answers the
+    // changed node. nullptr, nothing changed, when the leaf was not encoded
+    // here (putNode keeps what it encodes), or the entry does not fit so;
+    // putNode then serves.
+    const CdxNode* insertIntoLeaf(std::uint32_t offset, const CdxKeyFormat& format, int index,
+                                  std::string_view key, std::uint32_t recno);
+
     // Points a node's left (or right) neighbour link at another page, in
     // the page's bytes and in the cached node, without decoding the node;
     // fails when the page is no node that can have neighbours.
@@ -121,6 +129,10 @@ private:
         int keyLength;
         char pad;
         std::size_t bytes; // what it takes, counted in cachedBytes_
+        // A leaf's page as putNode encoded it, kept so that an insert can
+        // move its bytes instead of encoding it anew; none for a node decoded
+        // from the file, whose page another writer may have encoded otherwise.
+        std::unique_ptr<Page> encoded;
     };
     Status readVersion();
     // The directory header's first bytes as the file holds them now.

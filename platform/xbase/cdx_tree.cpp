@@ -454,6 +454,8 @@ Status CdxTree::insert(std::string_view key, std::uint32_t recno, bool unique) {
             if (it != node->entries.end() && it->recno == recno && it->key == key)
                 return Status::success();
             path.push_back({offset, index});
+            if (const CdxNode* changed = pager_.insertIntoLeaf(offset, format_, index, key, recno))
+                return updateParentKey(path, depth, *changed);
             CdxNode changed;
             if (!(s = pager_.takeNode(offset, format_, changed)))
                 return s;

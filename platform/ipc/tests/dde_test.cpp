@@ -241,3 +241,26 @@ TEST(DdeInProcess, ClientAndServerInOneProcessDoNotBlockEachOther) {
     EXPECT_FALSE(client.request(QStringLiteral("X")).has_value());
     EXPECT_EQ(client.status(), Status::NoTopic);
 }
+
+TEST(DdeInProcess, ACallMadeWhileTheSameClientWaitsCarriesItsOwnText) {
+    // The program's own service may be called back while the program waits
+    // for an answer, and its handler may use the same conversation again.
+    struct CallingBack : DdeServer {
+        using DdeServer::DdeServer;
+        DdeClient* client = nullptr;
+        QStringList commands;
+        bool execute(const QString&, const QString& command) override {
+            commands << command;
+            return command != QLatin1String("OUTER|1") || client->execute(QStringLiteral("INNER|22"));
+        }
+    } server(QStringLiteral("Rueckruf ") + pid);
+    ASSERT_TRUE(server.isRegistered());
+    server.addTopic(QStringLiteral("SYSTEM"));
+    DdeClient client;
+    server.client = &client;
+    ASSERT_TRUE(client.connectTo(QStringLiteral("Rueckruf ") + pid, QStringLiteral("SYSTEM")));
+    EXPECT_TRUE(client.execute(QStringLiteral("OUTER|1")));
+    EXPECT_TRUE(client.execute(QStringLiteral("AFTER|333")));
+    EXPECT_EQ(server.commands, (QStringList{QStringLiteral("OUTER|1"), QStringLiteral("INNER|22"),
+                                            QStringLiteral("AFTER|333")}));
+}

@@ -331,6 +331,77 @@ TEST(CdxNodes, ANodeDecodedAgainHoldsOnlyItsNewPage) {
     EXPECT_TRUE(reused.entries.empty());
 }
 
+// An entry inserted into a leaf page by moving its bytes leaves the page
+// exactly as encoding the changed leaf does, wherever the key goes: keys that
+// share much or little with their neighbours, equal keys, keys of nothing but
+// pad, NUL-padded keys. An entry that would widen every entry, or does not
+// fit, leaves the page as it was.
+TEST(CdxNodes, AnEntryInsertedIntoALeafPageGivesThePageEncodingGives) {
+    struct Case {
+        const char* name;
+        CdxKeyFormat format;
+        int alphabet;           // letters the keys are made of
+        std::uint32_t maxRecno; // record numbers drawn up to this
+    };
+    const Case cases[] = {
+        {"long keys, few letters", {10, ' '}, 3, 5000},
+        {"short keys, many equal", {5, ' '}, 2, 300},
+        {"NUL pad", {8, '\0'}, 4, 70000},
+        {"one byte keys", {1, ' '}, 3, 100},
+        {"wide records", {12, ' '}, 26, 0x00FFFFFF},
+    };
+    for (const Case& c : cases) {
+        std::mt19937 random(17);
+        const int keyLength = c.format.keyLength;
+        auto randomKey = [&] {
+            // Often shorter than the key, so that the trailing pad varies.
+            std::string key(std::size_t(std::uniform_int_distribution<int>(0, keyLength)(random)), 'A');
+            for (char& ch : key)
+                ch = char('A' + std::uniform_int_distribution<int>(0, c.alphabet - 1)(random));
+            key.resize(std::size_t(keyLength), c.format.pad);
+            return key;
+        };
+        CdxNode leaf;
+        leaf.attributes = CdxNode::Leaf;
+        leaf.left = 3 * kCdxPageSize;
+        leaf.right = 9 * kCdxPageSize;
+        std::string page(kCdxPageSize, '\x55');
+        ASSERT_TRUE(encodeCdxNode(leaf, c.format, page.data())) << c.name;
+        int inPlace = 0, refused = 0;
+        for (int insert = 0; insert < 400; ++insert) {
+            const std::string key = randomKey();
+            // Small record numbers mostly, now and then a wide one.
+            const std::uint32_t recno =
+                insert % 37 == 36 ? c.maxRecno : std::uniform_int_distribution<std::uint32_t>(1, 250)(random);
+            const auto at =
+                std::partition_point(leaf.entries.begin(), leaf.entries.end(), [&](const CdxNodeEntry& e) {
+                    return compareCdxKeys(e.key, e.recno, key, recno) < 0;
+                });
+            CdxNode grown = leaf;
+            grown.entries.insert(grown.entries.begin() + (at - leaf.entries.begin()),
+                                 CdxNodeEntry{key, recno, 0});
+            std::string encoded(kCdxPageSize, '\0');
+            const bool fits = encodeCdxNode(grown, c.format, encoded.data());
+            std::string patched = page;
+            if (insertIntoLeafPage(patched.data(), leaf, int(at - leaf.entries.begin()), key, recno,
+                                   c.format)) {
+                ASSERT_TRUE(fits) << c.name << ", insert " << insert;
+                ASSERT_EQ(patched, encoded) << c.name << ", insert " << insert;
+                ++inPlace;
+            } else {
+                ASSERT_EQ(patched, page) << c.name << ", insert " << insert;
+                ++refused;
+            }
+            if (!fits)
+                break;
+            leaf = std::move(grown);
+            page = encoded;
+        }
+        EXPECT_GT(inPlace, 20) << c.name;
+        EXPECT_GT(refused, 0) << c.name;
+    }
+}
+
 TEST(CdxForeignFiles, OtherFormatsAreRefused) {
     TempFolder dir;
     for (const char* name : {"ntx-char.ntx", "rooms.dbf", "test.dbt"}) {

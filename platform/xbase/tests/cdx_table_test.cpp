@@ -186,6 +186,7 @@ TEST_F(CdxTable, StructuralIndexMatchesTheTableBeforeAndAfterChanges) {
         RawTable raw(dbf);
         EXPECT_EQ(raw.flags & 0x01, 0x01); // the table says it has a structural index
         checkAllTags(cdx, raw, "after building");
+        EXPECT_EQ(cdxtest::leafPageFault(cdx), "");
     }
 
     table = Table::open(dbf, options, status);
@@ -217,6 +218,67 @@ TEST_F(CdxTable, StructuralIndexMatchesTheTableBeforeAndAfterChanges) {
     EXPECT_EQ(table->orderName(), "NAMEDESC");
     ASSERT_TRUE(table->close());
     checkAllTags(cdx, RawTable(dbf), "after deletes, changes and appends");
+    EXPECT_EQ(cdxtest::leafPageFault(cdx), "");
+}
+
+// Records written one at a time in shared use, as the balance service
+// writes them: each object looked up by its id under the held order, then
+// appended whole or changed under its lock. New ids come rising and at
+// random; changed codes move their keys. The reader finds every key under
+// its record, and every leaf holds what encoding its entries anew gives.
+TEST_F(CdxTable, RecordsWrittenOneByOneInSharedUseLeaveEveryLeafAsEncodingGivesIt) {
+    const auto dbf = dir_ / "FL_PLAN.DBF";
+    const auto cdx = dir_ / "FL_PLAN.CDX";
+    ASSERT_TRUE(Table::create(dbf, {{"CODE_NR", 'C', 5, 0}, {"OBJ_ID", 'C', 10, 0}, {"FLAECHE", 'N', 12, 2}},
+                              "DBFCDX"));
+    Status status = Status::success();
+    {
+        auto table = Table::open(dbf, OpenOptions{false, false, "DBFCDX"}, status);
+        ASSERT_TRUE(table) << status.message();
+        ASSERT_TRUE(table->createOrder("CODE_NR", "", "UPPER(CODE_NR)"));
+        ASSERT_TRUE(table->createOrder("OBJ_ID", "", "UPPER(OBJ_ID)"));
+        ASSERT_TRUE(table->close());
+    }
+    auto table = Table::open(dbf, OpenOptions{true, false, "DBFCDX"}, status);
+    ASSERT_TRUE(table) << status.message();
+    ASSERT_TRUE(table->setOrder("OBJ_ID"));
+    auto write = [&](const std::string& id, const std::string& code) {
+        ASSERT_TRUE(table->beginOrderUpdate());
+        Status written = Status::success();
+        if (table->seek(Value(id)) && trimmed(table->fieldGet("OBJ_ID").text()) == id) {
+            written = table->lockRecord();
+            if (written)
+                written = table->fieldPut("CODE_NR", Value(code));
+            if (Status unlocked = table->unlock(); written)
+                written = unlocked;
+        } else {
+            written =
+                table->appendRecord({{1, Value(code)}, {2, Value(id)}, {3, Value(double(rng_() % 1000))}});
+        }
+        const Status ended = table->endOrderUpdate();
+        ASSERT_TRUE(written) << written.message();
+        ASSERT_TRUE(ended) << ended.message();
+    };
+    auto code = [&] {
+        return std::to_string(10000 + 10 * (rng_() % 60));
+    };
+    std::vector<std::string> ids;
+    for (int i = 0; i < 1500; ++i) {
+        char id[16];
+        std::snprintf(id, sizeof id, "%08X", i % 3 ? 0x1000 + i : unsigned(rng_() % 0xFFFFF));
+        ids.push_back(id);
+        write(ids.back(), code());
+        if (i % 5 == 4)
+            write(ids[rng_() % ids.size()], code());
+    }
+    ASSERT_TRUE(table->close());
+
+    const RawTable raw(dbf);
+    EXPECT_EQ(cdxtest::walkTag(cdx, "CODE_NR", "char"),
+              expectedCharacter(raw, [&](std::size_t i) { return raw.field(i, "CODE_NR"); }));
+    EXPECT_EQ(cdxtest::walkTag(cdx, "OBJ_ID", "char"),
+              expectedCharacter(raw, [&](std::size_t i) { return raw.field(i, "OBJ_ID"); }));
+    EXPECT_EQ(cdxtest::leafPageFault(cdx), "");
 }
 
 } // namespace

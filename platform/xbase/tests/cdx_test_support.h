@@ -24,6 +24,12 @@ std::vector<WalkedEntry> walkTag(const std::filesystem::path& file, const std::s
                                  const std::string& type, std::string* failure = nullptr);
 std::vector<std::string> walkTagNames(const std::filesystem::path& file);
 
+// Every leaf page of every tag of the file compared with the page that
+// encoding its entries anew gives, and its neighbour links with the leaves
+// beside it in key order: "" when all hold, else which page of which tag
+// differs (or could not be read).
+std::string leafPageFault(const std::filesystem::path& file);
+
 // Entries sorted the way the tag stores them (by key, then record number).
 std::vector<KeyEntry> sortedEntries(std::vector<KeyEntry> entries);
 // Character entries as the walker prints them: trailing blanks dropped.

@@ -1,3 +1,4 @@
+#include "cdx_test_support.h"
 #include "support/temp_folder.h"
 #include "xbase/lock_table.h"
 #include "xbase/table.h"
@@ -417,6 +418,9 @@ TEST(SharingTest, TwoProcessesAppendingWithTheIndexOpenLeaveEveryRecordOnceUnder
         }
         EXPECT_EQ(records.size(), 2u * perProcess) << driver;
         EXPECT_FALSE(t->orderDamaged());
+        if (driver == "DBFCDX") {
+            EXPECT_EQ(cdxtest::leafPageFault(dir / "A.CDX"), "");
+        }
         EXPECT_TRUE(t->seek(Value("B" + std::to_string((perProcess * 7919) % 10007 + 10000))));
     }
 }
@@ -613,6 +617,9 @@ TEST(SharingTest, TwoProcessesCountingTheSameKeysUnderTheHeldOrderAppendEachOnce
         }
         EXPECT_EQ(seen.size(), std::size_t(keys));
         EXPECT_FALSE(t->orderDamaged());
+        if (driver == "DBFCDX") {
+            EXPECT_EQ(cdxtest::leafPageFault(dir / "A.CDX"), "");
+        }
     }
 }
 
