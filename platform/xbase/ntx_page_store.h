@@ -113,6 +113,9 @@ public:
     // cached pages were read; the pages it gave since then are not to be
     // trusted, and the move is to be made again after reloadStale().
     bool staleRead() const { return fast_.stale(); }
+    // Whether the read under way goes without the lock so far: only such a
+    // read can find the file changed under it.
+    bool readingLazily() const { return fast_.lazy(); }
     // Inside a read: takes the lock (when the fast read has not yet) and
     // loads the file as it is now.
     Status reloadStale();
