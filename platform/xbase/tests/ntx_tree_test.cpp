@@ -45,6 +45,19 @@ void expectSame(IndexOrder& order, const Model& model, const char* when) {
     }
 }
 
+// Walked a step at a time from either end, the order gives the model's records.
+void expectWalksBothWays(IndexOrder& order, const Model& model) {
+    std::vector<std::uint32_t> want, forward, backward;
+    for (const auto& e : model)
+        want.push_back(e.second);
+    for (std::uint32_t r = order.first(); r != 0; r = order.next())
+        forward.push_back(r);
+    for (std::uint32_t r = order.last(); r != 0; r = order.previous())
+        backward.insert(backward.begin(), r);
+    EXPECT_EQ(forward, want);
+    EXPECT_EQ(backward, want);
+}
+
 struct Variant {
     bool unique;
     bool descending;
@@ -201,16 +214,7 @@ TEST_F(NtxTempDir, CursorWalksAndSeeksMatchTheModelOnADeepTree) {
     auto file = NtxFile::create(dir / "DEEP.NTX", ntxDefinition("UPPER(NAME)", 256), entries, status);
     ASSERT_TRUE(file) << status.message();
     IndexOrder& order = file->order();
-    std::vector<std::uint32_t> want;
-    for (const auto& e : model)
-        want.push_back(e.second);
-    std::vector<std::uint32_t> forward, backward;
-    for (std::uint32_t r = order.first(); r != 0; r = order.next())
-        forward.push_back(r);
-    for (std::uint32_t r = order.last(); r != 0; r = order.previous())
-        backward.insert(backward.begin(), r);
-    EXPECT_EQ(forward, want);
-    EXPECT_EQ(backward, want);
+    expectWalksBothWays(order, model);
     // Held exclusively, seeks search the pages' bytes without decoding them.
     for (const bool exclusive : {false, true})
         for (int prefix = 995; prefix <= 1905; prefix += 7) {
@@ -256,15 +260,7 @@ TEST_F(NtxTempDir, StepByStepWalksStayRightWhilePagesLeaveTheBoundedCache) {
     ASSERT_TRUE(file) << status.message();
     NtxOrder& order = file->order();
 
-    std::vector<std::uint32_t> want, forward, backward;
-    for (const auto& e : model)
-        want.push_back(e.second);
-    for (std::uint32_t r = order.first(); r != 0; r = order.next())
-        forward.push_back(r);
-    for (std::uint32_t r = order.last(); r != 0; r = order.previous())
-        backward.insert(backward.begin(), r);
-    EXPECT_EQ(forward, want);
-    EXPECT_EQ(backward, want);
+    expectWalksBothWays(order, model);
 
     // Forward again, with a key taken out ahead of the cursor and another put
     // in every few steps: each step gives what follows the current entry.
