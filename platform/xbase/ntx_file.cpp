@@ -85,13 +85,15 @@ Status NtxFile::beginRead() {
     Status s = store_.beginRead();
     if (!s)
         return s;
-    if (!store_.page(store_.header().root) && store_.staleRead()) {
+    const NtxPage* root = store_.page(store_.header().root);
+    if (!root && store_.staleRead()) {
         if (s = store_.reloadStale(); !s) {
             store_.endRead();
             return s;
         }
+        root = store_.page(store_.header().root);
     }
-    if (!store_.page(store_.header().root)) {
+    if (!root) {
         store_.endRead();
         return store_.damagedStatus();
     }

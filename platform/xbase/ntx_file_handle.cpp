@@ -101,13 +101,15 @@ bool NtxFileHandle::setLock(short type) {
     // Bounded like every lock of the engine: another program holding the
     // byte must not stall this one forever.
     bool failedHard = false;
-    const bool taken = LockTable::retryUntilLimit([&] {
-        struct flock attempt = fl;
-        if (::fcntl(fd_, F_SETLK, &attempt) == 0)
+    const auto attempt = [&] {
+        struct flock request = fl;
+        if (::fcntl(fd_, F_SETLK, &request) == 0)
             return true;
         failedHard = errno != EAGAIN && errno != EACCES && errno != EINTR;
         return failedHard;
-    });
+    };
+    // A free lock, the usual case, is taken without setting up the wait.
+    const bool taken = attempt() || LockTable::retryUntilLimit(attempt);
     return taken && !failedHard;
 }
 

@@ -308,6 +308,8 @@ template <typename Move> auto NtxOrder::navigate(Move move) -> decltype(move()) 
     ReadScope scope(store_);
     if (!scope || (store_.staleRead() && !store_.reloadStale()))
         return {};
+    if (!store_.readingLazily())
+        return move(); // under the lock nothing changes: no key kept aside for a second try
     const bool wasPositioned = positioned_;
     const std::uint32_t recno = currentRecno_;
     savedKey_ = currentKey_;

@@ -14,8 +14,7 @@ constexpr std::size_t kDecodedLimitBytes = std::size_t(2) << 20;
 } // namespace
 
 Status NtxPageStore::load() {
-    cache_.clear();
-    ++cacheEpoch_;
+    dropDecoded();
     dirtyPages_.clear();
     raw_.clear();
     freed_.clear();
@@ -57,11 +56,44 @@ std::size_t NtxPageStore::decodedPageBytes() const {
 }
 
 void NtxPageStore::trimCache() {
-    if (!anyDirty_ && cache_.size() * decodedPageBytes() >= kDecodedLimitBytes) {
-        cache_.clear();
-        ++cacheEpoch_;
-        freed_.clear();
+    if (anyDirty_ || cache_.size() * decodedPageBytes() < kDecodedLimitBytes)
+        return;
+    ++cacheEpoch_;
+    // The few interior pages above the leaves serve every move and stay;
+    // the leaves that go leave their memory for the next ones decoded.
+    const std::size_t keep = (kDecodedLimitBytes - kDecodedLimitBytes / 8) / decodedPageBytes();
+    for (auto it = cache_.begin(); it != cache_.end() && cache_.size() > keep;) {
+        const auto next = std::next(it);
+        if (it->second.page.isLeaf())
+            recycle(it);
+        it = next;
     }
+    if (cache_.size() > keep)
+        dropDecoded(); // a tree whose interior pages alone fill the bound
+}
+
+NtxPageStore::Cache::iterator NtxPageStore::cacheSlot(std::uint32_t offset) {
+    if (spare_.empty())
+        return cache_.try_emplace(offset).first;
+    Cache::node_type slot = std::move(spare_.back());
+    spare_.pop_back();
+    slot.key() = offset;
+    slot.mapped().dirty = false;
+    return cache_.insert(std::move(slot)).position;
+}
+
+void NtxPageStore::recycle(Cache::iterator it) {
+    freed_.erase(it->first);
+    if (spare_.size() * decodedPageBytes() < kDecodedLimitBytes / 8)
+        spare_.push_back(cache_.extract(it));
+    else
+        cache_.erase(it);
+}
+
+void NtxPageStore::dropDecoded() {
+    while (!cache_.empty())
+        recycle(cache_.begin());
+    ++cacheEpoch_;
 }
 
 Status NtxPageStore::checkFreeList(NtxPageSet& treePages) {
@@ -88,15 +120,19 @@ const NtxPage* NtxPageStore::page(std::uint32_t offset) {
     if (fast_.stale())
         return nullptr; // nothing is mixed into a cache that no longer matches the file
     unsigned char raw[kNtxPageSize];
-    NtxPage decoded;
     if (offset < kNtxPageSize || offset % kNtxPageSize != 0 ||
         offset + std::uint64_t(kNtxPageSize) > fileSize_ ||
-        !raw_.read(handle_->fd(), raw, sizeof raw, offset) ||
-        !NtxPage::decode(raw, header_, fileSize_, decoded)) {
+        !raw_.read(handle_->fd(), raw, sizeof raw, offset)) {
         damaged_ = true;
         return nullptr;
     }
-    return &cache_.emplace(offset, Cached{std::move(decoded), false}).first->second.page;
+    const auto it = cacheSlot(offset);
+    if (!NtxPage::decode(raw, header_, fileSize_, it->second.page)) {
+        recycle(it);
+        damaged_ = true;
+        return nullptr;
+    }
+    return &it->second.page;
 }
 
 const unsigned char* NtxPageStore::rawPage(std::uint32_t offset) {

@@ -65,8 +65,9 @@ public:
     // an earlier call is good while this and generation() stay.
     std::uint64_t cacheEpoch() const { return cacheEpoch_; }
 
-    // Drops clean pages when they take more than a few MB, however the file
-    // is held. Pointers to pages stay valid until then.
+    // Lets clean pages go when they take more than a few MB, however the file
+    // is held: leaves first, an eighth of the bound at a time. Pointers to
+    // pages stay valid until then.
     void trimCache();
     // A page; nullptr when it cannot be read or is damaged (then damaged()).
     const NtxPage* page(std::uint32_t offset);
@@ -112,6 +113,9 @@ public:
     // cached pages were read; the pages it gave since then are not to be
     // trusted, and the move is to be made again after reloadStale().
     bool staleRead() const { return fast_.stale(); }
+    // Whether the read under way goes without the lock so far: only such a
+    // read can find the file changed under it.
+    bool readingLazily() const { return fast_.lazy(); }
     // Inside a read: takes the lock (when the fast read has not yet) and
     // loads the file as it is now.
     Status reloadStale();
@@ -130,6 +134,15 @@ private:
         NtxPage page;
         bool dirty = false;
     };
+    using Cache = std::unordered_map<std::uint32_t, Cached>;
+    // An entry for a page about to be decoded, in the memory of a page that
+    // left the cache when there is one: decoding into it takes no memory.
+    Cache::iterator cacheSlot(std::uint32_t offset);
+    // A page leaves the cache; its memory is kept for the next page decoded
+    // (as much as one trim lets go).
+    void recycle(Cache::iterator it);
+    // Every decoded page leaves the cache.
+    void dropDecoded();
     std::shared_ptr<NtxFileHandle> handle_;
     std::string path_;
     NtxHeader header_;
@@ -138,7 +151,8 @@ private:
     std::uint64_t generation_ = 0;
     std::uint64_t cacheEpoch_ = 0;
     bool damaged_ = false;
-    std::unordered_map<std::uint32_t, Cached> cache_;
+    Cache cache_;
+    std::vector<Cache::node_type> spare_;     // pages that left the cache, for their memory
     std::vector<std::uint32_t> dirtyPages_;   // what flush() writes, each page once
     BlockCache raw_;                          // the file's bytes as of the last load, with our writes
     std::vector<unsigned char> run_;          // neighbouring changed pages, written together

@@ -45,6 +45,19 @@ void expectSame(IndexOrder& order, const Model& model, const char* when) {
     }
 }
 
+// Walked a step at a time from either end, the order gives the model's records.
+void expectWalksBothWays(IndexOrder& order, const Model& model) {
+    std::vector<std::uint32_t> want, forward, backward;
+    for (const auto& e : model)
+        want.push_back(e.second);
+    for (std::uint32_t r = order.first(); r != 0; r = order.next())
+        forward.push_back(r);
+    for (std::uint32_t r = order.last(); r != 0; r = order.previous())
+        backward.insert(backward.begin(), r);
+    EXPECT_EQ(forward, want);
+    EXPECT_EQ(backward, want);
+}
+
 struct Variant {
     bool unique;
     bool descending;
@@ -201,16 +214,7 @@ TEST_F(NtxTempDir, CursorWalksAndSeeksMatchTheModelOnADeepTree) {
     auto file = NtxFile::create(dir / "DEEP.NTX", ntxDefinition("UPPER(NAME)", 256), entries, status);
     ASSERT_TRUE(file) << status.message();
     IndexOrder& order = file->order();
-    std::vector<std::uint32_t> want;
-    for (const auto& e : model)
-        want.push_back(e.second);
-    std::vector<std::uint32_t> forward, backward;
-    for (std::uint32_t r = order.first(); r != 0; r = order.next())
-        forward.push_back(r);
-    for (std::uint32_t r = order.last(); r != 0; r = order.previous())
-        backward.insert(backward.begin(), r);
-    EXPECT_EQ(forward, want);
-    EXPECT_EQ(backward, want);
+    expectWalksBothWays(order, model);
     // Held exclusively, seeks search the pages' bytes without decoding them.
     for (const bool exclusive : {false, true})
         for (int prefix = 995; prefix <= 1905; prefix += 7) {
@@ -232,6 +236,56 @@ TEST_F(NtxTempDir, CursorWalksAndSeeksMatchTheModelOnADeepTree) {
             }
             EXPECT_EQ(order.previous(), it->second);
         }
+}
+
+TEST_F(NtxTempDir, StepByStepWalksStayRightWhilePagesLeaveTheBoundedCache) {
+    // 256-byte keys, two a page: 8000 keys take about 4000 pages, twice what
+    // the cache keeps decoded, so pages leave it (and their memory is decoded
+    // into again) between the steps of a walk, also while keys change.
+    std::mt19937 random(11);
+    auto randomKey = [&] {
+        std::string key(256, ' ');
+        key.replace(0, 6, std::to_string(100000 + random() % 900000));
+        return key;
+    };
+    Model model;
+    std::vector<KeyEntry> entries;
+    std::uint32_t nextRecno = 1;
+    for (; nextRecno <= 8000; ++nextRecno) {
+        entries.push_back({randomKey(), nextRecno});
+        model.insert({entries.back().encodedKey, nextRecno});
+    }
+    Status status = Status::success();
+    auto file = NtxFile::create(dir / "WALK.NTX", ntxDefinition("KEY", 256), entries, status);
+    ASSERT_TRUE(file) << status.message();
+    NtxOrder& order = file->order();
+
+    expectWalksBothWays(order, model);
+
+    // Forward again, with a key taken out ahead of the cursor and another put
+    // in every few steps: each step gives what follows the current entry.
+    auto at = model.begin();
+    ASSERT_EQ(order.first(), at->second);
+    for (int step = 1; std::next(at) != model.end(); ++step) {
+        if (step % 7 == 0) {
+            const auto ahead = std::next(at, std::min<std::ptrdiff_t>(5, std::distance(at, model.end()) - 1));
+            if (ahead != at) {
+                ASSERT_TRUE(order.removeKey(ahead->first, ahead->second).ok());
+                model.erase(ahead);
+            }
+            const std::string key = randomKey();
+            ASSERT_TRUE(order.insertKey(key, nextRecno).ok());
+            model.insert({key, nextRecno++});
+        }
+        const auto following = std::next(at);
+        if (following == model.end())
+            break;
+        ASSERT_EQ(order.next(), following->second) << "step " << step;
+        at = following;
+    }
+    EXPECT_EQ(order.next(), 0u);
+    expectSame(order, model, "after the walk");
+    EXPECT_TRUE(order.verify().ok());
 }
 
 TEST_F(NtxTempDir, CursorFindsItsPlaceAfterTheTreeChanged) {
