@@ -8,12 +8,14 @@
 #   costs as much as it saves, shared it is made four times in all (six
 #   under clang, see _tessarin_speed_up_build).
 # - clang when CC and CXX name it (scripts/configure): it reads a precompiled
-#   header lazily, where GCC loads all of it into every compile (with the
-#   170 MB Qt header about 2.7 s of CPU, most of it system time, for an empty
-#   file, against 0.5 s); a cold build takes a little over half the CPU. GCC
-#   maps the header copy-on-write at its own address and then writes to about
-#   half its pages (24,000 page faults for an empty file; a header of QtCore
-#   alone still makes 20,000), and on a virtual machine each fault is dear.
+#   header lazily, where GCC loads all of it into every compile and, at the
+#   end of each file, instantiates every template that the header's inline
+#   functions use (an empty file with the tests' Qt header: 1.3 s of CPU on a
+#   quiet machine, most of it that instantiation, against 0.5 s); a cold
+#   build takes two thirds of the CPU. GCC maps the header copy-on-write at
+#   its own address and writes to about half its pages (24,000 page faults
+#   for an empty file; a header of QtCore alone still makes 20,000), and on a
+#   virtual machine each fault is dear.
 # - Unity builds in small batches: a batch parses the headers once for a few
 #   files, and a change to one file recompiles a batch that is about as quick as
 #   that file alone was without the shared header.
@@ -21,6 +23,8 @@
 # - TESSARIN_DEBUG_INFO=lines (scripts/test): line tables only, enough for
 #   backtraces with functions, files and lines, at a fraction of the compile
 #   time, link time and size of full debug information.
+# - Test code optimized for debugging (-Og, TESSARIN_TEST_CODE_OPTIONS): the
+#   code under test compiles as it ships, the tests' own files do not need -O2.
 # - moc without the compiler's own include folders, and the empty moc file of
 #   a target with nothing to moc compiled without the shared header
 #   (_tessarin_speed_up_moc).
@@ -45,6 +49,13 @@ endif()
 option(TESSARIN_PRECOMPILED_HEADERS "Share precompiled headers between targets" ${_tessarin_share_headers})
 set(TESSARIN_DEBUG_INFO full CACHE STRING "Debug information of RelWithDebInfo: full or lines")
 set_property(CACHE TESSARIN_DEBUG_INFO PROPERTY STRINGS full lines)
+
+# A test runs its own code once and waits on the files, processes and bus of
+# the code under test, which keeps the build type's optimization. At -O2 the
+# tests' own files, long GoogleTest functions, took 40 % more CPU to compile
+# than at -Og (584 against 412 s of a cold build), and -Og keeps what a
+# debugger shows of a failing test readable.
+set(TESSARIN_TEST_CODE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Og>)
 
 if(TESSARIN_DEBUG_INFO STREQUAL "lines")
   add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
@@ -133,6 +144,7 @@ function(_tessarin_add_precompiled_header name)
   endif()
   if(P_GTEST)
     target_link_libraries(${name} PRIVATE GTest::gmock)
+    target_compile_options(${name} PRIVATE ${TESSARIN_TEST_CODE_OPTIONS})
   endif()
 endfunction()
 
