@@ -5,6 +5,8 @@
 
 #include <QHeaderView>
 #include <QTest>
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 class PROJTREEVIEWTEST : public QTreeView {
@@ -46,7 +48,10 @@ TEST(MyExplorer, ViewsByClassNamePanesAndEvents) {
     EXPECT_EQ(explorer.PaneLabel(3), nullptr);
 
     explorer.resize(600, 400);
+    explorer.move(0, 0);
     explorer.Show(MyExplorer::ShowCentered);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((explorer.frameGeometry().center() - screen.center()).manhattanLength(), 2) << "shown centred";
     explorer.SetPaneSize(QSize(200, 400), MyExplorer::TreePane);
     EXPECT_EQ(explorer.GetPaneSize(MyExplorer::TreePane).width(), 200);
     EXPECT_GT(explorer.GetPaneSize(MyExplorer::ListPane).width(), 300);

@@ -25,9 +25,9 @@ struct ProfileRead {
 
 // `path` is an existing file's full path. Reads it now, without the cache
 // (a writer, under its lock).
-ProfileRead readProfileFile(const QString& path);
+TESSARIN_WIN_EXPORT ProfileRead readProfileFile(const QString& path);
 // The file's document, parsed again only when the file changed (a reader).
-ProfileRead readCachedProfileFile(const QString& path);
+TESSARIN_WIN_EXPORT ProfileRead readCachedProfileFile(const QString& path);
 // Drops what is kept of `path` (after this process wrote it).
 void forgetCachedProfileFile(const QString& path);
 

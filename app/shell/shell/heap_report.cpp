@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace tessarin::shell {
 
@@ -48,9 +49,15 @@ int arenaCheck(const HeapArena& heap) {
     return 0;
 }
 
-} // namespace
+HeapReport allocatorReport();
 
-HeapReport currentHeapReport() {
+std::function<HeapReport()>& reportSource() {
+    static std::function<HeapReport()> source = allocatorReport;
+    return source;
+}
+
+// The allocator's own report of this process's heaps.
+HeapReport allocatorReport() {
     // The report is written into memory mapped apart from the heaps, so that
     // writing it takes nothing from the free blocks it describes.
     constexpr std::size_t room = 1 << 20;
@@ -69,6 +76,16 @@ HeapReport currentHeapReport() {
     }
     munmap(memory, room);
     return report;
+}
+
+} // namespace
+
+HeapReport currentHeapReport() {
+    return reportSource()();
+}
+
+void setHeapReportSource(std::function<HeapReport()> source) {
+    reportSource() = source ? std::move(source) : allocatorReport;
 }
 
 HeapReport parseHeapReport(const QByteArray& xml) {

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
+
 namespace tessarin::shell {
 
 struct HeapFreeClass {
@@ -33,6 +35,10 @@ struct HeapReport {
 
 // The report of this process's allocator now.
 TESSARIN_APP_SHELL_EXPORT HeapReport currentHeapReport();
+// Replaces where currentHeapReport() takes its report from, so that a test
+// can hand the checks a heap that does not agree with itself; an empty
+// function gives the allocator's own report back.
+TESSARIN_APP_SHELL_EXPORT void setHeapReportSource(std::function<HeapReport()> source);
 // A report as the allocator writes it (its XML form).
 TESSARIN_APP_SHELL_EXPORT HeapReport parseHeapReport(const QByteArray& xml);
 

@@ -274,6 +274,38 @@ TEST_F(Profile, EveryReadSeesTheFileAsItIsNow) {
     EXPECT_EQ(getPrivateProfileString("A", "x", "weg", 1024, ini), "weg");
 }
 
+// The program asks the same few files hundreds of times during a start: an
+// unchanged file is parsed once, and every change is read again.
+TEST_F(Profile, AFileIsParsedOncePerChange) {
+    writeBytes(ini, "[A]\r\nx=1\r\n");
+    const ProfileRead first = readCachedProfileFile(ini);
+    ASSERT_EQ(first.state, ProfileRead::Read);
+    EXPECT_EQ(readCachedProfileFile(ini).document, first.document) << "an unchanged file is not parsed again";
+    EXPECT_EQ(getPrivateProfileString("A", "x", "", 1024, ini), "1");
+    EXPECT_EQ(readCachedProfileFile(ini).document, first.document);
+
+    EXPECT_TRUE(writePrivateProfileString("A", "x", "2", ini));
+    const ProfileRead changed = readCachedProfileFile(ini);
+    EXPECT_NE(changed.document, first.document);
+    EXPECT_EQ(readCachedProfileFile(ini).document, changed.document);
+    EXPECT_NE(readProfileFile(ini).document, changed.document) << "a writer reads past the cache";
+}
+
+// The bound is what a settings file of this system can never reach: one of
+// five megabytes is no settings file and is refused, one just below four is
+// read.
+TEST_F(Profile, TheBoundOfASettingsFileLiesAtFourMegabytes) {
+    const QByteArray head = "[System]\r\nLoadMap=1\r\n";
+    writeBytes(ini, head + QByteArray((4 << 20) - head.size() - 64, ';'));
+    EXPECT_EQ(getPrivateProfileString("System", "LoadMap", "0", 1024, ini), "1");
+    QStringList told;
+    setProfileRefusalHandler([&told](const QString& text) { told << text; });
+    writeBytes(ini, head + QByteArray(5 << 20, ';'));
+    EXPECT_EQ(getPrivateProfileString("System", "LoadMap", "0", 1024, ini), "0");
+    EXPECT_EQ(told.size(), 1);
+    setProfileRefusalHandler({});
+}
+
 TEST_F(Profile, AFileTooLargeIsNeitherReadNorWrittenAndSaidSoOncePerChange) {
     QStringList told;
     setProfileRefusalHandler([&told](const QString& text) { told << text; });

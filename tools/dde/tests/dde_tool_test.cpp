@@ -1,4 +1,5 @@
 // tessarin-dde against a DDE server in a process of its own.
+#include "../../call_timeout.h"
 #include "support/test_process.h"
 
 #include <QCoreApplication>
@@ -93,4 +94,30 @@ TEST(DdeTool, AStoppedServerEndsTheCallAfterTheTimeout) {
     const auto awake = runTool({QStringLiteral("--timeout"), QStringLiteral("5"), service,
                                 QStringLiteral("SYSTEM"), QStringLiteral("execute"), QStringLiteral("wach")});
     EXPECT_EQ(awake.exitCode, 0) << awake.err.toStdString();
+}
+
+// A stopped server must not keep a script waiting for ever, and a box the
+// server shows must leave a person time to answer: a minute unless the
+// script says otherwise, and never a bound that is no bound.
+TEST(CallTimeout, IsAMinuteUnlessTheScriptSetsOneOfAtMostADay) {
+    const struct {
+        QStringList arguments;
+        std::optional<int> milliseconds;
+        QStringList left;
+    } cases[] = {
+        {{"SYSTEM", "request", "LAST"}, 60000, {"SYSTEM", "request", "LAST"}},
+        {{}, 60000, {}},
+        {{"--timeout", "5", "SYSTEM"}, 5000, {"SYSTEM"}},
+        {{"--timeout", "86400"}, 86400000, {}},
+        {{"--timeout", "0", "SYSTEM"}, std::nullopt, {"--timeout", "0", "SYSTEM"}},
+        {{"--timeout", "86401"}, std::nullopt, {"--timeout", "86401"}},
+        {{"--timeout", "x"}, std::nullopt, {"--timeout", "x"}},
+        {{"--timeout"}, std::nullopt, {"--timeout"}},
+    };
+    for (const auto& c : cases) {
+        QStringList arguments = c.arguments;
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        EXPECT_EQ(tessarin::tools::takeCallTimeout(arguments), c.milliseconds);
+        EXPECT_EQ(arguments, c.left);
+    }
 }

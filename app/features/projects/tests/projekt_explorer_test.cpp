@@ -66,11 +66,14 @@ TEST_F(ProjektExplorerTest, MainWindowKeepsOneExplorerAndFreesTheSlotWhenItClose
     EXPECT_NE(openExplorer(), nullptr);
 }
 
-// The explorer opens in the middle of the screen, wholly on it.
+// The explorer opens in the middle of the screen, wholly on it, wherever
+// the main window stands (a window system may place a new window anywhere,
+// or over its owner).
 TEST_F(ProjektExplorerTest, OpensCentredOnTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    mainWindow_->setGeometry(QRect(screen.topLeft() + QPoint(10, 10), QSize(500, 400)));
     mainWindow_->show();
     openExplorer();
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(explorer_->isWindow());
     EXPECT_TRUE(screen.contains(explorer_->frameGeometry()));
     EXPECT_LE((explorer_->frameGeometry().center() - screen.center()).manhattanLength(), 2);

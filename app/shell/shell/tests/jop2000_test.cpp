@@ -4,18 +4,29 @@
 #include "fennick/named_globals.h"
 #include "gui/scripted_message_service.h"
 #include "harrowin/db_general_db_server.h"
+#include "ipc/automation_server.h"
 #include "shell/jop2000.h"
 #include "shell/version_text.h"
 #include "support/private_registry.h"
+#include "win/quit_request.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The product family's outside automation server as far as QUIT reaches it.
+class OutsideServerRecorder : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void QUIT() { ++quits; }
+    int quits = 0;
+};
 
 class ApplicationObject : public ::testing::Test {
 protected:
@@ -204,3 +215,22 @@ TEST_F(ApplicationObject, VersionTextIsTheFirstFiftyBytesWithoutBlanks) {
     QFile::remove(sys + "VERSION.DAT");
     EXPECT_EQ(GETVERSION(), "");
 }
+
+// QUIT first asks a running outside server to quit, so that the product
+// family's programs end together, then asks this program's run to end.
+TEST_F(ApplicationObject, QuitEndsARunningOutsideServerAndThenTheRun) {
+    OutsideServerRecorder recorder;
+    tessarin::ipc::AutomationServer outside(&recorder, QStringLiteral("VKFSServ"));
+    const QString clsid = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+    tessarin::win::RegistryStore store = registry_.store();
+    store.setValue(tessarin::win::RootClassesRoot, QStringLiteral("VKFSServ.Application\\CLSID"), QString(),
+                   tessarin::win::RegistryValue::string(clsid));
+    ASSERT_TRUE(outside.registerClass(clsid));
+
+    EXPECT_EQ(application_.QUIT(), &application_);
+    EXPECT_EQ(recorder.quits, 1);
+    EXPECT_TRUE(tessarin::win::QuitRequest::requested());
+    tessarin::win::QuitRequest::forget();
+}
+
+#include "jop2000_test.moc"

@@ -139,6 +139,25 @@ TEST(HeapReport, TheCheckFindsAReportThatDoesNotAgreeWithItself) {
     EXPECT_EQ(heapCheck(parseHeapReport(heapXml(moreFreeThanHeld))), 4);
 }
 
+// MEMCHECK looks at the heap twice, before and after giving free memory back
+// to the system, and says which check point found what.
+TEST(MemoryDisplay, MemCheckReportsAHeapThatDoesNotAgreeWithItself) {
+    tessarin::gui::ScopedScriptedMessages boxes;
+    ReportParts countsDisagree;
+    countsDisagree.restCount = 5;
+    setHeapReportSource([&countsDisagree] { return parseHeapReport(heapXml(countsDisagree)); });
+    MEMCHECK(QStringLiteral("CHKFLBILINDEX"), 42);
+    setHeapReportSource({});
+    ASSERT_EQ(boxes->boxes().size(), 2);
+    EXPECT_EQ(boxes->boxes().at(0).caption, QStringLiteral("MemCheckPoint #1"));
+    EXPECT_EQ(boxes->boxes().at(1).caption, QStringLiteral("MemCheckPoint #2"));
+    EXPECT_EQ(boxes->boxes().at(0).kind, gui::BoxKind::Error);
+    EXPECT_EQ(boxes->boxes().at(0).text, QStringLiteral("3\n Proc: CHKFLBILINDEX\n Line: 42"));
+
+    MEMCHECK(QStringLiteral("CHKFLBILINDEX"), 43);
+    EXPECT_EQ(boxes->boxes().size(), 2) << "the allocator's own heap agrees with itself";
+}
+
 TEST(HeapReport, ThisProcessHeapAgreesWithItself) {
     const HeapReport report = currentHeapReport();
     ASSERT_TRUE(report.read);

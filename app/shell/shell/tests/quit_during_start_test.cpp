@@ -149,6 +149,23 @@ TEST_P(QuitDuringStart, EndsTheStartAndTheRunWithoutTheMainWindowsClosing) {
         EXPECT_FALSE(cadProgramStillRunsAfterAWhile());
 }
 
+// The main window closed while a box of the start is up ends the start as
+// a quit request does: no box follows and no step reaches for the window.
+TEST_P(QuitDuringStart, AMainWindowGoneDuringTheStartEndsIt) {
+    const QuitCase& c = GetParam();
+    if (QString::fromUtf8(c.box) == QStringLiteral("Linientyp-Informationen"))
+        GTEST_SKIP() << "the main window shows that box itself and cannot be taken away inside it";
+    JOP2000 application({{}, binPath("tessarin"), CLSID_JOP2000().toString()});
+    boxes_->whileShown(QString::fromUtf8(c.box), [&application] { delete application.APPLICATIONWINDOW(); });
+
+    EXPECT_EQ(application.START(), 0);
+
+    EXPECT_FALSE(tessarin::win::QuitRequest::requested());
+    ASSERT_FALSE(boxes_->boxes().isEmpty());
+    EXPECT_EQ(boxes_->boxes().last().caption, QString::fromUtf8(c.box)) << "no box after the window went";
+    EXPECT_EQ(application.APPLICATIONWINDOW(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EachStartBox, QuitDuringStart,
     ::testing::Values(
