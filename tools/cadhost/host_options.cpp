@@ -73,6 +73,10 @@ std::optional<HostOptions> HostOptions::parse(const QStringList& arguments, QStr
             options.mode = Mode::Register;
             continue;
         }
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            options.mode = Mode::Help;
+            return options;
+        }
         if (argument == QLatin1String("--unregister")) {
             options.mode = Mode::Unregister;
             continue;
@@ -80,7 +84,8 @@ std::optional<HostOptions> HostOptions::parse(const QStringList& arguments, QStr
         const bool takesValue = environmentNames().contains(argument) ||
                                 argument == QLatin1String("--play") || argument == QLatin1String("--clsid");
         if (!takesValue) {
-            error = QStringLiteral("Unbekannte Angabe: ") + argument;
+            error = QStringLiteral("Unbekannte Angabe: ") + argument +
+                    QStringLiteral(" (siehe tessarin-cadhost --help)");
             return std::nullopt;
         }
         if (i + 1 >= arguments.size()) {
@@ -98,6 +103,31 @@ std::optional<HostOptions> HostOptions::parse(const QStringList& arguments, QStr
             return std::nullopt;
     }
     return options;
+}
+
+QString HostOptions::usage() {
+    return QStringLiteral(
+        "Aufruf: tessarin-cadhost [ANGABEN]\n"
+        "Der Ersatz des CAD-Programms: meldet sich als \"AutoCAD.Application\" an und\n"
+        "bedient die Aufrufe, die Kardune Tessarin macht.\n"
+        "\n"
+        "  --register | --unregister  die Einträge in der Registrierung schreiben oder\n"
+        "                             entfernen, dann enden\n"
+        "  --release 14|15            die Version, die er spielt (Vorgabe 15)\n"
+        "  --clsid {KLASSEN-ID}       die Klassen-ID, unter der er sich anmeldet\n"
+        "  --journal DATEI            jeden Aufruf und Befehl in DATEI anhängen\n"
+        "  --play SKRIPT              das Skript des CAD-seitigen Moduls abspielen, dann enden\n"
+        "  --menugroup NAME           eine geladene Menügruppe (mehrmals möglich)\n"
+        "  --on-command WORT=SKRIPT   auf den Befehl WORT das SKRIPT abspielen\n"
+        "  --fail-calls N[:MEMBER]    die nächsten N Aufrufe (von MEMBER) scheitern lassen\n"
+        "  --exit-in-call N[:MEMBER]  beim N-ten Aufruf (von MEMBER) enden\n"
+        "  --busy SEKUNDEN            so lange beschäftigt antworten\n"
+        "  --slow MILLISEKUNDEN       jeden Aufruf so lange verzögern\n"
+        "  --help                     diese Hilfe zeigen\n"
+        "\n"
+        "Jede Angabe außer --register, --unregister, --clsid, --play und --help kann auch\n"
+        "aus der Umgebung kommen: TESSARIN_CADHOST_RELEASE, _JOURNAL, _FAIL_CALLS, _BUSY,\n"
+        "_SLOW, _EXIT_IN_CALL, _MENUGROUPS (durch \";\" getrennt), _ON_COMMAND.\n");
 }
 
 } // namespace tessarin::cadhost

@@ -16,6 +16,7 @@
 //                              their own; the registry entry passes it on)
 //   --play SCRIPT              play the CAD-side module's script, then end
 //   /Automation                started by an automation client (set by the registry entry)
+//   --help | -h                print the command line's options, then end
 #include "failure_injector.h"
 #include "release.h"
 
@@ -26,7 +27,7 @@
 namespace tessarin::cadhost {
 
 struct HostOptions {
-    enum class Mode { Serve, Register, Unregister, Play };
+    enum class Mode { Serve, Register, Unregister, Play, Help };
 
     Mode mode = Mode::Serve;
     Release release = Release::R15;
@@ -39,6 +40,8 @@ struct HostOptions {
 
     // Nothing, and a German reason in error, for a wrong command line.
     static std::optional<HostOptions> parse(const QStringList& arguments, QString& error);
+    // The command line's options, as --help prints them.
+    static QString usage();
 };
 
 } // namespace tessarin::cadhost

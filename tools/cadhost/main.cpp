@@ -72,6 +72,9 @@ int main(int argc, char** argv) {
         return unregisterProgram();
     case HostOptions::Mode::Play:
         return play(*options);
+    case HostOptions::Mode::Help:
+        std::fputs(HostOptions::usage().toUtf8().constData(), stdout);
+        return 0;
     case HostOptions::Mode::Serve:
         break;
     }

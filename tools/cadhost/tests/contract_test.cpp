@@ -386,3 +386,19 @@ TEST(CadHostFailures, InjectedFailuresReachTheClientAsTheRetryRuleSeesThem) {
         cad.app = {};
     }
 }
+
+// A person who asks the stand-in how it is started gets its options; a
+// wrong command line names what was wrong and where to look.
+TEST(CadHostCommandLine, HelpPrintsTheOptionsAndAWrongOptionIsNamed) {
+    const auto help = tessarin::testing::runProgram(QStringLiteral("tessarin-cadhost"), {QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Aufruf: tessarin-cadhost"))) << help.out.toStdString();
+    for (const char* option : {"--register", "--release", "--journal", "--play", "--clsid"})
+        EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
+
+    const auto wrong =
+        tessarin::testing::runProgram(QStringLiteral("tessarin-cadhost"), {QStringLiteral("--hilfe")});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_TRUE(wrong.err.contains(QStringLiteral("Unbekannte Angabe: --hilfe"))) << wrong.err.toStdString();
+    EXPECT_TRUE(wrong.out.isEmpty());
+}
