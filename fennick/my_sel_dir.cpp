@@ -5,14 +5,37 @@
 #include <QDir>
 #include <QFileInfo>
 
-MYSELDIR::MYSELDIR(QWidget* owner, const QString& title) : owner_(owner) {
+namespace {
+
+// The suggested folder, or the nearest one above it that exists; "" without
+// a suggestion.
+QString existingFolderAtOrAbove(const QString& suggested) {
+    if (suggested.trimmed().isEmpty()) {
+        return {};
+    }
+    QString folder = QDir::cleanPath(QDir::fromNativeSeparators(suggested.trimmed()));
+    while (!QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder) {
+            return {};
+        }
+        folder = parent;
+    }
+    return folder;
+}
+
+} // namespace
+
+MYSELDIR::MYSELDIR(QWidget* owner, const QString& title, const QString& suggested)
+    : owner_(owner), suggested_(suggested) {
     if (!title.isEmpty()) {
         title_ = title;
     }
 }
 
 MYSELDIR& MYSELDIR::SHOW() {
-    QString chosen = tessarin::gui::MessageService::instance().existingFolder(title_, QString(), owner_);
+    QString chosen = tessarin::gui::MessageService::instance().existingFolder(
+        title_, existingFolderAtOrAbove(suggested_), owner_);
     // Only a folder of the file system is a path.
     if (chosen.isEmpty() || !QFileInfo(chosen).isDir()) {
         path_.clear();
@@ -26,6 +49,6 @@ MYSELDIR& MYSELDIR::SHOW() {
     return *this;
 }
 
-QString GETPFAD(const QString& title) {
-    return MYSELDIR(nullptr, title).SHOW().PFADNAME();
+QString GETPFAD(const QString& title, const QString& suggested) {
+    return MYSELDIR(nullptr, title, suggested).SHOW().PFADNAME();
 }

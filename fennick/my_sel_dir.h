@@ -1,6 +1,8 @@
 #pragma once
 // The folder chooser: MYSELDIR asks the user for a folder and keeps its path;
-// GETPFAD does that in one call. A cancelled choice answers "".
+// GETPFAD does that in one call. A cancelled choice answers "". The chooser
+// opens at the folder the caller suggests, or at the nearest folder above it
+// that exists (a suggested folder is often one still to be created).
 #include "fennick/fennick_export.h"
 #include <QPointer>
 #include <QString>
@@ -8,7 +10,8 @@
 
 class FENNICK_EXPORT MYSELDIR {
 public:
-    explicit MYSELDIR(QWidget* owner = nullptr, const QString& title = QString());
+    explicit MYSELDIR(QWidget* owner = nullptr, const QString& title = QString(),
+                      const QString& suggested = QString());
 
     // Runs the chooser and keeps the chosen path.
     MYSELDIR& SHOW();
@@ -20,8 +23,9 @@ public:
 private:
     QPointer<QWidget> owner_;
     QString title_;
+    QString suggested_;
     QString path_;
 };
 
 // The chosen folder's path, "" when the user cancels.
-FENNICK_EXPORT QString GETPFAD(const QString& title);
+FENNICK_EXPORT QString GETPFAD(const QString& title, const QString& suggested = QString());

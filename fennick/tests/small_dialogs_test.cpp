@@ -56,6 +56,28 @@ TEST(GETPFAD, AnswersTheChosenFolderWithoutTrailingSeparator) {
     EXPECT_EQ(chooser.PFADNAME(), "") << "before the first SHOW";
 }
 
+// The chooser opens where the caller suggests: at that folder, or at the
+// nearest folder above it when it does not exist yet.
+TEST(GETPFAD, OpensAtTheSuggestedFolderOrTheNearestOneAboveIt) {
+    ScopedScriptedMessages messages;
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Projekte/Nordstadt"));
+    const QString projekte = QDir(dir.path()).filePath("Projekte");
+    const struct {
+        QString suggested;
+        QString start;
+    } cases[] = {
+        {projekte + "/Nordstadt", projekte + "/Nordstadt"},
+        {projekte + "/Nordstadt/", projekte + "/Nordstadt"},
+        {projekte + "/B-Plan 12-3/CAD", projekte},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        GETPFAD("Bitte Verzeichnis wählen", c.suggested);
+        EXPECT_EQ(messages->choosers().last().start, c.start) << c.suggested.toStdString();
+    }
+}
+
 TEST(MYTABCONTROL, RemembersPagesAndNamesInAppendOrder) {
     MYTABCONTROL tabs;
     auto* art = new QWidget;

@@ -156,7 +156,7 @@ void WDTAPROJEKTNEU::PB_BACK() {
 }
 
 void WDTAPROJEKTNEU::PB_SUCHEN() {
-    const QString chosen = GETPFAD(QStringLiteral("Bitte Verzeichnis wählen"));
+    const QString chosen = GETPFAD(QStringLiteral("Bitte Verzeichnis wählen"), SLE_NEU->text());
     if (!chosen.isEmpty()) {
         SLE_NEU->setText(chosen);
     }
