@@ -35,6 +35,16 @@ QString derived(const QString& previous, const Derivation& rule) {
     return previous.left(separator + 1) + QLatin1String(rule.next);
 }
 
+// The project's name as one folder name: planners number their plans
+// "B-Plan Nr. 12/3", and a separator in the name would make nested folders.
+// The project keeps its name; only its suggested folder is spelled so.
+QString folderNameOf(const QString& projectName) {
+    QString folder = projectName;
+    folder.replace(QLatin1Char('/'), QLatin1Char('-'));
+    folder.replace(QLatin1Char('\\'), QLatin1Char('-'));
+    return folder;
+}
+
 } // namespace
 
 std::optional<ProjectFolder> NewProjectDraft::folderOfPage(int page) {
@@ -56,7 +66,7 @@ QString NewProjectDraft::valueOfPage(int page, const QString& startDrive) const 
         return *stored;
     }
     if (page == 2) {
-        return startDrive + name + QStringLiteral("/CAD");
+        return startDrive + folderNameOf(name) + QStringLiteral("/CAD");
     }
     const QString previous = folder(*folderOfPage(page - 1)).value_or(QString());
     if (page == 3) {

@@ -212,6 +212,37 @@ TEST_F(NewProjectTest, TheSuggestedFoldersLieInTheHomeFolder) {
     }
 }
 
+// Plans are numbered "12/3": the project keeps that name, and its suggested
+// folder is one folder with the separators spelled as dashes, not a folder
+// "12" with a folder "3" inside. "Suchen..." opens where the suggestion
+// points, at the nearest folder that exists.
+TEST_F(NewProjectTest, ANameWithSeparatorsKeepsItsNameAndSuggestsOneFolder) {
+    const QString home = makeFolder(QStringLiteral("home"));
+    base::programState().startDrive = home;
+    const QString name = QStringLiteral("B-Plan Nr. 12/3 \\ Süd");
+    fillPages({name});
+    const QString root = home + QStringLiteral("B-Plan Nr. 12-3 - Süd/");
+    EXPECT_EQ(line_->text(), root + QStringLiteral("CAD"));
+    messages_->queueChoice(QString());
+    wizard_->PB_SUCHEN();
+    ASSERT_FALSE(messages_->choosers().isEmpty());
+    EXPECT_EQ(QDir::cleanPath(messages_->choosers().last().start), QDir::cleanPath(home));
+    EXPECT_EQ(line_->text(), root + QStringLiteral("CAD")) << "a cancelled choice changes nothing";
+    for (int page = 2; page <= 7; ++page) {
+        wizard_->PB_WEITER();
+    }
+    base::programState().startDrive.clear();
+    wizard_->PB_FERTIG();
+    EXPECT_TRUE(messages_->boxes().isEmpty());
+    EXPECT_TRUE(QDir(root + QStringLiteral("CAD")).exists());
+    EXPECT_FALSE(QDir(home + QStringLiteral("B-Plan Nr. 12")).exists());
+    PM_DB table;
+    ASSERT_TRUE(table.SetOrder(QStringLiteral("PROJEKTE")));
+    ASSERT_TRUE(table.Seek(QStringLiteral("B-PLAN NR. 12/3 \\ SÜD")));
+    EXPECT_EQ(table.FieldGetTrim("NAME").toString(), name);
+    EXPECT_EQ(table.FieldGetTrim("Z_PFAD").toString(), root + QStringLiteral("CAD/"));
+}
+
 TEST_F(NewProjectTest, NothingIsWrittenWhenAFolderCannotBeMadeOrTheNameWasTakenMeanwhile) {
     // A file where a folder should be: no level below it can be created.
     QFile blocker(path(QStringLiteral("belegt")));
