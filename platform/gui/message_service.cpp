@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QSpacerItem>
 
 namespace tessarin::gui {
 namespace {
@@ -36,6 +38,13 @@ QMessageBox::Icon iconOf(BoxKind kind) {
 }
 
 } // namespace
+
+int captionWidth(const QString& caption) {
+    // The title bar's font is the window manager's: a bold face of about the
+    // program's size needs a sixth more room than the program's own font,
+    // and the bar keeps about 120 pixels for its icon and buttons.
+    return QFontMetrics(QApplication::font()).horizontalAdvance(caption) * 7 / 6 + 120;
+}
 
 MessageService& MessageService::instance() {
     auto& service = installed();
@@ -118,6 +127,11 @@ MessageService::Button QtMessageService::showBox(const MessageBoxRequest& reques
         new QMessageBox(iconOf(request.kind), request.caption, request.text, request.buttons, request.parent);
     if (request.defaultButton != QMessageBox::NoButton)
         box->setDefaultButton(request.defaultButton);
+    // A box with a short text would be narrower than its caption, which the
+    // window manager then cuts in the middle.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(captionWidth(request.caption), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     if (request.topmost) {
         box->setWindowFlag(Qt::WindowStaysOnTopHint);
         box->show();

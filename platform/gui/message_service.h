@@ -101,6 +101,9 @@ private:
                       QWidget* parent);
 };
 
+// The width a box needs to show `caption` whole in its title bar.
+TESSARIN_GUI_EXPORT int captionWidth(const QString& caption);
+
 // The real service: Qt's message boxes and file dialogs, and the desktop's
 // sounds for the beeps.
 class TESSARIN_GUI_EXPORT QtMessageService : public MessageService {

@@ -201,6 +201,21 @@ TEST(QtMessages, ShowsABoxAndAnswersTheClickedButton) {
     EXPECT_EQ(icon, QMessageBox::Question);
 }
 
+// A box with a short text is still as wide as its caption needs, so that
+// the window manager does not cut it ("Flächenbilanz…hema löschen").
+TEST(QtMessages, ABoxIsWideEnoughForItsCaption) {
+    QtMessageService service;
+    const QString caption = QStringLiteral("Flächenbilanzschema löschen");
+    int width = 0;
+    whenModal([&width](QWidget* modal) {
+        width = modal->width();
+        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::No)->click();
+    });
+    service.question(caption, "Ja?", QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    EXPECT_GE(width, captionWidth(caption));
+    EXPECT_GT(captionWidth(caption), QFontMetrics(QApplication::font()).horizontalAdvance(caption) + 100);
+}
+
 TEST(QtMessages, AChooserThatIsCancelledAnswersNothing) {
     QtMessageService service;
     whenModal([](QWidget* modal) {
