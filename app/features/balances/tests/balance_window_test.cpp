@@ -449,16 +449,20 @@ TEST_F(BalanceWindowTest, TheWindowAndItsPreviewOpenOverTheMainWindow) {
         return (frame.topLeft() - expected.topLeft()).manhattanLength() <= 2;
     };
     installBalanceWindowMakers();
-    QPointer<QWidget> made = tessarin::projects::makeBalanceWindow(
-        &mainWindow, dir.path() + QStringLiteral("/FL_PLAN.DBF"), false);
+    // From the drawings page, and on top for the CAD program's module.
+    WDTAFLBIL* window = nullptr;
+    for (const bool onTop : {true, false}) {
+        QPointer<QWidget> made = tessarin::projects::makeBalanceWindow(
+            &mainWindow, dir.path() + QStringLiteral("/FL_PLAN.DBF"), onTop);
+        window = qobject_cast<WDTAFLBIL*>(made.data());
+        ASSERT_NE(window, nullptr);
+        windows_ << window;
+        EXPECT_TRUE(overMainWindow(window->frameGeometry()))
+            << onTop << " " << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+            << window->width() << "x" << window->height();
+    }
     tessarin::projects::setBalanceWindowMaker({});
     tessarin::projects::setObjectExplorerMaker({});
-    auto* window = qobject_cast<WDTAFLBIL*>(made.data());
-    ASSERT_NE(window, nullptr);
-    windows_ << window;
-    EXPECT_TRUE(overMainWindow(window->frameGeometry()))
-        << window->frameGeometry().x() << "," << window->frameGeometry().y() << " " << window->width() << "x"
-        << window->height();
 
     PreviewCloser previews;
     ASSERT_FALSE(window->pages().isEmpty());
