@@ -9,5 +9,6 @@ namespace tessarin::gui {
 Q_DECLARE_LOGGING_CATEGORY(factoryLog)
 Q_DECLARE_LOGGING_CATEGORY(dispatchLog)
 Q_DECLARE_LOGGING_CATEGORY(translationsLog)
+Q_DECLARE_LOGGING_CATEGORY(openerLog)
 
 } // namespace tessarin::gui

@@ -207,6 +207,16 @@ void centreWindow(QWidget* window, QSize wanted) {
     keepInside(placed);
 }
 
+void centreOver(QWidget* window, const QWidget* over, QSize wanted) {
+    if (window == nullptr || over == nullptr || !over->window()->isVisible()) {
+        centreWindow(window, wanted);
+        return;
+    }
+    window->resize(fittingSize(window, wanted));
+    centreIn(window, over->window()->frameGeometry());
+    keepInside(window);
+}
+
 QMdiSubWindow* showInArea(QMdiArea* area, QWidget* content, QSize wanted) {
     if (area == nullptr || content == nullptr) {
         return nullptr;

@@ -45,6 +45,11 @@ TESSARIN_GUI_EXPORT void fitWindow(QWidget* window, QSize wanted = QSize());
 // screen, an MDI child in the area, another child in its parent.
 TESSARIN_GUI_EXPORT void centreWindow(QWidget* window, QSize wanted = QSize());
 
+// Fits the top-level window, then centres it over the window of `over`
+// (the window it is opened from), wholly on the screen; without `over`
+// shown, as centreWindow.
+TESSARIN_GUI_EXPORT void centreOver(QWidget* window, const QWidget* over, QSize wanted = QSize());
+
 // Shows `content` as a child window of `area`: a frame that closes with the
 // window and carries its icon, `wanted` the size of the content (the
 // content's size hint when invalid), fitted to the area. A content that

@@ -3,11 +3,11 @@
 #include "base/common_helpers.h"
 #include "core/case_insensitive_path.h"
 #include "fennick/program_folder.h"
+#include "gui/desktop_opener.h"
 #include "gui/message_service.h"
 
-#include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 using tessarin::gui::MessageService;
 
@@ -31,14 +31,15 @@ void missingBox(const QString& caption, const QString& what, QWidget* owner) {
                                            QMessageBox::Ok, QMessageBox::NoButton, owner);
 }
 
-// The desktop's "open" on the file; a box when no program takes it.
+// The desktop's "open" on the file; a box, once the desktop has answered,
+// when no program took it. False when it could not even be asked.
 bool openWithDesktop(const QString& file, const QString& caption) {
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(file))) {
-        return true;
-    }
-    MessageService::instance().warning(
-        caption, QStringLiteral("Für die Datei %1 ist kein Programm zum Anzeigen zugeordnet.").arg(file));
-    return false;
+    return gui::DesktopOpener::instance().open(file, [file, caption] {
+        MessageService::instance().warning(
+            caption, QStringLiteral("Für die Datei\r\n%1\r\nist kein Programm zum Anzeigen zugeordnet, oder "
+                                    "das Programm ließ sich nicht starten.")
+                         .arg(QDir::toNativeSeparators(file)));
+    });
 }
 
 } // namespace

@@ -38,11 +38,13 @@ TESSARIN_APP_BASE_EXPORT QString lawTextFileName(const QString& law);
 QString helpFileToShow(const QString& folder, const QString& fileName);
 
 // Shows the law `law` from SYS. A refused or missing name gives the box
-// "... nicht gefunden!"; false when nothing was opened.
+// "... nicht gefunden!", a file that no program of the desktop takes the box
+// that names it, once the desktop has answered; false when the file was not
+// handed to the desktop.
 TESSARIN_APP_BASE_EXPORT bool SHOWGESETZE(const QString& law);
 
 // Shows the help file `name` (".HLP" when it has no extension) of `folder`;
-// false when it is missing or nothing could show it.
+// false when it is missing or was not handed to the desktop.
 bool SHOWHELP(const QString& folder, const QString& name);
 
 // The command of the main menu: the law when its file is there, else the

@@ -221,7 +221,7 @@ QString ProjectAutomation::SHOWFLBIL(const QString& name) {
     // The balance window is given the area table's name; it shows whichever
     // of the area, line and quantity tables of that name exist.
     const auto areaTable = balance_tables::balanceTableFile(folder(), name, QStringLiteral("FL"));
-    balanceWindow_ = makeBalanceWindow(nullptr, areaTable->tablePath());
+    balanceWindow_ = makeBalanceWindow(window_, areaTable->tablePath());
     return balanceWindow_ == nullptr ? kNo : kYes;
 }
 

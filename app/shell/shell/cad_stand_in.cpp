@@ -20,6 +20,11 @@ namespace {
 // that hangs.
 constexpr int registrationTimeoutMs = 30000;
 
+bool cadProgramRegistered() {
+    const ipc::RegistryClassesRoot classesRoot;
+    return ipc::AutomationClient(classesRoot).classIdOf(CadStandIn::progId).has_value();
+}
+
 } // namespace
 
 QString CadStandIn::registeredFolder() {
@@ -34,10 +39,17 @@ QString CadStandIn::registeredFolder() {
     return arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).absolutePath();
 }
 
+QString CadStandIn::folderToUse(const QString& binFolder) {
+    if (cadProgramRegistered()) {
+        return registeredFolder();
+    }
+    const QFileInfo standIn(QDir(binFolder).filePath(executableName));
+    return standIn.isExecutable() ? standIn.absolutePath() : QString();
+}
+
 bool CadStandIn::registerWhenMissing(const QString& binFolder) {
-    const ipc::RegistryClassesRoot classesRoot;
     const QString program = QDir(binFolder).filePath(executableName);
-    if (ipc::AutomationClient(classesRoot).classIdOf(progId)) {
+    if (cadProgramRegistered()) {
         return true;
     }
     if (!QFileInfo(program).isExecutable()) {

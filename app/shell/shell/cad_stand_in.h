@@ -18,6 +18,11 @@ public:
     // its command names no program).
     static QString registeredFolder();
 
+    // The folder of the CAD program that a start with the stand-in in
+    // `binFolder` works with: the registered one, else the stand-in's when
+    // it is there ("" when neither is). Registers nothing.
+    static QString folderToUse(const QString& binFolder);
+
     // Registers the stand-in in `binFolder` when no CAD program is
     // registered. When the stand-in is not there either, says so in a box
     // and the developer log, and the program goes on without a CAD program.

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace tessarin::shell {
 
 namespace {
@@ -19,10 +21,20 @@ QString withoutSeparator(const QString& folder) {
     return QDir::cleanPath(folder);
 }
 
-InstallationResult cannotCreate(const QString& folder, const QString& reason) {
-    return {false, QStringLiteral("Ich kann die Installation in\n%1\nnicht anlegen: %2\n"
-                                  "Bitte geben Sie mit TESSARIN_HOME einen beschreibbaren Ordner an.")
-                       .arg(QDir::toNativeSeparators(folder), reason)};
+// Where the program folder is the executable's own (named VUV), it is the
+// only place the program looks: TESSARIN_HOME does not apply there.
+InstallationResult cannotCreate(const QString& folder, const QString& reason, bool besideProgram) {
+    const QString remedy =
+        besideProgram
+            ? QStringLiteral("Ein Programm im Ordner VUV legt seine Installation dort an, TESSARIN_HOME gilt "
+                             "dafür nicht: Bitte machen Sie den genannten Ordner beschreibbar.")
+            : QStringLiteral("Bitte geben Sie mit TESSARIN_HOME einen beschreibbaren Ordner an.");
+    return {false, QStringLiteral("Ich kann die Installation in\n%1\nnicht anlegen: %2\n%3")
+                       .arg(QDir::toNativeSeparators(folder), reason, remedy)};
+}
+
+QString notWritable(const QString& folder) {
+    return QStringLiteral("Der Ordner %1 ist nicht beschreibbar.").arg(QDir::toNativeSeparators(folder));
 }
 
 InstallationResult damaged(const QString& file) {
@@ -31,8 +43,14 @@ InstallationResult damaged(const QString& file) {
                        .arg(QDir::toNativeSeparators(file))};
 }
 
-bool isEmptyFolder(const QString& folder) {
-    return QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+// Whether any file of an installation is there: then the folder is checked
+// and never filled. A folder without one (new, empty, or holding the
+// program's own files) gets the installation.
+bool holdsInstallation(const QString& programFolder) {
+    const QStringList files = InstallationFiles::programFiles();
+    return std::any_of(files.cbegin(), files.cend(), [&programFolder](const QString& name) {
+        return findExistingPath((programFolder + name).toStdString()).has_value();
+    });
 }
 
 // Every file a complete installation holds is there (unless the program
@@ -72,10 +90,10 @@ QStringList missingFolders(const QString& folder) {
     return missing;
 }
 
-// Moves the written installation into place: the sibling folders first
-// (their files only where the sibling exists already), the program folder
-// last, so that a program folder that exists is always complete. What was
-// moved is moved back when a step fails.
+// Moves the written installation into place: the sibling folders first,
+// the program folder last, each whole where it does not exist yet and else
+// the files it lacks, so that the installation's files in the program folder
+// come last. What was moved is moved back when a step fails.
 class Placement {
 public:
     ~Placement() {
@@ -94,7 +112,7 @@ public:
         return true;
     }
 
-    bool moveSibling(const QString& from, const QString& to) {
+    bool moveInto(const QString& from, const QString& to) {
         if (!QFileInfo::exists(to)) {
             return move(from, to);
         }
@@ -115,7 +133,8 @@ private:
     bool done_ = false;
 };
 
-InstallationResult createInstallation(const QString& programFolder) {
+InstallationResult createInstallation(const QString& programFolder, const QString& cadFolder,
+                                      bool besideProgram) {
     const QString target = withoutSeparator(programFolder);
     const QString parent = QFileInfo(target).path();
     const QStringList created = missingFolders(parent);
@@ -123,33 +142,37 @@ InstallationResult createInstallation(const QString& programFolder) {
         for (auto it = created.crbegin(); it != created.crend(); ++it) {
             QDir().rmdir(*it);
         }
-        return cannotCreate(target, reason);
+        return cannotCreate(target, reason, besideProgram);
     };
     if (!QDir().mkpath(parent)) {
         return fail(QStringLiteral("Der Ordner %1 lässt sich nicht anlegen.").arg(parent));
+    }
+    // The work is done beside the program folder, where SYS lies too; the
+    // files then go into the program folder.
+    for (const QString& folder : {parent, target}) {
+        if (QFileInfo(folder).isDir() && !QFileInfo(folder).isWritable()) {
+            return fail(notWritable(folder));
+        }
     }
     QString error;
     bool placed = false;
     {
         QTemporaryDir staging(parent + QStringLiteral("/.tessarin-installation-XXXXXX"));
         if (!staging.isValid()) {
-            return fail(QStringLiteral("Der Ordner ist nicht beschreibbar."));
+            return fail(notWritable(parent));
         }
         const QString name = QFileInfo(target).fileName();
         const QString stagedProgram = staging.filePath(name) + QLatin1Char('/');
         const QString stagedSys = fennick::siblingFolder(stagedProgram, QStringLiteral("SYS"));
         if (!QDir().mkpath(stagedProgram) ||
-            !InstallationFiles(stagedProgram, stagedSys, CadStandIn::registeredFolder()).write(error)) {
-            return fail(error.isEmpty() ? QStringLiteral("Der Ordner ist nicht beschreibbar.") : error);
+            !InstallationFiles(stagedProgram, stagedSys, cadFolder).write(error)) {
+            return fail(error.isEmpty() ? notWritable(parent) : error);
         }
         Placement placement;
         const QString sysTarget =
             withoutSeparator(fennick::siblingFolder(programFolder, QStringLiteral("SYS")));
-        if (QFileInfo::exists(target) && !QDir().rmdir(target)) {
-            return fail(QStringLiteral("Der Ordner ist nicht leer."));
-        }
-        placed = placement.moveSibling(withoutSeparator(stagedSys), sysTarget) &&
-                 placement.move(withoutSeparator(stagedProgram), target);
+        placed = placement.moveInto(withoutSeparator(stagedSys), sysTarget) &&
+                 placement.moveInto(withoutSeparator(stagedProgram), target);
         if (placed) {
             placement.commit();
         }
@@ -157,7 +180,7 @@ InstallationResult createInstallation(const QString& programFolder) {
     if (!placed) {
         // Another start of the program may have been quicker: then its
         // installation is the one to check.
-        if (QFileInfo::exists(target) && !isEmptyFolder(target)) {
+        if (holdsInstallation(programFolder)) {
             return checkInstallation(programFolder);
         }
         return fail(QStringLiteral("Die Dateien lassen sich nicht an ihren Platz bringen."));
@@ -173,13 +196,21 @@ InstallationResult ensureInstallation() {
 
 InstallationResult ensureInstallation(const QString& programFolder, const QString& binFolder) {
     const QString folder = withoutSeparator(programFolder) + QLatin1Char('/');
+    const bool besideProgram = QDir::cleanPath(programFolder) == QDir::cleanPath(binFolder);
+    // The CAD program is registered only once the installation stands: a
+    // start that fails leaves nothing behind.
+    const InstallationResult installation =
+        holdsInstallation(folder)
+            ? checkInstallation(folder)
+            : createInstallation(folder, CadStandIn::folderToUse(binFolder), besideProgram);
+    if (!installation.ok) {
+        return installation;
+    }
     if (!CadStandIn::registerWhenMissing(binFolder)) {
-        return cannotCreate(folder, QStringLiteral("Die Registrierung lässt sich nicht schreiben."));
+        return cannotCreate(folder, QStringLiteral("Die Registrierung lässt sich nicht schreiben."),
+                            besideProgram);
     }
-    if (QFileInfo::exists(folder) && !isEmptyFolder(folder)) {
-        return checkInstallation(folder);
-    }
-    return createInstallation(folder);
+    return {};
 }
 
 } // namespace tessarin::shell

@@ -348,6 +348,9 @@ QWidget* MYSHELLWINDOW::DATEIPROJEKTBEARBEITEN(const QString& name, const QStrin
             window->setWindowTitle(*stored);
             ADDPROJEKT(*stored, window);
             window->showNormal();
+            // In front of the project windows open already, also when it
+            // was opened while another window had the focus.
+            focusProjectWindow(window);
         }
     } else {
         // A name that names no project leaves the recent list, so that its

@@ -1,5 +1,6 @@
 #include "shell/start.h"
 
+#include "base/shell_log.h"
 #include "gui/message_service.h"
 #include "shell/clsid_jop2000.h"
 #include "shell/initialise.h"
@@ -18,6 +19,8 @@ int START(int argc, char** argv) {
         return 0;
     const tessarin::shell::InstallationResult installation = tessarin::shell::ensureInstallation();
     if (!installation.ok) {
+        // Also for whoever started the program from a terminal or a script.
+        qCWarning(tessarin::base::lcShell).noquote() << installation.message;
         tessarin::gui::MessageService::instance().error(QStringLiteral("Programmstart"),
                                                         installation.message);
         return installation.exitCode();

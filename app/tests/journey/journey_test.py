@@ -189,6 +189,7 @@ class Journey:
             ("Bilanz füllen und zeigen", self.show_balance),
             ("Bilanz nach Excel", self.export_balance),
             ("Bilanz drucken", self.print_balance),
+            ("Gesetzestext ohne Programm", self.law_text_without_program),
             ("Beenden über das Menü", self.quit_through_menu),
         ]
         for name, action in steps:
@@ -501,6 +502,26 @@ class Journey:
         self.view.activate(BALANCE)
         self.view.keys("Escape")
         self.view.wait_for_window(BALANCE, gone=True, timeout=10)
+
+    def law_text_without_program(self):
+        """The office has put the BauNVO into SYS as the Windows help file it
+        has; this desktop has no program for such files. The planner chooses
+        it from the law texts and is told so in a box that names the file,
+        which "OK" closes."""
+        law = os.path.join(self.desktop.env["XDG_DATA_HOME"], "tessarin", "SYS", "BauNVO.HLP")
+        with open(law, "wb") as f:
+            f.write(b"?_\x03\x00Baunutzungsverordnung")
+        self.menu("Gesetzestexte", "BauNVO")
+        self.wait_until(lambda: self.box() is not None, "choosing the BauNVO showed no box", timeout=30)
+        box = self.box().name
+        if box != "Gesetzestexte":
+            raise StepFailed(f"the box {box!r} came instead of the law texts' box")
+        self.check_now()
+        said = " ".join(" ".join(n.texts()) for n in self.view.window_nodes(box) if n.role == "label")
+        if law not in said or "kein Programm" not in said:
+            raise StepFailed(f"the box does not name {law} as a file without a program: {said!r}")
+        self.view.press("push button", "OK", window=box)
+        self.view.wait_for_window(box, gone=True, timeout=10)
 
     def check_now(self):
         """The checks of where windows lie and what language they speak, while

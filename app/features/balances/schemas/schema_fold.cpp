@@ -84,7 +84,7 @@ QString SchemaFold::infoLine() const {
 
 QString SchemaFold::entryText(int index) const {
     const SchemaEntry& entry = entries.at(index);
-    return entry.name.trimmed() + QStringLiteral("    (") + balances::fixedNumber(entry.value, decimals) +
+    return entry.name.trimmed() + QStringLiteral("    (") + balances::sizeText(entry.value, decimals) +
            QStringLiteral(" m²)");
 }
 
@@ -195,7 +195,8 @@ QList<PrintLine> printLines(const SchemaFold& fold) {
         stack.append({*it, 1});
     while (!stack.isEmpty()) {
         const auto [index, level] = stack.takeLast();
-        lines.append({fold.entryText(index), fold.entries.at(index).name, level});
+        lines.append(
+            {fold.entryText(index), fold.entries.at(index).name, level, fold.entries.at(index).value});
         const QList<int> below = members.value(index);
         for (auto it = below.crbegin(); it != below.crend(); ++it)
             stack.append({*it, level + 1});

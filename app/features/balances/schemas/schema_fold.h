@@ -49,7 +49,7 @@ struct TESSARIN_APP_FEATURES_EXPORT SchemaFold {
     // "12 Flächen vorhanden, 3 Flächen nicht im Schema enthalten!"
     QString infoLine() const;
     // The entry's text in the tree and the printout: name, "    (", the
-    // value, " m²)".
+    // value as a German reads it, " m²)".
     QString entryText(int index) const;
     // Indexes of the entries that hang under `parent` (-1: the top level, the
     // sum), in the order they are shown: the most recent entry first.
@@ -66,9 +66,10 @@ TESSARIN_APP_FEATURES_EXPORT SchemaFold foldBalance(const balances::BalanceRows&
 
 // One line of the schema's printout and worksheet.
 struct PrintLine {
-    QString text;  // as the entry's tree item
-    QString name;  // the entry's name
-    int level = 1; // 1 for the sum, one more than its parent's otherwise
+    QString text;     // as the entry's tree item
+    QString name;     // the entry's name
+    int level = 1;    // 1 for the sum, one more than its parent's otherwise
+    double value = 0; // the entry's square metres
 };
 
 // The sum first, then depth first every member right after its parent, in the

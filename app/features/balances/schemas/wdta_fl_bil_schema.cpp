@@ -122,8 +122,8 @@ void WDTAFLBILSCHEMA::PBEXCEL() {
     const QList<PrintLine> lines = GETPRINTARRAY();
     if (lines.isEmpty() || owner() == nullptr || owner()->EXCEL() == nullptr)
         return;
-    QList<std::pair<int, QString>> levelled;
+    QList<SchemaSheetLine> sheetLines;
     for (const PrintLine& line : lines)
-        levelled.append({line.level, line.text});
-    owner()->EXCEL()->addSchemaSheet(levelled, balanceTitleName(balanceTitle()));
+        sheetLines.append({line.level, line.name.trimmed(), line.value});
+    owner()->EXCEL()->addSchemaSheet(sheetLines, fold_.decimals, balanceTitleName(balanceTitle()));
 }

@@ -83,21 +83,18 @@ BalanceRows readBalanceRows(MyServer& table) {
     return result;
 }
 
-QString fixedNumber(double value, int decimals) {
-    // -0 would show its sign.
-    if (value == 0)
-        value = 0;
-    return QString::number(value, 'f', decimals);
-}
-
 double derivedValue(double size, const BalanceTexts& texts) {
     return texts.derivedDivisor > 0 ? size / texts.derivedDivisor : 0;
+}
+
+int derivedDecimals(const BalanceTexts& texts, int decimals) {
+    return decimals + divisorDigits(texts.derivedDivisor);
 }
 
 QString derivedText(double size, const BalanceTexts& texts, int decimals) {
     if (texts.derivedDivisor <= 0)
         return {};
-    return gui::germanNumber(derivedValue(size, texts), decimals + divisorDigits(texts.derivedDivisor));
+    return gui::germanNumber(derivedValue(size, texts), derivedDecimals(texts, decimals));
 }
 
 QString sizeText(double size, int decimals) {

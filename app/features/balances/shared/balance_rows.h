@@ -47,10 +47,6 @@ struct TESSARIN_APP_FEATURES_EXPORT BalanceRows {
 // on its first record.
 TESSARIN_APP_FEATURES_EXPORT BalanceRows readBalanceRows(MyServer& table);
 
-// Plain decimal text: "." as decimal point, no thousands separator, no blanks.
-// With fixed decimals, as a stored field shows its value.
-TESSARIN_APP_FEATURES_EXPORT QString fixedNumber(double value, int decimals);
-
 // The texts of one row's values as the list, the clipboard and the printout
 // show them, in German notation: sizes with the decimals of their field,
 // derived values with as many more as make them exact, weights whole.
@@ -63,6 +59,9 @@ BalanceValueTexts valueTexts(const BalanceRow& row, const BalanceTexts& texts, i
 
 // The derived value of a size: hectares or kilometres.
 double derivedValue(double size, const BalanceTexts& texts);
+// The decimals a derived value is shown with: as many more than the size's
+// as make it exact.
+int derivedDecimals(const BalanceTexts& texts, int decimals);
 // Its shown text; "" for a kind without a derived value.
 TESSARIN_APP_FEATURES_EXPORT QString derivedText(double size, const BalanceTexts& texts, int decimals);
 // A size or a sum of sizes as shown.

@@ -1,6 +1,7 @@
 #include "balances/shared/balance_workbook.h"
 
 #include "core/c_numeric_scope.h"
+#include "gui/german_number.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <map>
 #include <unistd.h>
 #include <vector>
 
@@ -19,40 +21,79 @@ namespace tessarin::balances {
 
 namespace {
 
+// The workbook's number formats, one per number of decimals and unit: the
+// thousands grouped, the decimals fixed, as the spreadsheet then shows them
+// in its own language.
+class NumberFormats {
+public:
+    explicit NumberFormats(lxw_workbook* workbook) : workbook_(workbook) {}
+
+    lxw_format* format(int decimals, const QString& unit) {
+        QString pattern = QStringLiteral("#,##0");
+        if (decimals > 0)
+            pattern += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+        if (!unit.isEmpty())
+            pattern += QStringLiteral("\" ") + unit + QLatin1Char('"');
+        lxw_format*& format = formats_[pattern];
+        if (format == nullptr) {
+            format = workbook_add_format(workbook_);
+            format_set_num_format(format, pattern.toUtf8().constData());
+        }
+        return format;
+    }
+
+private:
+    lxw_workbook* workbook_;
+    std::map<QString, lxw_format*> formats_;
+};
+
+// The characters a column of a new worksheet shows.
+constexpr int usualColumnWidth = 8;
+
 // Writes cells and keeps the widest text of every column for the fitting.
 class SheetWriter {
 public:
-    explicit SheetWriter(lxw_worksheet* sheet) : sheet_(sheet) {}
+    SheetWriter(lxw_worksheet* sheet, NumberFormats& formats) : sheet_(sheet), formats_(formats) {}
 
     void text(int row, int column, const QString& value) {
         worksheet_write_string(sheet_, lxw_row_t(row - 1), lxw_col_t(column - 1), value.toUtf8().constData(),
                                nullptr);
         widen(column, int(value.size()));
     }
-    // `shown`: the number about as the spreadsheet shows it.
-    void number(int row, int column, double value, const QString& shown) {
-        worksheet_write_number(sheet_, lxw_row_t(row - 1), lxw_col_t(column - 1), value, nullptr);
-        widen(column, int(shown.size()));
+    // The value as shown with `decimals` (and the unit after it): rounded to
+    // them, so that the cell holds the number it shows.
+    void number(int row, int column, double value, int decimals, const QString& unit = QString()) {
+        double shown = QString::number(value, 'f', decimals).toDouble();
+        if (shown == 0)
+            shown = 0; // never "-0"
+        worksheet_write_number(sheet_, lxw_row_t(row - 1), lxw_col_t(column - 1), shown,
+                               formats_.format(decimals, unit));
+        widen(column,
+              int(gui::germanNumber(shown, decimals).size() + (unit.isEmpty() ? 0 : unit.size() + 1)));
     }
     void texts(int row, const QStringList& values) {
         for (int i = 0; i < values.size(); ++i)
             text(row, i + 1, values.at(i));
     }
-    // Columns from `first` on as wide as their widest cell.
-    void fitColumns(int first) {
-        for (int column = first; column <= int(widths_.size()); ++column)
+    // Columns from `first` to `last` (to the last written one when 0) as
+    // wide as their widest cell.
+    void fitColumns(int first, int last = 0) {
+        const int end = last > 0 ? std::min(last, int(widths_.size())) : int(widths_.size());
+        for (int column = first; column <= end; ++column)
             worksheet_set_column(sheet_, lxw_col_t(column - 1), lxw_col_t(column - 1),
-                                 std::max(widths_[column - 1] + 2, 8), nullptr);
+                                 std::max(widths_[column - 1] + 2, usualColumnWidth), nullptr);
     }
 
-private:
+    // Makes column as wide as `chars` at least, when it is fitted.
     void widen(int column, int chars) {
         if (int(widths_.size()) < column)
             widths_.resize(column, 0);
         widths_[column - 1] = std::max(widths_[column - 1], chars);
     }
 
+private:
     lxw_worksheet* sheet_;
+    NumberFormats& formats_;
     std::vector<int> widths_;
 };
 
@@ -122,6 +163,7 @@ struct BalanceWorkbook::Impl {
     QString temporaryPath;
     lxw_workbook* workbook = nullptr;
     int creationError = 0;
+    std::unique_ptr<NumberFormats> formats;
 };
 
 BalanceWorkbook::BalanceWorkbook(QString finalPath)
@@ -136,6 +178,8 @@ BalanceWorkbook::BalanceWorkbook(QString finalPath)
     impl_->workbook = workbook_new(QFile::encodeName(impl_->temporaryPath).constData());
     if (impl_->workbook == nullptr)
         impl_->creationError = ENOMEM;
+    else
+        impl_->formats = std::make_unique<NumberFormats>(impl_->workbook);
 }
 
 BalanceWorkbook::~BalanceWorkbook() {
@@ -160,7 +204,8 @@ void BalanceWorkbook::addBalanceSheet(BalanceKind kind, const BalanceRows& balan
         return;
     ++sheets_;
     const bool withDerived = texts.derivedDivisor > 0;
-    SheetWriter sheet(worksheet);
+    const int derived = derivedDecimals(texts, balance.decimals);
+    SheetWriter sheet(worksheet, *impl_->formats);
     sheet.text(1, 1, texts.sheetTitle + titleName);
     sheet.text(4, 1, texts.sheetDetailSection);
     sheet.texts(6, texts.sheetDetailHeadings);
@@ -171,13 +216,12 @@ void BalanceWorkbook::addBalanceSheet(BalanceKind kind, const BalanceRows& balan
         sheet.text(row, column++, record.code);
         sheet.text(row, column++, record.name);
         if (texts.sheetDetailShowsSize)
-            sheet.number(row, column++, record.size, fixedNumber(record.size, balance.decimals));
+            sheet.number(row, column++, record.size, balance.decimals);
         if (withDerived)
-            sheet.number(row, column++, derivedValue(record.size, texts),
-                         derivedText(record.size, texts, balance.decimals));
-        sheet.text(row, column++, record.objectId);
+            sheet.number(row, column++, derivedValue(record.size, texts), derived);
+        sheet.text(row, column++, record.shownId());
         for (double weight : record.weights)
-            sheet.number(row, column++, weight, fixedNumber(weight, 0));
+            sheet.number(row, column++, weight, 0);
     }
     row += 4;
     sheet.text(row, 1, texts.sheetSummedSection);
@@ -187,15 +231,15 @@ void BalanceWorkbook::addBalanceSheet(BalanceKind kind, const BalanceRows& balan
         ++row;
         sheet.text(row, 1, run.code);
         sheet.text(row, 2, run.name);
-        sheet.number(row, 3, run.sum, fixedNumber(run.sum, balance.decimals));
+        sheet.number(row, 3, run.sum, balance.decimals);
         if (withDerived)
-            sheet.number(row, 4, derivedValue(run.sum, texts), derivedText(run.sum, texts, balance.decimals));
+            sheet.number(row, 4, derivedValue(run.sum, texts), derived);
     }
     // The title and section lines run over the first column.
     sheet.fitColumns(2);
 }
 
-void BalanceWorkbook::addSchemaSheet(const QList<std::pair<int, QString>>& levelledLines,
+void BalanceWorkbook::addSchemaSheet(const QList<SchemaSheetLine>& lines, int decimals,
                                      const QString& titleName) {
     if (impl_->workbook == nullptr)
         return;
@@ -204,14 +248,27 @@ void BalanceWorkbook::addSchemaSheet(const QList<std::pair<int, QString>>& level
     if (worksheet == nullptr)
         return;
     ++sheets_;
-    SheetWriter sheet(worksheet);
+    SheetWriter sheet(worksheet, *impl_->formats);
     sheet.text(1, 1, QStringLiteral("Flächenbilanzschema für ") + titleName);
+    // The sheet has no column beyond its last one; a deeper line stays in
+    // the last column but one rather than being lost.
+    const auto columnOf = [](int level) {
+        return std::clamp(level, 1, int(LXW_COL_MAX) - 1);
+    };
+    int deepest = 1;
+    for (const SchemaSheetLine& line : lines)
+        deepest = std::max(deepest, columnOf(line.level));
     int row = 4;
-    for (const auto& [level, text] : levelledLines) {
-        // The sheet has no column beyond its last one; a deeper line stays
-        // in the last column rather than being lost.
-        sheet.text(++row, std::clamp(level, 1, int(LXW_COL_MAX)), text);
+    for (const SchemaSheetLine& line : lines) {
+        const int column = columnOf(line.level);
+        sheet.text(++row, column, line.name);
+        sheet.number(row, deepest + 1, line.value, decimals, QStringLiteral("m²"));
+        // A name runs on over the empty columns to its right and ends where
+        // the numbers begin: the deepest column takes what the columns
+        // between, at their usual width, do not.
+        sheet.widen(deepest, int(line.name.size()) - usualColumnWidth * (deepest - column));
     }
+    sheet.fitColumns(deepest, deepest + 1);
 }
 
 bool BalanceWorkbook::save(QString* error) {

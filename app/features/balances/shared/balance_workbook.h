@@ -1,7 +1,8 @@
 #pragma once
 // The spreadsheet workbook of one export: one worksheet per balance with its
 // title, the detail rows of every object and the summed rows per code, codes
-// and object ids as text, columns as wide as their contents. The workbook
+// and object ids as text, numbers as numbers rounded to the decimals their
+// column shows, columns as wide as their contents. The workbook
 // is written beside its final name and takes that name only when complete,
 // and never in place of an existing file.
 #include "balances/shared/balance_kind.h"
@@ -15,6 +16,14 @@
 
 namespace tessarin::balances {
 
+// One line of the schema's worksheet: an entry of the schema with its depth
+// (1 for the sum) and its square metres.
+struct SchemaSheetLine {
+    int level = 1;
+    QString name;
+    double value = 0;
+};
+
 class TESSARIN_APP_FEATURES_EXPORT BalanceWorkbook {
 public:
     // A workbook that is to become `finalPath`.
@@ -27,9 +36,11 @@ public:
     // title ("Flächenbilanz für " + titleName).
     void addBalanceSheet(BalanceKind kind, const BalanceRows& balance, const QString& titleName);
     // Appends the worksheet of the schema view: "Flächenbilanzschema für " +
-    // titleName in the first row, then from row 5 on one line per row as
-    // text, in the column of its level (the sum in column 1).
-    void addSchemaSheet(const QList<std::pair<int, QString>>& levelledLines, const QString& titleName);
+    // titleName in the first row, then from row 5 on one line per row: its
+    // name in the column of its level (the sum in column 1), its square
+    // metres as a number with `decimals` in the column after the deepest
+    // level, where they can be summed.
+    void addSchemaSheet(const QList<SchemaSheetLine>& lines, int decimals, const QString& titleName);
     int sheetCount() const { return sheets_; }
 
     // Writes the workbook and gives it its final name; false (with the

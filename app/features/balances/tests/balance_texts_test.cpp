@@ -152,9 +152,7 @@ TEST(BalanceSiblingPath, OnlyTheFileNamePrefixChanges) {
               QStringLiteral("/daten/FL_p/PLAN1"));
 }
 
-TEST(BalanceNumbers, PlainDecimalTextsForFilesAndGermanOnesForPeople) {
-    EXPECT_EQ(fixedNumber(1234567.5, 2), QStringLiteral("1234567.50"));
-    EXPECT_EQ(fixedNumber(-0.0, 0), QStringLiteral("0"));
+TEST(BalanceNumbers, GermanTextsWithFixedDecimalsPerColumn) {
     // Shown: the field's decimals, and exact derived values with a fixed
     // number of decimals per column.
     const BalanceTexts& area = balanceTexts(BalanceKind::FLAECHEN);

@@ -7,6 +7,8 @@
 #include "balances/wdta_fl_bil_table.h"
 #include "balances_fixture.h"
 #include "fennick/grid_line_delegate.h"
+#include "gui/window_placement.h"
+#include "preview_closer.h"
 #include "projects/shared/balance_windows.h"
 #include "registry/class_hkcu.h"
 #include "shell/jop2000.h"
@@ -424,4 +426,52 @@ TEST_F(BalanceWindowTest, TheProjectWindowsMakerShowsTheWindowOnTop) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(tabTexts(window), QStringList{QStringLiteral("Tabelle Linien")});
+}
+
+// Opened from the main window, the balance window opens over it, and its
+// print preview over the balance window: not at the screen's corner, far
+// from the main window on a large screen.
+TEST_F(BalanceWindowTest, TheWindowAndItsPreviewOpenOverTheMainWindow) {
+    writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN"), threeRecords());
+    tessarin::gui::WindowPlacementGuard guard;
+    qApp->installEventFilter(&guard);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget mainWindow;
+    mainWindow.setGeometry(screen.adjusted(screen.width() / 8, screen.height() / 8, -screen.width() / 32,
+                                           -screen.height() / 32));
+    mainWindow.show();
+    // Centred over the main window as far as the screen allows.
+    const auto overMainWindow = [&](const QRect& frame) {
+        QRect expected(QPoint(), frame.size());
+        expected.moveCenter(mainWindow.frameGeometry().center());
+        expected.moveTo(qBound(screen.left(), expected.left(), screen.right() + 1 - expected.width()),
+                        qBound(screen.top(), expected.top(), screen.bottom() + 1 - expected.height()));
+        return (frame.topLeft() - expected.topLeft()).manhattanLength() <= 2;
+    };
+    installBalanceWindowMakers();
+    // From the drawings page, and on top for the CAD program's module.
+    WDTAFLBIL* window = nullptr;
+    for (const bool onTop : {true, false}) {
+        QPointer<QWidget> made = tessarin::projects::makeBalanceWindow(
+            &mainWindow, dir.path() + QStringLiteral("/FL_PLAN.DBF"), onTop);
+        window = qobject_cast<WDTAFLBIL*>(made.data());
+        ASSERT_NE(window, nullptr);
+        windows_ << window;
+        EXPECT_TRUE(overMainWindow(window->frameGeometry()))
+            << onTop << " " << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+            << window->width() << "x" << window->height();
+    }
+    tessarin::projects::setBalanceWindowMaker({});
+    tessarin::projects::setObjectExplorerMaker({});
+
+    PreviewCloser previews;
+    ASSERT_FALSE(window->pages().isEmpty());
+    window->pages().first()->PBDRUCKEN();
+    ASSERT_EQ(previews.frames.size(), 1);
+    // The test's screen is smaller than the preview: it lies over the main
+    // window as far as it can.
+    EXPECT_TRUE(mainWindow.frameGeometry().contains(previews.frames.first().center()))
+        << previews.frames.first().x() << "," << previews.frames.first().y() << " "
+        << previews.frames.first().width() << "x" << previews.frames.first().height();
+    qApp->removeEventFilter(&guard);
 }

@@ -30,10 +30,15 @@ namespace {
 using Cell = std::variant<QString, double>;
 using Cells = std::map<std::pair<int, int>, Cell>;
 
+using Position = std::pair<int, int>;
+
 struct Workbook {
     QStringList sheets;
     std::map<QString, Cells> cells;
     std::map<QString, QStringList> widenedColumns;
+    // Every number as the file holds it, and its number format.
+    std::map<QString, std::map<Position, QString>> numberTexts;
+    std::map<QString, std::map<Position, QString>> formats;
 };
 
 Workbook readWorkbook(const QString& file) {
@@ -48,9 +53,15 @@ Workbook readWorkbook(const QString& file) {
             book.sheets << parts.value(1);
         else if (parts.value(0) == QLatin1String("WIDTH"))
             book.widenedColumns[parts.value(1)] << parts.value(2);
-        else if (parts.size() == 5)
-            book.cells[parts.at(0)][{parts.at(1).toInt(), parts.at(2).toInt()}] =
-                parts.at(3) == QLatin1String("n") ? Cell(parts.at(4).toDouble()) : Cell(parts.at(4));
+        else if (parts.value(0) == QLatin1String("FORMAT"))
+            book.formats[parts.value(1)][{parts.value(2).toInt(), parts.value(3).toInt()}] = parts.value(4);
+        else if (parts.size() == 5) {
+            const Position position{parts.at(1).toInt(), parts.at(2).toInt()};
+            const bool number = parts.at(3) == QLatin1String("n");
+            book.cells[parts.at(0)][position] = number ? Cell(parts.at(4).toDouble()) : Cell(parts.at(4));
+            if (number)
+                book.numberTexts[parts.at(0)][position] = parts.at(4);
+        }
     }
     return book;
 }
@@ -112,9 +123,10 @@ private:
     SpreadsheetDesktop saved_;
 };
 
-const QString id1 = QStringLiteral("1A2       ");
-const QString id2 = QStringLiteral("1B7       ");
-const QString id3 = QStringLiteral("1C4       ");
+// The ids without the blanks that fill their field.
+const QString id1 = QStringLiteral("1A2");
+const QString id2 = QStringLiteral("1B7");
+const QString id3 = QStringLiteral("1C4");
 
 } // namespace
 
@@ -172,9 +184,9 @@ TEST_F(BalanceWorkbookTest, OneWorkbookHoldsEveryBalanceAsItsSheet) {
             {1, row({QStringLiteral("Mengenbilanz für ") + name})},
             {4, row({QStringLiteral("Einzelnachweis der Objekte (aufgelistet nach Schlüsselnummer)")})},
             {6, row({"Schlüssel", "Bezeichnung", "ID", "WERT1", "WERT2", "WERT3"})},
-            {7, row({"05100", "Baum", QStringLiteral("A3        "), 0.0, 0.0, 0.0})},
-            {8, row({"05100", "Baum", QStringLiteral("A1        "), 1.0, 1.0, 1.0})},
-            {9, row({"05100", "Baum", QStringLiteral("A2        "), 0.0, 0.0, 0.0})},
+            {7, row({"05100", "Baum", QStringLiteral("A3"), 0.0, 0.0, 0.0})},
+            {8, row({"05100", "Baum", QStringLiteral("A1"), 1.0, 1.0, 1.0})},
+            {9, row({"05100", "Baum", QStringLiteral("A2"), 0.0, 0.0, 0.0})},
             {13,
              row({QStringLiteral("Kumulierter Nachweis der Objekte (aufgelistet nach Schlüsselnummer)")})},
             {15, row({"Schlüssel", "Bezeichnung", "Anzahl"})},
@@ -296,8 +308,51 @@ TEST(BalanceWorkbook, AGermanNumberFormatLeavesTheFileAsEveryReaderExpects) {
     const Cells& cells = book.cells.at(QStringLiteral("Flächenbilanz"));
     EXPECT_NEAR(std::get<double>(cells.at({7, 3})), 100.25, 1e-9);
     EXPECT_NEAR(std::get<double>(cells.at({7, 4})), 0.010025, 1e-9);
-    EXPECT_NEAR(std::get<double>(cells.at({7, 6})), 1.5, 1e-9);
+    // A weight is whole, as its field and its column are.
+    EXPECT_NEAR(std::get<double>(cells.at({7, 6})), 2, 1e-9);
     EXPECT_FALSE(book.widenedColumns.at(QStringLiteral("Flächenbilanz")).isEmpty());
+}
+
+// A number is the number its column shows: rounded to the column's
+// decimals, which its number format shows with the thousands grouped.
+TEST(BalanceWorkbook, NumbersAreRoundedToTheDecimalsTheirFormatShows) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("A.xlsx"));
+    BalanceRows balance;
+    balance.decimals = 2;
+    balance.rows = {{QStringLiteral("01100"),
+                     QStringLiteral("Wohngebiet"),
+                     8765.43,
+                     QStringLiteral("A1        "),
+                     {1.5, 0.4, 1234567}}};
+    {
+        BalanceWorkbook workbook(target);
+        workbook.addBalanceSheet(BalanceKind::FLAECHEN, balance, QStringLiteral("A"));
+        QString error;
+        ASSERT_TRUE(workbook.save(&error)) << error.toStdString();
+    }
+    const Workbook book = readWorkbook(target);
+    const QString sheet = QStringLiteral("Flächenbilanz");
+    struct Case {
+        Position cell;
+        const char* stored;
+        const char* format;
+    };
+    const Case cases[] = {
+        {{7, 3}, "8765.43", "#,##0.00"},
+        {{7, 4}, "0.876543", "#,##0.000000"},
+        {{7, 6}, "2", "#,##0"},
+        {{7, 7}, "0", "#,##0"},
+        {{7, 8}, "1234567", "#,##0"},
+        {{14, 3}, "8765.43", "#,##0.00"},
+        {{14, 4}, "0.876543", "#,##0.000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(c.cell.first).arg(c.cell.second).toStdString());
+        EXPECT_EQ(book.numberTexts.at(sheet).at(c.cell), QString::fromLatin1(c.stored));
+        EXPECT_EQ(book.formats.at(sheet).at(c.cell), QString::fromLatin1(c.format));
+    }
+    EXPECT_EQ(std::get<QString>(book.cells.at(sheet).at({7, 5})), QStringLiteral("A1"));
 }
 
 TEST_F(BalanceWorkbookTest, AFailedExportSaysInGermanWhatFailedAndNamesTheFile) {

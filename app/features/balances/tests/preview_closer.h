@@ -21,6 +21,7 @@ public:
                 if (auto* preview = qobject_cast<QPrintPreviewDialog*>(widget);
                     preview && preview->isVisible()) {
                     titles << preview->windowTitle();
+                    frames << preview->frameGeometry();
                     jobNames << preview->printer()->docName();
                     for (const QToolBar* bar : preview->findChildren<QToolBar*>())
                         if (bar->isVisible() && bar->width() < bar->sizeHint().width())
@@ -35,6 +36,8 @@ public:
 
     // The captions of the previews closed, in order.
     QStringList titles;
+    // Where they were shown on the screen.
+    QList<QRect> frames;
     // The names their print jobs would run under.
     QStringList jobNames;
     // The captions of those whose tool bar did not show all its buttons.

@@ -43,7 +43,7 @@ protected:
                  areaRow(7, "02200", "Mischgebiet", "GESAMTFLÄCHE"), sumRow(3, "Summe"),
                  areaRow(3, "02200", "Mischgebiet", "SUMME")});
         writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN1"),
-                     {record("02200", "Mischgebiet", 250.5, "1C4"),
+                     {record("02200", "Mischgebiet", 23361.6, "1C4"),
                       record("01100", "Reines Wohngebiet", 100, "1A2"),
                       record("01100", "Reines Wohngebiet", 50, "1B7"),
                       record("01200", "Wohngebiet", 30, "1D1"), record("09999", "Unbekannt", 5, "1E5")});
@@ -97,7 +97,7 @@ TEST_F(SchemaViewTest, FoldsTheBalanceIntoTheChosenSchema) {
     EXPECT_EQ(view->schemaBox()->itemText(0), QStringLiteral("Alle"));
     EXPECT_EQ(view->schemaBox()->currentText(), QStringLiteral("Alle"));
     EXPECT_EQ(treeLines(view->treeModel()),
-              (QStringList{"*SUMME    (250.50 m²)", "  Mischgebiet    (250.50 m²)"}));
+              (QStringList{"*SUMME    (23.361,60 m²)", "  Mischgebiet    (23.361,60 m²)"}));
     EXPECT_EQ(view->infoLine(), QStringLiteral("5 Flächen vorhanden, 4 Flächen nicht im Schema enthalten!"));
 
     // Another schema: tree and info line from scratch. Groups show their
@@ -105,13 +105,13 @@ TEST_F(SchemaViewTest, FoldsTheBalanceIntoTheChosenSchema) {
     choose(view, QStringLiteral("Wohnen"));
     EXPECT_EQ(view->schemaNumber(), 7);
     EXPECT_EQ(treeLines(view->treeModel()), (QStringList{
-                                                "*GESAMTFLÄCHE    (430.50 m²)",
-                                                "  WOHNGEBIETE    (180.00 m²)",
-                                                "    REIN    (150.00 m²)",
-                                                "      Reines Wohngebiet    (50.00 m²)",
-                                                "      Reines Wohngebiet    (100.00 m²)",
-                                                "    Wohngebiet    (30.00 m²)",
-                                                "  Mischgebiet    (250.50 m²)",
+                                                "*GESAMTFLÄCHE    (23.541,60 m²)",
+                                                "  WOHNGEBIETE    (180,00 m²)",
+                                                "    REIN    (150,00 m²)",
+                                                "      Reines Wohngebiet    (50,00 m²)",
+                                                "      Reines Wohngebiet    (100,00 m²)",
+                                                "    Wohngebiet    (30,00 m²)",
+                                                "  Mischgebiet    (23.361,60 m²)",
                                             }));
     EXPECT_EQ(view->infoLine(), QStringLiteral("5 Flächen vorhanden, 1 Flächen nicht im Schema enthalten!"));
     // Area items carry their object id for the zoom; groups nothing.
@@ -157,13 +157,13 @@ TEST_F(SchemaViewTest, ThePrintTableIsMadeAnewForEveryPrintout) {
     QString error;
     ASSERT_TRUE(readPrintTable(&records, &error)) << error.toStdString();
     EXPECT_EQ(records, (QStringList{
-                           "GESAMTFLÄCHE    (430.50 m²)",
-                           "\tWOHNGEBIETE    (180.00 m²)",
-                           "\t\tREIN    (150.00 m²)",
-                           "\t\t\tReines Wohngebiet    (50.00 m²)",
-                           "\t\t\tReines Wohngebiet    (100.00 m²)",
-                           "\t\tWohngebiet    (30.00 m²)",
-                           "\tMischgebiet    (250.50 m²)",
+                           "GESAMTFLÄCHE    (23.541,60 m²)",
+                           "\tWOHNGEBIETE    (180,00 m²)",
+                           "\t\tREIN    (150,00 m²)",
+                           "\t\t\tReines Wohngebiet    (50,00 m²)",
+                           "\t\t\tReines Wohngebiet    (100,00 m²)",
+                           "\t\tWohngebiet    (30,00 m²)",
+                           "\tMischgebiet    (23.361,60 m²)",
                        }));
 
     // A table that someone still has open is not printed from: no stale
@@ -223,6 +223,9 @@ TEST_F(SchemaViewTest, ThePreviewShowsTheIndentedLinesWithoutAReportFile) {
     EXPECT_LT(column(QStringLiteral("GESAMTFLÄCHE")), column(QStringLiteral("WOHNGEBIETE")));
     EXPECT_LT(column(QStringLiteral("WOHNGEBIETE")), column(QStringLiteral("REIN ")));
     EXPECT_LT(column(QStringLiteral("REIN ")), column(QStringLiteral("Reines Wohngebiet")));
+    // The areas as a German reads them.
+    EXPECT_GE(column(QStringLiteral("GESAMTFLÄCHE (23.541,60 m²)")), 0) << printed.join('\n').toStdString();
+    EXPECT_GE(column(QStringLiteral("Reines Wohngebiet (50,00 m²)")), 0);
 }
 
 TEST_F(SchemaViewTest, TheSchemaSheetFollowsTheBalanceSheets) {
@@ -238,28 +241,43 @@ TEST_F(SchemaViewTest, TheSchemaSheetFollowsTheBalanceSheets) {
     ASSERT_TRUE(reader.waitForFinished(20000));
     ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
     QStringList sheets;
-    QStringList cells; // "row column text" of the schema's sheet
+    QStringList cells;   // "row column value" of the schema's sheet
+    QStringList formats; // "row column format" of its numbers
     for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         const QStringList parts = line.split(QLatin1Char('\t'));
         if (parts.value(0) == QLatin1String("SHEET"))
             sheets << parts.value(1);
-        else if (parts.size() == 5 && parts.at(0) == QStringLiteral("Flächenbilanzschema")) {
-            EXPECT_EQ(parts.at(3), QStringLiteral("s")) << "every line is one text cell";
-            cells << QStringLiteral("%1 %2 %3").arg(parts.at(1), parts.at(2), parts.at(4));
-        }
+        else if (parts.size() == 5 && parts.at(0) == QStringLiteral("Flächenbilanzschema"))
+            cells << QStringLiteral("%1 %2 %3%4")
+                         .arg(parts.at(1), parts.at(2), parts.at(3) == "n" ? "=" : "", parts.at(4));
+        else if (parts.value(0) == QLatin1String("FORMAT") &&
+                 parts.value(1) == QStringLiteral("Flächenbilanzschema"))
+            formats << QStringLiteral("%1 %2 %3").arg(parts.at(2), parts.at(3), parts.at(4));
     }
     EXPECT_EQ(sheets, (QStringList{"Flächenbilanz", "Längenbilanz", "Mengenbilanz", "Flächenbilanzschema"}));
     // The folder stays in the title; the sum in column 1 of row 5, each
-    // member one column further right than its parent.
+    // member one column further right than its parent, and every area as a
+    // number in the column after the deepest level, with the decimals of the
+    // balance and its unit.
     EXPECT_EQ(cells,
               (QStringList{
                   QStringLiteral("1 1 Flächenbilanzschema für ") + dir.path() + QStringLiteral("/PLAN1"),
-                  "5 1 GESAMTFLÄCHE    (430.50 m²)",
-                  "6 2 WOHNGEBIETE    (180.00 m²)",
-                  "7 3 REIN    (150.00 m²)",
-                  "8 4 Reines Wohngebiet    (50.00 m²)",
-                  "9 4 Reines Wohngebiet    (100.00 m²)",
-                  "10 3 Wohngebiet    (30.00 m²)",
-                  "11 2 Mischgebiet    (250.50 m²)",
+                  "5 1 GESAMTFLÄCHE",
+                  "5 5 =23541.6",
+                  "6 2 WOHNGEBIETE",
+                  "6 5 =180",
+                  "7 3 REIN",
+                  "7 5 =150",
+                  "8 4 Reines Wohngebiet",
+                  "8 5 =50",
+                  "9 4 Reines Wohngebiet",
+                  "9 5 =100",
+                  "10 3 Wohngebiet",
+                  "10 5 =30",
+                  "11 2 Mischgebiet",
+                  "11 5 =23361.6",
               }));
+    EXPECT_EQ(formats.size(), 7);
+    EXPECT_EQ(formats.filter(QStringLiteral(" 5 #,##0.00\" m²\"")).size(), 7)
+        << formats.join('|').toStdString();
 }

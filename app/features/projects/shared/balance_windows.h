@@ -23,7 +23,7 @@ using ObjectExplorerMaker =
 // Replace the makers; an empty one removes it.
 TESSARIN_APP_FEATURES_EXPORT void setBalanceWindowMaker(BalanceWindowMaker maker);
 TESSARIN_APP_FEATURES_EXPORT void setObjectExplorerMaker(ObjectExplorerMaker maker);
-// A new window, shown by its own rule (on top, at its kept place), or
+// A new window, shown over the window of `owner` by its own rule (on top), or
 // nullptr when none can be made.
 TESSARIN_APP_FEATURES_EXPORT QWidget* makeBalanceWindow(QObject* owner, const QString& areaTableFile,
                                                         bool onTop = true);

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -216,6 +217,86 @@ TEST_F(Installation, AReadOnlyParentLeavesNoHalfMadeFolder) {
     QFile::setPermissions(home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(QDir(home()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// Programs installed in a folder named VUV, as an office installs them: the
+// folder is the program folder, and the first start makes the installation
+// in it beside the program's own files, or says which folder must be
+// writable and leaves everything as it was.
+TEST_F(Installation, AProgramFolderHoldingTheProgramGetsTheInstallationBesideIt) {
+    ASSERT_TRUE(QDir().mkpath(vuvFolder()));
+    const QString standIn = vuvFolder() + QStringLiteral("tessarin-cadhost");
+    ASSERT_TRUE(QFile::copy(QDir(standInFolder()).filePath("tessarin-cadhost"), standIn));
+    QFile program(vuvFolder() + QStringLiteral("tessarin"));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write("Programm");
+    program.close();
+    const auto programFiles = snapshot();
+
+    const shell::InstallationResult result = ensureInstallation(vuvFolder(), vuvFolder());
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    for (const char* name : {"Kardune.INI", "DATABASE.DBF", "VKRX.DBF", "ObjProf.DBF", "AUTOINC.DBF"}) {
+        EXPECT_TRUE(QFile::exists(installed(QString::fromLatin1(name)))) << name;
+    }
+    EXPECT_TRUE(QFile::exists(home() + QStringLiteral("/SYS/VERSION.DAT")));
+    const auto after = snapshot();
+    for (const auto& [path, stamp] : programFiles) {
+        if (QFileInfo(path).isFile()) {
+            EXPECT_EQ(after.at(path), stamp) << path.toStdString();
+        }
+    }
+    EXPECT_EQ(QDir(home()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("SYS"), QStringLiteral("VUV")}));
+    EXPECT_EQ(shell::CadStandIn::registeredFolder(), QDir::cleanPath(vuvFolder()));
+    EXPECT_EQ(win::getPrivateProfileString(QStringLiteral("Verzeichnisse"), QStringLiteral("AutoCAD"), {},
+                                           1024, installed(QStringLiteral("Kardune.INI"))),
+              QDir::toNativeSeparators(QDir::cleanPath(vuvFolder())));
+
+    // A second start finds the installation and changes nothing.
+    const shell::InstallationResult second = ensureInstallation(vuvFolder(), vuvFolder());
+    EXPECT_TRUE(second.ok) << second.message.toStdString();
+    EXPECT_EQ(snapshot(), after);
+}
+
+TEST_F(Installation, AFolderThatCannotBeWrittenIsNamedAndNothingIsLeft) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root writes into read-only folders";
+    }
+    ASSERT_TRUE(QDir().mkpath(vuvFolder()));
+    ASSERT_TRUE(QFile::copy(QDir(standInFolder()).filePath("tessarin-cadhost"),
+                            vuvFolder() + QStringLiteral("tessarin-cadhost")));
+    const QFileDevice::Permissions readOnly =
+        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
+    const QFileDevice::Permissions writable = readOnly | QFile::WriteOwner;
+    struct Case {
+        QString readOnlyFolder;
+        QString binFolder;
+        QString remedy;
+    };
+    const Case cases[] = {
+        // The program's own folder: TESSARIN_HOME would not help there.
+        {vuvFolder(), vuvFolder(), QStringLiteral("Bitte machen Sie den genannten Ordner beschreibbar.")},
+        // The folder beside it, which takes SYS.
+        {home(), vuvFolder(), QStringLiteral("Bitte machen Sie den genannten Ordner beschreibbar.")},
+        // A program folder elsewhere: another one can be named.
+        {vuvFolder(), bin(),
+         QStringLiteral("Bitte geben Sie mit TESSARIN_HOME einen beschreibbaren Ordner an.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.readOnlyFolder.toStdString() + " " + c.binFolder.toStdString());
+        const auto before = snapshot();
+        ASSERT_TRUE(QFile::setPermissions(c.readOnlyFolder, readOnly));
+        const shell::InstallationResult result = ensureInstallation(vuvFolder(), c.binFolder);
+        QFile::setPermissions(c.readOnlyFolder, writable);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.message.contains(
+            QStringLiteral("Der Ordner %1 ist nicht beschreibbar.").arg(QDir::cleanPath(c.readOnlyFolder))))
+            << result.message.toStdString();
+        EXPECT_TRUE(result.message.endsWith(c.remedy)) << result.message.toStdString();
+        EXPECT_EQ(snapshot(), before);
+        // Not even the stand-in is registered.
+        EXPECT_EQ(shell::CadStandIn::registeredFolder(), QString());
+    }
 }
 
 TEST_F(Installation, ADamagedOrMissingInstalledFileIsNamedAndLeftAsItIs) {

@@ -4,8 +4,11 @@
 #include "base/my_help.h"
 #include "shell/my_shell_window.h"
 #include "shell_test_support.h"
+#include "support/private_desktop.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 
 namespace tessarin::shell {
 namespace {
@@ -136,6 +139,33 @@ TEST_F(LawTextsTest, MenuCommandsOpenTheirLawOrNameTheMissingFile) {
     }
 }
 
+// The real desktop's opener, on a desktop of the test's own that has no
+// program for help files: the law text's file is there, and a box names it
+// once the desktop has answered.
+TEST_F(LawTextsTest, AFileThatNoProgramTakesIsNamedInABox) {
+    const tessarin::testing::PrivateDesktop desktop;
+    gui::DesktopOpener::install(nullptr);
+    QFile help(sys() + QStringLiteral("BauNVO.HLP"));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.write(QByteArray("?_\x03\x00", 4) + "Baunutzungsverordnung");
+    help.close();
+    MYSHELLWINDOW window;
+    window.GESETZEBAUNVO();
+    QDeadlineTimer deadline(30000);
+    while (messages_->boxes().isEmpty() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    const auto& box = messages_->boxes().front();
+    EXPECT_EQ(box.caption, QStringLiteral("Gesetzestexte"));
+    EXPECT_EQ(box.text,
+              QStringLiteral("Für die Datei\r\n%1\r\nist kein Programm zum Anzeigen zugeordnet, oder "
+                             "das Programm ließ sich nicht starten.")
+                  .arg(sys() + QStringLiteral("BauNVO.HLP")));
+    EXPECT_TRUE(desktop_.opened.isEmpty());
+}
+
 TEST_F(LawTextsTest, DdeHelpComesFromHlp) {
     MYSHELLWINDOW window;
     window.VKRXDDEHLP();
@@ -153,7 +183,8 @@ TEST_F(LawTextsTest, DdeHelpComesFromHlp) {
 
 TEST_F(LawTextsTest, HelpErrorsAreReportedByNumber) {
     EXPECT_EQ(base::MYHELP::errorText(0), QString());
-    EXPECT_EQ(base::MYHELP::errorText(1), QStringLiteral("The help operation could not open the help database."));
+    EXPECT_EQ(base::MYHELP::errorText(1),
+              QStringLiteral("The help operation could not open the help database."));
     EXPECT_EQ(base::MYHELP::errorText(4),
               QStringLiteral("It was not possible TO determine why the last operation failed."));
     EXPECT_EQ(base::MYHELP::errorText(5), QString());

@@ -28,6 +28,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using tessarin::testing::binPath;
 using tessarin::testing::runProgram;
 
@@ -188,4 +190,91 @@ TEST(ProgramRun, QuitWhileAStartBoxIsUpEndsTheProgramAndLeavesTheCadProgramAsItW
     tessarin::cadlink::test::PrivateSessionBus::endServers();
     for (const char* name : {"TESSARIN_HOME", "TESSARIN_WELCOME_MS", "TESSARIN_CADHOST_JOURNAL"})
         qunsetenv(name);
+}
+
+// The programs copied into a folder named VUV, as an office installs them,
+// started by a user who may write there or not: the first start makes the
+// installation in that folder and registers the stand-in beside it; where
+// the folder cannot be written, the start says so and ends with 1, leaving
+// the folder, the folder around it and the CAD program's registration as
+// they were.
+namespace {
+
+void startFromAFolderNamedVuv(bool writable) {
+    tessarin::testing::PrivateRegistry registry;
+    QTemporaryDir office;
+    const QString vuv = office.filePath("VUV");
+    ASSERT_TRUE(QDir().mkpath(vuv));
+    for (const char* name : {"tessarin", "tessarin-cadhost"}) {
+        ASSERT_TRUE(QFile::copy(binPath(name), vuv + "/" + name)) << name;
+    }
+    if (!writable) {
+        ASSERT_TRUE(QFile::setPermissions(vuv, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    qunsetenv("TESSARIN_HOME");
+    qputenv("TESSARIN_WELCOME_MS", "0");
+    const auto cadProgramRegistered = [&registry] {
+        return registry.store().openKey(tessarin::win::RootClassesRoot, "AutoCAD.Application") ==
+               tessarin::win::StatusSuccess;
+    };
+    ASSERT_FALSE(cadProgramRegistered());
+
+    QTemporaryDir startFolder;
+    QProcess program;
+    program.setWorkingDirectory(startFolder.path());
+    program.start(vuv + "/tessarin", {});
+    ASSERT_TRUE(program.waitForStarted());
+    QString said;
+    if (writable) {
+        EXPECT_TRUE(waitFor([&] { return QFile::exists(vuv + "/Kardune.INI"); }, 30000));
+    } else {
+        // The message of its box, also in the developer log.
+        EXPECT_TRUE(waitFor(
+            [&] {
+                program.waitForReadyRead(100);
+                said += QString::fromUtf8(program.readAllStandardError());
+                return said.contains("nicht beschreibbar") || program.state() == QProcess::NotRunning;
+            },
+            30000));
+    }
+    // Ended by a client, whichever box is up.
+    ASSERT_TRUE(waitFor([] { return onBus(tessarin::ipc::automationBusName(CLSID_JOP2000().toString())); }));
+    automationAnswer({"call", "QUIT"});
+    ASSERT_TRUE(program.waitForFinished(15000)) << "the program did not end";
+    said += QString::fromUtf8(program.readAllStandardError());
+    tessarin::cadlink::test::PrivateSessionBus::endServers();
+    QFile::setPermissions(vuv, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qunsetenv("TESSARIN_WELCOME_MS");
+
+    if (writable) {
+        EXPECT_EQ(program.exitCode(), 0) << said.toStdString();
+        for (const char* name : {"Kardune.INI", "DATABASE.DBF", "VKRX.DBF"}) {
+            EXPECT_TRUE(QFile::exists(vuv + "/" + name)) << name;
+        }
+        EXPECT_TRUE(QFile::exists(office.filePath("SYS/VERSION.DAT")));
+        EXPECT_TRUE(cadProgramRegistered());
+    } else {
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_TRUE(said.contains("Der Ordner " + vuv + " ist nicht beschreibbar.")) << said.toStdString();
+        EXPECT_EQ(QDir(vuv).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{"tessarin", "tessarin-cadhost"}));
+        EXPECT_EQ(QDir(office.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"VUV"});
+        EXPECT_FALSE(cadProgramRegistered());
+    }
+    EXPECT_EQ(QDir(startFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+}
+
+} // namespace
+
+TEST(ProgramRun, ProgramsInAWritableFolderNamedVuvInstallThere) {
+    startFromAFolderNamedVuv(true);
+}
+
+TEST(ProgramRun, ProgramsInAReadOnlyFolderNamedVuvSaySoAndLeaveNothingBehind) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root writes into read-only folders";
+    }
+    startFromAFolderNamedVuv(false);
 }

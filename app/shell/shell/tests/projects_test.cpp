@@ -1,13 +1,19 @@
 // Opening projects: the recent list, the whole-name lookup, the open
 // project windows and the active project.
+#include "base/main_window.h"
 #include "base/project_window_seam.h"
 #include "base/shell_menu.h"
 #include "base/shell_status_bar.h"
+#include "gui/window_placement.h"
 #include "shell/my_shell_window.h"
 #include "shell/recent_projects.h"
 #include "shell_test_support.h"
 #include "tables/chk_projekt_db.h"
 #include "tables/pm_db.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace tessarin::shell {
 namespace {
@@ -192,6 +198,32 @@ TEST_F(ProjectsTest, TheActiveProjectIsFoundByItsKey) {
     EXPECT_EQ(window_->ACTIVEDOCUMENT(), nullptr);
     window_->UNREGISTERPROJECT(project);
     EXPECT_EQ(window_->OPENPROJECTS()->Count(), 0);
+}
+
+// A project opened while another window has the focus (the wizard, the
+// project explorer) comes in front of the project windows already open, and
+// stays there when the planner comes back to the main window.
+TEST_F(ProjectsTest, ANewProjectWindowOpensInFrontOfTheOpenOnes) {
+    base::setProjectWindowMaker([](QWidget* owner, const base::ProjectWindowRequest&) -> QWidget* {
+        auto* window = new QWidget;
+        gui::showInArea(base::MainWindow::of(owner)->MdiArea(), window, QSize(300, 200));
+        return window;
+    });
+    window_->show();
+    QApplication::setActiveWindow(window_.get());
+    window_->DATEIPROJEKTBEARBEITEN(QStringLiteral("A"));
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    window_->DATEIPROJEKTBEARBEITEN(QStringLiteral("B"));
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(window_.get());
+    QCoreApplication::processEvents();
+
+    const QList<QMdiSubWindow*> frames = window_->MdiArea()->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_EQ(frames.size(), 2);
+    EXPECT_EQ(frames.last()->widget()->windowTitle(), QStringLiteral("B"));
+    EXPECT_EQ(window_->MdiArea()->activeSubWindow(), frames.last());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // folder of their own, the scripted message service, and the desktop's
 // "open" caught instead of launching anything.
 #include "fennick/named_globals.h"
+#include "gui/desktop_opener.h"
 #include "gui/scripted_message_service.h"
 #include "shell/initialise.h"
 
@@ -14,17 +15,34 @@
 #include <QObject>
 #include <QTemporaryDir>
 #include <QUrl>
+
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace tessarin::shell::testing {
 
-// Receives what would have gone to the desktop's file manager or mail program.
+// Receives what would have gone to the desktop's file manager, viewers or
+// mail program.
 class DesktopRecorder : public QObject {
     Q_OBJECT
 public:
     QList<QUrl> opened;
 public slots:
     void open(const QUrl& url) { opened << url; }
+};
+
+// The desktop's opener, passing every file to the recorder; every file is
+// taken.
+class RecordingOpener : public gui::DesktopOpener {
+public:
+    explicit RecordingOpener(DesktopRecorder& recorder) : recorder_(recorder) {}
+    bool open(const QString& file, Refusal) override {
+        recorder_.open(QUrl::fromLocalFile(file));
+        return true;
+    }
+
+private:
+    DesktopRecorder& recorder_;
 };
 
 class ShellTest : public ::testing::Test {
@@ -40,8 +58,10 @@ protected:
         for (const char* scheme : {"file", "mailto"}) {
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &desktop_, "open");
         }
+        gui::DesktopOpener::install(std::make_unique<RecordingOpener>(desktop_));
     }
     void TearDown() override {
+        gui::DesktopOpener::install(nullptr);
         for (const char* scheme : {"file", "mailto"}) {
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         }

@@ -82,21 +82,21 @@ TEST(SchemaFold, TotalsOverThreeLevelsAndRecordsNotInTheSchema) {
     EXPECT_EQ(fold.entries.at(0).kind, 1);
 
     // The tree: the most recent member first under each item.
-    EXPECT_EQ(texts(fold, fold.members(-1)), QStringList{"GESAMT    (430.50 m²)"});
+    EXPECT_EQ(texts(fold, fold.members(-1)), QStringList{"GESAMT    (430,50 m²)"});
     EXPECT_EQ(texts(fold, fold.members(6)),
-              (QStringList{"WOHNEN    (180.00 m²)", "Mischgebiet    (250.50 m²)"}));
+              (QStringList{"WOHNEN    (180,00 m²)", "Mischgebiet    (250,50 m²)"}));
     EXPECT_EQ(texts(fold, fold.members(5)),
-              (QStringList{"REINE    (150.00 m²)", "Allg. Wohngebiet    (30.00 m²)"}));
+              (QStringList{"REINE    (150,00 m²)", "Allg. Wohngebiet    (30,00 m²)"}));
     EXPECT_EQ(texts(fold, fold.members(4)),
-              (QStringList{"Reines Wohngebiet    (50.00 m²)", "Reines Wohngebiet    (100.00 m²)"}));
+              (QStringList{"Reines Wohngebiet    (50,00 m²)", "Reines Wohngebiet    (100,00 m²)"}));
 
     QStringList lines;
     for (const PrintLine& line : printLines(fold))
         lines << QStringLiteral("%1 %2").arg(line.level).arg(line.text);
     EXPECT_EQ(lines,
-              (QStringList{"1 GESAMT    (430.50 m²)", "2 WOHNEN    (180.00 m²)", "3 REINE    (150.00 m²)",
-                           "4 Reines Wohngebiet    (50.00 m²)", "4 Reines Wohngebiet    (100.00 m²)",
-                           "3 Allg. Wohngebiet    (30.00 m²)", "2 Mischgebiet    (250.50 m²)"}));
+              (QStringList{"1 GESAMT    (430,50 m²)", "2 WOHNEN    (180,00 m²)", "3 REINE    (150,00 m²)",
+                           "4 Reines Wohngebiet    (50,00 m²)", "4 Reines Wohngebiet    (100,00 m²)",
+                           "3 Allg. Wohngebiet    (30,00 m²)", "2 Mischgebiet    (250,50 m²)"}));
 }
 
 TEST(SchemaFold, TotalsDoNotDependOnTheBalanceOrder) {
@@ -174,8 +174,8 @@ TEST(SchemaFold, ADamagedBranchLeavesTheRestOfTheSchemaWhole) {
     QStringList lines;
     for (const PrintLine& line : printLines(fold))
         lines << QStringLiteral("%1 %2").arg(line.level).arg(line.text);
-    EXPECT_EQ(lines, (QStringList{"1 GESAMT    (100.00 m²)", "2 WOHNEN    (100.00 m²)",
-                                  "3 Wohngebiet    (100.00 m²)"}));
+    EXPECT_EQ(lines, (QStringList{"1 GESAMT    (100,00 m²)", "2 WOHNEN    (100,00 m²)",
+                                  "3 Wohngebiet    (100,00 m²)"}));
 }
 
 TEST(SchemaFold, ADeepSchemaIsPrintedWhole) {
@@ -193,6 +193,6 @@ TEST(SchemaFold, ADeepSchemaIsPrintedWhole) {
     ASSERT_EQ(lines.size(), 402);
     EXPECT_EQ(lines.first().level, 1);
     EXPECT_EQ(lines.last().level, 402);
-    EXPECT_EQ(lines.last().text, QStringLiteral("Tief    (1.50 m²)"));
-    EXPECT_EQ(lines.at(200).text, QStringLiteral("G200    (1.50 m²)"));
+    EXPECT_EQ(lines.last().text, QStringLiteral("Tief    (1,50 m²)"));
+    EXPECT_EQ(lines.at(200).text, QStringLiteral("G200    (1,50 m²)"));
 }
