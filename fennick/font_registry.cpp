@@ -1,6 +1,7 @@
 #include "fennick/font_registry.h"
 
-#include <QMetaObject>
+#include "registry/class_registry.h"
+
 #include <QStringList>
 
 QString fontToRegistryText(const QFont& font) {
@@ -52,25 +53,16 @@ bool fontFromRegistryText(const QString& text, QFont& font) {
     return true;
 }
 
-QFont FontGetReg(QObject* registry, const QString& subKey, const QString& valueName, const QFont& fallback) {
-    QString text;
-    if (registry == nullptr ||
-        !QMetaObject::invokeMethod(registry, "GetString", Qt::DirectConnection, Q_RETURN_ARG(QString, text),
-                                   Q_ARG(QString, subKey), Q_ARG(QString, valueName))) {
+QFont FontGetReg(_Class_Registry* registry, const QString& subKey, const QString& valueName,
+                 const QFont& fallback) {
+    if (registry == nullptr) {
         return fallback;
     }
     QFont font = fallback;
-    return fontFromRegistryText(text, font) ? font : fallback;
+    return fontFromRegistryText(registry->GetString(subKey, valueName), font) ? font : fallback;
 }
 
-bool FontWriteReg(QObject* registry, const QString& subKey, const QString& valueName, const QString&,
+bool FontWriteReg(_Class_Registry* registry, const QString& subKey, const QString& valueName, const QString&,
                   const QFont& font) {
-    int status = -1;
-    if (registry == nullptr ||
-        !QMetaObject::invokeMethod(registry, "WriteString", Qt::DirectConnection, Q_RETURN_ARG(int, status),
-                                   Q_ARG(QString, subKey), Q_ARG(QString, valueName),
-                                   Q_ARG(QString, fontToRegistryText(font)))) {
-        return false;
-    }
-    return status == 0;
+    return registry != nullptr && registry->WriteString(subKey, valueName, fontToRegistryText(font)) == 0;
 }

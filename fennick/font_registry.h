@@ -5,20 +5,20 @@
 // e.g. "Arial|10|700|1|0|0": the size in points (a decimal point allowed),
 // the weight on Qt's scale (400 normal, 700 bold), the last three 1 or 0.
 // A value in Qt's own font description (what earlier builds wrote) is read
-// as well. The registry object is one of the registry classes; its
-// operations are called by name.
+// as well. The registry object is one of the registry classes.
 #include "fennick/fennick_export.h"
 #include <QFont>
-#include <QObject>
 #include <QString>
+
+class _Class_Registry;
 
 // The font stored in the value; `fallback` when the value is missing, empty
 // or not a font.
-FENNICK_EXPORT QFont FontGetReg(QObject* registry, const QString& subKey, const QString& valueName,
+FENNICK_EXPORT QFont FontGetReg(_Class_Registry* registry, const QString& subKey, const QString& valueName,
                                 const QFont& fallback);
 // Stores the font; `description` names what it is for and is not stored.
 // False when the registry refused.
-FENNICK_EXPORT bool FontWriteReg(QObject* registry, const QString& subKey, const QString& valueName,
+FENNICK_EXPORT bool FontWriteReg(_Class_Registry* registry, const QString& subKey, const QString& valueName,
                                  const QString& description, const QFont& font);
 
 // The stored text of a font and back.

@@ -1,5 +1,6 @@
 #include "dde/system_topic.h"
 
+#include "base/main_window.h"
 #include "base/shell_cad_link.h"
 #include "fennick/program_folder.h"
 
@@ -37,8 +38,10 @@ QString SystemTopic::request(const QString& item) {
         return {};
     if (item == QLatin1String("VUV-PFAD"))
         return fennick::programFolder();
-    if (item == QLatin1String("AKTIVES-PROJEKT"))
-        return mainWindow_ ? mainWindow_->property("AKTIVESPROJEKT").toString() : QString();
+    if (item == QLatin1String("AKTIVES-PROJEKT")) {
+        const base::MainWindow* shell = base::MainWindow::of(mainWindow_.data());
+        return shell != nullptr ? shell->AKTIVESPROJEKT() : QString();
+    }
     const QString sibling = siblingOfItem(item);
     return sibling.isEmpty() ? QString() : fennick::siblingFolder(sibling);
 }

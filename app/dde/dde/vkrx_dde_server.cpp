@@ -88,7 +88,8 @@ std::unique_ptr<DdeTopic> VKRX_DDESERVER::makeTopic(const QString& name) {
 }
 
 QString VKRX_DDESERVER::activeProject() const {
-    return owner_ ? owner_->property("AKTIVESPROJEKT").toString() : QString();
+    const tessarin::base::MainWindow* shell = tessarin::base::MainWindow::of(owner_.data());
+    return shell != nullptr ? shell->AKTIVESPROJEKT() : QString();
 }
 
 QString VKRX_DDESERVER::DATAREQUEST(const QString& topicName, const QString& item) {

@@ -8,25 +8,25 @@ EditorPage::EditorPage(QWidget* owner, const QString& layoutName)
     : MyDataWindow(owner, layoutName, 0), owner_(owner) {}
 
 void EditorPage::bindToOwner() {
-    if (owner_ == nullptr) {
-        return;
-    }
-    auto* server = owner_->property("SERVER").value<dbGeneralDBServer*>();
-    if (server != nullptr) {
-        Use(server);
+    const EditorContext* editor = context();
+    if (editor != nullptr && editor->catalogueServer() != nullptr) {
+        Use(editor->catalogueServer());
     }
 }
 
 EditorState* EditorPage::state() const {
-    return owner_ != nullptr ? owner_->property("STATE").value<EditorState*>() : nullptr;
+    const EditorContext* editor = context();
+    return editor != nullptr ? editor->editorState() : nullptr;
 }
 
 QStringList EditorPage::lineTypes() const {
-    return owner_ != nullptr ? owner_->property("LINETYPES").toStringList() : QStringList();
+    const EditorContext* editor = context();
+    return editor != nullptr ? editor->lineTypes() : QStringList();
 }
 
 QStringList EditorPage::supportPath() const {
-    return owner_ != nullptr ? owner_->property("SUPPORTPATH").toStringList() : QStringList();
+    const EditorContext* editor = context();
+    return editor != nullptr ? editor->supportPath() : QStringList();
 }
 
 bool EditorPage::putField(const QString& field, const QVariant& value) {

@@ -5,6 +5,7 @@
 // and re-checks the controls, 9999 (the editor's periodic check) re-checks
 // them, -1 (another page changed a value this page depends on) is for pages
 // that care. Without anything to edit (NTOPO 99) every control is disabled.
+#include "editor/editor_context.h"
 #include "editor/editor_state.h"
 #include "features/tessarin_app_features_export.h"
 #include "fennick/my_data_window.h"
@@ -20,8 +21,8 @@ public:
     static constexpr int PeriodicCheck = 9999;
     static constexpr int ValueChanged = -1;
 
-    // `owner` is the editor, which answers its catalogue server (SERVER) and
-    // its state (STATE); the page binds itself to that server.
+    // `owner` is the editor, whose context gives the catalogue server the
+    // page binds itself to and the editor's state.
     EditorPage(QWidget* owner, const QString& layoutName);
 
     bool NOTIFY(int kind, const QVariant& description = QVariant()) override;
@@ -37,6 +38,8 @@ protected:
     virtual void dependencyChanged() {}
     EditorState* state() const;
     QWidget* owner() const { return owner_; }
+    // The editor's context; nullptr without an owner that is an editor.
+    EditorContext* context() const { return EditorContext::of(owner_); }
     // Writes a field of the record the page is bound to. A write that does
     // not happen (no record, a field the table lacks, a refused lock) is told
     // to the user in a warning box and answers false.

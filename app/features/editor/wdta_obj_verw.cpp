@@ -1,6 +1,7 @@
 #include "editor/wdta_obj_verw.h"
 
 #include "base/common_helpers.h"
+#include "base/progress_bar_owner.h"
 #include "base/shell_icons.h"
 #include "cadlink/cad_calls.h"
 #include "cadlink/cad_link_state.h"
@@ -31,10 +32,6 @@ constexpr int TimerInterval = 1000;
 // The steps of opening that move the progress bar: each page created, each
 // tab appended, each of the first ten tool tips added.
 constexpr int OpeningSteps = 3 * 11;
-
-QProgressBar* progressBarOf(QWidget* owner) {
-    return owner != nullptr ? owner->property("SHELLPROGBAR").value<QProgressBar*>() : nullptr;
-}
 
 } // namespace
 
@@ -152,13 +149,13 @@ bool WDTAOBJVERW::editsPending() const {
 }
 
 void WDTAOBJVERW::setProgress(int percent) {
-    if (QProgressBar* bar = progressBarOf(owner_)) {
+    if (QProgressBar* bar = tessarin::base::progressBarOf(owner_)) {
         bar->setValue(percent);
     }
 }
 
 void WDTAOBJVERW::showProgress(bool visible) {
-    if (QProgressBar* bar = progressBarOf(owner_)) {
+    if (QProgressBar* bar = tessarin::base::progressBarOf(owner_)) {
         bar->setRange(0, 100);
         bar->setVisible(visible);
     }

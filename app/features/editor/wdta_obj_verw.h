@@ -7,6 +7,7 @@
 // and the tab images current.
 #include "catalogue/db_obj_verw.h"
 #include "editor/designation_tree.h"
+#include "editor/editor_context.h"
 #include "editor/editor_state.h"
 #include "editor/editor_tab_pages.h"
 #include "features/tessarin_app_features_export.h"
@@ -21,13 +22,10 @@ namespace tessarin::base {
 class CatalogueService;
 }
 
-class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERW : public MyDataWindow, private Ui::WDTAOBJVERW_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERW : public MyDataWindow,
+                                                 public tessarin::editor::EditorContext,
+                                                 private Ui::WDTAOBJVERW_PX {
     Q_OBJECT
-    Q_PROPERTY(dbGeneralDBServer* SERVER READ SERVER)
-    Q_PROPERTY(tessarin::editor::EditorState* STATE READ STATE)
-    Q_PROPERTY(QStringList SUPPORTPATH READ SUPPORTPATH)
-    Q_PROPERTY(QStringList LINETYPES READ LINETYPES)
-    Q_PROPERTY(bool BUSY READ BUSY)
 
 public:
     // Builds the window over the current profile's catalogue and fills it;
@@ -43,6 +41,12 @@ public:
     QStringList SUPPORTPATH() const { return supportPath_; }
     QStringList LINETYPES() const { return lineTypes_; }
     bool BUSY() const { return busy_; }
+    // What the pages see of the editor.
+    dbGeneralDBServer* catalogueServer() const override { return server_; }
+    tessarin::editor::EditorState* editorState() const override { return state_; }
+    QStringList lineTypes() const override { return lineTypes_; }
+    QStringList supportPath() const override { return supportPath_; }
+    bool isBuilding() const override { return busy_; }
     bool Changed() const { return changed_; }
     QTreeView* Tree() const { return TVFESTSETZ; }
     tessarin::editor::DesignationTree* TreeItems() const { return tree_; }

@@ -2,6 +2,7 @@
 
 #include "base/common_helpers.h"
 #include "base/law_texts.h"
+#include "base/main_window.h"
 #include "catalogue/db_nutz_zu_ord.h"
 #include "catalogue/db_stadtbau.h"
 #include "core/cp1252.h"
@@ -181,7 +182,8 @@ QObject* JOP2000::QUIT() {
 }
 
 QString JOP2000::activeProject() const {
-    return mainWindow_ ? mainWindow_->property("AKTIVESPROJEKT").toString() : QString();
+    const tessarin::base::MainWindow* shell = tessarin::base::MainWindow::of(mainWindow_.data());
+    return shell != nullptr ? shell->AKTIVESPROJEKT() : QString();
 }
 
 QString JOP2000::GETSYSTEMINFO(const QString& key) {

@@ -5,6 +5,7 @@
 // the project explorer and the DDE server meet, and the exit sequence.
 #include "base/catalogue_service.h"
 #include "base/main_window.h"
+#include "base/progress_bar_owner.h"
 #include "base/standard_shell_window.h"
 #include "shell/automation_collection.h"
 #include "shell/exit_sequence.h"
@@ -19,6 +20,7 @@
 
 class TESSARIN_APP_SHELL_EXPORT MYSHELLWINDOW : public STANDARDSHELLWINDOW,
                                                 public tessarin::base::CatalogueServiceOwner,
+                                                public tessarin::base::ProgressBarOwner,
                                                 public tessarin::base::MainWindow {
     Q_OBJECT
     Q_PROPERTY(qulonglong NPROJEKTLADEN READ NPROJEKTLADEN WRITE setNPROJEKTLADEN)
@@ -51,6 +53,7 @@ public:
     // Kept with umlauts spelled out and blanks as "_".
     void setAKTIVESPROJEKT(const QString& name) override;
     QProgressBar* SHELLPROGBAR() const { return progressBar_; }
+    QProgressBar* progressBar() const override { return progressBar_; }
     void setSHELLPROGBAR(QProgressBar* bar);
     bool PROJEKTCHANGED() const override { return projektChanged_; }
     void setPROJEKTCHANGED(bool changed) override { projektChanged_ = changed; }

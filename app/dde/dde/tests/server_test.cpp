@@ -1,6 +1,7 @@
 #include "dde/explorer_slot.h"
 #include "dde/vkrx_dde_server.h"
 #include "dde_test_fixture.h"
+#include "fake_main_window.h"
 #include "support/test_files.h"
 #include "support/test_process.h"
 
@@ -82,8 +83,8 @@ TEST_F(ServerTest, TopicsComeWithInitTopicsAndFollowTheProfile) {
 }
 
 TEST_F(ServerTest, ConversationOverTheBus) {
-    QWidget owner;
-    owner.setProperty("AKTIVESPROJEKT", QStringLiteral("Nordring"));
+    tessarin::base::testing::FakeMainWindow owner;
+    owner.activeProject = QStringLiteral("Nordring");
     makeProject(QStringLiteral("Nordring"));
     VKRX_DDESERVER server(conversationService, &owner);
     ASSERT_TRUE(server.isRegistered());
@@ -120,7 +121,7 @@ TEST_F(ServerTest, ConversationOverTheBus) {
 // attribute tables of its folder are replaced.
 TEST_F(ServerTest, AttributeTablesReplaceNothingButAttributeTables) {
     conversationService = QStringLiteral("VKRX-Sachdaten");
-    QWidget owner;
+    tessarin::base::testing::FakeMainWindow owner;
     VKRX_DDESERVER server(conversationService, &owner);
     ASSERT_TRUE(server.isRegistered());
     server.INITTOPICS();
@@ -139,7 +140,7 @@ TEST_F(ServerTest, AttributeTablesReplaceNothingButAttributeTables) {
     EXPECT_EQ(tessarin::testing::readBytes(path("FlBil.DBF")), balance);
     EXPECT_FALSE(exists("NEU.DBF"));
 
-    owner.setProperty("AKTIVESPROJEKT", QStringLiteral("Nordring"));
+    owner.activeProject = QStringLiteral("Nordring");
     makeProject(QStringLiteral("Nordring"));
     tessarin::testing::writeBytes(path("SACHDAT/Kardune.INI"), "[System]\r\n");
     tessarin::testing::writeBytes(path("SACHDAT/NOTIZ.DBF"), "Text");
@@ -166,8 +167,8 @@ TEST_F(ServerTest, AttributeTablesReplaceNothingButAttributeTables) {
 // writes each layer it reads into an attribute table it creates, then opens
 // the table again for one more row.
 TEST_F(ServerTest, TheModuleWalksALayerGroupIntoAnAttributeTable) {
-    QWidget owner;
-    owner.setProperty("AKTIVESPROJEKT", QStringLiteral("Nordring"));
+    tessarin::base::testing::FakeMainWindow owner;
+    owner.activeProject = QStringLiteral("Nordring");
     makeProject(QStringLiteral("Nordring"));
     VKRX_DDESERVER server(QStringLiteral("VKRX-Modul"), &owner);
     ASSERT_TRUE(server.isRegistered());

@@ -9,6 +9,7 @@
 #include "dde/system_topic.h"
 #include "dde/zuordnung_topic.h"
 #include "dde_test_fixture.h"
+#include "fake_main_window.h"
 #include "testing/widget_assertions.h"
 #include "utility/log_file.h"
 #include "win/local_time.h"
@@ -45,8 +46,8 @@ TEST_F(DdeTest, SystemAnswersTheFoldersBesideTheProgramFolder) {
          {Layout{"PLAN/VUV", "PLAN/SYS/", "PLAN/GFK/"}, Layout{"VUV/VUV", "VUV/SYS/", "VUV/GFK/"}}) {
         QDir(dir.path()).mkpath(layout.programFolder);
         SetGlobal(QStringLiteral("CDBKPATH"), path(layout.programFolder) + u'/');
-        QWidget main;
-        main.setProperty("AKTIVESPROJEKT", QStringLiteral("Suedstadt_Nord"));
+        tessarin::base::testing::FakeMainWindow main;
+        main.activeProject = QStringLiteral("Suedstadt_Nord");
         SystemTopic topic(&main, {});
         EXPECT_EQ(topic.request("VUV-PFAD"), path(layout.programFolder) + u'/');
         EXPECT_EQ(topic.request("SYS-PFAD"), path(layout.sys));

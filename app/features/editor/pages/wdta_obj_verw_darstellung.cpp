@@ -137,7 +137,7 @@ QString WDTAOBJVERWDARSTELLUNG::knownCode(AreaSide side) {
 
 void WDTAOBJVERWDARSTELLUNG::BUTTONCLICK(QObject* control) {
     EditorPage::BUTTONCLICK(control);
-    if (owner() != nullptr && owner()->property("BUSY").toBool()) {
+    if (context() != nullptr && context()->isBuilding()) {
         return;
     }
     const QString blackWhite = knownCode(AreaSide::BlackWhite);

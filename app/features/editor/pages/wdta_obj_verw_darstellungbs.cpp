@@ -91,8 +91,7 @@ void WDTAOBJVERWDARSTELLUNGBS::SHOWVORANSICHT(const QString& side) {
         while (name.endsWith(u' ')) {
             name.chop(1);
         }
-        const QString path = tessarin::editor::blockDrawing(
-            owner() != nullptr ? owner()->property("SUPPORTPATH").toStringList() : QStringList(), name);
+        const QString path = tessarin::editor::blockDrawing(supportPath(), name);
         if (!path.isEmpty()) {
             preview.DWGNAME(path);
             preview.setToolTip(QStringLiteral("Voransicht von ") + path);

@@ -203,9 +203,7 @@ void WDTAOBJVERWDARSTELLUNGLIN::EDITCHANGE(QObject* control) {
 }
 
 QString WDTAOBJVERWDARSTELLUNGLIN::chooseBlock() {
-    const QStringList folders =
-        owner() != nullptr ? owner()->property("SUPPORTPATH").toStringList() : QStringList();
-    const std::unique_ptr<WDLGDWGCHOICE> chooser = std::make_unique<WDLGDWGCHOICE>(this, folders);
+    const std::unique_ptr<WDLGDWGCHOICE> chooser = std::make_unique<WDLGDWGCHOICE>(this, supportPath());
     chooser->Show();
     return chooser->DWG();
 }

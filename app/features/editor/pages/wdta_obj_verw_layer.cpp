@@ -203,9 +203,7 @@ void WDTAOBJVERWLAYER::colourChosen(const LayerSet& set) {
 }
 
 void WDTAOBJVERWLAYER::chooseLineType(const LayerSet& set) {
-    const QStringList lineTypes =
-        owner() != nullptr ? owner()->property("LINETYPES").toStringList() : QStringList();
-    wdlgAuswahl dialog(this, QStringLiteral("Linientyp wählen..."), lineTypes);
+    wdlgAuswahl dialog(this, QStringLiteral("Linientyp wählen..."), lineTypes());
     dialog.Show();
     const QString choice = dialog.AUSWAHL();
     if (choice.trimmed().size() > 1) {

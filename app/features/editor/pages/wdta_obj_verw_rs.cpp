@@ -195,8 +195,7 @@ void WDTAOBJVERWRS::Show(int showState) {
 }
 
 void WDTAOBJVERWRS::chooseInto(QLineEdit* edit, const QString& field) {
-    const QString choice =
-        tessarin::editor_styles::chooseBlock(this, tessarin::editor_styles::supportPathOf(owner()));
+    const QString choice = tessarin::editor_styles::chooseBlock(this, supportPath());
     tessarin::editor_styles::takeBlock(choice, edit, record(), field);
 }
 

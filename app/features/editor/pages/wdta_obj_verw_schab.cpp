@@ -1,13 +1,15 @@
 #include "editor/pages/wdta_obj_verw_schab.h"
 
+#include "editor/editor_context.h"
 #include "editor/styles/block_choice.h"
 
 WDTAOBJVERWSCHAB::WDTAOBJVERWSCHAB(QWidget* owner, int pageId, dbGeneralDBServer* server, const QVariant&)
     : MyDataWindow(owner, QStringLiteral("WDTAOBJVERWSCHAB_PX"), pageId), owner_(owner) {
     setupUi(this);
     setObjectName(QStringLiteral("WDTAOBJVERWSCHAB"));
-    if (server == nullptr && owner != nullptr) {
-        server = owner->property("SERVER").value<dbGeneralDBServer*>();
+    if (const auto* editor = tessarin::editor::EditorContext::of(owner);
+        server == nullptr && editor != nullptr) {
+        server = editor->catalogueServer();
     }
     if (server != nullptr) {
         Use(server);
@@ -15,7 +17,8 @@ WDTAOBJVERWSCHAB::WDTAOBJVERWSCHAB(QWidget* owner, int pageId, dbGeneralDBServer
 }
 
 void WDTAOBJVERWSCHAB::PBSUCHEDWG() {
+    const auto* editor = tessarin::editor::EditorContext::of(owner_);
     const QString choice =
-        tessarin::editor_styles::chooseBlock(this, tessarin::editor_styles::supportPathOf(owner_));
+        tessarin::editor_styles::chooseBlock(this, editor != nullptr ? editor->supportPath() : QStringList());
     tessarin::editor_styles::takeBlock(choice, SCHAB_SYMB, Server(), QStringLiteral("SCHAB_SYMB"));
 }

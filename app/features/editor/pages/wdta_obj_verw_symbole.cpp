@@ -155,16 +155,14 @@ void WDTAOBJVERWSYMBOLE::LISTBOXSELECT(QObject* control) {
 }
 
 void WDTAOBJVERWSYMBOLE::PBSUCHEDWG() {
-    const QString choice =
-        tessarin::editor_styles::chooseBlock(this, tessarin::editor_styles::supportPathOf(owner()));
+    const QString choice = tessarin::editor_styles::chooseBlock(this, supportPath());
     if (tessarin::editor_styles::takeBlock(choice, SLESYMB, record(), QStringLiteral("SYMB"))) {
         SHOWVORANSICHT();
     }
 }
 
 void WDTAOBJVERWSYMBOLE::SHOWVORANSICHT() {
-    const auto shown = tessarin::editor_styles::symbolPreview(tessarin::editor_styles::supportPathOf(owner()),
-                                                              SLESYMB->text());
+    const auto shown = tessarin::editor_styles::symbolPreview(supportPath(), SLESYMB->text());
     FTBILD->setText(shown.path);
     // Showing a drawing takes no keyboard focus here, so the focus stays
     // where the user has it.

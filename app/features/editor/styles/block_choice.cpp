@@ -31,8 +31,4 @@ bool takeBlock(const QString& choice, QLineEdit* edit, dbGeneralDBServer* server
     return true;
 }
 
-QStringList supportPathOf(const QObject* editor) {
-    return editor != nullptr ? editor->property("SUPPORTPATH").toStringList() : QStringList();
-}
-
 } // namespace tessarin::editor_styles

@@ -20,7 +20,4 @@ QString chooseBlock(QWidget* owner, const QStringList& folders);
 // nothing changed, for an empty choice or when there is no current record.
 bool takeBlock(const QString& choice, QLineEdit* edit, dbGeneralDBServer* server, const QString& field);
 
-// The editor's support-path folders, asked from a page's owner.
-QStringList supportPathOf(const QObject* editor);
-
 } // namespace tessarin::editor_styles

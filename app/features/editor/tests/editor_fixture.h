@@ -4,6 +4,7 @@
 // that holds the progress bar and records what reaches the DDE server, and
 // a way to answer the editor's modal input and selection dialogs.
 #include "base/catalogue_service.h"
+#include "base/progress_bar_owner.h"
 #include "catalogue_fixture.h"
 #include "editor/catalogue_record.h"
 #include "editor/editor_pages.h"
@@ -39,6 +40,14 @@ public:
     base::CatalogueService* service = nullptr;
 };
 
+// The editor's owner as the main window is one to it: the catalogue service
+// and the progress bar.
+class EditorOwner : public WithCatalogueService<QWidget>, public base::ProgressBarOwner {
+public:
+    QProgressBar* progressBar() const override { return bar; }
+    QProgressBar* bar = nullptr;
+};
+
 // Runs `answer` on the next modal dialog of type Dialog as soon as it shows.
 template <class Dialog> void answerNextDialog(std::function<void(Dialog&)> answer) {
     auto* poll = new QTimer;
@@ -58,7 +67,7 @@ protected:
         CatalogueTest::SetUp();
         registerEditorClasses();
         makeProfiles({{1, "Standard", "DODIRID"}});
-        owner.setProperty("SHELLPROGBAR", QVariant::fromValue(&progressBar));
+        owner.bar = &progressBar;
         owner.service = &dde;
     }
     void TearDown() override {
@@ -119,7 +128,7 @@ protected:
         return found;
     }
 
-    WithCatalogueService<QWidget> owner;
+    EditorOwner owner;
     QProgressBar progressBar;
     DdeServerRecorder dde;
     std::unique_ptr<WDTAOBJVERW> editor;

@@ -1,6 +1,7 @@
 // The application object's properties and its automation members, in this
 // process: the scripted message service answers the boxes, the tables are
 // real files in a temporary program folder.
+#include "fake_main_window.h"
 #include "fennick/named_globals.h"
 #include "gui/scripted_message_service.h"
 #include "harrowin/db_general_db_server.h"
@@ -137,11 +138,11 @@ TEST_F(ApplicationObject, SystemInfoAnswersTheFoldersBySiblingRuleAndTheActivePr
     for (const auto& c : cases)
         EXPECT_EQ(application_.GETSYSTEMINFO(c.key), c.answer) << c.key;
 
-    QMainWindow window;
-    window.setProperty("AKTIVESPROJEKT", "Bebauungsplan Nord");
+    tessarin::base::testing::FakeMainWindow window;
+    window.activeProject = QStringLiteral("Bebauungsplan Nord");
     application_.setMainWindow(&window);
     EXPECT_EQ(application_.GETSYSTEMINFO("AKTIVES-PROJEKT"), "BEBAUUNGSPLAN_NORD");
-    window.setProperty("AKTIVESPROJEKT", "Grünzug Süß");
+    window.activeProject = QStringLiteral("Grünzug Süß");
     EXPECT_EQ(application_.GETSYSTEMINFO("AKTIVES-PROJEKT"), "GRUENZUG_SUESS");
 }
 

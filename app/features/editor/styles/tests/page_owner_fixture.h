@@ -4,6 +4,7 @@
 // what the editor does (its catalogue server, its state worked out on every
 // record change before the page hears of it, its support-path folders).
 #include "dictionary_catalogue_fixture.h"
+#include "editor/editor_context.h"
 #include "editor/editor_state.h"
 #include "editor/styles/wdlg_dwg_choice.h"
 
@@ -25,6 +26,20 @@ public:
 
 private:
     editor::EditorState& state_;
+};
+
+// A page's owner as the editor is one to its pages.
+class PageOwner : public QWidget, public editor::EditorContext {
+public:
+    dbGeneralDBServer* catalogueServer() const override { return server; }
+    editor::EditorState* editorState() const override { return state; }
+    QStringList lineTypes() const override { return {}; }
+    QStringList supportPath() const override { return folders; }
+    bool isBuilding() const override { return false; }
+
+    dbGeneralDBServer* server = nullptr;
+    editor::EditorState* state = nullptr;
+    QStringList folders;
 };
 
 class PageOwnerTest : public DictionaryCatalogueTest {
@@ -105,15 +120,16 @@ protected:
         });
     }
 
-    // A page's owner as the editor is one: SERVER, STATE and SUPPORTPATH.
+    // The catalogue's server, the state and the support folders, offered
+    // to the pages by their owner.
     void openServer(const QStringList& supportPath = {}) {
         server = std::make_unique<dbObjVerw>(nullptr);
         ASSERT_TRUE(server->Used());
         server->RegisterClient(&follower);
         state.derive(*server);
-        pageOwner.setProperty("SERVER", QVariant::fromValue<dbGeneralDBServer*>(server.get()));
-        pageOwner.setProperty("STATE", QVariant::fromValue(&state));
-        pageOwner.setProperty("SUPPORTPATH", supportPath);
+        pageOwner.server = server.get();
+        pageOwner.state = &state;
+        pageOwner.folders = supportPath;
     }
     // Makes the record of `code` current; the page bound hears code 3.
     void go(const QString& code) { ASSERT_TRUE(server->Seek(code)) << code.toStdString(); }
@@ -145,7 +161,7 @@ protected:
         });
     }
 
-    QWidget pageOwner;
+    PageOwner pageOwner;
     editor::EditorState state;
     StateFollower follower{state};
     std::unique_ptr<dbObjVerw> server;
