@@ -3,6 +3,7 @@
 #include "base/main_window.h"
 #include "gui/message_service.h"
 
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 
 WDLGPROJEKTLADEN::WDLGPROJEKTLADEN(QWidget* owner)
@@ -27,6 +28,13 @@ WDLGPROJEKTLADEN::WDLGPROJEKTLADEN(QWidget* owner)
             [this](const QModelIndex& item) { LISTVIEWMOUSEBUTTONDOWN(item); });
     connect(LV_PROJEKTE, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& item) { LISTVIEWMOUSEBUTTONDOUBLECLICK(item); });
+    // The arrow keys choose a project as a click does.
+    connect(LV_PROJEKTE->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList chosen = LV_PROJEKTE->selectionModel()->selectedIndexes();
+        if (!chosen.isEmpty()) {
+            LISTVIEWMOUSEBUTTONDOWN(chosen.first());
+        }
+    });
     holdChooserSlot();
 }
 
