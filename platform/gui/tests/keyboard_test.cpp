@@ -1,9 +1,11 @@
 // The keyboard in a main window with child windows: F10 and a lone Alt reach
 // the menu bar from any child window, Alt with a menu's letter opens that
 // menu before a child's control of the same letter, and a closed dialog
-// gives the focus back to the control that opened it.
+// gives the focus back to the control that opened it; a child window's
+// frame that gets the focus passes it on to its control.
 #include "gui/dialog_focus_return.h"
 #include "gui/menu_bar_keys.h"
+#include "gui/window_placement.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -239,6 +241,30 @@ TEST(DialogFocusReturn, TheControlThatOpenedADialogHasTheFocusAgainWhenItCloses)
         EXPECT_EQ(area.activeSubWindow()->widget(), expected);
         delete opened.data();
     }
+}
+
+// The MDI area focuses a child window's frame when it activates the window
+// again while its control has the focus: the control gets it back.
+TEST(ChildWindowFocus, AFrameThatGetsTheFocusPassesItOnToTheControlThatHadIt) {
+    QMainWindow window;
+    window.resize(900, 700);
+    QMdiArea area;
+    window.setCentralWidget(&area);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->addWidget(new QLineEdit);
+    auto* second = new QLineEdit;
+    layout->addWidget(second);
+    QMdiSubWindow* frame = showInArea(&area, content);
+    second->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([second] { return second->hasFocus(); }, WaitMs));
+    frame->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([second] { return second->hasFocus(); }, WaitMs));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Wohnbau"));
+    EXPECT_EQ(second->text(), QStringLiteral("Wohnbau"));
 }
 
 } // namespace
