@@ -92,6 +92,10 @@ TEST_F(ProjectDialogsTest, TheKeyboardChoosesAndDeletesAProject) {
     ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, 5000)) << "the list has the keys first";
     EXPECT_EQ(dialog->selectedProject(), QString()) << "nothing chosen before a key";
 
+    // On the first project the cursor cannot move left: the key chooses it.
+    QTest::keyClick(list, Qt::Key_Left);
+    EXPECT_TRUE(
+        QTest::qWaitFor([dialog] { return dialog->selectedProject() == QStringLiteral("Nordstadt"); }, 5000));
     QTest::keyClick(list, Qt::Key_Right);
     EXPECT_EQ(dialog->selectedProject(), QStringLiteral("Süd"));
     QTest::keyClick(list, Qt::Key_Left);
