@@ -28,17 +28,40 @@ private:
         if (now == frame_ && old != nullptr && old != frame_ && frame_->isAncestorOf(old)) {
             control_ = old;
         }
-        if (now == frame_ && control_ != nullptr) {
+        if (now == frame_) {
             // After the focus change that brought it here is done.
             QMetaObject::invokeMethod(this, &FocusToContent::passOn, Qt::QueuedConnection);
         }
     }
 
     void passOn() {
-        if (frame_ != nullptr && frame_->hasFocus() && control_ != nullptr && control_->isVisible() &&
-            control_->isEnabled()) {
-            control_->setFocus(Qt::OtherFocusReason);
+        if (frame_ == nullptr || !frame_->hasFocus() || frame_->widget() == nullptr) {
+            return;
         }
+        QWidget* control = takesKeys(control_) ? control_.data() : firstControl();
+        if (control != nullptr) {
+            control->setFocus(Qt::OtherFocusReason);
+        }
+    }
+
+    // A window whose controls never had the focus starts at the first one
+    // that Tab reaches.
+    QWidget* firstControl() const {
+        QWidget* content = frame_->widget();
+        for (QWidget* next = content->nextInFocusChain(); next != nullptr && next != content;
+             next = next->nextInFocusChain()) {
+            if (!content->isAncestorOf(next)) {
+                break;
+            }
+            if ((next->focusPolicy() & Qt::TabFocus) != 0 && takesKeys(next)) {
+                return next;
+            }
+        }
+        return nullptr;
+    }
+
+    static bool takesKeys(const QWidget* control) {
+        return control != nullptr && control->isVisible() && control->isEnabled();
     }
 
     QPointer<QMdiSubWindow> frame_;

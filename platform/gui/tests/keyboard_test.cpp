@@ -244,8 +244,9 @@ TEST(DialogFocusReturn, TheControlThatOpenedADialogHasTheFocusAgainWhenItCloses)
 }
 
 // The MDI area focuses a child window's frame when it activates the window
-// again while its control has the focus: the control gets it back.
-TEST(ChildWindowFocus, AFrameThatGetsTheFocusPassesItOnToTheControlThatHadIt) {
+// again while its control has the focus: the control gets it back, and a
+// window whose controls never had the focus gives it to its first one.
+TEST(ChildWindowFocus, AFrameThatGetsTheFocusPassesItOnToItsControl) {
     QMainWindow window;
     window.resize(900, 700);
     QMdiArea area;
@@ -253,18 +254,26 @@ TEST(ChildWindowFocus, AFrameThatGetsTheFocusPassesItOnToTheControlThatHadIt) {
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    auto* content = new QWidget;
-    auto* layout = new QVBoxLayout(content);
-    layout->addWidget(new QLineEdit);
-    auto* second = new QLineEdit;
-    layout->addWidget(second);
-    QMdiSubWindow* frame = showInArea(&area, content);
-    second->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([second] { return second->hasFocus(); }, WaitMs));
-    frame->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([second] { return second->hasFocus(); }, WaitMs));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Wohnbau"));
-    EXPECT_EQ(second->text(), QStringLiteral("Wohnbau"));
+    for (const bool focusedBefore : {true, false}) {
+        SCOPED_TRACE(focusedBefore ? "the control that had it" : "the first control");
+        auto* content = new QWidget;
+        auto* layout = new QVBoxLayout(content);
+        auto* first = new QLineEdit;
+        auto* second = new QLineEdit;
+        layout->addWidget(first);
+        layout->addWidget(second);
+        QMdiSubWindow* frame = showInArea(&area, content);
+        QLineEdit* expected = focusedBefore ? second : first;
+        if (focusedBefore) {
+            second->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([second] { return second->hasFocus(); }, WaitMs));
+        }
+        frame->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([expected] { return expected->hasFocus(); }, WaitMs));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Wohnbau"));
+        EXPECT_EQ(expected->text(), QStringLiteral("Wohnbau"));
+        delete frame;
+    }
 }
 
 } // namespace
