@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QScopedValueRollback>
+#include <QStyleOptionMenuItem>
 
 #include <utility>
 
@@ -14,10 +15,24 @@ namespace tessarin::gui {
 namespace {
 
 // The application's look, with a menu bar that the keyboard reaches: a lone
-// Alt highlights its first menu, and arrows and Enter move through it.
+// Alt highlights its first menu, and arrows and Enter move through it. The
+// highlighted menu shows as such also while it is not open.
 class KeyboardMenuStyle : public QProxyStyle {
 public:
     KeyboardMenuStyle() : QProxyStyle(QApplication::style()->name()) {}
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_MenuBarItem && (option->state & State_Selected) != 0) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                QStyleOptionMenuItem highlighted(*item);
+                highlighted.state |= State_Sunken;
+                QProxyStyle::drawControl(element, &highlighted, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* answer) const override {
