@@ -1,5 +1,6 @@
 #include "gui/window_placement.h"
 
+#include "gui/child_window_focus.h"
 #include "gui/scrolled_content.h"
 
 #include <QApplication>
@@ -223,6 +224,7 @@ QMdiSubWindow* showInArea(QMdiArea* area, QWidget* content, QSize wanted) {
     }
     QMdiSubWindow* frame = area->addSubWindow(content);
     frame->setAttribute(Qt::WA_DeleteOnClose);
+    passFocusToContent(frame);
     frame->setWindowIcon(content->windowIcon());
     // A window that ends itself takes its frame with it. Deleting later is
     // safe also while the frame itself is being destroyed.

@@ -51,7 +51,7 @@ TESSARIN_GUI_EXPORT void centreWindow(QWidget* window, QSize wanted = QSize());
 TESSARIN_GUI_EXPORT void centreOver(QWidget* window, const QWidget* over, QSize wanted = QSize());
 
 // Shows `content` as a child window of `area`: a frame that closes with the
-// window and carries its icon, `wanted` the size of the content (the
+// window, carries its icon and passes the keyboard on to it, `wanted` the size of the content (the
 // content's size hint when invalid), fitted to the area. A content that
 // even at its smallest size would reach past the area scrolls inside a
 // frame of the area's size. Answers the frame.

@@ -5,6 +5,7 @@
 #include "base/shell_icons.h"
 #include "base/std_data_window.h"
 #include "fennick/program_folder.h"
+#include "gui/menu_bar_keys.h"
 #include "gui/message_service.h"
 #include "gui/window_placement.h"
 #include "harrowin/db_general_db_server.h"
@@ -47,6 +48,7 @@ STANDARDSHELLWINDOW::STANDARDSHELLWINDOW(QObject* owner)
 
     menu_ = new ShellMenu(tessarin::base::emptyShellMenuDefinition(), this);
     setMenuBar(menu_->menuBar());
+    tessarin::gui::MenuBarKeys::attach(menu_->menuBar());
     addToolBar(Qt::TopToolBarArea, menu_->toolBar());
     if (QMenu* windows = menu_->windowMenu()) {
         connect(windows, &QMenu::aboutToShow, this, &STANDARDSHELLWINDOW::listChildWindows);

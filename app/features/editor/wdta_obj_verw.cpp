@@ -87,6 +87,11 @@ WDTAOBJVERW::WDTAOBJVERW(QWidget* owner)
     tessarin::tables::showStatusBarText(QStringLiteral("Ich habe ") + QString::number(server_->RECCOUNT()) +
                                         QStringLiteral(" Objekte geladen!"));
     CHKPBSAVE();
+    // The keyboard starts in the tree on the current record: a tree without
+    // a current item would make its root current when it first gets the
+    // focus, and the root has no record.
+    reselectInTree(tree_->indexOf(currentCode()));
+    TVFESTSETZ->setFocus();
     QApplication::restoreOverrideCursor();
     busy_ = false;
     timer_.start(TimerInterval, this);

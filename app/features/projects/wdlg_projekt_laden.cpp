@@ -3,6 +3,8 @@
 #include "base/main_window.h"
 #include "gui/message_service.h"
 
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 WDLGPROJEKTLADEN::WDLGPROJEKTLADEN(QWidget* owner)
@@ -23,10 +25,18 @@ WDLGPROJEKTLADEN::WDLGPROJEKTLADEN(QWidget* owner)
     }
     LV_PROJEKTE->setModel(projects_);
     LV_PROJEKTE->viewport()->installEventFilter(this);
+    LV_PROJEKTE->installEventFilter(this);
     connect(LV_PROJEKTE, &QAbstractItemView::pressed, this,
             [this](const QModelIndex& item) { LISTVIEWMOUSEBUTTONDOWN(item); });
     connect(LV_PROJEKTE, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& item) { LISTVIEWMOUSEBUTTONDOUBLECLICK(item); });
+    // The arrow keys choose a project as a click does.
+    connect(LV_PROJEKTE->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList chosen = LV_PROJEKTE->selectionModel()->selectedIndexes();
+        if (!chosen.isEmpty()) {
+            LISTVIEWMOUSEBUTTONDOWN(chosen.first());
+        }
+    });
     holdChooserSlot();
 }
 
@@ -75,6 +85,22 @@ QString WDLGPROJEKTLADEN::infoText() const {
 }
 
 bool WDLGPROJEKTLADEN::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == LV_PROJEKTE && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            // At the edge the cursor does not move, and the project that
+            // only had the focus would stay unchosen: the key chooses it.
+            QMetaObject::invokeMethod(this, &WDLGPROJEKTLADEN::chooseCurrentProject, Qt::QueuedConnection);
+            break;
+        default:
+            break;
+        }
+    }
     if (watched == LV_PROJEKTE->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<QMouseEvent*>(event);
         if (!LV_PROJEKTE->indexAt(press->position().toPoint()).isValid()) {
@@ -84,6 +110,13 @@ bool WDLGPROJEKTLADEN::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return MyDialogWindow::eventFilter(watched, event);
+}
+
+void WDLGPROJEKTLADEN::chooseCurrentProject() {
+    const QModelIndex current = LV_PROJEKTE->currentIndex();
+    if (current.isValid() && !LV_PROJEKTE->selectionModel()->isSelected(current)) {
+        LV_PROJEKTE->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    }
 }
 
 void WDLGPROJEKTLADEN::LISTVIEWMOUSEBUTTONDOWN(const QModelIndex& item) {

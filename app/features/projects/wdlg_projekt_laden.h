@@ -42,6 +42,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The project the list's cursor stands on becomes the chosen one.
+    void chooseCurrentProject();
     void holdChooserSlot();
     void releaseChooserSlot();
 

@@ -6,6 +6,7 @@
 #include "catalogue/table_classes.h"
 #include "editor/pages/editor_classes.h"
 #include "editor/styles/wexplfstop.h"
+#include "gui/dialog_focus_return.h"
 #include "gui/german_translations.h"
 #include "gui/window_placement.h"
 #include "projects/project_classes.h"
@@ -32,9 +33,11 @@ void initialise(QCoreApplication& application) {
     balances::installBalanceWindowMakers();
     if (qobject_cast<QApplication*>(&application) != nullptr) {
         // Every window without an icon of its own carries the program's,
-        // and every window opens wholly on the screen.
+        // every window opens wholly on the screen, and a closed dialog gives
+        // the keyboard back to the control that opened it.
         QApplication::setWindowIcon(base::shellIcon(QStringLiteral("AAAAPPICO")));
         gui::WindowPlacementGuard::install();
+        gui::DialogFocusReturn::install();
     }
 }
 

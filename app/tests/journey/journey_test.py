@@ -185,6 +185,7 @@ class Journey:
             ("neue Zeichnung", self.new_drawing),
             ("Zeichnung öffnen", self.open_drawing),
             ("Zeichnung löschen", self.delete_drawing),
+            ("Menüleiste mit der Tastatur", self.menu_bar_by_keys),
             ("Festsetzung ändern", self.edit_designation),
             ("Bilanz füllen und zeigen", self.show_balance),
             ("Bilanz nach Excel", self.export_balance),
@@ -340,6 +341,34 @@ class Journey:
                 raise StepFailed(f"after deleting Plan2 the project window still shows {left} "
                                  f"and offers {enabled}")
             time.sleep(0.3)
+
+    def menu_bar_by_keys(self):
+        """From the project window the keyboard reaches the main window's
+        menu bar: F10 or a lone Alt highlights "Datei" and Down opens it; Alt
+        with a menu's letter opens that menu, although the project window's
+        "&Details" and "&Große Symbole" carry the same letters."""
+        self.back_from_cad()
+        self.view.activate(MAIN_TITLE)
+        self.view.click(self.drawing_item("Plan1"))
+
+        def views():
+            return {n.name: n.checked for n in self.view.window_nodes(PROJECT) if n.role == "radio button"}
+
+        before = views()
+        if not {"Details", "Große Symbole"} <= set(before):
+            raise StepFailed(f"the project window shows no view choice with Details and Große Symbole: {before}")
+        for keys, item in ((("F10", "Down"), "Projekt neu"), (("alt", "Down"), "Projekt neu"),
+                           (("alt+d",), "Projekt neu"), (("alt+g",), "BauGB")):
+            self.view.keys(*keys)
+            try:
+                self.view.find("menu item", item, timeout=5)
+            except LookupError:
+                raise StepFailed(f"{' then '.join(keys)} in the project window opened no menu with {item!r}")
+            self.view.keys("Escape", "Escape")
+            self.wait_until(lambda: not any(n.role == "menu item" and n.name == item for n in self.view.nodes()),
+                            f"Escape did not close the menu with {item!r}")
+        if views() != before:
+            raise StepFailed(f"the menu keys switched the project window's view: {before} became {views()}")
 
     def edit_designation(self):
         # The editor is larger than the first main window; the planner gives

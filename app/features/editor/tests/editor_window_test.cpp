@@ -440,6 +440,36 @@ TEST_F(EditorTest, OpensInsideTheMainWindowWithEveryTabInSightWhereThereIsRoom) 
     }
 }
 
+// The editor opens with the keys in the tree on the current record; going
+// round its controls with Tab neither moves the record nor empties its
+// fields (the tree's root has no record).
+TEST_F(EditorTest, TheKeysStartInTheTreeOnTheCurrentRecordAndTabKeepsIt) {
+    makeSmallCatalogue();
+    MYSHELLWINDOW window;
+    window.resize(1600, 960);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.EXTRASOBJEKTVERWALTUNG();
+    auto* opened = window.MdiArea()->findChild<WDTAOBJVERW*>();
+    ASSERT_NE(opened, nullptr);
+    const auto focusName = [] {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr ? focus->objectName().toStdString() : std::string("nothing");
+    };
+    ASSERT_TRUE(QTest::qWaitFor([opened] { return opened->Tree()->hasFocus(); }, 5000)) << focusName();
+    EXPECT_EQ(DesignationTree::nameOf(opened->Tree()->currentIndex()), QStringLiteral("01000"));
+    for (int press = 1; press <= 60; ++press) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << "after Tab " << press - 1;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(opened->SERVER()->FieldGetTrim("CODE_NR").toString().trimmed(), QStringLiteral("01000"))
+            << "Tab " << press << " into " << focusName();
+        ASSERT_EQ(opened->codeEdit()->text().trimmed(), QStringLiteral("01000")) << "Tab " << press;
+        ASSERT_EQ(opened->nameEdit()->text().trimmed(), QStringLiteral("Art der baulichen Nutzung"))
+            << "Tab " << press << " into " << focusName();
+    }
+}
+
 TEST_F(EditorTest, NothingClosesTheEditorWhileItRebuildsItsTree) {
     makeSmallCatalogue();
     open();

@@ -1,6 +1,7 @@
 // The load and delete dialogs: an empty project table, clicking and double
-// clicking in the list, deleting (No, Yes, an open project), and the main
-// window's project-chooser slot that the dialogs borrow and give back.
+// clicking in the list, choosing by the keyboard, deleting (No, Yes, an open
+// project), and the main window's project-chooser slot that the dialogs
+// borrow and give back.
 #include "explorer_test_support.h"
 #include "projects/projekt_explorer.h"
 #include "projects/wdlg_projekt_laden.h"
@@ -77,6 +78,37 @@ TEST_F(ProjectDialogsTest, ClickingShowsTheDescriptionAndClickingBesideBeepsAndK
     EXPECT_EQ(dialog->selectedProject(), QStringLiteral("Nordstadt"));
     EXPECT_EQ(dialog->infoText(), QStringLiteral("Bebauungsplan Nord"));
     EXPECT_EQ(list->currentIndex().row(), 0);
+}
+
+// The arrow keys choose a project as a click does, and Enter asks and
+// deletes it.
+TEST_F(ProjectDialogsTest, TheKeyboardChoosesAndDeletesAProject) {
+    addProjects();
+    auto* dialog = makeDialog<WDLGPROJEKTLOESCHEN>();
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QListView* list = dialog->projectList();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, 5000)) << "the list has the keys first";
+    EXPECT_EQ(dialog->selectedProject(), QString()) << "nothing chosen before a key";
+
+    // On the first project the cursor cannot move left: the key chooses it.
+    QTest::keyClick(list, Qt::Key_Left);
+    EXPECT_TRUE(
+        QTest::qWaitFor([dialog] { return dialog->selectedProject() == QStringLiteral("Nordstadt"); }, 5000));
+    QTest::keyClick(list, Qt::Key_Right);
+    EXPECT_EQ(dialog->selectedProject(), QStringLiteral("Süd"));
+    QTest::keyClick(list, Qt::Key_Left);
+    EXPECT_EQ(dialog->selectedProject(), QStringLiteral("Nordstadt"));
+    EXPECT_EQ(dialog->infoText(), QStringLiteral("Bebauungsplan Nord"));
+
+    messages_->queueAnswer(QMessageBox::Yes);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_FALSE(messages_->boxes().isEmpty());
+    EXPECT_EQ(messages_->boxes().last().text,
+              QStringLiteral("Wollen Sie das Projekt Nordstadt wirklich löschen?"));
+    EXPECT_EQ(projectNames(), QStringList{"Süd"});
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(ProjectDialogsTest, DoubleClickOpensTheProjectAndEndsTheDialog) {
