@@ -81,7 +81,9 @@ public:
     // A bound control of the editor or of its page on top holds a typed
     // value not yet written to the record.
     bool editsPending() const;
-    Q_INVOKABLE bool QUERYCLOSE();
+    // Asks whether the changes are to be saved; Cancel keeps the editor open
+    // on the record with the changes on screen.
+    Q_INVOKABLE bool QUERYCLOSE() override;
 
     bool NOTIFY(int kind, const QVariant& description = QVariant()) override;
     void EDITCHANGE(QObject* control) override;
@@ -89,7 +91,6 @@ public:
 
 protected:
     void timerEvent(QTimerEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildPages();
@@ -130,6 +131,5 @@ private:
     bool busy_ = false;
     bool rebuilding_ = false;
     bool reselecting_ = false;
-    bool closed_ = false;
     bool destroyed_ = false;
 };
