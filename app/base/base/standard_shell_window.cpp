@@ -99,6 +99,19 @@ void STANDARDSHELLWINDOW::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+bool STANDARDSHELLWINDOW::CloseChildWindows() {
+    // The area lists them from the back to the front.
+    const QList<QMdiSubWindow*> backToFront = mdiArea_->subWindowList(QMdiArea::StackingOrder);
+    QList<QPointer<QMdiSubWindow>> frontToBack(backToFront.crbegin(), backToFront.crend());
+    for (const QPointer<QMdiSubWindow>& child : frontToBack) {
+        // A window may take another with it when it closes.
+        if (child != nullptr && !child->close()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void STANDARDSHELLWINDOW::ENDWINDOW() {
     close();
 }

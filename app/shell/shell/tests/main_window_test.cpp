@@ -297,8 +297,11 @@ TEST_F(MainWindowTest, MembersTakeOnlyWhatTheyAreFor) {
 }
 
 TEST_F(MainWindowTest, AusisClosesTheExplorerFirstEvenWhenTheExitIsRefused) {
-    RegistryWrite(CU, QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras"),
-                  QStringLiteral("Allgemein-Beenden_Bestätigen"), 1);
+    // As the settings dialog stores them: confirm the end, keep the place.
+    const QString extras = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras");
+    RegistryWrite(CU, extras, QStringLiteral("Allgemein-Beenden_Bestätigen"), 1);
+    RegistryWrite(CU, extras, QStringLiteral("Allgemein-Größe_merken"), 1);
+    RegistryWrite(CU, extras, QStringLiteral("Allgemein-EditFont"), QStringLiteral("1"));
     window_->show();
     auto* explorer = new QWidget(window_->MdiArea());
     explorer->setAttribute(Qt::WA_DeleteOnClose);
@@ -435,7 +438,8 @@ TEST(ShellIcons, EveryIconAndStripImageIsDrawn) {
     }
     for (const char* strip : {"BMPTB", "STANDARDSTRIP"}) {
         for (int position : base::stripPositions(QString::fromLatin1(strip))) {
-            const QImage image = base::stripImage(QString::fromLatin1(strip), position).pixmap(16, 16).toImage();
+            const QImage image =
+                base::stripImage(QString::fromLatin1(strip), position).pixmap(16, 16).toImage();
             // Drawn, not blank: some pixel is opaque.
             bool drawn = false;
             for (int y = 0; y < image.height() && !drawn; ++y) {
