@@ -100,10 +100,12 @@ void STANDARDSHELLWINDOW::closeEvent(QCloseEvent* event) {
 }
 
 bool STANDARDSHELLWINDOW::CloseChildWindows() {
-    // The area lists them from the back to the front.
-    const QList<QMdiSubWindow*> backToFront = mdiArea_->subWindowList(QMdiArea::StackingOrder);
-    QList<QPointer<QMdiSubWindow>> frontToBack(backToFront.crbegin(), backToFront.crend());
-    for (const QPointer<QMdiSubWindow>& child : frontToBack) {
+    // The last opened first: a window opened over the others (the editor over
+    // its project) is asked before they are, whichever the window system
+    // activated last.
+    const QList<QMdiSubWindow*> opened = mdiArea_->subWindowList(QMdiArea::CreationOrder);
+    const QList<QPointer<QMdiSubWindow>> lastFirst(opened.crbegin(), opened.crend());
+    for (const QPointer<QMdiSubWindow>& child : lastFirst) {
         // A window may take another with it when it closes.
         if (child != nullptr && !child->close()) {
             return false;

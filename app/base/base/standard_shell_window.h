@@ -36,9 +36,9 @@ public:
     // Asked before the shell closes; false keeps it open.
     Q_INVOKABLE virtual bool QUERYCLOSE() { return true; }
 
-    // Closes the child windows, the front one first, each through its own
+    // Closes the child windows, the last opened first, each through its own
     // closing (its QUERYCLOSE); false as soon as one stays open, and then
-    // the windows behind it stay open as well.
+    // the windows opened before it stay open as well.
     bool CloseChildWindows();
 
     Q_INVOKABLE void ENDWINDOW();

@@ -34,7 +34,7 @@ struct ExitRequest {
 
 // Runs the exit; true when the program ends, false when the user chose to
 // stay: at the confirmation (then nothing else has happened) or in a window
-// that stayed open (then the windows in front of it are closed).
+// that stayed open (then the windows opened after it have closed).
 TESSARIN_APP_SHELL_EXPORT bool runExitSequence(const ExitRequest& request);
 
 } // namespace tessarin::shell

@@ -403,7 +403,6 @@ class Journey:
     def answer_save_question(self, answer):
         """Waits for the editor's question whether to save and answers it."""
         self.view.find("label", SAVE_QUESTION, window=SAVE_QUESTION_CAPTION, timeout=10)
-        self.check_now()
         self.view.press("push button", answer, window=SAVE_QUESTION_CAPTION)
         self.wait_until(lambda: not self.view.window_nodes(SAVE_QUESTION_CAPTION),
                         f"the question stayed after {answer!r}")
@@ -424,6 +423,8 @@ class Journey:
         before = self.dbf_records(self.program_folder("DODIRID.DBF"))
         editor, typed = self.open_editor_with_a_change()
         self.view.press("push button", "Beenden", window=editor)
+        self.view.find("label", SAVE_QUESTION, window=SAVE_QUESTION_CAPTION, timeout=10)
+        self.check_now()
         self.answer_save_question("Abbrechen")
         self.expect_editor_kept(editor, typed, before)
         # Escape answers the question as Abbrechen does.
@@ -432,14 +433,21 @@ class Journey:
         self.view.keys("Escape")
         self.wait_until(lambda: not self.view.window_nodes(SAVE_QUESTION_CAPTION), "Escape left the question up")
         self.expect_editor_kept(editor, typed, before)
+        self.close_editor_discarding(editor, before)
+
+    def close_editor_discarding(self, editor, before):
+        self.view.press("push button", "Beenden", window=editor)
+        self.answer_save_question("Nein")
+        self.wait_until(lambda: not self.view.window_nodes(editor), "Nein did not close the editor")
+        if self.dbf_records(self.program_folder("DODIRID.DBF")) != before:
+            raise StepFailed("Nein wrote the change")
 
     def cancel_end_with_unsaved_edits(self):
-        """With the change of the step before still in the editor, the
-        planner ends the program: it asks whether to save, and Abbrechen
-        keeps it running. Then the planner closes the editor with Nein."""
+        """With a change in the editor the planner ends the program: it asks
+        whether to save, and Abbrechen keeps it running. Then the planner
+        closes the editor with Nein."""
         before = self.dbf_records(self.program_folder("DODIRID.DBF"))
-        editor = self.view.find(role=re.compile("frame"), name="Objektverwaltung [Standard]").name
-        typed = self.catalogue_record(DESIGNATION[0])["TYPUS"] + UNSAVED_ADDITION
+        editor, typed = self.open_editor_with_a_change()
         self.menu("Datei", "Beenden")
         # Kardune.INI asks to confirm the end first.
         self.view.find("label", "Das Programm wird beendet!", window="Kardune Tessarin", timeout=10)
@@ -450,11 +458,7 @@ class Journey:
         if self.box() is not None:
             raise StepFailed(f"after Abbrechen the end went on to {self.box().name!r}")
         self.expect_editor_kept(editor, typed, before)
-        self.view.press("push button", "Beenden", window=editor)
-        self.answer_save_question("Nein")
-        self.wait_until(lambda: not self.view.window_nodes(editor), "Nein did not close the editor")
-        if self.dbf_records(self.program_folder("DODIRID.DBF")) != before:
-            raise StepFailed("Nein wrote the change")
+        self.close_editor_discarding(editor, before)
 
     def show_balance(self):
         script = os.path.join(self.desktop.home, "modul.txt")
