@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QStyle>
 
 using tessarin::binding::FieldBinding;
@@ -82,6 +83,10 @@ void MyDataWindow::paintEvent(QPaintEvent* event) {
 }
 
 void MyDataWindow::closeEvent(QCloseEvent* event) {
+    if (!agreesToClose()) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     if (!destroyed_) {
         destroyed_ = true;
@@ -224,8 +229,24 @@ void MyDataWindow::Show(int showState) {
     show();
 }
 
+bool MyDataWindow::QUERYCLOSE() {
+    return true;
+}
+
+bool MyDataWindow::agreesToClose() {
+    if (!closeAgreed_) {
+        closeAgreed_ = QUERYCLOSE();
+    }
+    return closeAgreed_;
+}
+
 void MyDataWindow::EndWindow() {
-    close();
+    // A window that refuses is left alone: deleting it anyway would close its
+    // tables, and a table closed with a record's pending changes writes them.
+    QWidget* frame = tessarin::gui::mdiFrameOf(this);
+    if (!(frame != nullptr ? frame : static_cast<QWidget*>(this))->close()) {
+        return;
+    }
     deleteLater();
 }
 

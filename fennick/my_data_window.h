@@ -56,6 +56,12 @@ public:
     QString CurrentView() const { return browseShown_ ? BROWSEVIEW : FORMVIEW; }
 
     Q_INVOKABLE virtual void Show(int showState = ShowNormal);
+    // Asked before the window closes, however it is closed: by its frame, by
+    // EndWindow, at the end of the program. False keeps the window open as it
+    // is, its edits on screen and nothing written. The base agrees.
+    Q_INVOKABLE virtual bool QUERYCLOSE();
+    // Closes the window (with its frame in the main window) and deletes it,
+    // unless QUERYCLOSE refuses: then the window stays as it is.
     Q_INVOKABLE virtual void EndWindow();
     Q_INVOKABLE void Center();
     quintptr Handle() const { return reinterpret_cast<quintptr>(this); }
@@ -105,7 +111,12 @@ protected:
     // EDITCHANGE.
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Refuses the close unless QUERYCLOSE agrees; then DESTROY runs.
     void closeEvent(QCloseEvent* event) override;
+    // Asks QUERYCLOSE until it agrees; once it has, the window is closing
+    // and is not asked again. For a derived window's closeEvent that has work
+    // of its own to do only when the window really closes.
+    bool agreesToClose();
 
 private:
     // Commits the current record under its lock; false (after the warning)
@@ -127,5 +138,6 @@ private:
     bool browseShown_ = false;
     bool following_ = false;
     bool controlsConnected_ = false;
+    bool closeAgreed_ = false;
     bool destroyed_ = false;
 };

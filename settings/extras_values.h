@@ -15,11 +15,11 @@ using registry::RegistrySetting;
 inline const QString kExtrasKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras");
 inline const QString kFontsKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras\\Fonts");
 
-// The three flags are numbers (REG_DWORD 1 or 0). The program keeps the main
-// window's place unless told otherwise.
+// The three flags are numbers (REG_DWORD 1 or 0), read as general_settings.h
+// says.
 inline const RegistrySetting<int> kConfirmClose{kExtrasKey, QStringLiteral("Allgemein-Beenden_Bestätigen"),
                                                 0};
-inline const RegistrySetting<int> kKeepSize{kExtrasKey, QStringLiteral("Allgemein-Größe_merken"), 1};
+inline const RegistrySetting<int> kKeepSize{kExtrasKey, QStringLiteral("Allgemein-Größe_merken"), 0};
 inline const RegistrySetting<int> kConfirmCloseAcad{kExtrasKey,
                                                     QStringLiteral("Allgemein-ACADEnde_Bestätigen"), 0};
 // The font edit fields get, as a text: "1" the system's, "2" the program's

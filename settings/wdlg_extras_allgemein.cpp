@@ -2,6 +2,7 @@
 
 #include "settings/extras_context.h"
 #include "settings/extras_values.h"
+#include "settings/general_settings.h"
 
 #include "fennick/font_registry.h"
 #include "gui/message_service.h"
@@ -38,23 +39,11 @@ wdlgExtrasAllgemein::wdlgExtrasAllgemein(QWidget* owner, ExtrasContext& context,
 }
 
 void wdlgExtrasAllgemein::readValues() {
-    // The stored choice only decides whether the registry holds the page's
-    // values yet; the older INI file serves until it does.
-    const QString storedChoice = context_.read(kEditFontChoice);
-    bool confirmClose = context_.read(kConfirmClose) == 1;
-    bool keepSize = context_.read(kKeepSize) == 1;
-    bool confirmCloseAcad = context_.read(kConfirmCloseAcad) == 1;
-    QString choice = radioValueFrom(storedChoice);
-    if (storedChoice.isEmpty()) {
-        confirmClose = context_.read(kIniConfirmClose) == 1;
-        keepSize = context_.read(kIniKeepSize) == 1;
-        confirmCloseAcad = context_.read(kIniConfirmCloseAcad) == 1;
-        choice = radioValueFrom(context_.read(kIniEditFontChoice));
-    }
-    CHKB_CONFIRMCLOSE->setChecked(confirmClose);
-    CHKB_SIZE->setChecked(keepSize);
-    CHKCLOSEACAD->setChecked(confirmCloseAcad);
-    setRBGSCHRIFTART(choice);
+    const GeneralSettings shown = readGeneralSettings(context_);
+    CHKB_CONFIRMCLOSE->setChecked(shown.flags.confirmEnd);
+    CHKB_SIZE->setChecked(shown.flags.keepGeometry);
+    CHKCLOSEACAD->setChecked(shown.flags.confirmCadEnd);
+    setRBGSCHRIFTART(radioValueFrom(shown.fontChoice));
 }
 
 void wdlgExtrasAllgemein::prepareSamples() {

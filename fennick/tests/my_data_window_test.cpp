@@ -4,11 +4,14 @@
 #include "fennick/sle_standard.h"
 #include "gui/command_dispatch.h"
 #include "gui/scripted_message_service.h"
+#include "gui/window_placement.h"
 #include "table_fixture.h"
 #include "wdta_test_person.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -337,6 +340,115 @@ TEST(MyDataWindowLargeTable, CopyKeepsTheFullRecordNumber) {
     window.DS_COPY();
     EXPECT_EQ(server.RecNo(), 65537) << "not cut to 16 bits";
     EXPECT_EQ(trimmedText(server.FieldGet("NAME")), "letzter");
+}
+
+} // namespace
+
+// A record window over a table of its own, as the program's windows keep
+// theirs, whose QUERYCLOSE answers as the test says.
+class WDTACLOSETEST : public WDTATESTPERSON {
+public:
+    explicit WDTACLOSETEST(const QString& file) : server(new MyServer(file)) {
+        server->setParent(this);
+        Use(server);
+    }
+    bool QUERYCLOSE() override {
+        ++*asked;
+        return agrees;
+    }
+    MyServer* server;
+    bool agrees = true;
+    // Counted where the test keeps it: the window may be gone.
+    int* asked = &ownCount;
+
+private:
+    int ownCount = 0;
+};
+
+namespace {
+
+// However the window is closed, only its QUERYCLOSE decides: a window that
+// refuses stays open with the typed name on screen and the table as it was;
+// one that agrees goes, and its table closes with it, writing what the
+// record holds (its QUERYCLOSE is where a window asks about that).
+TEST(MyDataWindowClosing, OnlyAnAgreeingQueryCloseClosesTheWindow) {
+    ScopedScriptedMessages messages;
+    enum class Route { EndWindow, EndWindowInAFrame, FrameClosed };
+    struct Case {
+        const char* name;
+        Route route;
+        bool agrees;
+        bool edited;
+        bool staysOpen;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"EndWindow, agrees, nothing typed", Route::EndWindow, true, false, false, "Maier"},
+        {"EndWindow, agrees, typed", Route::EndWindow, true, true, false, "Schulz"},
+        {"EndWindow, refuses, nothing typed", Route::EndWindow, false, false, true, "Maier"},
+        {"EndWindow, refuses, typed", Route::EndWindow, false, true, true, "Maier"},
+        {"EndWindow in a frame, agrees, typed", Route::EndWindowInAFrame, true, true, false, "Schulz"},
+        {"EndWindow in a frame, refuses, typed", Route::EndWindowInAFrame, false, true, true, "Maier"},
+        {"frame closed, agrees, typed", Route::FrameClosed, true, true, false, "Schulz"},
+        {"frame closed, refuses, typed", Route::FrameClosed, false, true, true, "Maier"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString file = writePeople(dir.path(), threePeople());
+        ASSERT_FALSE(file.isEmpty());
+        QMdiArea area;
+        QPointer<WDTACLOSETEST> window = new WDTACLOSETEST(file);
+        window->agrees = c.agrees;
+        int asked = 0;
+        window->asked = &asked;
+        QPointer<QMdiSubWindow> frame;
+        if (c.route == Route::EndWindow) {
+            window->Show();
+        } else {
+            area.show();
+            frame = showInArea(&area, window, QSize(320, 240));
+        }
+        if (c.edited) {
+            ASSERT_TRUE(window->server->FieldPut("NAME", QStringLiteral("Schulz")));
+        }
+
+        if (c.route == Route::FrameClosed) {
+            frame->close();
+        } else {
+            window->EndWindow();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(!window.isNull(), c.staysOpen);
+        if (window != nullptr) {
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(window->nameEdit()->text(), c.edited ? "Schulz" : "Maier");
+        }
+        if (c.route != Route::EndWindow) {
+            EXPECT_EQ(frame != nullptr && frame->isVisible(), c.staysOpen)
+                << "the frame goes with its window";
+        }
+        MyServer reader(file);
+        EXPECT_EQ(trimmedText(reader.FieldGet("NAME")), c.stored);
+        reader.Close();
+        delete window;
+    }
+}
+
+// Once a window has agreed it is closing: a second close asks nothing.
+TEST(MyDataWindowClosing, AWindowThatAgreedIsNotAskedAgain) {
+    QTemporaryDir dir;
+    WDTACLOSETEST window(writePeople(dir.path(), threePeople()));
+    window.agrees = false;
+    window.Show();
+    EXPECT_FALSE(window.close());
+    EXPECT_FALSE(window.close());
+    window.agrees = true;
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(*window.asked, 3);
 }
 
 } // namespace

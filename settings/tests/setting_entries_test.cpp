@@ -80,7 +80,7 @@ TEST_F(SettingEntriesTest, RegistryTextsReadTheirDefaultAndRoundTripAsRegSz) {
 
 TEST_F(SettingEntriesTest, RegistryNumbersReadTheirDefaultAndRoundTripAsRegDword) {
     const RegistryCase<int> cases[] = {
-        {kConfirmClose, 1},   {kKeepSize, 0},     {kConfirmCloseAcad, 1}, {kRasterladen, 1},
+        {kConfirmClose, 1},   {kKeepSize, 1},     {kConfirmCloseAcad, 1}, {kRasterladen, 1},
         {kWindowX, 40},       {kWindowY, 30},     {kWindowWidth, 1024},   {kWindowHeight, 768},
         {kDrawingPreview, 1}, {kDrawingNotes, 2},
     };
@@ -88,9 +88,9 @@ TEST_F(SettingEntriesTest, RegistryNumbersReadTheirDefaultAndRoundTripAsRegDword
 }
 
 TEST_F(SettingEntriesTest, DefaultsAreWhatTheProgramAssumesOfAMissingValue) {
-    // The main window keeps its place and the balance window zooms unless
-    // told otherwise; nothing else is on by default.
-    EXPECT_EQ(kKeepSize.defaultValue(), 1);
+    // The balance window zooms unless told otherwise; nothing else is on by
+    // default.
+    EXPECT_EQ(kKeepSize.defaultValue(), 0);
     EXPECT_EQ(kQuickZoom.defaultValue(), QStringLiteral("1"));
     EXPECT_EQ(kConfirmClose.defaultValue(), 0);
     EXPECT_EQ(kConfirmCloseAcad.defaultValue(), 0);

@@ -101,6 +101,21 @@ void STANDARDSHELLWINDOW::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+bool STANDARDSHELLWINDOW::CloseChildWindows() {
+    // The last opened first: a window opened over the others (the editor over
+    // its project) is asked before they are, whichever the window system
+    // activated last.
+    const QList<QMdiSubWindow*> opened = mdiArea_->subWindowList(QMdiArea::CreationOrder);
+    const QList<QPointer<QMdiSubWindow>> lastFirst(opened.crbegin(), opened.crend());
+    for (const QPointer<QMdiSubWindow>& child : lastFirst) {
+        // A window may take another with it when it closes.
+        if (child != nullptr && !child->close()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void STANDARDSHELLWINDOW::ENDWINDOW() {
     close();
 }

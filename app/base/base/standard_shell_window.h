@@ -36,6 +36,11 @@ public:
     // Asked before the shell closes; false keeps it open.
     Q_INVOKABLE virtual bool QUERYCLOSE() { return true; }
 
+    // Closes the child windows, the last opened first, each through its own
+    // closing (its QUERYCLOSE); false as soon as one stays open, and then
+    // the windows opened before it stay open as well.
+    bool CloseChildWindows();
+
     Q_INVOKABLE void ENDWINDOW();
     Q_INVOKABLE void FILEEXIT();
     // Opens each existing file of the list, in order, as DOOPENFILE does.

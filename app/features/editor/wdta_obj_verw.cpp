@@ -332,15 +332,6 @@ bool WDTAOBJVERW::QUERYCLOSE() {
     return mayClose;
 }
 
-void WDTAOBJVERW::closeEvent(QCloseEvent* event) {
-    if (!closed_ && !QUERYCLOSE()) {
-        event->ignore();
-        return;
-    }
-    closed_ = true;
-    MyDataWindow::closeEvent(event);
-}
-
 void WDTAOBJVERW::DESTROY() {
     if (destroyed_) {
         return;

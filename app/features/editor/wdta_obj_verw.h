@@ -85,7 +85,9 @@ public:
     // A bound control of the editor or of its page on top holds a typed
     // value not yet written to the record.
     bool editsPending() const;
-    Q_INVOKABLE bool QUERYCLOSE();
+    // Asks whether the changes are to be saved; Cancel keeps the editor open
+    // on the record with the changes on screen.
+    Q_INVOKABLE bool QUERYCLOSE() override;
 
     bool NOTIFY(int kind, const QVariant& description = QVariant()) override;
     void EDITCHANGE(QObject* control) override;
@@ -93,7 +95,6 @@ public:
 
 protected:
     void timerEvent(QTimerEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildPages();
@@ -134,6 +135,5 @@ private:
     bool busy_ = false;
     bool rebuilding_ = false;
     bool reselecting_ = false;
-    bool closed_ = false;
     bool destroyed_ = false;
 };

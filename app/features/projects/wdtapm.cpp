@@ -207,7 +207,7 @@ bool WDTAPM::QUERYCLOSE() {
 }
 
 void WDTAPM::closeEvent(QCloseEvent* event) {
-    if (!QUERYCLOSE()) {
+    if (!agreesToClose()) {
         event->ignore();
         return;
     }

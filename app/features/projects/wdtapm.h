@@ -52,7 +52,7 @@ public:
 
     // Always agrees, unless a save the table refused would be lost and the
     // user wants to keep the window.
-    Q_INVOKABLE bool QUERYCLOSE();
+    Q_INVOKABLE bool QUERYCLOSE() override;
     void DESTROY() override;
 
     QString CZEICHNUNG() const { return drawingName_; }

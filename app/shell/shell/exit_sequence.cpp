@@ -1,10 +1,7 @@
 #include "shell/exit_sequence.h"
 
-#include "fennick/program_folder.h"
 #include "gui/message_service.h"
-#include "settings/extras_values.h"
 #include "shell/main_window_geometry.h"
-#include "utility/ini_filespec.h"
 
 #include <QStringList>
 
@@ -61,37 +58,11 @@ void reportCadFailure(const base::CadCallResult& failure, QWidget* window) {
 
 } // namespace
 
-namespace {
-
-// A flag as the settings dialog shows it: the registry's value; while the
-// registry holds none, the older INI file's; else the default. So the end
-// asks when the dialog shows "confirm" checked on a fresh installation,
-// whose "Kardune.INI" asks for it.
-bool exitFlag(const registry::RegistrySetting<int>& stored, const IniSetting<qint64>& older,
-              const IniFileSpec& ini) {
-    constexpr int missing = -1;
-    const int registryValue =
-        registry::RegistrySetting<int>(stored.key(), stored.name(), missing, stored.root()).value();
-    if (registryValue != missing)
-        return registryValue != 0;
-    const qint64 iniValue = IniSetting<qint64>(older.section(), older.key(), missing).value(ini);
-    return iniValue == missing ? stored.defaultValue() != 0 : iniValue == 1;
-}
-
-} // namespace
-
-ExitSettings readExitSettings() {
-    using namespace tessarin::settings;
-    const IniFileSpec ini(fennick::programFolder() + kIniFile);
-    ExitSettings settings;
-    settings.confirmEnd = exitFlag(kConfirmClose, kIniConfirmClose, ini);
-    settings.keepGeometry = exitFlag(kKeepSize, kIniKeepSize, ini);
-    settings.confirmCadEnd = exitFlag(kConfirmCloseAcad, kIniConfirmCloseAcad, ini);
-    return settings;
-}
-
 bool runExitSequence(const ExitRequest& request) {
     if (!userConfirmsEnd(request)) {
+        return false;
+    }
+    if (request.closeWindows && !request.closeWindows()) {
         return false;
     }
     if (request.settings.keepGeometry) {

@@ -164,9 +164,12 @@ bool MYSHELLWINDOW::QUERYCLOSE() {
     closing_ = true;
     tessarin::shell::ExitRequest request;
     request.endWithoutAsking = endeOhneFrage_;
-    request.settings = tessarin::shell::readExitSettings();
+    request.settings = tessarin::settings::readExitFlags();
     request.geometry = QRect(pos(), size());
     request.window = this;
+    request.closeWindows = [this] {
+        return CloseChildWindows();
+    };
     request.cad = cadLink_.get();
     request.releaseGlobals = releaseGlobals_;
     ended_ = tessarin::shell::runExitSequence(request);

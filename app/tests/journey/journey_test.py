@@ -42,6 +42,11 @@ STEPS_NOT_YET_WALKED = set()
 # name, and what the planner adds to the name.
 DESIGNATION = ("01002", "Gemischte Bauflächen (M)")
 DESIGNATION_ADDITION = " Ortsmitte"
+# What the planner types into the name and never saves, and the editor's
+# question about it.
+UNSAVED_ADDITION = " Entwurf"
+SAVE_QUESTION_CAPTION = "Objektverwaltung"
+SAVE_QUESTION = "Soll ich die geänderten Daten speichern?"
 
 # What the script player writes into the balance of PLAN1, as the CAD-side
 # module would: code, name, area in square metres, object id.
@@ -187,6 +192,8 @@ class Journey:
             ("Zeichnung löschen", self.delete_drawing),
             ("Menüleiste mit der Tastatur", self.menu_bar_by_keys),
             ("Festsetzung ändern", self.edit_designation),
+            ("Abbrechen in der Speicherfrage", self.cancel_save_question),
+            ("Beenden mit ungesicherten Änderungen", self.cancel_end_with_unsaved_edits),
             ("Bilanz füllen und zeigen", self.show_balance),
             ("Bilanz nach Excel", self.export_balance),
             ("Bilanz drucken", self.print_balance),
@@ -400,6 +407,88 @@ class Journey:
                              f"for {code}, not {changed!r} changed by the user")
         self.view.press("push button", "Beenden", window=editor)
         self.wait_until(lambda: not self.view.window_nodes(editor), "the editor did not close")
+
+    def open_editor_with_a_change(self):
+        """Opens the designation editor on DESIGNATION and types into its
+        name without saving; answers the editor's title and the typed name."""
+        self.menu("Objektverwaltung", "Aktuelles Profil bearbeiten")
+        editor = self.view.find(role=re.compile("frame"), name="Objektverwaltung [Standard]", timeout=30).name
+        code, _ = DESIGNATION
+        for _ in range(5):
+            if self.view.find("text", text=re.compile(r"^\d{5}$"), window=editor).text == code:
+                break
+            self.view.press("push button", "Nächste >", window=editor)
+        saved = self.catalogue_record(code)["TYPUS"]
+        self.view.click(self.view.find("text", text=saved, window=editor, timeout=5))
+        self.view.keys("End")
+        self.view.type(UNSAVED_ADDITION)
+        return editor, saved + UNSAVED_ADDITION
+
+    def catalogue_record(self, code):
+        records = [r for r in self.dbf_records(self.program_folder("DODIRID.DBF")) if r["CODE_NR"] == code]
+        if len(records) != 1:
+            raise StepFailed(f"the catalogue holds {len(records)} records of {code}")
+        return records[0]
+
+    def answer_save_question(self, answer):
+        """Waits for the editor's question whether to save and answers it."""
+        self.view.find("label", SAVE_QUESTION, window=SAVE_QUESTION_CAPTION, timeout=10)
+        self.view.press("push button", answer, window=SAVE_QUESTION_CAPTION)
+        self.wait_until(lambda: not self.view.window_nodes(SAVE_QUESTION_CAPTION),
+                        f"the question stayed after {answer!r}")
+
+    def expect_editor_kept(self, editor, typed, before):
+        """The editor is still open with the typed name on screen, and the
+        catalogue is as it was."""
+        time.sleep(1)
+        if not self.view.window_nodes(editor):
+            raise StepFailed("the editor closed")
+        self.view.find("text", text=typed, window=editor, timeout=5)
+        after = self.dbf_records(self.program_folder("DODIRID.DBF"))
+        if after != before:
+            changed = [a for a, b in zip(after, before) if a != b]
+            raise StepFailed(f"the catalogue changed: {changed}")
+
+    def cancel_save_question(self):
+        before = self.dbf_records(self.program_folder("DODIRID.DBF"))
+        editor, typed = self.open_editor_with_a_change()
+        self.view.press("push button", "Beenden", window=editor)
+        self.view.find("label", SAVE_QUESTION, window=SAVE_QUESTION_CAPTION, timeout=10)
+        self.check_now()
+        self.answer_save_question("Abbrechen")
+        self.expect_editor_kept(editor, typed, before)
+        # Escape answers the question as Abbrechen does.
+        self.view.press("push button", "Beenden", window=editor)
+        self.view.find("label", SAVE_QUESTION, window=SAVE_QUESTION_CAPTION, timeout=10)
+        self.view.keys("Escape")
+        self.wait_until(lambda: not self.view.window_nodes(SAVE_QUESTION_CAPTION), "Escape left the question up")
+        self.expect_editor_kept(editor, typed, before)
+        self.close_editor_discarding(editor, before)
+
+    def close_editor_discarding(self, editor, before):
+        self.view.press("push button", "Beenden", window=editor)
+        self.answer_save_question("Nein")
+        self.wait_until(lambda: not self.view.window_nodes(editor), "Nein did not close the editor")
+        if self.dbf_records(self.program_folder("DODIRID.DBF")) != before:
+            raise StepFailed("Nein wrote the change")
+
+    def cancel_end_with_unsaved_edits(self):
+        """With a change in the editor the planner ends the program: it asks
+        whether to save, and Abbrechen keeps it running. Then the planner
+        closes the editor with Nein."""
+        before = self.dbf_records(self.program_folder("DODIRID.DBF"))
+        editor, typed = self.open_editor_with_a_change()
+        self.menu("Datei", "Beenden")
+        # Kardune.INI asks to confirm the end first.
+        self.view.find("label", "Das Programm wird beendet!", window="Kardune Tessarin", timeout=10)
+        self.view.press("push button", "Ja", window="Kardune Tessarin")
+        self.answer_save_question("Abbrechen")
+        if not self.program.running():
+            raise StepFailed("Abbrechen in the save question did not stop the end")
+        if self.box() is not None:
+            raise StepFailed(f"after Abbrechen the end went on to {self.box().name!r}")
+        self.expect_editor_kept(editor, typed, before)
+        self.close_editor_discarding(editor, before)
 
     def show_balance(self):
         script = os.path.join(self.desktop.home, "modul.txt")

@@ -129,11 +129,6 @@ bool WDTAFLBILDEF::QUERYCLOSE() {
     return true;
 }
 
-void WDTAFLBILDEF::closeEvent(QCloseEvent* event) {
-    QUERYCLOSE();
-    MyDataWindow::closeEvent(event);
-}
-
 void WDTAFLBILDEF::PBABBRUCH() {
     EndWindow();
 }

@@ -49,7 +49,7 @@ public:
     Q_INVOKABLE void PBNEU();
     Q_INVOKABLE void PBLOESCHEN();
     Q_INVOKABLE void PBABBRUCH();
-    Q_INVOKABLE bool QUERYCLOSE();
+    Q_INVOKABLE bool QUERYCLOSE() override;
 
     // The tree of the current schema; asks for the sum when it has no rows.
     void BUILDTREEVIEWITEMS();
@@ -76,9 +76,6 @@ public:
     // The tree item of that key (trimmed name, upper case); invalid when none.
     QModelIndex itemOf(const QString& key) const;
     QModelIndex selectedElement() const { return selected_; }
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     struct AreaCode {

@@ -6,6 +6,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeView>
@@ -187,6 +188,64 @@ TEST_F(EditorTest, TheSaveQuestionBeforeAMove) {
         EXPECT_EQ(table.FieldGet("USERMOD").toBool(), c.answer == QMessageBox::Yes);
         table.Close();
         editor.reset();
+        messages->clear();
+    }
+}
+
+// The editor's "Beenden" and the end of the program close the editor
+// through its save question: Ja saves, Nein discards, Abbrechen keeps the
+// editor (and the program) running on the record, the change on screen and
+// the table as it was.
+TEST_F(EditorTest, ClosingWithAChangeAsksAndDoesAsAnswered) {
+    struct Case {
+        const char* name;
+        bool programEnds; // else "Beenden"
+        QMessageBox::StandardButton answer;
+        bool closes;
+        const char* savedName;
+    };
+    for (const Case& c :
+         {Case{"Beenden, Ja", false, QMessageBox::Yes, true, "Geändert"},
+          Case{"Beenden, Nein", false, QMessageBox::No, true, "Reines Wohngebiet"},
+          Case{"Beenden, Abbrechen", false, QMessageBox::Cancel, false, "Reines Wohngebiet"},
+          Case{"Programmende, Ja", true, QMessageBox::Yes, true, "Geändert"},
+          Case{"Programmende, Nein", true, QMessageBox::No, true, "Reines Wohngebiet"},
+          Case{"Programmende, Abbrechen", true, QMessageBox::Cancel, false, "Reines Wohngebiet"}}) {
+        SCOPED_TRACE(c.name);
+        erase(QStringLiteral("DODIRID.DBF"));
+        erase(QStringLiteral("DODIRID.CDX"));
+        makeSmallCatalogue();
+        MYSHELLWINDOW window;
+        window.show();
+        window.EXTRASOBJEKTVERWALTUNG();
+        ASSERT_EQ(window.MdiArea()->subWindowList().size(), 1);
+        QPointer<WDTAOBJVERW> opened = window.MdiArea()->subWindowList().first()->findChild<WDTAOBJVERW*>();
+        ASSERT_NE(opened, nullptr);
+        opened->selectCode(QStringLiteral("01101"));
+        type(opened->nameEdit(), QStringLiteral("Geändert"));
+        messages->queueAnswer(c.answer);
+
+        if (c.programEnds) {
+            EXPECT_EQ(window.close(), c.closes);
+        } else {
+            opened->PBABBRUCH();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_EQ(boxesWith("Objektverwaltung").size(), 1);
+        EXPECT_EQ(opened.isNull(), c.closes);
+        EXPECT_EQ(window.MdiArea()->subWindowList().isEmpty(), c.closes);
+        EXPECT_EQ(window.isVisible(), !(c.programEnds && c.closes));
+        if (opened != nullptr) {
+            EXPECT_TRUE(opened->isVisible());
+            EXPECT_EQ(opened->SERVER()->FieldGetTrim("CODE_NR").toString().trimmed(),
+                      QStringLiteral("01101"));
+            EXPECT_EQ(opened->nameEdit()->text(), QStringLiteral("Geändert"));
+        }
+        dbObjVerw table;
+        ASSERT_TRUE(table.Seek(QStringLiteral("01101")));
+        EXPECT_EQ(table.FieldGetTrim("TYPUS").toString(), QString::fromUtf8(c.savedName));
+        table.Close();
         messages->clear();
     }
 }

@@ -4,9 +4,13 @@
 
 #include "fennick/registry_functions.h"
 #include "settings/extras_values.h"
+#include "settings/general_settings.h"
+#include "settings/wdlg_extras.h"
+#include "settings/wdlg_extras_allgemein.h"
 #include "shell/main_window_geometry.h"
 #include "shell_test_support.h"
 #include "utility/ini_filespec.h"
+#include "win/registry_store.h"
 
 #include <QStringList>
 
@@ -169,43 +173,154 @@ TEST_F(ShellTest, ACadProgramThatFailsToQuitIsReportedAndTheProgramStillEnds) {
     EXPECT_TRUE(released);
 }
 
-TEST_F(ShellTest, TheSettingsAreReadWithTheirDefaults) {
-    ExitSettings none = readExitSettings();
-    EXPECT_FALSE(none.confirmEnd);
-    EXPECT_TRUE(none.keepGeometry); // missing: keep
-    EXPECT_FALSE(none.confirmCadEnd);
+// The confirmation comes before anything else; then the program's windows
+// close, and one that stays open keeps the program running with nothing of
+// the end done.
+TEST_F(ShellTest, AWindowThatStaysOpenStopsTheEnd) {
+    struct Case {
+        const char* name;
+        QMessageBox::StandardButton confirmation;
+        bool windowsClose;
+        bool windowsAsked;
+        bool ends;
+    };
+    for (const Case& c : {Case{"Nein to the end", QMessageBox::No, true, false, false},
+                          Case{"a window stays open", QMessageBox::Yes, false, true, false},
+                          Case{"every window closes", QMessageBox::Yes, true, true, true}}) {
+        SCOPED_TRACE(c.name);
+        messages_->clear();
+        messages_->queueAnswer(c.confirmation);
+        RecordingCad cad;
+        cad.attached = true;
+        bool windowsAsked = false;
+        int released = 0;
+        ExitRequest request;
+        request.settings = {true, true, false};
+        request.geometry = QRect(10, 20, 800, 600);
+        request.closeWindows = [&] {
+            windowsAsked = true;
+            return c.windowsClose;
+        };
+        request.cad = &cad;
+        request.releaseGlobals = [&released] {
+            ++released;
+        };
 
-    RegistryWrite(CU, kExtrasKey, QStringLiteral("Allgemein-Beenden_Bestätigen"), 1);
-    RegistryWrite(CU, kExtrasKey, QStringLiteral("Allgemein-Größe_Merken"), 0);
-    RegistryWrite(CU, kExtrasKey, QStringLiteral("Allgemein-ACADEnde_Bestätigen"), 1);
-    ExitSettings set = readExitSettings();
-    EXPECT_TRUE(set.confirmEnd);
-    EXPECT_FALSE(set.keepGeometry);
-    EXPECT_TRUE(set.confirmCadEnd);
+        EXPECT_EQ(runExitSequence(request), c.ends);
+        EXPECT_EQ(windowsAsked, c.windowsAsked);
+        EXPECT_EQ(cad.calls, c.ends ? kQuitCalls : QStringList());
+        EXPECT_EQ(released, c.ends ? 1 : 0);
+        EXPECT_EQ(RegistryReadInt(CU, kWindowKey, QStringLiteral("Breite")), c.ends ? 800 : 0);
+    }
 }
 
-// While the registry holds no flags, the end follows the older INI file of
-// the program folder, as the settings dialog shows it: a fresh
-// installation's "Kardune.INI" asks to confirm the end.
-TEST_F(ShellTest, WithoutRegistryValuesTheEndFollowsTheProgramsIniFile) {
+// The three flags as the settings dialog shows them and as the end acts on
+// them, for what the registry and the program's "Kardune.INI" hold: both
+// read them one way. The registry serves once the dialog has stored its
+// page there (its font choice, a text, marks it); until then the INI file
+// does. Only the number 1 sets a flag.
+struct FlagsCase {
+    const char* name;
+    QList<std::pair<QString, win::RegistryValue>> registry;
+    QList<std::pair<QString, QString>> ini; // key of section "Allgemein", value
+    settings::ExitFlags expected;
+};
+
+class ExitFlagsReading : public ShellTest, public ::testing::WithParamInterface<FlagsCase> {};
+
+TEST_P(ExitFlagsReading, TheDialogShowsWhatTheEndDoes) {
+    const FlagsCase& c = GetParam();
+    win::RegistryStore store;
+    for (const auto& [name, value] : c.registry) {
+        ASSERT_EQ(store.setValue(win::RootCurrentUser, kExtrasKey, name, value), 0);
+    }
     IniFileSpec ini(programFolder() + QStringLiteral("/Kardune.INI"));
-    settings::kIniConfirmClose.setValue(ini, 1);
-    settings::kIniKeepSize.setValue(ini, 0);
-    settings::kIniConfirmCloseAcad.setValue(ini, 1);
-    ExitSettings fromIni = readExitSettings();
-    EXPECT_TRUE(fromIni.confirmEnd);
-    EXPECT_FALSE(fromIni.keepGeometry);
-    EXPECT_TRUE(fromIni.confirmCadEnd);
+    for (const auto& [key, value] : c.ini) {
+        ini.WriteString(QStringLiteral("Allgemein"), key, value);
+    }
 
-    // What the dialog saved to the registry wins.
-    RegistryWrite(CU, kExtrasKey, QStringLiteral("Allgemein-Beenden_Bestätigen"), 0);
-    RegistryWrite(CU, kExtrasKey, QStringLiteral("Allgemein-Größe_Merken"), 1);
-    RegistryWrite(CU, kExtrasKey, QStringLiteral("Allgemein-ACADEnde_Bestätigen"), 0);
-    ExitSettings saved = readExitSettings();
-    EXPECT_FALSE(saved.confirmEnd);
-    EXPECT_TRUE(saved.keepGeometry);
-    EXPECT_FALSE(saved.confirmCadEnd);
+    wdlgExtras dialog;
+    const wdlgExtrasAllgemein& page = *dialog.PageAllgemein();
+    EXPECT_EQ(page.ConfirmClose()->isChecked(), c.expected.confirmEnd);
+    EXPECT_EQ(page.KeepSize()->isChecked(), c.expected.keepGeometry);
+    EXPECT_EQ(page.ConfirmCloseAcad()->isChecked(), c.expected.confirmCadEnd);
+
+    // The end, with the CAD program running and every question answered Ja.
+    messages_->queueAnswer(QMessageBox::Yes);
+    messages_->queueAnswer(QMessageBox::Yes);
+    RecordingCad cad;
+    cad.attached = true;
+    ExitRequest request;
+    request.settings = settings::readExitFlags();
+    request.geometry = QRect(10, 20, 800, 600);
+    request.cad = &cad;
+    ASSERT_TRUE(runExitSequence(request));
+    QStringList asked;
+    for (const auto& box : messages_->boxes()) {
+        asked << box.caption;
+    }
+    EXPECT_EQ(asked.contains(QStringLiteral("Kardune Tessarin")), c.expected.confirmEnd)
+        << asked.join(u',').toStdString();
+    EXPECT_EQ(RegistryReadInt(CU, kWindowKey, QStringLiteral("Breite")) == 800, c.expected.keepGeometry);
+    EXPECT_EQ(asked.contains(QStringLiteral("Programmende")), c.expected.confirmCadEnd);
 }
+
+using win::RegistryValue;
+const QString kConfirm = QStringLiteral("Allgemein-Beenden_Bestätigen");
+const QString kKeep = QStringLiteral("Allgemein-Größe_merken");
+const QString kConfirmCad = QStringLiteral("Allgemein-ACADEnde_Bestätigen");
+const QString kFontChoice = QStringLiteral("Allgemein-EditFont");
+const QList<std::pair<QString, QString>> kInstalledIni{
+    {QStringLiteral("Beenden_Bestätigen"), QStringLiteral("1")},
+    {QStringLiteral("Größe_merken"), QStringLiteral("1")},
+    {QStringLiteral("ACADEnde_Bestätigen"), QStringLiteral("1")},
+    {QStringLiteral("EditFont"), QStringLiteral("1")}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExitFlagsReading,
+    ::testing::Values(FlagsCase{"NothingStored", {}, {}, {false, false, false}},
+                      FlagsCase{"AnInstallationsIni", {}, kInstalledIni, {true, true, true}},
+                      FlagsCase{"StoredByTheDialog",
+                                {{kConfirm, RegistryValue::dword(1)},
+                                 {kKeep, RegistryValue::dword(0)},
+                                 {kConfirmCad, RegistryValue::dword(1)},
+                                 {kFontChoice, RegistryValue::string(QStringLiteral("1"))}},
+                                kInstalledIni,
+                                {true, false, true}},
+                      FlagsCase{"StoredZerosOverAnIniThatAsks",
+                                {{kConfirm, RegistryValue::dword(0)},
+                                 {kKeep, RegistryValue::dword(0)},
+                                 {kConfirmCad, RegistryValue::dword(0)},
+                                 {kFontChoice, RegistryValue::string(QStringLiteral("2"))}},
+                                kInstalledIni,
+                                {false, false, false}},
+                      FlagsCase{"ATwoIsNotSet",
+                                {{kConfirm, RegistryValue::dword(2)},
+                                 {kKeep, RegistryValue::dword(2)},
+                                 {kConfirmCad, RegistryValue::dword(2)},
+                                 {kFontChoice, RegistryValue::string(QStringLiteral("1"))}},
+                                {},
+                                {false, false, false}},
+                      FlagsCase{"ATextOneIsNotANumber",
+                                {{kConfirm, RegistryValue::string(QStringLiteral("1"))},
+                                 {kKeep, RegistryValue::dword(1)},
+                                 {kFontChoice, RegistryValue::string(QStringLiteral("1"))}},
+                                {},
+                                {false, true, false}},
+                      FlagsCase{"FlagsWithoutAStoredPageGiveWayToTheIni",
+                                {{kConfirm, RegistryValue::dword(0)}, {kKeep, RegistryValue::dword(1)}},
+                                {{QStringLiteral("Beenden_Bestätigen"), QStringLiteral("1")}},
+                                {true, false, false}},
+                      FlagsCase{"AFontChoiceThatIsNoTextLeavesTheIniServing",
+                                {{kConfirm, RegistryValue::dword(1)}, {kFontChoice, RegistryValue::dword(2)}},
+                                {{QStringLiteral("Größe_merken"), QStringLiteral("1")}},
+                                {false, true, false}},
+                      FlagsCase{"AnIniTwoIsNotSet",
+                                {},
+                                {{QStringLiteral("Beenden_Bestätigen"), QStringLiteral("2")},
+                                 {QStringLiteral("ACADEnde_Bestätigen"), QStringLiteral("1")}},
+                                {false, false, true}}),
+    [](const ::testing::TestParamInfo<FlagsCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ShellTest, WithoutKeepingTheSizeNothingIsStored) {
     ExitRequest request;

@@ -5,9 +5,11 @@
 #include "base/shell_icons.h"
 #include "fennick/elided_label.h"
 #include "fennick/menu_items.h"
+#include "fennick/my_data_window.h"
 #include "fennick/registry_functions.h"
 #include "gui/class_factory.h"
 #include "gui/command_dispatch.h"
+#include "gui/window_placement.h"
 #include "profiles/wdta_objekt_profil.h"
 #include "shell/main_window_geometry.h"
 #include "shell/wdta_info.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QToolButton>
 
 namespace tessarin::shell {
@@ -297,8 +300,11 @@ TEST_F(MainWindowTest, MembersTakeOnlyWhatTheyAreFor) {
 }
 
 TEST_F(MainWindowTest, AusisClosesTheExplorerFirstEvenWhenTheExitIsRefused) {
-    RegistryWrite(CU, QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras"),
-                  QStringLiteral("Allgemein-Beenden_Bestätigen"), 1);
+    // As the settings dialog stores them: confirm the end, keep the place.
+    const QString extras = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras");
+    RegistryWrite(CU, extras, QStringLiteral("Allgemein-Beenden_Bestätigen"), 1);
+    RegistryWrite(CU, extras, QStringLiteral("Allgemein-Größe_merken"), 1);
+    RegistryWrite(CU, extras, QStringLiteral("Allgemein-EditFont"), QStringLiteral("1"));
     window_->show();
     auto* explorer = new QWidget(window_->MdiArea());
     explorer->setAttribute(Qt::WA_DeleteOnClose);
@@ -318,6 +324,34 @@ TEST_F(MainWindowTest, AusisClosesTheExplorerFirstEvenWhenTheExitIsRefused) {
     EXPECT_EQ(RegistryReadInt(CU, QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Fenster"),
                               QStringLiteral("Breite")),
               qMax(640, window_->width()));
+}
+
+// A record window that answers whether it may close as the test says.
+class ClosingProbe : public MyDataWindow {
+public:
+    explicit ClosingProbe(bool agrees) : agrees_(agrees) {}
+    bool QUERYCLOSE() override { return agrees_; }
+
+private:
+    bool agrees_;
+};
+
+// The end closes the last opened window first, wherever the others lie:
+// when it stays open, the windows opened before it stay open too.
+TEST_F(MainWindowTest, TheEndAsksTheLastOpenedWindowFirst) {
+    window_->show();
+    QPointer<ClosingProbe> openedFirst = new ClosingProbe(true);
+    QPointer<ClosingProbe> openedLast = new ClosingProbe(false);
+    QMdiSubWindow* firstFrame = gui::showInArea(window_->MdiArea(), openedFirst, QSize(200, 150));
+    gui::showInArea(window_->MdiArea(), openedLast, QSize(200, 150));
+    window_->MdiArea()->setActiveSubWindow(firstFrame);
+    ASSERT_EQ(window_->MdiArea()->subWindowList(QMdiArea::StackingOrder).last(), firstFrame);
+
+    EXPECT_FALSE(window_->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_FALSE(openedLast.isNull());
+    EXPECT_FALSE(openedFirst.isNull());
 }
 
 TEST_F(MainWindowTest, ProgramsThatCannotStartAreReported) {
@@ -435,7 +469,8 @@ TEST(ShellIcons, EveryIconAndStripImageIsDrawn) {
     }
     for (const char* strip : {"BMPTB", "STANDARDSTRIP"}) {
         for (int position : base::stripPositions(QString::fromLatin1(strip))) {
-            const QImage image = base::stripImage(QString::fromLatin1(strip), position).pixmap(16, 16).toImage();
+            const QImage image =
+                base::stripImage(QString::fromLatin1(strip), position).pixmap(16, 16).toImage();
             // Drawn, not blank: some pixel is opaque.
             bool drawn = false;
             for (int y = 0; y < image.height() && !drawn; ++y) {
