@@ -207,7 +207,9 @@ void ShellStatusBar::addItem(const QString& name, int width) {
 }
 
 void ShellStatusBar::setItemText(const QString& name, const QString& text) {
-    if (QLabel* label = item(name)) {
+    // Windows write their figures on every tick; an unchanged text costs
+    // neither a new layout nor a repaint.
+    if (QLabel* label = item(name); label != nullptr && label->text() != text) {
         label->setText(text);
         label->setToolTip(text);
         fitItems();

@@ -50,9 +50,12 @@ void reportCheck(int error, const QString& caption, const QString& routine, int 
 } // namespace
 
 MemoryFigures memoryFigures() {
+    return {availableMemory(), largestFreeBlock(currentHeapReport()), heapMemoryInUse()};
+}
+
+qint64 heapMemoryInUse() {
     const struct mallinfo2 info = mallinfo2();
-    return {availableMemory(), largestFreeBlock(currentHeapReport()),
-            static_cast<qint64>(info.uordblks + info.hblkhd)};
+    return static_cast<qint64>(info.uordblks + info.hblkhd);
 }
 
 QString internalBuild(const QString& prgFolder, const QString& executable) {

@@ -18,6 +18,9 @@ struct MemoryFigures {
 
 MemoryFigures memoryFigures();
 
+// The heap memory in use, as the allocator counts it (no file is read).
+qint64 heapMemoryInUse();
+
 // "15." + the date of "DOPK67.ARX" in `prgFolder` + "." + the date of the
 // program's executable `executable`, each "ddMMyyyy" or "000" when the file
 // is missing.

@@ -28,10 +28,7 @@
 #include "win/message_beep.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QMdiSubWindow>
-
-#include <unistd.h>
 
 using tessarin::gui::MessageService;
 
@@ -532,15 +529,7 @@ bool MYSHELLWINDOW::DISPATCH(QEvent* event) {
 }
 
 QString MYSHELLWINDOW::memoryText() const {
-    // The resident memory of the process, from the kernel's own count.
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    if (fields.size() < 2) {
-        return {};
-    }
-    return QStringLiteral("Speicher: ") +
-           tessarin::gui::germanKilobytes(fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE));
+    // The allocator's own count, read without a system call on every tick:
+    // it changes only when the program does something.
+    return QStringLiteral("Speicher: ") + tessarin::gui::germanKilobytes(tessarin::shell::heapMemoryInUse());
 }

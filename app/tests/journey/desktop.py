@@ -3,6 +3,7 @@ manager (openbox), a session bus of its own and a fresh home, all started
 here and all ended here, whatever happens in between."""
 
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -50,11 +51,17 @@ def processes_started_with(variable):
     return found
 
 
-def _runs_from(pid, folder):
+def executable(pid):
+    """The program file that process pid runs, or None when it is gone."""
     try:
-        return os.path.dirname(os.readlink(f"/proc/{pid}/exe")) == folder
+        return os.readlink(f"/proc/{pid}/exe")
     except OSError:
-        return False
+        return None
+
+
+def _runs_from(pid, folder):
+    program = executable(pid)
+    return program is not None and os.path.dirname(program) == folder
 
 
 def end_process(process, grace=3.0):
@@ -179,6 +186,20 @@ class Desktop:
         """Runs a short command on this desktop and answers its output."""
         return subprocess.run(args, env=self.env, capture_output=True, text=True,
                               timeout=timeout, **kwargs)
+
+    def bus_name_owner(self, name):
+        """The process that owns name on this desktop's session bus, or None."""
+        owner = self._ask_bus("GetConnectionUnixProcessID", f"string:{name}")
+        found = re.search(r"uint32 (\d+)", owner.stdout)
+        return int(found.group(1)) if owner.returncode == 0 and found else None
+
+    def bus_names(self):
+        """The well-known names on this desktop's session bus."""
+        return re.findall(r'string "([^":][^"]*)"', self._ask_bus("ListNames").stdout)
+
+    def _ask_bus(self, method, *arguments):
+        return self.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                         "/org/freedesktop/DBus", f"org.freedesktop.DBus.{method}", *arguments], timeout=20)
 
     def end_strays(self, programs_in=None):
         """Ends what runs on this desktop besides its own X server, window

@@ -20,7 +20,7 @@ import time
 import traceback
 import unicodedata
 
-from desktop import Desktop, end_process
+from desktop import Desktop, end_process, executable
 from program_view import ProgramView
 from screen_checks import Finding, ScreenChecks
 
@@ -313,10 +313,10 @@ class Journey:
         cad.wait_for_window(re.compile(r"PLAN1\.DWG", re.I), timeout=30)
 
     def cad_view(self):
-        pids = self.desktop.run(["pgrep", "-n", "-f", os.path.join(self.bin_dir, "tessarin-cadhost")])
-        if not pids.stdout.strip():
+        pid = self.cad_pid()
+        if pid is None:
             raise StepFailed("the CAD program is not running")
-        return ProgramView(self.desktop, int(pids.stdout.split()[0]))
+        return ProgramView(self.desktop, pid)
 
     def delete_drawing(self):
         self.back_from_cad()
@@ -684,8 +684,16 @@ class Journey:
             raise StepFailed("the CAD program still runs after ending both")
 
     def cad_pid(self):
-        pids = self.desktop.run(["pgrep", "-n", "-f", os.path.join(self.bin_dir, "tessarin-cadhost")])
-        return int(pids.stdout.split()[0]) if pids.stdout.strip() else None
+        """The CAD program that this journey's program started: the owner of
+        an automation name on this desktop's own bus that runs the stand-in
+        of this build (a copy elsewhere on the machine has another bus)."""
+        cadhost = os.path.join(self.bin_dir, "tessarin-cadhost")
+        for name in self.desktop.bus_names():
+            if name.startswith("org.tessarin.auto."):
+                pid = self.desktop.bus_name_owner(name)
+                if pid is not None and executable(pid) == cadhost:
+                    return pid
+        return None
 
     # -- once more: QUIT while a start-up box is up ---------------------
 

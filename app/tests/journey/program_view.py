@@ -182,10 +182,20 @@ class ProgramView:
         return any(not _matches(title, shown) and wx <= x < wx + ww and wy <= y < wy + wh
                    for _, shown, wx, wy, ww, wh in self.windows())
 
-    def cpu_ticks(self):
+    def activity(self):
+        """The CPU the program has used (clock ticks of 1/100 s) and the
+        times its threads have woken from a wait, since it started."""
         with open(f"/proc/{self.pid}/stat") as stat:
             fields = stat.read().rsplit(")", 1)[1].split()
-        return int(fields[11]) + int(fields[12])  # utime + stime
+        wakeups = 0
+        for thread in os.listdir(f"/proc/{self.pid}/task"):
+            try:
+                with open(f"/proc/{self.pid}/task/{thread}/status") as status:
+                    wakeups += sum(int(line.split()[1]) for line in status
+                                   if line.startswith("voluntary_ctxt_switches"))
+            except OSError:
+                continue  # the thread ended while being read
+        return int(fields[11]) + int(fields[12]), wakeups  # utime + stime
 
     # -- acting ----------------------------------------------------------
 

@@ -22,10 +22,20 @@ ENGLISH_WORDS = {
 }
 _WORD = re.compile(r"[A-Za-z]+")
 
-# An idle program may wake for a timer now and then, but uses next to no CPU:
-# at most this many clock ticks (1/100 s) over the measured span.
-IDLE_SPAN_SECONDS = 1.5
-IDLE_TICKS_ALLOWED = 3
+# An idle program wakes for its status-bar clock once a second (its threads
+# for the repaint and the accessibility bridge's news of it: about ten times
+# a second in all) and uses next to no CPU: over a span of IDLE_SPAN_SECONDS
+# its threads wake at most IDLE_WAKEUPS_ALLOWED times and use at most
+# IDLE_TICKS_ALLOWED clock ticks (1/100 s); a timer of 10 ms wakes it 200
+# times in that span. After a step the program may still be busy with the step's own
+# work (and its accessibility bridge with the last check's questions), the
+# longer the busier the machine: the check waits up to IDLE_WAIT_SECONDS for
+# such a span, and fails only when none comes.
+IDLE_SPAN_SECONDS = 2.0
+IDLE_WAKEUPS_ALLOWED = 40
+IDLE_TICKS_ALLOWED = 6
+IDLE_WAIT_SECONDS = 10.0
+IDLE_SAMPLE_SECONDS = 0.25
 
 
 def english_words(text):
@@ -53,13 +63,27 @@ class ScreenChecks:
         return findings
 
     def idle(self, step):
-        time.sleep(0.5)  # let the step's own work settle
-        before = self.view.cpu_ticks()
-        time.sleep(IDLE_SPAN_SECONDS)
-        used = self.view.cpu_ticks() - before
-        if used > IDLE_TICKS_ALLOWED:
-            return [Finding(step, "idle", f"{used * 10} ms CPU in {IDLE_SPAN_SECONDS} s without input")]
-        return []
+        """Waits until the program has been idle over a whole span, sliding
+        the span along samples of its activity."""
+        samples = [(time.monotonic(), self.view.activity())]
+        deadline = samples[0][0] + IDLE_WAIT_SECONDS
+        quietest = None
+        while True:
+            time.sleep(IDLE_SAMPLE_SECONDS)
+            now, activity = time.monotonic(), self.view.activity()
+            samples.append((now, activity))
+            while now - samples[1][0] >= IDLE_SPAN_SECONDS:
+                samples.pop(0)
+            if now - samples[0][0] >= IDLE_SPAN_SECONDS:
+                ticks, wakeups = (a - b for a, b in zip(activity, samples[0][1]))
+                if ticks <= IDLE_TICKS_ALLOWED and wakeups <= IDLE_WAKEUPS_ALLOWED:
+                    return []
+                quietest = min(quietest or (ticks, wakeups), (ticks, wakeups))
+            if now >= deadline:
+                ticks, wakeups = quietest
+                return [Finding(step, "idle", f"never idle for {IDLE_SPAN_SECONDS:.0f} s within "
+                                              f"{IDLE_WAIT_SECONDS:.0f} s without input: at best {ticks * 10} ms "
+                                              f"CPU and {wakeups} wakeups in {IDLE_SPAN_SECONDS:.0f} s")]
 
     def placement(self, step):
         findings = []

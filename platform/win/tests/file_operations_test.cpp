@@ -1,7 +1,7 @@
 #include "core/open_file_table.h"
+#include "support/child_process.h"
 #include "win/file_operations.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
@@ -82,8 +82,7 @@ TEST_F(FileOperationsTest, AFileOpenInAnotherProcessIsRefusedToo) {
                                   OpenFileTable::Share::Exclusive, error),
               0);
     ASSERT_EQ(::write(done[1], "x", 1), 1);
-    int status = 0;
-    waitpid(child, &status, 0);
+    EXPECT_EQ(tessarin::testing::exitStatusOf(child), 0);
     EXPECT_EQ(deleteFile(path("T.DBF")), StatusSuccess);
 }
 

@@ -1,10 +1,10 @@
 #include "support/captured_messages.h"
+#include "support/thread_waits.h"
 #include "win/registry_store.h"
 #include "win/win_status.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <chrono>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <thread>
@@ -341,12 +341,13 @@ TEST_F(RegistryStoreTest, AWriterWaitsForAnotherOneInsteadOfFailing) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    std::thread release([other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    });
     // Readers are not held up by the writer.
     EXPECT_EQ(store.openKey(RootCurrentUser, QStringLiteral("A")), 0);
+    // The other writer ends once this one waits for it.
+    std::thread release([other, writer = tessarin::testing::ThreadWaitWatch(::gettid())] {
+        writer.sawAWait();
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
     EXPECT_EQ(
         store.setValue(RootCurrentUser, QStringLiteral("A"), QStringLiteral("v"), RegistryValue::dword(5)),
         0);

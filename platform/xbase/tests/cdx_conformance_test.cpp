@@ -199,6 +199,11 @@ struct RandomCase {
     const char* name;
 };
 
+// Names each case in the test's name, which stays the same from run to run.
+void PrintTo(const RandomCase& c, std::ostream* os) {
+    *os << "KeyLength" << c.keyLength;
+}
+
 class CdxRandomChanges : public ::testing::TestWithParam<RandomCase> {};
 
 // Bulk build, then hundreds of removes, key changes and inserts, checked
@@ -295,8 +300,7 @@ TEST_P(CdxRandomChanges, MatchModelAndWalker) {
 
 INSTANTIATE_TEST_SUITE_P(KeyLengths, CdxRandomChanges,
                          ::testing::Values(RandomCase{20, 3000, "names"}, RandomCase{240, 400, "long"},
-                                           RandomCase{1, 2000, "one byte"}),
-                         [](const auto& info) { return "KeyLength" + std::to_string(info.param.keyLength); });
+                                           RandomCase{1, 2000, "one byte"}));
 
 // Keys of a few letters and blanks share long beginnings and end in blanks of
 // every length, and many repeat across leaves: a seek must land on the first

@@ -1,8 +1,10 @@
 // Damaged and foreign files, managing tags, and two writers on one file.
 #include "cdx_test_support.h"
 #include "core/open_file_table.h"
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 #include "support/test_data.h"
+#include "support/thread_waits.h"
 #include "xbase/cdx_bytes.h"
 #include "xbase/cdx_index_file.h"
 #include "xbase/cdx_key_encoding.h"
@@ -14,7 +16,6 @@
 #include <fstream>
 #include <functional>
 #include <random>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tessarin::xbase {
@@ -518,8 +519,9 @@ TEST(CdxSharing, AnotherProcessWaitsForTheLockAndSeesTheChange) {
     auto file = createCdxFile(dir / "t.cdx", status);
     ASSERT_TRUE(file->buildOrder(tag("NAME"), someKeys(100)));
     const auto marker = dir / "child-done";
-    int ready[2];
+    int ready[2], asking[2];
     ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(asking), 0);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -528,7 +530,9 @@ TEST(CdxSharing, AnotherProcessWaitsForTheLockAndSeesTheChange) {
         bool ok = other && other->beginUpdate();
         char c = 1;
         (void)::write(ready[1], &c, 1);
-        ::usleep(300 * 1000);
+        // The parent asks for the lock, and waits for it.
+        ok =
+            ok && ::read(asking[0], &c, 1) == 1 && tessarin::testing::ThreadWaitWatch(::getppid()).sawAWait();
         ok = ok && other->orders().front()->insertKey("CHILD     ", 5000);
         std::ofstream(marker) << "done"; // still holding the lock
         ok = ok && other->endUpdate();
@@ -536,15 +540,14 @@ TEST(CdxSharing, AnotherProcessWaitsForTheLockAndSeesTheChange) {
     }
     char c = 0;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(::write(asking[1], &c, 1), 1);
     ASSERT_TRUE(file->beginUpdate());
     // The lock was only granted once the other process had finished.
     EXPECT_TRUE(std::filesystem::exists(marker));
     IndexOrder* o = file->orders().front();
     EXPECT_TRUE(o->insertKey("PARENT    ", 6000));
     ASSERT_TRUE(file->endUpdate());
-    int result = 0;
-    ::waitpid(child, &result, 0);
-    EXPECT_TRUE(WIFEXITED(result) && WEXITSTATUS(result) == 0);
+    EXPECT_EQ(tessarin::testing::exitStatusOf(child), 0);
     auto walked = cdxtest::walkTag(dir / "t.cdx", "NAME", "char");
     EXPECT_EQ(walked.size(), 102u);
     EXPECT_TRUE(o->seek("CHILD").found);

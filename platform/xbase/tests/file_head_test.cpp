@@ -1,13 +1,13 @@
 // An index's first bytes read through its mapped first page: what another
 // process writes shows at the next read, and a file emptied under the
 // mapping is reported instead of ending the process.
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 #include "xbase/file_head.h"
 #include "xbase/file_io.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -64,9 +64,7 @@ TEST_F(FileHeadTest, EachReadShowsWhatAnotherProcessWroteBeforeIt) {
         EXPECT_EQ(std::string(bytes, sizeof bytes), std::string("xxv") + round + round + round);
     }
     ::close(go[1]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(tessarin::testing::exitStatusOf(writer), 0);
     for (int p : {go[0], done[0], done[1]})
         ::close(p);
 }

@@ -35,6 +35,11 @@ struct Written {
     std::function<KeyValue(std::mt19937&)> make;
 };
 
+// Names each case in the test's name, which stays the same from run to run.
+void PrintTo(const Written& w, std::ostream* os) {
+    *os << w.type << w.keySize << (w.descending ? "Descending" : "");
+}
+
 class NtxConformance : public NtxTempDir, public ::testing::WithParamInterface<Written> {};
 
 } // namespace
@@ -116,15 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                               [](std::mt19937& r) {
                                   return KeyValue(std::round((double(r() % 200001) - 100000.0)) / 100.0);
                               }},
-                      Written{"date", 8, 0, false,
-                              [](std::mt19937& r) {
+                      Written{"date", 8, 0, false, [](std::mt19937& r) {
                                   return r() % 10 ? KeyValue(XDate::fromJulianDay(2440000 + r() % 30000))
                                                   : KeyValue(XDate());
-                              }}),
-    [](const auto& info) {
-        return info.param.type + std::to_string(info.param.keySize) +
-               (info.param.descending ? "Descending" : "");
-    });
+                              }}));
 
 TEST_F(NtxTempDir, KeysUpTo256BytesFitAndLongerOnesAreRefused) {
     // UPPER(NAME) on a 256-character name: the longest key the format holds,

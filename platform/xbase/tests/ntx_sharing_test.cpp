@@ -2,11 +2,11 @@
 #include "ntx_test_support.h"
 
 #include "core/open_file_table.h"
+#include "support/child_process.h"
 #include "xbase/ntx_file.h"
 
 #include <fcntl.h>
 #include <set>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tessarin::xbase;
@@ -30,9 +30,7 @@ bool lockFreeForOthers(const std::filesystem::path& path, short type) {
         fl.l_len = 1;
         ::_exit(fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0 ? 0 : 1);
     }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return tessarin::testing::exitStatusOf(pid) == 0;
 }
 
 std::unique_ptr<IndexFile> createNumbers(const std::filesystem::path& path, int count) {
@@ -126,9 +124,7 @@ TEST_F(NtxSharing, TwoProcessesWritingAtOnceLoseNothing) {
         if (i % 5 == 0)
             order.seek(key(i * 11)); // reading in between
     }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(tessarin::testing::exitStatusOf(pid), 0);
 
     std::set<std::pair<std::string, std::uint32_t>> want;
     for (int r = 1; r <= 1000; ++r)

@@ -1,21 +1,20 @@
 // What a reader in shared use sees of another process's changes: at once in
 // normal mode, and at the latest when fast mode ends or a lock is taken.
+#include "support/child_process.h"
 #include "support/temp_folder.h"
+#include "support/thread_waits.h"
 #include "xbase/index_order.h"
 #include "xbase/table.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <thread>
 #include <tuple>
 
 namespace tessarin::xbase {
@@ -46,11 +45,10 @@ public:
         char c;
         if (::read(done_[0], &c, 1) != 1)
             return -1;
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
+        const int status = tessarin::testing::exitStatusOf(pid_);
         for (int fd : {go_[0], go_[1], done_[0], done_[1]})
             ::close(fd);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status;
     }
 
 private:
@@ -440,8 +438,9 @@ TEST_P(SharedReading, AWalkMeetingAKeyChangeHalfWayWaitsForItsEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.newName);
         make({"A10", "A20", "A30", "A40", "A50", "A60"});
-        int halfWay[2];
+        int halfWay[2], walking[2];
         ASSERT_EQ(::pipe(halfWay), 0);
+        ASSERT_EQ(::pipe(walking), 0);
         Writer writer([&] {
             auto t = open();
             if (!t || !t->goTo(c.record) || !t->lockRecord())
@@ -460,7 +459,10 @@ TEST_P(SharedReading, AWalkMeetingAKeyChangeHalfWayWaitsForItsEnd) {
                 return 2;
             if (::write(halfWay[1], "h", 1) != 1)
                 return 3;
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            // The walk meets the record half-changed and waits for the change.
+            char w;
+            if (::read(walking[0], &w, 1) != 1 || !tessarin::testing::ThreadWaitWatch(::getppid()).sawAWait())
+                return 6;
             IndexFile& file = *t->indexFiles().front();
             IndexOrder& order = *file.orders().front();
             if (!file.beginUpdate() || !order.removeKey(order.encodeKey(std::string(c.oldName)), c.record) ||
@@ -471,8 +473,9 @@ TEST_P(SharedReading, AWalkMeetingAKeyChangeHalfWayWaitsForItsEnd) {
         writer.start();
         char h;
         ASSERT_EQ(::read(halfWay[0], &h, 1), 1);
-        ::close(halfWay[0]);
-        ::close(halfWay[1]);
+        ASSERT_EQ(::write(walking[1], "w", 1), 1);
+        for (int fd : {halfWay[0], halfWay[1], walking[0], walking[1]})
+            ::close(fd);
 
         auto reader = open();
         std::vector<std::string> walked;

@@ -1,10 +1,10 @@
 #include "cdx_test_support.h"
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 #include "xbase/lock_table.h"
 #include "xbase/table.h"
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -61,11 +61,8 @@ std::vector<int> runTogether(const std::vector<std::function<int()>>& works) {
         pids.push_back(pid);
     }
     std::vector<int> statuses;
-    for (pid_t pid : pids) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        statuses.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-    }
+    for (pid_t pid : pids)
+        statuses.push_back(tessarin::testing::exitStatusOf(pid));
     return statuses;
 }
 
@@ -101,11 +98,10 @@ public:
         char c = 'x';
         if (write(release_, &c, 1) != 1)
             return -1;
-        int status = 0;
-        waitpid(pid_, &status, 0);
+        const int status = tessarin::testing::exitStatusOf(pid_);
         ::close(ready_);
         ::close(release_);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status;
     }
     pid_t pid() const { return pid_; }
 
@@ -693,10 +689,7 @@ TEST(SharingTest, ARecordAppendedUnderTheHeldOrderIsFreeAtOnceAndItsKeyIsReplace
             usleep(10000);
         EXPECT_EQ(thirdName(), "Z       ") << c.driver;
         ASSERT_TRUE(writer->endOrderUpdate());
-        int status = 0;
-        waitpid(other, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << c.driver << " exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        EXPECT_EQ(tessarin::testing::exitStatusOf(other), 0) << c.driver;
         std::vector<std::pair<std::string, std::uint32_t>> walked;
         for (Status st = writer->goTop(); st && !writer->eof(); st = writer->skip())
             walked.emplace_back(writer->fieldGet(1).text(), writer->recNo());
@@ -747,9 +740,7 @@ TEST(SharingTest, ASeekUnderTheHeldOrderPassesARecordAnotherProcessIsChangingWit
         EXPECT_EQ(writer->recNo(), 2u) << driver;
         ASSERT_TRUE(writer->appendRecord({{1, Value("M")}, {2, Value(3)}}));
         ASSERT_TRUE(writer->endOrderUpdate());
-        int status = 0;
-        waitpid(other, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << driver;
+        EXPECT_EQ(tessarin::testing::exitStatusOf(other), 0) << driver;
         std::vector<std::pair<std::string, double>> walked;
         for (Status st = writer->goTop(); st && !writer->eof(); st = writer->skip())
             walked.emplace_back(writer->fieldGet(1).text(), writer->fieldGet(2).number());

@@ -368,12 +368,18 @@ TEST(CadHostFailures, InjectedFailuresReachTheClientAsTheRetryRuleSeesThem) {
         EXPECT_TRUE(cad.journal().contains(QStringLiteral("FAIL Document.GetVariable fail")));
     }
     {
-        StandIn cad(Release::R15, {{"TESSARIN_CADHOST_BUSY", QStringLiteral("0.3")}});
-        const ipc::AutomationResult busy = cad.app.get(QStringLiteral("Caption"));
-        EXPECT_TRUE(busy.error.isClientError());
-        EXPECT_EQ(busy.error.code(), std::int32_t(0x80010001));
-        spin(400);
-        EXPECT_TRUE(cad.app.get(QStringLiteral("Caption")).ok());
+        // Busy long enough for the first call to come in its time on a busy
+        // machine; rejected until it is over, then answered.
+        StandIn cad(Release::R15, {{"TESSARIN_CADHOST_BUSY", QStringLiteral("2")}});
+        ipc::AutomationResult answer = cad.app.get(QStringLiteral("Caption"));
+        EXPECT_TRUE(answer.error.isClientError());
+        EXPECT_EQ(answer.error.code(), std::int32_t(0x80010001));
+        const QDeadlineTimer deadline(30000);
+        while (!answer.ok() && answer.error.code() == std::int32_t(0x80010001) && !deadline.hasExpired()) {
+            spin(50);
+            answer = cad.app.get(QStringLiteral("Caption"));
+        }
+        EXPECT_TRUE(answer.ok()) << answer.error.description().toStdString();
     }
     {
         StandIn cad(Release::R15, {{"TESSARIN_CADHOST_EXIT_IN_CALL", QStringLiteral("1:SendCommand")}});

@@ -1,5 +1,6 @@
 #pragma once
 // The busy pointer for as long as a schema window reads and builds.
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace tessarin::balance_schemas {

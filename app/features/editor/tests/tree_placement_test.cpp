@@ -24,6 +24,11 @@ struct PlacementCase {
     QStringList expected;
 };
 
+// Names each case in the test's name, which stays the same from run to run.
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TreePlacementTest : public ::testing::TestWithParam<PlacementCase> {};
 
 TEST_P(TreePlacementTest, ItemsHangUnderTheirOwnHeadings) {
@@ -49,7 +54,6 @@ INSTANTIATE_TEST_SUITE_P(
                       {"05000", "05100", "05201", "05010"},
                       {"05000<", "05100<05000", "05201<05000", "05010<05000"}},
         PlacementCase{"EmptyCodesAreLeftOut", {"", "07000", "", "07001"}, {"07000<", "07001<07000"}},
-        PlacementCase{"EmptyCatalogue", {}, {}}),
-    [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+        PlacementCase{"EmptyCatalogue", {}, {}}));
 
 } // namespace

@@ -6,11 +6,11 @@
 #include "balance_tables/table_pair_swap.h"
 #include "balance_test_fixture.h"
 #include "dbf_commands.h"
+#include "support/child_process.h"
 
 #include <csignal>
 #include <set>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tessarin::balance_tables;
@@ -128,11 +128,8 @@ TEST_F(BalanceTest, TwoProcessesWritingTheSameObjectsAtOnceLeaveEachObjectOnce) 
     EXPECT_EQ(::write(go[1], "gg", 2), 2);
     ::close(go[1]); // a writer that is not told to go ends
     ::close(ready[0]);
-    for (pid_t writer : writers) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    for (pid_t writer : writers)
+        EXPECT_EQ(tessarin::testing::exitStatusOf(writer), 0);
     std::set<QString> ids;
     const QList<QStringList> rows = rowsOf("FL_PLAN1.DBF", "DBFCDX");
     for (const QStringList& row : rows)
@@ -236,12 +233,8 @@ TEST_F(BalanceTest, ASwapKilledAtAnyStepLeavesTheOldOrTheNewPairWhole) {
                                  }).run();
             ::_exit(swapped ? 0 : 1);
         }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        if (killedAfter <= 3)
-            EXPECT_TRUE(WIFSIGNALED(status));
-        else
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(tessarin::testing::exitStatusOf(child),
+                  killedAfter <= 3 ? tessarin::testing::endedBySignal : 0);
 
         const QByteArray table = bytesOf("FL_PLAN1.DBF");
         const bool isNew = table == newTable;

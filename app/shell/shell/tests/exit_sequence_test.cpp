@@ -59,6 +59,11 @@ struct ExitCase {
     QStringList cadCalls;
 };
 
+// Names each case in the test's name, which stays the same from run to run.
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ExitDecision : public ShellTest, public ::testing::WithParamInterface<ExitCase> {};
 
 TEST_P(ExitDecision, EndsAsTheSettingsAndAnswersSay) {
@@ -131,8 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {QMessageBox::Yes},
                  true,
                  {"Kardune Tessarin"},
-                 {}}),
-    [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+                 {}}));
 
 TEST_F(ShellTest, TheCadQuestionDefaultsToNo) {
     RecordingCad cad;
@@ -334,6 +338,10 @@ struct GeometryCase {
     QRect window;
     QRect stored;
 };
+
+void PrintTo(const GeometryCase& c, std::ostream* os) {
+    *os << c.window.x() << ',' << c.window.y() << ',' << c.window.width() << 'x' << c.window.height();
+}
 
 class GeometryMinimums : public ShellTest, public ::testing::WithParamInterface<GeometryCase> {};
 

@@ -25,10 +25,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 using tessarin::cadlink::test::PrivateSessionBus;
 using tessarin::testing::binPath;
@@ -46,6 +47,14 @@ struct QuitCase {
     QStringList neverSent;
     bool cadProgramRunsAfterwards;
 };
+
+// Names each case by the letters of its box's caption, in the test's name,
+// which stays the same from run to run.
+void PrintTo(const QuitCase& c, std::ostream* os) {
+    for (const char* letter = c.box; *letter != '\0'; ++letter)
+        if (std::isalpha(static_cast<unsigned char>(*letter)))
+            *os << *letter;
+}
 
 class QuitDuringStart : public ::testing::TestWithParam<QuitCase> {
 protected:
@@ -175,9 +184,4 @@ INSTANTIATE_TEST_SUITE_P(
         QuitCase{"AutoCAD Supportpfad", Cad::Release14, {"COMMAND"}, false},
         QuitCase{"Start von AutoCAD", Cad::CannotStart, {}, false},
         // The status bar would ask the CAD program for its version.
-        QuitCase{"Linientyp-Informationen", Cad::Release15, {"map_version", "Application.Quit"}, true}),
-    [](const auto& info) {
-        QString name = QString::fromUtf8(info.param.box);
-        name.remove(QRegularExpression("[^A-Za-z]"));
-        return name.toStdString();
-    });
+        QuitCase{"Linientyp-Informationen", Cad::Release15, {"map_version", "Application.Quit"}, true}));
