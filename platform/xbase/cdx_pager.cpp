@@ -146,7 +146,10 @@ Status CdxPager::lockShared() {
     if (lockDepth_++ > 0 || exclusive_)
         return Status::success();
     lockExclusive_ = false;
-    if (fast_.beginWithoutLock())
+    if (fast_.beginWithoutLock(true, [&] {
+            char head[12] = {};
+            return head_.mapped() && head_.read(head, sizeof head) && unchanged(head);
+        }))
         return Status::success();
     if (!takeLock(F_RDLCK)) {
         --lockDepth_;

@@ -256,7 +256,8 @@ Status NtxPageStore::beginRead() {
     if (exclusive_) {
         if (Status s = damaged_ ? load() : Status::success(); !s)
             return s;
-    } else if (!fast_.beginWithoutLock(!damaged_)) {
+    } else if (!fast_.beginWithoutLock(!damaged_,
+                                       [&] { return handle_->headMapped() && unchangedByOthers(); })) {
         if (Status s = handle_->acquireShared(); !s)
             return Status::failure(path_ + ": " + s.message());
         if (Status s = refreshIfChanged(); !s) {

@@ -99,8 +99,10 @@ public:
     Status beginUpdate();
     Status endUpdate();
     bool updating() const { return updateDepth_ > 0; }
-    // For reading: the shared lock (unless updating) and a fresh cache. Reads
-    // nest: only the outermost locks and looks at the version counter.
+    // For reading: a fresh cache, under the shared lock (unless updating)
+    // only when the version counter moved or cannot be seen without a system
+    // call; otherwise the lock waits for the first page that must come from
+    // the file. Reads nest: only the outermost looks.
     Status beginRead();
     void endRead();
 
