@@ -80,6 +80,9 @@ Status CdxPager::open(const std::filesystem::path& path, bool create) {
     if (create)
         return Status::success();
     head_.attach(fd_);
+    // What is read here is read without the lock: the first read looks
+    // again under it.
+    fast_.lookNext();
     return readVersion();
 }
 

@@ -1,5 +1,6 @@
 // What a reader in shared use sees of another process's changes: at once in
 // normal mode, and at the latest when fast mode ends or a lock is taken.
+#include "index_holder.h"
 #include "support/temp_folder.h"
 #include "xbase/index_order.h"
 #include "xbase/lock_table.h"
@@ -537,31 +538,15 @@ TEST_P(SharedReading, AReaderHoldingEveryPageMovesWithoutTheLockAndSeesAChangeMa
     make(names);
     std::vector<std::string> sorted = names;
     std::sort(sorted.begin(), sorted.end());
-    int held[2], release[2];
-    ASSERT_EQ(::pipe(held), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    Writer holder([&] {
-        auto t = open();
-        if (!t)
-            return 1;
-        IndexFile& file = *t->indexFiles().front();
-        if (!file.beginUpdate() || ::write(held[1], "h", 1) != 1)
-            return 1;
-        pollfd go{release[0], POLLIN, 0};
-        char c;
-        if (::poll(&go, 1, 30000) != 1 || ::read(release[0], &c, 1) != 1)
-            return 2;
-        return file.endUpdate() && t->close() ? 0 : 3;
-    });
     auto reader = open();
     ASSERT_TRUE(reader->goTop());
     ASSERT_EQ(namesToTheEnd(*reader), sorted); // every page is held now
     ASSERT_TRUE(reader->goTop());
     ASSERT_TRUE(reader->skip(10));
 
-    holder.start();
-    char c;
-    ASSERT_EQ(::read(held[0], &c, 1), 1);
+    IndexHolder holder([&] { return open(); },
+                       [](Table& t) -> IndexFile& { return *t.indexFiles().front(); });
+    ASSERT_TRUE(holder.held());
     const auto waitLimit = LockTable::waitLimit();
     LockTable::setWaitLimit(std::chrono::milliseconds(50)); // a read that needed the lock would fail
     Status st = reader->skip(5);
@@ -573,10 +558,7 @@ TEST_P(SharedReading, AReaderHoldingEveryPageMovesWithoutTheLockAndSeesAChangeMa
     EXPECT_TRUE(st) << st.message();
     EXPECT_EQ(name(*reader), sorted[1499]);
     LockTable::setWaitLimit(waitLimit);
-    ASSERT_EQ(::write(release[1], "r", 1), 1);
-    ASSERT_EQ(holder.finish(), 0);
-    for (int fd : {held[0], held[1], release[0], release[1]})
-        ::close(fd);
+    ASSERT_EQ(holder.release(), 0);
 
     // Between two skips: the next record's key moves to the end, and a key
     // that sorts right after the current record is appended.
