@@ -135,6 +135,7 @@ private:
     struct Cached {
         NtxPage page;
         bool dirty = false;
+        std::uint64_t lastUsed = 0; // the trims before its last use
     };
     using Cache = std::unordered_map<std::uint32_t, Cached>;
     // An entry for a page about to be decoded, in the memory of a page that
@@ -152,6 +153,7 @@ private:
     std::uint64_t fileSize_ = 0;
     std::uint64_t generation_ = 0;
     std::uint64_t cacheEpoch_ = 0;
+    std::uint64_t trims_ = 0;
     bool damaged_ = false;
     Cache cache_;
     std::vector<Cache::node_type> spare_;     // pages that left the cache, for their memory
