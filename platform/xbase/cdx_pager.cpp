@@ -2,6 +2,7 @@
 
 #include "core/open_file_table.h"
 #include "xbase/cdx_bytes.h"
+#include "xbase/decoded_trim.h"
 #include "xbase/large_array.h"
 #include "xbase/lock_table.h"
 
@@ -80,6 +81,9 @@ Status CdxPager::open(const std::filesystem::path& path, bool create) {
     if (create)
         return Status::success();
     head_.attach(fd_);
+    // What is read here is read without the lock: the first read looks
+    // again under it.
+    fast_.lookNext();
     return readVersion();
 }
 
@@ -146,7 +150,10 @@ Status CdxPager::lockShared() {
     if (lockDepth_++ > 0 || exclusive_)
         return Status::success();
     lockExclusive_ = false;
-    if (fast_.beginWithoutLock())
+    if (fast_.beginWithoutLock(true, [&] {
+            char head[12] = {};
+            return head_.mapped() && head_.read(head, sizeof head) && unchanged(head);
+        }))
         return Status::success();
     if (!takeLock(F_RDLCK)) {
         --lockDepth_;
@@ -211,6 +218,7 @@ Status CdxPager::reloadStale() {
 
 CdxPager::Cache::iterator CdxPager::cacheNode(std::uint32_t offset, CachedNode&& cached) {
     cached.bytes = decodedBytes(cached.node, cached.keyLength, cached.encoded != nullptr);
+    cached.lastUsed = trims_;
     cachedBytes_ += cached.bytes;
     if (spare_.empty())
         return cache_.emplace(offset, std::move(cached)).first;
@@ -254,27 +262,25 @@ void CdxPager::trimCache() {
     if (cachedBytes_ <= kDecodedLimitBytes || !dirty_.empty())
         return;
     ++cacheEpoch_;
-    // Some of the leaves go, an eighth of the bytes each time: the few
-    // interior pages above them serve every search, and the leaves that go
-    // leave their memory for the next ones read.
+    // Some of the leaves go, an eighth of the bytes each time: the interior
+    // pages above them serve every search, and the nodes that go leave their
+    // memory for the next ones read. When the interior pages alone take more
+    // (a large tag has thousands), those used longest ago go too, so that
+    // the upper tree stays; the file's bytes stay in the pool either way.
     const std::size_t target = kDecodedLimitBytes - kDecodedLimitBytes / 8;
-    for (auto it = cache_.begin(); it != cache_.end() && cachedBytes_ > target;) {
-        auto next = std::next(it);
-        if (it->second.node.isLeaf())
-            recycle(it);
-        it = next;
-    }
-    // The interior pages alone take more (a large tag has thousands): they go
-    // too, but the file's bytes stay, for they are the file's while its
-    // change counter stays, and decoding a page again costs no read.
-    if (cachedBytes_ > target)
-        forgetDecoded();
+    trimDecodedPages(
+        cache_, [](const CachedNode& c) { return c.node.isLeaf(); },
+        [](const CachedNode& c) { return c.lastUsed; }, [this](Cache::iterator it) { recycle(it); },
+        [&] { return cachedBytes_ > target; });
+    ++trims_;
 }
 
 const CdxNode* CdxPager::node(std::uint32_t offset, const CdxKeyFormat& format, Status& status) {
     auto it = cache_.find(offset);
-    if (it != cache_.end() && it->second.keyLength == format.keyLength && it->second.pad == format.pad)
+    if (it != cache_.end() && it->second.keyLength == format.keyLength && it->second.pad == format.pad) {
+        it->second.lastUsed = trims_;
         return &it->second.node;
+    }
     if (offset % kCdxPageSize != 0 || offset < kCdxPageSize ||
         std::uint64_t(offset) + kCdxPageSize > fileSize_) {
         status = Status::failure("Die Indexdatei " + path_.string() +
@@ -312,6 +318,7 @@ const CdxNode* CdxPager::node(std::uint32_t offset, const CdxKeyFormat& format, 
         return nullptr;
     }
     cached.bytes = decodedBytes(cached.node, cached.keyLength);
+    cached.lastUsed = trims_;
     cachedBytes_ += cached.bytes;
     if (!slot)
         return &cache_.emplace(offset, std::move(fresh)).first->second.node;

@@ -133,6 +133,7 @@ private:
         // move its bytes instead of encoding it anew; none for a node decoded
         // from the file, whose page another writer may have encoded otherwise.
         std::unique_ptr<Page> encoded;
+        std::uint64_t lastUsed = 0; // the trims before its last use
     };
     Status readVersion();
     // The directory header's first bytes as the file holds them now.
@@ -166,6 +167,7 @@ private:
     bool lockExclusive_ = false;
     std::uint64_t generation_ = 1;
     std::uint64_t cacheEpoch_ = 0;
+    std::uint64_t trims_ = 0;
     std::uint64_t shapeGeneration_ = 1;
     Cache cache_;
     std::size_t cachedBytes_ = 0; // what the decoded nodes in cache_ take

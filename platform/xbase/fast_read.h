@@ -1,9 +1,10 @@
 #pragma once
-// Fast reading of an index file in shared use (see IndexFile::setFastRead),
-// the same for both index formats: a read may begin without the file's lock
-// and take it only when a page must come from the disk; if the file changed
-// meanwhile, the pages that read gave are stale and the move is made again.
-// The file keeps its lock and its change counter; this keeps the state.
+// Reading an index file in shared use without its lock, the same for both
+// index formats: a read may begin without the file's lock (while the change
+// counter stands, or in fast mode, see IndexFile::setFastRead) and take it
+// only when a page must come from the disk; if the file changed meanwhile,
+// the pages that read gave are stale and the move is made again. The file
+// keeps its lock and its change counter; this keeps the state.
 namespace tessarin::xbase {
 
 class FastRead {
@@ -17,16 +18,22 @@ public:
     bool on() const { return on_; }
     void lookNext() { lookNext_ = true; }
 
-    // At the start of the outermost read: true when it goes without the lock
-    // (fast mode, allowed, and nothing asked to look); otherwise the caller
-    // takes the lock and looks now, and the next read may go without.
-    bool beginWithoutLock(bool allowed = true) {
-        if (allowed && on_ && !lookNext_) {
-            lazy_ = true;
-            return true;
+    // At the start of the outermost read: true when it goes without the lock,
+    // which it may unless not allowed or asked to look: in fast mode always,
+    // otherwise while the change counter, seen without a system call, stands
+    // where it stood when the cached pages were read (counterUnchanged()
+    // answers that, false when it cannot be seen so). Else the caller takes
+    // the lock and looks now.
+    template <typename CounterUnchanged>
+    bool beginWithoutLock(bool allowed, CounterUnchanged counterUnchanged) {
+        if (!allowed || lookNext_) {
+            lookNext_ = false;
+            return false;
         }
-        lookNext_ = false;
-        return false;
+        if (!on_ && !counterUnchanged())
+            return false;
+        lazy_ = true;
+        return true;
     }
     // The read under way began without the lock and has not taken it yet.
     bool lazy() const { return lazy_; }

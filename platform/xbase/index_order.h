@@ -98,8 +98,10 @@ public:
     virtual Status endUpdate() = 0;
     // Before navigating: drop cached pages when another writer changed the file.
     virtual Status refresh() = 0;
-    // The same for a whole navigation call: the lock taken (and the look at
-    // the change counter made) here serves every order call until endRead.
+    // The same for a whole navigation call: the look at the change counter
+    // made here serves every order call until endRead. While the counter
+    // stands (seen without a system call where the file system allows), the
+    // call goes without the lock until it must read a page from the file.
     virtual Status beginRead() = 0;
     virtual void endRead() = 0;
     // Moves whenever the tree changed here or cached pages were dropped for

@@ -40,6 +40,8 @@ public:
     // The file's first bytes as they are now, through the mapped first page
     // when there is one.
     bool readHead(void* data, std::size_t size);
+    // Whether readHead reads the mapped page, without a system call.
+    bool headMapped() const { return head_.mapped(); }
     bool writeAt(std::uint64_t offset, const void* data, std::size_t size) const;
     bool truncate(std::uint64_t size) const;
 

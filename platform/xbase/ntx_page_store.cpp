@@ -1,5 +1,7 @@
 #include "xbase/ntx_page_store.h"
 
+#include "xbase/decoded_trim.h"
+
 #include <algorithm>
 
 namespace tessarin::xbase {
@@ -59,17 +61,14 @@ void NtxPageStore::trimCache() {
     if (anyDirty_ || cache_.size() * decodedPageBytes() < kDecodedLimitBytes)
         return;
     ++cacheEpoch_;
-    // The few interior pages above the leaves serve every move and stay;
-    // the leaves that go leave their memory for the next ones decoded.
+    // The interior pages above the leaves serve every move and stay, those
+    // nearest the root first when they alone fill the bound; the pages that
+    // go leave their memory for the next ones decoded.
     const std::size_t keep = (kDecodedLimitBytes - kDecodedLimitBytes / 8) / decodedPageBytes();
-    for (auto it = cache_.begin(); it != cache_.end() && cache_.size() > keep;) {
-        const auto next = std::next(it);
-        if (it->second.page.isLeaf())
-            recycle(it);
-        it = next;
-    }
-    if (cache_.size() > keep)
-        dropDecoded(); // a tree whose interior pages alone fill the bound
+    trimDecodedPages(
+        cache_, [](const Cached& c) { return c.page.isLeaf(); }, [](const Cached& c) { return c.lastUsed; },
+        [this](Cache::iterator it) { recycle(it); }, [&] { return cache_.size() > keep; });
+    ++trims_;
 }
 
 NtxPageStore::Cache::iterator NtxPageStore::cacheSlot(std::uint32_t offset) {
@@ -113,8 +112,10 @@ Status NtxPageStore::damagedStatus() const {
 }
 
 const NtxPage* NtxPageStore::page(std::uint32_t offset) {
-    if (auto it = cache_.find(offset); it != cache_.end())
+    if (auto it = cache_.find(offset); it != cache_.end()) {
+        it->second.lastUsed = trims_;
         return &it->second.page;
+    }
     if (fast_.lazy() && updateDepth_ == 0 && !raw_.holds(offset, kNtxPageSize) && !lockLazily())
         return nullptr;
     if (fast_.stale())
@@ -127,6 +128,7 @@ const NtxPage* NtxPageStore::page(std::uint32_t offset) {
         return nullptr;
     }
     const auto it = cacheSlot(offset);
+    it->second.lastUsed = trims_;
     if (!NtxPage::decode(raw, header_, fileSize_, it->second.page)) {
         recycle(it);
         damaged_ = true;
@@ -256,7 +258,8 @@ Status NtxPageStore::beginRead() {
     if (exclusive_) {
         if (Status s = damaged_ ? load() : Status::success(); !s)
             return s;
-    } else if (!fast_.beginWithoutLock(!damaged_)) {
+    } else if (!fast_.beginWithoutLock(!damaged_,
+                                       [&] { return handle_->headMapped() && unchangedByOthers(); })) {
         if (Status s = handle_->acquireShared(); !s)
             return Status::failure(path_ + ": " + s.message());
         if (Status s = refreshIfChanged(); !s) {

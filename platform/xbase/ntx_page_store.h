@@ -99,8 +99,10 @@ public:
     Status beginUpdate();
     Status endUpdate();
     bool updating() const { return updateDepth_ > 0; }
-    // For reading: the shared lock (unless updating) and a fresh cache. Reads
-    // nest: only the outermost locks and looks at the version counter.
+    // For reading: a fresh cache, under the shared lock (unless updating)
+    // only when the version counter moved or cannot be seen without a system
+    // call; otherwise the lock waits for the first page that must come from
+    // the file. Reads nest: only the outermost looks.
     Status beginRead();
     void endRead();
 
@@ -133,6 +135,7 @@ private:
     struct Cached {
         NtxPage page;
         bool dirty = false;
+        std::uint64_t lastUsed = 0; // the trims before its last use
     };
     using Cache = std::unordered_map<std::uint32_t, Cached>;
     // An entry for a page about to be decoded, in the memory of a page that
@@ -150,6 +153,7 @@ private:
     std::uint64_t fileSize_ = 0;
     std::uint64_t generation_ = 0;
     std::uint64_t cacheEpoch_ = 0;
+    std::uint64_t trims_ = 0;
     bool damaged_ = false;
     Cache cache_;
     std::vector<Cache::node_type> spare_;     // pages that left the cache, for their memory

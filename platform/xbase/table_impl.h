@@ -124,14 +124,15 @@ public:
     // The index file held through Table::beginOrderUpdate, or none.
     IndexFile* heldOrderFile = nullptr;
     Status endOrderUpdate();
-    // Every index file of the table is held that way: keys change without
-    // waiting for anyone, and nobody else changes a key until it ends.
-    bool allOrdersHeld() const;
 
     // Files and header.
     Status openFile(const std::filesystem::path& resolved, const OpenOptions& options);
     void closeFiles();
     Status writeHeader();
+    // A shared append whose keys could not go in is taken away: record n,
+    // the last, goes, and the count is what it was before. Call with the
+    // header's lock held.
+    void takeBackAppend(std::uint32_t n, std::uint32_t before);
     void refreshCount();
     std::uint32_t countFromFileSize() const;
     Status fail(const std::string& what) const;
@@ -191,7 +192,15 @@ public:
     Status attachFile(std::unique_ptr<IndexFile> file);
     Status rebuildOrderList(const std::string& controllingTag);
     Status updateOrders();
+    // Whether the current record's change (or append) changes the order's
+    // entry; the keys it has and had.
+    bool orderChanges(const Order& o, std::string& newKey, std::string& oldKey, bool& newIn, bool& oldIn);
+    // Takes the update of every index file whose order the current record's
+    // change touches, all or none; releaseOrderFiles writes and ends them.
+    Status holdChangedOrderFiles(std::vector<IndexFile*>& held);
+    Status releaseOrderFiles(std::vector<IndexFile*>& held);
     struct {
+        std::vector<IndexFile*> held; // by a whole-record append, from before its write until its keys are in
         std::vector<IndexFile*> begun;
         std::string newKey;
         std::string oldKey;

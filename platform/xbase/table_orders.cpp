@@ -216,33 +216,63 @@ bool TableImpl::matchesOrderEntry() {
     return entry.find_first_not_of(' ', at) == std::string_view::npos;
 }
 
+bool TableImpl::orderChanges(const Order& o, std::string& newKey, std::string& oldKey, bool& newIn,
+                             bool& oldIn) {
+    newIn = oldIn = false;
+    computeKey(o, newKey, newIn);
+    if (!newRecord) {
+        std::swap(record, original);
+        computeKey(o, oldKey, oldIn);
+        std::swap(record, original);
+    }
+    return oldIn != newIn || (newIn && oldKey != newKey);
+}
+
+Status TableImpl::holdChangedOrderFiles(std::vector<IndexFile*>& held) {
+    held.clear();
+    std::string& newKey = updateScratch.newKey;
+    std::string& oldKey = updateScratch.oldKey;
+    for (const Order& o : orders) {
+        bool newIn = false, oldIn = false;
+        if (!orderChanges(o, newKey, oldKey, newIn, oldIn) ||
+            std::find(held.begin(), held.end(), o.file) != held.end())
+            continue;
+        if (Status st = o.file->beginUpdate(); !st) {
+            // Nothing is changed when one of them cannot be had.
+            for (IndexFile* file : held)
+                (void)file->endUpdate();
+            held.clear();
+            return st;
+        }
+        held.push_back(o.file);
+    }
+    return Status::success();
+}
+
+Status TableImpl::releaseOrderFiles(std::vector<IndexFile*>& held) {
+    Status result = Status::success();
+    for (IndexFile* file : held)
+        if (Status st = file->endUpdate(); !st && result)
+            result = st;
+    held.clear();
+    return result;
+}
+
 Status TableImpl::updateOrders() {
     if (orders.empty())
         return Status::success();
-    // Kept between calls, so that a run of appends takes no memory here.
+    // Every file whose order changes is had before any key changes, so that
+    // a file that cannot be had leaves every order as it was.
     std::vector<IndexFile*>& begun = updateScratch.begun;
+    if (Status st = holdChangedOrderFiles(begun); !st)
+        return st;
     std::string& newKey = updateScratch.newKey;
     std::string& oldKey = updateScratch.oldKey;
-    begun.clear();
     Status result = Status::success();
     for (Order& o : orders) {
         bool newIn = false, oldIn = false;
-        computeKey(o, newKey, newIn);
-        if (!newRecord) {
-            std::swap(record, original);
-            computeKey(o, oldKey, oldIn);
-            std::swap(record, original);
-        }
-        if (oldIn == newIn && (!newIn || oldKey == newKey))
+        if (!orderChanges(o, newKey, oldKey, newIn, oldIn))
             continue;
-        if (std::find(begun.begin(), begun.end(), o.file) == begun.end()) {
-            Status st = o.file->beginUpdate();
-            if (!st) {
-                result = st;
-                continue;
-            }
-            begun.push_back(o.file);
-        }
         // A unique order holds only the first record of equal keys: the
         // record may never have been in it.
         if (oldIn && (!o.order->definition().unique || o.order->locate(oldKey, recno))) {
@@ -259,13 +289,9 @@ Status TableImpl::updateOrders() {
                 result = st;
         }
     }
-    for (IndexFile* file : begun) {
-        Status st = file->endUpdate();
-        if (!st && result)
-            result = st;
-    }
+    Status released = releaseOrderFiles(begun);
     orderPositioned = false;
-    return result;
+    return result ? released : result;
 }
 
 Status TableImpl::collectEntries(const Order& o, std::vector<KeyEntry>& entries) {

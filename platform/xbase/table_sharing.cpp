@@ -6,6 +6,8 @@
 #include "xbase/lock_table.h"
 #include "xbase/table_impl.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <ctime>
 #include <utility>
@@ -291,46 +293,76 @@ Status Table::appendRecord(const std::vector<std::pair<int, Value>>& values) {
         t.record = std::move(record);
         return st;
     }
+    // Whole or not at all: the index files are had before the record is
+    // written, and the header's lock is held until its keys are in, so that a
+    // record whose keys cannot go in is taken away again before anybody
+    // appends behind it.
+    t.record.swap(record);
+    const bool wasNew = std::exchange(t.newRecord, true);
+    std::vector<IndexFile*>& held = t.updateScratch.held;
+    st = t.holdChangedOrderFiles(held);
+    t.record.swap(record);
+    t.newRecord = wasNew;
+    if (!st)
+        return st;
     const std::uint64_t headerLock = t.lockLayout().header;
-    if (!LockTable::lock(t.fd, &t, headerLock, 1, LockTable::Kind::Exclusive))
+    if (!LockTable::lock(t.fd, &t, headerLock, 1, LockTable::Kind::Exclusive)) {
+        (void)t.releaseOrderFiles(held);
         return t.fail("Die Tabelle ist zum Anfügen gesperrt");
+    }
     t.blocks.clear();
     const std::uint32_t n = t.countFromFileSize() + 1;
-    // Until its keys are in, nobody else may change the record; and a file
-    // lock held elsewhere keeps this append out.
+    // A file lock held elsewhere keeps this append out. With the index held
+    // until its keys are written, another program that changes the record
+    // waits for the index before it changes a key: the record's lock has
+    // done its work and goes with the header's.
     const bool ownLock = !t.fileLocked;
     if (ownLock && !LockTable::tryLock(t.fd, &t, t.recordLockOffset(n), 1, LockTable::Kind::Exclusive)) {
         LockTable::unlock(t.fd, &t, headerLock, 1);
+        (void)t.releaseOrderFiles(held);
         return t.fail("Der neue Satz ist gesperrt");
     }
+    const std::uint32_t before = t.count;
     st = t.writeRecordBytes(n, record, true);
     if (st) {
         t.count = n;
         st = writeDateAndCount(t);
     }
-    // With the index held until its keys are written, another program that
-    // changes the record now waits for the index before it changes a key:
-    // the record's lock has done its work and goes with the header's.
-    const bool keysHeld = t.allOrdersHeld();
-    if (ownLock && (keysHeld || !st))
-        LockTable::unlockBytes(t.fd, &t, {headerLock, t.recordLockOffset(n)});
-    else
-        LockTable::unlock(t.fd, &t, headerLock, 1);
-    if (!st)
-        return st;
-    t.recno = n;
-    t.record = std::move(record);
-    t.original = t.record;
-    t.atEof = false;
-    t.atBof = false;
-    t.newRecord = true;
-    t.originalReadLocked = false;
-    st = t.updateOrders();
-    t.newRecord = false;
-    if (ownLock && !keysHeld)
-        LockTable::unlock(t.fd, &t, t.recordLockOffset(n), 1);
+    if (st) {
+        t.recno = n;
+        t.record = std::move(record);
+        t.original = t.record;
+        t.atEof = false;
+        t.atBof = false;
+        t.newRecord = true;
+        t.originalReadLocked = false;
+        st = t.updateOrders();
+        if (Status released = t.releaseOrderFiles(held); !released && st)
+            st = released;
+        t.newRecord = false;
+        if (!st)
+            t.takeBackAppend(n, before);
+    } else {
+        (void)t.releaseOrderFiles(held);
+        t.takeBackAppend(n, before);
+    }
+    std::vector<std::uint64_t> unlocks{headerLock};
+    if (ownLock)
+        unlocks.push_back(t.recordLockOffset(n));
+    LockTable::unlockBytes(t.fd, &t, std::move(unlocks));
     t.afterMove();
     return st;
+}
+
+void TableImpl::takeBackAppend(std::uint32_t n, std::uint32_t before) {
+    // Under the header's lock nobody appended behind record n.
+    const std::uint64_t end = header.headerLength + std::uint64_t(n - 1) * header.recordLength;
+    blocks.clear();
+    if (::ftruncate(fd, off_t(end)) == 0)
+        (void)writeAt(fd, "\x1A", 1, end);
+    count = std::min(before, n - 1);
+    (void)writeDateAndCount(*this);
+    loadPastEnd();
 }
 
 Status Table::beginOrderUpdate() {
@@ -354,30 +386,29 @@ Status Table::endOrderUpdate() {
     return isOpen() ? impl_->endOrderUpdate() : Status::success();
 }
 
-bool TableImpl::allOrdersHeld() const {
-    return heldOrderFile && std::all_of(indexFiles.begin(), indexFiles.end(),
-                                        [this](const auto& file) { return file.get() == heldOrderFile; });
-}
-
 Status TableImpl::endOrderUpdate() {
     IndexFile* file = std::exchange(heldOrderFile, nullptr);
     return file ? file->endUpdate() : Status::success();
 }
 
 Status TableImpl::addHeldKeys() {
-    std::vector<HeldAppend> held;
-    held.swap(heldAppends);
-    if (held.empty())
+    if (heldAppends.empty())
         return Status::success();
-    // One update of each index file for all of them.
-    Status result = Status::success();
+    // One update of each index file for all of them, every file or none: a
+    // file that cannot be had now leaves the keys held for the next call,
+    // so that no order gets them while another lacks them.
     std::vector<IndexFile*> begun;
     for (auto& file : indexFiles) {
-        if (Status st = file->beginUpdate(); st)
-            begun.push_back(file.get());
-        else if (result)
-            result = st;
+        if (Status st = file->beginUpdate(); !st) {
+            for (IndexFile* other : begun)
+                (void)other->endUpdate();
+            return st;
+        }
+        begun.push_back(file.get());
     }
+    Status result = Status::success();
+    std::vector<HeldAppend> held;
+    held.swap(heldAppends);
     const std::uint32_t savedRecno = recno;
     const bool savedNew = newRecord;
     std::string savedRecord = std::move(record);

@@ -11,7 +11,11 @@
 //      keys sought are made before the clock starts)
 //   e  shared append of 100,000 records (--appends) with the index open,
 //      ending with a synced commit; after the NTX appends, the size of the
-//      NTX file beside one built in one go from the same keys
+//      NTX file beside one built in one go from the same keys; a blank
+//      record filled field by field, and (-whole) each record in one call
+//   w  two processes appending a tenth of --appends whole records, alone and
+//      while four processes walk the order without pause (the ratio of the
+//      two is printed at the end)
 // Record i = 1..N: NAME = "name " + the 10-digit value of i * 48271 mod
 // 2147483647, NR = i, DATUM = 2000-01-01 + (i mod 10000) days, BETRAG =
 // i * 0.25. Every case runs --rounds times; the median is printed.
@@ -35,6 +39,11 @@
 #include "xbase/table.h"
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <thread>
 
 #include <algorithm>
 #include <array>
@@ -44,6 +53,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -162,15 +172,53 @@ XDate dateOf(std::uint32_t i) {
     return start.addDays(i % 10000);
 }
 
-void appendRecords(Table& table, std::uint32_t from, std::uint32_t to) {
+// Record i's fields, by position.
+std::vector<std::pair<int, Value>> fieldsOf(std::uint32_t i) {
+    return {{1, Value(nameOf(i))},
+            {2, Value(static_cast<double>(i))},
+            {3, Value(dateOf(i))},
+            {4, Value(i * 0.25)}};
+}
+
+// Appends records from..to, a blank record filled field by field, or each
+// whole in one call.
+enum class Appending { FieldByField, Whole };
+void appendRecords(Table& table, std::uint32_t from, std::uint32_t to,
+                   Appending how = Appending::FieldByField) {
     for (std::uint32_t i = from; i <= to; ++i) {
+        if (how == Appending::Whole) {
+            require(table.appendRecord(fieldsOf(i)), "appendRecord");
+            continue;
+        }
         require(table.append(), "append");
-        require(table.fieldPut(1, Value(nameOf(i))), "NAME");
-        require(table.fieldPut(2, Value(static_cast<double>(i))), "NR");
-        require(table.fieldPut(3, Value(dateOf(i))), "DATUM");
-        require(table.fieldPut(4, Value(i * 0.25)), "BETRAG");
+        for (const auto& [pos, value] : fieldsOf(i))
+            require(table.fieldPut(pos, value), "fieldPut");
     }
     require(table.commit(), "commit");
+}
+
+// Runs work in a process of its own; its pid.
+pid_t startProcess(const std::function<bool()>& work) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(work() ? 0 : 1);
+    return pid;
+}
+
+// Whether the process ended well within ten minutes; killed when not.
+bool endedWell(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Whether the current record holds the fields of record i.
@@ -374,17 +422,25 @@ public:
         return time;
     }
 
-    // e: on a copy of the table and its index, so that every round starts alike.
-    double appendShared(const std::string& driver) const {
+    // A copy of the table and its index, so that every round starts alike;
+    // the folder it is in.
+    fs::path copyForAppends(const std::string& driver) const {
         const fs::path copy = s_.folder / "copy";
         fs::remove_all(copy);
         fs::create_directories(copy);
         fs::copy_file(table(), copy / table().filename());
         const fs::path index = driver == "DBFNTX" ? ntx() : cdx();
         fs::copy_file(index, copy / index.filename());
+        return copy;
+    }
+
+    // e: shared appends on a copy.
+    double appendShared(const std::string& driver, Appending how = Appending::FieldByField) const {
+        const fs::path copy = copyForAppends(driver);
+        const fs::path index = driver == "DBFNTX" ? ntx() : cdx();
         auto t = openOrdered(copy / table().filename(), true, driver);
         const double time =
-            seconds([&] { appendRecords(*t, s_.records + 1, s_.records + s_.sharedAppends); });
+            seconds([&] { appendRecords(*t, s_.records + 1, s_.records + s_.sharedAppends, how); });
         require(t->close(), "close");
         const std::uint32_t total = s_.records + s_.sharedAppends;
         checkTable(copy / table().filename(), total);
@@ -402,6 +458,16 @@ public:
         return time;
     }
 
+    // w: two processes append a tenth of --appends whole records between
+    // them into a copy, alone and then while four processes walk the order
+    // without pause; answers the time beside the walkers, and keeps the time
+    // alone for the ratio.
+    double writersBesideWalkers(const std::string& driver) const {
+        writersAlone_[driver].push_back(appendingProcesses(driver, 0));
+        return appendingProcesses(driver, 4);
+    }
+    const std::map<std::string, std::vector<double>>& writersAlone() const { return writersAlone_; }
+
     // The NTX file after the last shared appends, and one built from the same
     // keys; 0 until the NTX appends ran.
     std::uintmax_t insertedNtxBytes() const { return insertedNtxBytes_; }
@@ -411,6 +477,65 @@ public:
     std::uint32_t sharedAppends() const { return s_.sharedAppends; }
 
 private:
+    double appendingProcesses(const std::string& driver, int walkers) const {
+        const fs::path dbf = copyForAppends(driver) / table().filename();
+        const fs::path stop = dbf.parent_path() / "STOP";
+        std::vector<pid_t> walking;
+        for (int i = 0; i < walkers; ++i)
+            walking.push_back(startProcess([&] {
+                auto t = openOrdered(dbf, true, driver);
+                std::uint32_t steps = 0;
+                for (;;)
+                    for (Status st = t->goTop(); !t->eof(); st = t->skip()) {
+                        if (!st)
+                            return false;
+                        if (++steps % 4096 == 0 && fs::exists(stop))
+                            return t->close().ok();
+                    }
+            }));
+        const std::uint32_t each = std::max<std::uint32_t>(1, s_.sharedAppends / 20);
+        const double time = seconds([&] {
+            std::vector<pid_t> writing;
+            for (std::uint32_t w = 0; w < 2; ++w)
+                writing.push_back(startProcess([&, w] {
+                    auto t = openOrdered(dbf, true, driver);
+                    const std::uint32_t first = s_.records + 1 + w * each;
+                    appendRecords(*t, first, first + each - 1, Appending::Whole);
+                    return t->close().ok();
+                }));
+            for (pid_t pid : writing)
+                if (!endedWell(pid))
+                    failures.report("writers %s: a writer failed", driver.c_str());
+        });
+        std::ofstream(stop).put('x');
+        for (pid_t pid : walking)
+            if (!endedWell(pid))
+                failures.report("writers %s: a walker failed", driver.c_str());
+        checkOrder(dbf, driver, s_.records + 2 * each);
+        return time;
+    }
+
+    // The order holds n records, each once, in ascending key order.
+    void checkOrder(const fs::path& dbf, const std::string& driver, std::uint32_t n) const {
+        auto t = openOrdered(dbf, false, driver);
+        RecordTally tally(n);
+        std::string previous;
+        std::uint32_t walked = 0;
+        for (Status st = t->goTop(); !t->eof(); st = t->skip()) {
+            require(st, "skip");
+            const std::string key = t->fieldGet(1).text();
+            if (!tally.see(t->recNo()) || (walked > 0 && key < previous)) {
+                failures.report("order %s: record %u out of order or twice", driver.c_str(), t->recNo());
+                return;
+            }
+            previous = key;
+            ++walked;
+        }
+        if (walked != n || t->recCount() != n)
+            failures.report("order %s: %u entries, %u records, %u wanted", driver.c_str(), walked,
+                            t->recCount(), n);
+    }
+
     // Reads the table back in record order: n records, each with its fields.
     static void checkTable(const fs::path& dbf, std::uint32_t n) {
         auto t = open(dbf, false, "DBFNTX");
@@ -456,6 +581,7 @@ private:
     std::vector<std::uint32_t> seekOrder_;
     mutable std::uintmax_t insertedNtxBytes_ = 0;
     mutable std::uintmax_t bulkNtxBytes_ = 0;
+    mutable std::map<std::string, std::vector<double>> writersAlone_;
 };
 
 struct Case {
@@ -569,6 +695,22 @@ int main(int argc, char** argv) {
          [&] {
              return w.appendShared("DBFCDX");
          }},
+        {"e-ntx-whole", "append", w.sharedAppends(),
+         [&] {
+             return w.appendShared("DBFNTX", Appending::Whole);
+         }},
+        {"e-cdx-whole", "append", w.sharedAppends(),
+         [&] {
+             return w.appendShared("DBFCDX", Appending::Whole);
+         }},
+        {"w-ntx", "append", std::max<std::uint64_t>(1, w.sharedAppends() / 20) * 2,
+         [&] {
+             return w.writersBesideWalkers("DBFNTX");
+         }},
+        {"w-cdx", "append", std::max<std::uint64_t>(1, w.sharedAppends() / 20) * 2,
+         [&] {
+             return w.writersBesideWalkers("DBFCDX");
+         }},
     };
     const bool oneCase = !settings.only.empty();
     if (oneCase &&
@@ -621,6 +763,11 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(w.insertedNtxBytes() / 1024),
                     static_cast<unsigned long long>(w.bulkNtxBytes() / 1024),
                     double(w.insertedNtxBytes()) / double(w.bulkNtxBytes()));
+    for (const auto& [driver, alone] : w.writersAlone()) {
+        const double beside = median(times[driver == "DBFNTX" ? "w-ntx" : "w-cdx"]);
+        std::printf("writers %s beside four walkers: %.1f ms, alone %.1f ms (%.2f times)\n", driver.c_str(),
+                    beside * 1000, median(alone) * 1000, beside / median(alone));
+    }
     std::printf("peak resident memory: %.1f MB\n", peakResidentMegabytes());
     if (failures.count() > 0) {
         std::printf("WRONG RESULTS: %llu (see above on standard error)\n",

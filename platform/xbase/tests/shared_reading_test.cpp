@@ -1,12 +1,17 @@
 // What a reader in shared use sees of another process's changes: at once in
 // normal mode, and at the latest when fast mode ends or a lock is taken.
+#include "index_holder.h"
 #include "support/child_process.h"
 #include "support/temp_folder.h"
 #include "support/thread_waits.h"
 #include "xbase/index_order.h"
+#include "xbase/lock_table.h"
 #include "xbase/table.h"
 
+#include <poll.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -40,15 +45,18 @@ public:
         }
     }
     void start() { ASSERT_EQ(::write(go_[1], "g", 1), 1); }
-    // Waits for the end of the work; its result.
+    // Waits, a minute at most, for the end of the work; its result, -1 when
+    // it did not end in time (it is killed then).
     int finish() {
+        pollfd done{done_[0], POLLIN, 0};
         char c;
-        if (::read(done_[0], &c, 1) != 1)
-            return -1;
+        const bool ended = ::poll(&done, 1, 60000) == 1 && ::read(done_[0], &c, 1) == 1;
+        if (!ended)
+            ::kill(pid_, SIGKILL);
         const int status = tessarin::testing::exitStatusOf(pid_);
         for (int fd : {go_[0], go_[1], done_[0], done_[1]})
             ::close(fd);
-        return status;
+        return ended ? status : -1;
     }
 
 private:
@@ -522,6 +530,60 @@ TEST_P(SharedReading, ChangesMadeOneAfterAnotherBetweenCallsEachShowAtTheNextCal
         previous = key;
     }
     EXPECT_EQ(reader->recCount(), 5u);
+}
+
+// A reader that holds every page of the order moves without the index's
+// lock while the change counter stands: it skips and seeks while another
+// process holds the lock; and a change made between two of its skips shows
+// at the next one.
+TEST_P(SharedReading, AReaderHoldingEveryPageMovesWithoutTheLockAndSeesAChangeMadeBetweenTwoSkips) {
+    const std::vector<std::string> names = scrambled(2000); // many pages
+    make(names);
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    auto reader = open();
+    ASSERT_TRUE(reader->goTop());
+    ASSERT_EQ(namesToTheEnd(*reader), sorted); // every page is held now
+    ASSERT_TRUE(reader->goTop());
+    ASSERT_TRUE(reader->skip(10));
+
+    IndexHolder holder([&] { return open(); },
+                       [](Table& t) -> IndexFile& { return *t.indexFiles().front(); });
+    ASSERT_TRUE(holder.held());
+    const auto waitLimit = LockTable::waitLimit();
+    LockTable::setWaitLimit(std::chrono::milliseconds(50)); // a read that needed the lock would fail
+    Status st = reader->skip(5);
+    EXPECT_TRUE(st) << st.message();
+    EXPECT_EQ(name(*reader), sorted[15]);
+    EXPECT_TRUE(reader->seek(Value(sorted[1500])));
+    EXPECT_EQ(name(*reader), sorted[1500]);
+    st = reader->skip(-1);
+    EXPECT_TRUE(st) << st.message();
+    EXPECT_EQ(name(*reader), sorted[1499]);
+    LockTable::setWaitLimit(waitLimit);
+    ASSERT_EQ(holder.release(), 0);
+
+    // Between two skips: the next record's key moves to the end, and a key
+    // that sorts right after the current record is appended.
+    const std::string next = sorted[1500];
+    Writer changer([&] {
+        auto t = open();
+        if (!t || !t->seek(Value(next)) || !t->lockRecord() || !t->fieldPut(1, Value("Z0")) || !t->unlock())
+            return 1;
+        if (!t->append() || !t->fieldPut(1, Value(sorted[1499] + "A")) || !t->commit())
+            return 2;
+        return t->close() ? 0 : 3;
+    });
+    changer.start();
+    ASSERT_EQ(changer.finish(), 0);
+    ASSERT_TRUE(reader->skip());
+    EXPECT_EQ(name(*reader), sorted[1499] + "A");
+    EXPECT_EQ(reader->recNo(), 2001u);
+    std::vector<std::string> rest(sorted.begin() + 1501, sorted.end());
+    rest.push_back("Z0");
+    ASSERT_TRUE(reader->skip());
+    EXPECT_EQ(namesToTheEnd(*reader), rest);
+    EXPECT_FALSE(reader->orderDamaged());
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SharedReading, ::testing::Values("DBFNTX", "DBFCDX"));
