@@ -209,6 +209,31 @@ TEST_F(DdeConversation, TooLongTextsAreRefusedAndOtherClientsAreStillAnswered) {
     EXPECT_EQ(client.request(QStringLiteral("X")), QStringLiteral("System:X"));
 }
 
+// Any program on the user's bus can send a message as large as the bus
+// carries. The server refuses it as too long and goes on answering every
+// call, the bus's own ping as much as a conversation.
+TEST_F(DdeConversation, AMessageAsLargeAsTheBusCarriesIsRefusedAndTheServerGoesOn) {
+    constexpr qsizetype largestBusMessage = 128 * 1024 * 1024;
+    QDBusMessage execute =
+        QDBusMessage::createMethodCall(ddeBusName(service), ddeTopicPath(service, QStringLiteral("System")),
+                                       QLatin1String(ddeInterface), QStringLiteral("Execute"));
+    execute.setArguments({QString(largestBusMessage - 64 * 1024, QLatin1Char('x'))});
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QDBusMessage refused = bus.call(execute, QDBus::Block, 60000);
+    execute = {};
+    EXPECT_EQ(refused.errorName(), QStringLiteral("org.tessarin.Dde.TooLong"))
+        << refused.errorMessage().toStdString();
+
+    const QDBusMessage ping = bus.call(
+        QDBusMessage::createMethodCall(ddeBusName(service), QStringLiteral("/"),
+                                       QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")),
+        QDBus::Block, 20000);
+    ASSERT_EQ(ping.type(), QDBusMessage::ReplyMessage) << ping.errorMessage().toStdString();
+    DdeClient client;
+    ASSERT_TRUE(client.connectTo(service, QStringLiteral("System")));
+    EXPECT_EQ(client.request(QStringLiteral("X")), QStringLiteral("System:X"));
+}
+
 TEST_F(DdeConversation, ASecondServerOfTheSameServiceIsNotRegistered) {
     DdeServer again(service.toUpper());
     EXPECT_FALSE(again.isRegistered());
