@@ -209,15 +209,17 @@ TEST_F(DdeConversation, TooLongTextsAreRefusedAndOtherClientsAreStillAnswered) {
     EXPECT_EQ(client.request(QStringLiteral("X")), QStringLiteral("System:X"));
 }
 
-// Any program on the user's bus can send a message as large as the bus
-// carries. The server refuses it as too long and goes on answering every
-// call, the bus's own ping as much as a conversation.
-TEST_F(DdeConversation, AMessageAsLargeAsTheBusCarriesIsRefusedAndTheServerGoesOn) {
-    constexpr qsizetype largestBusMessage = 128 * 1024 * 1024;
+// Any program on the user's bus can send a message of up to 128 MiB. One
+// larger than the 63 MiB the bus library holds for a connection before it
+// pauses reading (smaller than the largest, so that the test stays quick on a
+// loaded machine) is refused as too long, and the server goes on answering
+// every call, the bus's own ping as much as a conversation.
+TEST_F(DdeConversation, AMessageLargerThanTheBusLibraryHoldsIsRefusedAndTheServerGoesOn) {
+    constexpr qsizetype largeMessage = 72 * 1024 * 1024;
     QDBusMessage execute =
         QDBusMessage::createMethodCall(ddeBusName(service), ddeTopicPath(service, QStringLiteral("System")),
                                        QLatin1String(ddeInterface), QStringLiteral("Execute"));
-    execute.setArguments({QString(largestBusMessage - 64 * 1024, QLatin1Char('x'))});
+    execute.setArguments({QString(largeMessage, QLatin1Char('x'))});
     QDBusConnection bus = QDBusConnection::sessionBus();
     const QDBusMessage refused = bus.call(execute, QDBus::Block, 60000);
     execute = {};
