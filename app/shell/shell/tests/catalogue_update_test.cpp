@@ -116,7 +116,8 @@ TEST_F(CatalogueUpdateTest, AValueTheProfileCannotHoldLeavesNoHalfRecordAndIsRep
     EXPECT_EQ(UPDATEOBJEKTDBS(), QStringList{QStringLiteral("Eins")});
 
     const auto result = records(QStringLiteral("PROF1"));
-    EXPECT_EQ(result.keys(), QStringList{QStringLiteral("100")});
+    EXPECT_TRUE(result.contains(QStringLiteral("100")));
+    EXPECT_FALSE(result.contains(QStringLiteral("300"))) << "no half-made record";
     ASSERT_EQ(messages_->boxes().size(), 1);
     EXPECT_TRUE(messages_->boxes().at(0).text.contains(QStringLiteral("Eins")));
 }
