@@ -8,6 +8,7 @@
 #include "catalogue/id_counter.h"
 #include "catalogue/profile_name.h"
 #include "catalogue/record_recycling.h"
+#include "gui/message_service.h"
 #include "harrowin/db_auto_inc.h"
 #include "tables/status_bar_text.h"
 
@@ -112,17 +113,32 @@ dbFestsetz& dbFestsetz::CHKSTDDBF() {
     if (!profiles.Used()) {
         return *this;
     }
+    bool appended = false;
+    bool written = true;
     if (!locateProfile(profiles, QStringLiteral("Standard"))) {
         dbAutoInc* counter = idCounter();
-        if (profiles.Append()) {
-            profiles.FieldPut("NR",
-                              static_cast<double>(counter ? counter->NewID(QStringLiteral("ObjProf")) : 0));
-        }
+        appended = profiles.Append();
+        written = appended &&
+                  profiles.FieldPut(
+                      "NR", static_cast<double>(counter ? counter->NewID(QStringLiteral("ObjProf")) : 0));
     }
-    profiles.FieldPut("NAME", QStringLiteral("Standard"));
-    profiles.FieldPut("DATEI", standardTable);
-    profiles.FieldPut("INFO", QStringLiteral("Der vorgabemäßige Profilname"));
-    profiles.SaveRecord();
+    written = written && profiles.FieldPut("NAME", QStringLiteral("Standard")) &&
+              profiles.FieldPut("DATEI", standardTable) &&
+              profiles.FieldPut("INFO", QStringLiteral("Der vorgabemäßige Profilname")) &&
+              profiles.SaveRecord();
+    if (!written) {
+        // No profile record stays behind without its table name.
+        profiles.Refresh();
+        if (appended) {
+            profiles.Delete();
+        }
+        tessarin::gui::MessageService::instance().warning(
+            QStringLiteral("Objektdatenbank"),
+            QStringLiteral("Das Standardprofil konnte nicht in die Profiltabelle eingetragen werden:\r\n") +
+                profiles.lastError());
+        profiles.Close();
+        return *this;
+    }
     tessarin::tables::showStatusBarText(QStringLiteral("Standard-Objektdatenbank fertig!"));
     profiles.Close();
     return *this;
@@ -198,8 +214,9 @@ dbFestsetz& dbFestsetz::SetDefaults() {
                 changed = FieldPut(weightField, weight) || changed;
             }
         }
-        if (changed) {
-            SaveRecord();
+        if (changed && !SaveRecord()) {
+            // The record keeps its old weights; the next start tries again.
+            Refresh();
         }
         if (!Skip()) {
             break;

@@ -25,7 +25,7 @@ public:
     // missing.
     dbFestsetz& CHKSTDDBF();
     bool Delete() override;
-    bool Append() override;
+    [[nodiscard]] bool Append() override;
     // Line weights from the colours 1 to 9 of the black-and-white, boundary
     // and neutral layers, in every record.
     dbFestsetz& SetDefaults();

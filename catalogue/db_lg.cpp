@@ -31,8 +31,11 @@ bool dbLG::Append() {
     if (!MyServer::Append()) {
         return false;
     }
-    if (counter) {
-        FieldPut("LG_NR", static_cast<double>(counter->NewID(QStringLiteral("LG"))));
+    // A group without its number would belong to no layer: it goes again.
+    if (counter && !FieldPut("LG_NR", static_cast<double>(counter->NewID(QStringLiteral("LG"))))) {
+        Refresh();
+        Delete();
+        return false;
     }
     return true;
 }

@@ -13,7 +13,7 @@ public:
 
     dbLG& Init();
     // Appends a record and gives it the id counter's next number for "LG".
-    bool Append() override;
+    [[nodiscard]] bool Append() override;
     void CREATEDBLAYGROUP();
     void CHECKINDEX();
 

@@ -57,8 +57,11 @@ bool dbLGI::Append() {
     if (!MyServer::Append()) {
         return false;
     }
-    if (groups_) {
-        FieldPut("LG_NR", groups_->FieldGet("LG_NR"));
+    // A member without its group's number would belong to none: it goes again.
+    if (groups_ && !FieldPut("LG_NR", groups_->FieldGet("LG_NR"))) {
+        Refresh();
+        Delete();
+        return false;
     }
     return true;
 }

@@ -18,7 +18,7 @@ public:
     // NAME of the current group of its own dbLG, without trailing blanks.
     QString Layergruppe() const;
     // Appends a record for the current group of its own dbLG.
-    bool Append() override;
+    [[nodiscard]] bool Append() override;
     void CREATEDBLGI();
     void CHECKINDEX();
 

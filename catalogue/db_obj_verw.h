@@ -17,7 +17,7 @@ public:
 
     void CHECKINDEX();
     bool Delete() override;
-    bool Append() override;
+    [[nodiscard]] bool Append() override;
     dbObjVerw& Init();
     QObject* Owner() const { return owner_; }
     void setOwner(QObject* owner) { owner_ = owner; }

@@ -1,5 +1,7 @@
 #include "fennick/my_data_window.h"
 
+#include "fennick/field_write.h"
+
 #include "gui/command_dispatch.h"
 #include "gui/message_service.h"
 #include "gui/window_nesting.h"
@@ -318,9 +320,10 @@ bool MyDataWindow::commitUnderLock() {
             QMessageBox::Ok, QMessageBox::NoButton, this);
         return false;
     }
-    server_->Commit();
+    const bool written = server_->Commit();
     server_->Unlock();
-    return true;
+    return written ||
+           tessarin::fennick::reportRefusedWrite(*server_, QStringLiteral("Änderungen speichern"), this);
 }
 
 MyDataWindow* MyDataWindow::VIEWAS(const QString& view) {
@@ -341,8 +344,9 @@ MyDataWindow* MyDataWindow::SAVERECORD() {
     // A record that could not be locked is not saved either: the warning
     // says so, and another user's locked record is never overwritten.
     if (commitUnderLock()) {
-        if (auto* buffered = qobject_cast<dbBufferedServer*>(server_.data())) {
-            buffered->SaveRecord();
+        if (auto* buffered = qobject_cast<dbBufferedServer*>(server_.data());
+            buffered && !buffered->SaveRecord()) {
+            tessarin::fennick::reportRefusedWrite(*buffered, QStringLiteral("Änderungen speichern"), this);
         }
     }
     return this;
@@ -353,7 +357,9 @@ MyDataWindow* MyDataWindow::DS_NEU() {
         if (binding_ != nullptr) {
             binding_->flush();
         }
-        server_->Append();
+        if (!server_->Append()) {
+            tessarin::fennick::reportRefusedWrite(*server_, QStringLiteral("Datensatz anfügen"), this);
+        }
     }
     return this;
 }
@@ -399,8 +405,20 @@ MyDataWindow* MyDataWindow::DS_COPY() {
     }
     server_->SuspendNotification();
     if (server_->Append()) {
-        for (int pos = 1; pos <= count; ++pos) {
-            server_->FieldPut(pos, values.at(pos - 1));
+        bool copied = true;
+        for (int pos = 1; pos <= count && copied; ++pos) {
+            copied = server_->FieldPut(pos, values.at(pos - 1));
+        }
+        if (!copied) {
+            // No half-made copy stays behind.
+            if (auto* buffered = qobject_cast<dbBufferedServer*>(server_.data())) {
+                buffered->Refresh();
+            }
+            server_->Delete();
+            server_->ResetNotification();
+            server_->Notify(NOTIFYRECORDCHANGE);
+            tessarin::fennick::reportRefusedWrite(*server_, QStringLiteral("Datensatz kopieren"), this);
+            return this;
         }
         server_->Notify(NOTIFYRECORDCHANGE);
         // The full record number: tables may hold more than 65535 records.

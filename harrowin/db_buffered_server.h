@@ -25,7 +25,7 @@ public:
     // Keeps the value, as the field will hold it, in the buffer. Fails (and
     // keeps nothing) at end of file, on a read-only table, for a missing field
     // and for a value the field cannot hold.
-    bool FieldPut(int pos, const QVariant& value) override;
+    [[nodiscard]] bool FieldPut(int pos, const QVariant& value) override;
     using dbGeneralDBServer::FieldBlank;
     // A buffered value counts as blank when it is an empty text or was
     // blanked by EmptyRecord.
@@ -34,7 +34,7 @@ public:
     // Writes the buffer to the table under a record lock (taken for the write
     // unless this server holds one). When the lock is refused nothing is
     // written and the buffer keeps the changes.
-    virtual bool SaveRecord();
+    [[nodiscard]] virtual bool SaveRecord();
     // Drops the buffer and reads the record again from the table.
     virtual bool Refresh();
     // Blanks every field of the current record in the buffer: saved, each

@@ -85,9 +85,11 @@ public:
     virtual QVariant FieldGet(int pos) const;
     virtual QVariant FieldGet(const QString& name) const;
     QVariant FieldGet(const char* name) const { return FieldGet(QString::fromUtf8(name)); }
-    virtual bool FieldPut(int pos, const QVariant& value);
-    virtual bool FieldPut(const QString& name, const QVariant& value);
-    bool FieldPut(const char* name, const QVariant& value) {
+    // A write that fails (no record, a read-only table, a missing field, a
+    // value the field cannot hold) must reach the user or the caller.
+    [[nodiscard]] virtual bool FieldPut(int pos, const QVariant& value);
+    [[nodiscard]] virtual bool FieldPut(const QString& name, const QVariant& value);
+    [[nodiscard]] bool FieldPut(const char* name, const QVariant& value) {
         return FieldPut(QString::fromUtf8(name), value);
     }
     // Whether the field of the current record holds nothing at all. A blank
@@ -133,7 +135,7 @@ public:
 
     // Virtual, like Close and Notify: table classes give them their own
     // meaning, and windows call them through the base.
-    virtual bool Append();
+    [[nodiscard]] virtual bool Append();
     // Appends a record holding these values (fields by name, the others
     // blank) and writes it before answering, with its keys: in shared use
     // the files are locked and written once, no lock stays behind, and others
@@ -152,7 +154,7 @@ public:
     virtual bool RecallRecord();
     bool Deleted() const;
     // Writes what is pending and hands the table to the disk.
-    virtual bool Commit();
+    [[nodiscard]] virtual bool Commit();
 
     // Locks, seen by other servers of this process and by other processes.
     bool RLock(long recno = 0);

@@ -61,8 +61,9 @@ QString statusText(long field, long fields, long recno, long records) {
 }
 
 // Puts the dictionary defaults of the new fields into every record of the
-// freshly filled temporary table, deleted records included.
-void fillDefaults(MyServer& temp, DBSTRUCTURE& reader, const QString& dictionaryName,
+// freshly filled temporary table, deleted records included. False when a
+// record could not be written: the temporary table is then not whole.
+bool fillDefaults(MyServer& temp, DBSTRUCTURE& reader, const QString& dictionaryName,
                   const FieldList& newFields, long newCount, UpgradeProgress* progress) {
     const long n = newFields.size();
     for (long i = 1; i <= n; ++i) {
@@ -87,13 +88,22 @@ void fillDefaults(MyServer& temp, DBSTRUCTURE& reader, const QString& dictionary
             if (temp.FieldPut(fieldName, value)) {
                 showStatusBarText(statusText(i, n, recno, newCount));
             }
-            temp.SaveRecord();
+            if (!temp.SaveRecord()) {
+                return false;
+            }
             if (!temp.Skip()) {
                 break;
             }
         }
         temp.GoTop();
     }
+    return true;
+}
+
+void warnNotUpdated(const QString& table) {
+    tessarin::gui::MessageService::instance().warning(
+        QStringLiteral("Datenprüfung"),
+        QStringLiteral("Ich konnte die Datei %1 nicht aktualisieren!").arg(table));
 }
 
 } // namespace
@@ -158,7 +168,7 @@ bool TableUpgrade::CHKSTRUCFROMDIC(MyServer&, const QString& tableName, const QS
         if (updated) {
             *updated = n > 0;
         }
-        fillDefaults(temp, reader, dictionary, newFields, newCount, progress.get());
+        const bool filled = fillDefaults(temp, reader, dictionary, newFields, newCount, progress.get());
         if (progress) {
             progress->end();
         }
@@ -166,15 +176,16 @@ bool TableUpgrade::CHKSTRUCFROMDIC(MyServer&, const QString& tableName, const QS
         temp.Close();
         old.Close();
 
-        if (oldCount == newCount) {
+        // A temporary table that lacks defaults does not replace the old one.
+        if (!filled) {
+            warnNotUpdated(table);
+        } else if (oldCount == newCount) {
             const TableReplacement replacement{folder, table, newTable, memoExtension(driver),
                                                dictionaryHasMemo && !memoExtension(driver).isEmpty()};
             const TableReplacement::Result replaced = replacement.run();
             result = replaced == TableReplacement::Result::Replaced;
             if (replaced == TableReplacement::Result::ReplaceFailed) {
-                tessarin::gui::MessageService::instance().warning(
-                    QStringLiteral("Datenprüfung"),
-                    QStringLiteral("Ich konnte die Datei %1 nicht aktualisieren!").arg(table));
+                warnNotUpdated(table);
             }
         }
     }

@@ -11,6 +11,12 @@
 
 namespace {
 
+// A benchmark over a table its fixture could not fill would measure nothing.
+void requireWritten(bool written) {
+    if (!written)
+        qFatal("the benchmark's table could not be written");
+}
+
 QString writeTable(const QString& folder, int records) {
     const QString file = QDir(folder).filePath(QStringLiteral("GROSS.DBF"));
     dbGeneralDBServer::CreateTable(file,
@@ -18,9 +24,9 @@ QString writeTable(const QString& folder, int records) {
     MyServer server(file, false);
     server.TurboEin();
     for (int i = 1; i <= records; ++i) {
-        server.Append();
-        server.FieldPut(1, QStringLiteral("Datensatz %1").arg(i));
-        server.FieldPut(2, i);
+        requireWritten(server.Append());
+        requireWritten(server.FieldPut(1, QStringLiteral("Datensatz %1").arg(i)));
+        requireWritten(server.FieldPut(2, i));
     }
     server.TurboAus();
     server.Close();

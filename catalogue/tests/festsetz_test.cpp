@@ -240,8 +240,8 @@ TEST_F(FestsetzTest, LineWeightsOfNewFieldsAreFilledAtOpening) {
     // Opened again without an upgrade, weights changed by hand stay.
     {
         dbFestsetz catalogue(QStringLiteral("PROF0001"));
-        catalogue.FieldPut("L_S_LSTARK", 70);
-        catalogue.SaveRecord();
+        EXPECT_TRUE(catalogue.FieldPut("L_S_LSTARK", 70));
+        EXPECT_TRUE(catalogue.SaveRecord());
     }
     dbFestsetz catalogue(QStringLiteral("PROF0001"));
     EXPECT_EQ(catalogue.FieldGet("L_S_LSTARK").toInt(), 70);
@@ -291,9 +291,9 @@ TEST_F(FestsetzTest, ARebuiltIndexComesWithTheDuplicatesCleanedUp) {
             dbGeneralDBServer writer(path(QStringLiteral("PROF0001.DBF")), false, false,
                                      QStringLiteral("DBFCDX"));
             writer.GoTo(3);
-            writer.FieldPut("TYPUS", QStringLiteral("zweite"));
+            EXPECT_TRUE(writer.FieldPut("TYPUS", QStringLiteral("zweite")));
             writer.GoTo(4);
-            writer.FieldPut("TYPUS", QStringLiteral("dritte"));
+            EXPECT_TRUE(writer.FieldPut("TYPUS", QStringLiteral("dritte")));
             writer.Close();
         }
         erase(QStringLiteral("PROF0001.CDX"));
@@ -319,8 +319,8 @@ TEST_F(FestsetzTest, DeletedRecordsAreStoredBlankAndRecycled) {
     ASSERT_TRUE(catalogue.Append());
     EXPECT_EQ(catalogue.RecCount(), 4);
     EXPECT_EQ(catalogue.RecNo(), 4);
-    catalogue.FieldPut("CODE_NR", QStringLiteral("04000"));
-    catalogue.SaveRecord();
+    EXPECT_TRUE(catalogue.FieldPut("CODE_NR", QStringLiteral("04000")));
+    EXPECT_TRUE(catalogue.SaveRecord());
 
     // Delete blanks the record; Append takes it back.
     ASSERT_TRUE(catalogue.Seek(QStringLiteral("02000")));

@@ -87,14 +87,14 @@ TEST_F(LayerGroupTest, AppendsNumberGroupsAndFileMembersUnderTheCurrentGroup) {
     dbLG* groups = members.groups();
     ASSERT_TRUE(groups->Append());
     EXPECT_EQ(groups->FieldGet("LG_NR").toInt(), 3);
-    groups->FieldPut("NAME", QStringLiteral("Grün  "));
+    EXPECT_TRUE(groups->FieldPut("NAME", QStringLiteral("Grün  ")));
     ASSERT_TRUE(groups->SaveRecord());
     EXPECT_EQ(members.Layergruppe(), QStringLiteral("Grün"));
 
     ASSERT_TRUE(members.Append());
     EXPECT_EQ(members.FieldGet("LG_NR").toInt(), 3);
-    members.FieldPut("LAYER", QStringLiteral("GRUEN"));
-    members.SaveRecord();
+    EXPECT_TRUE(members.FieldPut("LAYER", QStringLiteral("GRUEN")));
+    EXPECT_TRUE(members.SaveRecord());
     members.Close();
 
     // A failed append changes no record's number.

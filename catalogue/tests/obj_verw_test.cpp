@@ -67,12 +67,12 @@ TEST_F(ObjVerwTest, AppendsRecycleDeletedRecordsOnce) {
     // Two appends, each followed by a code: lower record number first.
     ASSERT_TRUE(editor.Append());
     EXPECT_EQ(editor.RecNo(), 2);
-    editor.FieldPut("CODE_NR", QStringLiteral("05000"));
-    editor.SaveRecord();
+    EXPECT_TRUE(editor.FieldPut("CODE_NR", QStringLiteral("05000")));
+    EXPECT_TRUE(editor.SaveRecord());
     ASSERT_TRUE(editor.Append());
     EXPECT_EQ(editor.RecNo(), 3);
-    editor.FieldPut("CODE_NR", QStringLiteral("06000"));
-    editor.SaveRecord();
+    EXPECT_TRUE(editor.FieldPut("CODE_NR", QStringLiteral("06000")));
+    EXPECT_TRUE(editor.SaveRecord());
     EXPECT_EQ(editor.RecCount(), 4);
 
     // An append left without a code is not handed out again.
@@ -86,8 +86,8 @@ TEST_F(ObjVerwTest, AppendsRecycleDeletedRecordsOnce) {
     EXPECT_EQ(editor.RecCount(), 5);
 
     // Two servers on the table: one deleted record, two appends.
-    editor.FieldPut("CODE_NR", QStringLiteral("07000"));
-    editor.SaveRecord();
+    EXPECT_TRUE(editor.FieldPut("CODE_NR", QStringLiteral("07000")));
+    EXPECT_TRUE(editor.SaveRecord());
     ASSERT_TRUE(editor.Seek(QStringLiteral("01000")));
     ASSERT_TRUE(editor.Delete());
     dbObjVerw other;

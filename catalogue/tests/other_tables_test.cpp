@@ -116,10 +116,10 @@ TEST_F(OtherTablesTest, DrawingTableCreatedAndIndexed) {
         EXPECT_EQ(drawings.RecCount(), 0);
         EXPECT_EQ(drawings.OrderName().toUpper(), QStringLiteral("ZEICHN"));
         ASSERT_TRUE(drawings.Append());
-        drawings.FieldPut("P_NR", 12);
-        drawings.FieldPut("Z_NAME", QStringLiteral("plan1.dwg"));
-        drawings.FieldPut("D_BEARB", QDate(2000, 1, 5));
-        drawings.FieldPut("ZINFO", QStringLiteral("Notiz"));
+        EXPECT_TRUE(drawings.FieldPut("P_NR", 12));
+        EXPECT_TRUE(drawings.FieldPut("Z_NAME", QStringLiteral("plan1.dwg")));
+        EXPECT_TRUE(drawings.FieldPut("D_BEARB", QDate(2000, 1, 5)));
+        EXPECT_TRUE(drawings.FieldPut("ZINFO", QStringLiteral("Notiz")));
         ASSERT_TRUE(drawings.SaveRecord());
     }
     const QString key = QStringLiteral("      12") + QStringLiteral("PLAN1.DWG").leftJustified(100) +

@@ -5,6 +5,7 @@
 #include "bus_object.h"
 #include "ipc_log.h"
 #include "member_dispatch.h"
+#include "server_connection.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -52,7 +53,7 @@ AutomationServer::~AutomationServer() {
 bool AutomationServer::registerClass(const QString& clsid) {
     if (isRegistered() || clsid.isEmpty() || !fitsBusName(automationBusName(clsid)))
         return false;
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = serverConnection();
     const QString path = automationClassPath(clsid);
     object_ = new BusObject(
         [this](const QDBusMessage& call, const QDBusConnection& connection) { handleCall(call, connection); },

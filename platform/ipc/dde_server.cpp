@@ -3,6 +3,7 @@
 #include "bus_names.h"
 #include "bus_object.h"
 #include "ipc_log.h"
+#include "server_connection.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -44,7 +45,7 @@ DdeServer::DdeServer(const QString& service, QObject* parent)
     : QObject(parent), service_(service), busName_(ddeBusName(service)), path_(ddeServicePath(service)) {
     if (service.isEmpty() || !fitsBusName(busName_))
         return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = serverConnection();
     object_ = new BusObject(
         [this](const QDBusMessage& call, const QDBusConnection& connection) { handleCall(call, connection); },
         introspectionXml, this);

@@ -29,8 +29,8 @@ protected:
         }
         for (const auto& [number, name] : projects) {
             ASSERT_TRUE(table.Append());
-            table.FieldPut("P_NR", number);
-            table.FieldPut("NAME", name);
+            EXPECT_TRUE(table.FieldPut("P_NR", number));
+            EXPECT_TRUE(table.FieldPut("NAME", name));
             ASSERT_TRUE(table.SaveRecord());
         }
     }
@@ -224,9 +224,9 @@ TEST_F(ProgramTablesTest, DrawingTableAndIndexAreMadeWhenMissingAndLeftOtherwise
         MyServer table(path("ZEICHN"));
         for (const QDate& date : {QDate(2000, 1, 5), QDate()}) {
             ASSERT_TRUE(table.Append());
-            table.FieldPut("P_NR", 12);
-            table.FieldPut("Z_NAME", QStringLiteral("plan1.dwg"));
-            table.FieldPut("D_BEARB", date);
+            EXPECT_TRUE(table.FieldPut("P_NR", 12));
+            EXPECT_TRUE(table.FieldPut("Z_NAME", QStringLiteral("plan1.dwg")));
+            EXPECT_TRUE(table.FieldPut("D_BEARB", date));
             ASSERT_TRUE(table.SaveRecord());
         }
     }

@@ -365,7 +365,7 @@ TEST_F(TableUpgradeTest, AFailedAppendOrAChangedRecordCountLeavesTheTable) {
          [this](std::unique_ptr<FileSizeLimit>&) {
              MyServer other(path("CAT"), true, false, "DBFCDX");
              ASSERT_TRUE(other.Append());
-             other.FieldPut("NAME", QStringLiteral("Drei"));
+             EXPECT_TRUE(other.FieldPut("NAME", QStringLiteral("Drei")));
              ASSERT_TRUE(other.SaveRecord());
          },
          true, 3},

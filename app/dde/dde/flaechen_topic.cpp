@@ -64,13 +64,15 @@ QString FlaechenTopic::request(const QString& item) {
 bool FlaechenTopic::execute(const DdeCommand& command) {
     const QStringList parts = command.argument.split(u'|');
     const QString& word = command.word;
+    // The commands that make, open or write a table answer whether they
+    // did; the CAD side must not count a record as written that is not.
     if (word == QLatin1String("INIT"))
-        init(parts);
-    else if (word == QLatin1String("OPEN"))
-        open(parts);
-    else if (word == QLatin1String("WRITE"))
-        write(parts);
-    else if (word == QLatin1String("GOTOP"))
+        return init(parts);
+    if (word == QLatin1String("OPEN"))
+        return open(parts);
+    if (word == QLatin1String("WRITE"))
+        return write(parts);
+    if (word == QLatin1String("GOTOP"))
         moveOrOpen(false);
     else if (word == QLatin1String("SKIP"))
         moveOrOpen(true);
@@ -81,11 +83,11 @@ bool FlaechenTopic::execute(const DdeCommand& command) {
     return true;
 }
 
-void FlaechenTopic::init(const QStringList& parts) {
+bool FlaechenTopic::init(const QStringList& parts) {
     const std::optional<balance_tables::BalanceTableRequest> request =
         balance_tables::acceptBalanceTable(folder(), part(parts, 0), part(parts, 1), part(parts, 2));
     if (!request)
-        return;
+        return false;
     // The table held so far is let go, also so that it does not block its
     // own creation anew. Until the new one is there, nothing is open.
     close();
@@ -94,13 +96,13 @@ void FlaechenTopic::init(const QStringList& parts) {
     if (!balance_tables::createBalanceTable(*request)) {
         qCWarning(base::balanceLog) << "INIT: balance table" << file
                                     << "not created; the service holds no table";
-        return;
+        return false;
     }
     current_ = request->file;
-    openTable(request->file);
+    return openTable(request->file);
 }
 
-void FlaechenTopic::open(const QStringList& parts) {
+bool FlaechenTopic::open(const QStringList& parts) {
     const QString name = part(parts, 0);
     const QString kind = part(parts, 1);
     const std::optional<balance_tables::BalanceTableFile> file =
@@ -108,18 +110,18 @@ void FlaechenTopic::open(const QStringList& parts) {
     if (!file) {
         qCWarning(base::balanceLog) << "OPEN: refused balance table name" << name << "of kind" << kind;
         balance_tables::warnRefusedBalanceTable(name, kind);
-        return;
+        return false;
     }
     if (!file->exists()) {
         // The table in use so far stays in use.
         gui::MessageService::instance().warning(QStringLiteral("Achtung"),
                                                 QStringLiteral("Datei ") + kind + QLatin1Char('_') + name +
                                                     QStringLiteral(" nicht gefunden!"));
-        return;
+        return false;
     }
     close();
     current_ = file;
-    openTable(*file);
+    return openTable(*file);
 }
 
 bool FlaechenTopic::openTable(const balance_tables::BalanceTableFile& file) {
@@ -133,15 +135,15 @@ bool FlaechenTopic::openTable(const balance_tables::BalanceTableFile& file) {
     return true;
 }
 
-void FlaechenTopic::write(const QStringList& parts) {
+bool FlaechenTopic::write(const QStringList& parts) {
     if (!table_) {
         gui::MessageService::instance().warning(QStringLiteral("Write"),
                                                 QStringLiteral("Datenbank nicht geöffnet!"));
-        return;
+        return false;
     }
-    balance_tables::writeBalanceRecord(*table_, {part(parts, 0), part(parts, 1),
-                                                 balance_tables::numberFromText(part(parts, 2)),
-                                                 part(parts, 3), std::nullopt});
+    return balance_tables::writeBalanceRecord(*table_, {part(parts, 0), part(parts, 1),
+                                                        balance_tables::numberFromText(part(parts, 2)),
+                                                        part(parts, 3), std::nullopt});
 }
 
 void FlaechenTopic::moveOrOpen(bool skip) {

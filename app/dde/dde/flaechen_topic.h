@@ -33,10 +33,11 @@ public:
 
 private:
     // Every method that shows a box returns right after it: the service may
-    // have ended while the box was open.
-    void init(const QStringList& parts);
-    void open(const QStringList& parts);
-    void write(const QStringList& parts);
+    // have ended while the box was open. Each answers whether it made,
+    // opened or wrote what the command asked for.
+    bool init(const QStringList& parts);
+    bool open(const QStringList& parts);
+    bool write(const QStringList& parts);
     void moveOrOpen(bool skip);
     void nextCode();
     void close();

@@ -73,10 +73,11 @@ QStringList SachdatenTopic::systemTables() {
             tables::upperName(GetCurrentProfile())};
 }
 
-bool SachdatenTopic::mayReplace(const QString& file) {
+bool SachdatenTopic::isAttributeTableFile(const QString& file) {
     const QString baseName = tables::upperName(QFileInfo(file).completeBaseName());
     if (systemTables().contains(baseName) || isBalanceTable(baseName))
         return false;
+    // A link could lead anywhere, also to a table the system keeps itself.
     const std::optional<std::filesystem::path> existing = findExistingPath(fsPath(file));
     return !existing ||
            (std::filesystem::is_regular_file(*existing) && !std::filesystem::is_symlink(*existing) &&
@@ -145,7 +146,7 @@ bool SachdatenTopic::create() {
     const QString baseName = tables::upperName(QFileInfo(file).completeBaseName());
     if (systemTables().contains(baseName))
         return refuse(QStringLiteral("Sachdaten: Systemtabelle wird nicht ersetzt: ") + file);
-    if (!mayReplace(file))
+    if (!isAttributeTableFile(file))
         return refuse(QStringLiteral("Sachdaten: keine Sachdatentabelle, wird nicht ersetzt: ") + file);
     FieldList fields;
     QStringList names;
@@ -201,6 +202,8 @@ bool SachdatenTopic::open(const QString& name) {
     const QString file = tableFile(name);
     if (file.isEmpty())
         return false;
+    if (!isAttributeTableFile(file))
+        return refuse(QStringLiteral("Sachdaten: keine Sachdatentabelle, wird nicht geöffnet: ") + file);
     auto table = std::make_unique<MyServer>(file);
     if (!table->Used())
         return refuse(QStringLiteral("Sachdaten: Tabelle nicht geöffnet: ") + file + QStringLiteral(" ") +

@@ -5,7 +5,8 @@
 // plain names of ".DBF" tables inside the attribute folder of the active
 // project; without one nothing is created or opened. CREATE replaces only
 // an attribute table: never a file that is no dBASE table, nor a table the
-// system keeps itself (its own tables, the balance tables).
+// system keeps itself (its own tables, the balance tables), and OPEN opens
+// only such a table.
 #include "dde/dde_topic.h"
 #include "dde/tessarin_app_dde_export.h"
 #include "harrowin/field_descriptor.h"
@@ -32,9 +33,10 @@ public:
 
     // The base names (upper case) of the tables the system keeps itself.
     static QStringList systemTables();
-    // Whether CREATE may put a new table in place of `file`: there is none,
-    // or it is a dBASE table that neither the system nor the balances keep.
-    static bool mayReplace(const QString& file);
+    // Whether `file` is one CREATE may put a new table in place of and OPEN
+    // may write to: there is none, or it is a dBASE table, not a symbolic
+    // link, that neither the system nor the balances keep.
+    static bool isAttributeTableFile(const QString& file);
 
 private:
     // The ".DBF" table file `name` inside the attribute folder, or "" (with

@@ -4,6 +4,7 @@
 #include "base/standard_shell_window.h"
 #include "cadlink/cad_calls.h"
 #include "cadlink/cad_quote.h"
+#include "fennick/field_write.h"
 #include "tables/table_folder.h"
 
 #include <QCloseEvent>
@@ -25,8 +26,8 @@ void WDTAFESTSETZ::DDEOBJZEIG() {
 }
 
 void WDTAFESTSETZ::PB_NEU() {
-    if (Server() != nullptr && SaveRecord()) {
-        Server()->Append();
+    if (Server() != nullptr && SaveRecord() && !Server()->Append()) {
+        tessarin::fennick::reportRefusedWrite(*Server(), QStringLiteral("Neue Festsetzung"), this);
     }
 }
 

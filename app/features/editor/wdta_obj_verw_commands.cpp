@@ -36,8 +36,7 @@ void WDTAOBJVERW::flushControls() {
 }
 
 bool WDTAOBJVERW::saveUnderLock() {
-    server_->FieldPut("USERMOD", true);
-    if (server_->SaveRecord()) {
+    if (server_->FieldPut("USERMOD", true) && server_->SaveRecord()) {
         return true;
     }
     // Someone else holds the record: nothing was written, and the changes
@@ -110,14 +109,30 @@ bool WDTAOBJVERW::codeIsTaken(const QString& code) {
 }
 
 void WDTAOBJVERW::createRecord(const QString& code) {
-    server_->Append();
+    const auto refuse = [this, &code] {
+        MessageService::instance().warning(QStringLiteral("Kardune Tessarin Objekt anlegen"),
+                                           QStringLiteral("Das Objekt %1 konnte nicht angelegt werden:\r\n%2")
+                                               .arg(code, server_->lastError()),
+                                           QMessageBox::Ok, QMessageBox::NoButton, this);
+    };
+    if (!server_->Append()) {
+        refuse();
+        return;
+    }
     rebuildTree_ = true;
-    server_->FieldPut("CODE_NR", code);
-    if (!tessarin::editor::writeCopy(*server_, copyBuffer_)) {
+    const bool coded = server_->FieldPut("CODE_NR", code);
+    if (coded && !tessarin::editor::writeCopy(*server_, copyBuffer_)) {
         tessarin::editor::writeNewRecordDefaults(*server_);
     }
     const long recno = server_->RecNo();
-    server_->SaveRecord();
+    if (!(coded && server_->SaveRecord())) {
+        refuse();
+        // The blank record the append left goes with the changes.
+        server_->Refresh();
+        server_->Delete();
+        server_->GoTop();
+        return;
+    }
     changed_ = false;
     server_->GoTo(recno);
     TYPUS->setFocus();
@@ -181,9 +196,14 @@ void WDTAOBJVERW::PBLOESCHEN() {
                                            QMessageBox::Ok, QMessageBox::NoButton, this);
         return;
     }
-    server_->Delete();
-    server_->Commit();
+    const bool deleted = server_->Delete() && server_->Commit();
     server_->Unlock();
+    if (!deleted) {
+        MessageService::instance().warning(QStringLiteral("Kardune Tessarin Objekt löschen"),
+                                           QStringLiteral("Das Objekt wurde nicht gelöscht:\r\n") +
+                                               server_->lastError(),
+                                           QMessageBox::Ok, QMessageBox::NoButton, this);
+    }
     server_->GoTop();
     INITDATA();
     selectCurrentRecordInTree();

@@ -24,10 +24,11 @@ QString appendProfileRecord(MyServer& profiles, QString name, const QString& inf
         return QString();
     }
     const QString table = profileTableName(id);
-    profiles.FieldPut("NR", static_cast<double>(id));
-    profiles.FieldPut("NAME", name);
-    profiles.FieldPut("INFO", info);
-    profiles.FieldPut("DATEI", table);
+    if (!(profiles.FieldPut("NR", static_cast<double>(id)) && profiles.FieldPut("NAME", name) &&
+          profiles.FieldPut("INFO", info) && profiles.FieldPut("DATEI", table))) {
+        discardProfileRecord(profiles);
+        return QString();
+    }
     return table;
 }
 

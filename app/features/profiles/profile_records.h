@@ -20,7 +20,8 @@ TESSARIN_APP_FEATURES_EXPORT QString profileTableName(long id);
 // Appends a profile record with the first free name among `name`,
 // `name` + "1", `name` + "12", ... (each refusal is told to `renamed` with
 // the next name tried) and answers its DATEI. The record is the current one
-// and unsaved. "" (and no record) when the id counter gives no id.
+// and unsaved. "" (and no record) when the id counter gives no id or the
+// record cannot take the values.
 TESSARIN_APP_FEATURES_EXPORT QString
 appendProfileRecord(MyServer& profiles, QString name, const QString& info,
                     const std::function<void(const QString& newName)>& renamed);

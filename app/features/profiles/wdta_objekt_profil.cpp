@@ -249,8 +249,13 @@ void WDTAOBJEKTPROFIL::PBEINSTELL() {
         return;
     }
     profiles_->GoTo(recno);
-    profiles_->FieldPut("NAME", newName);
-    profiles_->FieldPut("INFO", input->info);
+    if (!(profiles_->FieldPut("NAME", newName) && profiles_->FieldPut("INFO", input->info))) {
+        profiles_->Refresh();
+        warn(propertiesCaption,
+             QStringLiteral("Name oder Beschreibung passen nicht in die Profiltabelle; die "
+                            "Änderungen wurden nicht gespeichert."));
+        return;
+    }
     if (!profiles_->SaveRecord()) {
         profiles_->Refresh();
         warn(propertiesCaption,
@@ -297,7 +302,10 @@ void WDTAOBJEKTPROFIL::PBLOESCHEN() {
             profiles_->Unlock();
         }
     }
-    profiles_->Commit();
+    if (!profiles_->Commit()) {
+        warn(caption, QStringLiteral("Die Profiltabelle konnte nicht geschrieben werden:\r\n") +
+                          profiles_->lastError());
+    }
     positionOn(StandardProfileName);
     REFRESHVIEW();
 }

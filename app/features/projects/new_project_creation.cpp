@@ -7,6 +7,7 @@
 #include "fennick/program_folder.h"
 #include "gui/message_service.h"
 #include "harrowin/db_auto_inc.h"
+#include "harrowin/whole_record.h"
 #include "projects/project_records.h"
 #include "settings/extras_values.h"
 #include "settings/program_settings.h"
@@ -145,21 +146,20 @@ bool NewProjectCreation::appendRecord(const NewProjectDraft& draft, const std::a
         std::chrono::duration_cast<std::chrono::milliseconds>(tessarin::Clock::now().time_since_epoch())
             .count());
     const QString time = now.time().toString(QStringLiteral("hh:mm:ss"));
-    bool written = table.Used() && table.Append();
-    if (written) {
-        table.FieldPut("NAME", draft.name);
-        table.FieldPut("P_NR", static_cast<qlonglong>(number_));
-        for (ProjectFolder folder : kProjectFolders) {
-            table.FieldPut(folderField(folder), at(folders, folder));
-        }
-        table.FieldPut("ERZEUGER", thisComputer());
-        table.FieldPut("INFO", draft.info);
-        table.FieldPut("FIRSTTIME", time);
-        table.FieldPut("LASTTIME", time);
-        table.FieldPut("FIRSTWRITE", now.date());
-        table.FieldPut("LASTWRITE", now.date());
-        written = table.SaveRecord() && table.Commit();
+    QList<std::pair<QString, QVariant>> fields{{QStringLiteral("NAME"), draft.name},
+                                               {QStringLiteral("P_NR"), static_cast<qlonglong>(number_)}};
+    for (ProjectFolder folder : kProjectFolders) {
+        fields.append({folderField(folder), at(folders, folder)});
     }
+    fields.append({{QStringLiteral("ERZEUGER"), thisComputer()},
+                   {QStringLiteral("INFO"), draft.info},
+                   {QStringLiteral("FIRSTTIME"), time},
+                   {QStringLiteral("LASTTIME"), time},
+                   {QStringLiteral("FIRSTWRITE"), now.date()},
+                   {QStringLiteral("LASTWRITE"), now.date()}});
+    // A value the table cannot take leaves no half-made project behind.
+    const bool written =
+        table.Used() && tessarin::harrowin::appendWholeRecord(table, fields) && table.Commit();
     table.Close();
     return written || refuse(QStringLiteral("Das Projekt ") + draft.name +
                              QStringLiteral(" kann nicht in die Projekttabelle eingetragen werden."));

@@ -2,6 +2,7 @@
 
 #include "base/project_lookup.h"
 #include "core/case_insensitive_path.h"
+#include "fennick/field_write.h"
 #include "fennick/my_sel_dir.h"
 #include "fennick/program_folder.h"
 #include "gui/command_dispatch.h"
@@ -79,7 +80,7 @@ void TAB_INFO::chooseFolder(QLineEdit* edit) {
         chosen += QDir::separator();
     }
     if (Server() != nullptr) {
-        Server()->FieldPut(edit->objectName(), chosen);
+        tessarin::fennick::putField(*Server(), edit->objectName(), chosen, this);
     }
     EDITCHANGE(edit);
 }
@@ -99,7 +100,7 @@ TAB_INFO::FieldValues TAB_INFO::valuesOf(const QStringList& fields) const {
 void TAB_INFO::keepPending(const FieldValues& values) {
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         if (Server()->FieldGet(it.key()) != it.value()) {
-            Server()->FieldPut(it.key(), it.value());
+            tessarin::fennick::putField(*Server(), it.key(), it.value(), this);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "base/cad_errors.h"
 #include "cadlink/cad_calls.h"
 #include "cadlink/cad_link_state.h"
+#include "cadlink/cad_program_watch.h"
 #include "cadlink/cad_quote.h"
 #include "cadlink/cad_start.h"
 #include "cadlink/cad_wait.h"
@@ -27,7 +28,9 @@ void sendOrBreak(const QString& command) {
 } // namespace
 
 QString GETMAPVERSION() {
-    if (!cadLink().cadProgramPresent)
+    // The start asks this last of the CAD program: a program lost since it
+    // was attached is reported here, once, as by any other call.
+    if (!cadProgramReachable())
         return QStringLiteral("?");
     const tessarin::base::ScopedErrorHandler handler(ACADERROR);
     const RetryDeadline deadline;

@@ -6,6 +6,7 @@
 #include "fennick/program_folder.h"
 #include "fennick/wdlg_update_objekt_dbs.h"
 #include "gui/message_service.h"
+#include "harrowin/whole_record.h"
 #include "shell/reorganisation.h"
 #include "tables/dbcodeupdate.h"
 #include "tables/table_files.h"
@@ -13,6 +14,8 @@
 #include "win/file_operations.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 namespace tessarin::shell {
 
@@ -118,8 +121,9 @@ public:
         newFields_ = newFields;
         if (oldProfile_) {
             for (target.GoTop(); !target.Eof(); target.Skip()) {
-                target.FieldPut(kAltCode, target.FieldGet(kCodeNr));
-                target.SaveRecord();
+                if (!(target.FieldPut(kAltCode, target.FieldGet(kCodeNr)) && target.SaveRecord())) {
+                    return false;
+                }
             }
         }
         target.CreateOrder(kCodeNr, folder + table, QStringLiteral("UPPER(CODE_NR)"));
@@ -133,7 +137,10 @@ public:
             ++j;
             progress_.SATZ(j);
             progress_.UPDATEBARSATZ(j);
-            updateRecord(target);
+            if (!updateRecord(target)) {
+                target.ResetNotification();
+                return false;
+            }
         }
         target.ResetNotification();
         return true;
@@ -167,26 +174,37 @@ private:
         return found;
     }
 
-    void updateRecord(MyServer& target) {
-        bool write = true;
-        if (findRecord(target)) {
-            write = !target.FieldGet("USERMOD").toBool();
-        } else {
-            target.Append();
-        }
+    // False when the record could not be written; a new one is then not
+    // appended at all.
+    bool updateRecord(MyServer& target) {
+        const bool found = findRecord(target);
+        const bool write = !found || !target.FieldGet("USERMOD").toBool();
+        QList<std::pair<QString, QVariant>> values;
         for (const FieldDescriptor& field : masterFields_) {
             const QString name = field.name.toUpper();
             if (name == kAltCode || target.FieldPos(name) == 0) {
                 continue;
             }
             if (write || newFields_.contains(name)) {
-                target.FieldPut(name, master_.FieldGet(name));
+                values.append({name, master_.FieldGet(name)});
             }
         }
-        target.SaveRecord();
+        const bool written = found ? std::all_of(values.begin(), values.end(),
+                                                 [&target](const auto& value) {
+                                                     return target.FieldPut(value.first, value.second);
+                                                 }) &&
+                                         target.SaveRecord()
+                                   : harrowin::appendWholeRecord(target, values);
+        if (!written) {
+            base::LOGGING(QStringLiteral("Katalog-Update: %1 nicht geschrieben: %2")
+                              .arg(master_.FieldGetTrim(kCodeNr).toString(), target.lastError()));
+            target.Refresh();
+            return false;
+        }
         if (write) {
             written_.insert(target.RecNo());
         }
+        return true;
     }
 
     MyServer& master_;

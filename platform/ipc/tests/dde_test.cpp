@@ -209,6 +209,33 @@ TEST_F(DdeConversation, TooLongTextsAreRefusedAndOtherClientsAreStillAnswered) {
     EXPECT_EQ(client.request(QStringLiteral("X")), QStringLiteral("System:X"));
 }
 
+// Any program on the user's bus can send a message of up to 128 MiB. One
+// larger than the 63 MiB the bus library holds for a connection before it
+// pauses reading (smaller than the largest, so that the test stays quick on a
+// loaded machine) is refused as too long, and the server goes on answering
+// every call, the bus's own ping as much as a conversation.
+TEST_F(DdeConversation, AMessageLargerThanTheBusLibraryHoldsIsRefusedAndTheServerGoesOn) {
+    constexpr qsizetype largeMessage = 72 * 1024 * 1024;
+    QDBusMessage execute =
+        QDBusMessage::createMethodCall(ddeBusName(service), ddeTopicPath(service, QStringLiteral("System")),
+                                       QLatin1String(ddeInterface), QStringLiteral("Execute"));
+    execute.setArguments({QString(largeMessage, QLatin1Char('x'))});
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QDBusMessage refused = bus.call(execute, QDBus::Block, 60000);
+    execute = {};
+    EXPECT_EQ(refused.errorName(), QStringLiteral("org.tessarin.Dde.TooLong"))
+        << refused.errorMessage().toStdString();
+
+    const QDBusMessage ping = bus.call(
+        QDBusMessage::createMethodCall(ddeBusName(service), QStringLiteral("/"),
+                                       QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")),
+        QDBus::Block, 20000);
+    ASSERT_EQ(ping.type(), QDBusMessage::ReplyMessage) << ping.errorMessage().toStdString();
+    DdeClient client;
+    ASSERT_TRUE(client.connectTo(service, QStringLiteral("System")));
+    EXPECT_EQ(client.request(QStringLiteral("X")), QStringLiteral("System:X"));
+}
+
 TEST_F(DdeConversation, ASecondServerOfTheSameServiceIsNotRegistered) {
     DdeServer again(service.toUpper());
     EXPECT_FALSE(again.isRegistered());

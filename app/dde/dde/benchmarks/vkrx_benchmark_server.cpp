@@ -21,6 +21,12 @@
 
 namespace {
 
+// A benchmark over a table its fixture could not fill would measure nothing.
+void requireWritten(bool written) {
+    if (!written)
+        qFatal("the benchmark's table could not be written");
+}
+
 bool makeTable(const QString& file, const FieldList& fields, int records,
                const std::function<QVariantList(int)>& row, const QString& driver) {
     if (!dbGeneralDBServer::CreateTable(file, fields, driver))
@@ -33,7 +39,7 @@ bool makeTable(const QString& file, const FieldList& fields, int records,
             return false;
         const QVariantList values = row(i);
         for (int f = 0; f < values.size(); ++f)
-            table.FieldPut(f + 1, values.at(f));
+            requireWritten(table.FieldPut(f + 1, values.at(f)));
     }
     table.Close();
     return true;

@@ -6,6 +6,7 @@
 #include "dde/projekt_dde_server.h"
 #include "ipc/bus_names.h"
 #include "support/captured_messages.h"
+#include "support/test_process.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -193,6 +194,34 @@ TEST_F(ProjektDdeTest, AFailedInitIsReportedAndLeavesNoTableToWriteTo) {
     EXPECT_EQ(captions().at(1), "Write: Datenbank nicht geöffnet!");
     elsewhere.Close();
     EXPECT_EQ(rowsOf("FL_PLAN1.DBF", "DBFCDX").size(), 1) << "the old records are kept";
+}
+
+// The CAD side counts an object as balanced when its WRITE is accepted: a
+// command that made, opened or wrote nothing answers failure over the bus.
+TEST_F(ProjektDdeTest, ACommandThatWroteNothingAnswersFailureOverTheBus) {
+    const auto exitCode = [this](const QString& command) {
+        return tessarin::testing::runServing(tessarin::testing::binPath("tessarin-dde"),
+                                             {server->service(), "FLAECHEN", "execute", command})
+            .exitCode;
+    };
+    const std::pair<QString, int> commands[] = {
+        {"WRITE|01020|Wald|1|2F3", 1}, // no table yet
+        {"INIT|../PLAN1|2|FL", 1},
+        {"INIT|PLAN1|2|FL", 0},
+        {"WRITE|01020|Wald|1000000000000|X1", 1}, // a new record too large for its size field
+        {"WRITE|01020|Wald|1250.5|2F3", 0},
+        {"WRITE|01020|Wald|1000000000000|2f3", 1}, // and the record there already
+        {"OPEN|NIX|FL", 1},
+        {"OPEN|PLAN1|XX", 1},
+        {"OPEN|plan1|fl", 0},
+        {"GOTOP", 0},
+    };
+    for (const auto& [command, expected] : commands)
+        EXPECT_EQ(exitCode(command), expected) << command.toStdString();
+    EXPECT_EQ(request("SATZ"), "01020|Wald|1250.50|2F3");
+    execute("CLOSE");
+    EXPECT_EQ(rowsOf("FL_PLAN1.DBF", "DBFCDX"),
+              (QList<QStringList>{{"01020", "Wald", "1250.5", "0", "0", "0", "2F3"}}));
 }
 
 TEST_F(ProjektDdeTest, DestroyEndsTheServiceAndLetsGoOfItsTable) {

@@ -35,6 +35,18 @@ protected:
                   {{name, path(QStringLiteral("SACHDAT")) + u'/'}}, QStringLiteral("DBFNTX"));
     }
 
+    // The service with its topics, for `owner` with the project "Nordring"
+    // open; nullptr when the name could not be registered.
+    std::unique_ptr<VKRX_DDESERVER> serveOpenProject(tessarin::base::testing::FakeMainWindow& owner) {
+        owner.activeProject = QStringLiteral("Nordring");
+        makeProject(QStringLiteral("Nordring"));
+        auto server = std::make_unique<VKRX_DDESERVER>(conversationService, &owner);
+        if (!server->isRegistered())
+            return nullptr;
+        server->INITTOPICS();
+        return server;
+    }
+
     // Each test serves a name of its own: the real program's test serves
     // "VKRX" on the same bus at the same time.
     QString conversationService = QStringLiteral("VKRX-Gespraech");
@@ -84,11 +96,8 @@ TEST_F(ServerTest, TopicsComeWithInitTopicsAndFollowTheProfile) {
 
 TEST_F(ServerTest, ConversationOverTheBus) {
     tessarin::base::testing::FakeMainWindow owner;
-    owner.activeProject = QStringLiteral("Nordring");
-    makeProject(QStringLiteral("Nordring"));
-    VKRX_DDESERVER server(conversationService, &owner);
-    ASSERT_TRUE(server.isRegistered());
-    server.INITTOPICS();
+    const std::unique_ptr<VKRX_DDESERVER> server = serveOpenProject(owner);
+    ASSERT_NE(server, nullptr);
 
     EXPECT_EQ(request("SYSTEM", "aktives-projekt"), "Nordring");
     execute("FESTSETZUNG", "01010");
@@ -161,6 +170,32 @@ TEST_F(ServerTest, AttributeTablesReplaceNothingButAttributeTables) {
     execute("SACHDATEN", "OPEN|NEU");
     EXPECT_EQ(rowsOf("SACHDAT/Neu.DBF"), (QList<QStringList>{{"Zeile"}}));
     EXPECT_EQ(tessarin::testing::readBytes(path("Kardune.INI")), settings);
+}
+
+// A symbolic link in the attribute folder may lead anywhere, here to the
+// project table: OPEN does not write through it, and CREATE does not
+// replace what it leads to.
+TEST_F(ServerTest, ALinkInTheAttributeFolderIsNeitherOpenedNorReplaced) {
+    conversationService = QStringLiteral("VKRX-Verweis");
+    tessarin::base::testing::FakeMainWindow owner;
+    const std::unique_ptr<VKRX_DDESERVER> server = serveOpenProject(owner);
+    ASSERT_NE(server, nullptr);
+    ASSERT_TRUE(QFile::link(path("PROJEKTE.DBF"), path("SACHDAT/LNK.DBF")));
+    const QByteArray projects = tessarin::testing::readBytes(path("PROJEKTE.DBF"));
+
+    for (const char* name : {"LNK", "lnk.dbf"}) {
+        refused("SACHDATEN", QStringLiteral("OPEN|") + name);
+        execute("SACHDATEN", "NAME|HACKED"); // no table: ignored
+        execute("SACHDATEN", "APPEND");
+        execute("SACHDATEN", QStringLiteral("NEWFILE|") + name);
+        execute("SACHDATEN", "NEWFIELD|NAME|C|40|0");
+        refused("SACHDATEN", "CREATE");
+    }
+    EXPECT_EQ(tessarin::testing::readBytes(path("PROJEKTE.DBF")), projects);
+    EXPECT_TRUE(QFileInfo(path("SACHDAT/LNK.DBF")).isSymLink());
+    EXPECT_EQ(QDir(path("SACHDAT")).entryList(QDir::Files | QDir::System), QStringList{"LNK.DBF"});
+    EXPECT_TRUE(logText().contains("keine Sachdatentabelle, wird nicht geöffnet"));
+    EXPECT_TRUE(logText().contains("keine Sachdatentabelle, wird nicht ersetzt"));
 }
 
 // The CAD-side module as the stand-in plays it: it walks a layer group and

@@ -45,6 +45,12 @@
 
 namespace {
 
+// A benchmark over a table its fixture could not fill would measure nothing.
+void requireWritten(bool written) {
+    if (!written)
+        qFatal("the benchmark's table could not be written");
+}
+
 using namespace tessarin::balances;
 using namespace tessarin::balance_tables;
 
@@ -179,23 +185,23 @@ public:
 private:
     static void writeSchema() {
         dbFlBil schemata;
-        schemata.Append();
-        schemata.FieldPut("BIL_NR", kSchemaNumber);
-        schemata.FieldPut("NAME", QStringLiteral("Plangebiet"));
-        schemata.Commit();
+        requireWritten(schemata.Append());
+        requireWritten(schemata.FieldPut("BIL_NR", kSchemaNumber));
+        requireWritten(schemata.FieldPut("NAME", QStringLiteral("Plangebiet")));
+        requireWritten(schemata.Commit());
         schemata.Close();
 
         dbFlBilDef rows;
         const auto addRow = [&rows](int art, const QString& name, const QString& code,
                                     const QString& parent) {
-            rows.Append();
-            rows.FieldPut("BIL_NR", kSchemaNumber);
-            rows.FieldPut("EBENE", parent == QLatin1String("ROOT") ? 1 : 2);
-            rows.FieldPut("ART", art);
-            rows.FieldPut("NAME", name);
-            rows.FieldPut("CODE_NR", code);
-            rows.FieldPut("PARENTNAME", parent);
-            rows.Commit();
+            requireWritten(rows.Append());
+            requireWritten(rows.FieldPut("BIL_NR", kSchemaNumber));
+            requireWritten(rows.FieldPut("EBENE", parent == QLatin1String("ROOT") ? 1 : 2));
+            requireWritten(rows.FieldPut("ART", art));
+            requireWritten(rows.FieldPut("NAME", name));
+            requireWritten(rows.FieldPut("CODE_NR", code));
+            requireWritten(rows.FieldPut("PARENTNAME", parent));
+            requireWritten(rows.Commit());
         };
         addRow(0, QStringLiteral("Plangebiet"), {}, QStringLiteral("ROOT"));
         for (const char* group : kGroups)

@@ -311,12 +311,15 @@ void WDTAFLBILDEF::PBLOESCHEN() {
             // The schema goes only with all its rows: none is left behind
             // under a number that no schema has.
             const bool allRowsGone = removable.size() == rows.size();
-            if (schemaLocked && allRowsGone) {
-                schemata_->Delete();
-                schemata_->Commit();
-            }
+            bool written = true;
+            if (schemaLocked && allRowsGone)
+                written = schemata_->Delete() && schemata_->Commit();
             if (schemaLocked)
                 schemata_->Unlock(schemaRecord);
+            if (!written)
+                warn(QStringLiteral("Flächenbilanzschema löschen"),
+                     QStringLiteral("Das Flächenbilanzschema %1 konnte nicht gelöscht werden:\r\n%2")
+                         .arg(name, schemata_->lastError()));
             if (!schemaLocked || !allRowsGone)
                 warn(QStringLiteral("Flächenbilanzschema löschen"),
                      QStringLiteral("Das Flächenbilanzschema %1 wird gerade an einem anderen Arbeitsplatz "

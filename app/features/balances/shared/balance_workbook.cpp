@@ -1,5 +1,6 @@
 #include "balances/shared/balance_workbook.h"
 
+#include "balances/shared/whole_workbook_check.h"
 #include "core/c_numeric_scope.h"
 #include "gui/german_number.h"
 
@@ -12,8 +13,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <map>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -154,6 +157,29 @@ QString reserveFileBeside(const QFileInfo& target) {
     return {};
 }
 
+// A write past the file-size limit fails with EFBIG and is reported like a
+// full disk, instead of ending the program with a half-written file.
+void failWritesPastTheFileSizeLimit() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// Why the read-back found the workbook damaged: a failed write that the
+// library did not report, as its errno tells where later calls left it, or
+// else the file-size limit the process runs under.
+int damageReason(int errorAfterClose) {
+    switch (errorAfterClose) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EIO:
+        return errorAfterClose;
+    default:
+        break;
+    }
+    rlimit fileSize{};
+    return ::getrlimit(RLIMIT_FSIZE, &fileSize) == 0 && fileSize.rlim_cur != RLIM_INFINITY ? EFBIG : 0;
+}
+
 } // namespace
 
 // The library writes its numbers with the printf family: every call into
@@ -161,6 +187,10 @@ QString reserveFileBeside(const QFileInfo& target) {
 // locale.
 struct BalanceWorkbook::Impl {
     QString temporaryPath;
+    // The library keeps its parts in temporary files until it packs them:
+    // in the workbook's own folder, so that the temporary folder's disk
+    // cannot cut them short.
+    QByteArray partsFolder;
     lxw_workbook* workbook = nullptr;
     int creationError = 0;
     std::unique_ptr<NumberFormats> formats;
@@ -174,8 +204,11 @@ BalanceWorkbook::BalanceWorkbook(QString finalPath)
         impl_->creationError = errno;
         return;
     }
+    impl_->partsFolder = QFile::encodeName(QFileInfo(impl_->temporaryPath).absolutePath());
+    lxw_workbook_options options{};
+    options.tmpdir = impl_->partsFolder.data();
     const CNumericScope decimalPoint;
-    impl_->workbook = workbook_new(QFile::encodeName(impl_->temporaryPath).constData());
+    impl_->workbook = workbook_new_opt(QFile::encodeName(impl_->temporaryPath).constData(), &options);
     if (impl_->workbook == nullptr)
         impl_->creationError = ENOMEM;
     else
@@ -276,6 +309,7 @@ bool BalanceWorkbook::save(QString* error) {
         *error = failureText(impl_->creationError);
         return false;
     }
+    failWritesPastTheFileSizeLimit();
     lxw_error closed = LXW_NO_ERROR;
     int closeError = 0;
     {
@@ -287,6 +321,11 @@ bool BalanceWorkbook::save(QString* error) {
     impl_->workbook = nullptr;
     if (closed != LXW_NO_ERROR) {
         *error = failureText(closeError);
+        return false;
+    }
+    // The library does not see every failed write of its parts.
+    if (!isWholeWorkbook(impl_->temporaryPath)) {
+        *error = failureText(damageReason(closeError));
         return false;
     }
     // link() refuses an existing name: an earlier export is never replaced.

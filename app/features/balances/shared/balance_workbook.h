@@ -2,9 +2,9 @@
 // The spreadsheet workbook of one export: one worksheet per balance with its
 // title, the detail rows of every object and the summed rows per code, codes
 // and object ids as text, numbers as numbers rounded to the decimals their
-// column shows, columns as wide as their contents. The workbook
-// is written beside its final name and takes that name only when complete,
-// and never in place of an existing file.
+// column shows, columns as wide as their contents. The workbook is written
+// beside its final name and takes that name only when it has been read back
+// whole, and never in place of an existing file.
 #include "balances/shared/balance_kind.h"
 #include "balances/shared/balance_rows.h"
 #include "features/tessarin_app_features_export.h"

@@ -13,10 +13,19 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <csignal>
+#include <functional>
+#include <poll.h>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <map>
 #include <variant>
@@ -392,4 +401,167 @@ TEST_F(BalanceWorkbookTest, AFailedExportSaysInGermanWhatFailedAndNamesTheFile) 
     blocker.close();
     window.PBEXCEL();
     expectBox(QStringLiteral("Der Ordner ist nicht vorhanden."));
+}
+
+namespace {
+
+// A balance whose sheet is larger than the small disks below.
+BalanceRows manyAreaRows() {
+    BalanceRows balance;
+    balance.decimals = 2;
+    for (int i = 0; i < 6000; ++i)
+        balance.rows.append({QStringLiteral("%1").arg(i / 100, 5, 10, QLatin1Char('0')),
+                             QStringLiteral("Wohngebiet"),
+                             100.25 + i,
+                             QStringLiteral("A%1").arg(i),
+                             {1, 0, 2}});
+    return balance;
+}
+
+// A disk of 256 KB at `folder`, seen only by this (forked, single-threaded)
+// process: a mount namespace of its own, inside a user namespace of its own
+// where it is not root. False where the machine allows neither.
+bool mountSmallDisk(const QString& folder) {
+    if (::unshare(CLONE_NEWNS) != 0) {
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return false;
+        const auto write = [](const char* file, const std::string& text) {
+            QFile out(QString::fromLatin1(file));
+            return out.open(QIODevice::WriteOnly) && out.write(text.data(), qint64(text.size())) > 0;
+        };
+        if (!write("/proc/self/setgroups", "deny") ||
+            !write("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !write("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+            return false;
+    }
+    return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=256k") == 0;
+}
+
+// How an export run in a child process ended: what save() answered ("" when
+// the workbook was saved, the German reason otherwise) and the files its
+// folder held afterwards, or why it did not end.
+struct ChildExport {
+    QString answer;
+    QStringList files;
+};
+
+// Forks, runs `prepare` (false: the child answers "nicht vorbereitet") and
+// then an export of many rows to `target` in the child, with the file-size
+// signal as the system sets it by default. Bounded: a child that does not
+// end within a minute is killed.
+ChildExport exportInChild(const QString& target, const std::function<bool()>& prepare) {
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return {QStringLiteral("keine Pipe"), {}};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::signal(SIGXFSZ, SIG_DFL);
+        QString report = QStringLiteral("nicht vorbereitet");
+        if (prepare()) {
+            QString error;
+            {
+                BalanceWorkbook workbook(target);
+                workbook.addBalanceSheet(BalanceKind::FLAECHEN, manyAreaRows(), QStringLiteral("A"));
+                if (!workbook.save(&error) && error.isEmpty())
+                    error = QStringLiteral("ohne Grund");
+            }
+            report = error + u'\n' +
+                     QDir(QFileInfo(target).absolutePath())
+                         .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)
+                         .join(u'\n');
+        }
+        const QByteArray bytes = report.toUtf8();
+        [[maybe_unused]] const ssize_t written = ::write(channel[1], bytes.constData(), size_t(bytes.size()));
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray received;
+    QElapsedTimer clock;
+    clock.start();
+    pollfd readable{channel[0], POLLIN, 0};
+    while (clock.elapsed() < 60000 && ::poll(&readable, 1, 1000) >= 0) {
+        char buffer[4096];
+        const ssize_t got =
+            (readable.revents & (POLLIN | POLLHUP)) ? ::read(channel[0], buffer, sizeof buffer) : -1;
+        if (got == 0)
+            break;
+        if (got > 0)
+            received.append(buffer, got);
+    }
+    ::close(channel[0]);
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (clock.elapsed() > 60000) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return {QStringLiteral("nicht beendet"), {}};
+        }
+        QThread::msleep(10);
+    }
+    if (WIFSIGNALED(status))
+        return {QStringLiteral("Signal %1").arg(WTERMSIG(status)), {}};
+    QStringList lines = QString::fromUtf8(received).split(u'\n', Qt::KeepEmptyParts);
+    const QString answer = lines.takeFirst();
+    lines.removeAll(QString());
+    return {answer, lines};
+}
+
+} // namespace
+
+// The library packs the workbook from parts it writes to temporary files
+// first, and does not notice when one of those writes fails: a full disk or
+// a file-size limit cuts a part short in a workbook that still opens. Such a
+// workbook is never named as saved; a full temporary folder does not
+// matter, and a file-size limit does not end the program.
+TEST(BalanceWorkbook, AWorkbookCutShortIsNeverSaved) {
+    QTemporaryDir dir;
+    const QString smallDisk = dir.filePath(QStringLiteral("klein"));
+    const QString folder = dir.filePath(QStringLiteral("ziel"));
+    ASSERT_TRUE(QDir().mkpath(smallDisk) && QDir().mkpath(folder));
+    struct Case {
+        const char* name;
+        QString target;
+        std::function<bool()> prepare;
+        QString answer;
+    };
+    const Case cases[] = {
+        {"file-size limit", folder + QStringLiteral("/B.xlsx"),
+         [] {
+             const rlimit small{256 * 1024, 256 * 1024};
+             return ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+         },
+         QStringLiteral("Die Datei würde größer, als erlaubt ist.")},
+        {"full temporary folder", folder + QStringLiteral("/A.xlsx"),
+         [&] {
+             return mountSmallDisk(smallDisk) && ::setenv("TMPDIR", QFile::encodeName(smallDisk), 1) == 0;
+         },
+         QString()},
+        {"full disk", smallDisk + QStringLiteral("/A.xlsx"), [&] { return mountSmallDisk(smallDisk); },
+         QStringLiteral("Der Datenträger ist voll.")},
+    };
+    QStringList notRun;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChildExport done = exportInChild(c.target, c.prepare);
+        if (done.answer == QLatin1String("nicht vorbereitet")) {
+            notRun << QString::fromLatin1(c.name);
+            continue;
+        }
+        EXPECT_EQ(done.answer, c.answer);
+        // Saved, the workbook is there with every row; failed, nothing is.
+        EXPECT_EQ(done.files,
+                  c.answer.isEmpty() ? QStringList{QFileInfo(c.target).fileName()} : QStringList());
+        if (c.answer.isEmpty()) {
+            const Workbook book = readWorkbook(c.target);
+            EXPECT_EQ(std::get<QString>(book.cells.at(QStringLiteral("Flächenbilanz")).at({6006, 5})),
+                      QStringLiteral("A5999"));
+            ASSERT_TRUE(QFile::remove(c.target));
+        }
+    }
+    if (!notRun.isEmpty())
+        GTEST_SKIP() << "this machine mounts no small disk for a test: " << notRun.join(", ").toStdString();
 }

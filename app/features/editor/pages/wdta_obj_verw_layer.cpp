@@ -2,6 +2,7 @@
 
 #include "cadlink/cad_link_state.h"
 #include "editor/styles/layer_rules.h"
+#include "fennick/field_write.h"
 #include "fennick/wdlg_auswahl.h"
 #include "gui/message_service.h"
 
@@ -214,7 +215,7 @@ void WDTAOBJVERWLAYER::chooseLineType(const LayerSet& set) {
 
 void WDTAOBJVERWLAYER::writeField(const QString& field, const QVariant& value) {
     if (dbGeneralDBServer* server = Server()) {
-        server->FieldPut(field, value);
+        tessarin::fennick::putField(*server, field, value, this);
     }
 }
 

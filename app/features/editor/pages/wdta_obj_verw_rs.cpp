@@ -2,6 +2,7 @@
 
 #include "editor/editor_pictures.h"
 #include "editor/styles/block_choice.h"
+#include "fennick/field_write.h"
 
 using tessarin::editor::EditorState;
 using tessarin::editor_styles::edgeCornerCode;
@@ -178,11 +179,12 @@ void WDTAOBJVERWRS::BUTTONCLICK(QObject* control) {
         if (auto* button = qobject_cast<QAbstractButton*>(control);
             button != nullptr && half.group->buttons().contains(button)) {
             const auto code = edgeCornerCode(EdgeCorners(half.group->id(button)));
-            server->FieldPut(half.closedField, code.closed);
-            server->FieldPut(half.cornerField, code.cornerElement);
+            tessarin::fennick::putField(*server, half.closedField, code.closed, this) &&
+                tessarin::fennick::putField(*server, half.cornerField, code.cornerElement, this);
         } else if (control == half.rotate) {
-            server->FieldPut(half.rotateField,
-                             half.rotate->isChecked() ? QStringLiteral("T") : QStringLiteral(" "));
+            tessarin::fennick::putField(*server, half.rotateField,
+                                        half.rotate->isChecked() ? QStringLiteral("T") : QStringLiteral(" "),
+                                        this);
         }
     }
     CHKRADIO();
@@ -206,7 +208,7 @@ void WDTAOBJVERWRS::takeOver(Half& half) {
     }
     const QString block = half.block->text();
     half.cornerBlock->setText(block);
-    server->FieldPut(half.cornerBlockField, block);
+    tessarin::fennick::putField(*server, half.cornerBlockField, block, this);
 }
 
 void WDTAOBJVERWRS::PBSUCHEDWGSW() {

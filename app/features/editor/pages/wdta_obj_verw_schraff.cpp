@@ -4,6 +4,7 @@
 #include "cadlink/cad_link_state.h"
 #include "cadlink/link_settings.h"
 #include "editor/styles/hatch_preview.h"
+#include "fennick/field_write.h"
 #include "fennick/str_arr.h"
 #include "utility/outside_programs.h"
 
@@ -129,7 +130,7 @@ QString WDTAOBJVERWSCHRAFF::pictureOf(const QString& version) const {
 
 void WDTAOBJVERWSCHRAFF::writeField(const QString& field, const QString& value) {
     if (dbGeneralDBServer* server = Server()) {
-        server->FieldPut(field, value);
+        tessarin::fennick::putField(*server, field, value, this);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "editor/pages/wdta_obj_verw_symbole.h"
 
 #include "editor/styles/block_choice.h"
+#include "fennick/field_write.h"
 
 #include <QLineEdit>
 
@@ -64,7 +65,7 @@ QString WDTAOBJVERWSYMBOLE::fieldText(const char* field) const {
 
 void WDTAOBJVERWSYMBOLE::put(const char* field, const QString& value) {
     if (dbGeneralDBServer* server = record()) {
-        server->FieldPut(field, value);
+        tessarin::fennick::putField(*server, QString::fromLatin1(field), value, this);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "editor/styles/block_choice.h"
 
 #include "editor/styles/wdlg_dwg_choice.h"
+#include "fennick/field_write.h"
 
 #include <QPointer>
 #include <memory>
@@ -27,8 +28,7 @@ bool takeBlock(const QString& choice, QLineEdit* edit, dbGeneralDBServer* server
     if (edit != nullptr) {
         edit->setText(choice);
     }
-    server->FieldPut(field, choice);
-    return true;
+    return tessarin::fennick::putField(*server, field, choice, edit);
 }
 
 } // namespace tessarin::editor_styles

@@ -101,7 +101,7 @@ TEST_F(EditorStandInTest, TheOutsideServerHearsOfSavesAndDeletes) {
     registerOutsideServer();
     open();
     editor->selectCode(QStringLiteral("01101"));
-    editor->SERVER()->FieldPut("RECHT", QStringLiteral("§ 9 BauGB"));
+    EXPECT_TRUE(editor->SERVER()->FieldPut("RECHT", QStringLiteral("§ 9 BauGB")));
     editor->PBSAVE();
     type(editor->nameEdit(), QStringLiteral("WR"));
     editor->PBSAVE();

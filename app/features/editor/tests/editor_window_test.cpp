@@ -324,7 +324,7 @@ TEST_F(EditorTest, SavingTellsTheDdeServerAndRebuildsTheTreeForANewName) {
     open();
     editor->selectCode("01101");
     // A field of a page only.
-    editor->SERVER()->FieldPut("RECHT", QStringLiteral("§ 9 BauGB"));
+    EXPECT_TRUE(editor->SERVER()->FieldPut("RECHT", QStringLiteral("§ 9 BauGB")));
     editor->CHKPBSAVE();
     EXPECT_TRUE(editor->saveButton()->isEnabled());
     editor->PBSAVE();
@@ -396,8 +396,8 @@ TEST_F(EditorTest, ACopyTakesEverythingButTheCodeAndADeletedRecordIsReused) {
     makeSmallCatalogue();
     open();
     editor->selectCode("01101");
-    editor->SERVER()->FieldPut("USERMOD", true);
-    editor->SERVER()->SaveRecord();
+    EXPECT_TRUE(editor->SERVER()->FieldPut("USERMOD", true));
+    EXPECT_TRUE(editor->SERVER()->SaveRecord());
     answerNextDialog<wdlgEingabe>([](wdlgEingabe& dialog) {
         dialog.Entry()->setText(QStringLiteral("01103"));
         dialog.PBOK();

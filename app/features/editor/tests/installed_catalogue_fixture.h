@@ -64,7 +64,7 @@ protected:
         for (const auto& [field, value] : values) {
             ASSERT_TRUE(table.FieldPut(field, value)) << field.toStdString();
         }
-        table.Commit();
+        EXPECT_TRUE(table.Commit());
         table.Close();
     }
     // A field of the record of `code` as the table holds it.

@@ -100,8 +100,8 @@ TEST_F(WideNarrowPage, ThePreviewIsTheBlocksDrawingInTheFirstSupportFolderHoldin
     const QString support = dir.filePath(QStringLiteral("support")) + u'/';
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);
-        editor->SERVER()->FieldPut("RS_BLK", QString::fromLatin1(c.block));
-        editor->SERVER()->FieldPut("RS_BLK_F", QString::fromLatin1(c.block));
+        EXPECT_TRUE(editor->SERVER()->FieldPut("RS_BLK", QString::fromLatin1(c.block)));
+        EXPECT_TRUE(editor->SERVER()->FieldPut("RS_BLK_F", QString::fromLatin1(c.block)));
         page.NOTIFY(tessarin::editor::EditorPage::RecordChanged);
         for (const char* side : {"SW", "F"}) {
             const DWGCTRL& preview = page.preview(QLatin1String(side));

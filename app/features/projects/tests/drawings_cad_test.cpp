@@ -54,7 +54,7 @@ protected:
         {
             PM_DB table;
             table.GoTo(recno);
-            table.FieldPut("P_NR", 12);
+            EXPECT_TRUE(table.FieldPut("P_NR", 12));
             EXPECT_TRUE(table.SaveRecord());
         }
         drawings_ = projectFolder(name, QStringLiteral("Z_PFAD"));

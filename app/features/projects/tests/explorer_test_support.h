@@ -56,12 +56,13 @@ protected:
         PM_DB table;
         ASSERT_TRUE(table.Used());
         ASSERT_TRUE(table.Append());
-        table.FieldPut("NAME", row.name);
-        table.FieldPut("P_NR", static_cast<qlonglong>(row.number));
-        table.FieldPut("Z_PFAD", row.drawings.isEmpty() ? path(QStringLiteral("fehlt/CAD/")) : row.drawings);
-        table.FieldPut("ERZEUGER", row.creator);
-        table.FieldPut("LASTWRITE", row.lastWrite);
-        table.FieldPut("LASTTIME", row.lastTime);
+        EXPECT_TRUE(table.FieldPut("NAME", row.name));
+        EXPECT_TRUE(table.FieldPut("P_NR", static_cast<qlonglong>(row.number)));
+        EXPECT_TRUE(table.FieldPut("Z_PFAD", row.drawings.isEmpty() ? path(QStringLiteral("fehlt/CAD/"))
+                                                                    : row.drawings));
+        EXPECT_TRUE(table.FieldPut("ERZEUGER", row.creator));
+        EXPECT_TRUE(table.FieldPut("LASTWRITE", row.lastWrite));
+        EXPECT_TRUE(table.FieldPut("LASTTIME", row.lastTime));
         ASSERT_TRUE(table.SaveRecord());
     }
     void setFolderField(const QString& project, const QString& field, const QString& folder) {
@@ -69,7 +70,7 @@ protected:
         ASSERT_TRUE(table.SetOrder(QStringLiteral("PROJEKTE")));
         ASSERT_TRUE(table.Seek(project.toUpper()));
         ASSERT_TRUE(table.RLock(table.RecNo()));
-        table.FieldPut(field, folder);
+        EXPECT_TRUE(table.FieldPut(field, folder));
         ASSERT_TRUE(table.Commit());
         table.Unlock(table.RecNo());
     }

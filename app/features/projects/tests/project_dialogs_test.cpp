@@ -22,7 +22,7 @@ protected:
         ASSERT_TRUE(table.SetOrder(QStringLiteral("PROJEKTE")));
         ASSERT_TRUE(table.Seek(QStringLiteral("NORDSTADT")));
         ASSERT_TRUE(table.RLock(table.RecNo()));
-        table.FieldPut("INFO", QStringLiteral("Bebauungsplan Nord"));
+        EXPECT_TRUE(table.FieldPut("INFO", QStringLiteral("Bebauungsplan Nord")));
         ASSERT_TRUE(table.Commit());
         table.Unlock(table.RecNo());
     }

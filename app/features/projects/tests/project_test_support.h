@@ -61,12 +61,12 @@ protected:
         PM_DB table;
         EXPECT_TRUE(table.Used());
         EXPECT_TRUE(table.Append());
-        table.FieldPut("NAME", name);
-        table.FieldPut("INFO", info);
+        EXPECT_TRUE(table.FieldPut("NAME", name));
+        EXPECT_TRUE(table.FieldPut("INFO", info));
         for (const QString& field : folderFields()) {
             const QString folder = projectFolder(name, field);
             QDir().mkpath(folder);
-            table.FieldPut(field, folder);
+            EXPECT_TRUE(table.FieldPut(field, folder));
         }
         EXPECT_TRUE(table.SaveRecord());
         return table.RecNo();

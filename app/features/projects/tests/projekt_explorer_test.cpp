@@ -101,7 +101,7 @@ TEST_F(ProjektExplorerTest, EmptyTableShowsOnlyTheRootWithProjectCommandsOff) {
         ASSERT_TRUE(table.Seek(name.toUpper()));
         table.RLock(table.RecNo());
         ASSERT_TRUE(table.Delete());
-        table.Commit();
+        EXPECT_TRUE(table.Commit());
         table.Unlock(table.RecNo());
     }
     openExplorer();

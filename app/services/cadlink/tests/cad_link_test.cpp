@@ -15,11 +15,14 @@
 #include "private_session_bus.h"
 #include "win/registry_store.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -263,6 +266,33 @@ TEST_P(CadProgramGone, TheStartGoesOnWithoutItAfterOneMessage) {
     ACADCMD(QStringLiteral("_regen "));
     EXPECT_EQ(GETMAPVERSION(), QStringLiteral("?"));
     EXPECT_EQ(tessarin::Clock::now(), afterwards);
+    EXPECT_EQ(cad.boxes().boxes().size(), 1);
+}
+
+// Killed after the link attached to it, while the start does other work:
+// the start's last question to the CAD program, its version for the status
+// bar, says it once, as any later call would.
+TEST(CadProgramKilled, AfterTheAttachTheVersionQuestionOfTheStartSaysItOnce) {
+    CadFixture cad(QStringLiteral("15"));
+    ACADSTART();
+    ASSERT_TRUE(cadLink().cadProgramPresent);
+    cad.boxes().clear();
+    const uint pid =
+        QDBusConnection::sessionBus().interface()->servicePid(cadLink().GOACAD.service()).value();
+    ASSERT_GT(pid, 0u);
+    ::kill(pid_t(pid), SIGKILL);
+    const QDeadlineTimer noticed(20000);
+    while (cadLink().cadProgramPresent && !noticed.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+    ASSERT_FALSE(cadLink().cadProgramPresent);
+    EXPECT_TRUE(cad.boxes().boxes().isEmpty()) << "nothing was asked of it yet";
+
+    EXPECT_EQ(GETMAPVERSION(), QStringLiteral("?"));
+    ASSERT_EQ(cad.boxes().boxes().size(), 1);
+    EXPECT_EQ(cad.boxes().boxes().first().caption, QStringLiteral("Verbindung zu AutoCAD"));
+    EXPECT_EQ(GETMAPVERSION(), QStringLiteral("?"));
     EXPECT_EQ(cad.boxes().boxes().size(), 1);
 }
 

@@ -39,8 +39,11 @@ protected:
         ASSERT_TRUE(table.Used());
         for (const Row& row : rows) {
             ASSERT_TRUE(table.Append());
+            // A row may name a field the table lacks: it is left out.
             for (auto it = row.begin(); it != row.end(); ++it) {
-                table.FieldPut(it.key(), it.value());
+                if (table.FieldPos(it.key()) > 0) {
+                    EXPECT_TRUE(table.FieldPut(it.key(), it.value()));
+                }
             }
             ASSERT_TRUE(table.SaveRecord());
         }
@@ -48,9 +51,9 @@ protected:
     void addProfile(int number, const QString& name, const QString& table) {
         dbObjProf profiles;
         ASSERT_TRUE(profiles.Append());
-        profiles.FieldPut("NR", number);
-        profiles.FieldPut("NAME", name);
-        profiles.FieldPut("DATEI", table);
+        EXPECT_TRUE(profiles.FieldPut("NR", number));
+        EXPECT_TRUE(profiles.FieldPut("NAME", name));
+        EXPECT_TRUE(profiles.FieldPut("DATEI", table));
         ASSERT_TRUE(profiles.SaveRecord());
     }
     void createMaster(const QList<Row>& rows) { createTable(QStringLiteral("VKRX"), masterFields(), rows); }
@@ -99,6 +102,24 @@ TEST_F(CatalogueUpdateTest, WithoutProfilesTheMarkerGoesAndTheReorganisationIsAs
     EXPECT_FALSE(QFileInfo::exists(vuv() + QStringLiteral("UPDATE.INI")));
     EXPECT_EQ(bytes(QStringLiteral("REORG.TXT")), QByteArray("VUV\\*.NTX\r\nVUV\\*.CDX\r\n"));
     EXPECT_TRUE(messages_->boxes().isEmpty());
+}
+
+// A designation whose value the profile's table cannot hold is not left
+// there half-written: the profile's update stops and is named.
+TEST_F(CatalogueUpdateTest, AValueTheProfileCannotHoldLeavesNoHalfRecordAndIsReported) {
+    createMaster({row("100", "Master 100", 11, 12), row("300", "Master 300", 31, 12345)});
+    FieldList narrow = masterFields();
+    narrow[3] = field("WERT1", "N", 2);
+    createTable(QStringLiteral("PROF1"), narrow, {row("100", "Alt 100", 0, 1)});
+    addProfile(1, QStringLiteral("Eins"), QStringLiteral("PROF1"));
+
+    EXPECT_EQ(UPDATEOBJEKTDBS(), QStringList{QStringLiteral("Eins")});
+
+    const auto result = records(QStringLiteral("PROF1"));
+    EXPECT_TRUE(result.contains(QStringLiteral("100")));
+    EXPECT_FALSE(result.contains(QStringLiteral("300"))) << "no half-made record";
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_TRUE(messages_->boxes().at(0).text.contains(QStringLiteral("Eins")));
 }
 
 TEST_F(CatalogueUpdateTest, AProfileGainsFieldsAndDesignationsAndKeepsUserValues) {

@@ -54,8 +54,8 @@ protected:
         dbGeneralDBServer table(path, false, false, "DBFNTX");
         for (const QVariantList& row : rows) {
             ASSERT_TRUE(table.Append());
-            table.FieldPut(1, row[0]);
-            table.FieldPut(2, row[1]);
+            EXPECT_TRUE(table.FieldPut(1, row[0]));
+            EXPECT_TRUE(table.FieldPut(2, row[1]));
         }
         table.Close();
     }

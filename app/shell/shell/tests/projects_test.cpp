@@ -77,7 +77,7 @@ protected:
         ASSERT_TRUE(table.Used());
         for (const char* name : names) {
             ASSERT_TRUE(table.Append());
-            table.FieldPut("NAME", QString::fromUtf8(name));
+            EXPECT_TRUE(table.FieldPut("NAME", QString::fromUtf8(name)));
             ASSERT_TRUE(table.SaveRecord());
         }
     }

@@ -25,13 +25,13 @@ inline QList<long> addRows(const QList<SchemaRow>& rows) {
     dbFlBilDef table;
     for (const SchemaRow& row : rows) {
         EXPECT_TRUE(table.Append());
-        table.FieldPut("BIL_NR", row.bilNr);
-        table.FieldPut("EBENE", row.ebene);
-        table.FieldPut("ART", row.art);
-        table.FieldPut("NAME", row.name);
-        table.FieldPut("CODE_NR", row.code);
-        table.FieldPut("PARENTCODE", row.parentCode);
-        table.FieldPut("PARENTNAME", row.parentName);
+        EXPECT_TRUE(table.FieldPut("BIL_NR", row.bilNr));
+        EXPECT_TRUE(table.FieldPut("EBENE", row.ebene));
+        EXPECT_TRUE(table.FieldPut("ART", row.art));
+        EXPECT_TRUE(table.FieldPut("NAME", row.name));
+        EXPECT_TRUE(table.FieldPut("CODE_NR", row.code));
+        EXPECT_TRUE(table.FieldPut("PARENTCODE", row.parentCode));
+        EXPECT_TRUE(table.FieldPut("PARENTNAME", row.parentName));
         EXPECT_TRUE(table.Commit());
         recnos << table.RecNo();
     }

@@ -1,0 +1,20 @@
+#include "fennick/field_write.h"
+
+#include "gui/message_service.h"
+#include "harrowin/db_general_db_server.h"
+
+namespace tessarin::fennick {
+
+bool putField(dbGeneralDBServer& server, const QString& field, const QVariant& value, QWidget* parent) {
+    return server.FieldPut(field, value) ||
+           reportRefusedWrite(server, QStringLiteral("Wert übernehmen"), parent);
+}
+
+bool reportRefusedWrite(const dbGeneralDBServer& server, const QString& caption, QWidget* parent) {
+    gui::MessageService::instance().warning(
+        caption, QStringLiteral("Die Daten wurden nicht gespeichert:\r\n") + server.lastError(),
+        QMessageBox::Ok, QMessageBox::NoButton, parent);
+    return false;
+}
+
+} // namespace tessarin::fennick

@@ -1,0 +1,25 @@
+#pragma once
+// Writes of record windows and their pages to a data server: what the server
+// refuses (no record, a value the field cannot hold, a lock held elsewhere,
+// a full disk) is said in a German box with the server's own reason, so no
+// failed write passes unseen.
+#include "fennick/fennick_export.h"
+
+#include <QString>
+#include <QVariant>
+
+class dbGeneralDBServer;
+class QWidget;
+
+namespace tessarin::fennick {
+
+// FieldPut on the current record; false, after the box, when refused.
+FENNICK_EXPORT bool putField(dbGeneralDBServer& server, const QString& field, const QVariant& value,
+                             QWidget* parent = nullptr);
+
+// Tells the user under `caption` that what the server was to write was not
+// written, and why; answers false.
+FENNICK_EXPORT bool reportRefusedWrite(const dbGeneralDBServer& server, const QString& caption,
+                                       QWidget* parent = nullptr);
+
+} // namespace tessarin::fennick

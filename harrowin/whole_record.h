@@ -1,0 +1,24 @@
+#pragma once
+// A new record written whole or not at all, for tables whose records hold
+// memo texts or whose classes give Append a meaning of their own: the record
+// is appended, filled and saved; when a value is refused or the save fails,
+// the blank record the append left is deleted again.
+#include "harrowin/harrowin_export.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <utility>
+
+class dbBufferedServer;
+
+namespace tessarin::harrowin {
+
+// True when the record stands in the table with every value; otherwise
+// `reason` (when given) says why, and no record was added.
+HARROWIN_EXPORT bool appendWholeRecord(dbBufferedServer& server,
+                                       const QList<std::pair<QString, QVariant>>& values,
+                                       QString* reason = nullptr);
+
+} // namespace tessarin::harrowin
