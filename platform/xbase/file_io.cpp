@@ -45,6 +45,27 @@ std::uint64_t sizeOfFile(int fd) {
     return fstat(fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
+FileStamp stampOf(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return {};
+    return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                     static_cast<std::uint64_t>(st.st_size)};
+}
+
+FileChange fileChangeSince(int fd, const std::filesystem::path& path, FileStamp& stamp) {
+    struct stat named {};
+    const FileStamp now = stampOf(fd);
+    if (::stat(path.c_str(), &named) != 0 || static_cast<std::uint64_t>(named.st_dev) != stamp.device ||
+        static_cast<std::uint64_t>(named.st_ino) != stamp.inode || now.inode != stamp.inode ||
+        now.size < stamp.size)
+        return FileChange::ShrunkOrReplaced;
+    if (now.size == stamp.size)
+        return FileChange::None;
+    stamp.size = now.size;
+    return FileChange::Grown;
+}
+
 } // namespace tessarin::xbase
 
 namespace tessarin::xbase {

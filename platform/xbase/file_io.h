@@ -4,6 +4,7 @@
 #include "xbase/tessarin_xbase_export.h"
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,24 @@ namespace tessarin::xbase {
 bool readAt(int fd, void* buffer, std::size_t size, std::uint64_t offset);
 TESSARIN_XBASE_EXPORT bool writeAt(int fd, const void* buffer, std::size_t size, std::uint64_t offset);
 std::uint64_t sizeOfFile(int fd);
+
+// What a process that keeps a file's bytes knows of the file: which file it
+// has open and how long it was. The first bytes of a file (its change
+// counter) say nothing of another program that cuts the file short or puts
+// another file in its place outside the locks; this does.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+};
+// The open file as it is now; all zero when it cannot be asked.
+FileStamp stampOf(int fd);
+enum class FileChange { None, Grown, ShrunkOrReplaced };
+// Compares the open file and the file its name now leads to with the stamp.
+// A file that only grew (pages another writer was killed before it counted)
+// keeps what was read of it: the stamp takes the new size. A file cut short,
+// or a name that leads elsewhere, makes every byte kept of it suspect.
+FileChange fileChangeSince(int fd, const std::filesystem::path& path, FileStamp& stamp);
 
 // The memory that the blocks of a table and its index files share: a fixed
 // number of bytes, whatever the size of the files, taken as blocks are read

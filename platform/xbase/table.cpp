@@ -127,10 +127,24 @@ Status TableImpl::openFile(const std::filesystem::path& resolved, const OpenOpti
         if (auto found = findExistingPath(cdxPath)) {
             Status st = Status::success();
             auto file = openCdxFile(*found, st);
+            // A link in its place is refused as for the table itself.
+            std::error_code linkError;
+            if (!file && std::filesystem::is_symlink(*found, linkError))
+                return st;
+            if (file && file->orders().empty())
+                st =
+                    Status::failure("Die strukturelle Indexdatei " + found->string() + " enthält keine Tags");
             // An unreadable one counts as missing, and is rebuilt where a
-            // missing one is.
-            if (file)
+            // missing one is; but the table says that it had one, so its
+            // orders are damaged until they are made anew.
+            if (st) {
                 (void)attachFile(std::move(file));
+            } else {
+                structuralDamage =
+                    Status::failure(st.message() + "; ihre Aufträge müssen neu angelegt werden");
+                damagedOrderFound = true;
+                damagedOrderText = structuralDamage.message();
+            }
         }
     }
     return Status::success();
