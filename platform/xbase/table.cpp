@@ -132,16 +132,16 @@ Status TableImpl::openFile(const std::filesystem::path& resolved, const OpenOpti
             if (!file && std::filesystem::is_symlink(*found, linkError))
                 return st;
             if (file && file->orders().empty())
-                st =
-                    Status::failure("Die strukturelle Indexdatei " + found->string() + " enthält keine Tags");
+                st = Status::failure("sie enthält keine Tags");
             // An unreadable one counts as missing, and is rebuilt where a
             // missing one is; but the table says that it had one, so its
             // orders are damaged until they are made anew.
             if (st) {
                 (void)attachFile(std::move(file));
             } else {
-                structuralDamage =
-                    Status::failure(st.message() + "; ihre Aufträge müssen neu angelegt werden");
+                structuralDamage = Status::failure(
+                    "Die strukturelle Indexdatei " + found->string() +
+                    " ist beschädigt, ihre Aufträge müssen neu angelegt werden: " + st.message());
                 damagedOrderFound = true;
                 damagedOrderText = structuralDamage.message();
             }

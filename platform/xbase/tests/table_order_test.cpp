@@ -959,6 +959,69 @@ TEST_P(TableOrderTest, NoFileIsOpenedToWriteThroughALinkInItsPlace) {
     EXPECT_TRUE(contents() == before);
 }
 
+// Another program cuts the index short, or puts another file in its place,
+// outside the locks and leaving its first bytes as they were: a process
+// holding the file notices before it writes into it, and says which file.
+TEST_P(TableOrderTest, AnIndexCutShortOrReplacedUnderItsHolderIsNotWrittenInto) {
+    std::vector<std::pair<std::string, int>> rows;
+    for (int i = 0; i < 300; ++i)
+        rows.emplace_back("name" + std::to_string(1000 + i), i);
+    const std::filesystem::path indexFile = dir / (cdx() ? "NAMES.CDX" : "NAME.NTX");
+    const std::filesystem::path aside = dir / "ASIDE.BIN";
+    const std::function<void()> changes[] = {
+        [&] { std::filesystem::resize_file(indexFile, 100); },
+        [&] {
+            std::filesystem::copy_file(indexFile, aside);
+            std::filesystem::rename(aside, indexFile);
+        },
+    };
+    for (const auto& change : changes) {
+        std::filesystem::remove(dir / "NAMES.DBF");
+        std::filesystem::remove(indexFile);
+        {
+            auto t = makeNames(rows);
+            ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
+        }
+        auto holder = open(dir / "NAMES", true);
+        if (!cdx()) {
+            ASSERT_TRUE(holder->setIndex(indexFile));
+        }
+        EXPECT_EQ(walk(*holder).size(), rows.size()); // every page read
+        change();
+        std::ifstream in(indexFile, std::ios::binary);
+        const std::string left(std::istreambuf_iterator<char>(in), {});
+        const Status appended = holder->appendRecord({{1, Value("aaron")}, {2, Value(1)}});
+        EXPECT_FALSE(appended);
+        EXPECT_NE(appended.message().find(indexFile.filename().string()), std::string::npos)
+            << appended.message();
+        std::ifstream after(indexFile, std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(after), {}) == left);
+    }
+}
+
+// A structural CDX that the table's header names but that holds no tags
+// has lost its orders: the table opens, says so, and cannot rebuild what it
+// no longer knows until the orders are created anew.
+TEST_P(TableOrderTest, AStructuralIndexWithoutTagsIsDamageUntilItsOrdersAreMadeAnew) {
+    if (!cdx())
+        GTEST_SKIP() << "only a CDX is structural";
+    {
+        auto t = makeNames({{"b", 2}, {"a", 1}});
+        ASSERT_TRUE(t->createOrder("NAME", "", "UPPER(NAME)"));
+    }
+    Status st = Status::success();
+    ASSERT_TRUE(createCdxFile(dir / "NAMES.CDX", st)) << st.message();
+    auto t = open(dir / "NAMES");
+    EXPECT_TRUE(t->orderDamaged());
+    EXPECT_NE(t->orderDamage().find("NAMES.CDX"), std::string::npos) << t->orderDamage();
+    EXPECT_NE(t->orderDamage().find("keine Tags"), std::string::npos) << t->orderDamage();
+    EXPECT_FALSE(t->reindex());
+    ASSERT_TRUE(t->createOrder("NAME", "", "UPPER(NAME)"));
+    EXPECT_TRUE(t->reindex());
+    EXPECT_FALSE(t->orderDamaged());
+    EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{2, 1}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, TableOrderTest, ::testing::Values("DBFNTX", "DBFCDX"));
 
 } // namespace
