@@ -6,7 +6,9 @@
 // a record appended without its keys, a key put in twice, a key lost.
 #include "xbase/index_order.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tessarin::xbase {
@@ -33,13 +35,22 @@ public:
     std::vector<std::uint32_t> unmet(std::uint32_t count, std::size_t limit) const;
 
 private:
+    // A bit a record, in groups taken as the walk reaches them: a walk that
+    // ends after a few records (a goTop, a browse page) costs a group, not
+    // a bit for every record of a large table.
+    static constexpr std::size_t kGroupWords = 1024;
+    using Group = std::array<std::uint64_t, kGroupWords>;
+    static constexpr std::uint64_t kGroupRecords = kGroupWords * 64;
+
     const IndexOrder* order_ = nullptr;
     int direction_ = 0;
     std::uint32_t at_ = 0;
     bool passedAny_ = false;
-    std::uint64_t generation_ = 0;   // the file's when the first entry was passed
-    bool changed_ = false;           // the file changed since
-    std::vector<std::uint64_t> met_; // a bit a record
+    std::uint64_t generation_ = 0; // the file's when the first entry was passed
+    bool changed_ = false;         // the file changed since
+    std::vector<std::unique_ptr<Group>> groups_;
+    std::vector<bool> touched_;     // by group: set in this walk
+    std::vector<std::size_t> used_; // the same as a list, cleared by the next walk
 };
 
 } // namespace tessarin::xbase
