@@ -2,6 +2,7 @@
 // Whole reads and writes at an offset, and the size of an open file: the
 // few POSIX calls every engine file goes through.
 #include "xbase/tessarin_xbase_export.h"
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -119,16 +120,25 @@ private:
     const char* block(int fd, std::uint64_t number, std::size_t need);
     // The pool slot holding the block, or kNotHeld.
     std::uint32_t find(std::uint64_t number) const {
-        return number < slotOf_.size() ? slotOf_[number] : kNotHeld;
+        const std::size_t group = std::size_t(number >> kGroupBits);
+        return group < slotGroups_.size() && slotGroups_[group] ? (*slotGroups_[group])[number & kGroupMask]
+                                                                : kNotHeld;
     }
+    // The same as a place to write, made when the block's group has none.
+    std::uint32_t& slotOf(std::uint64_t number);
     void forget(std::uint64_t number); // the pool took the block's slot
     void drop(std::uint64_t number);   // gives the block's slot back to the pool
 
     std::shared_ptr<BlockPool> pool_;
     // The slot of each block by its number, so that finding a block costs no
     // search and taking or losing one takes or frees no memory: four bytes a
-    // block of the file read so far.
-    std::vector<std::uint32_t> slotOf_;
+    // block, in groups of blocks made where the file is read. A read at the
+    // end of a large file (an index's root) costs one group, not four bytes
+    // for every block before it.
+    static constexpr unsigned kGroupBits = 10;
+    static constexpr std::uint64_t kGroupMask = (std::uint64_t(1) << kGroupBits) - 1;
+    using SlotGroup = std::array<std::uint32_t, std::size_t(1) << kGroupBits>;
+    std::vector<std::unique_ptr<SlotGroup>> slotGroups_;
     std::size_t held_ = 0;
 };
 
