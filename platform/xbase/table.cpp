@@ -206,6 +206,10 @@ std::unique_ptr<Table> Table::open(const std::filesystem::path& given, const Ope
         return nullptr;
     }
     status = table->goTop();
+    // A damaged order is reported by the moves that meet it, where its
+    // rebuild is offered; it does not keep the table from opening.
+    if (!status && table->impl_->damagedOrderFound)
+        status = Status::success();
     if (!status)
         return nullptr;
     return table;

@@ -186,8 +186,10 @@ public:
     // The controlling order's move answered no record: its end, or damage
     // the move ran into, answered as a damaged order is.
     Status orderEnd();
-    // A walk over the whole order ended: every record it did not meet must
-    // be one another program is appending right now.
+    // A walk over the whole order ended (endWalk, when one is under way):
+    // every record it did not meet must be one another program is
+    // appending right now.
+    Status endWalk(OrderReadScope& scope);
     Status finishWalk(OrderReadScope& scope);
     void afterMove();
 

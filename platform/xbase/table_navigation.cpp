@@ -116,7 +116,7 @@ Status TableImpl::goToEnd(int direction) {
         const std::uint32_t r = direction > 0 ? o.order->first() : o.order->last();
         if (r)
             st = orderSeekVisible(scope, r, direction, direction > 0);
-        else if ((st = orderEnd()))
+        else if ((st = orderEnd()) && (st = endWalk(scope))) // an empty order: every record unmet
             st = load(count + 1);
     } else {
         st = naturalSeekVisible(direction > 0 ? 1 : count, direction);
@@ -160,12 +160,8 @@ Status TableImpl::orderSeekVisible(OrderReadScope& scope, std::uint32_t r, int d
     }
     if (Status st = orderEnd(); !st)
         return st;
-    if (walk.active()) {
-        Status st = finishWalk(scope);
-        walk.end();
-        if (!st)
-            return st;
-    }
+    if (Status st = endWalk(scope); !st)
+        return st;
     if (direction > 0 || !bofAtTop) {
         refreshCount(); // past the end of what others may have appended
         return load(count + 1);
@@ -266,6 +262,14 @@ Status TableImpl::orderEnd() {
     damagedOrderFound = true;
     damagedOrderText = damage.message();
     return damage;
+}
+
+Status TableImpl::endWalk(OrderReadScope& scope) {
+    if (!walk.active())
+        return Status::success();
+    Status st = finishWalk(scope);
+    walk.end();
+    return st;
 }
 
 Status TableImpl::finishWalk(OrderReadScope& scope) {

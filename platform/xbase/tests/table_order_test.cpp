@@ -747,6 +747,15 @@ TEST_P(TableOrderTest, AWalkOverTheWholeOrderFindsARecordMissingOrTwice) {
         EXPECT_EQ(walk(*repaired).size(), repaired->recCount());
         EXPECT_FALSE(repaired->orderDamaged());
     }
+    // An order left empty: the walk ends at once, and says so too.
+    std::filesystem::remove(dir / "NAMES.DBF");
+    std::filesystem::remove(indexFile);
+    {
+        auto t = makeNames({});
+        ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
+    }
+    appendWithoutKeys(dir / "NAMES.DBF", "name999", 99);
+    expectEveryWalkEndsDamaged(indexFile, "Satz 1 fehlt");
 }
 
 // Walks that need not meet every record once are no damage: hidden deleted
