@@ -62,12 +62,21 @@ bool lockedElsewhere(int fd) {
 
 int OpenFileTable::open(const std::filesystem::path& path, Access access, Share share, std::string& error) {
     const bool exclusive = share == Share::Exclusive;
-    int flags = (access == Access::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+    // A file opened to be written is never reached through a link in its
+    // place: what the link points at (another program's file, a file outside
+    // the folder) stays untouched. Links to folders on the way are fine.
+    int flags = (access == Access::ReadWrite ? O_RDWR | O_NOFOLLOW : O_RDONLY) | O_CLOEXEC;
     int fd = ::open(path.c_str(), flags);
     if (fd < 0 && access == Access::ReadOnly && exclusive)
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        error = std::strerror(errno);
+        const int cause = errno;
+        struct stat link {};
+        if (cause == ELOOP && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+            error = "sie ist eine symbolische Verknüpfung, durch die nicht geschrieben wird";
+        else
+            error = std::strerror(cause);
+        errno = cause;
         return -1;
     }
     struct stat st {};

@@ -29,7 +29,8 @@ public:
     enum class Share { Shared, Exclusive };
 
     // Opens an existing file; answers the descriptor, or -1 with a reason in
-    // `error` (sharing conflicts say that the file is in use).
+    // `error` (sharing conflicts say that the file is in use). A file opened
+    // to be written must not be a symbolic link (errno is then ELOOP).
     static int open(const std::filesystem::path& path, Access access, Share share, std::string& error);
     // Ends one open made by open().
     static void close(int fd);

@@ -162,6 +162,7 @@ Status CdxIndexFile::checkChanges() {
 Status CdxIndexFile::beginRead() {
     if (updateDepth_ > 0)
         return Status::success();
+    readFailure_ = Status::success();
     pager_.trimCache();
     Status s = pager_.lockShared();
     if (!s)
@@ -179,6 +180,7 @@ void CdxIndexFile::endRead() {
 
 void CdxIndexFile::noteFailure(const Status& status) {
     lastError_ = status;
+    readFailure_ = status;
     if (updateDepth_ > 0)
         updateFailed_ = true;
 }

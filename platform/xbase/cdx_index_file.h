@@ -31,6 +31,7 @@ public:
     void setExclusive(bool exclusive) override { pager_.setExclusive(exclusive); }
     void shareBlocks(std::shared_ptr<BlockPool> pool) override { pager_.shareBlocks(std::move(pool)); }
     void setFastRead(bool on) override { pager_.setFastRead(on); }
+    Status navigationDamage() const override { return readFailure_; }
     Status buildOrder(const OrderDefinition& definition, std::vector<KeyEntry> entries) override;
     Status buildOrderFromKeys(const OrderDefinition& definition, const KeyBatch& keys) override;
     Status deleteOrder(std::string_view tagName) override;
@@ -59,6 +60,7 @@ private:
     int updateDepth_ = 0;
     bool updateFailed_ = false;
     Status lastError_ = Status::success();
+    Status readFailure_ = Status::success(); // the same, since the outermost read began
 };
 
 } // namespace tessarin::xbase

@@ -74,10 +74,10 @@ Status CdxPager::open(const std::filesystem::path& path, bool create) {
         fd_ = OpenFileTable::open(path, OpenFileTable::Access::ReadOnly, OpenFileTable::Share::Shared, error);
     if (fd_ < 0)
         return Status::failure("Die Indexdatei " + path.string() + " kann nicht geöffnet werden: " + error);
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0)
+    stamp_ = stampOf(fd_);
+    if (stamp_.inode == 0)
         return ioError("kann nicht gelesen werden");
-    fileSize_ = std::uint64_t(st.st_size);
+    fileSize_ = stamp_.size;
     if (create)
         return Status::success();
     head_.attach(fd_);
@@ -98,15 +98,30 @@ Status CdxPager::readVersion() {
     // it and the free list stay, so do the file and its size.
     if (unchanged(head))
         return Status::success();
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0)
+    const FileStamp now = stampOf(fd_);
+    if (now.inode == 0)
         return ioError("kann nicht gelesen werden");
     dropCache();
     changedByOthers_ = true;
     version_ = be32(head + 8);
     freeHead_ = le32(head + 4);
-    fileSize_ = std::uint64_t(st.st_size);
+    stamp_ = now;
+    fileSize_ = stamp_.size;
     return Status::success();
+}
+
+bool CdxPager::fileStillAsRead() {
+    // Held exclusively, the file is this process's alone.
+    if (exclusive_ || fileChangeSince(fd_, path_, stamp_) != FileChange::ShrunkOrReplaced)
+        return true;
+    version_ = ~version_; // the next lock reads the file anew, as it is now
+    return false;
+}
+
+Status CdxPager::cutOrReplaced() const {
+    return Status::failure("Die Indexdatei " + path_.string() +
+                           " wurde von einem anderen Programm gekürzt oder ersetzt und muss neu aufgebaut "
+                           "werden.");
 }
 
 bool CdxPager::readHead(char (&head)[12]) {
@@ -179,6 +194,9 @@ Status CdxPager::lockExclusive() {
     lockExclusive_ = true;
     fast_.lockTaken();
     Status s = readVersion();
+    // A writer never writes into a file cut short or replaced under it.
+    if (s && !fileStillAsRead())
+        s = cutOrReplaced();
     if (!s)
         unlock();
     return s;
@@ -423,6 +441,8 @@ Status CdxPager::readBytes(std::uint32_t offset, char* buffer, std::uint32_t len
         } else if ((fast_.lazy() && !raw_.holds(offset, chunk) && !lockLazily()) || fast_.stale()) {
             // Nothing is mixed into a cache that no longer matches the file.
             return Status::failure("Die Indexdatei " + path_.string() + " wurde inzwischen geändert.");
+        } else if (!raw_.holds(offset, chunk) && !fileStillAsRead()) {
+            return cutOrReplaced();
         } else if (!raw_.read(fd_, buffer, chunk, offset)) {
             if (std::uint64_t(offset) + chunk > fileSize_)
                 return Status::failure("Die Indexdatei " + path_.string() + " ist zu kurz.");
@@ -560,6 +580,7 @@ Status CdxPager::flush() {
     Status s = writeDirect(4, head, sizeof head);
     headerDirty_ = false;
     // fileSize_ already counts every page allocated at the end: all written now.
+    stamp_.size = std::max(stamp_.size, fileSize_);
     return s;
 }
 

@@ -142,6 +142,11 @@ private:
     // and free list as last read.
     bool unchanged(const char* head) const;
     bool lockLazily();
+    // Whether the file is still the one read, and not shorter: another
+    // program may cut or replace it outside the locks, leaving the change
+    // counter as it was. Asked before bytes are read from the file.
+    bool fileStillAsRead();
+    Status cutOrReplaced() const;
     bool takeLock(short type);
     Status lockError() const;
     Status ioError(const char* what) const;
@@ -159,6 +164,7 @@ private:
     int fd_ = -1;
     bool writable_ = false;
     std::uint64_t fileSize_ = 0;
+    FileStamp stamp_; // the file as last read, grown by what flush() wrote
     std::uint32_t version_ = 0;
     std::uint32_t freeHead_ = 0;
     bool headerDirty_ = false;

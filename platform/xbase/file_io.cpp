@@ -45,6 +45,27 @@ std::uint64_t sizeOfFile(int fd) {
     return fstat(fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
+FileStamp stampOf(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return {};
+    return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                     static_cast<std::uint64_t>(st.st_size)};
+}
+
+FileChange fileChangeSince(int fd, const std::filesystem::path& path, FileStamp& stamp) {
+    struct stat named {};
+    const FileStamp now = stampOf(fd);
+    if (::stat(path.c_str(), &named) != 0 || static_cast<std::uint64_t>(named.st_dev) != stamp.device ||
+        static_cast<std::uint64_t>(named.st_ino) != stamp.inode || now.inode != stamp.inode ||
+        now.size < stamp.size)
+        return FileChange::ShrunkOrReplaced;
+    if (now.size == stamp.size)
+        return FileChange::None;
+    stamp.size = now.size;
+    return FileChange::Grown;
+}
+
 } // namespace tessarin::xbase
 
 namespace tessarin::xbase {
@@ -99,13 +120,24 @@ void BlockCache::usePool(std::shared_ptr<BlockPool> pool) {
     pool_ = std::move(pool);
 }
 
+std::uint32_t& BlockCache::slotOf(std::uint64_t number) {
+    const std::size_t group = std::size_t(number >> kGroupBits);
+    if (group >= slotGroups_.size())
+        slotGroups_.resize(group + 1);
+    if (!slotGroups_[group]) {
+        slotGroups_[group] = std::make_unique<SlotGroup>();
+        slotGroups_[group]->fill(kNotHeld);
+    }
+    return (*slotGroups_[group])[number & kGroupMask];
+}
+
 void BlockCache::forget(std::uint64_t number) {
-    slotOf_[number] = kNotHeld;
+    slotOf(number) = kNotHeld;
     --held_;
 }
 
 void BlockCache::drop(std::uint64_t number) {
-    pool_->give(slotOf_[number]);
+    pool_->give(slotOf(number));
     forget(number);
 }
 
@@ -140,9 +172,7 @@ const char* BlockCache::block(int fd, std::uint64_t number, std::size_t need) {
     }
     if (fresh) {
         // Only blocks the file has are counted in: a wild offset costs no memory.
-        if (number >= slotOf_.size())
-            slotOf_.resize(number + 1, kNotHeld);
-        slotOf_[number] = slot;
+        slotOf(number) = slot;
         ++held_;
     }
     pool_->slot(slot).size = static_cast<std::uint32_t>(got);
@@ -213,18 +243,20 @@ void BlockCache::clear() {
     if (held_ == 0)
         return;
     // Whichever is shorter: the pool's slots or this file's blocks.
-    if (slotOf_.size() > pool_->slotCount()) {
+    if (slotGroups_.size() * std::tuple_size_v < SlotGroup >> pool_->slotCount()) {
         for (std::uint32_t s = 0; s < pool_->slotCount(); ++s)
             if (pool_->slot(s).owner == this) {
-                slotOf_[pool_->slot(s).number] = kNotHeld;
+                slotOf(pool_->slot(s).number) = kNotHeld;
                 pool_->give(s);
             }
     } else {
-        for (std::uint32_t& slot : slotOf_)
-            if (slot != kNotHeld) {
-                pool_->give(slot);
-                slot = kNotHeld;
-            }
+        for (auto& group : slotGroups_)
+            if (group)
+                for (std::uint32_t& slot : *group)
+                    if (slot != kNotHeld) {
+                        pool_->give(slot);
+                        slot = kNotHeld;
+                    }
     }
     held_ = 0;
 }

@@ -2,8 +2,10 @@
 // Whole reads and writes at an offset, and the size of an open file: the
 // few POSIX calls every engine file goes through.
 #include "xbase/tessarin_xbase_export.h"
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -12,6 +14,24 @@ namespace tessarin::xbase {
 bool readAt(int fd, void* buffer, std::size_t size, std::uint64_t offset);
 TESSARIN_XBASE_EXPORT bool writeAt(int fd, const void* buffer, std::size_t size, std::uint64_t offset);
 std::uint64_t sizeOfFile(int fd);
+
+// What a process that keeps a file's bytes knows of the file: which file it
+// has open and how long it was. The first bytes of a file (its change
+// counter) say nothing of another program that cuts the file short or puts
+// another file in its place outside the locks; this does.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+};
+// The open file as it is now; all zero when it cannot be asked.
+FileStamp stampOf(int fd);
+enum class FileChange { None, Grown, ShrunkOrReplaced };
+// Compares the open file and the file its name now leads to with the stamp.
+// A file that only grew (pages another writer was killed before it counted)
+// keeps what was read of it: the stamp takes the new size. A file cut short,
+// or a name that leads elsewhere, makes every byte kept of it suspect.
+FileChange fileChangeSince(int fd, const std::filesystem::path& path, FileStamp& stamp);
 
 // The memory that the blocks of a table and its index files share: a fixed
 // number of bytes, whatever the size of the files, taken as blocks are read
@@ -100,16 +120,25 @@ private:
     const char* block(int fd, std::uint64_t number, std::size_t need);
     // The pool slot holding the block, or kNotHeld.
     std::uint32_t find(std::uint64_t number) const {
-        return number < slotOf_.size() ? slotOf_[number] : kNotHeld;
+        const std::size_t group = std::size_t(number >> kGroupBits);
+        return group < slotGroups_.size() && slotGroups_[group] ? (*slotGroups_[group])[number & kGroupMask]
+                                                                : kNotHeld;
     }
+    // The same as a place to write, made when the block's group has none.
+    std::uint32_t& slotOf(std::uint64_t number);
     void forget(std::uint64_t number); // the pool took the block's slot
     void drop(std::uint64_t number);   // gives the block's slot back to the pool
 
     std::shared_ptr<BlockPool> pool_;
     // The slot of each block by its number, so that finding a block costs no
     // search and taking or losing one takes or frees no memory: four bytes a
-    // block of the file read so far.
-    std::vector<std::uint32_t> slotOf_;
+    // block, in groups of blocks made where the file is read. A read at the
+    // end of a large file (an index's root) costs one group, not four bytes
+    // for every block before it.
+    static constexpr unsigned kGroupBits = 10;
+    static constexpr std::uint64_t kGroupMask = (std::uint64_t(1) << kGroupBits) - 1;
+    using SlotGroup = std::array<std::uint32_t, std::size_t(1) << kGroupBits>;
+    std::vector<std::unique_ptr<SlotGroup>> slotGroups_;
     std::size_t held_ = 0;
 };
 

@@ -119,6 +119,11 @@ public:
     // is made again on the file as it is now. Every call, also one that
     // leaves the mode as it is, makes the next navigation look at once.
     virtual void setFastRead(bool on) = 0;
+    // Whether the order's last move, which answered no record, ran into
+    // damage (a page outside the file, a path or a walk longer than any
+    // sound tree) rather than the order's end: a move that meets damage
+    // answers as at the end, and this names the file.
+    virtual Status navigationDamage() const = 0;
 
     // Builds an order anew from the given entries (any order; the driver sorts
     // them). For a CDX this adds or replaces the tag of that name.

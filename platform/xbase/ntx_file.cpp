@@ -15,14 +15,13 @@ std::unique_ptr<NtxFile> NtxFile::open(const std::filesystem::path& path, Status
     if (!handle)
         return nullptr;
     std::unique_ptr<NtxFile> file(new NtxFile(std::move(handle), path.string()));
-    if (status = file->store_.beginRead(); !status)
+    // The header and the root only: a file of millions of keys opens at once.
+    // Damage deeper in the tree is met where a walk or a seek reaches it
+    // (navigationDamage), and by the order's check.
+    if (status = file->beginRead(); !status)
         return nullptr;
-    file->store_.endRead();
+    file->endRead();
     file->order_.setDefinition(file->definitionFromHeader());
-    // The whole tree is checked once, so that a damaged file is reported here
-    // and rebuilt, not taken as good and answering wrongly later.
-    if (status = file->order_.verify(); !status)
-        return nullptr;
     return file;
 }
 
@@ -98,6 +97,10 @@ Status NtxFile::beginRead() {
         return store_.damagedStatus();
     }
     return s;
+}
+
+Status NtxFile::navigationDamage() const {
+    return store_.damaged() ? store_.damagedStatus() : Status::success();
 }
 
 Status NtxFile::buildOrder(const OrderDefinition& definition, std::vector<KeyEntry> entries) {

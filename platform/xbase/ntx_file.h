@@ -34,6 +34,7 @@ public:
     void setExclusive(bool exclusive) override { store_.setExclusive(exclusive); }
     void shareBlocks(std::shared_ptr<BlockPool> pool) override { store_.shareBlocks(std::move(pool)); }
     void setFastRead(bool on) override { store_.setFastRead(on); }
+    Status navigationDamage() const override;
 
     Status buildOrder(const OrderDefinition& definition, std::vector<KeyEntry> entries) override;
     Status buildOrderFromKeys(const OrderDefinition& definition, const KeyBatch& keys) override;

@@ -30,8 +30,9 @@ std::shared_ptr<NtxFileHandle> NtxFileHandle::open(const std::filesystem::path& 
     std::lock_guard guard(registryMutex);
     // Join a handle this process already has, without opening the file again:
     // closing a second descriptor would drop the locks held through the first.
+    // A link in the file's place is not followed to the handle of its target.
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
+    if (::lstat(path.c_str(), &st) == 0) {
         auto it = registry().find({std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)});
         if (it != registry().end()) {
             if (auto existing = it->second.lock()) {
@@ -41,22 +42,19 @@ std::shared_ptr<NtxFileHandle> NtxFileHandle::open(const std::filesystem::path& 
         }
     }
     if (create) {
-        // A new file is made here; an existing one is opened like any other,
-        // never through a second descriptor that might be closed under a lock.
+        // A new file is made here (never through a link: O_EXCL does not
+        // follow one); an existing one is opened like any other, never
+        // through a second descriptor that might be closed under a lock.
         const int made = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (made >= 0)
             ::close(made);
-        // A new index is never written through a link to another file.
-        struct stat link {};
-        if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-            status = Status::failure("Die Indexdatei " + path.string() + " ist eine Verknüpfung.");
-            return nullptr;
-        }
     }
     // Through the process-wide table of open files, so that the file counts
     // as in use (it cannot be deleted or opened exclusively meanwhile).
     std::string error;
     bool writable = true;
+    // The open to write refuses a link in the file's place, whether the file
+    // was just made or is opened as it is.
     int fd = OpenFileTable::open(path, OpenFileTable::Access::ReadWrite, OpenFileTable::Share::Shared, error);
     if (fd < 0 && !create && (errno == EACCES || errno == EROFS)) {
         writable = false;

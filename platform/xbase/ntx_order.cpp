@@ -79,6 +79,27 @@ int NtxOrder::compareEntries(std::string_view keyA, std::uint32_t recA, std::str
 
 // ---- cursor ---------------------------------------------------------------
 
+bool NtxOrder::tooDeep() {
+    if (path_.size() < kMaxDepth)
+        return false;
+    store_.markDamaged();
+    return true;
+}
+
+bool NtxOrder::withinWalkBound(bool restart) {
+    // Every key passed once, a walk meets at most as many keys as the file
+    // has room for; one that meets more while the file stays as it is goes
+    // round in a circle of pages.
+    if (restart || walkGeneration_ != store_.generation()) {
+        walkGeneration_ = store_.generation();
+        walkSteps_ = 0;
+    }
+    if (++walkSteps_ <= store_.keyCapacity())
+        return true;
+    store_.markDamaged();
+    return false;
+}
+
 void NtxOrder::settleOn(const NtxPage& page, const NtxItem& item) {
     currentKey_ = item.key;
     currentRecno_ = item.recno;
@@ -138,8 +159,8 @@ bool NtxOrder::settleBackward() {
 
 bool NtxOrder::descendLeftmost(std::uint32_t offset) {
     for (;;) {
-        const NtxPage* page = store_.page(offset);
-        if (!page || path_.size() >= kMaxDepth) {
+        const NtxPage* page = tooDeep() ? nullptr : store_.page(offset);
+        if (!page) {
             path_.clear();
             return settleForward();
         }
@@ -152,8 +173,8 @@ bool NtxOrder::descendLeftmost(std::uint32_t offset) {
 
 bool NtxOrder::descendRightmost(std::uint32_t offset) {
     for (;;) {
-        const NtxPage* page = store_.page(offset);
-        if (!page || path_.size() >= kMaxDepth) {
+        const NtxPage* page = tooDeep() ? nullptr : store_.page(offset);
+        if (!page) {
             path_.clear();
             return settleBackward();
         }
@@ -196,8 +217,8 @@ bool NtxOrder::lowerBound(std::string_view key, std::uint32_t recno, bool withRe
     path_.clear();
     std::uint32_t offset = store_.header().root;
     for (;;) {
-        const NtxPage* page = store_.page(offset);
-        if (!page || path_.size() >= kMaxDepth) {
+        const NtxPage* page = tooDeep() ? nullptr : store_.page(offset);
+        if (!page) {
             path_.clear();
             return settleForward();
         }
@@ -331,6 +352,7 @@ template <typename Move> auto NtxOrder::navigate(Move move) -> decltype(move()) 
 std::uint32_t NtxOrder::first() {
     return navigate([&] {
         path_.clear();
+        withinWalkBound(true);
         return answer(descendLeftmost(store_.header().root));
     });
 }
@@ -338,6 +360,7 @@ std::uint32_t NtxOrder::first() {
 std::uint32_t NtxOrder::last() {
     return navigate([&] {
         path_.clear();
+        withinWalkBound(true);
         return answer(descendRightmost(store_.header().root));
     });
 }
@@ -350,7 +373,7 @@ bool NtxOrder::ensureCursor() {
 
 std::uint32_t NtxOrder::next() {
     return navigate([&]() -> std::uint32_t {
-        if (!positioned_)
+        if (!positioned_ || !withinWalkBound(false))
             return 0;
         if (ensureCursor())
             return answer(stepInLeaf(+1) || stepForward());
@@ -365,7 +388,7 @@ std::uint32_t NtxOrder::next() {
 
 std::uint32_t NtxOrder::previous() {
     return navigate([&]() -> std::uint32_t {
-        if (!positioned_)
+        if (!positioned_ || !withinWalkBound(false))
             return 0;
         if (ensureCursor())
             return answer(stepInLeaf(-1) || stepBackward());
@@ -381,6 +404,7 @@ std::uint32_t NtxOrder::previous() {
 SeekResult NtxOrder::seek(std::string_view encodedSeekKey) {
     const std::string_view key = encodedSeekKey.substr(0, std::size_t(definition_.keyLength));
     return navigate([&]() -> SeekResult {
+        withinWalkBound(true);
         bool onKey = false;
         if (!seekInRawPages(key, onKey))
             onKey = lowerBound(key, 0, false, true);
@@ -397,7 +421,10 @@ bool NtxOrder::locate(std::string_view encodedKey, std::uint32_t recno) {
     const bool wasPositioned = positioned_;
     const std::string key = currentKey_;
     const std::uint32_t currentRecno = currentRecno_;
-    if (navigate([&] { return locateExact(encodedKey, recno); }))
+    if (navigate([&] {
+            withinWalkBound(true);
+            return locateExact(encodedKey, recno);
+        }))
         return true;
     // Not there: the cursor stays on its entry, found again by its next move.
     positioned_ = wasPositioned;
@@ -415,7 +442,9 @@ std::vector<KeyEntry> NtxOrder::entries() {
     std::vector<KeyEntry> result = navigate([&] {
         std::vector<KeyEntry> walked;
         path_.clear();
-        for (bool on = descendLeftmost(store_.header().root); on; on = stepForward())
+        withinWalkBound(true);
+        for (bool on = descendLeftmost(store_.header().root); on && withinWalkBound(false);
+             on = stepForward())
             walked.push_back({currentKey_, currentRecno_});
         return walked;
     });

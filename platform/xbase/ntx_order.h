@@ -49,6 +49,13 @@ private:
     int compareEntries(std::string_view keyA, std::uint32_t recA, std::string_view keyB,
                        std::uint32_t recB) const;
 
+    // Whether the path is deeper than any tree: pages that lead back up;
+    // the file then counts as damaged.
+    bool tooDeep();
+    // Counts one key passed since the walk began (restart: begins it); false,
+    // and the file damaged, past the most keys the file has room for.
+    bool withinWalkBound(bool restart);
+
     // Cursor moves without locking; each answers whether it stands on a key.
     bool descendLeftmost(std::uint32_t page);
     bool descendRightmost(std::uint32_t page);
@@ -104,6 +111,8 @@ private:
     // into the cache; good while the store's generation and cache epoch stay.
     const NtxPage* leaf_ = nullptr;
     std::uint64_t leafEpoch_ = 0;
+    std::uint64_t walkSteps_ = 0;
+    std::uint64_t walkGeneration_ = 0;
 };
 
 } // namespace tessarin::xbase

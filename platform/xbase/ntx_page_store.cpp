@@ -24,7 +24,8 @@ Status NtxPageStore::load() {
     headerDirty_ = false;
     damaged_ = false;
     ++generation_;
-    fileSize_ = handle_->size();
+    stamp_ = stampOf(handle_->fd());
+    fileSize_ = stamp_.size;
     std::array<unsigned char, kNtxPageSize> raw{};
     if (fileSize_ < kNtxPageSize || !handle_->readAt(0, raw.data(), raw.size()))
         return Status::failure("Die Indexdatei " + path_ + " ist zu kurz für eine NTX-Datei.");
@@ -42,6 +43,17 @@ bool NtxPageStore::unchangedByOthers() const {
     unsigned char raw[12];
     return handle_->readHead(raw, sizeof raw) && ntxGet16(raw + 2) == header_.version &&
            ntxGet32(raw + 4) == header_.root && ntxGet32(raw + 8) == header_.freePage;
+}
+
+bool NtxPageStore::fileStillAsLoaded() {
+    // Held exclusively, the file is this process's alone.
+    return exclusive_ || fileChangeSince(handle_->fd(), path_, stamp_) != FileChange::ShrunkOrReplaced;
+}
+
+Status NtxPageStore::cutOrReplacedStatus() const {
+    return Status::failure("Die Indexdatei " + path_ +
+                           " wurde von einem anderen Programm gekürzt oder ersetzt und muss neu aufgebaut "
+                           "werden.");
 }
 
 Status NtxPageStore::refreshIfChanged() {
@@ -121,8 +133,8 @@ const NtxPage* NtxPageStore::page(std::uint32_t offset) {
     if (fast_.stale())
         return nullptr; // nothing is mixed into a cache that no longer matches the file
     unsigned char raw[kNtxPageSize];
-    if (offset < kNtxPageSize || offset % kNtxPageSize != 0 ||
-        offset + std::uint64_t(kNtxPageSize) > fileSize_ ||
+    if ((!raw_.holds(offset, kNtxPageSize) && !fileStillAsLoaded()) || offset < kNtxPageSize ||
+        offset % kNtxPageSize != 0 || offset + std::uint64_t(kNtxPageSize) > fileSize_ ||
         !raw_.read(handle_->fd(), raw, sizeof raw, offset)) {
         damaged_ = true;
         return nullptr;
@@ -229,6 +241,12 @@ Status NtxPageStore::beginUpdate() {
     if (Status s = refreshIfChanged(); !s) {
         handle_->releaseExclusive();
         return s;
+    }
+    // A writer never writes into a file cut short or replaced under it.
+    if (!fileStillAsLoaded()) {
+        damaged_ = true;
+        handle_->releaseExclusive();
+        return cutOrReplacedStatus();
     }
     updateDepth_ = 1;
     updateLocked_ = true;
@@ -340,6 +358,7 @@ Status NtxPageStore::flush() {
     anyDirty_ = false;
     headerDirty_ = false;
     // fileSize_ already counts every page allocated at the end: all written now.
+    stamp_.size = std::max(stamp_.size, fileSize_);
     return Status::success();
 }
 

@@ -82,11 +82,18 @@ public:
     void release(std::uint32_t offset);
 
     bool damaged() const { return damaged_; }
+    // A navigation met what a sound tree does not hold (a path deeper than
+    // any tree, more keys than the file has room for).
+    void markDamaged() { damaged_ = true; }
     // Walks the free-page list: it must end, and hold no page of the tree
     // (given) nor any page twice.
     Status checkFreeList(NtxPageSet& treePages);
     std::uint64_t fileSize() const { return fileSize_; }
     Status damagedStatus() const;
+    // Most keys a walk can meet in the file as it is: every page full.
+    std::uint64_t keyCapacity() const {
+        return fileSize_ / kNtxPageSize * (std::uint64_t(header_.maxItems) + 1);
+    }
 
     // The table holds its file exclusively: nobody else changes this index,
     // so neither the lock nor the version counter is needed.
@@ -131,6 +138,11 @@ private:
     std::size_t decodedPageBytes() const;
     // Whether the header's version counter, root and free list are as loaded.
     bool unchangedByOthers() const;
+    // Whether the file is still the one loaded, and not shorter: another
+    // program may cut or replace it outside the locks, leaving its first
+    // bytes as they were. Asked before a page is read from the file.
+    bool fileStillAsLoaded();
+    Status cutOrReplacedStatus() const;
     std::uint32_t nextFreePage(std::uint32_t offset);
     struct Cached {
         NtxPage page;
@@ -151,6 +163,7 @@ private:
     NtxHeader header_;
     bool headerDirty_ = false;
     std::uint64_t fileSize_ = 0;
+    FileStamp stamp_; // the file as loaded, grown by what flush() wrote
     std::uint64_t generation_ = 0;
     std::uint64_t cacheEpoch_ = 0;
     std::uint64_t trims_ = 0;

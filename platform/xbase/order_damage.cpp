@@ -2,10 +2,14 @@
 
 namespace tessarin::xbase {
 
-Status orderDamage(const std::string& tagName, const std::string& path, std::uint32_t recno) {
-    return Status::failure("Der Index " + tagName + " in " + path + " ist beschädigt (Satz " +
-                           std::to_string(recno) +
-                           " steht nicht unter seinem Schlüssel) und muss neu aufgebaut werden");
+Status orderDamage(const std::string& tagName, const std::string& path, std::uint32_t recno,
+                   OrderFault fault) {
+    const std::string record = "Satz " + std::to_string(recno);
+    const std::string what = fault == OrderFault::Missing ? record + " fehlt darin"
+                             : fault == OrderFault::Twice ? record + " steht zweimal darin"
+                                                          : record + " steht nicht unter seinem Schlüssel";
+    return Status::failure("Der Index " + tagName + " in " + path + " ist beschädigt (" + what +
+                           ") und muss neu aufgebaut werden");
 }
 
 } // namespace tessarin::xbase

@@ -1,7 +1,7 @@
 #pragma once
-// The answer when an order does not hold a record under the key the record
-// has: followed, it would show records twice or pass some over, so it must
-// be built anew. Names the order and its file.
+// The answer when an order does not hold the table's records as it should:
+// followed, it would show records twice or pass some over, so it must be
+// built anew. Names the order, its file and the record that shows it.
 #include "xbase/status.h"
 
 #include <cstdint>
@@ -9,6 +9,13 @@
 
 namespace tessarin::xbase {
 
-Status orderDamage(const std::string& tagName, const std::string& path, std::uint32_t recno);
+enum class OrderFault {
+    WrongKey, // an entry leads to a record whose key is another
+    Missing,  // a record of the table has no entry
+    Twice,    // a record has two entries
+};
+
+Status orderDamage(const std::string& tagName, const std::string& path, std::uint32_t recno,
+                   OrderFault fault = OrderFault::WrongKey);
 
 } // namespace tessarin::xbase

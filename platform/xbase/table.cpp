@@ -127,10 +127,24 @@ Status TableImpl::openFile(const std::filesystem::path& resolved, const OpenOpti
         if (auto found = findExistingPath(cdxPath)) {
             Status st = Status::success();
             auto file = openCdxFile(*found, st);
+            // A link in its place is refused as for the table itself.
+            std::error_code linkError;
+            if (!file && std::filesystem::is_symlink(*found, linkError))
+                return st;
+            if (file && file->orders().empty())
+                st = Status::failure("sie enthält keine Tags");
             // An unreadable one counts as missing, and is rebuilt where a
-            // missing one is.
-            if (file)
+            // missing one is; but the table says that it had one, so its
+            // orders are damaged until they are made anew.
+            if (st) {
                 (void)attachFile(std::move(file));
+            } else {
+                structuralDamage = Status::failure(
+                    "Die strukturelle Indexdatei " + found->string() +
+                    " ist beschädigt, ihre Aufträge müssen neu angelegt werden: " + st.message());
+                damagedOrderFound = true;
+                damagedOrderText = structuralDamage.message();
+            }
         }
     }
     return Status::success();
@@ -192,6 +206,10 @@ std::unique_ptr<Table> Table::open(const std::filesystem::path& given, const Ope
         return nullptr;
     }
     status = table->goTop();
+    // A damaged order is reported by the moves that meet it, where its
+    // rebuild is offered; it does not keep the table from opening.
+    if (!status && table->impl_->damagedOrderFound)
+        status = Status::success();
     if (!status)
         return nullptr;
     return table;

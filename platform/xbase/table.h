@@ -199,9 +199,13 @@ public:
     std::vector<IndexFile*> indexFiles() const;
     // Builds every attached order anew from the records.
     Status reindex();
-    // Whether a walk found an entry of the controlling order that does not
-    // match its record; true until reindex succeeds.
+    // Whether a move found the controlling order damaged (an entry that does
+    // not match its record, a record met twice or missing in a walk over the
+    // whole order, a page the file does not hold), or the structural CDX that
+    // the header names holds no tags; true until reindex succeeds.
     bool orderDamaged() const;
+    // What made orderDamaged() true, naming the file; "" while it is false.
+    const std::string& orderDamage() const;
     // The key of the current record for an attached order, and whether the
     // record belongs to it (its FOR condition holds).
     Status orderKey(const IndexOrder& order, std::string& encodedKey, bool& included) const;

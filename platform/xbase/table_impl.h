@@ -7,6 +7,8 @@
 #include "xbase/file_io.h"
 #include "xbase/index_order.h"
 #include "xbase/memo_file.h"
+#include "xbase/order_damage.h"
+#include "xbase/order_walk.h"
 #include "xbase/table.h"
 
 #include <cstdint>
@@ -103,6 +105,11 @@ public:
     bool orderPositioned = false;
     std::uint64_t positionGeneration = 0; // the controlling file's generation when positioned
     bool damagedOrderFound = false;       // until the orders are built anew
+    std::string damagedOrderText;         // why, for those who did not see the move that found it
+    OrderWalk walk;                       // the walk over the controlling order under way
+    // The structural CDX that the header names is there but holds no tags
+    // or cannot be read: its orders are lost until they are created anew.
+    Status structuralDamage = Status::success();
     bool foundFlag = false;
 
     std::vector<Relation> relations;
@@ -175,7 +182,16 @@ public:
     // the record does not belong to the order. An entry that does not match
     // its record fails: the order is damaged.
     Status ensureOrderCursor(bool& inOrder);
-    Status orderDamaged(); // stands past the end and says which order needs rebuilding
+    // Stands past the end and says which order needs rebuilding.
+    Status orderDamaged(OrderFault fault = OrderFault::WrongKey);
+    // The controlling order's move answered no record: its end, or damage
+    // the move ran into, answered as a damaged order is.
+    Status orderEnd();
+    // A walk over the whole order ended (endWalk, when one is under way):
+    // every record it did not meet must be one another program is
+    // appending right now.
+    Status endWalk(OrderReadScope& scope);
+    Status finishWalk(OrderReadScope& scope);
     void afterMove();
 
     // Locks.

@@ -112,8 +112,12 @@ Status TableImpl::goToEnd(int direction) {
         OrderReadScope scope(*o.file);
         if (!(st = scope.status()))
             return st;
+        walk.begin(*o.order, direction);
         const std::uint32_t r = direction > 0 ? o.order->first() : o.order->last();
-        st = r ? orderSeekVisible(scope, r, direction, direction > 0) : load(count + 1);
+        if (r)
+            st = orderSeekVisible(scope, r, direction, direction > 0);
+        else if ((st = orderEnd()) && (st = endWalk(scope))) // an empty order: every record unmet
+            st = load(count + 1);
     } else {
         st = naturalSeekVisible(direction > 0 ? 1 : count, direction);
     }
@@ -125,6 +129,7 @@ Status TableImpl::goToEnd(int direction) {
 
 Status TableImpl::orderSeekVisible(OrderReadScope& scope, std::uint32_t r, int direction, bool bofAtTop) {
     IndexOrder* order = orders[controlling].order;
+    IndexFile* file = orders[controlling].file;
     // An order holds each record at most once; a walk longer than that is a
     // damaged index going round in a circle.
     std::uint64_t steps = 0;
@@ -132,6 +137,10 @@ Status TableImpl::orderSeekVisible(OrderReadScope& scope, std::uint32_t r, int d
         if (++steps > 2ull * count + 1000)
             return orderDamaged();
         if (r <= count || (refreshCount(), r <= count)) {
+            if (walk.active() && !walk.pass(r, file->generation())) {
+                recno = r;
+                return orderDamaged(OrderFault::Twice);
+            }
             Status st = load(r);
             if (!st)
                 return st;
@@ -141,13 +150,18 @@ Status TableImpl::orderSeekVisible(OrderReadScope& scope, std::uint32_t r, int d
                     return st;
                 if (!entryGone) {
                     orderPositioned = true;
-                    positionGeneration = orders[controlling].file->generation();
+                    positionGeneration = file->generation();
+                    walk.standOn(r);
                     return Status::success();
                 }
             }
         }
         r = direction > 0 ? order->next() : order->previous();
     }
+    if (Status st = orderEnd(); !st)
+        return st;
+    if (Status st = endWalk(scope); !st)
+        return st;
     if (direction > 0 || !bofAtTop) {
         refreshCount(); // past the end of what others may have appended
         return load(count + 1);
@@ -228,12 +242,67 @@ Status TableImpl::ensureOrderCursor(bool& inOrder) {
     return orderDamaged();
 }
 
-Status TableImpl::orderDamaged() {
+Status TableImpl::orderDamaged(OrderFault fault) {
     const Order& o = orders[controlling];
     const std::uint32_t r = recno;
-    damagedOrderFound = true;
+    walk.end();
     loadPastEnd();
-    return orderDamage(o.order->definition().tagName, o.file->path(), r);
+    Status damage = orderDamage(o.order->definition().tagName, o.file->path(), r, fault);
+    damagedOrderFound = true;
+    damagedOrderText = damage.message();
+    return damage;
+}
+
+Status TableImpl::orderEnd() {
+    Status damage = orders[controlling].file->navigationDamage();
+    if (damage)
+        return damage;
+    walk.end();
+    loadPastEnd();
+    damagedOrderFound = true;
+    damagedOrderText = damage.message();
+    return damage;
+}
+
+Status TableImpl::endWalk(OrderReadScope& scope) {
+    if (!walk.active())
+        return Status::success();
+    Status st = finishWalk(scope);
+    walk.end();
+    return st;
+}
+
+Status TableImpl::finishWalk(OrderReadScope& scope) {
+    Order& o = orders[controlling];
+    refreshCount();
+    // Normally none: each is looked at alone. A few suffice to tell damage
+    // from records that others append meanwhile.
+    const std::vector<std::uint32_t> unmet = walk.unmet(count, 64);
+    if (unmet.empty())
+        return Status::success();
+    scope.end(); // a writer that has the record's lock and waits for the index can finish
+    Status st = Status::success();
+    for (std::uint32_t r : unmet) {
+        // A record another program is appending or changing right now is
+        // locked until its keys are in: that is no damage.
+        RecordAtRest atRest(*this, r, false);
+        if (atRest.busy())
+            continue;
+        if (shared)
+            blocks.clear();
+        if (!(st = load(r)) || !(st = scope.begin()))
+            break;
+        std::string key;
+        bool included = true;
+        computeKey(o, key, included);
+        const bool listed = !included || o.order->locate(key, r);
+        scope.end();
+        if (!listed)
+            return orderDamaged(OrderFault::Missing);
+    }
+    if (st)
+        st = scope.begin();
+    return st;
 }
 
 void TableImpl::afterMove() {
@@ -294,6 +363,8 @@ Status Table::skip(long n) {
     long steps = n > 0 ? n : -n;
     if (t.controlling >= 0) {
         TableImpl::Order& o = t.orders[t.controlling];
+        if (t.atEof || !t.walk.goesOn(o.order, direction, t.recno))
+            t.walk.end();
         OrderReadScope scope(*o.file);
         st = scope.status();
         if (st && (!t.orderPositioned || o.file->generation() != t.positionGeneration)) {
@@ -314,7 +385,10 @@ Status Table::skip(long n) {
                 if (direction > 0)
                     break;
                 r = o.order->last();
-                st = r ? t.orderSeekVisible(scope, r, -1) : t.load(t.count + 1);
+                if (r)
+                    st = t.orderSeekVisible(scope, r, -1);
+                else if ((st = t.orderEnd()))
+                    st = t.load(t.count + 1);
                 continue;
             }
             bool inOrder = true;
@@ -512,6 +586,7 @@ bool Table::seekKey(const KeyValue& key, bool softSeek) {
         return false;
     }
     TableImpl::Order& o = t.orders[t.controlling];
+    t.walk.end();
     OrderReadScope scope(*o.file);
     if (!scope.status()) {
         t.loadPastEnd();
@@ -529,7 +604,9 @@ bool Table::seekKey(const KeyValue& key, bool softSeek) {
     const bool countNeeded = o.file != t.heldOrderFile;
     if (!result.recno && countNeeded)
         t.refreshCount();
-    Status st = result.recno ? t.orderSeekVisible(scope, result.recno, +1) : t.load(t.count + 1);
+    Status st = result.recno ? t.orderSeekVisible(scope, result.recno, +1) : t.orderEnd();
+    if (st && !result.recno)
+        st = t.load(t.count + 1);
     bool found = false;
     if (st && !t.atEof) {
         // A record that matches its entry has the entry's key.

@@ -342,8 +342,14 @@ Status TableImpl::buildAll() {
         if (!st && result)
             result = st;
     }
-    if (result)
+    // The tags of a structural file that was lost are known to nobody here:
+    // rebuilding what is attached does not bring them back.
+    if (result && !structuralDamage)
+        result = structuralDamage;
+    if (result) {
         damagedOrderFound = false;
+        damagedOrderText.clear();
+    }
     return result;
 }
 
@@ -650,8 +656,11 @@ Status Table::createOrder(std::string_view tagName, const std::filesystem::path&
         st = rebuilt;
     t.makeControlling(target, definition.tagName);
     if (cdxFile && equalsIgnoreCase(p.stem().string(), t.path.stem().string()) &&
-        samePath(p.parent_path(), t.path.parent_path()))
+        samePath(p.parent_path(), t.path.parent_path())) {
         t.setStructuralFlag();
+        if (st)
+            t.structuralDamage = Status::success(); // a structural file again, made anew
+    }
     Status top = goTop();
     return st ? top : st;
 }
@@ -749,6 +758,10 @@ Status Table::reindex() {
 
 bool Table::orderDamaged() const {
     return impl_->damagedOrderFound;
+}
+
+const std::string& Table::orderDamage() const {
+    return impl_->damagedOrderText;
 }
 
 Status Table::orderKey(const IndexOrder& order, std::string& encodedKey, bool& included) const {

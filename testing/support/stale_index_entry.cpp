@@ -6,8 +6,12 @@
 
 namespace tessarin::testing {
 
-xbase::Status plantIndexEntry(const std::filesystem::path& indexFile, const std::string& key,
-                              std::uint32_t recno) {
+namespace {
+
+// Changes the first order of the file, which no table may have open, in one update.
+xbase::Status changeFirstOrder(const std::filesystem::path& indexFile,
+                               xbase::Status (xbase::IndexOrder::*change)(std::string_view, std::uint32_t),
+                               const std::string& key, std::uint32_t recno) {
     std::string extension = indexFile.extension().string();
     for (char& c : extension)
         c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -20,9 +24,21 @@ xbase::Status plantIndexEntry(const std::filesystem::path& indexFile, const std:
     xbase::IndexOrder& order = *file->orders().front();
     if (!(st = file->beginUpdate()))
         return st;
-    st = order.insertKey(order.encodeKey(key), recno);
+    st = (order.*change)(order.encodeKey(key), recno);
     const xbase::Status end = file->endUpdate();
     return st ? end : st;
+}
+
+} // namespace
+
+xbase::Status plantIndexEntry(const std::filesystem::path& indexFile, const std::string& key,
+                              std::uint32_t recno) {
+    return changeFirstOrder(indexFile, &xbase::IndexOrder::insertKey, key, recno);
+}
+
+xbase::Status removeIndexEntry(const std::filesystem::path& indexFile, const std::string& key,
+                               std::uint32_t recno) {
+    return changeFirstOrder(indexFile, &xbase::IndexOrder::removeKey, key, recno);
 }
 
 } // namespace tessarin::testing

@@ -15,5 +15,9 @@ namespace tessarin::testing {
 // key expression gives it, e.g. "MAIER" for UPPER(NAME).
 xbase::Status plantIndexEntry(const std::filesystem::path& indexFile, const std::string& key,
                               std::uint32_t recno);
+// Takes (key, recno) out of that order, as a key update that never reached
+// the file leaves it.
+xbase::Status removeIndexEntry(const std::filesystem::path& indexFile, const std::string& key,
+                               std::uint32_t recno);
 
 } // namespace tessarin::testing

@@ -2,6 +2,7 @@
 
 #include "xbase/dbf_header.h"
 #include "xbase/field_codec.h"
+#include "xbase/ntx_file.h"
 
 #include <algorithm>
 #include <fstream>
@@ -106,6 +107,14 @@ void checkRecords(Table& table, CheckReport& report) {
 }
 
 void checkOrders(Table& table, CheckReport& report) {
+    // What opening found (a structural CDX without tags), and each NTX tree
+    // whole: opening reads only its header and root.
+    if (table.orderDamaged())
+        report.problems.push_back(table.orderDamage());
+    for (IndexFile* file : table.indexFiles())
+        if (auto* ntx = dynamic_cast<NtxFile*>(file))
+            if (Status tree = ntx->order().verify(); !tree)
+                report.problems.push_back(tree.message());
     std::vector<IndexOrder*> orders;
     for (IndexFile* file : table.indexFiles())
         for (IndexOrder* order : file->orders())

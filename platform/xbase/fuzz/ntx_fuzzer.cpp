@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the NTX driver as an index file: opening must
-// refuse what is damaged; what opens must walk, seek and change without
+// refuse a damaged header or root; what opens (damage deeper in the tree is
+// met only where a move reaches it) must walk, seek and change without
 // reading out of bounds or looping.
 #include "xbase/fuzz/fuzz_scratch.h"
 #include "xbase/index_drivers.h"

@@ -1,5 +1,6 @@
-// Damaged and foreign files are refused at opening, never read out of bounds,
-// never walked in circles.
+// Damaged and foreign files: a damaged header is refused at opening, damage
+// deeper in the tree is met by the walk that reaches it and found by the
+// tree's check; nothing is read out of bounds or walked in circles.
 #include "ntx_test_support.h"
 
 #include "xbase/ntx_file.h"
@@ -9,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <random>
+#include <set>
 
 using namespace tessarin::xbase;
 using namespace tessarin::xbase::ntxtest;
@@ -173,11 +175,29 @@ TEST_F(NtxDamage, DamagedHeadersAndPagesAreReportedAsSuch) {
          }},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         std::string bytes = good;
         c.damage(bytes);
-        const Status status = openDamaged(bytes);
-        EXPECT_FALSE(status.ok()) << c.what;
-        EXPECT_NE(status.message().find("BAD.NTX"), std::string::npos) << c.what << ": " << status.message();
+        const Status opened = openDamaged(bytes);
+        if (!opened) {
+            EXPECT_NE(opened.message().find("BAD.NTX"), std::string::npos) << opened.message();
+            continue;
+        }
+        // Opened (only the header and the root are read): a walk ends by
+        // itself, and the check finds the damage.
+        Status status = Status::success();
+        auto file = openNtxFile(dir / "BAD.NTX", status);
+        ASSERT_TRUE(file);
+        IndexOrder& order = *file->orders()[0];
+        std::size_t steps = 0;
+        for (std::uint32_t r = order.first(); r != 0 && steps < 100000; r = order.next())
+            ++steps;
+        EXPECT_LT(steps, 100000u);
+        const Status walked = file->navigationDamage();
+        EXPECT_TRUE(walked || walked.message().find("BAD.NTX") != std::string::npos) << walked.message();
+        const Status checked = static_cast<NtxFile&>(*file).order().verify();
+        EXPECT_FALSE(checked);
+        EXPECT_NE(checked.message().find("BAD.NTX"), std::string::npos) << checked.message();
     }
 }
 
@@ -256,9 +276,19 @@ TEST_F(NtxDamage, PagesDamagedIntoLoopsWhileOpenStopChangesWithoutHarm) {
             (void)order.insertKey(encodeNtxKey(double(r), 6, 0), r);
         (void)order.entries();
         file.reset();
-        // Whatever was written, the file is either refused or a sound tree.
+        // Whatever was written, what the tree's check passes is a sound
+        // tree: every key once, in order.
         auto again = NtxFile::open(dir / "BAD.NTX", status);
-        EXPECT_TRUE(!again || again->order().verify().ok());
+        if (again && again->order().verify().ok()) {
+            const std::vector<KeyEntry> entries = again->order().entries();
+            EXPECT_TRUE(
+                std::is_sorted(entries.begin(), entries.end(), [](const KeyEntry& a, const KeyEntry& b) {
+                    return a.encodedKey < b.encodedKey;
+                }));
+            std::set<std::uint32_t> records;
+            for (const KeyEntry& e : entries)
+                EXPECT_TRUE(records.insert(e.recno).second) << e.recno;
+        }
     }
 }
 

@@ -5,6 +5,8 @@
 #include "xbase/table.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -397,8 +399,7 @@ TEST(SharingTest, TwoProcessesAppendingWithTheIndexOpenLeaveEveryRecordOnceUnder
                                }}),
                   std::vector<int>(2, 0))
             << driver;
-        // Opening the NTX walks its whole tree; the walk in key order meets
-        // every record once, each under its own key.
+        // The walk in key order meets every record once, each under its own key.
         auto t = openWithIndex(table, driver);
         ASSERT_TRUE(t);
         ASSERT_TRUE(t->setOrder(1));
@@ -418,6 +419,54 @@ TEST(SharingTest, TwoProcessesAppendingWithTheIndexOpenLeaveEveryRecordOnceUnder
             EXPECT_EQ(cdxtest::leafPageFault(dir / "A.CDX"), "");
         }
         EXPECT_TRUE(t->seek(Value("B" + std::to_string((perProcess * 7919) % 10007 + 10000))));
+    }
+}
+
+// A writer killed (-9) at whatever step of its appends: a walk over the order
+// afterwards either shows every record of the table once, or reports the
+// damaged order naming the index; it never ends as if complete with a
+// record left out or shown twice.
+TEST(SharingTest, AWriterKilledDuringItsAppendsNeverLeavesAWalkThatEndsAsIfComplete) {
+    for (const std::string driver : {"DBFNTX", "DBFCDX"}) {
+        for (int round = 0; round < 12; ++round) {
+            SCOPED_TRACE(driver + " round " + std::to_string(round));
+            TempFolder dir;
+            const auto table = dir / "A.DBF";
+            makeIndexedTable(table, driver);
+            const pid_t writer = fork();
+            if (writer == 0) {
+                auto t = openWithIndex(table, driver);
+                for (int i = 1; t && i < 1000000; ++i)
+                    if (!t->appendRecord(
+                            {{1, Value(std::to_string((i * 7919) % 10007 + 10000))}, {2, Value(i)}}))
+                        _exit(2);
+                _exit(0);
+            }
+            ASSERT_GT(writer, 0);
+            usleep(useconds_t(2000 + round * 2500)); // the kill lands anywhere in an append
+            kill(writer, SIGKILL);
+            int status = 0;
+            for (int waited = 0; waitpid(writer, &status, WNOHANG) == 0; ++waited) {
+                ASSERT_LT(waited, 1000) << "the killed writer did not end";
+                usleep(10000);
+            }
+            auto t = openWithIndex(table, driver);
+            ASSERT_TRUE(t);
+            std::set<std::uint32_t> records;
+            Status st = t->goTop();
+            bool twice = false;
+            for (; st && !t->eof(); st = t->skip())
+                twice = !records.insert(t->recNo()).second || twice;
+            EXPECT_FALSE(twice);
+            if (st) {
+                EXPECT_EQ(records.size(), t->recCount());
+                EXPECT_FALSE(t->orderDamaged());
+            } else {
+                EXPECT_NE(st.message().find(driver == "DBFCDX" ? "A.CDX" : "WER.NTX"), std::string::npos)
+                    << st.message();
+                EXPECT_TRUE(t->orderDamaged());
+            }
+        }
     }
 }
 

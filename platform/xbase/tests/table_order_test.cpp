@@ -16,7 +16,32 @@ namespace tessarin::xbase {
 namespace {
 
 using tessarin::testing::plantIndexEntry;
+using tessarin::testing::removeIndexEntry;
 using tessarin::testing::TempFolder;
+
+// Appends a record (NAME C10, NR N4) to the file as a writer killed before
+// its keys went in leaves it: the record and the header's count, no keys.
+void appendWithoutKeys(const std::filesystem::path& dbf, const std::string& name, int nr) {
+    std::fstream f(dbf, std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char head[12] = {};
+    f.read(reinterpret_cast<char*>(head), sizeof head);
+    const std::uint32_t count = head[4] | (head[5] << 8) | (head[6] << 16) | (std::uint32_t(head[7]) << 24);
+    const std::uint32_t headerLength = head[8] | (head[9] << 8);
+    const std::uint32_t recordLength = head[10] | (head[11] << 8);
+    char number[8];
+    std::snprintf(number, sizeof number, "%4d", nr);
+    std::string record = " " + name;
+    record.resize(11, ' ');
+    record += number;
+    ASSERT_EQ(record.size(), recordLength);
+    f.seekp(std::streamoff(headerLength) + std::streamoff(count) * recordLength);
+    f.write(record.data(), std::streamsize(record.size()));
+    f.put('\x1A');
+    const std::uint32_t more = count + 1;
+    const char counted[4] = {char(more), char(more >> 8), char(more >> 16), char(more >> 24)};
+    f.seekp(4);
+    f.write(counted, 4);
+}
 
 class TableOrderTest : public ::testing::TestWithParam<std::string> {
 protected:
@@ -84,6 +109,23 @@ protected:
         std::sort(visited.begin(), visited.end());
         EXPECT_EQ(std::adjacent_find(visited.begin(), visited.end()), visited.end()) << "a record came twice";
         EXPECT_LE(visited.size(), t.recCount());
+    }
+
+    // The same for NAMES with the index file, opened exclusively and shared,
+    // walked both ways; the message says `told` of the record.
+    void expectEveryWalkEndsDamaged(const std::filesystem::path& indexFile, const std::string& told = "") {
+        for (const bool shared : {false, true}) {
+            for (const int direction : {+1, -1}) {
+                SCOPED_TRACE(std::string(shared ? "shared" : "exclusive") + " direction " +
+                             std::to_string(direction));
+                auto damaged = open(dir / "NAMES", shared);
+                if (!cdx()) {
+                    ASSERT_TRUE(damaged->setIndex(indexFile));
+                }
+                expectWalkEndsDamaged(*damaged, direction, indexFile);
+                EXPECT_NE(damaged->orderDamage().find(told), std::string::npos) << damaged->orderDamage();
+            }
+        }
     }
 
     static std::vector<std::uint32_t> walkBack(Table& t) {
@@ -483,17 +525,7 @@ TEST_P(TableOrderTest, AStaleEntryBesideTheRightOneEndsTheWalkWithoutARecordTwic
         const Status planted = plantIndexEntry(indexFile, "NAME114", 15);
         ASSERT_TRUE(planted) << planted.message();
 
-        for (const bool shared : {false, true}) {
-            for (const int direction : {+1, -1}) {
-                SCOPED_TRACE(std::string(shared ? "shared" : "exclusive") + " direction " +
-                             std::to_string(direction));
-                auto damaged = open(dir / "NAMES", shared);
-                if (!cdx()) {
-                    ASSERT_TRUE(damaged->setIndex(indexFile));
-                }
-                expectWalkEndsDamaged(*damaged, direction, indexFile);
-            }
-        }
+        expectEveryWalkEndsDamaged(indexFile);
 
         // Rebuilt, the order walks every record once, the changed one under its new key.
         auto repaired = open(dir / "NAMES");
@@ -664,6 +696,339 @@ TEST_P(TableOrderTest, AnIndexIsNeverWrittenThroughALink) {
     EXPECT_FALSE(std::filesystem::is_symlink(link));
     std::ifstream again(victim, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), "precious");
+}
+
+// What a writer killed during an append or a key update leaves: an order
+// that lacks a record, or holds one twice, while every entry it has matches
+// its record. A walk over the whole order notices, at its end or at the
+// second meeting, names the index and never shows a record twice.
+TEST_P(TableOrderTest, AWalkOverTheWholeOrderFindsARecordMissingOrTwice) {
+    std::vector<std::pair<std::string, int>> rows;
+    for (int i = 0; i < 30; ++i)
+        rows.emplace_back("name" + std::to_string(100 + i), i);
+    const std::filesystem::path indexFile = dir / (cdx() ? "NAMES.CDX" : "NAME.NTX");
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        const char* told; // what the message says of the record
+        bool sameEntryTwice;
+    };
+    const Case cases[] = {
+        {"a record appended without its keys", [&] { appendWithoutKeys(dir / "NAMES.DBF", "name999", 99); },
+         "Satz 31 fehlt", false},
+        {"a key twice", [&] { ASSERT_TRUE(plantIndexEntry(indexFile, "NAME110", 11)); },
+         "Satz 11 steht zweimal", true},
+        {"a key lost", [&] { ASSERT_TRUE(removeIndexEntry(indexFile, "NAME120", 21)); }, "Satz 21 fehlt",
+         false},
+        {"one key twice and another lost: as many entries as records",
+         [&] {
+             ASSERT_TRUE(plantIndexEntry(indexFile, "NAME110", 11));
+             ASSERT_TRUE(removeIndexEntry(indexFile, "NAME120", 21));
+         },
+         "Satz", false},
+    };
+    for (const Case& c : cases) {
+        if (cdx() && c.sameEntryTwice)
+            continue; // a CDX holds an entry of one key and record once
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir / "NAMES.DBF");
+        std::filesystem::remove(indexFile);
+        {
+            auto t = makeNames(rows);
+            ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
+        }
+        c.damage();
+        expectEveryWalkEndsDamaged(indexFile, c.told);
+        auto repaired = open(dir / "NAMES");
+        if (!cdx()) {
+            ASSERT_TRUE(repaired->setIndex(indexFile));
+        }
+        ASSERT_TRUE(repaired->reindex());
+        EXPECT_EQ(walk(*repaired).size(), repaired->recCount());
+        EXPECT_FALSE(repaired->orderDamaged());
+    }
+    // An order left empty: the walk ends at once, and says so too.
+    std::filesystem::remove(dir / "NAMES.DBF");
+    std::filesystem::remove(indexFile);
+    {
+        auto t = makeNames({});
+        ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
+    }
+    appendWithoutKeys(dir / "NAMES.DBF", "name999", 99);
+    expectEveryWalkEndsDamaged(indexFile, "Satz 1 fehlt");
+}
+
+// Walks that need not meet every record once are no damage: hidden deleted
+// records, a filter, a unique or FOR order, keys changed and records
+// appended while walking.
+TEST_P(TableOrderTest, AWalkOverASoundOrderStaysQuietWhateverItPasses) {
+    std::vector<std::pair<std::string, int>> rows;
+    for (int i = 0; i < 30; ++i)
+        rows.emplace_back("name" + std::to_string(100 + i % 10), i);
+    auto t = makeNames(rows);
+    ASSERT_TRUE(t->createOrder("ONCE", cdx() ? "" : "ONCE", "UPPER(NAME)", "", true));
+    ASSERT_TRUE(t->createOrder("LATE", cdx() ? "" : "LATE", "UPPER(NAME)", "NR > 14"));
+    ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
+    const auto walkIsQuiet = [](Table& table, const char* what) {
+        SCOPED_TRACE(what);
+        std::size_t shown = 0;
+        Status st = table.goTop();
+        for (; st && !table.eof(); st = table.skip())
+            ++shown;
+        EXPECT_TRUE(st) << st.message();
+        EXPECT_FALSE(table.orderDamaged());
+        return shown;
+    };
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared" : "exclusive");
+        ASSERT_TRUE(t->close());
+        t = open(dir / "NAMES", shared);
+        if (!cdx()) {
+            for (const char* file : {"ONCE.NTX", "LATE.NTX", "NAME.NTX"}) {
+                ASSERT_TRUE(t->setIndex(dir / file));
+            }
+        }
+        ASSERT_TRUE(t->setOrder("ONCE"));
+        EXPECT_EQ(walkIsQuiet(*t, "unique"), 10u);
+        ASSERT_TRUE(t->setOrder("LATE"));
+        EXPECT_EQ(walkIsQuiet(*t, "FOR"), 15u);
+        ASSERT_TRUE(t->setOrder("NAME"));
+        ASSERT_TRUE(t->goTo(3) && t->lockRecord() && t->deleteRecord() && t->commit() && t->unlock());
+        Table::setDeletedHidden(true);
+        EXPECT_EQ(walkIsQuiet(*t, "deleted hidden"), t->recCount() - 1);
+        Table::setDeletedHidden(false);
+        ASSERT_TRUE(t->setFilter("NR > 20"));
+        walkIsQuiet(*t, "filter");
+        t->clearFilter();
+
+        // Keys moved ahead of the walk are met again; a record appended
+        // behind it is never met.
+        Status st = t->goTop();
+        for (int n = 0; st && !t->eof() && n < 200; ++n, st = t->skip()) {
+            if (n == 5) {
+                const std::uint32_t at = t->recNo();
+                ASSERT_TRUE(t->appendRecord({{1, Value("aaa")}, {2, Value(99)}}));
+                ASSERT_TRUE(t->goTo(at));
+            }
+            const std::string name = t->fieldGet(1).text();
+            if (name[0] != 'z' && t->recNo() % 2 == 0) {
+                ASSERT_TRUE(t->lockRecord());
+                ASSERT_TRUE(t->fieldPut(1, Value("z" + name)));
+                ASSERT_TRUE(t->commit() && t->unlock());
+            }
+        }
+        EXPECT_TRUE(st) << st.message();
+        EXPECT_FALSE(t->orderDamaged());
+    }
+}
+
+// A damaged page deep in a tree is met by the walk or the seek that reaches
+// it: reported as a damaged order naming the file, never a silent end.
+TEST_P(TableOrderTest, ADamagedPageEndsTheWalkAndTheSeekThatMeetIt) {
+    std::vector<std::pair<std::string, int>> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.emplace_back("name" + std::to_string(10000 + i), i);
+    const std::filesystem::path indexFile = dir / (cdx() ? "NAMES.CDX" : "NAME.NTX");
+    {
+        auto t = makeNames(rows);
+        ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
+    }
+    std::fstream f(indexFile, std::ios::in | std::ios::out | std::ios::binary);
+    if (cdx()) {
+        // A leaf in the middle of the file overwritten.
+        f.seekp(std::streamoff(std::filesystem::file_size(indexFile) / 1024 * 512));
+        f.write(std::string(512, '\xFF').data(), 512);
+    } else {
+        // The root's last child, the leaf of the highest keys, holding more
+        // keys than a page has room for.
+        unsigned char head[20] = {};
+        f.read(reinterpret_cast<char*>(head), sizeof head);
+        const std::uint32_t root =
+            head[4] | (head[5] << 8) | (head[6] << 16) | (std::uint32_t(head[7]) << 24);
+        const std::uint32_t itemSize = head[12] | (head[13] << 8);
+        const std::uint32_t maxItems = head[18] | (head[19] << 8);
+        unsigned char count[2] = {};
+        f.seekg(std::streamoff(root));
+        f.read(reinterpret_cast<char*>(count), 2);
+        unsigned char child[4] = {};
+        f.seekg(std::streamoff(root + 2 + 2 * (maxItems + 1) + (count[0] | (count[1] << 8)) * itemSize));
+        f.read(reinterpret_cast<char*>(child), 4);
+        f.seekp(
+            std::streamoff(child[0] | (child[1] << 8) | (child[2] << 16) | (std::uint32_t(child[3]) << 24)));
+        f.write("\xFF\x7F", 2);
+    }
+    f.close();
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared" : "exclusive");
+        auto damaged = open(dir / "NAMES", shared);
+        if (!cdx()) {
+            const Status attached = damaged->setIndex(indexFile);
+            ASSERT_TRUE(attached) << attached.message();
+        }
+        ASSERT_EQ(damaged->orderName(), "NAME") << damaged->orderDamage();
+        Status st = damaged->goTop();
+        std::size_t shown = 0;
+        for (; st && !damaged->eof(); st = damaged->skip())
+            ++shown;
+        EXPECT_FALSE(st);
+        ASSERT_LT(shown + 1, rows.size());
+        EXPECT_NE(st.message().find(indexFile.filename().string()), std::string::npos) << st.message();
+        EXPECT_TRUE(damaged->orderDamaged());
+        damaged.reset();
+
+        auto again = open(dir / "NAMES", shared);
+        if (!cdx()) {
+            ASSERT_TRUE(again->setIndex(indexFile));
+        }
+        EXPECT_FALSE(again->seek(Value(upperCp1252(rows[shown + 1].first))));
+        EXPECT_TRUE(again->orderDamaged());
+        EXPECT_NE(again->orderDamage().find(indexFile.filename().string()), std::string::npos)
+            << again->orderDamage();
+    }
+}
+
+// A table, memo or index file is written only where the file itself is no
+// link: a link in its place (to a file elsewhere, perhaps another program's
+// or one open here) is refused when the file is opened to write, naming it,
+// and what it points at stays as it was.
+TEST_P(TableOrderTest, NoFileIsOpenedToWriteThroughALinkInItsPlace) {
+    TempFolder outside;
+    const std::string memoExtension = cdx() ? ".FPT" : ".DBT";
+    const std::string indexName = cdx() ? "PEOPLE.CDX" : "NAME.NTX";
+    {
+        ASSERT_TRUE(
+            Table::create(outside / "PEOPLE", {{"NAME", 'C', 10, 0}, {"INFO", 'M', 10, 0}}, driver()));
+        Status st = Status::success();
+        auto t = Table::open(outside / "PEOPLE", OpenOptions{false, false, driver()}, st);
+        ASSERT_TRUE(t) << st.message();
+        ASSERT_TRUE(t->append() && t->fieldPut(1, Value("alpha")) && t->fieldPut(2, Value("memo")));
+        ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
+    }
+    const auto contents = [&] {
+        std::string all;
+        for (const std::string& name : {std::string("PEOPLE.DBF"), "PEOPLE" + memoExtension, indexName}) {
+            std::ifstream in(outside / name, std::ios::binary);
+            all += std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return all;
+    };
+    const std::string before = contents();
+    const auto openToWrite = [&](bool targetOpenHere) {
+        std::unique_ptr<Table> elsewhere;
+        Status st = Status::success();
+        if (targetOpenHere) {
+            elsewhere = Table::open(outside / "PEOPLE", OpenOptions{true, false, driver()}, st);
+            EXPECT_TRUE(elsewhere) << st.message();
+            if (!cdx() && elsewhere)
+                EXPECT_TRUE(elsewhere->setIndex(outside / indexName));
+        }
+        auto t = Table::open(dir / "PEOPLE", OpenOptions{true, false, driver()}, st);
+        if (t && !cdx())
+            st = t->setIndex(dir / indexName);
+        if (t && st) // had it opened, this would change what the link points at
+            st = t->appendRecord({{1, Value("beta")}});
+        return st;
+    };
+    for (const std::string& linked : {std::string("PEOPLE.DBF"), "PEOPLE" + memoExtension, indexName}) {
+        for (const bool targetOpenHere : {false, true}) {
+            SCOPED_TRACE(linked + (targetOpenHere ? ", its target open here" : ""));
+            for (const std::string& name : {std::string("PEOPLE.DBF"), "PEOPLE" + memoExtension, indexName}) {
+                std::filesystem::remove(dir / name);
+                if (name == linked)
+                    std::filesystem::create_symlink(outside / name, dir / name);
+                else
+                    std::filesystem::copy_file(outside / name, dir / name);
+            }
+            const Status st = openToWrite(targetOpenHere);
+            EXPECT_FALSE(st);
+            EXPECT_NE(st.message().find((dir / linked).string()), std::string::npos) << st.message();
+            EXPECT_NE(st.message().find("Verknüpfung"), std::string::npos) << st.message();
+            EXPECT_TRUE(contents() == before);
+        }
+    }
+    // Read, a linked table is fine; and a new NTX is never made through a
+    // link in its place either.
+    for (const std::string& name : {std::string("PEOPLE.DBF"), "PEOPLE" + memoExtension, indexName}) {
+        std::filesystem::remove(dir / name);
+        std::filesystem::copy_file(outside / name, dir / name);
+    }
+    std::filesystem::remove(dir / "PEOPLE.DBF");
+    std::filesystem::create_symlink(outside / "PEOPLE.DBF", dir / "PEOPLE.DBF");
+    Status st = Status::success();
+    EXPECT_TRUE(Table::open(dir / "PEOPLE", OpenOptions{true, true, driver()}, st)) << st.message();
+    if (!cdx()) {
+        std::filesystem::create_symlink(outside / indexName, dir / "NEW.NTX");
+        OrderDefinition definition;
+        definition.tagName = "NEW";
+        definition.keyExpression = "NAME";
+        definition.keyLength = 10;
+        EXPECT_FALSE(createNtxFile(dir / "NEW.NTX", definition, {}, st));
+        EXPECT_NE(st.message().find("NEW.NTX"), std::string::npos) << st.message();
+    }
+    EXPECT_TRUE(contents() == before);
+}
+
+// Another program cuts the index short, or puts another file in its place,
+// outside the locks and leaving its first bytes as they were: a process
+// holding the file notices before it writes into it, and says which file.
+TEST_P(TableOrderTest, AnIndexCutShortOrReplacedUnderItsHolderIsNotWrittenInto) {
+    std::vector<std::pair<std::string, int>> rows;
+    for (int i = 0; i < 300; ++i)
+        rows.emplace_back("name" + std::to_string(1000 + i), i);
+    const std::filesystem::path indexFile = dir / (cdx() ? "NAMES.CDX" : "NAME.NTX");
+    const std::filesystem::path aside = dir / "ASIDE.BIN";
+    const std::function<void()> changes[] = {
+        [&] { std::filesystem::resize_file(indexFile, 100); },
+        [&] {
+            std::filesystem::copy_file(indexFile, aside);
+            std::filesystem::rename(aside, indexFile);
+        },
+    };
+    for (const auto& change : changes) {
+        std::filesystem::remove(dir / "NAMES.DBF");
+        std::filesystem::remove(indexFile);
+        {
+            auto t = makeNames(rows);
+            ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
+        }
+        auto holder = open(dir / "NAMES", true);
+        if (!cdx()) {
+            ASSERT_TRUE(holder->setIndex(indexFile));
+        }
+        EXPECT_EQ(walk(*holder).size(), rows.size()); // every page read
+        change();
+        std::ifstream in(indexFile, std::ios::binary);
+        const std::string left(std::istreambuf_iterator<char>(in), {});
+        const Status appended = holder->appendRecord({{1, Value("aaron")}, {2, Value(1)}});
+        EXPECT_FALSE(appended);
+        EXPECT_NE(appended.message().find(indexFile.filename().string()), std::string::npos)
+            << appended.message();
+        std::ifstream after(indexFile, std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(after), {}) == left);
+    }
+}
+
+// A structural CDX that the table's header names but that holds no tags
+// has lost its orders: the table opens, says so, and cannot rebuild what it
+// no longer knows until the orders are created anew.
+TEST_P(TableOrderTest, AStructuralIndexWithoutTagsIsDamageUntilItsOrdersAreMadeAnew) {
+    if (!cdx())
+        GTEST_SKIP() << "only a CDX is structural";
+    {
+        auto t = makeNames({{"b", 2}, {"a", 1}});
+        ASSERT_TRUE(t->createOrder("NAME", "", "UPPER(NAME)"));
+    }
+    Status st = Status::success();
+    ASSERT_TRUE(createCdxFile(dir / "NAMES.CDX", st)) << st.message();
+    auto t = open(dir / "NAMES");
+    EXPECT_TRUE(t->orderDamaged());
+    EXPECT_NE(t->orderDamage().find("NAMES.CDX"), std::string::npos) << t->orderDamage();
+    EXPECT_NE(t->orderDamage().find("keine Tags"), std::string::npos) << t->orderDamage();
+    EXPECT_FALSE(t->reindex());
+    ASSERT_TRUE(t->createOrder("NAME", "", "UPPER(NAME)"));
+    EXPECT_TRUE(t->reindex());
+    EXPECT_FALSE(t->orderDamaged());
+    EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{2, 1}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, TableOrderTest, ::testing::Values("DBFNTX", "DBFCDX"));

@@ -262,6 +262,58 @@ TEST(DbfToolTest, DumpsOfATableWithAStaleIndexEntryFail) {
     }
 }
 
+// NAMES.DBF (NAME C10) with `count` records and an order on UPPER(NAME): the
+// structural CDX, or NAMES.NTX.
+std::filesystem::path makeNames(const std::filesystem::path& folder, const std::string& driver, int count) {
+    using namespace tessarin::xbase;
+    const auto dbf = folder / "NAMES.DBF";
+    EXPECT_TRUE(Table::create(dbf, {{"NAME", 'C', 10, 0}}, driver));
+    Status st = Status::success();
+    auto t = Table::open(dbf, OpenOptions{false, false, driver}, st);
+    EXPECT_TRUE(t) << st.message();
+    for (int i = 0; i < count; ++i)
+        EXPECT_TRUE(t->append() && t->fieldPut(1, Value("name" + std::to_string(1000 + i))));
+    EXPECT_TRUE(t->createOrder("NAME", driver == "DBFCDX" ? "" : "NAMES", "UPPER(NAME)"));
+    return dbf;
+}
+
+// A record that a writer killed before its keys left in the table is not
+// passed over by a dump in index order: it fails, naming the index.
+TEST(DbfToolTest, DumpsOfAnOrderThatLacksARecordFail) {
+    for (const std::string driver : {"DBFNTX", "DBFCDX"}) {
+        SCOPED_TRACE(driver);
+        tessarin::testing::TempFolder dir;
+        const auto dbf = makeNames(dir.path(), driver, 20);
+        const auto index = dir / (driver == "DBFCDX" ? "NAMES.CDX" : "NAMES.NTX");
+        ASSERT_TRUE(tessarin::testing::removeIndexEntry(index, "NAME1007", 8));
+        const ToolRun r = run({"dump", dbf.string(), "--index", index.string()});
+        EXPECT_EQ(r.code, 1) << r.out;
+        EXPECT_NE(r.err.find(index.filename().string()), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Satz 8 fehlt"), std::string::npos) << r.err;
+    }
+}
+
+// A structural CDX that the table's header names but that holds no tags or
+// is cut short is damage: check fails and reindex, which cannot know the
+// lost tags, fails too, each naming the file.
+TEST(DbfToolTest, AStructuralIndexCutShortIsDamageForCheckAndReindex) {
+    for (const std::uintmax_t size : {0u, 100u, 1024u, 1536u, 2048u, 3000u}) {
+        SCOPED_TRACE(size);
+        tessarin::testing::TempFolder dir;
+        const auto dbf = makeNames(dir.path(), "DBFCDX", 400);
+        const auto cdx = dir / "NAMES.CDX";
+        ASSERT_GT(std::filesystem::file_size(cdx), 3000u);
+        std::filesystem::resize_file(cdx, size);
+        ToolRun r = run({"check", dbf.string()});
+        EXPECT_EQ(r.code, 1) << r.out;
+        EXPECT_NE(r.out.find("FEHLER\tDie strukturelle Indexdatei " + cdx.string()), std::string::npos)
+            << r.out;
+        r = run({"reindex", dbf.string()});
+        EXPECT_EQ(r.code, 1) << r.out;
+        EXPECT_NE(r.err.find(cdx.string()), std::string::npos) << r.err;
+    }
+}
+
 TEST(DbfToolTest, BadCallsExplainThemselves) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{}, {"dump"}, {"frobnicate", "x.dbf"}, {"dump", "x.dbf", "--what"}}) {

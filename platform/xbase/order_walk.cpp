@@ -1,0 +1,59 @@
+#include "xbase/order_walk.h"
+
+namespace tessarin::xbase {
+
+void OrderWalk::begin(const IndexOrder& order, int direction) {
+    const OrderDefinition& d = order.definition();
+    order_ = d.forExpression.empty() && !d.unique ? &order : nullptr;
+    direction_ = direction;
+    at_ = 0;
+    passedAny_ = false;
+    changed_ = false;
+    for (std::size_t g : used_) {
+        groups_[g]->fill(0); // the memory stays for the next walk
+        touched_[g] = false;
+    }
+    used_.clear();
+}
+
+bool OrderWalk::pass(std::uint32_t recno, std::uint64_t generation) {
+    if (!passedAny_) {
+        passedAny_ = true;
+        generation_ = generation;
+    }
+    changed_ = changed_ || generation != generation_;
+    const std::size_t g = std::size_t(recno / kGroupRecords);
+    if (g >= groups_.size()) {
+        groups_.resize(g + 1);
+        touched_.resize(g + 1, false);
+    }
+    if (!touched_[g]) {
+        if (!groups_[g])
+            groups_[g] = std::make_unique<Group>(Group{});
+        touched_[g] = true;
+        used_.push_back(g);
+    }
+    std::uint64_t& word = (*groups_[g])[recno % kGroupRecords / 64];
+    const std::uint64_t bit = std::uint64_t(1) << (recno % 64);
+    const bool before = (word & bit) != 0;
+    word |= bit;
+    return !before || changed_;
+}
+
+std::vector<std::uint32_t> OrderWalk::unmet(std::uint32_t count, std::size_t limit) const {
+    std::vector<std::uint32_t> result;
+    for (std::uint64_t r = 1; r <= count && result.size() < limit; ++r) {
+        const std::size_t g = std::size_t(r / kGroupRecords);
+        const std::uint64_t word =
+            g < groups_.size() && groups_[g] ? (*groups_[g])[r % kGroupRecords / 64] : 0;
+        if (word == ~std::uint64_t(0)) {
+            r |= 63; // a whole word met: on to the next
+            continue;
+        }
+        if ((word & (std::uint64_t(1) << (r % 64))) == 0)
+            result.push_back(std::uint32_t(r));
+    }
+    return result;
+}
+
+} // namespace tessarin::xbase

@@ -1,0 +1,56 @@
+#pragma once
+// What a walk over a whole order has met. An order without a FOR condition
+// that is not unique holds every record of its table exactly once, so a walk
+// from one end to the other that meets a record twice, or ends having met
+// fewer records than the table has, shows damage that no single entry does:
+// a record appended without its keys, a key put in twice, a key lost.
+#include "xbase/index_order.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tessarin::xbase {
+
+class OrderWalk {
+public:
+    // A walk begins at an end of the order: +1 from the top, -1 from the
+    // bottom. Orders that need not hold every record are not followed.
+    void begin(const IndexOrder& order, int direction);
+    void end() { order_ = nullptr; }
+    bool active() const { return order_ != nullptr; }
+    int direction() const { return direction_; }
+    // Whether a skip from the record the table stands on goes on with the
+    // walk: the same order, the same direction, from where it left off.
+    bool goesOn(const IndexOrder* order, int direction, std::uint32_t recno) const {
+        return order_ && order == order_ && direction == direction_ && recno == at_;
+    }
+    // An entry passed, in the file's state `generation`. False when its
+    // record was met before while the file stayed as it was (a change here
+    // or elsewhere can move an entry past the walk's position legitimately).
+    bool pass(std::uint32_t recno, std::uint64_t generation);
+    void standOn(std::uint32_t recno) { at_ = recno; }
+    // Records 1..count the walk has not met, at most `limit` of them.
+    std::vector<std::uint32_t> unmet(std::uint32_t count, std::size_t limit) const;
+
+private:
+    // A bit a record, in groups taken as the walk reaches them: a walk that
+    // ends after a few records (a goTop, a browse page) costs a group, not
+    // a bit for every record of a large table.
+    static constexpr std::size_t kGroupWords = 1024;
+    using Group = std::array<std::uint64_t, kGroupWords>;
+    static constexpr std::uint64_t kGroupRecords = kGroupWords * 64;
+
+    const IndexOrder* order_ = nullptr;
+    int direction_ = 0;
+    std::uint32_t at_ = 0;
+    bool passedAny_ = false;
+    std::uint64_t generation_ = 0; // the file's when the first entry was passed
+    bool changed_ = false;         // the file changed since
+    std::vector<std::unique_ptr<Group>> groups_;
+    std::vector<bool> touched_;     // by group: set in this walk
+    std::vector<std::size_t> used_; // the same as a list, cleared by the next walk
+};
+
+} // namespace tessarin::xbase
