@@ -496,23 +496,14 @@ Status CdxTree::writeHeader() {
 }
 
 Status CdxTree::buildEmpty() {
-    return build(KeyBatch(std::size_t(format_.keyLength)));
+    KeySort none({std::size_t(format_.keyLength), false, EqualKeys::OneEntry}, {});
+    return build(none);
 }
 
-Status CdxTree::build(const std::vector<KeyEntry>& sorted) {
-    KeyBatch keys(std::size_t(format_.keyLength));
-    keys.reserve(sorted.size());
-    std::string key;
-    for (const KeyEntry& e : sorted) {
-        key.assign(e.encodedKey);
-        key.resize(keys.keyLength, format_.pad);
-        keys.add(key, e.recno);
-    }
-    return build(keys);
-}
-
-Status CdxTree::build(const KeyBatch& keys, const std::vector<std::uint32_t>& reuse) {
+Status CdxTree::build(KeySort& keys, const std::vector<std::uint32_t>& reuse) {
     using namespace cdx;
+    if (Status s = keys.finish(); !s)
+        return s;
     // Beyond the pages to reuse, pages come from the free list first.
     std::vector<std::uint32_t> offsets;
     LargeArray<CdxPager::Page> pages; // every page is written whole before it is stored
@@ -537,9 +528,17 @@ Status CdxTree::build(const KeyBatch& keys, const std::vector<std::uint32_t>& re
         }
     };
 
+    // The packer looks at the keys of the leaf it fills where they lie: each
+    // key is kept in a ring with room for more keys than a leaf can hold.
+    constexpr std::size_t kRingKeys = 2 * kCdxPageSize;
+    const std::size_t keyLength = std::size_t(format_.keyLength);
+    std::string ring(kRingKeys * keyLength, '\0');
+    std::size_t ringAt = 0;
+    std::string_view lastKey;
+    std::uint32_t lastRecno = 0;
+
     std::vector<CdxNodeEntry> level;
     CdxLeafPacker packer(format_);
-    std::size_t lastAdded = 0;
     auto writeLeaf = [&]() -> Status {
         std::size_t page = 0;
         Status st = newPage(page);
@@ -547,24 +546,29 @@ Status CdxTree::build(const KeyBatch& keys, const std::vector<std::uint32_t>& re
             return st;
         packer.write(pages[page].data(), CdxNode::Leaf, kCdxNoPage, kCdxNoPage);
         if (packer.count() > 0)
-            level.push_back({std::string(keys.key(lastAdded)), keys.recnos[lastAdded], offsets[page]});
+            level.push_back({std::string(lastKey), lastRecno, offsets[page]});
         else
             level.push_back({std::string(format_.keyLength, format_.pad), 0, offsets[page]});
         packer.clear();
         return st;
     };
     Status s = Status::success();
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const std::string_view key = keys.key(i);
-        const std::uint32_t recno = keys.recnos[i];
+    std::string_view next;
+    std::uint32_t recno = 0;
+    while (keys.next(next, recno)) {
+        char* kept = ring.data() + ringAt * keyLength;
+        ringAt = (ringAt + 1) % kRingKeys;
+        std::memcpy(kept, next.data(), keyLength);
+        const std::string_view key(kept, keyLength);
         if (!packer.tryAdd(key, recno)) {
             if (!(s = writeLeaf()))
                 return s;
             packer.tryAdd(key, recno);
         }
-        lastAdded = i;
+        lastKey = key;
+        lastRecno = recno;
     }
-    if (!(s = writeLeaf()))
+    if (!(s = keys.status()) || !(s = writeLeaf()))
         return s;
     link(0, pages.size());
 

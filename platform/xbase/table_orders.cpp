@@ -3,7 +3,7 @@
 #include "core/case_insensitive_path.h"
 #include "core/cp1252.h"
 #include "xbase/index_drivers.h"
-#include "xbase/key_batch.h"
+#include "xbase/key_sort.h"
 #include "xbase/large_array.h"
 #include "xbase/lock_table.h"
 #include "xbase/table.h"
@@ -503,28 +503,28 @@ Status TableImpl::fillOrder(IndexFile& target, const OrderDefinition& definition
 }
 
 Status TableImpl::buildFromRecords(IndexFile& file, const OrderDefinition& definition, const Order& o) {
-    auto* batchBuilder = dynamic_cast<KeyBatchBuilder*>(&file);
-    if (!batchBuilder || o.slices.empty() || o.order->definition().keyType != KeyType::Character) {
+    auto* sortedBuilder = dynamic_cast<SortedKeyBuilder*>(&file);
+    if (!sortedBuilder || o.slices.empty() || o.order->definition().keyType != KeyType::Character) {
         std::vector<KeyEntry> entries;
         Status st = collectEntries(o, entries);
         return st ? file.buildOrder(definition, std::move(entries)) : st;
     }
-    // Keys copied from the records into one buffer, no string of their own;
-    // the records read from the file in large pieces, past the block cache
-    // (what is pending was written by beginWrite, appends here).
+    // Keys copied from the records straight into the sort, no string of
+    // their own; the records read from the file in large pieces, past the
+    // block cache (what is pending was written by beginWrite, appends here).
     if (!appendBuffer.empty())
         if (Status st = writeAppended(); !st)
             return st;
     refreshCount();
-    const std::size_t keyLength = std::size_t(o.order->definition().keyLength);
-    KeyBatch keys(keyLength);
+    KeySort keys(sortedBuilder->keyOrderFor(definition), std::filesystem::path(file.path()).parent_path());
+    const std::size_t keyLength = keys.order().keyLength;
     keys.reserve(count);
     const std::size_t length = header.recordLength;
     const std::uint64_t perRead = std::max<std::size_t>(1, kBuildReadBytes / length);
     LargeArray<char> chunk(perRead * length);
     const std::uint32_t saved = recno;
     Status st = Status::success();
-    for (std::uint64_t first = 1; first <= count; first += perRead) {
+    for (std::uint64_t first = 1; first <= count && !keys.failed(); first += perRead) {
         const std::uint64_t n = std::min<std::uint64_t>(perRead, count - first + 1);
         if (!readAt(fd, chunk.data(), n * length, header.headerLength + (first - 1) * length)) {
             st = fail("Satz " + std::to_string(first) + " kann nicht gelesen werden");
@@ -547,7 +547,7 @@ Status TableImpl::buildFromRecords(IndexFile& file, const OrderDefinition& defin
         return st;
     if (!back)
         return back;
-    return batchBuilder->buildOrderFromKeys(definition, keys);
+    return sortedBuilder->buildOrderFromKeys(definition, keys);
 }
 
 void TableImpl::makeControlling(const IndexFile* file, std::string_view tagName) {
