@@ -287,8 +287,13 @@ Status CdxIndexFile::buildOrderFromKeys(const OrderDefinition& definition, KeySo
                                " haben nicht dessen Länge.");
     const char pad = cdxPadFor(type);
     // The keys are sorted, and their runs written, before the file is touched.
-    if (!(s = keys.finish()))
-        return Status::failure(pathText_ + ": " + s.message());
+    if (!(s = keys.finish())) {
+        // Inside a larger update (a new tag's empty tree first) nothing of
+        // it is written then.
+        s = Status::failure(pathText_ + ": " + s.message());
+        noteFailure(s);
+        return s;
+    }
 
     if (!(s = beginUpdate()))
         return s;

@@ -614,6 +614,13 @@ Status Table::createOrder(std::string_view tagName, const std::filesystem::path&
         if (st)
             st = written;
     }
+    if (!st && created && !cdxFile) {
+        // The new NTX took the old one's place empty: without its keys it
+        // is not left behind as an index.
+        created.reset();
+        std::error_code ec;
+        std::filesystem::remove(p, ec);
+    }
     if (!st)
         return st;
 
