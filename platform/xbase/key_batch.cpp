@@ -10,13 +10,7 @@ namespace tessarin::xbase {
 
 namespace {
 
-// One key in the sort: eight of its bytes as an integer that compares as
-// they do, where it stands in the batch, and its record number for ties.
-struct Item {
-    std::uint64_t prefix;
-    std::uint32_t position;
-    std::uint32_t recno;
-};
+using Item = BatchSorter::Item;
 
 // Sorts by radix on eight key bytes at a time: a pass per byte, each
 // stable, so that no comparison goes through the key itself. Keys that
@@ -118,10 +112,12 @@ private:
 
 } // namespace
 
-LargeArray<std::uint32_t> treeOrder(const KeyBatch& batch, bool descending, EqualKeys equal) {
+const LargeArray<std::uint32_t>& BatchSorter::treeOrder(const KeyBatch& batch, bool descending,
+                                                        EqualKeys equal) {
     const std::size_t n = batch.size();
     const std::size_t length = batch.keyLength;
-    LargeArray<std::uint32_t> order;
+    LargeArray<std::uint32_t>& order = order_;
+    order.clear();
     if (n == 0 || length == 0)
         return order;
     const char* keys = batch.keys.data();
@@ -136,13 +132,12 @@ LargeArray<std::uint32_t> treeOrder(const KeyBatch& batch, bool descending, Equa
         common = j;
     }
     const KeySorter sorter(batch, descending);
-    LargeArray<Item> items(n);
-    {
-        LargeArray<Item> scratch(n);
-        for (std::size_t i = 0; i < n; ++i)
-            items[i] = {sorter.prefixAt(std::uint32_t(i), common), std::uint32_t(i), batch.recnos[i]};
-        sorter.sort(items.data(), scratch.data(), n, common);
-    }
+    LargeArray<Item>& items = items_;
+    items.resize(n);
+    scratch_.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        items[i] = {sorter.prefixAt(std::uint32_t(i), common), std::uint32_t(i), batch.recnos[i]};
+    sorter.sort(items.data(), scratch_.data(), n, common);
     // Equal keys are next to each other now: the ones the order does not
     // keep are dropped.
     order.resize(n);

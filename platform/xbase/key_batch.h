@@ -47,10 +47,30 @@ enum class EqualKeys {
     FirstRecord // a unique order: only the lowest record number of a key
 };
 
-// Where each entry of the batch stands in tree order: keys byte by byte
-// (the highest first when descending), equal keys by record number; the
-// entries the order does not keep are left out.
-LargeArray<std::uint32_t> treeOrder(const KeyBatch& batch, bool descending, EqualKeys equal);
+// Puts batches in tree order, keeping its memory from one batch to the
+// next: memory taken fresh from the system costs a fault per page.
+class BatchSorter {
+public:
+    // One key in the sort: eight of its bytes as an integer that compares
+    // as they do, where it stands in the batch, and its record number for
+    // ties.
+    struct Item {
+        std::uint64_t prefix;
+        std::uint32_t position;
+        std::uint32_t recno;
+    };
+
+    // Where each entry of the batch stands in tree order: keys byte by byte
+    // (the highest first when descending), equal keys by record number; the
+    // entries the order does not keep are left out. Valid until the next
+    // call.
+    const LargeArray<std::uint32_t>& treeOrder(const KeyBatch& batch, bool descending, EqualKeys equal);
+
+private:
+    LargeArray<Item> items_;
+    LargeArray<Item> scratch_;
+    LargeArray<std::uint32_t> order_;
+};
 
 // Copies count entries of the batch to out in the given order, each as its
 // key followed by its record number (four bytes, in the machine's order).

@@ -14,7 +14,7 @@ namespace tessarin::xbase {
 
 namespace {
 
-std::atomic<std::size_t> buildMemory{std::size_t(40) << 20};
+std::atomic<std::size_t> buildMemory{std::size_t(16) << 20};
 
 // What sorting one entry of a batch takes beside the key and its record
 // number: two sort items and its place in the order.
@@ -55,7 +55,9 @@ KeySort::KeySort(KeyOrder order, std::filesystem::path folder, std::size_t memor
     : order_(order), folder_(std::move(folder)), entryBytes_(order.keyLength + sizeof(std::uint32_t)),
       memoryBytes_(memoryBytes),
       capacity_(std::max<std::size_t>(2, memoryBytes / (entryBytes_ + kSortBytesPerEntry))),
-      batch_(order.keyLength) {}
+      batch_(order.keyLength) {
+    common_ = order.keyLength;
+}
 
 KeySort::~KeySort() {
     if (fd_ >= 0)
@@ -88,10 +90,12 @@ bool KeySort::openFile() {
 void KeySort::writeRun() {
     const std::size_t n = batch_.size();
     if (n > 0 && status_ && openFile()) {
-        const LargeArray<std::uint32_t> order = treeOrder(batch_, order_.descending, order_.equal);
+        const LargeArray<std::uint32_t>& order = sorter_.treeOrder(batch_, order_.descending, order_.equal);
         const std::size_t perWrite = std::max<std::size_t>(1, kWriteBytes / entryBytes_);
-        LargeArray<char> out(std::min(order.size(), perWrite) * entryBytes_);
+        LargeArray<char>& out = writeBuffer_;
+        out.resize(std::min(order.size(), perWrite) * entryBytes_);
         const Run run{fileEnd_, order.size()};
+        noteCommonBeginning(batch_.key(order[0]), batch_.key(order[order.size() - 1]));
         for (std::size_t i = 0; i < order.size() && status_; i += perWrite) {
             const std::size_t count = std::min(perWrite, order.size() - i);
             gatherInOrder(batch_, order.data() + i, count, out.data());
@@ -113,11 +117,10 @@ Status KeySort::finish() {
         return status_;
     finished_ = true;
     if (runs_.empty() && status_) {
-        sorted_ = treeOrder(batch_, order_.descending, order_.equal);
+        sorted_ = &sorter_.treeOrder(batch_, order_.descending, order_.equal);
         return status_;
     }
     writeRun();
-    batch_ = KeyBatch(order_.keyLength);
     if (status_)
         startMerge();
     return status_;
@@ -128,7 +131,7 @@ Status KeySort::count(std::uint64_t& entries) {
     if (!status_)
         return status_;
     if (runs_.empty()) {
-        entries = sorted_.size();
+        entries = sorted_->size();
         return status_;
     }
     if (order_.equal == EqualKeys::All) {
@@ -145,10 +148,20 @@ Status KeySort::count(std::uint64_t& entries) {
 }
 
 void KeySort::startMerge() {
-    // The windows share what the batch had.
+    // The windows take the memory of the batch's keys where it is enough:
+    // memory taken fresh costs a fault per page.
+    const std::size_t region = capacity_ * order_.keyLength;
     const std::size_t perRun =
-        std::max(kLeastWindowBytes, memoryBytes_ / std::max<std::size_t>(1, runs_.size())) / entryBytes_;
-    windows_.resize(perRun * entryBytes_ * runs_.size());
+        std::max(kLeastWindowBytes, region / std::max<std::size_t>(1, runs_.size())) / entryBytes_;
+    const std::size_t windowBytes = perRun * entryBytes_ * runs_.size();
+    char* windows = nullptr;
+    if (windowBytes <= region) {
+        batch_.keys.resize(region);
+        windows = batch_.keys.data();
+    } else {
+        windows_.resize(windowBytes);
+        windows = windows_.data();
+    }
     readers_.assign(runs_.size(), RunReader{});
     heap_.clear();
     hasCurrent_ = false;
@@ -156,12 +169,14 @@ void KeySort::startMerge() {
         RunReader& reader = readers_[r];
         reader.nextOffset = runs_[r].offset;
         reader.unread = runs_[r].entries;
-        reader.window = windows_.data() + r * perRun * entryBytes_;
+        reader.window = windows + r * perRun * entryBytes_;
         reader.capacity = perRun;
         if (!fillWindow(reader))
             return;
-        if (reader.windowEntries > 0)
+        if (reader.windowEntries > 0) {
+            takeHead(reader);
             heap_.push_back(std::uint32_t(r));
+        }
     }
     for (std::size_t i = heap_.size() / 2; i-- > 0;)
         siftDown(i);
@@ -180,16 +195,39 @@ bool KeySort::fillWindow(RunReader& reader) {
     return true;
 }
 
+void KeySort::noteCommonBeginning(std::string_view first, std::string_view last) {
+    // A sorted run's keys all begin as its first and its last one do.
+    if (runs_.empty())
+        firstKey_.assign(first);
+    auto shared = [](std::string_view a, std::string_view b) {
+        return std::size_t(std::mismatch(a.begin(), a.end(), b.begin()).first - a.begin());
+    };
+    common_ = std::min({common_, shared(first, last), shared(firstKey_, first)});
+}
+
+void KeySort::takeHead(RunReader& reader) const {
+    // Eight key bytes after the beginning every key shares, as an integer
+    // that compares as they do.
+    const auto* key = reinterpret_cast<const unsigned char*>(reader.window + reader.at * entryBytes_);
+    std::uint64_t head = 0;
+    for (std::size_t j = 0; j < 8; ++j)
+        head = (head << 8) | (common_ + j < order_.keyLength ? key[common_ + j] : 0u);
+    reader.head = order_.descending ? ~head : head;
+}
+
 const char* KeySort::entryOf(std::uint32_t run) const {
     const RunReader& reader = readers_[run];
     return reader.window + reader.at * entryBytes_;
 }
 
 bool KeySort::before(std::uint32_t a, std::uint32_t b) const {
+    if (readers_[a].head != readers_[b].head)
+        return readers_[a].head < readers_[b].head;
     const char* x = entryOf(a);
     const char* y = entryOf(b);
-    if (const int c = std::memcmp(x, y, order_.keyLength); c != 0)
-        return order_.descending ? c > 0 : c < 0;
+    if (const std::size_t from = common_ + 8; from < order_.keyLength)
+        if (const int c = std::memcmp(x + from, y + from, order_.keyLength - from); c != 0)
+            return order_.descending ? c > 0 : c < 0;
     std::uint32_t rx = 0;
     std::uint32_t ry = 0;
     std::memcpy(&rx, x + order_.keyLength, sizeof rx);
@@ -224,9 +262,9 @@ bool KeySort::next(std::string_view& key, std::uint32_t& recno) {
     if (!status_ || !finished_)
         return false;
     if (runs_.empty()) {
-        if (nextSorted_ >= sorted_.size())
+        if (nextSorted_ >= sorted_->size())
             return false;
-        const std::uint32_t at = sorted_[nextSorted_++];
+        const std::uint32_t at = (*sorted_)[nextSorted_++];
         key = batch_.key(at);
         recno = batch_.recnos[at];
         return true;
@@ -250,6 +288,8 @@ bool KeySort::next(std::string_view& key, std::uint32_t& recno) {
                 heap_.pop_back();
             }
         }
+        if (reader.at < reader.windowEntries)
+            takeHead(reader);
         if (!heap_.empty())
             siftDown(0);
         if (kept) {

@@ -78,6 +78,7 @@ private:
         std::size_t capacity = 0;      // entries the window holds at most
         std::size_t windowEntries = 0; // entries in it now
         std::size_t at = 0;
+        std::uint64_t head = 0; // of the entry at `at` (takeHead)
     };
 
     void writeRun();
@@ -85,6 +86,8 @@ private:
     void fail(const std::string& what);
     void startMerge();
     bool fillWindow(RunReader& reader);
+    void noteCommonBeginning(std::string_view first, std::string_view last);
+    void takeHead(RunReader& reader) const;
     const char* entryOf(std::uint32_t run) const;
     bool before(std::uint32_t a, std::uint32_t b) const;
     void siftDown(std::size_t at);
@@ -103,11 +106,15 @@ private:
     std::uint64_t fileEnd_ = 0;
     std::vector<Run> runs_;
     std::uint64_t total_ = 0; // entries in runs
+    std::string firstKey_;    // of the first run
+    std::size_t common_ = 0;  // bytes at the beginning of every key in the runs
 
     // Reading: the sorted batch, or the runs merged.
-    LargeArray<std::uint32_t> sorted_;
+    BatchSorter sorter_;
+    LargeArray<char> writeBuffer_;
+    const LargeArray<std::uint32_t>* sorted_ = nullptr;
     std::size_t nextSorted_ = 0;
-    LargeArray<char> windows_;
+    LargeArray<char> windows_; // when the batch's memory is too small for them
     std::vector<RunReader> readers_;
     std::vector<std::uint32_t> heap_; // runs with entries left, the first entry's run on top
     std::string current_;             // the entry last given out

@@ -79,25 +79,26 @@ TEST_F(KeySortTest, RunsMergedOnDiskGiveTheOrderOfOneSortInMemory) {
                           {EqualKeys::OneEntry, false},
                           {EqualKeys::FirstRecord, false},
                           {EqualKeys::FirstRecord, true}};
-    // Few distinct keys, each record number often twice: equal keys meet
-    // across runs.
+    // Few distinct keys that differ at their beginning and their end behind
+    // a common text, each record number often twice: equal keys meet across
+    // runs.
     std::mt19937 random(7);
     std::vector<Entry> entries;
     for (int i = 0; i < 5000; ++i) {
-        std::string key(6, 'A');
-        for (char& c : key)
-            c = char('A' + random() % 3);
+        std::string key = "PLAN___XXXXXX_";
+        for (const std::size_t at : {4, 5, 6, 13})
+            key[at] = char('A' + random() % 3);
         entries.push_back({key, std::uint32_t(random() % 2500 + 1)});
     }
     for (const Case& c : cases) {
-        const KeyOrder order{6, c.descending, c.equal};
+        const KeyOrder order{14, c.descending, c.equal};
         const std::vector<Entry> expected = expectedOrder(entries, order);
         for (const std::size_t bound : {kTinyBound, std::size_t(64) << 20}) {
             SCOPED_TRACE("equal " + std::to_string(int(c.equal)) + " descending " +
                          std::to_string(c.descending) + " bound " + std::to_string(bound));
             KeySort sort(order, dir, bound);
             for (const Entry& e : entries)
-                std::memcpy(sort.addSlot(e.second), e.first.data(), 6);
+                std::memcpy(sort.addSlot(e.second), e.first.data(), e.first.size());
             ASSERT_TRUE(sort.finish().ok());
             EXPECT_EQ(sort.runCount() > 10, bound == kTinyBound);
             std::uint64_t count = 0;
