@@ -491,6 +491,18 @@ void CdxPager::release(std::uint32_t offset) {
     ++generation_;
 }
 
+Status CdxPager::writeNewPages(std::uint32_t offset, const char* bytes, std::size_t pages) {
+    if (!sizeBeforeNewPages_)
+        sizeBeforeNewPages_ = sizeOfFile(fd_);
+    for (std::size_t i = 0; i < pages; ++i) {
+        dirty_.erase(std::uint32_t(offset + i * kCdxPageSize));
+        forget(std::uint32_t(offset + i * kCdxPageSize));
+    }
+    ++generation_;
+    ++shapeGeneration_;
+    return writeDirect(offset, bytes, pages * kCdxPageSize);
+}
+
 void CdxPager::putPage(std::uint32_t offset, const Page& page) {
     dirty_[offset] = page;
     forget(offset);
@@ -546,6 +558,7 @@ Status CdxPager::flush() {
             return s;
     }
     dirty_.clear();
+    sizeBeforeNewPages_.reset();
     ++version_;
     char head[8];
     putLe32(head, freeHead_);
@@ -557,6 +570,11 @@ Status CdxPager::flush() {
 }
 
 void CdxPager::discardChanges() {
+    // Pages written ahead of the flush are cut off again; where that fails
+    // they stay unused, as nothing in the file refers to them.
+    if (sizeBeforeNewPages_ && fd_ >= 0 && ::ftruncate(fd_, off_t(*sizeBeforeNewPages_)) != 0)
+        sizeBeforeNewPages_.reset();
+    sizeBeforeNewPages_.reset();
     dirty_.clear();
     headerDirty_ = false;
     dropCache();

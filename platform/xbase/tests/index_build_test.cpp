@@ -190,20 +190,26 @@ TEST_F(IndexBuild, ABuildThatCannotWriteReportsItAndLeavesTheOldIndexOrNone) {
     enum class Left { OldIndex, None };
     struct FailCase {
         BuildCase build;
-        bool reindex; // the attached index built again, or a new one made in its place
+        const char* tag; // the tag built: the one there (replaced) or another one; none: reindex
         std::size_t bound;
         Left left;
+        bool roomForSomePages = false; // the file limit lies a little beyond the old index's end
     };
     constexpr std::size_t kRuns = kTinyBound;                // the runs cannot be written
     constexpr std::size_t kInMemory = std::size_t(64) << 20; // the index cannot be written
     const FailCase cases[] = {
-        {kBuildCases[0], true, kRuns, Left::OldIndex},  {kBuildCases[0], false, kRuns, Left::None},
-        {kBuildCases[0], false, kInMemory, Left::None}, {kBuildCases[0], true, kInMemory, Left::None},
-        {kBuildCases[3], false, kRuns, Left::OldIndex}, {kBuildCases[3], true, kRuns, Left::OldIndex},
+        {kBuildCases[0], nullptr, kRuns, Left::OldIndex},
+        {kBuildCases[0], "NAMEN", kRuns, Left::None},
+        {kBuildCases[0], "NAMEN", kInMemory, Left::None},
+        {kBuildCases[0], nullptr, kInMemory, Left::None},
+        {kBuildCases[3], "NAMEN", kRuns, Left::OldIndex},
+        {kBuildCases[3], nullptr, kRuns, Left::OldIndex},
+        {kBuildCases[3], "ZWEITER", kInMemory, Left::OldIndex},
+        {kBuildCases[3], "ZWEITER", kInMemory, Left::OldIndex, true},
     };
     constexpr rlim_t kFileLimit = 64 << 10;
     for (const FailCase& c : cases) {
-        SCOPED_TRACE(std::string(c.build.indexFile) + (c.reindex ? " reindex" : " create") + " bound " +
+        SCOPED_TRACE(std::string(c.build.indexFile) + " " + (c.tag ? c.tag : "reindex") + " bound " +
                      std::to_string(c.bound));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -214,6 +220,7 @@ TEST_F(IndexBuild, ABuildThatCannotWriteReportsItAndLeavesTheOldIndexOrNone) {
         const std::string old = fileBytes(index);
         std::set<std::string> files = filesIn(dir);
         ASSERT_GT(old.size(), std::size_t(kFileLimit));
+        const rlim_t fileLimit = c.roomForSomePages ? rlim_t(old.size() + 16384) : kFileLimit;
 
         const auto buildOnAFullDisk = [&] {
             Status status = Status::success();
@@ -222,12 +229,12 @@ TEST_F(IndexBuild, ABuildThatCannotWriteReportsItAndLeavesTheOldIndexOrNone) {
                 std::_Exit(2);
             std::signal(SIGXFSZ, SIG_IGN);
             rlimit limit{};
-            limit.rlim_cur = limit.rlim_max = kFileLimit;
+            limit.rlim_cur = limit.rlim_max = fileLimit;
             ::setrlimit(RLIMIT_FSIZE, &limit);
             setIndexBuildMemory(c.bound);
-            const Status built = c.reindex ? t->reindex()
-                                           : t->createOrder("NAMEN", index, "UPPER(NAME)", "", c.build.unique,
-                                                            c.build.descending);
+            const Status built =
+                !c.tag ? t->reindex()
+                       : t->createOrder(c.tag, index, "UPPER(NAME)", "", c.build.unique, c.build.descending);
             std::_Exit(!built && !built.message().empty() ? 0 : 1);
         };
         EXPECT_EXIT(buildOnAFullDisk(), ::testing::ExitedWithCode(0), "");
