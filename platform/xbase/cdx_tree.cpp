@@ -512,7 +512,9 @@ public:
     using Page = CdxPager::Page;
 
     TreePageWriter(CdxPager& pager, const std::vector<std::uint32_t>& reuse)
-        : pager_(pager), reuse_(reuse), firstNew_(pager.fileSize()) {}
+        : pager_(pager), reuse_(reuse), firstNew_(pager.fileSize()) {
+        newPages_.reserve(kPagesPerWrite * kCdxPageSize);
+    }
 
     // The next page of the level; the caller fills it (its neighbour links
     // are set here). Beyond the pages to reuse, pages come from the free
