@@ -152,6 +152,8 @@ private:
     Status lockError() const;
     Status ioError(const char* what) const;
     Status writeDirect(std::uint32_t offset, const char* bytes, std::size_t length);
+    using Dirty = std::map<std::uint32_t, Page>;
+    Status writePages(Dirty::const_iterator from, Dirty::const_iterator to);
     using Cache = std::unordered_map<std::uint32_t, CachedNode>;
     // Keeps a node leaving the cache (up to a few) for the next page to be
     // decoded into, so that a decode reuses its memory.
@@ -177,7 +179,7 @@ private:
     Cache cache_;
     std::size_t cachedBytes_ = 0; // what the decoded nodes in cache_ take
     std::vector<Cache::node_type> spare_;
-    std::map<std::uint32_t, Page> dirty_;
+    Dirty dirty_;
     std::optional<std::uint64_t> sizeBeforeNewPages_; // the file's size before writeNewPages
     BlockCache raw_; // the file's bytes while the change counter stays, with our writes
     bool exclusive_ = false;
