@@ -20,7 +20,7 @@ std::atomic<std::size_t> buildMemory{std::size_t(16) << 20};
 // number: two sort items and its place in the order.
 constexpr std::size_t kSortBytesPerEntry = 2 * 16 + 4;
 // Entries gathered for one write of a run.
-constexpr std::size_t kWriteBytes = std::size_t(1) << 20;
+constexpr std::size_t kWriteBytes = std::size_t(256) << 10;
 // A merged run's window: at least this, so that reads stay large.
 constexpr std::size_t kLeastWindowBytes = std::size_t(64) << 10;
 

@@ -11,7 +11,7 @@ namespace tessarin::xbase {
 namespace {
 
 // Pages gathered for one write.
-constexpr std::size_t kPagesPerWrite = 1024;
+constexpr std::size_t kPagesPerWrite = 256;
 
 } // namespace
 

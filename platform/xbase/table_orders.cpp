@@ -148,11 +148,36 @@ const std::array<unsigned char, 256>& upperTable() {
     return table;
 }
 
+// Upper-cases n bytes: eight at a time while they are plain ASCII, where
+// only a-z change, the others through the table.
+void upperInto(const char* from, char* to, std::size_t n) {
+    const auto& upper = upperTable();
+    constexpr std::uint64_t kEach = 0x0101010101010101u;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x = 0;
+        std::memcpy(&x, from + i, 8);
+        if (x & (0x80 * kEach)) {
+            for (std::size_t j = i; j < i + 8; ++j)
+                to[j] = char(upper[static_cast<unsigned char>(from[j])]);
+            continue;
+        }
+        // The high bit of each byte: at least 'a', and above 'z'; no byte
+        // carries into the next, as every byte is below 0x80.
+        const std::uint64_t fromA = x + (0x80 - 'a') * kEach;
+        const std::uint64_t pastZ = x + (0x80 - 'z' - 1) * kEach;
+        const std::uint64_t lower = fromA & ~pastZ & (0x80 * kEach);
+        x -= lower >> 2; // 0x20 where a byte is a lower-case letter
+        std::memcpy(to + i, &x, 8);
+    }
+    for (; i < n; ++i)
+        to[i] = char(upper[static_cast<unsigned char>(from[i])]);
+}
+
 // The key of character fields only, as the expression would give it: the
 // fields' bytes side by side (upper-cased where it says so), padded or cut
 // to the key's length.
 void fillSliceKey(const TableImpl::Order& o, const char* record, char* key, std::size_t length) {
-    const auto& upper = upperTable();
     std::size_t at = 0;
     for (const TableImpl::Order::Slice& slice : o.slices) {
         if (at >= length)
@@ -160,8 +185,7 @@ void fillSliceKey(const TableImpl::Order& o, const char* record, char* key, std:
         const std::size_t take = std::min(slice.length, length - at);
         const char* from = record + slice.offset;
         if (slice.upper)
-            for (std::size_t i = 0; i < take; ++i)
-                key[at + i] = char(upper[static_cast<unsigned char>(from[i])]);
+            upperInto(from, key + at, take);
         else
             std::memcpy(key + at, from, take);
         at += take;
@@ -170,8 +194,9 @@ void fillSliceKey(const TableImpl::Order& o, const char* record, char* key, std:
         std::memset(key + at, ' ', length - at);
 }
 
-// Records read at once while building an order.
-constexpr std::size_t kBuildReadBytes = std::size_t(2) << 20;
+// Records read at once while building an order: enough for few reads, small
+// enough to stay in the cache beside the keys.
+constexpr std::size_t kBuildReadBytes = std::size_t(256) << 10;
 
 } // namespace
 

@@ -184,6 +184,43 @@ TEST_F(IndexBuild, ABuildAboveTheMemoryBoundWritesTheSameBytesAsOneBelowIt) {
     }
 }
 
+TEST_F(IndexBuild, AnUpperCasedFieldGivesTheKeysOfTheExpression) {
+    // The build upper-cases plain ASCII eight bytes at a time: letters next
+    // to the bytes around a-z and A-Z, and non-ASCII letters, at every place
+    // within those eight.
+    const std::string pieces[] = {"a", "z", "A", "Z", "`", "{", "@", "[", "m", "ä", "ß", "é", "~", "0"};
+    const std::size_t kinds = std::size(pieces);
+    std::vector<std::pair<std::string, std::string>> names; // as written, as UPPER gives it
+    std::mt19937 random(5);
+    for (int i = 0; i < 400; ++i) {
+        std::string name, upper;
+        for (int j = 0; j < 16; ++j) {
+            const std::string& piece = pieces[random() % kinds];
+            name += piece;
+            upper += piece == "ä" ? "Ä" : piece == "é" ? "É" : piece;
+            if (piece.size() == 1 && piece[0] >= 'a' && piece[0] <= 'z')
+                upper.back() = char(piece[0] - 'a' + 'A');
+        }
+        names.push_back({name, upper});
+    }
+    const auto table = dir / "NAMEN.DBF";
+    ASSERT_TRUE(Table::create(table, {{"NAME", 'C', 20, 0}}, "DBFNTX").ok());
+    Status status = Status::success();
+    auto t = Table::open(table, OpenOptions{true, false, "DBFNTX"}, status);
+    ASSERT_TRUE(t) << status.message();
+    for (const auto& [name, upper] : names) {
+        ASSERT_TRUE(t->append().ok());
+        ASSERT_TRUE(t->fieldPut("NAME", Value(name)).ok());
+    }
+    ASSERT_TRUE(t->createIndex(dir / "NAMEN.NTX", "UPPER(NAME)").ok());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ASSERT_TRUE(t->seek(Value(names[i].second))) << names[i].first;
+        std::string got = t->fieldGet("NAME").text();
+        got.erase(got.find_last_not_of(' ') + 1);
+        EXPECT_EQ(got, names[i].first);
+    }
+}
+
 TEST_F(IndexBuild, ABuildThatCannotWriteReportsItAndLeavesTheOldIndexOrNone) {
     // The limit on the size of the files this process writes stands for a
     // full disk; each case runs in a process of its own.
