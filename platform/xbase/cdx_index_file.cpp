@@ -254,19 +254,25 @@ Status CdxIndexFile::directoryKey(std::string_view tagName, std::string& key) co
 }
 
 Status CdxIndexFile::buildOrder(const OrderDefinition& definition, std::vector<KeyEntry> entries) {
-    KeyBatch keys;
-    keys.keyLength = std::size_t(std::max(0, cdxKeyLengthFor(definition.keyType, definition.keyLength)));
+    KeySort keys(keyOrderFor(definition), std::filesystem::path(pathText_).parent_path());
     keys.reserve(entries.size());
     const char pad = cdxPadFor(definition.keyType);
     for (KeyEntry& e : entries) {
-        e.encodedKey.resize(keys.keyLength, pad);
-        keys.add(e.encodedKey, e.recno);
+        // Keys of another width: padded or cut to the tag's.
+        e.encodedKey.resize(keys.order().keyLength, pad);
+        std::memcpy(keys.addSlot(e.recno), e.encodedKey.data(), e.encodedKey.size());
     }
     entries = {};
     return buildOrderFromKeys(definition, keys);
 }
 
-Status CdxIndexFile::buildOrderFromKeys(const OrderDefinition& definition, const KeyBatch& keys) {
+KeyOrder CdxIndexFile::keyOrderFor(const OrderDefinition& definition) const {
+    // The same entry twice is kept once.
+    return {std::size_t(std::max(0, cdxKeyLengthFor(definition.keyType, definition.keyLength))), false,
+            definition.unique ? EqualKeys::FirstRecord : EqualKeys::OneEntry};
+}
+
+Status CdxIndexFile::buildOrderFromKeys(const OrderDefinition& definition, KeySort& keys) {
     std::string directoryEntry;
     Status s = directoryKey(definition.tagName, directoryEntry);
     if (!s)
@@ -278,24 +284,18 @@ Status CdxIndexFile::buildOrderFromKeys(const OrderDefinition& definition, const
                                " ist zu lang (höchstens " + std::to_string(kCdxMaxKeyLength) + " Zeichen).");
     if (definition.keyExpression.size() + definition.forExpression.size() > 510)
         return Status::failure("Die Ausdrücke des Tags " + definition.tagName + " sind zu lang.");
-
+    if (keys.order().keyLength != std::size_t(keyLength))
+        return Status::failure("Die Schlüssel des Tags " + definition.tagName + " in " + pathText_ +
+                               " haben nicht dessen Länge.");
     const char pad = cdxPadFor(type);
-    if (keys.keyLength != std::size_t(keyLength)) {
-        // Keys of another width: padded or cut to the tag's.
-        KeyBatch fitted;
-        fitted.keyLength = std::size_t(keyLength);
-        fitted.reserve(keys.size());
-        std::string key;
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            key.assign(keys.key(i));
-            key.resize(fitted.keyLength, pad);
-            fitted.add(key, keys.recnos[i]);
-        }
-        return buildOrderFromKeys(definition, fitted);
+    // The keys are sorted, and their runs written, before the file is touched.
+    if (!(s = keys.finish())) {
+        // Inside a larger update (a new tag's empty tree first) nothing of
+        // it is written then.
+        s = Status::failure(pathText_ + ": " + s.message());
+        noteFailure(s);
+        return s;
     }
-    // The same entry twice is kept once.
-    const KeyBatch sorted =
-        inTreeOrder(keys, false, definition.unique ? EqualKeys::FirstRecord : EqualKeys::OneEntry);
 
     if (!(s = beginUpdate()))
         return s;
@@ -329,7 +329,7 @@ Status CdxIndexFile::buildOrderFromKeys(const OrderDefinition& definition, const
     header.forExpression = definition.forExpression;
     if (s) {
         CdxTree tree(pager_, headerOffset, header, pad);
-        s = tree.build(sorted, reuse);
+        s = tree.build(keys, reuse);
         header = tree.header();
     }
     if (s) {

@@ -6,7 +6,7 @@
 #include "xbase/cdx_order.h"
 #include "xbase/cdx_pager.h"
 #include "xbase/index_order.h"
-#include "xbase/key_batch.h"
+#include "xbase/key_sort.h"
 #include "xbase/tessarin_xbase_export.h"
 
 #include <filesystem>
@@ -15,7 +15,7 @@
 
 namespace tessarin::xbase {
 
-class TESSARIN_XBASE_EXPORT CdxIndexFile : public IndexFile, public KeyBatchBuilder {
+class TESSARIN_XBASE_EXPORT CdxIndexFile : public IndexFile, public SortedKeyBuilder {
 public:
     static std::unique_ptr<CdxIndexFile> open(const std::filesystem::path& path, Status& status);
     static std::unique_ptr<CdxIndexFile> create(const std::filesystem::path& path, Status& status);
@@ -33,7 +33,8 @@ public:
     void setFastRead(bool on) override { pager_.setFastRead(on); }
     Status navigationDamage() const override { return readFailure_; }
     Status buildOrder(const OrderDefinition& definition, std::vector<KeyEntry> entries) override;
-    Status buildOrderFromKeys(const OrderDefinition& definition, const KeyBatch& keys) override;
+    KeyOrder keyOrderFor(const OrderDefinition& definition) const override;
+    Status buildOrderFromKeys(const OrderDefinition& definition, KeySort& keys) override;
     Status deleteOrder(std::string_view tagName) override;
 
     CdxOrder* findOrder(std::string_view tagName);

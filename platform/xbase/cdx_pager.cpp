@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -518,6 +519,18 @@ void CdxPager::release(std::uint32_t offset) {
     ++generation_;
 }
 
+Status CdxPager::writeNewPages(std::uint32_t offset, const char* bytes, std::size_t pages) {
+    if (!sizeBeforeNewPages_)
+        sizeBeforeNewPages_ = sizeOfFile(fd_);
+    for (std::size_t i = 0; i < pages; ++i) {
+        dirty_.erase(std::uint32_t(offset + i * kCdxPageSize));
+        forget(std::uint32_t(offset + i * kCdxPageSize));
+    }
+    ++generation_;
+    ++shapeGeneration_;
+    return writeDirect(offset, bytes, pages * kCdxPageSize);
+}
+
 void CdxPager::putPage(std::uint32_t offset, const Page& page) {
     dirty_[offset] = page;
     forget(offset);
@@ -538,41 +551,56 @@ Status CdxPager::writeDirect(std::uint32_t offset, const char* bytes, std::size_
     return Status::success();
 }
 
-Status CdxPager::flush() {
-    // Neighbouring pages go out in one write, gathered in a buffer taken
-    // once for all of them (a tag built anew changes thousands of pages).
+Status CdxPager::writePages(Dirty::const_iterator from, Dirty::const_iterator to) {
+    // Neighbouring pages go out in one write, gathered in a buffer of
+    // bounded size (a tag built anew changes thousands of pages).
+    constexpr std::size_t kRunBytes = std::size_t(1) << 20;
     LargeArray<char> run;
     std::uint32_t runStart = 0;
-    for (auto it = dirty_.begin(); it != dirty_.end(); ++it) {
+    for (auto it = from; it != to; ++it) {
         // A page with no neighbour to go with it (a single insert's leaf)
         // is written from where it lies.
         const auto next = std::next(it);
-        if (run.empty() && (next == dirty_.end() || next->first != it->first + kCdxPageSize)) {
+        if (run.empty() && (next == to || next->first != it->first + kCdxPageSize)) {
             Status s = writeDirect(it->first, it->second.data(), kCdxPageSize);
             if (!s)
                 return s;
             continue;
         }
-        if (run.empty())
-            run.reserve(dirty_.size() * kCdxPageSize);
-        if (!run.empty() && it->first != runStart + run.size()) {
+        if (!run.empty() && (it->first != runStart + run.size() || run.size() >= kRunBytes)) {
             Status s = writeDirect(runStart, run.data(), run.size());
             if (!s)
                 return s;
             run.clear();
         }
-        if (run.empty())
+        if (run.empty()) {
+            run.reserve(std::min(kRunBytes, dirty_.size() * kCdxPageSize));
             runStart = it->first;
+        }
         const std::size_t at = run.size();
         run.resize(at + kCdxPageSize);
         std::memcpy(run.data() + at, it->second.data(), kCdxPageSize);
     }
-    if (!run.empty()) {
-        Status s = writeDirect(runStart, run.data(), run.size());
-        if (!s)
-            return s;
-    }
+    if (!run.empty())
+        return writeDirect(runStart, run.data(), run.size());
+    return Status::success();
+}
+
+Status CdxPager::flush() {
+    // After pages written ahead, the pages beyond the file's old end go
+    // first: on a full disk that fails before a page the file refers to is
+    // overwritten, and the change is dropped whole.
+    const auto firstNew = sizeBeforeNewPages_
+                              ? dirty_.lower_bound(std::uint32_t(std::min<std::uint64_t>(
+                                    *sizeBeforeNewPages_, std::numeric_limits<std::uint32_t>::max())))
+                              : dirty_.end();
+    Status written = writePages(firstNew, dirty_.end());
+    if (written)
+        written = writePages(dirty_.begin(), firstNew);
+    if (!written)
+        return written;
     dirty_.clear();
+    sizeBeforeNewPages_.reset();
     ++version_;
     char head[8];
     putLe32(head, freeHead_);
@@ -585,6 +613,11 @@ Status CdxPager::flush() {
 }
 
 void CdxPager::discardChanges() {
+    // Pages written ahead of the flush are cut off again; where that fails
+    // they stay unused, as nothing in the file refers to them.
+    if (sizeBeforeNewPages_ && fd_ >= 0 && ::ftruncate(fd_, off_t(*sizeBeforeNewPages_)) != 0)
+        sizeBeforeNewPages_.reset();
+    sizeBeforeNewPages_.reset();
     dirty_.clear();
     headerDirty_ = false;
     dropCache();

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -95,6 +96,12 @@ public:
     using Page = std::array<char, kCdxPageSize>;
     void putPage(std::uint32_t offset, const Page& page);
 
+    // Writes pages that this update allocated at the end of the file, and
+    // that nothing in the file refers to yet, straight to the file instead
+    // of keeping them for the flush: a large tree need not wait in memory.
+    // A change that is dropped cuts them off again.
+    Status writeNewPages(std::uint32_t offset, const char* bytes, std::size_t pages);
+
     // A page (or two adjacent pages for a tag header) for new data.
     Status allocate(std::uint32_t& offset, int pages = 1);
     void release(std::uint32_t offset);
@@ -151,6 +158,8 @@ private:
     Status lockError() const;
     Status ioError(const char* what) const;
     Status writeDirect(std::uint32_t offset, const char* bytes, std::size_t length);
+    using Dirty = std::map<std::uint32_t, Page>;
+    Status writePages(Dirty::const_iterator from, Dirty::const_iterator to);
     using Cache = std::unordered_map<std::uint32_t, CachedNode>;
     // Keeps a node leaving the cache (up to a few) for the next page to be
     // decoded into, so that a decode reuses its memory.
@@ -178,7 +187,8 @@ private:
     Cache cache_;
     std::size_t cachedBytes_ = 0; // what the decoded nodes in cache_ take
     std::vector<Cache::node_type> spare_;
-    std::map<std::uint32_t, Page> dirty_;
+    Dirty dirty_;
+    std::optional<std::uint64_t> sizeBeforeNewPages_; // the file's size before writeNewPages
     BlockCache raw_; // the file's bytes while the change counter stays, with our writes
     bool exclusive_ = false;
     FastRead fast_; // a shared lock counted but not taken while it reads lazily

@@ -496,106 +496,183 @@ Status CdxTree::writeHeader() {
 }
 
 Status CdxTree::buildEmpty() {
-    return build(KeyBatch(std::size_t(format_.keyLength)));
+    KeySort none({std::size_t(format_.keyLength), false, EqualKeys::OneEntry}, {});
+    return build(none);
 }
 
-Status CdxTree::build(const std::vector<KeyEntry>& sorted) {
-    KeyBatch keys(std::size_t(format_.keyLength));
-    keys.reserve(sorted.size());
-    std::string key;
-    for (const KeyEntry& e : sorted) {
-        key.assign(e.encodedKey);
-        key.resize(keys.keyLength, format_.pad);
-        keys.add(key, e.recno);
+namespace {
+
+// Hands the pages of a tree built anew to the pager one level after the
+// other, each as soon as its right neighbour is known, so that no more than
+// one waits in memory: pages allocated at the end of the file go straight
+// to it in large writes, the others (the replaced tag's, the free list's)
+// wait for the flush.
+class TreePageWriter {
+public:
+    using Page = CdxPager::Page;
+
+    TreePageWriter(CdxPager& pager, const std::vector<std::uint32_t>& reuse)
+        : pager_(pager), reuse_(reuse), firstNew_(pager.fileSize()) {
+        newPages_.reserve(kPagesPerWrite * kCdxPageSize);
     }
-    return build(keys);
-}
 
-Status CdxTree::build(const KeyBatch& keys, const std::vector<std::uint32_t>& reuse) {
-    using namespace cdx;
-    // Beyond the pages to reuse, pages come from the free list first.
-    std::vector<std::uint32_t> offsets;
-    LargeArray<CdxPager::Page> pages; // every page is written whole before it is stored
-    auto newPage = [&](std::size_t& index) -> Status {
+    // The next page of the level; the caller fills it (its neighbour links
+    // are set here). Beyond the pages to reuse, pages come from the free
+    // list first.
+    Status next(Page*& page) {
         std::uint32_t offset = 0;
-        Status st = Status::success();
-        if (pages.size() < reuse.size())
-            offset = reuse[pages.size()];
-        else
-            st = pager_.allocate(offset);
-        if (!st)
-            return st;
-        index = pages.size();
-        offsets.push_back(offset);
-        pages.resize(index + 1);
-        return st;
-    };
-    auto link = [&](std::size_t from, std::size_t to) {
-        for (std::size_t p = from; p < to; ++p) {
-            putLe32(pages[p].data() + 4, p == from ? kCdxNoPage : offsets[p - 1]);
-            putLe32(pages[p].data() + 8, p + 1 == to ? kCdxNoPage : offsets[p + 1]);
+        if (used_ < reuse_.size()) {
+            offset = reuse_[used_];
+        } else if (Status s = pager_.allocate(offset); !s) {
+            return s;
         }
-    };
+        ++used_;
+        if (held_) {
+            if (Status s = emit(offset); !s)
+                return s;
+            left_ = heldOffset_;
+        }
+        held_ = true;
+        heldOffset_ = offset;
+        page = &heldPage_;
+        return Status::success();
+    }
+    std::uint32_t offset() const { return heldOffset_; }
+
+    // The level's last page is written; the last level's is the root.
+    Status endLevel(bool root) {
+        if (root)
+            heldPage_[0] = char(heldPage_[0] | CdxNode::Root);
+        Status s = emit(kCdxNoPage);
+        held_ = false;
+        left_ = kCdxNoPage;
+        return s;
+    }
+
+    // Writes what waits and gives the pages not reused to the free list.
+    Status finish() {
+        if (Status s = writeNew(); !s)
+            return s;
+        for (std::size_t p = used_; p < reuse_.size(); ++p)
+            pager_.release(reuse_[p]);
+        return Status::success();
+    }
+
+private:
+    static constexpr std::size_t kPagesPerWrite = 2048;
+
+    Status emit(std::uint32_t right) {
+        cdx::putLe32(heldPage_.data() + 4, left_);
+        cdx::putLe32(heldPage_.data() + 8, right);
+        if (heldOffset_ < firstNew_) {
+            pager_.putPage(heldOffset_, heldPage_);
+            return Status::success();
+        }
+        const std::size_t pages = newPages_.size() / kCdxPageSize;
+        if (pages > 0 && (pages == kPagesPerWrite || heldOffset_ != newStart_ + newPages_.size()))
+            if (Status s = writeNew(); !s)
+                return s;
+        if (newPages_.empty())
+            newStart_ = heldOffset_;
+        const std::size_t at = newPages_.size();
+        newPages_.resize(at + kCdxPageSize);
+        std::memcpy(newPages_.data() + at, heldPage_.data(), kCdxPageSize);
+        return Status::success();
+    }
+
+    Status writeNew() {
+        Status s = newPages_.empty()
+                       ? Status::success()
+                       : pager_.writeNewPages(newStart_, newPages_.data(), newPages_.size() / kCdxPageSize);
+        newPages_.clear();
+        return s;
+    }
+
+    CdxPager& pager_;
+    const std::vector<std::uint32_t>& reuse_;
+    const std::uint64_t firstNew_; // pages from here on were allocated by this build
+    std::size_t used_ = 0;
+    bool held_ = false;
+    Page heldPage_{};
+    std::uint32_t heldOffset_ = 0;
+    std::uint32_t left_ = kCdxNoPage;
+    LargeArray<char> newPages_; // pages for the end of the file, next to each other
+    std::uint32_t newStart_ = 0;
+};
+
+} // namespace
+
+Status CdxTree::build(KeySort& keys, const std::vector<std::uint32_t>& reuse) {
+    if (Status s = keys.finish(); !s)
+        return s;
+    TreePageWriter writer(pager_, reuse);
+
+    // The packer looks at the keys of the leaf it fills where they lie: each
+    // key is kept in a ring with room for more keys than a leaf can hold.
+    constexpr std::size_t kRingKeys = 2 * kCdxPageSize;
+    const std::size_t keyLength = std::size_t(format_.keyLength);
+    std::string ring(kRingKeys * keyLength, '\0');
+    std::size_t ringAt = 0;
+    std::string_view lastKey;
+    std::uint32_t lastRecno = 0;
 
     std::vector<CdxNodeEntry> level;
     CdxLeafPacker packer(format_);
-    std::size_t lastAdded = 0;
     auto writeLeaf = [&]() -> Status {
-        std::size_t page = 0;
-        Status st = newPage(page);
-        if (!st)
+        CdxPager::Page* page = nullptr;
+        if (Status st = writer.next(page); !st)
             return st;
-        packer.write(pages[page].data(), CdxNode::Leaf, kCdxNoPage, kCdxNoPage);
+        packer.write(page->data(), CdxNode::Leaf, kCdxNoPage, kCdxNoPage);
         if (packer.count() > 0)
-            level.push_back({std::string(keys.key(lastAdded)), keys.recnos[lastAdded], offsets[page]});
+            level.push_back({std::string(lastKey), lastRecno, writer.offset()});
         else
-            level.push_back({std::string(format_.keyLength, format_.pad), 0, offsets[page]});
+            level.push_back({std::string(format_.keyLength, format_.pad), 0, writer.offset()});
         packer.clear();
-        return st;
+        return Status::success();
     };
     Status s = Status::success();
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const std::string_view key = keys.key(i);
-        const std::uint32_t recno = keys.recnos[i];
+    std::string_view next;
+    std::uint32_t recno = 0;
+    while (keys.next(next, recno)) {
+        char* kept = ring.data() + ringAt * keyLength;
+        ringAt = (ringAt + 1) % kRingKeys;
+        std::memcpy(kept, next.data(), keyLength);
+        const std::string_view key(kept, keyLength);
         if (!packer.tryAdd(key, recno)) {
             if (!(s = writeLeaf()))
                 return s;
             packer.tryAdd(key, recno);
         }
-        lastAdded = i;
+        lastKey = key;
+        lastRecno = recno;
     }
-    if (!(s = writeLeaf()))
+    if (!(s = keys.status()) || !(s = writeLeaf()) || !(s = writer.endLevel(level.size() == 1)))
         return s;
-    link(0, pages.size());
 
     const std::size_t capacity = std::size_t(format_.interiorCapacity());
     while (level.size() > 1) {
-        const std::size_t levelStart = pages.size();
         const std::size_t nodes = (level.size() + capacity - 1) / capacity;
         const std::size_t per = (level.size() + nodes - 1) / nodes;
         std::vector<CdxNodeEntry> upper;
         for (std::size_t start = 0; start < level.size(); start += per) {
-            std::size_t page = 0;
-            if (!(s = newPage(page)))
+            CdxPager::Page* page = nullptr;
+            if (!(s = writer.next(page)))
                 return s;
             CdxNode node;
             node.attributes = 0;
             std::size_t end = std::min(level.size(), start + per);
             node.entries.assign(std::make_move_iterator(level.begin() + std::ptrdiff_t(start)),
                                 std::make_move_iterator(level.begin() + std::ptrdiff_t(end)));
-            encodeCdxNode(node, format_, pages[page].data());
-            upper.push_back({std::move(node.entries.back().key), node.entries.back().recno, offsets[page]});
+            encodeCdxNode(node, format_, page->data());
+            upper.push_back({std::move(node.entries.back().key), node.entries.back().recno, writer.offset()});
         }
-        link(levelStart, pages.size());
+        if (!(s = writer.endLevel(upper.size() == 1)))
+            return s;
         level = std::move(upper);
     }
-    CdxPager::Page& root = pages[pages.size() - 1];
-    root[0] = char(root[0] | CdxNode::Root);
-    for (std::size_t p = 0; p < pages.size(); ++p)
-        pager_.putPage(offsets[p], pages[p]);
-    for (std::size_t p = pages.size(); p < reuse.size(); ++p)
-        pager_.release(reuse[p]);
-    header_.root = offsets.back();
+    if (!(s = writer.finish()))
+        return s;
+    header_.root = level.front().child;
     return writeHeader();
 }
 

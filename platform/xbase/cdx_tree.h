@@ -7,7 +7,7 @@
 #include "xbase/cdx_pager.h"
 #include "xbase/cdx_tag_header.h"
 #include "xbase/index_order.h"
-#include "xbase/key_batch.h"
+#include "xbase/key_sort.h"
 
 #include <cstdint>
 #include <functional>
@@ -65,13 +65,11 @@ public:
     Status insert(std::string_view key, std::uint32_t recno, bool unique);
     Status remove(std::string_view key, std::uint32_t recno, bool& removed);
 
-    // Replaces the (empty or released) tree by one built from entries sorted
-    // by key and record number, and writes the header.
-    Status build(const std::vector<KeyEntry>& sorted);
-    // The same from a batch in that order. The pages in reuse (those of the
-    // tag this one replaces, in ascending order) are written first; pages
-    // left over go to the free list.
-    Status build(const KeyBatch& sorted, const std::vector<std::uint32_t>& reuse = {});
+    // Replaces the (empty or released) tree by one built from the keys
+    // (finished here) and writes the header. The pages in reuse (those of
+    // the tag this one replaces, in ascending order) are written first;
+    // pages left over go to the free list.
+    Status build(KeySort& keys, const std::vector<std::uint32_t>& reuse = {});
     // An empty tree: one root leaf.
     Status buildEmpty();
     Status writeHeader();

@@ -10,13 +10,7 @@ namespace tessarin::xbase {
 
 namespace {
 
-// One key in the sort: eight of its bytes as an integer that compares as
-// they do, where it stands in the batch, and its record number for ties.
-struct Item {
-    std::uint64_t prefix;
-    std::uint32_t position;
-    std::uint32_t recno;
-};
+using Item = BatchSorter::Item;
 
 // Sorts by radix on eight key bytes at a time: a pass per byte, each
 // stable, so that no comparison goes through the key itself. Keys that
@@ -118,12 +112,14 @@ private:
 
 } // namespace
 
-KeyBatch inTreeOrder(const KeyBatch& batch, bool descending, EqualKeys equal) {
+const LargeArray<std::uint32_t>& BatchSorter::treeOrder(const KeyBatch& batch, bool descending,
+                                                        EqualKeys equal) {
     const std::size_t n = batch.size();
     const std::size_t length = batch.keyLength;
-    KeyBatch sorted(length);
+    LargeArray<std::uint32_t>& order = order_;
+    order.clear();
     if (n == 0 || length == 0)
-        return sorted;
+        return order;
     const char* keys = batch.keys.data();
     // Keys often share a beginning (a fixed text, a project number): the
     // sort starts after it.
@@ -136,35 +132,44 @@ KeyBatch inTreeOrder(const KeyBatch& batch, bool descending, EqualKeys equal) {
         common = j;
     }
     const KeySorter sorter(batch, descending);
-    LargeArray<Item> items(n);
-    {
-        LargeArray<Item> scratch(n);
-        for (std::size_t i = 0; i < n; ++i)
-            items[i] = {sorter.prefixAt(std::uint32_t(i), common), std::uint32_t(i), batch.recnos[i]};
-        sorter.sort(items.data(), scratch.data(), n, common);
-    }
-
-    // The keys copied into tree order; the copy runs ahead of itself so that
-    // the keys it fetches from all over the batch are on their way in time.
-    constexpr std::size_t kAhead = 16;
-    sorted.keys.resize(n * length);
-    sorted.recnos.resize(n);
-    char* out = sorted.keys.data();
+    LargeArray<Item>& items = items_;
+    items.resize(n);
+    scratch_.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        items[i] = {sorter.prefixAt(std::uint32_t(i), common), std::uint32_t(i), batch.recnos[i]};
+    sorter.sort(items.data(), scratch_.data(), n, common);
+    // Equal keys are next to each other now: the ones the order does not
+    // keep are dropped.
+    order.resize(n);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n)
-            __builtin_prefetch(keys + std::size_t(items[i + kAhead].position) * length);
-        const char* key = keys + std::size_t(items[i].position) * length;
-        const std::uint32_t recno = items[i].recno;
-        if (kept > 0 && equal != EqualKeys::All && std::memcmp(key, out + (kept - 1) * length, length) == 0 &&
-            (equal == EqualKeys::FirstRecord || sorted.recnos[kept - 1] == recno))
-            continue;
-        std::memcpy(out + kept * length, key, length);
-        sorted.recnos[kept++] = recno;
+        const std::uint32_t at = items[i].position;
+        if (kept > 0 && equal != EqualKeys::All) {
+            const std::uint32_t last = order[kept - 1];
+            if ((equal == EqualKeys::FirstRecord || batch.recnos[last] == batch.recnos[at]) &&
+                items[i].prefix == items[i - 1].prefix &&
+                std::memcmp(keys + std::size_t(at) * length, keys + std::size_t(last) * length, length) == 0)
+                continue;
+        }
+        order[kept++] = at;
     }
-    sorted.keys.resize(kept * length);
-    sorted.recnos.resize(kept);
-    return sorted;
+    order.resize(kept);
+    return order;
+}
+
+void gatherInOrder(const KeyBatch& batch, const std::uint32_t* order, std::size_t count, char* out) {
+    // The copy runs ahead of itself so that the keys it fetches from all
+    // over the batch are on their way in time.
+    constexpr std::size_t kAhead = 16;
+    const std::size_t length = batch.keyLength;
+    const char* keys = batch.keys.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            __builtin_prefetch(keys + std::size_t(order[i + kAhead]) * length);
+        std::memcpy(out, keys + std::size_t(order[i]) * length, length);
+        std::memcpy(out + length, &batch.recnos[order[i]], sizeof(std::uint32_t));
+        out += length + sizeof(std::uint32_t);
+    }
 }
 
 } // namespace tessarin::xbase

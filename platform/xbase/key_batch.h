@@ -40,18 +40,6 @@ struct KeyBatch {
     }
 };
 
-struct OrderDefinition;
-
-// An index file that builds an order straight from a batch, as the table
-// collects keys; index files without it are given KeyEntry lists.
-class TESSARIN_XBASE_EXPORT KeyBatchBuilder {
-public:
-    virtual ~KeyBatchBuilder() = default;
-    // Builds the order anew (for a CDX: adds or replaces the tag) from keys
-    // in any order.
-    virtual Status buildOrderFromKeys(const OrderDefinition& definition, const KeyBatch& keys) = 0;
-};
-
 // Which entries of equal keys an order keeps.
 enum class EqualKeys {
     All,        // every entry
@@ -59,8 +47,33 @@ enum class EqualKeys {
     FirstRecord // a unique order: only the lowest record number of a key
 };
 
-// The batch in tree order: keys byte by byte (the highest first when
-// descending), equal keys by record number.
-KeyBatch inTreeOrder(const KeyBatch& batch, bool descending, EqualKeys equal);
+// Puts batches in tree order, keeping its memory from one batch to the
+// next: memory taken fresh from the system costs a fault per page.
+class BatchSorter {
+public:
+    // One key in the sort: eight of its bytes as an integer that compares
+    // as they do, where it stands in the batch, and its record number for
+    // ties.
+    struct Item {
+        std::uint64_t prefix;
+        std::uint32_t position;
+        std::uint32_t recno;
+    };
+
+    // Where each entry of the batch stands in tree order: keys byte by byte
+    // (the highest first when descending), equal keys by record number; the
+    // entries the order does not keep are left out. Valid until the next
+    // call.
+    const LargeArray<std::uint32_t>& treeOrder(const KeyBatch& batch, bool descending, EqualKeys equal);
+
+private:
+    LargeArray<Item> items_;
+    LargeArray<Item> scratch_;
+    LargeArray<std::uint32_t> order_;
+};
+
+// Copies count entries of the batch to out in the given order, each as its
+// key followed by its record number (four bytes, in the machine's order).
+void gatherInOrder(const KeyBatch& batch, const std::uint32_t* order, std::size_t count, char* out);
 
 } // namespace tessarin::xbase

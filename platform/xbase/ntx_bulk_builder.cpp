@@ -3,80 +3,134 @@
 #include "xbase/ntx_page.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace tessarin::xbase {
 
-Status NtxBulkBuilder::build(const KeyBatch& keys, LargeArray<unsigned char>& image) {
-    if (keys.keyLength != header_.keySize)
-        return Status::failure("Ein Schlüssel hat " + std::to_string(keys.keyLength) + " statt " +
-                               std::to_string(header_.keySize) + " Zeichen.");
-    if (std::find(keys.recnos.begin(), keys.recnos.end(), 0u) != keys.recnos.end())
-        return Status::failure("Satznummer 0 kann nicht in einen Index eingetragen werden.");
-    sorted_ = inTreeOrder(keys, header_.descending, header_.unique ? EqualKeys::FirstRecord : EqualKeys::All);
-    const std::size_t count = sorted_.size();
+namespace {
 
+// Pages gathered for one write.
+constexpr std::size_t kPagesPerWrite = 256;
+
+} // namespace
+
+NtxBulkBuilder::NtxBulkBuilder(NtxHeader header) : header_(std::move(header)) {}
+
+int NtxBulkBuilder::heightFor(std::uint64_t count) {
     // The least height whose full tree holds every key.
     capacity_.assign(1, 0);
     const std::uint64_t fanOut = header_.maxItems + 1u;
     while (capacity_.back() < count || capacity_.size() < 2)
         capacity_.push_back((capacity_.back() + 1) * fanOut - 1);
-    const int height = int(capacity_.size()) - 1;
+    return int(capacity_.size()) - 1;
+}
 
-    image.clear();
-    // Every page but the root holds at least half of its keys.
-    image.reserve(kNtxPageSize * (2 + count / std::max<std::size_t>(1, header_.maxItems / 2)));
-    image.resize(kNtxPageSize);
-    std::memset(image.data(), 0, kNtxPageSize);
-    image_ = &image;
-    header_.root = buildSubtree(0, count, height);
+NtxBulkBuilder::Split NtxBulkBuilder::split(std::size_t entries, int height) const {
+    // As few children as the height allows, the keys spread evenly over
+    // them, one key between each two.
+    const std::uint64_t below = capacity_[std::size_t(height) - 1];
+    const std::size_t children = std::max<std::size_t>(std::size_t((entries + 1 + below) / (below + 1)), 2);
+    return {children, entries - (children - 1)};
+}
+
+std::uint64_t NtxBulkBuilder::pagesOf(std::size_t entries, int height) const {
+    if (height == 1)
+        return 1;
+    const Split s = split(entries, height);
+    // Children that take the same number of keys have the same shape.
+    const std::size_t larger = s.spread % s.children;
+    std::uint64_t pages = 1;
+    if (larger > 0)
+        pages += larger * pagesOf(s.take(0), height - 1);
+    if (s.children > larger)
+        pages += (s.children - larger) * pagesOf(s.take(s.children - 1), height - 1);
+    return pages;
+}
+
+std::uint64_t NtxBulkBuilder::fileSize(std::uint64_t count) const {
+    NtxBulkBuilder shape(header_);
+    const int height = shape.heightFor(count);
+    return kNtxPageSize * (1 + shape.pagesOf(std::size_t(count), height));
+}
+
+Status NtxBulkBuilder::build(KeySort& keys, std::uint64_t count, const Writer& write) {
+    if (keys.order().keyLength != header_.keySize)
+        return Status::failure("Ein Schlüssel hat " + std::to_string(keys.order().keyLength) + " statt " +
+                               std::to_string(header_.keySize) + " Zeichen.");
+    const int height = heightFor(count);
+    keys_ = &keys;
+    write_ = &write;
+    pending_.reserve(kPagesPerWrite * kNtxPageSize);
+    pending_.clear();
+    pendingOffset_ = kNtxPageSize;
+    Status s = buildSubtree(std::size_t(count), height, header_.root);
+    if (s)
+        s = flushPages();
+    if (s && !keys.status())
+        s = keys.status();
     header_.freePage = 0;
     const auto head = header_.serialize();
-    std::memcpy(image.data(), head.data(), head.size());
-    image_ = nullptr;
-    sorted_ = KeyBatch();
+    if (s && !write(0, head.data(), head.size()))
+        s = Status::failure("Die Indexdatei kann nicht geschrieben werden.");
+    keys_ = nullptr;
+    write_ = nullptr;
+    return s;
+}
+
+bool NtxBulkBuilder::nextEntry(std::string_view& key, std::uint32_t& recno) {
+    return keys_->next(key, recno) && recno != 0;
+}
+
+Status NtxBulkBuilder::putPage(const unsigned char* raw, std::uint32_t& offset) {
+    offset = std::uint32_t(pendingOffset_ + pending_.size());
+    const std::size_t at = pending_.size();
+    pending_.resize(at + kNtxPageSize);
+    std::memcpy(pending_.data() + at, raw, kNtxPageSize);
+    return pending_.size() == kPagesPerWrite * kNtxPageSize ? flushPages() : Status::success();
+}
+
+Status NtxBulkBuilder::flushPages() {
+    if (!pending_.empty() && !(*write_)(pendingOffset_, pending_.data(), pending_.size()))
+        return Status::failure("Die Indexdatei kann nicht geschrieben werden.");
+    pendingOffset_ += pending_.size();
+    pending_.clear();
     return Status::success();
 }
 
-std::uint32_t NtxBulkBuilder::newPage(std::size_t count, unsigned char*& raw) {
-    const std::size_t offset = image_->size();
-    image_->resize(offset + kNtxPageSize);
-    raw = image_->data() + offset;
-    NtxPage::writeLayout(header_, raw, count);
-    return std::uint32_t(offset);
-}
-
-std::uint32_t NtxBulkBuilder::buildSubtree(std::size_t lo, std::size_t hi, int height) {
-    const std::size_t n = hi - lo;
-    unsigned char* raw = nullptr;
+Status NtxBulkBuilder::buildSubtree(std::size_t entries, int height, std::uint32_t& offset) {
+    std::array<unsigned char, kNtxPageSize> raw{};
+    std::string_view key;
+    std::uint32_t recno = 0;
+    auto missing = [&] {
+        return keys_->status() ? Status::failure("Satznummer 0 oder zu wenige Schlüssel für den Index.")
+                               : keys_->status();
+    };
     if (height == 1) {
-        const std::uint32_t offset = newPage(n, raw);
-        for (std::size_t i = 0; i < n; ++i)
-            NtxPage::writeItem(header_, raw, i, 0, sorted_.recnos[lo + i], sorted_.key(lo + i));
-        return offset;
+        NtxPage::writeLayout(header_, raw.data(), entries);
+        for (std::size_t i = 0; i < entries; ++i) {
+            if (!nextEntry(key, recno))
+                return missing();
+            NtxPage::writeItem(header_, raw.data(), i, 0, recno, key);
+        }
+        return putPage(raw.data(), offset);
     }
-    // As few children as the height allows, the keys spread evenly over them,
-    // one key between each two.
-    const std::uint64_t below = capacity_[std::size_t(height) - 1];
-    std::size_t children = std::size_t((n + 1 + below) / (below + 1));
-    children = std::max<std::size_t>(children, 2);
-    const std::size_t spread = n - (children - 1);
-    std::vector<std::uint32_t> childPages(children);
-    std::vector<std::size_t> separators(children - 1);
-    std::size_t at = lo;
-    for (std::size_t j = 0; j < children; ++j) {
-        const std::size_t take = spread / children + (j < spread % children ? 1 : 0);
-        childPages[j] = buildSubtree(at, at + take, height - 1);
-        at += take;
-        if (j + 1 < children)
-            separators[j] = at++;
+    // A separator is taken from the keys right after the child to its left
+    // is written, so it goes into this page at once.
+    const Split s = split(entries, height);
+    NtxPage::writeLayout(header_, raw.data(), s.children - 1);
+    std::uint32_t child = 0;
+    for (std::size_t j = 0; j < s.children; ++j) {
+        if (Status st = buildSubtree(s.take(j), height - 1, child); !st)
+            return st;
+        if (j + 1 == s.children)
+            break;
+        if (!nextEntry(key, recno))
+            return missing();
+        NtxPage::writeItem(header_, raw.data(), j, child, recno, key);
     }
-    const std::uint32_t offset = newPage(children - 1, raw);
-    for (std::size_t j = 0; j + 1 < children; ++j)
-        NtxPage::writeItem(header_, raw, j, childPages[j], sorted_.recnos[separators[j]],
-                           sorted_.key(separators[j]));
-    NtxPage::writeItem(header_, raw, children - 1, childPages.back(), 0, {});
-    return offset;
+    NtxPage::writeItem(header_, raw.data(), s.children - 1, child, 0, {});
+    return putPage(raw.data(), offset);
 }
 
 } // namespace tessarin::xbase

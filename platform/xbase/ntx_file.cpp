@@ -106,20 +106,26 @@ Status NtxFile::navigationDamage() const {
 Status NtxFile::buildOrder(const OrderDefinition& definition, std::vector<KeyEntry> entries) {
     if (Status s = checkDefinition(definition, path_); !s)
         return s;
-    KeyBatch keys;
-    keys.keyLength = std::size_t(definition.keyLength);
+    KeySort keys(keyOrderFor(definition), std::filesystem::path(path_).parent_path());
     keys.reserve(entries.size());
     for (const KeyEntry& e : entries) {
-        if (e.encodedKey.size() != keys.keyLength)
+        if (e.encodedKey.size() != keys.order().keyLength)
             return Status::failure(path_ + ": Ein Schlüssel hat " + std::to_string(e.encodedKey.size()) +
-                                   " statt " + std::to_string(keys.keyLength) + " Zeichen.");
-        keys.add(e.encodedKey, e.recno);
+                                   " statt " + std::to_string(keys.order().keyLength) + " Zeichen.");
+        if (e.recno == 0)
+            return Status::failure(path_ + ": Satznummer 0 kann nicht in einen Index eingetragen werden.");
+        std::memcpy(keys.addSlot(e.recno), e.encodedKey.data(), e.encodedKey.size());
     }
     entries = {};
     return buildOrderFromKeys(definition, keys);
 }
 
-Status NtxFile::buildOrderFromKeys(const OrderDefinition& definition, const KeyBatch& keys) {
+KeyOrder NtxFile::keyOrderFor(const OrderDefinition& definition) const {
+    return {std::size_t(std::max(0, definition.keyLength)), definition.descending,
+            definition.unique ? EqualKeys::FirstRecord : EqualKeys::All};
+}
+
+Status NtxFile::buildOrderFromKeys(const OrderDefinition& definition, KeySort& keys) {
     if (Status s = checkDefinition(definition, path_); !s)
         return s;
     NtxHeader header = NtxHeader::forKey(definition.keyLength, definition.decimals);
@@ -128,10 +134,15 @@ Status NtxFile::buildOrderFromKeys(const OrderDefinition& definition, const KeyB
     header.unique = definition.unique;
     header.descending = definition.descending;
     header.tagName = upperCp1252(std::filesystem::path(path_).stem().string()).substr(0, 10);
-    LargeArray<unsigned char> image;
-    if (Status s = NtxBulkBuilder(header).build(keys, image); !s)
-        return Status::failure(path_ + ": " + s.message());
-    if (image.size() > 0xFFFFFC00u)
+    // The keys are sorted, and their runs written, before the old file is
+    // touched: what fails up to here leaves it as it was.
+    std::uint64_t count = 0;
+    Status sorted = keys.finish();
+    if (sorted)
+        sorted = keys.count(count);
+    if (!sorted)
+        return Status::failure(path_ + ": " + sorted.message());
+    if (NtxBulkBuilder(header).fileSize(count) > 0xFFFFFC00u)
         return Status::failure("Die Indexdatei " + path_ + " würde größer als 4 GB.");
 
     if (Status s = handle_->acquireExclusive(); !s)
@@ -139,16 +150,23 @@ Status NtxFile::buildOrderFromKeys(const OrderDefinition& definition, const KeyB
     // Another process that has the old file open notices the rebuild through
     // the version counter, which goes on from the old file's.
     unsigned char raw[2] = {0, 0};
-    std::uint16_t version = 0;
     if (handle_->size() >= kNtxPageSize && handle_->readAt(0, raw, 2) && (ntxGet16(raw) & ~1u) == 6 &&
         handle_->readAt(2, raw, 2))
-        version = std::uint16_t(ntxGet16(raw) + 1);
-    ntxPut16(image.data() + 2, version);
-    const bool written = handle_->truncate(0) && handle_->writeAt(0, image.data(), image.size());
-    Status loaded = written ? store_.load() : Status::failure("");
+        header.version = std::uint16_t(ntxGet16(raw) + 1);
+    // The header is written last: until then the file cannot be taken for
+    // an index. A file that could not be written whole is left empty.
+    const auto write = [&](std::uint64_t offset, const unsigned char* bytes, std::size_t size) {
+        return handle_->writeAt(offset, bytes, size);
+    };
+    Status built =
+        handle_->truncate(0) ? NtxBulkBuilder(header).build(keys, count, write) : Status::failure("");
+    if (!built)
+        (void)handle_->truncate(0);
+    Status loaded = built ? store_.load() : Status::failure("");
     handle_->releaseExclusive();
-    if (!written)
-        return Status::failure("Die Indexdatei " + path_ + " kann nicht geschrieben werden.");
+    if (!built)
+        return Status::failure("Die Indexdatei " + path_ + " kann nicht geschrieben werden" +
+                               (built.message().empty() ? "." : ": " + built.message()));
     if (!loaded)
         return loaded;
     OrderDefinition stored = definition;

@@ -3,7 +3,7 @@
 // ".ntx" name. It opens and checks existing files, builds new ones in one go
 // and hands out its one order for navigation and maintenance.
 #include "xbase/index_order.h"
-#include "xbase/key_batch.h"
+#include "xbase/key_sort.h"
 #include "xbase/ntx_file_handle.h"
 #include "xbase/ntx_order.h"
 #include "xbase/ntx_page_store.h"
@@ -14,7 +14,7 @@
 
 namespace tessarin::xbase {
 
-class TESSARIN_XBASE_EXPORT NtxFile : public IndexFile, public KeyBatchBuilder {
+class TESSARIN_XBASE_EXPORT NtxFile : public IndexFile, public SortedKeyBuilder {
 public:
     static std::unique_ptr<NtxFile> open(const std::filesystem::path& path, Status& status);
     static std::unique_ptr<NtxFile> create(const std::filesystem::path& path,
@@ -37,7 +37,8 @@ public:
     Status navigationDamage() const override;
 
     Status buildOrder(const OrderDefinition& definition, std::vector<KeyEntry> entries) override;
-    Status buildOrderFromKeys(const OrderDefinition& definition, const KeyBatch& keys) override;
+    KeyOrder keyOrderFor(const OrderDefinition& definition) const override;
+    Status buildOrderFromKeys(const OrderDefinition& definition, KeySort& keys) override;
     Status deleteOrder(std::string_view tagName) override;
 
     // Whether an order of this definition fits the format: key size, texts.

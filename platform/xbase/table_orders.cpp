@@ -3,7 +3,7 @@
 #include "core/case_insensitive_path.h"
 #include "core/cp1252.h"
 #include "xbase/index_drivers.h"
-#include "xbase/key_batch.h"
+#include "xbase/key_sort.h"
 #include "xbase/large_array.h"
 #include "xbase/lock_table.h"
 #include "xbase/table.h"
@@ -148,11 +148,36 @@ const std::array<unsigned char, 256>& upperTable() {
     return table;
 }
 
+// Upper-cases n bytes: eight at a time while they are plain ASCII, where
+// only a-z change, the others through the table.
+void upperInto(const char* from, char* to, std::size_t n) {
+    const auto& upper = upperTable();
+    constexpr std::uint64_t kEach = 0x0101010101010101u;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x = 0;
+        std::memcpy(&x, from + i, 8);
+        if (x & (0x80 * kEach)) {
+            for (std::size_t j = i; j < i + 8; ++j)
+                to[j] = char(upper[static_cast<unsigned char>(from[j])]);
+            continue;
+        }
+        // The high bit of each byte: at least 'a', and above 'z'; no byte
+        // carries into the next, as every byte is below 0x80.
+        const std::uint64_t fromA = x + (0x80 - 'a') * kEach;
+        const std::uint64_t pastZ = x + (0x80 - 'z' - 1) * kEach;
+        const std::uint64_t lower = fromA & ~pastZ & (0x80 * kEach);
+        x -= lower >> 2; // 0x20 where a byte is a lower-case letter
+        std::memcpy(to + i, &x, 8);
+    }
+    for (; i < n; ++i)
+        to[i] = char(upper[static_cast<unsigned char>(from[i])]);
+}
+
 // The key of character fields only, as the expression would give it: the
 // fields' bytes side by side (upper-cased where it says so), padded or cut
 // to the key's length.
 void fillSliceKey(const TableImpl::Order& o, const char* record, char* key, std::size_t length) {
-    const auto& upper = upperTable();
     std::size_t at = 0;
     for (const TableImpl::Order::Slice& slice : o.slices) {
         if (at >= length)
@@ -160,8 +185,7 @@ void fillSliceKey(const TableImpl::Order& o, const char* record, char* key, std:
         const std::size_t take = std::min(slice.length, length - at);
         const char* from = record + slice.offset;
         if (slice.upper)
-            for (std::size_t i = 0; i < take; ++i)
-                key[at + i] = char(upper[static_cast<unsigned char>(from[i])]);
+            upperInto(from, key + at, take);
         else
             std::memcpy(key + at, from, take);
         at += take;
@@ -170,8 +194,9 @@ void fillSliceKey(const TableImpl::Order& o, const char* record, char* key, std:
         std::memset(key + at, ' ', length - at);
 }
 
-// Records read at once while building an order.
-constexpr std::size_t kBuildReadBytes = std::size_t(2) << 20;
+// Records read at once while building an order: enough for few reads, small
+// enough to stay in the cache beside the keys.
+constexpr std::size_t kBuildReadBytes = std::size_t(256) << 10;
 
 } // namespace
 
@@ -535,28 +560,28 @@ Status TableImpl::fillOrder(IndexFile& target, const OrderDefinition& definition
 }
 
 Status TableImpl::buildFromRecords(IndexFile& file, const OrderDefinition& definition, const Order& o) {
-    auto* batchBuilder = dynamic_cast<KeyBatchBuilder*>(&file);
-    if (!batchBuilder || o.slices.empty() || o.order->definition().keyType != KeyType::Character) {
+    auto* sortedBuilder = dynamic_cast<SortedKeyBuilder*>(&file);
+    if (!sortedBuilder || o.slices.empty() || o.order->definition().keyType != KeyType::Character) {
         std::vector<KeyEntry> entries;
         Status st = collectEntries(o, entries);
         return st ? file.buildOrder(definition, std::move(entries)) : st;
     }
-    // Keys copied from the records into one buffer, no string of their own;
-    // the records read from the file in large pieces, past the block cache
-    // (what is pending was written by beginWrite, appends here).
+    // Keys copied from the records straight into the sort, no string of
+    // their own; the records read from the file in large pieces, past the
+    // block cache (what is pending was written by beginWrite, appends here).
     if (!appendBuffer.empty())
         if (Status st = writeAppended(); !st)
             return st;
     refreshCount();
-    const std::size_t keyLength = std::size_t(o.order->definition().keyLength);
-    KeyBatch keys(keyLength);
+    KeySort keys(sortedBuilder->keyOrderFor(definition), std::filesystem::path(file.path()).parent_path());
+    const std::size_t keyLength = keys.order().keyLength;
     keys.reserve(count);
     const std::size_t length = header.recordLength;
     const std::uint64_t perRead = std::max<std::size_t>(1, kBuildReadBytes / length);
     LargeArray<char> chunk(perRead * length);
     const std::uint32_t saved = recno;
     Status st = Status::success();
-    for (std::uint64_t first = 1; first <= count; first += perRead) {
+    for (std::uint64_t first = 1; first <= count && !keys.failed(); first += perRead) {
         const std::uint64_t n = std::min<std::uint64_t>(perRead, count - first + 1);
         if (!readAt(fd, chunk.data(), n * length, header.headerLength + (first - 1) * length)) {
             st = fail("Satz " + std::to_string(first) + " kann nicht gelesen werden");
@@ -579,7 +604,7 @@ Status TableImpl::buildFromRecords(IndexFile& file, const OrderDefinition& defin
         return st;
     if (!back)
         return back;
-    return batchBuilder->buildOrderFromKeys(definition, keys);
+    return sortedBuilder->buildOrderFromKeys(definition, keys);
 }
 
 void TableImpl::makeControlling(const IndexFile* file, std::string_view tagName) {
@@ -645,6 +670,13 @@ Status Table::createOrder(std::string_view tagName, const std::filesystem::path&
         const Status written = target->endUpdate();
         if (st)
             st = written;
+    }
+    if (!st && created && !cdxFile) {
+        // The new NTX took the old one's place empty: without its keys it
+        // is not left behind as an index.
+        created.reset();
+        std::error_code ec;
+        std::filesystem::remove(p, ec);
     }
     if (!st)
         return st;

@@ -1,0 +1,291 @@
+// Index builds whose keys exceed the memory bound: the runs they sort on
+// disk merge into the same order and the same file bytes as a build in
+// memory, leave no temporary file behind, and a build that cannot write
+// reports it and leaves the old index or none.
+#include "ntx_test_support.h"
+
+#include "xbase/key_sort.h"
+#include "xbase/table.h"
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+
+#include <sys/resource.h>
+
+using namespace tessarin;
+using namespace tessarin::xbase;
+using namespace tessarin::xbase::ntxtest;
+
+namespace {
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::string> filesIn(const std::filesystem::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Sets the build memory for one scope.
+class BuildMemory {
+public:
+    explicit BuildMemory(std::size_t bytes) : saved_(indexBuildMemory()) { setIndexBuildMemory(bytes); }
+    ~BuildMemory() { setIndexBuildMemory(saved_); }
+
+private:
+    std::size_t saved_;
+};
+
+// A bound so small that a few thousand keys make dozens of runs.
+constexpr std::size_t kTinyBound = 4096;
+
+using Entry = std::pair<std::string, std::uint32_t>;
+
+// The entries an order keeps, worked out here by a plain sort.
+std::vector<Entry> expectedOrder(std::vector<Entry> entries, const KeyOrder& order) {
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if (a.first != b.first)
+            return order.descending ? a.first > b.first : a.first < b.first;
+        return a.second < b.second;
+    });
+    std::vector<Entry> kept;
+    for (const Entry& e : entries) {
+        const bool equalKey = !kept.empty() && kept.back().first == e.first;
+        if (equalKey && (order.equal == EqualKeys::FirstRecord ||
+                         (order.equal == EqualKeys::OneEntry && kept.back().second == e.second)))
+            continue;
+        kept.push_back(e);
+    }
+    return kept;
+}
+
+using KeySortTest = NtxTempDir;
+
+TEST_F(KeySortTest, RunsMergedOnDiskGiveTheOrderOfOneSortInMemory) {
+    struct Case {
+        EqualKeys equal;
+        bool descending;
+    };
+    const Case cases[] = {{EqualKeys::All, false},
+                          {EqualKeys::All, true},
+                          {EqualKeys::OneEntry, false},
+                          {EqualKeys::FirstRecord, false},
+                          {EqualKeys::FirstRecord, true}};
+    // Few distinct keys that differ at their beginning and their end behind
+    // a common text, each record number often twice: equal keys meet across
+    // runs.
+    std::mt19937 random(7);
+    std::vector<Entry> entries;
+    for (int i = 0; i < 5000; ++i) {
+        std::string key = "PLAN___XXXXXX_";
+        for (const std::size_t at : {4, 5, 6, 13})
+            key[at] = char('A' + random() % 3);
+        entries.push_back({key, std::uint32_t(random() % 2500 + 1)});
+    }
+    for (const Case& c : cases) {
+        const KeyOrder order{14, c.descending, c.equal};
+        const std::vector<Entry> expected = expectedOrder(entries, order);
+        for (const std::size_t bound : {kTinyBound, std::size_t(64) << 20}) {
+            SCOPED_TRACE("equal " + std::to_string(int(c.equal)) + " descending " +
+                         std::to_string(c.descending) + " bound " + std::to_string(bound));
+            KeySort sort(order, dir, bound);
+            for (const Entry& e : entries)
+                std::memcpy(sort.addSlot(e.second), e.first.data(), e.first.size());
+            ASSERT_TRUE(sort.finish().ok());
+            EXPECT_EQ(sort.runCount() > 10, bound == kTinyBound);
+            std::uint64_t count = 0;
+            ASSERT_TRUE(sort.count(count).ok());
+            EXPECT_EQ(count, expected.size());
+            std::vector<Entry> got;
+            std::string_view key;
+            std::uint32_t recno = 0;
+            while (sort.next(key, recno))
+                got.push_back({std::string(key), recno});
+            ASSERT_TRUE(sort.status().ok()) << sort.status().message();
+            EXPECT_EQ(got, expected);
+        }
+        EXPECT_TRUE(filesIn(dir).empty()) << "a temporary file was left";
+    }
+}
+
+// A table of some thousand records whose names repeat, in one folder.
+void writeTable(const std::filesystem::path& table, const char* driver) {
+    const Structure structure = {{"NAME", 'C', 20, 0}, {"NR", 'N', 8, 0}};
+    ASSERT_TRUE(Table::create(table, structure, driver).ok());
+    Status status = Status::success();
+    auto t = Table::open(table, OpenOptions{true, false, driver}, status);
+    ASSERT_TRUE(t) << status.message();
+    std::mt19937 random(11);
+    std::vector<std::string> names(3000, std::string(15, ' '));
+    for (std::string& name : names)
+        for (char& c : name)
+            c = char("abcdefghijklmnopqrstuvwxyz"[random() % 26]);
+    for (int i = 0; i < 8000; ++i) {
+        ASSERT_TRUE(t->append().ok());
+        ASSERT_TRUE(t->fieldPut("NAME", Value(names[random() % names.size()])).ok());
+        ASSERT_TRUE(t->fieldPut("NR", Value(double(i))).ok());
+    }
+    ASSERT_TRUE(t->close().ok());
+}
+
+struct BuildCase {
+    const char* driver;
+    const char* indexFile;
+    bool unique;
+    bool descending;
+};
+
+const BuildCase kBuildCases[] = {
+    {"DBFNTX", "NAMEN.NTX", false, false}, {"DBFNTX", "NAMEN.NTX", true, false},
+    {"DBFNTX", "NAMEN.NTX", false, true},  {"DBFCDX", "PLAENE.CDX", false, false},
+    {"DBFCDX", "PLAENE.CDX", true, false},
+};
+
+Status buildOrder(const std::filesystem::path& table, const BuildCase& c) {
+    Status status = Status::success();
+    auto t = Table::open(table, OpenOptions{true, false, c.driver}, status);
+    if (!t)
+        return status;
+    status =
+        t->createOrder("NAMEN", table.parent_path() / c.indexFile, "UPPER(NAME)", "", c.unique, c.descending);
+    const Status closed = t->close();
+    return status ? closed : status;
+}
+
+using IndexBuild = NtxTempDir;
+
+TEST_F(IndexBuild, ABuildAboveTheMemoryBoundWritesTheSameBytesAsOneBelowIt) {
+    for (const BuildCase& c : kBuildCases) {
+        SCOPED_TRACE(std::string(c.indexFile) + (c.unique ? " unique" : "") +
+                     (c.descending ? " descending" : ""));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "memory");
+        std::filesystem::create_directories(dir / "runs");
+        writeTable(dir / "memory" / "PLAENE.DBF", c.driver);
+        std::filesystem::copy_file(dir / "memory" / "PLAENE.DBF", dir / "runs" / "PLAENE.DBF");
+        ASSERT_TRUE(buildOrder(dir / "memory" / "PLAENE.DBF", c).ok());
+        {
+            BuildMemory tiny(kTinyBound);
+            const Status built = buildOrder(dir / "runs" / "PLAENE.DBF", c);
+            ASSERT_TRUE(built.ok()) << built.message();
+        }
+        const std::string inMemory = fileBytes(dir / "memory" / c.indexFile);
+        EXPECT_GT(inMemory.size(), 40000u);
+        EXPECT_TRUE(fileBytes(dir / "runs" / c.indexFile) == inMemory);
+        EXPECT_EQ(filesIn(dir / "runs"), filesIn(dir / "memory"));
+    }
+}
+
+TEST_F(IndexBuild, AnUpperCasedFieldGivesTheKeysOfTheExpression) {
+    // The build upper-cases plain ASCII eight bytes at a time: letters next
+    // to the bytes around a-z and A-Z, and non-ASCII letters, at every place
+    // within those eight.
+    const std::string pieces[] = {"a", "z", "A", "Z", "`", "{", "@", "[", "m", "ä", "ß", "é", "~", "0"};
+    const std::size_t kinds = std::size(pieces);
+    std::vector<std::pair<std::string, std::string>> names; // as written, as UPPER gives it
+    std::mt19937 random(5);
+    for (int i = 0; i < 400; ++i) {
+        std::string name, upper;
+        for (int j = 0; j < 16; ++j) {
+            const std::string& piece = pieces[random() % kinds];
+            name += piece;
+            upper += piece == "ä" ? "Ä" : piece == "é" ? "É" : piece;
+            if (piece.size() == 1 && piece[0] >= 'a' && piece[0] <= 'z')
+                upper.back() = char(piece[0] - 'a' + 'A');
+        }
+        names.push_back({name, upper});
+    }
+    const auto table = dir / "NAMEN.DBF";
+    ASSERT_TRUE(Table::create(table, {{"NAME", 'C', 20, 0}}, "DBFNTX").ok());
+    Status status = Status::success();
+    auto t = Table::open(table, OpenOptions{true, false, "DBFNTX"}, status);
+    ASSERT_TRUE(t) << status.message();
+    for (const auto& [name, upper] : names) {
+        ASSERT_TRUE(t->append().ok());
+        ASSERT_TRUE(t->fieldPut("NAME", Value(name)).ok());
+    }
+    ASSERT_TRUE(t->createIndex(dir / "NAMEN.NTX", "UPPER(NAME)").ok());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ASSERT_TRUE(t->seek(Value(names[i].second))) << names[i].first;
+        std::string got = t->fieldGet("NAME").text();
+        got.erase(got.find_last_not_of(' ') + 1);
+        EXPECT_EQ(got, names[i].first);
+    }
+}
+
+TEST_F(IndexBuild, ABuildThatCannotWriteReportsItAndLeavesTheOldIndexOrNone) {
+    // The limit on the size of the files this process writes stands for a
+    // full disk; each case runs in a process of its own.
+    enum class Left { OldIndex, None };
+    struct FailCase {
+        BuildCase build;
+        const char* tag; // the tag built: the one there (replaced) or another one; none: reindex
+        std::size_t bound;
+        Left left;
+        bool roomForSomePages = false; // the file limit lies a little beyond the old index's end
+    };
+    constexpr std::size_t kRuns = kTinyBound;                // the runs cannot be written
+    constexpr std::size_t kInMemory = std::size_t(64) << 20; // the index cannot be written
+    const FailCase cases[] = {
+        {kBuildCases[0], nullptr, kRuns, Left::OldIndex},
+        {kBuildCases[0], "NAMEN", kRuns, Left::None},
+        {kBuildCases[0], "NAMEN", kInMemory, Left::None},
+        {kBuildCases[0], nullptr, kInMemory, Left::None},
+        {kBuildCases[3], "NAMEN", kRuns, Left::OldIndex},
+        {kBuildCases[3], nullptr, kRuns, Left::OldIndex},
+        {kBuildCases[3], "ZWEITER", kInMemory, Left::OldIndex},
+        {kBuildCases[3], "ZWEITER", kInMemory, Left::OldIndex, true},
+    };
+    constexpr rlim_t kFileLimit = 64 << 10;
+    for (const FailCase& c : cases) {
+        SCOPED_TRACE(std::string(c.build.indexFile) + " " + (c.tag ? c.tag : "reindex") + " bound " +
+                     std::to_string(c.bound));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const auto table = dir / "PLAENE.DBF";
+        writeTable(table, c.build.driver);
+        ASSERT_TRUE(buildOrder(table, c.build).ok());
+        const auto index = dir / c.build.indexFile;
+        const std::string old = fileBytes(index);
+        std::set<std::string> files = filesIn(dir);
+        ASSERT_GT(old.size(), std::size_t(kFileLimit));
+        const rlim_t fileLimit = c.roomForSomePages ? rlim_t(old.size() + 16384) : kFileLimit;
+
+        const auto buildOnAFullDisk = [&] {
+            Status status = Status::success();
+            auto t = Table::open(table, OpenOptions{true, false, c.build.driver}, status);
+            if (!t || (t->indexFiles().empty() && !t->setIndex(index).ok()))
+                std::_Exit(2);
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = fileLimit;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            setIndexBuildMemory(c.bound);
+            const Status built =
+                !c.tag ? t->reindex()
+                       : t->createOrder(c.tag, index, "UPPER(NAME)", "", c.build.unique, c.build.descending);
+            std::_Exit(!built && !built.message().empty() ? 0 : 1);
+        };
+        EXPECT_EXIT(buildOnAFullDisk(), ::testing::ExitedWithCode(0), "");
+        if (c.left == Left::OldIndex) {
+            EXPECT_TRUE(fileBytes(index) == old) << "the old index was changed";
+        } else {
+            EXPECT_TRUE(!std::filesystem::exists(index) || std::filesystem::file_size(index) == 0)
+                << "a half-written index was left";
+            files.erase(index.filename().string());
+            files.insert(std::filesystem::exists(index) ? index.filename().string() : std::string());
+            files.erase(std::string());
+        }
+        EXPECT_EQ(filesIn(dir), files) << "a temporary file was left";
+    }
+}
+
+} // namespace
