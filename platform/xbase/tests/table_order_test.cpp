@@ -919,8 +919,9 @@ TEST_P(TableOrderTest, NoFileIsOpenedToWriteThroughALinkInItsPlace) {
         if (targetOpenHere) {
             elsewhere = Table::open(outside / "PEOPLE", OpenOptions{true, false, driver()}, st);
             EXPECT_TRUE(elsewhere) << st.message();
-            if (!cdx() && elsewhere)
+            if (!cdx() && elsewhere) {
                 EXPECT_TRUE(elsewhere->setIndex(outside / indexName));
+            }
         }
         auto t = Table::open(dir / "PEOPLE", OpenOptions{true, false, driver()}, st);
         if (t && !cdx())
