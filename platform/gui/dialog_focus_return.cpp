@@ -1,5 +1,7 @@
 #include "gui/dialog_focus_return.h"
 
+#include "gui/application_filter.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMdiArea>
@@ -31,11 +33,7 @@ bool isModalWindow(const QObject* watched) {
 } // namespace
 
 void DialogFocusReturn::install() {
-    static QPointer<DialogFocusReturn> installed;
-    if (installed == nullptr && qApp != nullptr) {
-        installed = new DialogFocusReturn(qApp);
-        qApp->installEventFilter(installed);
-    }
+    installApplicationFilterOnce<DialogFocusReturn>();
 }
 
 bool DialogFocusReturn::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,6 @@
 #include "gui/window_placement.h"
 
+#include "gui/application_filter.h"
 #include "gui/child_window_focus.h"
 #include "gui/scrolled_content.h"
 
@@ -247,11 +248,7 @@ QMdiSubWindow* showInArea(QMdiArea* area, QWidget* content, QSize wanted) {
 }
 
 void WindowPlacementGuard::install() {
-    static QPointer<WindowPlacementGuard> installed;
-    if (installed == nullptr && qApp != nullptr) {
-        installed = new WindowPlacementGuard(qApp);
-        qApp->installEventFilter(installed);
-    }
+    installApplicationFilterOnce<WindowPlacementGuard>();
 }
 
 bool WindowPlacementGuard::eventFilter(QObject* watched, QEvent* event) {
