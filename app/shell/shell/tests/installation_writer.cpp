@@ -6,18 +6,28 @@
 //   installation_writer PROGRAM_FOLDER BIN_FOLDER the first start as a whole,
 //                                                 registering the stand-in CAD
 //                                                 program of BIN_FOLDER when none is
-// Exits with 0 when written, else 1 with the reason on standard error.
+// Exits with 0 when written, else 1 with the reason on standard error. The
+// boxes the first start shows are answered at once and printed, one line
+// each, to standard output.
+#include "gui/scripted_message_service.h"
 #include "shell/initialise.h"
 #include "shell/installation.h"
 #include "shell/installation_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QTextStream>
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     tessarin::shell::initialise(application);
+    const tessarin::gui::ScopedScriptedMessages messages;
+    const auto printBoxes = qScopeGuard([&messages] {
+        QTextStream out(stdout);
+        for (const tessarin::gui::MessageBoxRequest& box : messages->boxes())
+            out << box.caption << ": " << box.text << '\n';
+    });
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty() || arguments.size() > 2) {
         QTextStream(stderr) << "installation_writer PROGRAM_FOLDER [BIN_FOLDER]\n";
