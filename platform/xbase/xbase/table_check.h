@@ -1,8 +1,11 @@
 #pragma once
-// The checks of `tessarin-dbf check`: the file against its header, every
-// record's fields, every memo reference, and every attached order against the
-// keys computed from the records. Each problem is one line of German text.
+// The checks of a table: the file against its header, every record's
+// fields, every memo reference, and every attached order against the keys
+// computed from the records. Each problem is one line of German text. The
+// table tool's `check` and the program's check of an imported table both
+// use them.
 #include "xbase/table.h"
+#include "xbase/tessarin_xbase_export.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -18,11 +21,11 @@ struct CheckReport {
 };
 
 // The first 64 KB of a file (enough for any DBF header) and its size.
-std::string readHead(const std::filesystem::path& path, std::uint64_t& size);
+TESSARIN_XBASE_EXPORT std::string readHead(const std::filesystem::path& path, std::uint64_t& size);
 // The file's bytes against its header (sizes, counts, end marker).
-void checkFileLayout(const std::filesystem::path& path, CheckReport& report);
+TESSARIN_XBASE_EXPORT void checkFileLayout(const std::filesystem::path& path, CheckReport& report);
 // Records, memos and orders through an open table.
-void checkRecords(xbase::Table& table, CheckReport& report);
-void checkOrders(xbase::Table& table, CheckReport& report);
+TESSARIN_XBASE_EXPORT void checkRecords(xbase::Table& table, CheckReport& report);
+TESSARIN_XBASE_EXPORT void checkOrders(xbase::Table& table, CheckReport& report);
 
 } // namespace tessarin::tools
