@@ -10,8 +10,10 @@
 # Every helper refuses an argument it does not know: a misspelt keyword fails
 # the configure instead of building something else than was asked for.
 #
-# A library's headers are included as "<its folder>/<file>.h", from the folder
-# above it, unless INCLUDE_DIR names another folder.
+# A library's folder is its include root (unless INCLUDE_DIR names another
+# folder): its headers lie in a folder of its name below it and are included
+# as "<name>/<file>.h", and nothing of another library lies below it, so that
+# no other library's header resolves through it.
 #
 # QT runs moc and uic for the target (the generated layouts are public, the
 # headers include them) and forbids connections without a context object
@@ -83,7 +85,7 @@ function(tessarin_add_library name)
     add_library(${name} STATIC ${L_SOURCES})
   endif()
   if(NOT L_INCLUDE_DIR)
-    set(L_INCLUDE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/..)
+    set(L_INCLUDE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   target_include_directories(${name} PUBLIC ${L_INCLUDE_DIR})
   _tessarin_use_qt(${name} "${L_QT}")

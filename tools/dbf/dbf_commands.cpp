@@ -2,9 +2,9 @@
 
 #include "core/case_insensitive_path.h"
 #include "record_format.h"
-#include "table_check.h"
 #include "xbase/dbf_header.h"
 #include "xbase/table.h"
+#include "xbase/table_check.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include "profiles/catalogue_file_check.h"
 
-#include "table_check.h"
 #include "tables/dbstructure.h"
 #include "tables/text_rules.h"
 #include "xbase/table.h"
+#include "xbase/table_check.h"
 
 #include <QHash>
 

@@ -9,11 +9,11 @@ class QCoreApplication;
 
 namespace tessarin::shell {
 
-// Installs Qt's German texts on `application`, the data dictionary's members
-// into MyServer (table upgrades show the progress dialog) and registers the
-// catalogue's table classes with the class factory, and the notice of an INI
-// file too large to be read. Calling it again
-// installs the hooks again and keeps the translations.
+// Installs what the base installs (base::initialiseBase: Qt's German texts,
+// the data dictionary, the catalogue's table classes, ...) and then what the
+// features install (features::initialiseFeatures: the makers of their
+// windows and their classes). Calling it again installs the hooks again and
+// keeps the translations.
 TESSARIN_APP_SHELL_EXPORT void initialise(QCoreApplication& application);
 
 } // namespace tessarin::shell

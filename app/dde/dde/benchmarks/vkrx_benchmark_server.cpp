@@ -8,7 +8,6 @@
 #include "catalogue/db_lin_typ.h"
 #include "dde/benchmarks/raw_bus_object.h"
 #include "dde/vkrx_dde_server.h"
-#include "editor/styles/wexplfstop.h"
 #include "fennick/named_globals.h"
 #include "gui/scripted_message_service.h"
 #include "harrowin/db_general_db_server.h"
@@ -106,7 +105,7 @@ int main(int argc, char** argv) {
               QVariant::fromValue(IniFileSpec(folder + QStringLiteral("Kardune.INI"))));
     tessarin::gui::ScopedScriptedMessages boxes;
 
-    tessarin::editor_styles::installDesignationExplorerMaker();
+    // No designation explorer: the round trips measured never show it.
     QWidget owner;
     auto* server = new VKRX_DDESERVER(QStringLiteral("VKRX"), &owner);
     server->INITTOPICS();

@@ -7,7 +7,7 @@
 #include "catalogue/db_lgi.h"
 #include "catalogue/db_lin_typ.h"
 #include "catalogue_fixture.h"
-#include "editor/styles/wexplfstop.h"
+#include "fake_designation_explorer.h"
 #include "utility/ini_filespec.h"
 
 namespace tessarin::dde::testing {
@@ -16,7 +16,7 @@ class DdeTest : public catalogue::testing::CatalogueTest {
 protected:
     void SetUp() override {
         CatalogueTest::SetUp();
-        editor_styles::installDesignationExplorerMaker();
+        FakeDesignationExplorer::install();
         previousFolder_ = QDir::currentPath();
         QDir::setCurrent(dir.path());
         SetGlobal(QStringLiteral("OINI"),

@@ -183,7 +183,7 @@ TEST_F(FestsetzungTest, ExplorerShownHiddenAndMadeAgainAfterClosing) {
     run("HIDEPOPUP");
     EXPECT_EQ(ask("POPUPVISIBLE"), "0");
     run("SHOWPOPUP");
-    QPointer<WEXPLFSTOP> first = qobject_cast<WEXPLFSTOP*>(explorer->current());
+    QPointer<DesignationExplorer> first = explorer->current();
     first->close(); // the user closes it
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());

@@ -6,12 +6,12 @@
 #include "balances/wdta_fl_bil.h"
 #include "balances/wdta_fl_bil_table.h"
 #include "balances_fixture.h"
+#include "fake_application_state.h"
 #include "fennick/grid_line_delegate.h"
 #include "gui/window_placement.h"
 #include "preview_closer.h"
 #include "projects/shared/balance_windows.h"
 #include "registry/class_hkcu.h"
-#include "shell/jop2000.h"
 #include "testing/widget_assertions.h"
 #include "xbase/table.h"
 
@@ -398,7 +398,7 @@ TEST_F(BalanceWindowTest, CopyPutsThePageBalanceOnTheClipboardAndConfirms) {
 }
 
 TEST_F(BalanceWindowTest, TheFlagStaysSetWhileAnyBalanceWindowIsOpen) {
-    JOP2000 application(ApplicationSetup{});
+    tessarin::base::testing::FakeApplicationState application;
     writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN"), threeRecords());
     WDTAFLBIL* first = open();
     WDTAFLBIL* second = open();

@@ -5,7 +5,7 @@
 // where a test needs another representation, and support folders of drawings
 // and line types that the CAD program's start profile names in the registry.
 #include "editor_fixture.h"
-#include "shell/installation_files.h"
+#include "support/test_process.h"
 #include "testing/widget_assertions.h"
 #include "win/registry_store.h"
 
@@ -27,24 +27,16 @@ protected:
     static constexpr int EdgePolylineTab = 9;
     static constexpr int InformationTab = 11;
 
-    // A fresh installation in a folder of its own; its master catalogue
-    // becomes the standard profile's table, as the program's first start
-    // makes it, with the data dictionary beside it, from which the table's
-    // index is built.
+    // A fresh installation in a folder of its own, written by the program's
+    // own installation; its master catalogue becomes the standard profile's
+    // table, as the program's first start makes it, with the data dictionary
+    // beside it, from which the table's index is built.
     void installCatalogue() {
         ASSERT_TRUE(installation.isValid());
         const QString programFolder = installation.filePath(QStringLiteral("VUV")) + u'/';
-        ASSERT_TRUE(QDir().mkpath(programFolder));
-        QString error;
-        // Writing the installation puts the dictionary into every table
-        // class; the tests run as the program folder's own files have it.
-        MyServerDictionary* const dictionary = MyServer::Dictionary();
-        const bool written =
-            shell::InstallationFiles(programFolder, installation.filePath(QStringLiteral("SYS")) + u'/',
-                                     QString())
-                .write(error);
-        MyServer::SetDictionary(dictionary);
-        ASSERT_TRUE(written) << error.toStdString();
+        const tessarin::testing::ProgramRun written =
+            tessarin::testing::runProgram(QStringLiteral("installation_writer"), {programFolder});
+        ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
         for (const QFileInfo& file : QDir(programFolder).entryInfoList(QDir::Files)) {
             const QString base = file.completeBaseName().toUpper();
             if (base == u"DATABASE" || base == u"STRUCTURE" || base == u"INDEX") {

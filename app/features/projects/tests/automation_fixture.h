@@ -2,20 +2,14 @@
 // What the tests of the project window's automation members share: a
 // program folder whose current profile's catalogue weighs two codes, the
 // project's attribute-data folder "Plan/SACHDAT", and the program's log in
-// the test's folder with its lines read back; and for the tests from another
-// process, the active project "Plan" of a main window that the application
-// object serves on the bus.
+// the test's folder with its lines read back.
 #include "base/init_globals.h"
 #include "catalogue_fixture.h"
 #include "projects/project_classes.h"
-#include "shell/jop2000.h"
-#include "shell/my_shell_window.h"
-#include "support/test_process.h"
 #include "utility/log_file.h"
 
 #include <QDir>
 #include <QFile>
-#include <QUuid>
 
 namespace tessarin::projects::testing {
 
@@ -57,31 +51,6 @@ protected:
 
 private:
     qsizetype logLinesSeen_ = 0;
-};
-
-class ActiveProjectTest : public AutomationMembersTest {
-protected:
-    void SetUp() override {
-        AutomationMembersTest::SetUp();
-        registerProjectClasses();
-        projectWindow_ = new QWidget(&mainWindow_);
-        projectWindow_->setWindowTitle(QStringLiteral("Plan"));
-        projectWindow_->setProperty("S_PFAD", path(QStringLiteral("Plan/SACHDAT/")));
-        mainWindow_.REGISTERPROJECT(projectWindow_);
-        mainWindow_.setACTIVEDOCUMENTNAME(QStringLiteral("Plan"));
-        application_.INIT();
-        application_.setMainWindow(&mainWindow_);
-    }
-    void TearDown() override {
-        application_.shutDownComponent();
-        AutomationMembersTest::TearDown();
-    }
-
-    MYSHELLWINDOW mainWindow_;
-    QWidget* projectWindow_ = nullptr;
-    JOP2000 application_{{{},
-                          tessarin::testing::binPath(QStringLiteral("tessarin")),
-                          QUuid::createUuid().toString(QUuid::WithBraces).toUpper()}};
 };
 
 } // namespace tessarin::projects::testing

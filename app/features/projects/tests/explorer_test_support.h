@@ -1,11 +1,12 @@
 #pragma once
-// What the project manager's tests share: the shell's test folder set-up
-// (program folder, private registry, scripted message service), a project
-// table with projects whose folders lie in the temporary folder, and a main
-// window whose project windows are recorded instead of built.
+// What the project manager's tests share: the features' program folder
+// (private registry, scripted message service), a project table with
+// projects whose folders lie in the temporary folder, and project windows
+// recorded instead of built, owned by the base's fake main window (`MainWindow`
+// names the class, so that the shell's tests can give them the real one).
 #include "base/project_window_seam.h"
-#include "shell/my_shell_window.h"
-#include "shell_test_support.h"
+#include "fake_main_window.h"
+#include "feature_folder_test.h"
 #include "tables/chk_projekt_db.h"
 #include "tables/pm_db.h"
 
@@ -26,7 +27,7 @@ struct ProjectRow {
     QString lastTime;
 };
 
-class ProjectsTest : public shell::testing::PublishedFolderTest {
+template <class MainWindow> class ProjectsWithMainWindowTest : public features::testing::PublishedFolderTest {
 protected:
     void SetUp() override {
         PublishedFolderTest::SetUp();
@@ -37,7 +38,7 @@ protected:
             windows_.emplace_back(window);
             return window;
         });
-        mainWindow_ = std::make_unique<MYSHELLWINDOW>();
+        mainWindow_ = std::make_unique<MainWindow>();
     }
     void TearDown() override {
         mainWindow_.reset();
@@ -84,9 +85,11 @@ protected:
         return names;
     }
 
-    std::unique_ptr<MYSHELLWINDOW> mainWindow_;
+    std::unique_ptr<MainWindow> mainWindow_;
     QList<base::ProjectWindowRequest> requests_;
     std::vector<std::unique_ptr<QWidget>> windows_;
 };
+
+class ProjectsTest : public ProjectsWithMainWindowTest<base::testing::FakeMainWindow> {};
 
 } // namespace tessarin::projects::testing

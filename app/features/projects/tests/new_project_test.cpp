@@ -185,8 +185,9 @@ TEST_F(NewProjectTest, FinishCreatesFoldersRecordNumberAndProjectIni) {
     EXPECT_EQ(ini.GetString(QStringLiteral("VERZEICHNISSE"), QStringLiteral("Sachdaten")),
               folders.at(2) + QLatin1Char('/'));
     EXPECT_TRUE(mainWindow_->PROJEKTCHANGED());
-    ASSERT_EQ(requests_.size(), 1);
-    EXPECT_EQ(requests_.at(0).searchName, QStringLiteral("PLAN"));
+    // The main window is asked to open the new project.
+    ASSERT_EQ(mainWindow_->openRequests.size(), 1);
+    EXPECT_EQ(mainWindow_->openRequests.at(0).at(0), QStringLiteral("Plan"));
 }
 
 // Only "Weiter" on every page: the suggestions lie in the home folder, which
@@ -270,7 +271,7 @@ TEST_F(NewProjectTest, NothingIsWrittenWhenAFolderCannotBeMadeOrTheNameWasTakenM
     EXPECT_TRUE(
         messages_->boxes().last().text.startsWith(QStringLiteral("Das Projekt >Plan< existiert bereits!")));
     EXPECT_EQ(projectNames(), QStringList({"PLAN"}));
-    EXPECT_TRUE(requests_.isEmpty());
+    EXPECT_TRUE(mainWindow_->openRequests.isEmpty());
 }
 
 TEST_F(NewProjectTest, CancelOnTheLastPageWritesNothing) {
@@ -281,15 +282,6 @@ TEST_F(NewProjectTest, CancelOnTheLastPageWritesNothing) {
     EXPECT_FALSE(QDir(path(QStringLiteral("Plan"))).exists());
     EXPECT_FALSE(QFile::exists(vuv() + QStringLiteral("Kardune.INI")));
     EXPECT_FALSE(mainWindow_->PROJEKTCHANGED());
-}
-
-TEST_F(NewProjectTest, MainWindowOpensTheWizardWithItsCaption) {
-    mainWindow_->DATEIPROJEKTNEU();
-    const auto wizards = mainWindow_->findChildren<WDTAPROJEKTNEU*>();
-    ASSERT_EQ(wizards.size(), 2); // the fixture's and the new one
-    EXPECT_EQ(wizards.last()->windowTitle(), QStringLiteral("Kardune Tessarin Projekt-Assistent"));
-    EXPECT_TRUE(wizards.last()->isVisible());
-    delete wizards.last();
 }
 
 } // namespace

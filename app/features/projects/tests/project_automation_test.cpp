@@ -9,7 +9,6 @@
 #include "projects/project_automation.h"
 #include "projects/project_classes.h"
 #include "projects/shared/balance_windows.h"
-#include "shell/my_shell_window.h"
 #include "utility/log_file.h"
 
 #include <QDir>
@@ -171,21 +170,6 @@ TEST_F(ProjectAutomationTest, ReadsTheProjectWindowsCaptionAndFolders) {
     EXPECT_EQ(automation_->TESTSTRING(), QStringLiteral("Ich bin das Projekt Plan"));
     EXPECT_EQ(automation_->S_PFAD(), path(QStringLiteral("Plan/SACHDAT/")));
     EXPECT_EQ(automation_->property("Z_PFAD").toString(), path(QStringLiteral("Plan/CAD/")));
-}
-
-TEST_F(ProjectAutomationTest, TheMainWindowsActiveDocumentIsTheActiveWindowsAutomationObject) {
-    registerProjectClasses();
-    MYSHELLWINDOW mainWindow;
-    EXPECT_EQ(mainWindow.ACTIVEDOCUMENT(), nullptr);
-    auto* projectWindow = new QWidget(&mainWindow);
-    projectWindow->setWindowTitle(QStringLiteral("Grün Süd"));
-    mainWindow.REGISTERPROJECT(projectWindow);
-    mainWindow.setACTIVEDOCUMENTNAME(QStringLiteral("Grün Süd"));
-    auto* document = qobject_cast<ProjectAutomation*>(mainWindow.ACTIVEDOCUMENT());
-    ASSERT_NE(document, nullptr);
-    EXPECT_EQ(document->parent(), projectWindow);
-    EXPECT_EQ(mainWindow.ACTIVEDOCUMENT(), document);
-    EXPECT_EQ(document->TESTSTRING(), QStringLiteral("Ich bin das Projekt Grün Süd"));
 }
 
 } // namespace

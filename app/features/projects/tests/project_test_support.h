@@ -1,11 +1,12 @@
 #pragma once
 // What the project manager's tests share: a temporary installation with a
-// real project table (the shell's test support), projects whose folders
-// lie in the temporary folder, the program's log file, and a main window
-// that opens projects through the real project window.
+// real project table (the features' program folder), projects whose folders
+// lie in the temporary folder, the program's log file, and the base's fake
+// main window that the windows under test belong to (`MainWindow` names the
+// class, so that the shell's tests can give them the real one).
 #include "base/init_globals.h"
-#include "shell/my_shell_window.h"
-#include "shell_test_support.h"
+#include "fake_main_window.h"
+#include "feature_folder_test.h"
 #include "tables/chk_projekt_db.h"
 #include "tables/pm_db.h"
 #include "utility/log_file.h"
@@ -41,7 +42,7 @@ inline const QStringList& folderFields() {
     return fields;
 }
 
-class ProjectTest : public shell::testing::PublishedFolderTest {
+template <class MainWindow> class ProjectWithMainWindowTest : public features::testing::PublishedFolderTest {
 protected:
     void SetUp() override {
         PublishedFolderTest::SetUp();
@@ -99,15 +100,17 @@ protected:
         }
         return lines;
     }
-    MYSHELLWINDOW& mainWindow() {
+    MainWindow& mainWindow() {
         if (!window_) {
-            window_ = std::make_unique<MYSHELLWINDOW>();
+            window_ = std::make_unique<MainWindow>();
         }
         return *window_;
     }
 
     OpenRecorder recorder_;
-    std::unique_ptr<MYSHELLWINDOW> window_;
+    std::unique_ptr<MainWindow> window_;
 };
+
+class ProjectTest : public ProjectWithMainWindowTest<base::testing::FakeMainWindow> {};
 
 } // namespace tessarin::projects::testing

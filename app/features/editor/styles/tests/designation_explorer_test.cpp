@@ -12,8 +12,6 @@
 #include "editor/styles/wexplfstop.h"
 #include "fennick/named_globals.h"
 #include "private_session_bus.h"
-#include "shell/catalogue_source.h"
-#include "shell/installation.h"
 #include "support/test_process.h"
 #include "testing/widget_assertions.h"
 
@@ -126,7 +124,10 @@ class InstalledExplorer : public ::testing::Test {
 protected:
     void SetUp() override {
         qputenv("TESSARIN_HOME", QFile::encodeName(programFolder()));
-        ASSERT_TRUE(tessarin::shell::ensureInstallation(programFolder(), cad.path("bin")).ok);
+        // The program's first start, by the program's own installation.
+        const tessarin::testing::ProgramRun installed = tessarin::testing::runProgram(
+            QStringLiteral("installation_writer"), {programFolder(), cad.path("bin")});
+        ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
         // The program folder is this one, not the CAD fixture's.
         SetGlobal(QStringLiteral("CDBKPATH"), programFolder());
         tessarin::base::INITGLOBALS();
@@ -189,11 +190,13 @@ TEST_F(InstalledExplorer, TreeOfTheStandardCatalogue) {
     EXPECT_EQ(explorer.geometry(), QRect(10, 10, 300, 500));
 
     // Every designation of the delivered catalogue, each chapter under the root.
+    // The source holds one line per designation besides blank lines and
+    // comments.
     QFile source(QStringLiteral(TESSARIN_SOURCE_DIR "/data/install/catalogue/VKRX.txt"));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    QList<tessarin::shell::CatalogueLine> lines;
-    QString error;
-    ASSERT_TRUE(tessarin::shell::parseCatalogueSource(QString::fromUtf8(source.readAll()), lines, error));
+    QStringList lines = QString::fromUtf8(source.readAll()).split(u'\n');
+    lines.removeIf(
+        [](const QString& line) { return line.trimmed().isEmpty() || line.trimmed().startsWith(u'#'); });
     const QAbstractItemModel& model = *explorer.TreeModel();
     const QModelIndex root = model.index(0, 0);
     EXPECT_TRUE(explorer.TreeView()->isExpanded(root));

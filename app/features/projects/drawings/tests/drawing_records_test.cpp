@@ -2,9 +2,9 @@
 // one overview record and one record per date of last change, nothing added
 // twice by a repeat, a long name, a second page or a page that waits for
 // another's lock.
+#include "feature_folder_test.h"
 #include "projects/drawings/db_zeichn.h"
 #include "projects/drawings/drawing_records.h"
-#include "shell_test_support.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -12,7 +12,7 @@
 namespace tessarin::drawings::testing {
 namespace {
 
-using shell::testing::PublishedFolderTest;
+using features::testing::PublishedFolderTest;
 
 class DrawingRecordsTest : public PublishedFolderTest {
 protected:

@@ -4,11 +4,11 @@
 // and file types, selection, preview, change lists and notes, deleting and
 // the balance window's route.
 #include "dde/project_dde_owner.h"
+#include "feature_folder_test.h"
 #include "fennick/registry_functions.h"
 #include "projects/drawings/drawing_tab_settings.h"
 #include "projects/drawings/tab_zeichn.h"
 #include "projects/shared/balance_windows.h"
-#include "shell_test_support.h"
 #include "testing/widget_assertions.h"
 
 #include <QApplication>
@@ -21,7 +21,7 @@
 namespace tessarin::drawings::testing {
 namespace {
 
-using shell::testing::PublishedFolderTest;
+using features::testing::PublishedFolderTest;
 
 const QString managerKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Projektmanager\\");
 

@@ -1,9 +1,9 @@
 // The new-drawing dialog: where its template comes from, the states of its
 // controls, and what "OK" and "Abbrechen" leave in the project window.
+#include "feature_folder_test.h"
 #include "fennick/named_globals.h"
 #include "fennick/registry_functions.h"
 #include "projects/drawings/wdlg_acad_start.h"
-#include "shell_test_support.h"
 #include "testing/widget_assertions.h"
 #include "utility/ini_filespec.h"
 
@@ -14,7 +14,7 @@
 namespace tessarin::drawings::testing {
 namespace {
 
-using shell::testing::PublishedFolderTest;
+using features::testing::PublishedFolderTest;
 
 const QString extrasKey = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras");
 

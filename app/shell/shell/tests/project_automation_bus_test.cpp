@@ -1,7 +1,7 @@
 // The automation members reached as the CAD-side module reaches them: the
 // application object on the session bus, its APPLICATIONWINDOW, that
 // window's ACTIVEDOCUMENT, called from tessarin-auto in another process.
-#include "automation_fixture.h"
+#include "project_main_window_fixture.h"
 #include "support/test_process.h"
 
 namespace tessarin::projects {

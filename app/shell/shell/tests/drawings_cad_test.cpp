@@ -9,7 +9,7 @@
 #include "fennick/registry_functions.h"
 #include "journal.h"
 #include "private_session_bus.h"
-#include "project_test_support.h"
+#include "project_main_window_fixture.h"
 #include "projects/drawings/db_zeichn.h"
 #include "projects/drawings/tab_zeichn.h"
 #include "projects/drawings/wdlg_acad_start.h"
@@ -34,10 +34,10 @@ QString journalled(const QString& command) {
     return QStringLiteral("COMMAND ") + cadhost::Journal::quote(command);
 }
 
-class DrawingsCadTest : public projects::testing::ProjectTest {
+class DrawingsCadTest : public projects::testing::ProjectInMainWindowTest {
 protected:
     void SetUp() override {
-        ProjectTest::SetUp();
+        ProjectInMainWindowTest::SetUp();
         cad_ = std::make_unique<cadlink::test::CadFixture>(QStringLiteral("15"));
         ASSERT_TRUE(CHKPROJEKTDB());
     }
@@ -45,7 +45,7 @@ protected:
         delete answer_.data();
         window_.reset();
         cad_.reset();
-        ProjectTest::TearDown();
+        ProjectInMainWindowTest::TearDown();
     }
     // A project numbered 12 with its folders, and its window open on the
     // drawings page.

@@ -2,7 +2,7 @@
 // clicking in the list, choosing by the keyboard, deleting (No, Yes, an open
 // project), and the main window's project-chooser slot that the dialogs
 // borrow and give back.
-#include "explorer_test_support.h"
+#include "project_main_window_fixture.h"
 #include "projects/projekt_explorer.h"
 #include "projects/wdlg_projekt_laden.h"
 #include "projects/wdlg_projekt_loeschen.h"
@@ -13,7 +13,7 @@
 namespace tessarin::projects {
 namespace {
 
-class ProjectDialogsTest : public testing::ProjectsTest {
+class ProjectDialogsTest : public testing::ProjectsInMainWindowTest {
 protected:
     void addProjects() {
         addProject({QStringLiteral("Nordstadt"), 1, makeFolder(QStringLiteral("Nordstadt/CAD")), {}, {}, {}});
@@ -35,7 +35,7 @@ protected:
         for (const QPointer<QWidget>& dialog : dialogs_) {
             delete dialog.data();
         }
-        ProjectsTest::TearDown();
+        ProjectsInMainWindowTest::TearDown();
     }
     QPoint centreOf(WDLGPROJEKTLADEN* dialog, int row) const {
         QListView* list = dialog->projectList();

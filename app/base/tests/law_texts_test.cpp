@@ -2,23 +2,20 @@
 // the boxes when a file is missing.
 #include "base/law_texts.h"
 #include "base/my_help.h"
-#include "shell/my_shell_window.h"
-#include "shell_test_support.h"
+#include "program_folder_test.h"
 #include "support/private_desktop.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
 
-namespace tessarin::shell {
+namespace tessarin::base {
 namespace {
 
-using testing::ShellTest;
-
-class LawTextsTest : public testing::PublishedFolderTest {
+class LawTextsTest : public testing::PublishedFolder<testing::ProgramFolderTest> {
 protected:
     void SetUp() override {
-        PublishedFolderTest::SetUp();
+        PublishedFolder::SetUp();
         QDir(temp_.path()).mkpath(QStringLiteral("SYS"));
         QDir(temp_.path()).mkpath(QStringLiteral("HLP"));
     }
@@ -61,14 +58,14 @@ TEST(LawTextFileName, TakesOnlyPlainHelpFileNames) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.law);
-        EXPECT_EQ(base::lawTextFileName(QString::fromUtf8(c.law)), QString::fromUtf8(c.fileName));
+        EXPECT_EQ(lawTextFileName(QString::fromUtf8(c.law)), QString::fromUtf8(c.fileName));
     }
 }
 
 TEST_F(LawTextsTest, ShowGesetzeOpensTheFileOfSysWhateverItsCase) {
     write(sys() + QStringLiteral("BauNVO.HLP"));
-    EXPECT_TRUE(base::SHOWGESETZE(QStringLiteral("BAUNVO")));
-    EXPECT_TRUE(base::SHOWGESETZE(QStringLiteral("baunvo.hlp")));
+    EXPECT_TRUE(SHOWGESETZE(QStringLiteral("BAUNVO")));
+    EXPECT_TRUE(SHOWGESETZE(QStringLiteral("baunvo.hlp")));
     EXPECT_EQ(openedFiles(), QStringList(2, sys() + QStringLiteral("BauNVO.HLP")));
     EXPECT_TRUE(messages_->boxes().isEmpty());
 }
@@ -77,8 +74,8 @@ TEST_F(LawTextsTest, AnHtmlOrPdfStandsInForAMissingHelpFile) {
     write(sys() + QStringLiteral("BauGB.pdf"));
     write(sys() + QStringLiteral("BNatSchG.html"));
     write(sys() + QStringLiteral("BNatSchG.pdf"));
-    EXPECT_TRUE(base::SHOWGESETZE(QStringLiteral("BAUGB")));
-    EXPECT_TRUE(base::SHOWGESETZE(QStringLiteral("BNatSchG.HLP")));
+    EXPECT_TRUE(SHOWGESETZE(QStringLiteral("BAUGB")));
+    EXPECT_TRUE(SHOWGESETZE(QStringLiteral("BNatSchG.HLP")));
     EXPECT_EQ(openedFiles(),
               (QStringList{sys() + QStringLiteral("BauGB.pdf"), sys() + QStringLiteral("BNatSchG.html")}));
 }
@@ -98,7 +95,7 @@ TEST_F(LawTextsTest, ARefusedOrMissingNameOpensNothingAndSaysSo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.law);
         messages_->clear();
-        EXPECT_FALSE(base::SHOWGESETZE(QString::fromUtf8(c.law)));
+        EXPECT_FALSE(SHOWGESETZE(QString::fromUtf8(c.law)));
         ASSERT_EQ(messages_->boxes().size(), 1);
         EXPECT_EQ(messages_->boxes().front().text, c.text);
     }
@@ -106,24 +103,23 @@ TEST_F(LawTextsTest, ARefusedOrMissingNameOpensNothingAndSaysSo) {
 }
 
 TEST_F(LawTextsTest, MenuCommandsOpenTheirLawOrNameTheMissingFile) {
-    MYSHELLWINDOW window;
+    QWidget window;
     const struct {
-        void (MYSHELLWINDOW::*command)();
+        const LawTextCommand& (*command)();
         QString file;
         QString caption;
         bool ownedByWindow;
     } cases[] = {
-        {&MYSHELLWINDOW::GESETZEBAUGB, QStringLiteral("BauGB.HLP"), QStringLiteral("BauGB"), false},
-        {&MYSHELLWINDOW::GESETZEBAUGBMASSNAHMENG, QStringLiteral("BauGBMas.HLP"),
-         QStringLiteral("BauGB MassnG"), true},
-        {&MYSHELLWINDOW::GESETZEBAUNVO, QStringLiteral("BauNVO.HLP"), QStringLiteral("BauNVO"), true},
-        {&MYSHELLWINDOW::GESETZEBNATSCHG, QStringLiteral("BNatSchG.HLP"), QStringLiteral("BNatSchG"), true},
+        {&lawBauGB, QStringLiteral("BauGB.HLP"), QStringLiteral("BauGB"), false},
+        {&lawBauGBMassnahmenG, QStringLiteral("BauGBMas.HLP"), QStringLiteral("BauGB MassnG"), true},
+        {&lawBauNVO, QStringLiteral("BauNVO.HLP"), QStringLiteral("BauNVO"), true},
+        {&lawBNatSchG, QStringLiteral("BNatSchG.HLP"), QStringLiteral("BNatSchG"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
         messages_->clear();
         desktop_.opened.clear();
-        (window.*c.command)();
+        showLawTextCommand(c.command(), &window);
         ASSERT_EQ(messages_->boxes().size(), 1);
         const auto& box = messages_->boxes().front();
         EXPECT_EQ(box.caption, c.caption);
@@ -133,7 +129,7 @@ TEST_F(LawTextsTest, MenuCommandsOpenTheirLawOrNameTheMissingFile) {
 
         write(sys() + c.file.toUpper());
         messages_->clear();
-        (window.*c.command)();
+        showLawTextCommand(c.command(), &window);
         EXPECT_TRUE(messages_->boxes().isEmpty());
         EXPECT_EQ(openedFiles(), QStringList{sys() + c.file.toUpper()});
     }
@@ -149,8 +145,8 @@ TEST_F(LawTextsTest, AFileThatNoProgramTakesIsNamedInABox) {
     ASSERT_TRUE(help.open(QIODevice::WriteOnly));
     help.write(QByteArray("?_\x03\x00", 4) + "Baunutzungsverordnung");
     help.close();
-    MYSHELLWINDOW window;
-    window.GESETZEBAUNVO();
+    QWidget window;
+    showLawTextCommand(lawBauNVO(), &window);
     QDeadlineTimer deadline(30000);
     while (messages_->boxes().isEmpty() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -167,8 +163,7 @@ TEST_F(LawTextsTest, AFileThatNoProgramTakesIsNamedInABox) {
 }
 
 TEST_F(LawTextsTest, DdeHelpComesFromHlp) {
-    MYSHELLWINDOW window;
-    window.VKRXDDEHLP();
+    showDdeHelp();
     ASSERT_EQ(messages_->boxes().size(), 1);
     EXPECT_EQ(messages_->boxes().front().caption, QStringLiteral("DDE-Hilfe"));
     EXPECT_EQ(messages_->boxes().front().text, hlp() + QStringLiteral("DDE.HLP nicht gefunden!"));
@@ -176,31 +171,30 @@ TEST_F(LawTextsTest, DdeHelpComesFromHlp) {
 
     write(hlp() + QStringLiteral("DDE.html"));
     messages_->clear();
-    window.VKRXDDEHLP();
+    showDdeHelp();
     EXPECT_TRUE(messages_->boxes().isEmpty());
     EXPECT_EQ(openedFiles(), QStringList{hlp() + QStringLiteral("DDE.html")});
 }
 
 TEST_F(LawTextsTest, HelpErrorsAreReportedByNumber) {
-    EXPECT_EQ(base::MYHELP::errorText(0), QString());
-    EXPECT_EQ(base::MYHELP::errorText(1),
-              QStringLiteral("The help operation could not open the help database."));
-    EXPECT_EQ(base::MYHELP::errorText(4),
+    EXPECT_EQ(MYHELP::errorText(0), QString());
+    EXPECT_EQ(MYHELP::errorText(1), QStringLiteral("The help operation could not open the help database."));
+    EXPECT_EQ(MYHELP::errorText(4),
               QStringLiteral("It was not possible TO determine why the last operation failed."));
-    EXPECT_EQ(base::MYHELP::errorText(5), QString());
+    EXPECT_EQ(MYHELP::errorText(5), QString());
 
-    base::MYHELP missing(sys() + QStringLiteral("NONE.HLP"));
+    MYHELP missing(sys() + QStringLiteral("NONE.HLP"));
     EXPECT_FALSE(missing.Show());
-    EXPECT_EQ(missing.HELPERROR(), base::MYHELP::CannotOpen);
+    EXPECT_EQ(missing.HELPERROR(), MYHELP::CannotOpen);
     ASSERT_EQ(messages_->boxes().size(), 1);
     EXPECT_EQ(messages_->boxes().front().caption, QStringLiteral("Fehler"));
 
     write(sys() + QStringLiteral("BauGB.HLP"));
-    base::MYHELP present(sys() + QStringLiteral("BauGB.HLP"));
+    MYHELP present(sys() + QStringLiteral("BauGB.HLP"));
     EXPECT_TRUE(present.Show());
-    EXPECT_EQ(present.HELPERROR(), base::MYHELP::NoError);
+    EXPECT_EQ(present.HELPERROR(), MYHELP::NoError);
     EXPECT_EQ(messages_->boxes().size(), 1);
 }
 
 } // namespace
-} // namespace tessarin::shell
+} // namespace tessarin::base

@@ -7,7 +7,7 @@
 #include "base/shell_menu.h"
 #include "base/shell_status_bar.h"
 #include "gui/window_placement.h"
-#include "project_test_support.h"
+#include "project_main_window_fixture.h"
 #include "projects/pm_tab.h"
 #include "projects/tab_info.h"
 #include "projects/wdtapm.h"
@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kAutoCadAnzeigen = 26512;
 
-class ProjectWindowTest : public ProjectTest {
+class ProjectWindowTest : public ProjectInMainWindowTest {
 protected:
     WDTAPM* open(const QString& name, const QString& page = QString(), const QString& file = QString()) {
         mainWindow().DATEIPROJEKTBEARBEITEN(name, page, file);

@@ -10,9 +10,7 @@
 #include "fennick/named_globals.h"
 #include "fennick/registry_functions.h"
 #include "gui/scripted_message_service.h"
-#include "shell/installation.h"
-#include "shell/jop2000.h"
-#include "shell/program_start_steps.h"
+#include "support/test_process.h"
 #include "win/profile.h"
 #include "win/profile_cache.h"
 
@@ -40,7 +38,10 @@ protected:
         auto messages = std::make_unique<gui::ScriptedMessageService>();
         messages_ = messages.get();
         gui::MessageService::install(std::move(messages));
-        ASSERT_TRUE(shell::ensureInstallation(vuvFolder(), temp_.filePath(QStringLiteral("bin"))).ok);
+        // The installation the program's first start writes.
+        const tessarin::testing::ProgramRun installed =
+            tessarin::testing::runProgram(QStringLiteral("installation_writer"), {vuvFolder()});
+        ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
         QDir(temp_.path()).mkpath(QStringLiteral("elsewhere"));
         previous_ = QDir::currentPath();
         QDir::setCurrent(temp_.filePath(QStringLiteral("elsewhere")));
@@ -200,10 +201,9 @@ TEST_F(InitGlobals, PublishesTheHandlerInForceAndTheStartInstallsTheProgramsOwn)
     base::setCadStart({});
     EXPECT_TRUE(publishedBeforeTheCadProgram);
 
-    JOP2000 application({{}, QStringLiteral("/opt/plan/VUV/tessarin"), QString()});
-    ProgramStartSteps steps(application);
-    steps.installErrorHandler();
-    boxes.clear(); // the installation said that no CAD program is there
+    // What the start installs for the run.
+    base::installRunErrorHandler(base::programState().programErrorHandler);
+    boxes.clear();
     const AutomationError refused(QStringLiteral("AutoCAD"), 5,
                                   QStringLiteral("Zeichnung ist schreibgeschützt"));
     EXPECT_FALSE(base::raiseError(refused).isValid());
@@ -220,7 +220,9 @@ TEST_F(InitGlobals, PublishesTheHandlerInForceAndTheStartInstallsTheProgramsOwn)
 
     // With the program's handler gone the runtime's default one is in force
     // again: it shows the error itself, without "Systemmeldung" or beep.
-    steps.releaseGlobals();
+    AxitGlobal();
+    base::releaseProgramState();
+    base::installRunErrorHandler({});
     boxes.clear();
     EXPECT_FALSE(base::raiseError(refused).isValid());
     ASSERT_EQ(boxes.boxes().size(), 1);

@@ -2,13 +2,12 @@
 // (testing/data/xbase/fixtures, copied from the project's shared xBase
 // fixtures) opened by name and by drop, in form and browse view, and a
 // table with a compound index that stays in step after an edit.
-#include "shell/my_shell_window.h"
-
 #include "base/mail_dlg.h"
+#include "base/standard_shell_window.h"
 #include "base/std_data_window.h"
 #include "base/table_driver.h"
 #include "fennick/menu_items.h"
-#include "shell_test_support.h"
+#include "program_folder_test.h"
 #include "support/test_process.h"
 #include "testing/widget_assertions.h"
 
@@ -19,22 +18,22 @@
 #include <QProcess>
 #include <QTableView>
 
-namespace tessarin::shell {
+namespace tessarin::base {
 namespace {
 
 const QString kFixtures = QStringLiteral(TESSARIN_SOURCE_DIR "/testing/data/xbase/fixtures/");
 const QString kDbfTool = tessarin::testing::binPath(QStringLiteral("tessarin-dbf"));
 
-class TableViewerTest : public testing::ShellTest {
+class TableViewerTest : public testing::ProgramFolderTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        window_ = new MYSHELLWINDOW;
+        ProgramFolderTest::SetUp();
+        window_ = new STANDARDSHELLWINDOW;
         window_->resize(1000, 700);
     }
     void TearDown() override {
         delete window_;
-        ShellTest::TearDown();
+        ProgramFolderTest::TearDown();
     }
 
     // Copies fixture files into the test's folder; the path of the first.
@@ -60,7 +59,7 @@ protected:
         return QStringLiteral("<no control>");
     }
 
-    QPointer<MYSHELLWINDOW> window_;
+    QPointer<STANDARDSHELLWINDOW> window_;
 };
 
 TEST_F(TableViewerTest, ATableOpensInFormViewWithItsCaptionAndRecord) {
@@ -208,4 +207,4 @@ TEST_F(TableViewerTest, TheMailDialogHandsItsTextToTheMailProgram) {
 }
 
 } // namespace
-} // namespace tessarin::shell
+} // namespace tessarin::base

@@ -1,4 +1,4 @@
-#include "table_check.h"
+#include "xbase/table_check.h"
 
 #include "xbase/dbf_header.h"
 #include "xbase/field_codec.h"

@@ -2,7 +2,7 @@
 // tree's menu states, opening projects and files through the main window,
 // deleting (open project refused, Yes and No, a refused record lock), and
 // the refresh when the project list changed, and dragging a tree node.
-#include "explorer_test_support.h"
+#include "project_main_window_fixture.h"
 #include "projects/projekt_explorer.h"
 #include "testing/widget_assertions.h"
 #include "xbase/lock_table.h"
@@ -19,10 +19,10 @@ namespace {
 
 using testing::ProjectRow;
 
-class ProjektExplorerTest : public testing::ProjectsTest {
+class ProjektExplorerTest : public testing::ProjectsInMainWindowTest {
 protected:
     void SetUp() override {
-        ProjectsTest::SetUp();
+        ProjectsInMainWindowTest::SetUp();
         drawings_ = makeFolder(QStringLiteral("Nordstadt/CAD"));
         addProject({QStringLiteral("Nordstadt"), 7, drawings_, thisComputer(), QDate(2024, 3, 5),
                     QStringLiteral("10:20:30")});
@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override {
         delete explorer_;
-        ProjectsTest::TearDown();
+        ProjectsInMainWindowTest::TearDown();
     }
     PROJEKTEXPLORER* openExplorer() {
         mainWindow_->DATEIPROJEKTEXPLORER();

@@ -5,7 +5,7 @@
 #include "dde/project_service_name.h"
 #include "ipc/bus_names.h"
 #include "private_session_bus.h"
-#include "project_test_support.h"
+#include "project_main_window_fixture.h"
 #include "projects/wdtapm.h"
 #include "shell/project_key.h"
 #include "support/test_process.h"
@@ -18,10 +18,10 @@ namespace {
 
 const auto* bus = ::testing::AddGlobalTestEnvironment(new cadlink::test::PrivateSessionBus);
 
-class CadSideTest : public ProjectTest {
+class CadSideTest : public ProjectInMainWindowTest {
 protected:
     void SetUp() override {
-        ProjectTest::SetUp();
+        ProjectInMainWindowTest::SetUp();
         // The stand-in's installation is the program's from here on.
         cad_ = std::make_unique<cadlink::test::CadFixture>(QStringLiteral("15"));
         ASSERT_TRUE(CHKPROJEKTDB());
@@ -29,7 +29,7 @@ protected:
     void TearDown() override {
         window_.reset();
         cad_.reset();
-        ProjectTest::TearDown();
+        ProjectInMainWindowTest::TearDown();
     }
     WDTAPM* open(const QString& name) {
         mainWindow().DATEIPROJEKTBEARBEITEN(name);

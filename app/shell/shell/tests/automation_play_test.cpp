@@ -4,7 +4,7 @@
 // the active project and calls the members on it; the program's log, the
 // player's journal, the tables written and the balance window shown are
 // checked.
-#include "automation_fixture.h"
+#include "project_main_window_fixture.h"
 #include "balances/balance_list_model.h"
 #include "balances/balance_window_makers.h"
 #include "balances/wdta_fl_bil.h"
