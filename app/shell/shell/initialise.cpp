@@ -27,7 +27,7 @@ void initialise(QCoreApplication& application) {
     // makes sure the program links and loads it.
     catalogue::registerTableClasses();
     projects::installProjectWindowMaker();
-    editor_styles::installDesignationExplorerMaker();
+    editor::installDesignationExplorerMaker();
     editor::registerEditorClasses();
     projects::registerProjectClasses();
     balances::installBalanceWindowMakers();

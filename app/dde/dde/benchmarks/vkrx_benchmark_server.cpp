@@ -72,7 +72,7 @@ bool makeFolder(const QString& folder, int records) {
                },
                QStringLiteral("DBFCDX")) &&
            makeTable(
-               file("LINTYP.DBF"), dbLinTyp::Structure(), 1,
+               file("LINTYP.DBF"), tessarin::catalogue::dbLinTyp::Structure(), 1,
                [](int) {
                    return QVariantList{3, QStringLiteral("STRICHPUNKT"), QStringLiteral("TESSARIN.LIN")};
                },
@@ -100,13 +100,13 @@ int main(int argc, char** argv) {
         std::fputs("the tables could not be written\n", stderr);
         return 1;
     }
-    SetGlobal(QStringLiteral("CDBKPATH"), folder);
+    tessarin::fennick::SetGlobal(QStringLiteral("CDBKPATH"), folder);
     QDir::setCurrent(folder);
-    SetGlobal(QStringLiteral("OINI"),
-              QVariant::fromValue(IniFileSpec(folder + QStringLiteral("Kardune.INI"))));
+    tessarin::fennick::SetGlobal(QStringLiteral("OINI"), QVariant::fromValue(tessarin::utility::IniFileSpec(
+                                                             folder + QStringLiteral("Kardune.INI"))));
     tessarin::gui::ScopedScriptedMessages boxes;
 
-    tessarin::editor_styles::installDesignationExplorerMaker();
+    tessarin::editor::installDesignationExplorerMaker();
     QWidget owner;
     auto* server = new VKRX_DDESERVER(QStringLiteral("VKRX"), &owner);
     server->INITTOPICS();

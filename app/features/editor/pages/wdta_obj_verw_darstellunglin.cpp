@@ -5,9 +5,9 @@
 
 #include <memory>
 
-using Layout = Ui::WDTAOBJVERWDARSTELLUNGLIN_PX;
+namespace tessarin::editor {
 
-using tessarin::editor::EditorState;
+using Layout = Ui::WDTAOBJVERWDARSTELLUNGLIN_PX;
 
 namespace {
 
@@ -242,3 +242,5 @@ void WDTAOBJVERWDARSTELLUNGLIN::PBNEHMEABLOCK() {
     SYMB2->setText(SLESWABLOCK->text());
     putField(QStringLiteral("SYMB2"), SLESWABLOCK->text());
 }
+
+} // namespace tessarin::editor

@@ -4,12 +4,7 @@
 #include "editor/styles/block_choice.h"
 #include "fennick/field_write.h"
 
-using tessarin::editor::EditorState;
-using tessarin::editor_styles::edgeCornerCode;
-using tessarin::editor_styles::EdgeCorners;
-using tessarin::editor_styles::edgeCornersOf;
-using tessarin::editor_styles::EdgeHalfEnabling;
-using tessarin::editor_styles::edgeHalfEnabling;
+namespace tessarin::editor {
 
 namespace {
 
@@ -197,8 +192,8 @@ void WDTAOBJVERWRS::Show(int showState) {
 }
 
 void WDTAOBJVERWRS::chooseInto(QLineEdit* edit, const QString& field) {
-    const QString choice = tessarin::editor_styles::chooseBlock(this, supportPath());
-    tessarin::editor_styles::takeBlock(choice, edit, record(), field);
+    const QString choice = tessarin::editor::chooseBlock(this, supportPath());
+    tessarin::editor::takeBlock(choice, edit, record(), field);
 }
 
 void WDTAOBJVERWRS::takeOver(Half& half) {
@@ -234,3 +229,5 @@ void WDTAOBJVERWRS::PBNEHMEEBLKSW() {
 void WDTAOBJVERWRS::PBNEHMEEBLKF() {
     takeOver(halves_[FarbHalf]);
 }
+
+} // namespace tessarin::editor

@@ -8,7 +8,7 @@
 #include "fennick/str_arr.h"
 #include "utility/outside_programs.h"
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 namespace {
 
@@ -33,7 +33,7 @@ QStringList supportFolders() {
         cadlink::cadLink().cadProgramPresent ? ACADGETPROPERTY(CadProperty::SUPPORTPATH) : QVariant();
     const QString path =
         asked.metaType().id() == QMetaType::QString ? asked.toString() : cadlink::registrySupportPath();
-    return StrArr(path, QStringLiteral(";")).AStrings();
+    return fennick::StrArr(path, QStringLiteral(";")).AStrings();
 }
 
 // The style the black-and-white buttons show for a name: its own, or the
@@ -92,7 +92,7 @@ WDTAOBJVERWSCHRAFF::WDTAOBJVERWSCHRAFF(QWidget* owner)
     Layout::SUBPREVIEW_F->EXPOSE();
 }
 
-editor_styles::SUBPREVIEW* WDTAOBJVERWSCHRAFF::previewArea(bool blackWhite) const {
+editor::SUBPREVIEW* WDTAOBJVERWSCHRAFF::previewArea(bool blackWhite) const {
     return blackWhite ? Layout::SUBPREVIEW : Layout::SUBPREVIEW_F;
 }
 
@@ -141,7 +141,7 @@ void WDTAOBJVERWSCHRAFF::FILLFILELIST() {
         item->setData(Qt::UserRole, file.folder);
         LSTFILES->addItem(item);
     }
-    FreeMemory();
+    utility::FreeMemory();
 }
 
 void WDTAOBJVERWSCHRAFF::READSCHRAFFMUSTER(const QString& fileName) {
@@ -244,7 +244,7 @@ void WDTAOBJVERWSCHRAFF::readUnboundValues() {
 }
 
 void WDTAOBJVERWSCHRAFF::CHKCONTROLS() {
-    const editor::EditorState* current = state();
+    const EditorState* current = state();
     const HatchVersions versions = current != nullptr ? hatchVersionsFor(*current) : HatchVersions{};
     if (!versions.anything) {
         DISABLECONTROLS();
@@ -304,4 +304,4 @@ void WDTAOBJVERWSCHRAFF::PBVKGEN() {
     startHatchGenerator(this);
 }
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

@@ -11,9 +11,9 @@
 #include <QTest>
 #include <QTreeView>
 
+namespace tessarin::editor {
+
 using namespace tessarin::editor::testing;
-using tessarin::editor::DesignationTree;
-using tessarin::editor::editorPages;
 
 namespace {
 
@@ -72,9 +72,9 @@ TEST_F(EditorTest, AnEmptyCatalogueHasOnlyTheRoot) {
 TEST_F(EditorTest, ElevenPagesWithTheTopologyPageBoundAlone) {
     makeSmallCatalogue();
     open();
-    MYTABCONTROL* tabs = editor->tabControl();
+    tessarin::fennick::MYTABCONTROL* tabs = editor->tabControl();
     ASSERT_EQ(tabs->count(), 11);
-    const QList<MyDataWindow*> pages = editor->Pages()->ATABS();
+    const QList<tessarin::fennick::MyDataWindow*> pages = editor->Pages()->ATABS();
     for (int i = 0; i < 11; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(tabs->tabText(i), editorPages().at(i).caption);
@@ -89,7 +89,7 @@ TEST_F(EditorTest, ElevenPagesWithTheTopologyPageBoundAlone) {
 TEST_F(EditorTest, ChangingTheTabBindsTheNewPageAndUnbindsTheOld) {
     makeSmallCatalogue();
     open();
-    const QList<MyDataWindow*> pages = editor->Pages()->ATABS();
+    const QList<tessarin::fennick::MyDataWindow*> pages = editor->Pages()->ATABS();
     editor->tabControl()->setCurrentIndex(4);
     EXPECT_EQ(editor->Pages()->currentNumber(), 5);
     EXPECT_EQ(pages.at(0)->Server(), nullptr);
@@ -143,11 +143,12 @@ TEST_F(EditorTest, ASearchWithoutAChoiceStaysOnTheRecord) {
     makeSmallCatalogue();
     open();
     editor->selectCode("01102");
-    answerNextDialog<wdlgAuswahl>([](wdlgAuswahl& dialog) { dialog.PBABBRECHEN(); });
+    answerNextDialog<tessarin::fennick::wdlgAuswahl>(
+        [](tessarin::fennick::wdlgAuswahl& dialog) { dialog.PBABBRECHEN(); });
     editor->PBSUCHEN();
     EXPECT_EQ(current(), QStringLiteral("01102"));
 
-    answerNextDialog<wdlgAuswahl>([](wdlgAuswahl& dialog) {
+    answerNextDialog<tessarin::fennick::wdlgAuswahl>([](tessarin::fennick::wdlgAuswahl& dialog) {
         dialog.RecordTable()->selectRow(5);
         dialog.PBOK();
     });
@@ -182,7 +183,7 @@ TEST_F(EditorTest, TheSaveQuestionBeforeAMove) {
         EXPECT_EQ(boxesWith("Objektverwaltung").size(), 1);
         EXPECT_EQ(editor->nameEdit()->text() == QStringLiteral("Geändert"), c.editsOnScreen);
         EXPECT_EQ(editor->Changed(), c.editsOnScreen);
-        dbObjVerw table;
+        tessarin::catalogue::dbObjVerw table;
         ASSERT_TRUE(table.Seek(QStringLiteral("01101")));
         EXPECT_EQ(table.FieldGetTrim("TYPUS").toString(), QString::fromUtf8(c.savedName));
         EXPECT_EQ(table.FieldGet("USERMOD").toBool(), c.answer == QMessageBox::Yes);
@@ -242,7 +243,7 @@ TEST_F(EditorTest, ClosingWithAChangeAsksAndDoesAsAnswered) {
                       QStringLiteral("01101"));
             EXPECT_EQ(opened->nameEdit()->text(), QStringLiteral("Geändert"));
         }
-        dbObjVerw table;
+        tessarin::catalogue::dbObjVerw table;
         ASSERT_TRUE(table.Seek(QStringLiteral("01101")));
         EXPECT_EQ(table.FieldGetTrim("TYPUS").toString(), QString::fromUtf8(c.savedName));
         table.Close();
@@ -289,7 +290,7 @@ TEST_F(EditorTest, ARefusedLockKeepsTheEditsAndSaysWhy) {
     makeSmallCatalogue();
     open();
     editor->selectCode("01101");
-    dbObjVerw other;
+    tessarin::catalogue::dbObjVerw other;
     ASSERT_TRUE(other.Seek(QStringLiteral("01101")));
     ASSERT_TRUE(other.RLock(other.RecNo()));
 
@@ -359,7 +360,7 @@ TEST_F(EditorTest, NewRecordCodes) {
                           Case{"01101", taken}, Case{" 03001 ", ""}}) {
         SCOPED_TRACE(c.entered);
         messages->clear();
-        answerNextDialog<wdlgEingabe>([&c](wdlgEingabe& dialog) {
+        answerNextDialog<tessarin::fennick::wdlgEingabe>([&c](tessarin::fennick::wdlgEingabe& dialog) {
             dialog.Entry()->setText(QString::fromLatin1(c.entered));
             dialog.PBOK();
         });
@@ -382,7 +383,7 @@ TEST_F(EditorTest, NewRecordCodes) {
     }
     // An existing code leaves the editor on that record.
     messages->clear();
-    answerNextDialog<wdlgEingabe>([](wdlgEingabe& dialog) {
+    answerNextDialog<tessarin::fennick::wdlgEingabe>([](tessarin::fennick::wdlgEingabe& dialog) {
         dialog.Entry()->setText(QStringLiteral("01102"));
         dialog.PBOK();
     });
@@ -398,7 +399,7 @@ TEST_F(EditorTest, ACopyTakesEverythingButTheCodeAndADeletedRecordIsReused) {
     editor->selectCode("01101");
     EXPECT_TRUE(editor->SERVER()->FieldPut("USERMOD", true));
     EXPECT_TRUE(editor->SERVER()->SaveRecord());
-    answerNextDialog<wdlgEingabe>([](wdlgEingabe& dialog) {
+    answerNextDialog<tessarin::fennick::wdlgEingabe>([](tessarin::fennick::wdlgEingabe& dialog) {
         dialog.Entry()->setText(QStringLiteral("01103"));
         dialog.PBOK();
     });
@@ -415,7 +416,7 @@ TEST_F(EditorTest, ACopyTakesEverythingButTheCodeAndADeletedRecordIsReused) {
     EXPECT_EQ(dde.calls, QStringList{"UPDATESERVER"});
     EXPECT_FALSE(editor->TreeItems()->indexOf("01103").isValid());
     const long records = editor->SERVER()->RECCOUNT();
-    answerNextDialog<wdlgEingabe>([](wdlgEingabe& dialog) {
+    answerNextDialog<tessarin::fennick::wdlgEingabe>([](tessarin::fennick::wdlgEingabe& dialog) {
         dialog.Entry()->setText(QStringLiteral("05000"));
         dialog.PBOK();
     });
@@ -540,3 +541,5 @@ TEST_F(EditorTest, NothingClosesTheEditorWhileItRebuildsItsTree) {
 }
 
 } // namespace
+
+} // namespace tessarin::editor

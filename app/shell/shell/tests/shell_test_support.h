@@ -85,10 +85,10 @@ class PublishedFolderTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        SetGlobal(QStringLiteral("CDBKPATH"), programFolder() + QLatin1Char('/'));
+        fennick::SetGlobal(QStringLiteral("CDBKPATH"), programFolder() + QLatin1Char('/'));
     }
     void TearDown() override {
-        SetGlobal(QStringLiteral("CDBKPATH"), QVariant());
+        fennick::SetGlobal(QStringLiteral("CDBKPATH"), QVariant());
         ShellTest::TearDown();
     }
     QString vuv() const { return programFolder() + QLatin1Char('/'); }
