@@ -21,17 +21,19 @@ QString withoutTrailingBlanks(QString text) {
 
 // The shared INI object: OINI is published by value, or as a pointer, of
 // IniFileSpec or WinIniFileSpec. Nothing when none is published.
-std::shared_ptr<IniFileSpec> sharedIni() {
-    const QVariant ini = GetGlobal(QStringLiteral("OINI"));
-    if (ini.metaType() == QMetaType::fromType<IniFileSpec>()) {
-        return std::make_shared<IniFileSpec>(ini.value<IniFileSpec>());
+std::shared_ptr<utility::IniFileSpec> sharedIni() {
+    const QVariant ini = fennick::GetGlobal(QStringLiteral("OINI"));
+    if (ini.metaType() == QMetaType::fromType<utility::IniFileSpec>()) {
+        return std::make_shared<utility::IniFileSpec>(ini.value<utility::IniFileSpec>());
     }
-    if (ini.metaType() == QMetaType::fromType<WinIniFileSpec>()) {
-        return std::make_shared<WinIniFileSpec>(ini.value<WinIniFileSpec>());
+    if (ini.metaType() == QMetaType::fromType<utility::WinIniFileSpec>()) {
+        return std::make_shared<utility::WinIniFileSpec>(ini.value<utility::WinIniFileSpec>());
     }
-    if (ini.metaType() == QMetaType::fromType<IniFileSpec*>() && ini.value<IniFileSpec*>()) {
+    if (ini.metaType() == QMetaType::fromType<utility::IniFileSpec*>() &&
+        ini.value<utility::IniFileSpec*>()) {
         // Not ours: the publisher keeps it.
-        return std::shared_ptr<IniFileSpec>(ini.value<IniFileSpec*>(), [](IniFileSpec*) {});
+        return std::shared_ptr<utility::IniFileSpec>(ini.value<utility::IniFileSpec*>(),
+                                                     [](utility::IniFileSpec*) {});
     }
     return nullptr;
 }
@@ -42,7 +44,7 @@ QString storedCurrentProfileName() {
     Class_HKCU registry;
     QString name = withoutTrailingBlanks(kCurrentProfile.read(registry));
     if (name.isEmpty()) {
-        if (const std::shared_ptr<IniFileSpec> ini = sharedIni()) {
+        if (const std::shared_ptr<utility::IniFileSpec> ini = sharedIni()) {
             name = withoutTrailingBlanks(kIniCurrentProfile.value(*ini));
         }
     }
@@ -50,9 +52,9 @@ QString storedCurrentProfileName() {
 }
 
 void storeCurrentProfileName(const QString& name) {
-    std::shared_ptr<IniFileSpec> ini = sharedIni();
+    std::shared_ptr<utility::IniFileSpec> ini = sharedIni();
     if (!ini) {
-        ini = std::make_shared<IniFileSpec>(programFile(QStringLiteral("Kardune.INI")));
+        ini = std::make_shared<utility::IniFileSpec>(programFile(QStringLiteral("Kardune.INI")));
     }
     kIniCurrentProfile.setValue(*ini, name);
     Class_HKCU registry;

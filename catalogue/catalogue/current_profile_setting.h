@@ -14,7 +14,8 @@ namespace tessarin::catalogue {
 
 inline const registry::RegistrySetting<QString> kCurrentProfile{
     QStringLiteral("Software\\Ostrel\\Tessarin2000"), QStringLiteral("CurrentProfile"), {}};
-inline const IniSetting<QString> kIniCurrentProfile{QStringLiteral("System"), QStringLiteral("Profil"), {}};
+inline const utility::IniSetting<QString> kIniCurrentProfile{
+    QStringLiteral("System"), QStringLiteral("Profil"), {}};
 
 // The stored name without trailing blanks; "" when neither place names one.
 QUARNEL_EXPORT QString storedCurrentProfileName();

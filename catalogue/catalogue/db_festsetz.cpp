@@ -14,6 +14,8 @@
 
 #include <array>
 
+namespace tessarin::catalogue {
+
 using namespace tessarin::catalogue;
 
 namespace {
@@ -245,3 +247,5 @@ void dbFestsetz::ChkForDoubles(const QString& tableName) {
     table.Pack();
     table.Close();
 }
+
+} // namespace tessarin::catalogue

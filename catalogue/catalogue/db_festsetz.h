@@ -7,6 +7,8 @@
 #include "catalogue/quarnel_export.h"
 #include "harrowin/my_server.h"
 
+namespace tessarin::catalogue {
+
 class QUARNEL_EXPORT dbFestsetz : public MyServer {
     Q_OBJECT
 
@@ -40,3 +42,5 @@ private:
     bool openTable(const QString& tableName, bool shared, bool readOnly);
     bool makeStandardTable();
 };
+
+} // namespace tessarin::catalogue

@@ -6,6 +6,8 @@
 #include "catalogue/quarnel_export.h"
 #include "tables/generated_server.h"
 
+namespace tessarin::catalogue {
+
 #define TESSARIN_FESTSETZ_PX_FIELDS(X)                                                                       \
     X(CODE_NR, "C", 6, 0)                                                                                    \
     X(BESCHREIBU, "C", 61, 0)                                                                                \
@@ -30,7 +32,7 @@
 TESSARIN_FESTSETZ_PX_FIELDS(TESSARIN_FESTSETZ_PX_SPEC)
 #undef TESSARIN_FESTSETZ_PX_SPEC
 
-class QUARNEL_EXPORT dbFestsetz_PX : public GeneratedServer {
+class QUARNEL_EXPORT dbFestsetz_PX : public tessarin::tables::GeneratedServer {
     Q_OBJECT
 
 public:
@@ -41,6 +43,8 @@ public:
 
     TESSARIN_FESTSETZ_PX_FIELDS(TESSARIN_FIELD_ACCESSORS)
 
-    QList<FieldDescRow> FIELDDESC() const override;
-    QList<IndexListRow> INDEXLIST() const override;
+    QList<tessarin::tables::FieldDescRow> FIELDDESC() const override;
+    QList<tessarin::tables::IndexListRow> INDEXLIST() const override;
 };
+
+} // namespace tessarin::catalogue

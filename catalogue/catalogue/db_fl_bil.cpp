@@ -3,6 +3,8 @@
 #include "catalogue/catalogue_files.h"
 #include "catalogue/table_frame.h"
 
+namespace tessarin::catalogue {
+
 using namespace tessarin::catalogue;
 
 dbFlBil::dbFlBil(QObject* parent) {
@@ -31,3 +33,5 @@ void dbFlBil::CHECKINDEX() {
                               {{QStringLiteral("BIL_NR"), QStringLiteral("STR(BIL_NR,3,0)")},
                                {QStringLiteral("FlBilN"), QStringLiteral("UPPER(NAME)")}});
 }
+
+} // namespace tessarin::catalogue

@@ -5,6 +5,8 @@
 #include "catalogue/quarnel_export.h"
 #include "harrowin/my_server.h"
 
+namespace tessarin::catalogue {
+
 class QUARNEL_EXPORT dbFlBil : public MyServer {
     Q_OBJECT
 
@@ -17,3 +19,5 @@ public:
 
     static FieldList Structure();
 };
+
+} // namespace tessarin::catalogue

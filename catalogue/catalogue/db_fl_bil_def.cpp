@@ -3,6 +3,8 @@
 #include "catalogue/catalogue_files.h"
 #include "catalogue/table_frame.h"
 
+namespace tessarin::catalogue {
+
 using namespace tessarin::catalogue;
 
 dbFlBilDef::dbFlBilDef(QObject* parent) {
@@ -41,3 +43,5 @@ void dbFlBilDef::CHECKINDEX() {
          {QStringLiteral("PARENTCODE"), QStringLiteral("STR(BIL_NR,3,0)+PARENTCODE")},
          {QStringLiteral("PARENTNAME"), QStringLiteral("STR(BIL_NR,3,0)+UPPER(PARENTNAME)")}});
 }
+
+} // namespace tessarin::catalogue

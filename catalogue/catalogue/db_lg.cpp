@@ -5,6 +5,8 @@
 #include "catalogue/table_frame.h"
 #include "harrowin/db_auto_inc.h"
 
+namespace tessarin::catalogue {
+
 using namespace tessarin::catalogue;
 
 dbLG::dbLG(QObject* parent) {
@@ -51,3 +53,5 @@ void dbLG::CHECKINDEX() {
                       {QStringLiteral("NAME"), QStringLiteral("UPPER(NAME)+STR(LG_NR,4,0)")}});
     }
 }
+
+} // namespace tessarin::catalogue

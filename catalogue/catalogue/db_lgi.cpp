@@ -3,6 +3,8 @@
 #include "catalogue/catalogue_files.h"
 #include "catalogue/table_frame.h"
 
+namespace tessarin::catalogue {
+
 using namespace tessarin::catalogue;
 
 dbLGI::dbLGI(QObject* parent) {
@@ -77,3 +79,5 @@ void dbLGI::CHECKINDEX() {
                       {QStringLiteral("NAME"), QStringLiteral("UPPER(LAYER)+STR(LG_NR,4,0)")}});
     }
 }
+
+} // namespace tessarin::catalogue

@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+namespace tessarin::catalogue {
+
 class QUARNEL_EXPORT dbLGI : public MyServer {
     Q_OBJECT
 
@@ -29,3 +31,5 @@ private:
     QPointer<dbLG> groups_;
     bool opening_ = false;
 };
+
+} // namespace tessarin::catalogue

@@ -3,6 +3,8 @@
 #include "catalogue/catalogue_files.h"
 #include "gui/message_service.h"
 
+namespace tessarin::catalogue {
+
 using namespace tessarin::catalogue;
 
 dbLinTyp::dbLinTyp(QObject* parent) {
@@ -48,3 +50,5 @@ void dbLinTyp::CHKINDEX() {
     SetIndex(byName);
     SetOrder(1);
 }
+
+} // namespace tessarin::catalogue

@@ -6,6 +6,8 @@
 #include "catalogue/quarnel_export.h"
 #include "harrowin/my_server.h"
 
+namespace tessarin::catalogue {
+
 class QUARNEL_EXPORT dbLinTyp : public MyServer {
     Q_OBJECT
 
@@ -19,3 +21,5 @@ public:
 
     static FieldList Structure();
 };
+
+} // namespace tessarin::catalogue

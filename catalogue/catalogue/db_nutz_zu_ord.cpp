@@ -2,6 +2,8 @@
 
 #include "catalogue/catalogue_files.h"
 
+namespace tessarin::catalogue {
+
 using namespace tessarin::catalogue;
 
 dbNutzZuOrd::dbNutzZuOrd(QObject* parent) {
@@ -25,3 +27,5 @@ void dbNutzZuOrd::CHKINDEX() {
     }
     SetIndex(indexFile);
 }
+
+} // namespace tessarin::catalogue

@@ -2,6 +2,8 @@
 
 #include "catalogue/catalogue_files.h"
 
+namespace tessarin::catalogue {
+
 using namespace tessarin::catalogue;
 
 dbObjProf::dbObjProf(QObject* parent) {
@@ -29,3 +31,5 @@ dbObjProf& dbObjProf::CREATEOBJPROF() {
     CreateTable(programFile(QStringLiteral("ObjProf.DBF")), Structure(), QStringLiteral("DBFNTX"));
     return *this;
 }
+
+} // namespace tessarin::catalogue

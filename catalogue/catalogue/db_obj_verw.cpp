@@ -5,6 +5,8 @@
 #include "catalogue/record_recycling.h"
 #include "gui/message_service.h"
 
+namespace tessarin::catalogue {
+
 using namespace tessarin::catalogue;
 
 dbObjVerw::dbObjVerw(QObject* parent) {
@@ -56,3 +58,5 @@ bool dbObjVerw::Notify(int kind, const QVariant&) {
     }
     return answer;
 }
+
+} // namespace tessarin::catalogue

@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+namespace tessarin::catalogue {
+
 class QUARNEL_EXPORT dbObjVerw : public MyServer {
     Q_OBJECT
     Q_PROPERTY(QObject* Owner READ Owner WRITE setOwner)
@@ -29,3 +31,5 @@ private:
     QString tableName_;
     QPointer<QObject> owner_;
 };
+
+} // namespace tessarin::catalogue

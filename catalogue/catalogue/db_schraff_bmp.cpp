@@ -2,6 +2,8 @@
 
 #include "catalogue/catalogue_files.h"
 
+namespace tessarin::catalogue {
+
 using namespace tessarin::catalogue;
 
 namespace {
@@ -33,3 +35,5 @@ dbSchraffBmp& dbSchraffBmp::CREATEDBSCHRAFFBMP() {
     CreateTable(programFile(QStringLiteral("SCHRAFFBMP.DBF")), Structure(), driver);
     return *this;
 }
+
+} // namespace tessarin::catalogue

@@ -4,6 +4,8 @@
 #include "catalogue/quarnel_export.h"
 #include "harrowin/my_server.h"
 
+namespace tessarin::catalogue {
+
 class QUARNEL_EXPORT dbSchraffBmp : public MyServer {
     Q_OBJECT
 
@@ -16,3 +18,5 @@ public:
 
     static FieldList Structure();
 };
+
+} // namespace tessarin::catalogue

@@ -3,6 +3,8 @@
 #include "catalogue/catalogue_files.h"
 #include "catalogue/table_frame.h"
 
+namespace tessarin::catalogue {
+
 using namespace tessarin::catalogue;
 
 dbStadtbau::dbStadtbau(QObject* parent) {
@@ -27,3 +29,5 @@ void dbStadtbau::CHKINDEX() {
     buildMissingCompoundIndex(QStringLiteral("stadtbau.dbf"), QStringLiteral("Stadtbau.CDX"),
                               {{QStringLiteral("sb_code"), QStringLiteral("UPPER(SB_CODE)")}});
 }
+
+} // namespace tessarin::catalogue

@@ -6,6 +6,8 @@
 #include "catalogue/quarnel_export.h"
 #include "harrowin/my_server.h"
 
+namespace tessarin::catalogue {
+
 class QUARNEL_EXPORT dbStadtbau : public MyServer {
     Q_OBJECT
     Q_PROPERTY(bool Status READ Status)
@@ -20,3 +22,5 @@ public:
 private:
     bool status_ = false;
 };
+
+} // namespace tessarin::catalogue

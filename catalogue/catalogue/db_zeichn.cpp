@@ -3,6 +3,8 @@
 #include "catalogue/catalogue_files.h"
 #include "catalogue/table_frame.h"
 
+namespace tessarin::catalogue {
+
 using namespace tessarin::catalogue;
 
 dbZeichn::dbZeichn(QObject* parent) {
@@ -42,3 +44,5 @@ dbZeichn& dbZeichn::CheckFile() {
     createTableIfMissing(QStringLiteral("ZEICHN.DBF"), Structure(), QStringLiteral("DBFNTX"));
     return *this;
 }
+
+} // namespace tessarin::catalogue

@@ -5,6 +5,8 @@
 #include "catalogue/quarnel_export.h"
 #include "harrowin/my_server.h"
 
+namespace tessarin::catalogue {
+
 class QUARNEL_EXPORT dbZeichn : public MyServer {
     Q_OBJECT
 
@@ -18,3 +20,5 @@ public:
     static FieldList Structure();
     static QString keyExpression();
 };
+
+} // namespace tessarin::catalogue

@@ -6,13 +6,13 @@
 #include "catalogue/profile_name.h"
 #include "gui/message_service.h"
 
+namespace tessarin::catalogue {
+
 namespace {
 
 const QString standardProfileTable = QStringLiteral("DODIRID");
 
 } // namespace
-
-namespace tessarin::catalogue {
 
 CurrentProfileLookup lookUpCurrentProfile(MyServer& profiles) {
     CurrentProfileLookup lookup;
@@ -26,8 +26,6 @@ CurrentProfileLookup lookUpCurrentProfile(MyServer& profiles) {
     }
     return lookup;
 }
-
-} // namespace tessarin::catalogue
 
 QString GetCurrentProfile() {
     dbObjProf profiles;
@@ -46,3 +44,5 @@ QString GetCurrentProfile() {
     }
     return standardProfileTable;
 }
+
+} // namespace tessarin::catalogue

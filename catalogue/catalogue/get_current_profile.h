@@ -9,9 +9,9 @@
 
 class MyServer;
 
-QUARNEL_EXPORT QString GetCurrentProfile();
-
 namespace tessarin::catalogue {
+
+QUARNEL_EXPORT QString GetCurrentProfile();
 
 // How the stored current-profile name resolves in an open profile table;
 // GetCurrentProfile and the profile window both go by it.

@@ -6,7 +6,7 @@
 namespace tessarin::catalogue {
 
 dbAutoInc* idCounter() {
-    QObject* counter = GetGlobal(QStringLiteral("DBZAEHLER")).value<QObject*>();
+    QObject* counter = fennick::GetGlobal(QStringLiteral("DBZAEHLER")).value<QObject*>();
     // By class name: the program and this library each carry the class's
     // meta-object, so a cast by meta-object could miss.
     return counter && counter->inherits("dbAutoInc") ? static_cast<dbAutoInc*>(counter) : nullptr;

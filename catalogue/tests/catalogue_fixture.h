@@ -17,10 +17,14 @@
 #include <memory>
 #include <ostream>
 
+namespace tessarin::catalogue {
+
 // Readable texts in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
+
+} // namespace tessarin::catalogue
 
 namespace tessarin::catalogue::testing {
 
@@ -30,14 +34,14 @@ protected:
         ASSERT_TRUE(dir.isValid());
         // As the program runs: deleted records hidden.
         dbGeneralDBServer::SetDeletedHidden(true);
-        SetGlobal(QStringLiteral("CDBKPATH"), dir.path() + QStringLiteral("/"));
-        SetGlobalObject(QStringLiteral("OSTATUSBAR"), &statusBar);
+        fennick::SetGlobal(QStringLiteral("CDBKPATH"), dir.path() + QStringLiteral("/"));
+        fennick::SetGlobalObject(QStringLiteral("OSTATUSBAR"), &statusBar);
         counter = std::make_unique<dbAutoInc>(path(QStringLiteral("AUTOINC.DBF")));
-        SetGlobalObject(QStringLiteral("DBZAEHLER"), counter.get());
+        fennick::SetGlobalObject(QStringLiteral("DBZAEHLER"), counter.get());
     }
     void TearDown() override {
         counter->Close();
-        AxitGlobal();
+        fennick::AxitGlobal();
         dbGeneralDBServer::SetDeletedHidden(false);
     }
 

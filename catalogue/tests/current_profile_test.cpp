@@ -5,6 +5,8 @@
 #include "registry/class_hkcu.h"
 #include "utility/ini_filespec.h"
 
+namespace tessarin::catalogue {
+
 using namespace tessarin::catalogue::testing;
 
 namespace {
@@ -17,9 +19,9 @@ protected:
                          name);
     }
     void setIniProfile(const QString& name) {
-        IniFileSpec ini(path(QStringLiteral("Kardune.INI")));
+        tessarin::utility::IniFileSpec ini(path(QStringLiteral("Kardune.INI")));
         ini.WriteString(QStringLiteral("System"), QStringLiteral("Profil"), name);
-        SetGlobal(QStringLiteral("OINI"), QVariant::fromValue(ini));
+        tessarin::fennick::SetGlobal(QStringLiteral("OINI"), QVariant::fromValue(ini));
     }
 };
 
@@ -114,7 +116,7 @@ TEST_F(CurrentProfileTest, FollowsRegistryIniAndProfileTable) {
             }
         }
         messages->clear();
-        SetGlobal(QStringLiteral("OINI"), QVariant());
+        tessarin::fennick::SetGlobal(QStringLiteral("OINI"), QVariant());
         Class_HKCU().DeleteValue(QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000"),
                                  QStringLiteral("CurrentProfile"));
         if (c.registryName) {
@@ -175,7 +177,7 @@ TEST_F(CurrentProfileTest, AnExistingProfileTableIsLeftAsItIs) {
 // back what was stored, at the places the readers of older versions look.
 TEST_F(CurrentProfileTest, ItsSettingsReadEmptyAndRoundTrip) {
     using namespace tessarin::catalogue;
-    IniFileSpec ini(path(QStringLiteral("Kardune.INI")));
+    tessarin::utility::IniFileSpec ini(path(QStringLiteral("Kardune.INI")));
     Class_HKCU hkcu;
     EXPECT_EQ(kIniCurrentProfile.value(ini), QString());
     EXPECT_EQ(kCurrentProfile.value(), QString());
@@ -190,3 +192,5 @@ TEST_F(CurrentProfileTest, ItsSettingsReadEmptyAndRoundTrip) {
         hkcu.GetString(QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000"), QStringLiteral("CurrentProfile")),
         QStringLiteral("Planung"));
 }
+
+} // namespace tessarin::catalogue

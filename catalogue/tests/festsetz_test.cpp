@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 
+namespace tessarin::catalogue {
+
 using namespace tessarin::catalogue::testing;
 
 namespace {
@@ -116,7 +118,7 @@ TEST_F(FestsetzTest, TheStandardRecordIsFoundByItsExactName) {
         erase(QStringLiteral("OBJPROF.DBT"));
         erase(QStringLiteral("AUTOINC.DBF"));
         counter = std::make_unique<dbAutoInc>(path(QStringLiteral("AUTOINC.DBF")));
-        SetGlobalObject(QStringLiteral("DBZAEHLER"), counter.get());
+        tessarin::fennick::SetGlobalObject(QStringLiteral("DBZAEHLER"), counter.get());
         makeCatalogue(QStringLiteral("VKRX.DBF"), {"01000"});
         makeProfiles(c.before);
 
@@ -368,9 +370,10 @@ TEST_F(FestsetzTest, TheEarlierMasterLayoutReadsItsFields) {
     EXPECT_EQ(rowsOf(QStringLiteral("Vkrx.dbf"), QStringLiteral("DBFCDX")).first().at(1),
               QStringLiteral("Gewerbegebiet"));
 
-    const QList<FieldDescRow> rows = dbFestsetz_PX(path(QStringLiteral("NOSUCH"))).FIELDDESC();
+    const QList<tessarin::tables::FieldDescRow> rows =
+        dbFestsetz_PX(path(QStringLiteral("NOSUCH"))).FIELDDESC();
     QStringList layout;
-    for (const FieldDescRow& row : rows) {
+    for (const tessarin::tables::FieldDescRow& row : rows) {
         layout << QStringLiteral("%1 %2 %3%4")
                       .arg(row.name, row.spec->label().caption, row.spec->type())
                       .arg(row.spec->length());
@@ -383,3 +386,5 @@ TEST_F(FestsetzTest, TheEarlierMasterLayoutReadsItsFields) {
                            "LAY_N_FAR Lay N Far C10", "LAY_N_LTP Lay N Ltp C10", "SYM Sym C8",
                            "BEFEHL_FLA Befehl Fla C12", "BEFEHL_SYM Befehl Sym C13"}));
 }
+
+} // namespace tessarin::catalogue

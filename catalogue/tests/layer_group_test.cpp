@@ -1,6 +1,8 @@
 #include "catalogue/db_lgi.h"
 #include "catalogue_fixture.h"
 
+namespace tessarin::catalogue {
+
 using namespace tessarin::catalogue::testing;
 
 namespace {
@@ -106,3 +108,5 @@ TEST_F(LayerGroupTest, AppendsNumberGroupsAndFileMembersUnderTheCurrentGroup) {
     EXPECT_EQ(rows.last(), (QStringList{"3", QStringLiteral("Grün")}));
     EXPECT_EQ(counter->NewID(QStringLiteral("LG")), 4);
 }
+
+} // namespace tessarin::catalogue

@@ -1,6 +1,8 @@
 #include "catalogue/db_obj_verw.h"
 #include "catalogue_fixture.h"
 
+namespace tessarin::catalogue {
+
 using namespace tessarin::catalogue::testing;
 
 namespace {
@@ -118,5 +120,7 @@ TEST_F(ObjVerwTest, NotificationMinusOneReachesAnOwnerWithTheSaveCheck) {
     editor.Notify(-1); // an owner without the method is left alone
     EXPECT_EQ(owner.calls, 1);
 }
+
+} // namespace tessarin::catalogue
 
 #include "obj_verw_test.moc"

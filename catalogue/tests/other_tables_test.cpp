@@ -9,6 +9,8 @@
 
 #include <QDate>
 
+namespace tessarin::catalogue {
+
 using namespace tessarin::catalogue::testing;
 
 namespace {
@@ -160,7 +162,7 @@ TEST_F(OtherTablesTest, TableClassesAreMadeByName) {
         SCOPED_TRACE(name.toStdString());
         std::unique_ptr<QObject> object(tessarin::gui::ClassFactory::create(name.toUpper()));
         ASSERT_NE(object, nullptr);
-        EXPECT_EQ(QString::fromLatin1(object->metaObject()->className()), name);
+        EXPECT_EQ(tessarin::gui::ClassFactory::className(*object->metaObject()), name);
     }
     std::unique_ptr<QObject> byArguments(tessarin::catalogue::createTableClass(
         QStringLiteral("dbfestsetz"), {QStringLiteral("PROF0001"), true}));
@@ -169,3 +171,5 @@ TEST_F(OtherTablesTest, TableClassesAreMadeByName) {
     EXPECT_EQ(catalogue->FieldGet("CODE_NR").toString(), QStringLiteral("02000"));
     EXPECT_EQ(tessarin::catalogue::createTableClass(QStringLiteral("dbUnbekannt")), nullptr);
 }
+
+} // namespace tessarin::catalogue

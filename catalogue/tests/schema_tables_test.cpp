@@ -2,6 +2,8 @@
 #include "catalogue/db_fl_bil_def.h"
 #include "catalogue_fixture.h"
 
+namespace tessarin::catalogue {
+
 using namespace tessarin::catalogue::testing;
 
 namespace {
@@ -68,3 +70,5 @@ TEST_F(SchemaTablesTest, AnExistingIndexLackingAnOrderIsLeftAlone) {
     EXPECT_TRUE(schemata.Seek(QStringLiteral("  3")));
     EXPECT_FALSE(schemata.SetOrder(QStringLiteral("FlBilN")));
 }
+
+} // namespace tessarin::catalogue

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QStyle>
 
+namespace tessarin::fennick {
+
 QSize ElidedLabel::minimumSizeHint() const {
     const QMargins margins = contentsMargins();
     return {fontMetrics().averageCharWidth() * 4 + margins.left() + margins.right(),
@@ -43,3 +45,5 @@ void ElidedLabel::paintEvent(QPaintEvent* /*event*/) {
     style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
                           isEnabled(), shownText(), foregroundRole());
 }
+
+} // namespace tessarin::fennick

@@ -6,6 +6,8 @@
 #include "fennick/fennick_export.h"
 #include <QLabel>
 
+namespace tessarin::fennick {
+
 class FENNICK_EXPORT ElidedLabel : public QLabel {
     Q_OBJECT
 public:
@@ -21,3 +23,5 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+} // namespace tessarin::fennick

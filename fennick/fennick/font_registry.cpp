@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace tessarin::fennick {
+
 QString fontToRegistryText(const QFont& font) {
     const double size = font.pointSizeF() > 0 ? font.pointSizeF() : 0;
     return QStringList{font.family(),
@@ -66,3 +68,5 @@ bool FontWriteReg(_Class_Registry* registry, const QString& subKey, const QStrin
                   const QFont& font) {
     return registry != nullptr && registry->WriteString(subKey, valueName, fontToRegistryText(font)) == 0;
 }
+
+} // namespace tessarin::fennick

@@ -12,6 +12,8 @@
 
 class _Class_Registry;
 
+namespace tessarin::fennick {
+
 // The font stored in the value; `fallback` when the value is missing, empty
 // or not a font.
 FENNICK_EXPORT QFont FontGetReg(_Class_Registry* registry, const QString& subKey, const QString& valueName,
@@ -24,3 +26,5 @@ FENNICK_EXPORT bool FontWriteReg(_Class_Registry* registry, const QString& subKe
 // The stored text of a font and back.
 FENNICK_EXPORT QString fontToRegistryText(const QFont& font);
 bool fontFromRegistryText(const QString& text, QFont& font);
+
+} // namespace tessarin::fennick

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace tessarin::fennick {
+
 void GridLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
     QStyledItemDelegate::paint(painter, option, index);
@@ -12,3 +14,5 @@ void GridLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->drawLine(cell.bottomLeft(), cell.bottomRight());
     painter->restore();
 }
+
+} // namespace tessarin::fennick

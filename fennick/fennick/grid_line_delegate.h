@@ -6,6 +6,8 @@
 #include "fennick/fennick_export.h"
 #include <QStyledItemDelegate>
 
+namespace tessarin::fennick {
+
 class FENNICK_EXPORT GridLineDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -14,3 +16,5 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 };
+
+} // namespace tessarin::fennick

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tessarin::fennick {
+
 struct ItemTreeModel::Node {
     Node* parent = nullptr;
     QList<Cell> cells;
@@ -167,3 +169,5 @@ bool ItemTreeModel::removeRows(int row, int count, const QModelIndex& parent) {
     endRemoveRows();
     return true;
 }
+
+} // namespace tessarin::fennick

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+namespace tessarin::fennick {
+
 class FENNICK_EXPORT ItemTreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -52,3 +54,5 @@ private:
     std::unique_ptr<Node> root_;
     QList<Cell> headers_;
 };
+
+} // namespace tessarin::fennick

@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <atomic>
 
+namespace tessarin::fennick {
+
 namespace {
 
 constexpr const char* kIdProperty = "MenuItemId";
@@ -56,3 +58,5 @@ void SetMenuItemId(QAction* item, int id) {
 QString NameSym(const QAction* item) {
     return tessarin::gui::commandName(item);
 }
+
+} // namespace tessarin::fennick

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QWidget>
 
+namespace tessarin::fennick {
+
 struct MenuItem {
     int id = 0;
     QAction* item = nullptr;
@@ -20,3 +22,5 @@ FENNICK_EXPORT int MenuItemId(QAction* item);
 FENNICK_EXPORT void SetMenuItemId(QAction* item, int id);
 // The command name the item carries, "" when none.
 FENNICK_EXPORT QString NameSym(const QAction* item);
+
+} // namespace tessarin::fennick

@@ -18,6 +18,8 @@
 #include <QMdiSubWindow>
 #include <QStyle>
 
+namespace tessarin::fennick {
+
 using tessarin::binding::FieldBinding;
 using tessarin::binding::ServerTableModel;
 using tessarin::gui::MessageService;
@@ -460,3 +462,5 @@ bool MyDataWindow::ALLCONTROLSDISABLED() const {
     }
     return true;
 }
+
+} // namespace tessarin::fennick

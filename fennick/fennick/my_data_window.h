@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QWidget>
 
+namespace tessarin::fennick {
+
 class FENNICK_EXPORT MyDataWindow : public QWidget, public tessarin::harrowin::ServerListener {
     Q_OBJECT
 public:
@@ -141,3 +143,5 @@ private:
     bool closeAgreed_ = false;
     bool destroyed_ = false;
 };
+
+} // namespace tessarin::fennick

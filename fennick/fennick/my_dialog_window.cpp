@@ -4,6 +4,8 @@
 
 #include <QKeyEvent>
 
+namespace tessarin::fennick {
+
 MyDialogWindow::MyDialogWindow(QWidget* owner, const QString& dialogTemplate, bool modal)
     : QDialog(owner), dialogTemplate_(dialogTemplate) {
     setModal(modal);
@@ -52,3 +54,5 @@ void MyDialogWindow::keyPressEvent(QKeyEvent* event) {
 void MyDialogWindow::Center() {
     tessarin::gui::centreWindow(this);
 }
+
+} // namespace tessarin::fennick

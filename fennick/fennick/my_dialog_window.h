@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QString>
 
+namespace tessarin::fennick {
+
 class FENNICK_EXPORT MyDialogWindow : public QDialog {
     Q_OBJECT
 public:
@@ -43,3 +45,5 @@ private:
     QString dialogTemplate_;
     bool ending_ = false;
 };
+
+} // namespace tessarin::fennick

@@ -12,6 +12,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+namespace tessarin::fennick {
+
 namespace {
 
 // Draws the drop target of a running drag as selected, and while there is
@@ -279,3 +281,5 @@ void MyExplorer::SetDropHighlight(const QModelIndex& node) {
     dropHighlight_ = QPersistentModelIndex(node);
     tree_->viewport()->update();
 }
+
+} // namespace tessarin::fennick

@@ -23,6 +23,8 @@
 #include <QTreeView>
 #include <QWidget>
 
+namespace tessarin::fennick {
+
 class FENNICK_EXPORT MyExplorer : public QWidget {
     Q_OBJECT
 public:
@@ -90,3 +92,5 @@ private:
     QLabel* dragImage_ = nullptr;
     QPersistentModelIndex dropHighlight_;
 };
+
+} // namespace tessarin::fennick

@@ -4,6 +4,8 @@
 
 #include <QHeaderView>
 
+namespace tessarin::fennick {
+
 MyListView::MyListView(QWidget* owner)
     : QWidget(owner), model_(new ItemTreeModel(this)), details_(new QTreeView(this)),
       icons_(new QListView(this)), stack_(new QStackedLayout(this)) {
@@ -169,3 +171,5 @@ void MyListView::showContextMenu(QWidget* view, const QPoint& position) {
         contextMenu_->popup(view->mapToGlobal(position));
     }
 }
+
+} // namespace tessarin::fennick

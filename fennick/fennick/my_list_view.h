@@ -21,6 +21,8 @@
 
 #include <cstdint>
 
+namespace tessarin::fennick {
+
 // Switches the extended list styles `bits` of MyListView (grid lines,
 // movable column headers, full-row selection) on for a details view, and
 // the others off; for lists that are plain views over a model of their own.
@@ -95,3 +97,5 @@ private:
     View view_ = ReportView;
     std::uint32_t exStyle_ = 0;
 };
+
+} // namespace tessarin::fennick

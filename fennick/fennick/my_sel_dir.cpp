@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace tessarin::fennick {
+
 namespace {
 
 // The suggested folder, or the nearest one above it that exists; "" without
@@ -52,3 +54,5 @@ MYSELDIR& MYSELDIR::SHOW() {
 QString GETPFAD(const QString& title, const QString& suggested) {
     return MYSELDIR(nullptr, title, suggested).SHOW().PFADNAME();
 }
+
+} // namespace tessarin::fennick

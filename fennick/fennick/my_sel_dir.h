@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace tessarin::fennick {
+
 class FENNICK_EXPORT MYSELDIR {
 public:
     explicit MYSELDIR(QWidget* owner = nullptr, const QString& title = QString(),
@@ -29,3 +31,5 @@ private:
 
 // The chosen folder's path, "" when the user cancels.
 FENNICK_EXPORT QString GETPFAD(const QString& title, const QString& suggested = QString());
+
+} // namespace tessarin::fennick

@@ -6,6 +6,8 @@
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
+namespace tessarin::fennick {
+
 MYTABCONTROL::MYTABCONTROL(QWidget* owner) : QTabWidget(owner) {}
 
 bool MYTABCONTROL::APPENDTAB(const QString& nameSym, const QString& caption, QWidget* page, int imageIndex) {
@@ -70,3 +72,5 @@ bool MYTABCONTROL::ADDTIPTEXT(const QString& nameSym, const QString& text) {
     }
     return tab >= 0;
 }
+
+} // namespace tessarin::fennick

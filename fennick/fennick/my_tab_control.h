@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTabWidget>
 
+namespace tessarin::fennick {
+
 class FENNICK_EXPORT MYTABCONTROL : public QTabWidget {
     Q_OBJECT
 public:
@@ -40,3 +42,5 @@ private:
     QStringList names_;
     QList<QIcon> images_;
 };
+
+} // namespace tessarin::fennick

@@ -2,6 +2,8 @@
 
 #include "gui/message_service.h"
 
+namespace tessarin::fennick {
+
 MYWARNING::MYWARNING(QWidget* owner, const QString& caption, const QString& text)
     : owner_(owner), caption_(caption), text_(text) {}
 
@@ -10,3 +12,5 @@ int MYWARNING::Show() {
         caption_, text_, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton, owner_);
     return answer == QMessageBox::Yes ? IDYES : IDNO;
 }
+
+} // namespace tessarin::fennick

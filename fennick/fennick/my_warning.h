@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace tessarin::fennick {
+
 class FENNICK_EXPORT MYWARNING {
 public:
     static constexpr int IDYES = 6;
@@ -21,3 +23,5 @@ private:
     QString caption_;
     QString text_;
 };
+
+} // namespace tessarin::fennick

@@ -6,6 +6,8 @@
 #include <QMutex>
 #include <QPointer>
 
+namespace tessarin::fennick {
+
 namespace {
 
 // A value, or a weakly held object.
@@ -71,3 +73,5 @@ void AxitGlobal() {
     QMutexLocker lock(&t.mutex);
     t.entries.clear();
 }
+
+} // namespace tessarin::fennick

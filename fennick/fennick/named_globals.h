@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace tessarin::fennick {
+
 // Stores `value` under `name`, replacing what was there. A QVariant holding
 // a QObject pointer is held weakly. An invalid QVariant (NIL) removes it.
 FENNICK_EXPORT void SetGlobal(const QString& name, const QVariant& value);
@@ -31,3 +33,5 @@ template <typename T> T* GetGlobalObject(const QString& name) {
 inline void SetGlobalObject(const QString& name, QObject* object) {
     SetGlobal(name, QVariant::fromValue(object));
 }
+
+} // namespace tessarin::fennick

@@ -3,6 +3,8 @@
 #include "win/registry_number.h"
 #include "win/registry_store.h"
 
+namespace tessarin::fennick {
+
 using tessarin::win::RegistryStore;
 using tessarin::win::RegistryValue;
 
@@ -37,3 +39,5 @@ bool RegistryWrite(tessarin::win::RegistryRoot root, const QString& subKey, cons
         return false;
     return RegistryStore().setValue(root, subKey, valueName, stored) == 0;
 }
+
+} // namespace tessarin::fennick

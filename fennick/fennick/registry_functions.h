@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace tessarin::fennick {
+
 // The hive the system passes: the current user's.
 inline constexpr tessarin::win::RegistryRoot CU = tessarin::win::RootCurrentUser;
 
@@ -27,3 +29,5 @@ FENNICK_EXPORT QString RegistryReadString(tessarin::win::RegistryRoot root, cons
 // or the registry refused).
 FENNICK_EXPORT bool RegistryWrite(tessarin::win::RegistryRoot root, const QString& subKey,
                                   const QString& valueName, const QVariant& value);
+
+} // namespace tessarin::fennick

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
+namespace tessarin::fennick {
+
 namespace {
 
 bool isNumericTemplate(const QString& editTemplate) {
@@ -95,3 +97,5 @@ bool sleStandard::Fits(const QString& text) const {
     int pos = 0;
     return text.size() <= maxLength() && validator()->validate(copy, pos) == QValidator::Acceptable;
 }
+
+} // namespace tessarin::fennick

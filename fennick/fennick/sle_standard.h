@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QString>
 
+namespace tessarin::fennick {
+
 class FENNICK_EXPORT sleStandard : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString EditTemplate READ EditTemplate WRITE SetEditTemplate)
@@ -28,3 +30,5 @@ public:
 private:
     QString template_;
 };
+
+} // namespace tessarin::fennick

@@ -1,5 +1,7 @@
 #include "fennick/str_arr.h"
 
+namespace tessarin::fennick {
+
 StrArr::StrArr(const QString& text, const QString& separator) {
     if (text.isEmpty())
         return;
@@ -9,3 +11,5 @@ StrArr::StrArr(const QString& text, const QString& separator) {
     }
     pieces_ = text.split(separator, Qt::KeepEmptyParts, Qt::CaseSensitive);
 }
+
+} // namespace tessarin::fennick

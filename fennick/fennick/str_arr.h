@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tessarin::fennick {
+
 class FENNICK_EXPORT StrArr {
 public:
     StrArr(const QString& text, const QString& separator);
@@ -18,3 +20,5 @@ public:
 private:
     QStringList pieces_;
 };
+
+} // namespace tessarin::fennick

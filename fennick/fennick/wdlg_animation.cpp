@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+namespace tessarin::fennick {
+
 WDLGANIMATION::WDLGANIMATION(QWidget* owner, const QString& caption, const QString& info, int animation)
     : MyDialogWindow(owner, QStringLiteral("wdlgAnimation_PX"), false), owner_(owner), animation_(animation) {
     setupUi(this);
@@ -48,3 +50,5 @@ void WDLGANIMATION::ENDDIALOG() {
     busy_->setRange(0, 1);
     EndDialog(EndedResult);
 }
+
+} // namespace tessarin::fennick

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QProgressBar>
 
+namespace tessarin::fennick {
+
 class FENNICK_EXPORT WDLGANIMATION : public MyDialogWindow, private Ui::WDLGANIMATION_PX {
     Q_OBJECT
 public:
@@ -41,3 +43,5 @@ private:
     int animation_;
     bool ended_ = false;
 };
+
+} // namespace tessarin::fennick

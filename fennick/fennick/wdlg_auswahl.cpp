@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace tessarin::fennick {
+
 wdlgAuswahl::wdlgAuswahl(QWidget* owner, const QString& title, const QStringList& texts)
     : MyDialogWindow(owner, QStringLiteral("wdlgAuswahl"), true), list_(new QListView(this)),
       texts_(new ItemTreeModel(this)) {
@@ -108,3 +110,5 @@ void wdlgAuswahl::PBABBRECHEN() {
     recno_ = 0;
     EndDialog(0);
 }
+
+} // namespace tessarin::fennick

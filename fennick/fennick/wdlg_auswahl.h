@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QTableView>
 
+namespace tessarin::fennick {
+
 class FENNICK_EXPORT wdlgAuswahl : public MyDialogWindow {
     Q_OBJECT
 public:
@@ -41,3 +43,5 @@ private:
     QString choice_;
     long recno_ = 0;
 };
+
+} // namespace tessarin::fennick

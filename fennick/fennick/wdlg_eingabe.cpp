@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace tessarin::fennick {
+
 wdlgEingabe::wdlgEingabe(QWidget* owner, const QString& prompt, const QString& editTemplate)
     : MyDialogWindow(owner, QStringLiteral("wdlgEingabe"), true), prompt_(new QLabel(prompt, this)),
       entry_(new sleStandard(this, editTemplate)) {
@@ -32,3 +34,5 @@ void wdlgEingabe::PBABBRECHEN() {
     result_.clear();
     EndDialog(0);
 }
+
+} // namespace tessarin::fennick

@@ -8,6 +8,8 @@
 
 #include <QLabel>
 
+namespace tessarin::fennick {
+
 class FENNICK_EXPORT wdlgEingabe : public MyDialogWindow {
     Q_OBJECT
 public:
@@ -25,3 +27,5 @@ private:
     sleStandard* entry_;
     QString result_;
 };
+
+} // namespace tessarin::fennick

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+namespace tessarin::fennick {
+
 WDLGUPDATEOBJEKTDBS::WDLGUPDATEOBJEKTDBS(QWidget* owner)
     : MyDialogWindow(owner, QStringLiteral("wdlgUpdateObjektDBs_PX"), false) {
     setupUi(this);
@@ -46,3 +48,5 @@ bool WDLGUPDATEOBJEKTDBS::UPDATEBARSATZ(long n) {
     place(BARSATZ, positionSatz_);
     return true;
 }
+
+} // namespace tessarin::fennick

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace tessarin::fennick {
+
 class FENNICK_EXPORT WDLGUPDATEOBJEKTDBS : public MyDialogWindow, private Ui::WDLGUPDATEOBJEKTDBS_PX {
     Q_OBJECT
 public:
@@ -46,3 +48,5 @@ private:
     int positionDatei_ = 0;
     int positionSatz_ = 0;
 };
+
+} // namespace tessarin::fennick

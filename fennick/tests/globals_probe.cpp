@@ -3,6 +3,8 @@
 #include "fennick/fennick_globals_probe_export.h"
 #include "fennick/named_globals.h"
 
+namespace tessarin::fennick {
+
 FENNICK_GLOBALS_PROBE_EXPORT QVariant probeGetGlobal(const QString& name) {
     return GetGlobal(name);
 }
@@ -10,3 +12,5 @@ FENNICK_GLOBALS_PROBE_EXPORT QVariant probeGetGlobal(const QString& name) {
 FENNICK_GLOBALS_PROBE_EXPORT void probeSetGlobal(const QString& name, const QVariant& value) {
     SetGlobal(name, value);
 }
+
+} // namespace tessarin::fennick

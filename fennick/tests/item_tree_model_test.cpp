@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+namespace tessarin::fennick {
+
 namespace {
 
 class ItemTreeModelTest : public ::testing::Test {
@@ -64,3 +66,5 @@ TEST_F(ItemTreeModelTest, CellsKeepTheirValuesByRole) {
 }
 
 } // namespace
+
+} // namespace tessarin::fennick

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace tessarin::fennick {
+
 using namespace tessarin::gui;
 using namespace tessarin::binding::testing;
 
@@ -495,5 +497,7 @@ TEST(MyDataWindowEvents, ControlsReachTheBaseHandlersAndButtonsTheirMethod) {
 }
 
 } // namespace
+
+} // namespace tessarin::fennick
 
 #include "my_data_window_test.moc"

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+namespace tessarin::fennick {
+
 namespace {
 
 void pressKey(QWidget* widget, Qt::Key key) {
@@ -85,3 +87,5 @@ TEST(MyDialogWindowTest, PageLeavesEscapeToTheDialogAroundIt) {
 }
 
 } // namespace
+
+} // namespace tessarin::fennick

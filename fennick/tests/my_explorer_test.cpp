@@ -3,11 +3,13 @@
 #include "fennick/my_explorer.h"
 #include "gui/class_factory.h"
 
-#include <QHeaderView>
-#include <QTest>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
+
+namespace tessarin::fennick {
 
 class PROJTREEVIEWTEST : public QTreeView {
     Q_OBJECT
@@ -77,5 +79,7 @@ TEST(MyExplorer, ViewsByClassNamePanesAndEvents) {
 }
 
 } // namespace
+
+} // namespace tessarin::fennick
 
 #include "my_explorer_test.moc"

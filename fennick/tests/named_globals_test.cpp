@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+namespace tessarin::fennick {
+
 // From a shared library that links the globals itself.
 QVariant probeGetGlobal(const QString& name);
 void probeSetGlobal(const QString& name, const QVariant& value);
@@ -68,3 +70,5 @@ TEST_F(NamedGlobals, AreOneTableForTheProgramAndItsSharedLibraries) {
 }
 
 } // namespace
+
+} // namespace tessarin::fennick

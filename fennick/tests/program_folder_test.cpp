@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace tessarin::fennick {
+
 using tessarin::fennick::locateProgramFolder;
 using tessarin::fennick::programFolder;
 using tessarin::fennick::siblingFolder;
@@ -104,3 +106,5 @@ TEST(ProgramFolder, TheIdCounterTableLiesInTheProgramFolderNotTheCurrentOne) {
 }
 
 } // namespace
+
+} // namespace tessarin::fennick

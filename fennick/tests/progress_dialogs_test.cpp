@@ -9,6 +9,8 @@
 #include <QProgressBar>
 #include <gtest/gtest.h>
 
+namespace tessarin::fennick {
+
 namespace {
 
 TEST(WDLGUPDATEOBJEKTDBS, BarsShowTheShareOfTheirTotals) {
@@ -126,3 +128,5 @@ TEST(WDLGANIMATION, EveryAnimationNumberShowsTheBusyAnimationInPlaceOfTheDummy) 
 }
 
 } // namespace
+
+} // namespace tessarin::fennick

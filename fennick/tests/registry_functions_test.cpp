@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tessarin::fennick {
+
 using namespace tessarin::win;
 using tessarin::testing::PrivateRegistry;
 
@@ -84,3 +86,5 @@ TEST(RegistryFunctions, WriteStoresNumbersAndLogicalsAsDwordsAndTextsAsText) {
 }
 
 } // namespace
+
+} // namespace tessarin::fennick

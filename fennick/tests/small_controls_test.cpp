@@ -19,6 +19,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace tessarin::fennick {
+
 using namespace tessarin::binding::testing;
 
 namespace {
@@ -198,3 +200,5 @@ TEST(FontRegistry, FontIsKeptInOneValue) {
 }
 
 } // namespace
+
+} // namespace tessarin::fennick

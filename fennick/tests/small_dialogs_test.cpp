@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace tessarin::fennick {
+
 using namespace tessarin::gui;
 
 namespace {
@@ -266,3 +268,5 @@ TEST(MyListView, ColumnsItemsCaptionsAndViews) {
 }
 
 } // namespace
+
+} // namespace tessarin::fennick

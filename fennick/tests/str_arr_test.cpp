@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tessarin::fennick {
+
 namespace {
 
 TEST(StrArr, SplitsIntoPiecesKeepingEmptyOnes) {
@@ -28,3 +30,5 @@ TEST(StrArr, SplitsIntoPiecesKeepingEmptyOnes) {
 }
 
 } // namespace
+
+} // namespace tessarin::fennick

@@ -5,6 +5,8 @@
 #include "fennick/my_data_window.h"
 #include "ui_wdta_test_person.h"
 
+namespace tessarin::fennick {
+
 class WDTATESTPERSON : public MyDataWindow, private Ui::WDTATESTPERSON_PX {
     Q_OBJECT
 public:
@@ -18,3 +20,5 @@ public:
     QGroupBox* notizGroup() const { return GB_NOTIZ; }
     QPlainTextEdit* notizEdit() const { return NOTIZ; }
 };
+
+} // namespace tessarin::fennick

@@ -10,7 +10,8 @@ using namespace tessarin::settings;
 
 // The program's INI file, wherever the program was started.
 ExtrasContext::ExtrasContext()
-    : iniFile_(std::make_unique<IniFileSpec>(tessarin::fennick::programFolder() + kIniFile)),
+    : iniFile_(
+          std::make_unique<tessarin::utility::IniFileSpec>(tessarin::fennick::programFolder() + kIniFile)),
       registry_(std::make_unique<Class_HKCU>()) {}
 
 ExtrasContext::~ExtrasContext() = default;
@@ -40,10 +41,10 @@ void ExtrasContext::write(const RegistrySetting<int>& setting, int number) const
     }
 }
 
-QString ExtrasContext::read(const IniSetting<QString>& setting) const {
+QString ExtrasContext::read(const tessarin::utility::IniSetting<QString>& setting) const {
     return iniFile_ ? setting.value(*iniFile_) : QString();
 }
 
-qint64 ExtrasContext::read(const IniSetting<qint64>& setting) const {
+qint64 ExtrasContext::read(const tessarin::utility::IniSetting<qint64>& setting) const {
     return iniFile_ ? setting.value(*iniFile_) : 0;
 }

@@ -12,7 +12,9 @@
 #include <memory>
 
 class _Class_Registry;
+namespace tessarin::utility {
 class IniFileSpec;
+}
 
 class PIRUNDEL_EXPORT ExtrasContext {
 public:
@@ -23,7 +25,7 @@ public:
 
     // Null once released.
     _Class_Registry* Registry() const { return registry_.get(); }
-    IniFileSpec* IniFile() const { return iniFile_.get(); }
+    tessarin::utility::IniFileSpec* IniFile() const { return iniFile_.get(); }
     void release();
 
     QString read(const tessarin::registry::RegistrySetting<QString>& setting) const;
@@ -33,10 +35,10 @@ public:
     void write(const tessarin::registry::RegistrySetting<QString>& setting, const QString& text) const;
     void write(const tessarin::registry::RegistrySetting<int>& setting, int number) const;
 
-    QString read(const IniSetting<QString>& setting) const;
-    qint64 read(const IniSetting<qint64>& setting) const;
+    QString read(const tessarin::utility::IniSetting<QString>& setting) const;
+    qint64 read(const tessarin::utility::IniSetting<qint64>& setting) const;
 
 private:
-    std::unique_ptr<IniFileSpec> iniFile_;
+    std::unique_ptr<tessarin::utility::IniFileSpec> iniFile_;
     std::unique_ptr<_Class_Registry> registry_;
 };

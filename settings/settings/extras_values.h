@@ -41,14 +41,16 @@ inline const RegistrySetting<int> kRasterladen{kExtrasKey, QStringLiteral("Zusat
 
 // The older layout in "Kardune.INI" of the program folder.
 inline const QString kIniFile = QStringLiteral("Kardune.INI");
-inline const IniSetting<qint64> kIniConfirmClose{QStringLiteral("Allgemein"),
-                                                 QStringLiteral("Beenden_Bestätigen"), 0};
-inline const IniSetting<qint64> kIniKeepSize{QStringLiteral("Allgemein"), QStringLiteral("Größe_merken"), 0};
-inline const IniSetting<qint64> kIniConfirmCloseAcad{QStringLiteral("Allgemein"),
-                                                     QStringLiteral("ACADEnde_Bestätigen"), 0};
-inline const IniSetting<QString> kIniEditFontChoice{
+inline const utility::IniSetting<qint64> kIniConfirmClose{QStringLiteral("Allgemein"),
+                                                          QStringLiteral("Beenden_Bestätigen"), 0};
+inline const utility::IniSetting<qint64> kIniKeepSize{QStringLiteral("Allgemein"),
+                                                      QStringLiteral("Größe_merken"), 0};
+inline const utility::IniSetting<qint64> kIniConfirmCloseAcad{QStringLiteral("Allgemein"),
+                                                              QStringLiteral("ACADEnde_Bestätigen"), 0};
+inline const utility::IniSetting<QString> kIniEditFontChoice{
     QStringLiteral("Allgemein"), QStringLiteral("EditFont"), {}};
-inline const IniSetting<QString> kIniPrototyp{QStringLiteral("ACAD"), QStringLiteral("Prototyp"), {}};
-inline const IniSetting<QString> kIniProfil{QStringLiteral("ACAD"), QStringLiteral("Profil"), {}};
+inline const utility::IniSetting<QString> kIniPrototyp{
+    QStringLiteral("ACAD"), QStringLiteral("Prototyp"), {}};
+inline const utility::IniSetting<QString> kIniProfil{QStringLiteral("ACAD"), QStringLiteral("Profil"), {}};
 
 } // namespace tessarin::settings

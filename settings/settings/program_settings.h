@@ -42,27 +42,33 @@ inline const RegistrySetting<QString> kQuickZoom{QStringLiteral("SOFTWARE\\Ostre
                                                  QStringLiteral("QuickZoom"), QStringLiteral("1")};
 
 // "Kardune.INI"
-inline const IniSetting<QString> kCadVersion{QStringLiteral("System"), QStringLiteral("ACADVERSION"), {}};
+inline const utility::IniSetting<QString> kCadVersion{
+    QStringLiteral("System"), QStringLiteral("ACADVERSION"), {}};
 // Begins with "0": the CAD program is neither attached nor started.
-inline const IniSetting<QString> kLoadMap{QStringLiteral("System"), QStringLiteral("LoadMap"), {}};
+inline const utility::IniSetting<QString> kLoadMap{QStringLiteral("System"), QStringLiteral("LoadMap"), {}};
 // 1: the program writes its log.
-inline const IniSetting<qint64> kLogging{QStringLiteral("System"), QStringLiteral("Logging"), 0};
+inline const utility::IniSetting<qint64> kLogging{QStringLiteral("System"), QStringLiteral("Logging"), 0};
 // The welcome window's colours, 0 to 255 each; all 0 stands for the
 // program's own colours.
-inline const IniSetting<qint64> kWelcomeRed{QStringLiteral("Start"), QStringLiteral("Red"), 0};
-inline const IniSetting<qint64> kWelcomeGreen{QStringLiteral("Start"), QStringLiteral("Green"), 0};
-inline const IniSetting<qint64> kWelcomeBlue{QStringLiteral("Start"), QStringLiteral("Blue"), 0};
-inline const IniSetting<qint64> kWelcomeFontRed{QStringLiteral("Start"), QStringLiteral("FontRed"), 0};
-inline const IniSetting<qint64> kWelcomeFontGreen{QStringLiteral("Start"), QStringLiteral("FontGreen"), 0};
-inline const IniSetting<qint64> kWelcomeFontBlue{QStringLiteral("Start"), QStringLiteral("FontBlue"), 0};
+inline const utility::IniSetting<qint64> kWelcomeRed{QStringLiteral("Start"), QStringLiteral("Red"), 0};
+inline const utility::IniSetting<qint64> kWelcomeGreen{QStringLiteral("Start"), QStringLiteral("Green"), 0};
+inline const utility::IniSetting<qint64> kWelcomeBlue{QStringLiteral("Start"), QStringLiteral("Blue"), 0};
+inline const utility::IniSetting<qint64> kWelcomeFontRed{QStringLiteral("Start"), QStringLiteral("FontRed"),
+                                                         0};
+inline const utility::IniSetting<qint64> kWelcomeFontGreen{QStringLiteral("Start"),
+                                                           QStringLiteral("FontGreen"), 0};
+inline const utility::IniSetting<qint64> kWelcomeFontBlue{QStringLiteral("Start"), QStringLiteral("FontBlue"),
+                                                          0};
 // The CAD program's folder; while it is empty the settings dialog opens at
 // the start.
-inline const IniSetting<QString> kCadFolder{QStringLiteral("Verzeichnisse"), QStringLiteral("AutoCAD"), {}};
+inline const utility::IniSetting<QString> kCadFolder{
+    QStringLiteral("Verzeichnisse"), QStringLiteral("AutoCAD"), {}};
 // The command line of the SICAD conversion.
-inline const IniSetting<QString> kSicadCommand{QStringLiteral("Verzeichnisse"), QStringLiteral("SICAD"), {}};
+inline const utility::IniSetting<QString> kSicadCommand{
+    QStringLiteral("Verzeichnisse"), QStringLiteral("SICAD"), {}};
 // The number the next new project gets, kept for installations that still
 // read it.
-inline const IniSetting<qint64> kNextProjectNumber{QStringLiteral("PROJEKTE"), QStringLiteral("NEU_NUMMER"),
-                                                   0};
+inline const utility::IniSetting<qint64> kNextProjectNumber{QStringLiteral("PROJEKTE"),
+                                                            QStringLiteral("NEU_NUMMER"), 0};
 
 } // namespace tessarin::settings

@@ -6,7 +6,8 @@
 #include "settings/wdlg_extras_allgemein.h"
 #include "settings/wdlg_extras_zusatz.h"
 
-wdlgExtras::wdlgExtras(QWidget* owner) : MyDialogWindow(owner, QStringLiteral("wdlgExtras_PX"), true) {
+wdlgExtras::wdlgExtras(QWidget* owner)
+    : tessarin::fennick::MyDialogWindow(owner, QStringLiteral("wdlgExtras_PX"), true) {
     setupUi(this);
     setWindowTitle(QStringLiteral("Voreinstellungen"));
     changed_ = false;
@@ -71,5 +72,5 @@ void wdlgExtras::PBABBRUCH() {
 
 void wdlgExtras::EndDialog(int result) {
     context_.release();
-    MyDialogWindow::EndDialog(result);
+    tessarin::fennick::MyDialogWindow::EndDialog(result);
 }

@@ -11,7 +11,7 @@ class wdlgExtrasAllgemein;
 class wdlgExtrasACAD;
 class wdlgExtrasZusatz;
 
-class PIRUNDEL_EXPORT wdlgExtras : public MyDialogWindow, private Ui::wdlgExtras_PX {
+class PIRUNDEL_EXPORT wdlgExtras : public tessarin::fennick::MyDialogWindow, private Ui::wdlgExtras_PX {
     Q_OBJECT
     Q_PROPERTY(bool Changed READ Changed)
 public:
@@ -24,7 +24,7 @@ public:
 
     // The INI file and the registry the pages read and write through; both
     // are released when the dialog ends (then null).
-    IniFileSpec* IniFile() const { return context_.IniFile(); }
+    tessarin::utility::IniFileSpec* IniFile() const { return context_.IniFile(); }
     _Class_Registry* Registry() const { return context_.Registry(); }
     // TRUE after the first save, until the dialog ends.
     bool Changed() const { return changed_; }

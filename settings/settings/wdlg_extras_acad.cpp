@@ -9,7 +9,8 @@
 using namespace tessarin::settings;
 
 wdlgExtrasACAD::wdlgExtrasACAD(QWidget* owner, ExtrasContext& context, int /*id*/)
-    : MyDialogWindow(owner, QStringLiteral("wdlgExtrasACAD_PX"), false), context_(context) {
+    : tessarin::fennick::MyDialogWindow(owner, QStringLiteral("wdlgExtrasACAD_PX"), false),
+      context_(context) {
     setupUi(this);
     BecomePage();
     for (QLineEdit* field : {SLEPROTOTYP, SLEPROFIL}) {

@@ -7,7 +7,8 @@
 
 class ExtrasContext;
 
-class PIRUNDEL_EXPORT wdlgExtrasACAD : public MyDialogWindow, private Ui::wdlgExtrasACAD_PX {
+class PIRUNDEL_EXPORT wdlgExtrasACAD : public tessarin::fennick::MyDialogWindow,
+                                       private Ui::wdlgExtrasACAD_PX {
     Q_OBJECT
 public:
     // Reads its values at once from `context`, which outlives the page.

@@ -15,7 +15,8 @@ const QString kSampleText = QStringLiteral("Beispieltext");
 } // namespace
 
 wdlgExtrasAllgemein::wdlgExtrasAllgemein(QWidget* owner, ExtrasContext& context, int /*id*/)
-    : MyDialogWindow(owner, QStringLiteral("wdlgExtrasAllgemein_PX"), false), context_(context) {
+    : tessarin::fennick::MyDialogWindow(owner, QStringLiteral("wdlgExtrasAllgemein_PX"), false),
+      context_(context) {
     setupUi(this);
     BecomePage();
     RDBWINDOWS->setProperty("value", QStringLiteral("1"));
@@ -47,7 +48,8 @@ void wdlgExtrasAllgemein::readValues() {
 }
 
 void wdlgExtrasAllgemein::prepareSamples() {
-    SLEANDERE->setFont(FontGetReg(context_.Registry(), kEditFont.key(), kEditFont.name(), font()));
+    SLEANDERE->setFont(
+        tessarin::fennick::FontGetReg(context_.Registry(), kEditFont.key(), kEditFont.name(), font()));
     QFont courier(QStringLiteral("Courier"));
     courier.setStyleHint(QFont::TypeWriter);
     courier.setPixelSize(10);
@@ -96,7 +98,8 @@ void wdlgExtrasAllgemein::PBFONT() {
     // Written at once: neither "OK" nor "Abbrechen" of the dialog decides it.
     // A failed write is silent: the status stays in the registry object's
     // LastError.
-    FontWriteReg(context_.Registry(), kEditFont.key(), kEditFont.name(), kEditFontDescription, *chosen);
+    tessarin::fennick::FontWriteReg(context_.Registry(), kEditFont.key(), kEditFont.name(),
+                                    kEditFontDescription, *chosen);
     SLEANDERE->setFont(*chosen);
 }
 

@@ -8,7 +8,8 @@
 class QAbstractButton;
 class ExtrasContext;
 
-class PIRUNDEL_EXPORT wdlgExtrasAllgemein : public MyDialogWindow, private Ui::wdlgExtrasAllgemein_PX {
+class PIRUNDEL_EXPORT wdlgExtrasAllgemein : public tessarin::fennick::MyDialogWindow,
+                                            private Ui::wdlgExtrasAllgemein_PX {
     Q_OBJECT
 public:
     // Reads its values at once from `context`, which outlives the page.

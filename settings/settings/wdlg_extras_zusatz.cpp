@@ -12,7 +12,8 @@ const QString kAutodesk = QStringLiteral("Autodesk (CAD Overlay)");
 } // namespace
 
 wdlgExtrasZusatz::wdlgExtrasZusatz(QWidget* owner, ExtrasContext& context, int /*id*/)
-    : MyDialogWindow(owner, QStringLiteral("wdlgExtrasZusatz_PX"), false), context_(context) {
+    : tessarin::fennick::MyDialogWindow(owner, QStringLiteral("wdlgExtrasZusatz_PX"), false),
+      context_(context) {
     setupUi(this);
     BecomePage();
     readValues();

@@ -13,7 +13,8 @@ namespace tessarin::registry {
 template <class T> class RegistrySetting;
 }
 
-class PIRUNDEL_EXPORT wdlgExtrasZusatz : public MyDialogWindow, private Ui::wdlgExtrasZusatz_PX {
+class PIRUNDEL_EXPORT wdlgExtrasZusatz : public tessarin::fennick::MyDialogWindow,
+                                         private Ui::wdlgExtrasZusatz_PX {
     Q_OBJECT
 public:
     // Reads its values at once from `context`, which outlives the page.

@@ -23,7 +23,7 @@ template <class T> struct RegistryCase {
 };
 
 template <class T> struct IniCase {
-    IniSetting<T> setting;
+    tessarin::utility::IniSetting<T> setting;
     T stored;
     const char* line; // as the file holds it
 };
@@ -99,7 +99,7 @@ TEST_F(SettingEntriesTest, DefaultsAreWhatTheProgramAssumesOfAMissingValue) {
 
 TEST_F(SettingEntriesTest, IniSettingsReadTheirDefaultAndRoundTrip) {
     const QString file = folder.filePath(QStringLiteral("Kardune.INI"));
-    IniFileSpec ini(file);
+    tessarin::utility::IniFileSpec ini(file);
     const IniCase<QString> texts[] = {
         {kIniEditFontChoice, QStringLiteral("2"), "EditFont=2"},
         {kIniPrototyp, QStringLiteral("/srv/SYS/Tessarin.DWT"), "Prototyp=/srv/SYS/Tessarin.DWT"},

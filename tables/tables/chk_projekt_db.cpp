@@ -5,6 +5,8 @@
 #include "tables/pm_db_px.h"
 #include "tables/table_folder.h"
 
+namespace tessarin::tables {
+
 using namespace tessarin::tables;
 
 bool CHKPROJEKTDB() {
@@ -29,3 +31,5 @@ bool CHKPROJEKTDB() {
     }
     return indexed && fileExists(folder + QStringLiteral("PROJEKTE.DBF"));
 }
+
+} // namespace tessarin::tables

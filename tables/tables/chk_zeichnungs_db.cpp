@@ -12,8 +12,6 @@ FieldList drawingTableFields() {
             {"ZINFO", "M", 10, 0}};
 }
 
-} // namespace tessarin::tables
-
 using namespace tessarin::tables;
 
 bool CHKZEICHNUNGSDB() {
@@ -32,3 +30,5 @@ bool CHKZEICHNUNGSDB() {
     }
     return true;
 }
+
+} // namespace tessarin::tables

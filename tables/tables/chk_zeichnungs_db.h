@@ -4,12 +4,12 @@
 #include "harrowin/field_descriptor.h"
 #include "tables/tessarin_tables_export.h"
 
+namespace tessarin::tables {
+
 // Creates the table when it is missing, builds the index when it is missing
 // or the table was just made; an existing table is never replaced. TRUE in
 // every case.
 TESSARIN_TABLES_EXPORT bool CHKZEICHNUNGSDB();
-
-namespace tessarin::tables {
 
 // The fields of "ZEICHN.DBF" in their order.
 TESSARIN_TABLES_EXPORT FieldList drawingTableFields();

@@ -4,6 +4,7 @@
 #include "harrowin/db_general_db_server.h"
 
 namespace tessarin::tables {
+
 namespace {
 
 const QString kCaption = QStringLiteral("Index beschädigt");

@@ -3,6 +3,8 @@
 #include "fennick/program_folder.h"
 #include "tables/table_folder.h"
 
+namespace tessarin::tables {
+
 using namespace tessarin::tables;
 
 DBCODEUPDATE::DBCODEUPDATE() {
@@ -25,3 +27,5 @@ DBCODEUPDATE::DBCODEUPDATE() {
         SetOrder(QStringLiteral("CODE_14"));
     }
 }
+
+} // namespace tessarin::tables

@@ -5,6 +5,8 @@
 #include "harrowin/my_server.h"
 #include "tables/tessarin_tables_export.h"
 
+namespace tessarin::tables {
+
 class TESSARIN_TABLES_EXPORT DBCODEUPDATE : public MyServer {
     Q_OBJECT
 
@@ -13,3 +15,5 @@ public:
     // "VK_CODE.CDX" when it is missing; answers with order CODE_14 selected.
     DBCODEUPDATE();
 };
+
+} // namespace tessarin::tables

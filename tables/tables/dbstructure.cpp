@@ -5,6 +5,8 @@
 #include "tables/table_folder.h"
 #include "tables/text_rules.h"
 
+namespace tessarin::tables {
+
 using namespace tessarin::tables;
 
 namespace {
@@ -174,3 +176,5 @@ void DBSTRUCTURE::CLOSE() {
     }
     Close();
 }
+
+} // namespace tessarin::tables

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace tessarin::tables {
+
 class TESSARIN_TABLES_EXPORT DBSTRUCTURE : public MyServer {
     Q_OBJECT
 
@@ -39,3 +41,5 @@ private:
     std::unique_ptr<MyServer> structure_;
     std::unique_ptr<MyServer> index_;
 };
+
+} // namespace tessarin::tables

@@ -1,5 +1,7 @@
 #include "tables/dbzeichnung_px.h"
 
+namespace tessarin::tables {
+
 DBZEICHNUNG_PX::DBZEICHNUNG_PX(const std::optional<QString>& table, std::optional<bool> shared,
                                std::optional<bool> readOnly, const std::optional<QString>& driver)
     : GeneratedServer(QStringLiteral("ACADDWG.DBF"), QStringLiteral("DBFNTX"), 1,
@@ -23,3 +25,5 @@ QList<IndexListRow> DBZEICHNUNG_PX::INDEXLIST() const {
          QString(),
          {{QStringLiteral("ACADDWG"), true, true, QStringLiteral("UPPER(PROJEKT)+UPPER(NAME)"), QString()}}}};
 }
+
+} // namespace tessarin::tables

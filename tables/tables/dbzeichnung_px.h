@@ -5,6 +5,8 @@
 #include "tables/generated_server.h"
 #include "tables/tessarin_tables_export.h"
 
+namespace tessarin::tables {
+
 #define TESSARIN_DBZEICHNUNG_FIELDS(X)                                                                       \
     X(PROJEKT, "C", 8, 0)                                                                                    \
     X(NAME, "C", 150, 0)                                                                                     \
@@ -31,3 +33,5 @@ public:
     QList<FieldDescRow> FIELDDESC() const override;
     QList<IndexListRow> INDEXLIST() const override;
 };
+
+} // namespace tessarin::tables

@@ -1,6 +1,6 @@
 #include "tables/exact_seek.h"
 
-namespace tessarin::dde {
+namespace tessarin::tables {
 
 bool seekExactly(MyServer& table, const QVariant& key, const std::function<bool(const MyServer&)>& isWanted) {
     if (table.Seek(key) && table.Found() && isWanted(table))
@@ -12,4 +12,4 @@ bool seekExactly(MyServer& table, const QVariant& key, const std::function<bool(
     return false;
 }
 
-} // namespace tessarin::dde
+} // namespace tessarin::tables

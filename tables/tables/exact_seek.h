@@ -7,9 +7,9 @@
 
 #include <functional>
 
-namespace tessarin::dde {
+namespace tessarin::tables {
 
 TESSARIN_TABLES_EXPORT bool seekExactly(MyServer& table, const QVariant& key,
                                         const std::function<bool(const MyServer&)>& isWanted);
 
-} // namespace tessarin::dde
+} // namespace tessarin::tables

@@ -45,8 +45,6 @@ TESSARIN_TABLES_EXPORT std::unique_ptr<FieldSpec> createFieldSpec(const QString&
 // capital first letter and small letters after it ("P_NR" -> "P Nr").
 QString fieldCaption(const QString& fieldName);
 
-} // namespace tessarin::tables
-
 // One generated field-spec class: CLASS for FIELD of TYPE, LENGTH, DECIMALS.
 #define TESSARIN_FIELD_SPEC(CLASS, FIELD, TYPE, LENGTH, DECIMALS, HELP_PREFIX)                               \
     class CLASS : public ::tessarin::tables::FieldSpec {                                                     \
@@ -55,3 +53,5 @@ QString fieldCaption(const QString& fieldName);
             : FieldSpec(QStringLiteral(#FIELD), QStringLiteral(TYPE), LENGTH, DECIMALS,                      \
                         QStringLiteral(HELP_PREFIX)) {}                                                      \
     };
+
+} // namespace tessarin::tables

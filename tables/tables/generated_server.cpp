@@ -2,6 +2,8 @@
 
 #include "tables/text_rules.h"
 
+namespace tessarin::tables {
+
 GeneratedServer::GeneratedServer(const QString& name, const QString& driver, int order,
                                  const tessarin::tables::HyperLabel& label)
     : CNAME(name), XDRIVER(driver), NORDER(order), serverLabel_(label) {}
@@ -54,3 +56,5 @@ void GeneratedServer::openGenerated(const std::optional<QString>& table, std::op
     }
     GoTop();
 }
+
+} // namespace tessarin::tables

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+namespace tessarin::tables {
+
 struct FieldDescRow {
     QString symbol;
     QString name;
@@ -76,3 +78,5 @@ private:
     tessarin::tables::HyperLabel serverLabel_;
     QHash<QString, std::shared_ptr<tessarin::tables::FieldSpec>> bound_;
 };
+
+} // namespace tessarin::tables

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+namespace tessarin::tables {
+
 struct IndexDescriptor {
     QString file;
     QString name;
@@ -13,3 +15,5 @@ struct IndexDescriptor {
 };
 
 using IndexList = QList<IndexDescriptor>;
+
+} // namespace tessarin::tables

@@ -4,6 +4,8 @@
 #include "tables/pm_db_px.h"
 #include "tables/tessarin_tables_export.h"
 
+namespace tessarin::tables {
+
 class TESSARIN_TABLES_EXPORT PM_DB : public PM_DB_PX {
     Q_OBJECT
 
@@ -13,3 +15,5 @@ public:
     explicit PM_DB(const std::optional<QString>& table = {}, std::optional<bool> shared = {},
                    std::optional<bool> readOnly = {}, const std::optional<QString>& driver = {});
 };
+
+} // namespace tessarin::tables

@@ -1,5 +1,7 @@
 #include "tables/pm_db_px.h"
 
+namespace tessarin::tables {
+
 namespace {
 
 const tessarin::tables::HyperLabel kLabel{QStringLiteral("PM_DB_PX"), QStringLiteral("pm_db_PX"),
@@ -37,8 +39,6 @@ QList<IndexListRow> PM_DB_PX::INDEXLIST() const {
          {{QStringLiteral("PROJ_NR"), true, true, QStringLiteral("STR(P_NR,8,0)"), QString()}}},
     };
 }
-
-namespace tessarin::tables {
 
 FieldList projectTableFields() {
     FieldList fields;

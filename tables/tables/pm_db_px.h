@@ -5,6 +5,8 @@
 #include "tables/generated_server.h"
 #include "tables/tessarin_tables_export.h"
 
+namespace tessarin::tables {
+
 // The fields in the order of FIELDDESC: the creation order, except that
 // M_PFAD and M_EXT come last.
 #define TESSARIN_PM_DB_FIELDS(X)                                                                             \
@@ -62,8 +64,6 @@ protected:
     PM_DB_PX(const QString& folder, const std::optional<QString>& table, std::optional<bool> shared,
              std::optional<bool> readOnly, const std::optional<QString>& driver);
 };
-
-namespace tessarin::tables {
 
 // The 29 fields of "PROJEKTE.DBF" in the order in which the table is created.
 TESSARIN_TABLES_EXPORT FieldList projectTableFields();

@@ -7,7 +7,7 @@
 namespace tessarin::tables {
 
 void showStatusBarText(const QString& text) {
-    QObject* statusBar = GetGlobal(QStringLiteral("OSTATUSBAR")).value<QObject*>();
+    QObject* statusBar = fennick::GetGlobal(QStringLiteral("OSTATUSBAR")).value<QObject*>();
     if (statusBar) {
         // A QStatusBar and the main window's own status bar both take it.
         QMetaObject::invokeMethod(statusBar, "showMessage", Qt::DirectConnection, Q_ARG(QString, text));

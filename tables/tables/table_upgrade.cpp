@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+namespace tessarin::tables {
+
 using namespace tessarin::tables;
 
 namespace {
@@ -271,8 +273,6 @@ long TableUpgrade::RECCOUNT(MyServer& server) {
 std::unique_ptr<UpgradeProgress> TableUpgrade::makeProgress() {
     return std::make_unique<UpgradeProgressDialog>();
 }
-
-namespace tessarin::tables {
 
 void installDictionary() {
     static TableUpgrade upgrade;

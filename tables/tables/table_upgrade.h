@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace tessarin::tables {
+
 class TESSARIN_TABLES_EXPORT TableUpgrade : public MyServerDictionary {
 public:
     bool CHKSTRUCFROMDIC(MyServer& server, const QString& table, const QString& driver,
@@ -23,8 +25,6 @@ protected:
     // The display of an upgrade's progress: the progress dialog.
     virtual std::unique_ptr<tessarin::tables::UpgradeProgress> makeProgress();
 };
-
-namespace tessarin::tables {
 
 // Installs the dictionary members into MyServer, showing upgrades in the
 // progress dialog. The program's initialise() calls it at start, tests of

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 namespace tessarin::tables {
+
 namespace {
 
 std::uint32_t totalOf(long count) {
@@ -13,9 +14,9 @@ std::uint32_t totalOf(long count) {
 
 } // namespace
 
-UpgradeProgressDialog::UpgradeProgressDialog() : dialog_(new WDLGUPDATEOBJEKTDBS(nullptr)) {}
+UpgradeProgressDialog::UpgradeProgressDialog() : dialog_(new fennick::WDLGUPDATEOBJEKTDBS(nullptr)) {}
 
-WDLGUPDATEOBJEKTDBS* UpgradeProgressDialog::dialog() const {
+fennick::WDLGUPDATEOBJEKTDBS* UpgradeProgressDialog::dialog() const {
     return dialog_;
 }
 
@@ -55,7 +56,7 @@ void UpgradeProgressDialog::UPDATEBARSATZ(long recno) {
 
 void UpgradeProgressDialog::show() {
     if (dialog_)
-        dialog_->Show(MyDialogWindow::ShowCentered);
+        dialog_->Show(fennick::MyDialogWindow::ShowCentered);
 }
 
 void UpgradeProgressDialog::end() {

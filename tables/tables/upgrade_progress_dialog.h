@@ -7,7 +7,9 @@
 
 #include <QPointer>
 
+namespace tessarin::fennick {
 class WDLGUPDATEOBJEKTDBS;
+}
 
 namespace tessarin::tables {
 
@@ -26,10 +28,10 @@ public:
     void end() override;
 
     // The dialog while it is open; null once ended.
-    WDLGUPDATEOBJEKTDBS* dialog() const;
+    fennick::WDLGUPDATEOBJEKTDBS* dialog() const;
 
 private:
-    QPointer<WDLGUPDATEOBJEKTDBS> dialog_;
+    QPointer<fennick::WDLGUPDATEOBJEKTDBS> dialog_;
 };
 
 } // namespace tessarin::tables

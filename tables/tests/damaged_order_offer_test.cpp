@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+namespace tessarin::tables {
+
 using namespace tessarin::tables;
 using namespace tessarin::tables::testing;
 
@@ -70,3 +72,5 @@ TEST_F(DamagedOrderOfferTest, ARebuildThatCannotBeDoneIsExplained) {
         << messages_->boxes().last().text.toStdString();
     EXPECT_TRUE(server.OrderDamaged());
 }
+
+} // namespace tessarin::tables

@@ -3,6 +3,8 @@
 
 #include <QFileInfo>
 
+namespace tessarin::tables {
+
 using namespace tessarin::tables;
 using namespace tessarin::tables::testing;
 
@@ -169,3 +171,5 @@ TEST_F(DbStructureTest, AMissingCompanionTableCountsAsAMissingDictionary) {
         EXPECT_EQ(messages_->boxes().first().caption, QStringLiteral("Dateninkonsistenz"));
     }
 }
+
+} // namespace tessarin::tables

@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 
+namespace tessarin::tables {
+
 using namespace tessarin::tables;
 using namespace tessarin::tables::testing;
 
@@ -284,3 +286,5 @@ TEST_F(ProgramTablesTest, OlderDrawingLayout) {
     EXPECT_EQ(DBZEICHNUNG_PX_ZINFO().type(), QStringLiteral("M"));
     EXPECT_EQ(drawings.INDEXLIST().first().orders.first().key, QStringLiteral("UPPER(PROJEKT)+UPPER(NAME)"));
 }
+
+} // namespace tessarin::tables

@@ -8,6 +8,8 @@
 
 #include <sys/resource.h>
 
+namespace tessarin::tables {
+
 using namespace tessarin::tables;
 using namespace tessarin::tables::testing;
 
@@ -90,11 +92,11 @@ protected:
     void SetUp() override {
         TablesTest::SetUp();
         MyServer::SetDictionary(&upgrade_);
-        SetGlobalObject(QStringLiteral("OSTATUSBAR"), &statusBar_);
+        fennick::SetGlobalObject(QStringLiteral("OSTATUSBAR"), &statusBar_);
     }
     void TearDown() override {
         installDictionary();
-        SetGlobal(QStringLiteral("OSTATUSBAR"), QVariant());
+        fennick::SetGlobal(QStringLiteral("OSTATUSBAR"), QVariant());
         TablesTest::TearDown();
     }
 
@@ -529,3 +531,5 @@ TEST_F(TableUpgradeTest, AnOlderCatalogueIsBroughtUpToTheInstalledDictionary) {
         }
     }
 }
+
+} // namespace tessarin::tables

@@ -23,14 +23,14 @@ class TablesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        SetGlobal(QStringLiteral("CDBKPATH"), folder());
+        fennick::SetGlobal(QStringLiteral("CDBKPATH"), folder());
         deletedWereHidden_ = dbGeneralDBServer::DeletedHidden();
         dbGeneralDBServer::SetDeletedHidden(true);
         previousCurrent_ = QDir::currentPath();
         installDictionary();
     }
     void TearDown() override {
-        SetGlobal(QStringLiteral("CDBKPATH"), QVariant());
+        fennick::SetGlobal(QStringLiteral("CDBKPATH"), QVariant());
         dbGeneralDBServer::SetDeletedHidden(deletedWereHidden_);
         QDir::setCurrent(previousCurrent_);
     }

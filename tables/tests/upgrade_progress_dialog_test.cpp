@@ -5,12 +5,14 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+namespace tessarin::tables {
+
 using namespace tessarin;
 
 TEST(UpgradeProgressDialog, TheUpgradeReportsThroughTheDialog) {
     auto shown = std::make_unique<tables::UpgradeProgressDialog>();
     tables::UpgradeProgress* progress = shown.get();
-    QPointer<WDLGUPDATEOBJEKTDBS> dialog = shown->dialog();
+    QPointer<fennick::WDLGUPDATEOBJEKTDBS> dialog = shown->dialog();
 
     progress->show();
     EXPECT_TRUE(dialog->isVisible());
@@ -39,3 +41,5 @@ TEST(UpgradeProgressDialog, NegativeTotalsCountAsNone) {
     progress.UPDATEBARDATEI(2);
     EXPECT_EQ(progress.dialog()->PositionDatei(), 0);
 }
+
+} // namespace tessarin::tables

@@ -22,7 +22,7 @@ void listFolder(benchmark::State& state) {
     }
     const QString mask = dir.filePath(QStringLiteral("*.DWG"));
     for (auto _ : state) {
-        const QList<MyDirEntry> entries = MyDir(mask);
+        const QList<tessarin::utility::MyDirEntry> entries = tessarin::utility::MyDir(mask);
         if (entries.size() != files)
             state.SkipWithError("wrong count");
         benchmark::DoNotOptimize(entries);

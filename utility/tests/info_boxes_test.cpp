@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace tessarin::utility {
+
 using namespace tessarin::gui;
 
 namespace {
@@ -95,6 +97,7 @@ TEST(wdlgInfo, CaptionAndContactLines) {
 TEST(debug, ShowsTheValueWithItsTypeName) {
     ScopedScriptedMessages messages;
     QObject object;
+    wdlgInfo dialog(nullptr); // a class of ours, shown without its namespace
     int runs = 0;
     const struct {
         std::function<void()> show;
@@ -123,6 +126,7 @@ TEST(debug, ShowsTheValueWithItsTypeName) {
         {[] { debug(QVariant(QVariantList{})); }, "Debug (ARRAY)", ""},
         {[] { debug(QVariant(QDate(2026, 12, 14))); }, "Debug (DATUM)", "14.12.2026"},
         {[&] { debug(QVariant::fromValue(&object)); }, "Debug (OBJCECT)", "QObject"},
+        {[&] { debug(QVariant::fromValue(static_cast<QObject*>(&dialog))); }, "Debug (OBJCECT)", "wdlgInfo"},
         {[] { debug("PROJEKTLADEN"); }, "Debug (PSZ)", "PROJEKTLADEN"},
         {[] { debug(QVariant::fromValue(Symbol{"DS_NEU"})); }, "Debug (SYMBOL)", "DS_NEU"},
         {[&] { debug(static_cast<const void*>(&runs)); }, "Debug (PTR)", "PTR"},
@@ -140,3 +144,5 @@ TEST(debug, ShowsTheValueWithItsTypeName) {
 }
 
 } // namespace
+
+} // namespace tessarin::utility

@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 
+namespace tessarin::utility {
+
 using tessarin::testing::readBytes;
 using tessarin::testing::writeBytes;
 using tessarin::win::currentFolder;
@@ -167,3 +169,5 @@ TEST_F(WinIni, LivesInTheUsersConfigurationFolder) {
 }
 
 } // namespace
+
+} // namespace tessarin::utility

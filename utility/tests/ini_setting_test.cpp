@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace tessarin::utility {
+
 using tessarin::testing::writeBytes;
 
 namespace {
@@ -42,3 +44,5 @@ TEST_F(IniSettingTest, WritesRoundTripUnderItsSectionAndKey) {
 }
 
 } // namespace
+
+} // namespace tessarin::utility

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace tessarin::utility {
+
 using tessarin::testing::readBytes;
 using tessarin::testing::writeBytes;
 
@@ -100,3 +102,5 @@ TEST_F(Log, FindsAnExistingLogWithoutRegardToCase) {
 }
 
 } // namespace
+
+} // namespace tessarin::utility

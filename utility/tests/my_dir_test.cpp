@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace tessarin::utility {
+
 using tessarin::win::LocalTimeZone;
 
 namespace {
@@ -133,3 +135,5 @@ TEST_F(Dir, AMaskWithoutFolderSearchesTheCurrentFolder) {
 }
 
 } // namespace
+
+} // namespace tessarin::utility

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace tessarin::utility {
+
 using tessarin::gui::ScopedScriptedMessages;
 using tessarin::testing::waitForLines;
 using tessarin::testing::writeArgumentRecorder;
@@ -81,3 +83,5 @@ TEST(Beeps, PlayTheirSoundsThroughTheMessageService) {
 }
 
 } // namespace
+
+} // namespace tessarin::utility

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+namespace tessarin::utility {
+
 namespace {
 
 constexpr int kBufferSize = 1024;
@@ -76,3 +78,5 @@ IniFileSpec& IniFileSpec::Create() {
         file.close();
     return *this;
 }
+
+} // namespace tessarin::utility

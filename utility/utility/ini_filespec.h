@@ -10,6 +10,8 @@
 #include <QPair>
 #include <QString>
 
+namespace tessarin::utility {
+
 // The entries of a section as {key name, value} in file order.
 using IniSection = QList<QPair<QString, QString>>;
 
@@ -50,4 +52,6 @@ protected:
     virtual QString profileFile(bool forWriting) const;
 };
 
-Q_DECLARE_METATYPE(IniFileSpec)
+} // namespace tessarin::utility
+
+Q_DECLARE_METATYPE(tessarin::utility::IniFileSpec)

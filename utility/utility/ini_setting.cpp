@@ -2,6 +2,8 @@
 
 #include "utility/ini_filespec.h"
 
+namespace tessarin::utility {
+
 template <> QString IniSetting<QString>::value(const IniFileSpec& ini) const {
     const QString text = ini.GetString(section_, key_);
     return text.isEmpty() ? default_ : text;
@@ -18,3 +20,5 @@ template <> qint64 IniSetting<qint64>::value(const IniFileSpec& ini) const {
 template <> void IniSetting<qint64>::setValue(IniFileSpec& ini, const qint64& value) const {
     ini.WriteInt(section_, key_, value);
 }
+
+} // namespace tessarin::utility

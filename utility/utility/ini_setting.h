@@ -10,6 +10,8 @@
 
 #include <utility>
 
+namespace tessarin::utility {
+
 class IniFileSpec;
 
 template <class T> class IniSetting {
@@ -39,3 +41,5 @@ template <> STAVELOR_EXPORT QString IniSetting<QString>::value(const IniFileSpec
 template <> STAVELOR_EXPORT void IniSetting<QString>::setValue(IniFileSpec& ini, const QString& value) const;
 template <> STAVELOR_EXPORT qint64 IniSetting<qint64>::value(const IniFileSpec& ini) const;
 template <> STAVELOR_EXPORT void IniSetting<qint64>::setValue(IniFileSpec& ini, const qint64& value) const;
+
+} // namespace tessarin::utility

@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace tessarin::utility {
+
 LogFile::LogFile(const QString& fileName, bool append) {
     const std::filesystem::path wanted = fileName.toStdString();
     const auto existing = tessarin::findExistingPath(wanted);
@@ -63,3 +65,5 @@ LogFile& LogFile::Close() {
     fd_ = -1;
     return *this;
 }
+
+} // namespace tessarin::utility

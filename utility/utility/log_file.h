@@ -6,6 +6,8 @@
 #include "utility/stavelor_export.h"
 #include <QString>
 
+namespace tessarin::utility {
+
 class STAVELOR_EXPORT LogFile {
 public:
     // Opens `fileName`. With `append` and an existing file, the new lines go
@@ -26,3 +28,5 @@ public:
 private:
     int fd_ = -1;
 };
+
+} // namespace tessarin::utility

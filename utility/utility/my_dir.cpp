@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace tessarin::utility {
+
 namespace {
 
 bool matches(const char* pattern, const char* name) {
@@ -70,3 +72,5 @@ QList<MyDirEntry> MyDir(const QString& mask) {
     }
     return entries;
 }
+
+} // namespace tessarin::utility

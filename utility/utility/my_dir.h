@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+namespace tessarin::utility {
+
 struct MyDirEntry {
     QString name;       // without its folder
     qint64 size = 0;    // bytes; 0 for a folder
@@ -20,3 +22,5 @@ struct MyDirEntry {
 // missing or nothing matches. Times are local with the offset in force at
 // the moment each file was written.
 STAVELOR_EXPORT QList<MyDirEntry> MyDir(const QString& mask);
+
+} // namespace tessarin::utility

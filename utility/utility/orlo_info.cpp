@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace tessarin::utility {
+
 ORLO_INFO::ORLO_INFO(QWidget* owner, const QString& versionFile, const QString& startYear) : QDialog(owner) {
     setupUi(this);
     setModal(true);
@@ -66,3 +68,5 @@ void ORLOINFO(QWidget* owner, const QString& versionFile, const QString& startYe
                   startYear.isEmpty() ? QStringLiteral("1991") : startYear);
     box.exec();
 }
+
+} // namespace tessarin::utility

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QString>
 
+namespace tessarin::utility {
+
 class STAVELOR_EXPORT ORLO_INFO : public QDialog, private Ui::ORLO_INFO_PX {
     Q_OBJECT
 public:
@@ -29,3 +31,5 @@ public:
 // start year, "1991".
 STAVELOR_EXPORT void ORLOINFO(QWidget* owner, const QString& versionFile = QString(),
                               const QString& startYear = QString());
+
+} // namespace tessarin::utility

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <malloc.h>
 
+namespace tessarin::utility {
+
 using tessarin::gui::MessageService;
 using tessarin::win::BeepSound;
 
@@ -42,3 +44,5 @@ void InfoBeep() {
 void WarningBeep() {
     MessageService::instance().beep(BeepSound::Warning);
 }
+
+} // namespace tessarin::utility

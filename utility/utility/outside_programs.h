@@ -3,6 +3,8 @@
 #include "utility/stavelor_export.h"
 #include <QString>
 
+namespace tessarin::utility {
+
 // `path` as a full folder path with its trailing "/": a path that does not
 // start at the root is taken from the root ("VUV" gives "/VUV/", "" gives "/").
 STAVELOR_EXPORT QString MakeFullPathName(const QString& path);
@@ -22,3 +24,5 @@ STAVELOR_EXPORT void ErrorBeep();
 STAVELOR_EXPORT void MessageBeep();
 STAVELOR_EXPORT void InfoBeep();
 STAVELOR_EXPORT void WarningBeep();
+
+} // namespace tessarin::utility

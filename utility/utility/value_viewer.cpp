@@ -1,10 +1,13 @@
 #include "utility/value_viewer.h"
 
+#include "gui/class_factory.h"
 #include "gui/message_service.h"
 #include "win/date_format.h"
 
 #include <QDate>
 #include <QObject>
+
+namespace tessarin::utility {
 
 namespace {
 
@@ -46,8 +49,9 @@ DebugView debugView(const QVariant& value) {
         return {QStringLiteral("DATUM"), tessarin::win::dateText(value.toDate())};
     case QMetaType::QObjectStar: {
         const QObject* object = value.value<QObject*>();
-        return {QStringLiteral("OBJCECT"),
-                object != nullptr ? QString::fromLatin1(object->metaObject()->className()) : QString()};
+        return {QStringLiteral("OBJCECT"), object != nullptr
+                                               ? tessarin::gui::ClassFactory::className(*object->metaObject())
+                                               : QString()};
     }
     default:
         break;
@@ -57,8 +61,9 @@ DebugView debugView(const QVariant& value) {
     }
     if (value.metaType().flags().testFlag(QMetaType::PointerToQObject)) {
         const QObject* object = value.value<QObject*>();
-        return {QStringLiteral("OBJCECT"),
-                object != nullptr ? QString::fromLatin1(object->metaObject()->className()) : QString()};
+        return {QStringLiteral("OBJCECT"), object != nullptr
+                                               ? tessarin::gui::ClassFactory::className(*object->metaObject())
+                                               : QString()};
     }
     return {QStringLiteral("??"), QString()};
 }
@@ -82,3 +87,5 @@ QMessageBox::StandardButton debug(const char* text) {
 QMessageBox::StandardButton debug(const void*) {
     return show({QStringLiteral("PTR"), QStringLiteral("PTR")});
 }
+
+} // namespace tessarin::utility

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+namespace tessarin::utility {
+
 // A code block: evaluated once, without arguments.
 using CodeBlock = std::function<QVariant()>;
 
@@ -17,7 +19,6 @@ using CodeBlock = std::function<QVariant()>;
 struct Symbol {
     QString name;
 };
-Q_DECLARE_METATYPE(Symbol)
 
 // Type name and text of a value, as the box shows them.
 struct DebugView {
@@ -34,3 +35,7 @@ STAVELOR_EXPORT QMessageBox::StandardButton debug(const CodeBlock& block);
 // A C string ("PSZ") and another pointer ("PTR").
 STAVELOR_EXPORT QMessageBox::StandardButton debug(const char* text);
 STAVELOR_EXPORT QMessageBox::StandardButton debug(const void* pointer);
+
+} // namespace tessarin::utility
+
+Q_DECLARE_METATYPE(tessarin::utility::Symbol)

@@ -2,6 +2,8 @@
 
 #include "utility/project_info.h"
 
+namespace tessarin::utility {
+
 wdlgInfo::wdlgInfo(QWidget* owner) : QDialog(owner) {
     setupUi(this);
     setModal(true);
@@ -28,3 +30,5 @@ int info(QWidget* owner, const QString& title) {
     }
     return box.exec();
 }
+
+} // namespace tessarin::utility

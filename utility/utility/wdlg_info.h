@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QString>
 
+namespace tessarin::utility {
+
 class STAVELOR_EXPORT wdlgInfo : public QDialog, private Ui::wdlg_InfoPX {
     Q_OBJECT
 public:
@@ -21,3 +23,5 @@ public:
 // Shows the contact box modally and answers the result of showing it; with a
 // title, the caption is "Über " and the title.
 STAVELOR_EXPORT int info(QWidget* owner, const QString& title = QString());
+
+} // namespace tessarin::utility

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+namespace tessarin::utility {
+
 WinIniFileSpec::WinIniFileSpec() : IniFileSpec(AtPath{}, tessarin::win::winIniPath()) {}
 
 QString WinIniFileSpec::profileFile(bool forWriting) const {
@@ -16,3 +18,5 @@ QString WinIniFileSpec::profileFile(bool forWriting) const {
 QString WinIniFileSpec::GetString(const QString& section, const QString& key) const {
     return tessarin::win::getPrivateProfileString(section, key, QString(), 1024, profileFile(false));
 }
+
+} // namespace tessarin::utility

@@ -5,6 +5,8 @@
 #include "utility/ini_filespec.h"
 #include "utility/stavelor_export.h"
 
+namespace tessarin::utility {
+
 class STAVELOR_EXPORT WinIniFileSpec : public IniFileSpec {
 public:
     WinIniFileSpec();
@@ -17,4 +19,6 @@ protected:
     QString profileFile(bool forWriting) const override;
 };
 
-Q_DECLARE_METATYPE(WinIniFileSpec)
+} // namespace tessarin::utility
+
+Q_DECLARE_METATYPE(tessarin::utility::WinIniFileSpec)

@@ -110,7 +110,7 @@ QVariant OLEERROR(const tessarin::ipc::AutomationError& error) {
         return {};
     }
     tessarin::gui::MessageService::instance().beep(tessarin::win::BeepSound::Error);
-    const QVariant standard = GetGlobal(QStringLiteral("BSTDERROR"));
+    const QVariant standard = tessarin::fennick::GetGlobal(QStringLiteral("BSTDERROR"));
     if (standard.metaType() == QMetaType::fromType<tessarin::base::ErrorHandler>()) {
         const auto handler = standard.value<tessarin::base::ErrorHandler>();
         if (handler)

@@ -63,8 +63,8 @@ void LOGGING(const QString& text) {
 }
 
 unsigned MENUGETID(const QWidget* menu, const QString& commandName) {
-    for (const MenuItem& entry : MenuItems(menu)) {
-        if (NameSym(entry.item) == commandName) {
+    for (const fennick::MenuItem& entry : fennick::MenuItems(menu)) {
+        if (fennick::NameSym(entry.item) == commandName) {
             return static_cast<unsigned>(entry.id);
         }
     }
@@ -173,7 +173,7 @@ QList<QVariantList> LB_DATEIENFILL(const QString& folder, const QString& mask) {
         base.chop(1);
     }
     QList<QVariantList> rows;
-    for (const MyDirEntry& entry : MyDir(base + upperMask)) {
+    for (const utility::MyDirEntry& entry : utility::MyDir(base + upperMask)) {
         rows.append({entry.name, entry.size, entry.date, entry.time, entry.attributes});
     }
     if (rows.isEmpty()) {

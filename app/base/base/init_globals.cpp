@@ -32,11 +32,11 @@ void publishEditFont() {
     }
     const int choice = settings::kEditFontChoice.value().trimmed().toInt();
     if (choice == 2) {
-        SetGlobal(QStringLiteral("EDITFONT"), QFont(QStringLiteral("Courier"), 10));
+        fennick::SetGlobal(QStringLiteral("EDITFONT"), QFont(QStringLiteral("Courier"), 10));
     } else if (choice == 3) {
         Class_HKCU registry;
-        SetGlobal(QStringLiteral("EDITFONT"),
-                  FontGetReg(&registry, kEditFont.key(), kEditFont.name(), QFont()));
+        fennick::SetGlobal(QStringLiteral("EDITFONT"),
+                           fennick::FontGetReg(&registry, kEditFont.key(), kEditFont.name(), QFont()));
     }
 }
 
@@ -58,17 +58,18 @@ void INITGLOBALS() {
     state.prgFolder = fennick::siblingFolder(state.programFolder, QStringLiteral("PRG"));
     state.gfkFolder = fennick::siblingFolder(state.programFolder, QStringLiteral("GFK"));
 
-    SetGlobal(QStringLiteral("CGFKPATH"), state.gfkFolder);
-    SetGlobal(QStringLiteral("CDBKPATH"), state.programFolder);
-    SetGlobal(QStringLiteral("CDGMPATH"), fennick::siblingFolder(state.programFolder, QStringLiteral("DGM")));
+    fennick::SetGlobal(QStringLiteral("CGFKPATH"), state.gfkFolder);
+    fennick::SetGlobal(QStringLiteral("CDBKPATH"), state.programFolder);
+    fennick::SetGlobal(QStringLiteral("CDGMPATH"),
+                       fennick::siblingFolder(state.programFolder, QStringLiteral("DGM")));
 
-    state.ini = IniFileSpec(state.programFolder + settings::kIniFile);
-    SetGlobal(QStringLiteral("OINI"), QVariant::fromValue(state.ini));
+    state.ini = utility::IniFileSpec(state.programFolder + settings::kIniFile);
+    fennick::SetGlobal(QStringLiteral("OINI"), QVariant::fromValue(state.ini));
 
     state.computerName = QSysInfo::machineHostName();
     // The log lies in the program folder, whatever folder is current.
     if (settings::kLogging.value(state.ini) == 1) {
-        state.log = std::make_unique<LogFile>(
+        state.log = std::make_unique<utility::LogFile>(
             state.programFolder + state.computerName + QStringLiteral(".LOG"), true);
     }
     state.cadWindow = 0;
@@ -91,10 +92,10 @@ void INITGLOBALS() {
     }
     state.counters->ClearIndex();
     state.counters->SetIndex(counterIndex);
-    SetGlobalObject(QStringLiteral("DBZAEHLER"), state.counters.get());
+    fennick::SetGlobalObject(QStringLiteral("DBZAEHLER"), state.counters.get());
 
     // OLEERROR passes what it does not handle itself to the handler in force now.
-    SetGlobal(QStringLiteral("BSTDERROR"), QVariant::fromValue(base::errorHandlerInForce()));
+    fennick::SetGlobal(QStringLiteral("BSTDERROR"), QVariant::fromValue(base::errorHandlerInForce()));
     state.programErrorHandler = [](const ipc::AutomationError& error) {
         return OLEERROR(error);
     };
@@ -103,9 +104,9 @@ void INITGLOBALS() {
         cadStart()();
     }
 
-    SetGlobal(QStringLiteral("GOBRUSHFOCUS"), QBrush(QColor(255, 255, 225)));
-    SetGlobal(QStringLiteral("GOBRUSHNOTFOCUS"), QBrush(Qt::white));
-    SetGlobal(QStringLiteral("GLEDITSELECTALL"), true);
+    fennick::SetGlobal(QStringLiteral("GOBRUSHFOCUS"), QBrush(QColor(255, 255, 225)));
+    fennick::SetGlobal(QStringLiteral("GOBRUSHNOTFOCUS"), QBrush(Qt::white));
+    fennick::SetGlobal(QStringLiteral("GLEDITSELECTALL"), true);
     publishEditFont();
 }
 

@@ -33,9 +33,9 @@ struct ProgramState {
     // back to.
     QString startDrive;
     QString startFolder;
-    IniFileSpec ini;
+    utility::IniFileSpec ini;
     QString computerName;
-    std::unique_ptr<LogFile> log; // only while logging is on
+    std::unique_ptr<utility::LogFile> log; // only while logging is on
     std::unique_ptr<dbAutoInc> counters;
     qintptr cadWindow = 0;
     // Passes every error to OLEERROR; installed by the start for the rest of the run.

@@ -4,7 +4,7 @@
 
 namespace tessarin::base {
 
-bool seekProject(PM_DB& projects, const QString& searchName) {
+bool seekProject(tables::PM_DB& projects, const QString& searchName) {
     if (searchName.isEmpty() || !projects.Used() || !projects.SetOrder(QStringLiteral("PROJEKTE"))) {
         return false;
     }
@@ -13,7 +13,7 @@ bool seekProject(PM_DB& projects, const QString& searchName) {
 }
 
 std::optional<ProjectRecord> findProject(const QString& searchName) {
-    PM_DB projects;
+    tables::PM_DB projects;
     if (!seekProject(projects, searchName)) {
         return std::nullopt;
     }

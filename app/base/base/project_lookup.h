@@ -7,7 +7,9 @@
 
 #include <optional>
 
+namespace tessarin::tables {
 class PM_DB;
+}
 
 namespace tessarin::base {
 
@@ -19,7 +21,7 @@ struct ProjectRecord {
 // Positions `projects` in its name order on the project whose upper-cased
 // name equals `searchName` (trimmed and upper-cased by the caller); false
 // when the table holds no such project or cannot be read.
-TESSARIN_APP_BASE_EXPORT bool seekProject(PM_DB& projects, const QString& searchName);
+TESSARIN_APP_BASE_EXPORT bool seekProject(tables::PM_DB& projects, const QString& searchName);
 
 // The project whose upper-cased name equals `searchName`, looked up in a
 // project table of its own; nothing when there is none.

@@ -21,7 +21,7 @@ ShellMenu::ShellMenu(const MenuDefinition& definition, QWidget* owner)
         QMenu* popup = menuBar_->addMenu(entry.caption);
         popup->setObjectName(entry.command);
         QAction* action = popup->menuAction();
-        SetMenuItemId(action, entry.id);
+        fennick::SetMenuItemId(action, entry.id);
         action->setStatusTip(entry.description);
         action->setProperty(kWantedProperty, entry.enabled);
         byId_.insert(entry.id, action);
@@ -51,7 +51,7 @@ ShellMenu::~ShellMenu() {
 
 QAction* ShellMenu::makeAction(const MenuEntry& entry, QObject* parent) {
     auto* action = new QAction(entry.caption, parent);
-    SetMenuItemId(action, entry.id);
+    fennick::SetMenuItemId(action, entry.id);
     gui::setCommandName(action, entry.command);
     action->setObjectName(entry.command);
     action->setStatusTip(entry.description);
@@ -73,7 +73,7 @@ void ShellMenu::addEntries(QMenu* menu, const QList<MenuEntry>& entries) {
             QMenu* sub = menu->addMenu(entry.caption);
             sub->setObjectName(entry.command);
             QAction* action = sub->menuAction();
-            SetMenuItemId(action, entry.id);
+            fennick::SetMenuItemId(action, entry.id);
             action->setStatusTip(entry.description);
             action->setProperty(kWantedProperty, entry.enabled);
             byId_.insert(entry.id, action);
@@ -117,8 +117,8 @@ QAction* ShellMenu::item(int id) const {
 }
 
 int ShellMenu::idOfCommand(const QString& command) const {
-    for (const MenuItem& entry : MenuItems(menuBar_)) {
-        if (NameSym(entry.item).compare(command, Qt::CaseInsensitive) == 0) {
+    for (const fennick::MenuItem& entry : fennick::MenuItems(menuBar_)) {
+        if (fennick::NameSym(entry.item).compare(command, Qt::CaseInsensitive) == 0) {
             return entry.id;
         }
     }

@@ -19,9 +19,9 @@ namespace {
 // use, and only then is its text cut off with "…" (the whole text in its
 // tool tip), so that the items never widen the window and the message area
 // keeps its text.
-class StatusItem : public ElidedLabel {
+class StatusItem : public fennick::ElidedLabel {
 public:
-    explicit StatusItem(const QString& name, QWidget* parent) : ElidedLabel(parent) {
+    explicit StatusItem(const QString& name, QWidget* parent) : fennick::ElidedLabel(parent) {
         setObjectName(name);
         setAlignment(Qt::AlignCenter);
         setTextFormat(Qt::PlainText);
@@ -33,16 +33,16 @@ public:
     }
     int givenWidth() const { return given_; }
     // What its whole text needs, never more than it was given.
-    int neededWidth() const { return qMin(given_, ElidedLabel::sizeHint().width()); }
+    int neededWidth() const { return qMin(given_, fennick::ElidedLabel::sizeHint().width()); }
     int fittedWidth() const { return fitted_; }
     void fitTo(int width) {
         fitted_ = width;
         setMaximumWidth(fitted_);
         updateGeometry();
     }
-    QSize sizeHint() const override { return {fitted_, ElidedLabel::minimumSizeHint().height()}; }
+    QSize sizeHint() const override { return {fitted_, fennick::ElidedLabel::minimumSizeHint().height()}; }
     QSize minimumSizeHint() const override {
-        return ElidedLabel::minimumSizeHint().boundedTo(QSize(fitted_, QWIDGETSIZE_MAX));
+        return fennick::ElidedLabel::minimumSizeHint().boundedTo(QSize(fitted_, QWIDGETSIZE_MAX));
     }
 
 private:

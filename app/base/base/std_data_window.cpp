@@ -29,7 +29,7 @@ STDDATAWINDOW::STDDATAWINDOW(STANDARDSHELLWINDOW* owner, const QString& fileName
     layout->setMenuBar(menu_->menuBar());
     layout->addWidget(menu_->toolBar());
 
-    dataWindow_ = new MyDataWindow(this);
+    dataWindow_ = new tessarin::fennick::MyDataWindow(this);
     dataWindow_->setObjectName(QStringLiteral("RecordView"));
     auto* formLayout = new QVBoxLayout(dataWindow_);
     formLayout->setContentsMargins(6, 6, 6, 6);

@@ -26,7 +26,7 @@ public:
     ~STDDATAWINDOW() override;
 
     dbGeneralDBServer* Server() const { return server_; }
-    MyDataWindow* DataWindow() const { return dataWindow_; }
+    tessarin::fennick::MyDataWindow* DataWindow() const { return dataWindow_; }
     tessarin::base::ShellMenu* Menu() const { return menu_; }
     QString FileName() const { return fileName_; }
 
@@ -52,7 +52,7 @@ private:
     QPointer<STANDARDSHELLWINDOW> owner_;
     QString fileName_;
     QPointer<dbGeneralDBServer> server_;
-    MyDataWindow* dataWindow_ = nullptr;
+    tessarin::fennick::MyDataWindow* dataWindow_ = nullptr;
     tessarin::base::ShellMenu* menu_ = nullptr;
     bool destroyed_ = false;
 };

@@ -20,11 +20,12 @@ using tessarin::ipc::AutomationError;
 TEST(OleError, RoutesBySubsystem) {
     tessarin::gui::ScopedScriptedMessages boxes;
     QList<AutomationError> passedOn;
-    SetGlobal(QStringLiteral("BSTDERROR"),
-              QVariant::fromValue(tessarin::base::ErrorHandler([&](const AutomationError& error) {
-                  passedOn << error;
-                  return QVariant(QStringLiteral("vorher"));
-              })));
+    tessarin::fennick::SetGlobal(
+        QStringLiteral("BSTDERROR"),
+        QVariant::fromValue(tessarin::base::ErrorHandler([&](const AutomationError& error) {
+            passedOn << error;
+            return QVariant(QStringLiteral("vorher"));
+        })));
     const tessarin::base::ScopedErrorHandler handler(OLEERROR);
     struct Case {
         QString subsystem;
@@ -63,7 +64,7 @@ TEST(OleError, RoutesBySubsystem) {
     EXPECT_FALSE(
         tessarin::base::raiseError(AutomationError(QStringLiteral("AutoCAD"), 5, QStringLiteral("x")))
             .isValid());
-    AxitGlobal();
+    tessarin::fennick::AxitGlobal();
 }
 
 namespace {
@@ -74,20 +75,21 @@ class RuntimeDefaultHandler : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(QDir(installation_.path()).mkpath(QStringLiteral("VUV")));
-        SetGlobal(QStringLiteral("CDBKPATH"), programFolder());
+        tessarin::fennick::SetGlobal(QStringLiteral("CDBKPATH"), programFolder());
         previousFolder_ = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(startFolder_.path()));
         Clock::setFixed(std::chrono::system_clock::from_time_t(1'800'000'000));
         tessarin::win::LocalTimeZone::setFixed(QTimeZone::utc());
         // The run's handler passes what is neither the CAD program's nor the
         // transport's to the handler that was in force before it.
-        SetGlobal(QStringLiteral("BSTDERROR"), QVariant::fromValue(tessarin::base::errorHandlerInForce()));
+        tessarin::fennick::SetGlobal(QStringLiteral("BSTDERROR"),
+                                     QVariant::fromValue(tessarin::base::errorHandlerInForce()));
     }
     void TearDown() override {
         QDir::setCurrent(previousFolder_);
         Clock::useRealTime();
         tessarin::win::LocalTimeZone::useSystem();
-        AxitGlobal();
+        tessarin::fennick::AxitGlobal();
     }
 
     QString programFolder() const { return installation_.filePath(QStringLiteral("VUV")) + u'/'; }

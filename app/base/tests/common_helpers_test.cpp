@@ -135,7 +135,7 @@ TEST(CommonHelpers, MenuIdsByCommandAndSmallValues) {
     QMenu menu;
     QAction* open = menu.addAction(QStringLiteral("&Öffnen"));
     gui::setCommandName(open, QStringLiteral("DATEIOEFFNEN"));
-    SetMenuItemId(open, 26001);
+    tessarin::fennick::SetMenuItemId(open, 26001);
     EXPECT_EQ(MENUGETID(&menu, QStringLiteral("DATEIOEFFNEN")), 26001u);
     EXPECT_EQ(MENUGETID(&menu, QStringLiteral("KEINBEFEHL")), 0u);
 

@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override {
         base::releaseProgramState();
-        AxitGlobal();
+        tessarin::fennick::AxitGlobal();
         QDir::setCurrent(previous_);
         gui::MessageService::install(nullptr);
         qunsetenv("TESSARIN_HOME");
@@ -66,20 +66,21 @@ protected:
 TEST_F(InitGlobals, PublishesTheFoldersTheIniObjectAndTheCounter) {
     base::INITGLOBALS();
     const QString plan = temp_.filePath(QStringLiteral("plan/"));
-    EXPECT_EQ(GetGlobal("CDBKPATH").toString(), vuvFolder());
-    EXPECT_EQ(GetGlobal("CGFKPATH").toString(), plan + QStringLiteral("GFK/"));
-    EXPECT_EQ(GetGlobal("CDGMPATH").toString(), plan + QStringLiteral("DGM/"));
+    EXPECT_EQ(tessarin::fennick::GetGlobal("CDBKPATH").toString(), vuvFolder());
+    EXPECT_EQ(tessarin::fennick::GetGlobal("CGFKPATH").toString(), plan + QStringLiteral("GFK/"));
+    EXPECT_EQ(tessarin::fennick::GetGlobal("CDGMPATH").toString(), plan + QStringLiteral("DGM/"));
     EXPECT_EQ(base::programState().sysFolder, plan + QStringLiteral("SYS/"));
     EXPECT_EQ(base::programState().prgFolder, plan + QStringLiteral("PRG/"));
-    EXPECT_EQ(GetGlobal("OINI").value<IniFileSpec>().GetString("System", "Profil"),
+    EXPECT_EQ(tessarin::fennick::GetGlobal("OINI").value<tessarin::utility::IniFileSpec>().GetString(
+                  "System", "Profil"),
               QStringLiteral("Standard"));
-    auto* counters = GetGlobalObject<dbAutoInc>("DBZAEHLER");
+    auto* counters = tessarin::fennick::GetGlobalObject<dbAutoInc>("DBZAEHLER");
     ASSERT_TRUE(counters);
     EXPECT_EQ(counters->OrderName().toUpper(), QStringLiteral("AUTOINC"));
     // The standard profile drew 1 at installation.
     EXPECT_EQ(counters->NewID(QStringLiteral("objprof")), 2);
-    EXPECT_TRUE(GetGlobal("GLEDITSELECTALL").toBool());
-    EXPECT_TRUE(GetGlobal("GOBRUSHFOCUS").canConvert<QBrush>());
+    EXPECT_TRUE(tessarin::fennick::GetGlobal("GLEDITSELECTALL").toBool());
+    EXPECT_TRUE(tessarin::fennick::GetGlobal("GOBRUSHFOCUS").canConvert<QBrush>());
     EXPECT_EQ(base::programState().startFolder, temp_.filePath(QStringLiteral("elsewhere")));
     EXPECT_EQ(base::programState().startDrive, QDir::homePath() + QLatin1Char('/'));
 }
@@ -93,7 +94,8 @@ TEST_F(InitGlobals, AKarduneIniTooLargeIsSaidOnceAndTheStartGoesOnWithDefaults) 
     file.close();
 
     base::INITGLOBALS();
-    const IniFileSpec settings = GetGlobal("OINI").value<IniFileSpec>();
+    const tessarin::utility::IniFileSpec settings =
+        tessarin::fennick::GetGlobal("OINI").value<tessarin::utility::IniFileSpec>();
     EXPECT_EQ(settings.GetString("System", "Profil"), QString());
     EXPECT_EQ(base::programState().log, nullptr);
     QCoreApplication::processEvents();
@@ -115,7 +117,8 @@ TEST_F(InitGlobals, AMissingCounterIndexIsRebuiltInTheProgramFolderNotTheCurrent
     base::INITGLOBALS();
     EXPECT_TRUE(QFile::exists(vuvFolder() + QStringLiteral("AUTOINC.NTX")));
     EXPECT_FALSE(QFile::exists(QStringLiteral("AUTOINC.NTX")));
-    EXPECT_EQ(GetGlobalObject<dbAutoInc>("DBZAEHLER")->NewID(QStringLiteral("ObjProf")), 2);
+    EXPECT_EQ(tessarin::fennick::GetGlobalObject<dbAutoInc>("DBZAEHLER")->NewID(QStringLiteral("ObjProf")),
+              2);
 }
 
 TEST_F(InitGlobals, LogsIntoTheProgramFolderOnlyWhenLoggingIsOne) {
@@ -153,12 +156,15 @@ TEST_F(InitGlobals, TheEditFontFollowsTheSettingsChoice) {
         {"own", "7", ""},
     };
     for (const Case& c : cases) {
-        RegistryWrite(CU, fonts, "EditFont",
-                      QString::fromLatin1(c.storedFont) == "own" ? fontToRegistryText(own) : QString());
-        RegistryWrite(CU, extras, "Allgemein-EditFont", QString::fromLatin1(c.choice));
-        AxitGlobal();
+        tessarin::fennick::RegistryWrite(tessarin::fennick::CU, fonts, "EditFont",
+                                         QString::fromLatin1(c.storedFont) == "own"
+                                             ? tessarin::fennick::fontToRegistryText(own)
+                                             : QString());
+        tessarin::fennick::RegistryWrite(tessarin::fennick::CU, extras, "Allgemein-EditFont",
+                                         QString::fromLatin1(c.choice));
+        tessarin::fennick::AxitGlobal();
         base::INITGLOBALS();
-        const QVariant font = GetGlobal("EDITFONT");
+        const QVariant font = tessarin::fennick::GetGlobal("EDITFONT");
         if (c.family.isEmpty()) {
             EXPECT_FALSE(font.isValid()) << c.storedFont << c.choice;
         } else {
@@ -172,8 +178,8 @@ TEST_F(InitGlobals, TheEditFontFollowsTheSettingsChoice) {
 TEST_F(InitGlobals, TheCadProgramIsAttachedAfterTheCounterAndBeforeTheEditLook) {
     QStringList seen;
     base::setCadStart([&] {
-        seen << (GetGlobalObject<dbAutoInc>("DBZAEHLER") ? "counter" : "no counter")
-             << (GetGlobal("GLEDITSELECTALL").isValid() ? "look" : "no look");
+        seen << (tessarin::fennick::GetGlobalObject<dbAutoInc>("DBZAEHLER") ? "counter" : "no counter")
+             << (tessarin::fennick::GetGlobal("GLEDITSELECTALL").isValid() ? "look" : "no look");
     });
     base::INITGLOBALS();
     base::setCadStart({});
@@ -190,7 +196,8 @@ TEST_F(InitGlobals, PublishesTheHandlerInForceAndTheStartInstallsTheProgramsOwn)
     auto& boxes = static_cast<gui::ScriptedMessageService&>(gui::MessageService::instance());
     QList<AutomationError> passedOn;
     bool publishedBeforeTheCadProgram = false;
-    base::setCadStart([&] { publishedBeforeTheCadProgram = GetGlobal("BSTDERROR").isValid(); });
+    base::setCadStart(
+        [&] { publishedBeforeTheCadProgram = tessarin::fennick::GetGlobal("BSTDERROR").isValid(); });
     {
         const base::ScopedErrorHandler inForce([&passedOn](const AutomationError& error) {
             passedOn << error;
@@ -220,7 +227,7 @@ TEST_F(InitGlobals, PublishesTheHandlerInForceAndTheStartInstallsTheProgramsOwn)
 
     // With the program's handler gone the runtime's default one is in force
     // again: it shows the error itself, without "Systemmeldung" or beep.
-    AxitGlobal();
+    tessarin::fennick::AxitGlobal();
     base::releaseProgramState();
     base::installRunErrorHandler({});
     boxes.clear();

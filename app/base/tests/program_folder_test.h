@@ -90,10 +90,10 @@ template <class FolderTest> class PublishedFolder : public FolderTest {
 protected:
     void SetUp() override {
         FolderTest::SetUp();
-        SetGlobal(QStringLiteral("CDBKPATH"), vuv());
+        fennick::SetGlobal(QStringLiteral("CDBKPATH"), vuv());
     }
     void TearDown() override {
-        SetGlobal(QStringLiteral("CDBKPATH"), QVariant());
+        fennick::SetGlobal(QStringLiteral("CDBKPATH"), QVariant());
         FolderTest::TearDown();
     }
     QString vuv() const { return this->programFolder() + QLatin1Char('/'); }

@@ -67,7 +67,7 @@ TEST_F(TableViewerTest, ATableOpensInFormViewWithItsCaptionAndRecord) {
     STDDATAWINDOW* viewer = window_->DOOPENFILE(table);
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Datenbank anzeigen: ") + table);
-    EXPECT_EQ(viewer->DataWindow()->CurrentView(), MyDataWindow::FORMVIEW);
+    EXPECT_EQ(viewer->DataWindow()->CurrentView(), fennick::MyDataWindow::FORMVIEW);
     window_->resize(800, 600);
     window_->show();
     tessarin::testing::saveScreenshot(*window_, QStringLiteral("tabelle_formular"));
@@ -152,16 +152,16 @@ TEST_F(TableViewerTest, RecordCommandsTheViewerDoesNotAnswerAreDisabled) {
     STDDATAWINDOW* viewer = window_->DOOPENFILE(fixture({"test.dbf", "test.dbt"}));
     ASSERT_NE(viewer, nullptr);
     QStringList disabled;
-    for (const MenuItem& item : MenuItems(viewer->Menu()->menuBar())) {
+    for (const fennick::MenuItem& item : fennick::MenuItems(viewer->Menu()->menuBar())) {
         if (!item.item->isEnabled()) {
-            disabled << NameSym(item.item);
+            disabled << fennick::NameSym(item.item);
         }
     }
     EXPECT_EQ(disabled, (QStringList{"DS_NEU", "DS_DELETE", "DS_COPY", "DDEOBJZEIG"}));
     viewer->Menu()->item(15213)->trigger(); // "&Letzter"
     EXPECT_EQ(viewer->Server()->RecNo(), 3);
     viewer->Menu()->item(15217)->trigger(); // "&Tabelle"
-    EXPECT_EQ(viewer->DataWindow()->CurrentView(), MyDataWindow::BROWSEVIEW);
+    EXPECT_EQ(viewer->DataWindow()->CurrentView(), fennick::MyDataWindow::BROWSEVIEW);
 }
 
 TEST_F(TableViewerTest, ACompoundIndexStaysInStepAfterAnEditInTheViewer) {

@@ -9,32 +9,34 @@
 
 #include <functional>
 
+namespace tessarin::catalogue {
 class dbFestsetz;
+}
 class VKRX_DDESERVER;
 
 namespace tessarin::dde {
 
-class TESSARIN_APP_DDE_EXPORT DesignationExplorer : public MyExplorer {
+class TESSARIN_APP_DDE_EXPORT DesignationExplorer : public fennick::MyExplorer {
     Q_OBJECT
 public:
-    using MyExplorer::MyExplorer;
+    using fennick::MyExplorer::MyExplorer;
 
     // Rebuilds the tree. `catalogue` replaces the kept one only when that
     // one is gone or closed.
-    virtual void INITDATA(dbFestsetz* catalogue = nullptr) = 0;
+    virtual void INITDATA(catalogue::dbFestsetz* catalogue = nullptr) = 0;
     // Shown on top at its own place, visible flag set.
     virtual void SHOW() = 0;
     // Hidden, visible flag cleared.
     virtual void AUSBLENDEN() = 0;
     virtual bool VISIBLE() const = 0;
-    virtual dbFestsetz* catalogue() const = 0;
+    virtual catalogue::dbFestsetz* catalogue() const = 0;
     // Empty once the explorer is being destroyed.
     QString CAPTION() const { return windowTitle(); }
 };
 
 // Makes a hidden, filled explorer over `catalogue` that tells `server` when it ends.
 using DesignationExplorerMaker =
-    std::function<DesignationExplorer*(dbFestsetz* catalogue, VKRX_DDESERVER* server)>;
+    std::function<DesignationExplorer*(catalogue::dbFestsetz* catalogue, VKRX_DDESERVER* server)>;
 TESSARIN_APP_DDE_EXPORT void setDesignationExplorerMaker(DesignationExplorerMaker maker);
 // The maker installed, empty for none.
 const DesignationExplorerMaker& designationExplorerMaker();

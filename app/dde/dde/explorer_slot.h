@@ -17,7 +17,7 @@ class TESSARIN_APP_DDE_EXPORT ExplorerSlot {
 public:
     // The explorers are made over the catalogue that `catalogue` points to
     // (the service's, which it replaces when the profile changes).
-    ExplorerSlot(QPointer<dbFestsetz>* catalogue, VKRX_DDESERVER* server)
+    ExplorerSlot(QPointer<catalogue::dbFestsetz>* catalogue, VKRX_DDESERVER* server)
         : catalogue_(catalogue), server_(server) {}
 
     DesignationExplorer* current() const { return explorer_; }
@@ -29,7 +29,7 @@ public:
     void destroy();
 
 private:
-    QPointer<dbFestsetz>* catalogue_;
+    QPointer<catalogue::dbFestsetz>* catalogue_;
     VKRX_DDESERVER* server_;
     QPointer<DesignationExplorer> explorer_;
 };

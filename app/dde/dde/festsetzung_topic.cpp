@@ -31,7 +31,7 @@ QString valueText(const QVariant& value, const FieldDescriptor& field) {
 
 } // namespace
 
-FestsetzungTopic::FestsetzungTopic(QPointer<dbFestsetz>& catalogue, dbLinTyp& lineTypes,
+FestsetzungTopic::FestsetzungTopic(QPointer<catalogue::dbFestsetz>& catalogue, catalogue::dbLinTyp& lineTypes,
                                    ExplorerSlot& explorer)
     : catalogue_(catalogue), lineTypes_(lineTypes), explorer_(explorer) {}
 
@@ -75,8 +75,9 @@ QString FestsetzungTopic::lineTypeAnswer(const QString& field) const {
         return {};
     const int number = catalogue_->FieldGet(field).toString().trimmed().toDouble();
     const QString key = tables::numberText(number, 4);
-    if (seekExactly(lineTypes_, key,
-                    [number](const MyServer& table) { return table.FieldGet("NR").toInt() == number; })) {
+    if (tables::seekExactly(lineTypes_, key, [number](const MyServer& table) {
+            return table.FieldGet("NR").toInt() == number;
+        })) {
         return lineTypes_.FieldGetTrim("LINDAT").toString() + u'|' +
                lineTypes_.FieldGetTrim("LTYP").toString();
     }
@@ -130,7 +131,7 @@ bool FestsetzungTopic::execute(const DdeCommand& command) {
 
 void FestsetzungTopic::searchCode(const QString& order, const QString& code) {
     if (!codes_) {
-        codes_ = std::make_unique<DBCODEUPDATE>();
+        codes_ = std::make_unique<tables::DBCODEUPDATE>();
         // Without "VK_CODE.DBF" there is nothing to search; a later search
         // looks for the file again.
         if (!codes_->Used()) {
@@ -140,7 +141,7 @@ void FestsetzungTopic::searchCode(const QString& order, const QString& code) {
     }
     codes_->SetOrder(order);
     const QString key = tables::upperName(code.trimmed());
-    seekExactly(*codes_, key, [&order, &key](const MyServer& table) {
+    tables::seekExactly(*codes_, key, [&order, &key](const MyServer& table) {
         return tables::upperName(table.FieldGetTrim(order).toString()) == key;
     });
 }
@@ -149,7 +150,7 @@ void FestsetzungTopic::searchDesignation(const QString& code) {
     if (!catalogue_)
         return;
     const QString key = tables::upperName(code);
-    if (!seekExactly(*catalogue_, key, [&key](const MyServer& table) {
+    if (!tables::seekExactly(*catalogue_, key, [&key](const MyServer& table) {
             return tables::upperName(table.FieldGetTrim("CODE_NR").toString()) == key;
         })) {
         gui::MessageService::instance().information(QStringLiteral("Suche..."),

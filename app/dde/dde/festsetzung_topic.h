@@ -10,9 +10,14 @@
 #include <QPointer>
 #include <memory>
 
-class DBCODEUPDATE;
 #include "catalogue/db_festsetz.h"
+namespace tessarin::catalogue {
 class dbLinTyp;
+}
+
+namespace tessarin::tables {
+class DBCODEUPDATE;
+}
 
 namespace tessarin::dde {
 
@@ -22,7 +27,8 @@ class TESSARIN_APP_DDE_EXPORT FestsetzungTopic : public DdeTopic {
 public:
     // Uses the catalogue and the explorer it is given (the server's), and
     // keeps the line types and the code table.
-    FestsetzungTopic(QPointer<dbFestsetz>& catalogue, dbLinTyp& lineTypes, ExplorerSlot& explorer);
+    FestsetzungTopic(QPointer<catalogue::dbFestsetz>& catalogue, catalogue::dbLinTyp& lineTypes,
+                     ExplorerSlot& explorer);
     ~FestsetzungTopic() override;
 
     QString name() const override { return QStringLiteral("FESTSETZUNG"); }
@@ -41,10 +47,10 @@ private:
     void searchCode(const QString& order, const QString& code);
     void searchDesignation(const QString& code);
 
-    QPointer<dbFestsetz>& catalogue_;
-    dbLinTyp& lineTypes_;
+    QPointer<catalogue::dbFestsetz>& catalogue_;
+    catalogue::dbLinTyp& lineTypes_;
     ExplorerSlot& explorer_;
-    std::unique_ptr<DBCODEUPDATE> codes_;
+    std::unique_ptr<tables::DBCODEUPDATE> codes_;
 };
 
 } // namespace tessarin::dde

@@ -46,10 +46,10 @@ bool KarduneIniTopic::execute(const DdeCommand& command) {
     const QString& section = command.word;
     const QString key = command.argument.left(bar);
     const QString value = command.argument.mid(bar + 1);
-    const QVariant global = GetGlobal(QStringLiteral("OINI"));
-    if (!global.canConvert<IniFileSpec>())
+    const QVariant global = fennick::GetGlobal(QStringLiteral("OINI"));
+    if (!global.canConvert<utility::IniFileSpec>())
         return refuse(QStringLiteral("Kardune.INI: keine INI-Datei"));
-    IniFileSpec ini = global.value<IniFileSpec>();
+    utility::IniFileSpec ini = global.value<utility::IniFileSpec>();
     if (!win::isWritableProfileEntry(section, key, value))
         return refuse(QStringLiteral("Kardune.INI: Zeilenumbruch, NUL, \"]\" oder \"=\" in [%1] %2 abgelehnt")
                           .arg(section, key));

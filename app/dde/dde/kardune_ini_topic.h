@@ -7,14 +7,16 @@
 #include "dde/dde_topic.h"
 #include "dde/tessarin_app_dde_export.h"
 
+namespace tessarin::utility {
 class LogFile;
+}
 
 namespace tessarin::dde {
 
 class TESSARIN_APP_DDE_EXPORT KarduneIniTopic : public DdeTopic {
 public:
     // Refusals are written to `log`.
-    explicit KarduneIniTopic(LogFile& log) : log_(log) {}
+    explicit KarduneIniTopic(utility::LogFile& log) : log_(log) {}
 
     QString name() const override { return QStringLiteral("KARDUNE_INI"); }
     QStringList items() const override { return {QStringLiteral("EINTRAG")}; }
@@ -29,7 +31,7 @@ private:
     // Beeps and logs; answers false.
     bool refuse(const QString& reason);
 
-    LogFile& log_;
+    utility::LogFile& log_;
 };
 
 } // namespace tessarin::dde

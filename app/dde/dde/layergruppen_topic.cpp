@@ -45,9 +45,9 @@ bool LayergruppenTopic::execute(const DdeCommand& command) {
 
 void LayergruppenTopic::open() {
     close();
-    groups_ = std::make_unique<dbLG>();
+    groups_ = std::make_unique<catalogue::dbLG>();
     groups_->SetOrder(QStringLiteral("NAME"));
-    layers_ = std::make_unique<dbLGI>();
+    layers_ = std::make_unique<catalogue::dbLGI>();
     layers_->SetOrder(QStringLiteral("NR"));
 }
 
@@ -62,7 +62,7 @@ void LayergruppenTopic::close() {
 
 void LayergruppenTopic::findGroup(const QString& name) {
     const QString key = tables::upperName(name);
-    const bool found = seekExactly(*groups_, key, [&key](const MyServer& table) {
+    const bool found = tables::seekExactly(*groups_, key, [&key](const MyServer& table) {
         return tables::upperName(table.FieldGetTrim("NAME").toString()) == key.trimmed();
     });
     if (found) {
@@ -91,7 +91,7 @@ void LayergruppenTopic::nextLayer() {
 
 void LayergruppenTopic::toFirstLayerOfGroup() {
     const int group = currentGroup();
-    seekExactly(*layers_, tables::numberText(group, 4), [group](const MyServer& table) {
+    tables::seekExactly(*layers_, tables::numberText(group, 4), [group](const MyServer& table) {
         return !table.Eof() && table.FieldGet("LG_NR").toInt() == group;
     });
 }

@@ -7,8 +7,12 @@
 
 #include <memory>
 
+namespace tessarin::catalogue {
 class dbLG;
+}
+namespace tessarin::catalogue {
 class dbLGI;
+}
 
 namespace tessarin::dde {
 
@@ -33,8 +37,8 @@ private:
     void toFirstLayerOfGroup();
     int currentGroup() const;
 
-    std::unique_ptr<dbLG> groups_;
-    std::unique_ptr<dbLGI> layers_;
+    std::unique_ptr<catalogue::dbLG> groups_;
+    std::unique_ptr<catalogue::dbLGI> layers_;
 };
 
 } // namespace tessarin::dde

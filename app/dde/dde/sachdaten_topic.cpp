@@ -50,7 +50,7 @@ bool isDbaseTable(const QString& file) {
 
 } // namespace
 
-SachdatenTopic::SachdatenTopic(std::function<QString()> attributeFolder, LogFile& log)
+SachdatenTopic::SachdatenTopic(std::function<QString()> attributeFolder, utility::LogFile& log)
     : attributeFolder_(std::move(attributeFolder)), log_(log), state_(attributeTableState()) {}
 
 QStringList SachdatenTopic::systemTables() {
@@ -70,7 +70,7 @@ QStringList SachdatenTopic::systemTables() {
             QStringLiteral("VK_CODE"),
             QStringLiteral("FLBIL"),
             QStringLiteral("FLBILDEF"),
-            tables::upperName(GetCurrentProfile())};
+            tables::upperName(catalogue::GetCurrentProfile())};
 }
 
 bool SachdatenTopic::isAttributeTableFile(const QString& file) {

@@ -13,7 +13,9 @@
 
 #include <functional>
 
+namespace tessarin::utility {
 class LogFile;
+}
 
 namespace tessarin::dde {
 
@@ -24,7 +26,7 @@ public:
     // `attributeFolder` answers the folder the tables live in (with a
     // trailing separator), "" when there is none; what is refused or fails
     // goes to `log`, and the command answers false.
-    SachdatenTopic(std::function<QString()> attributeFolder, LogFile& log);
+    SachdatenTopic(std::function<QString()> attributeFolder, utility::LogFile& log);
 
     QString name() const override { return QStringLiteral("SACHDATEN"); }
     QStringList items() const override { return {QStringLiteral("DATA")}; }
@@ -55,7 +57,7 @@ private:
     void note(const QString& text) const;
 
     std::function<QString()> attributeFolder_;
-    LogFile& log_;
+    utility::LogFile& log_;
     AttributeTableState& state_;
 };
 

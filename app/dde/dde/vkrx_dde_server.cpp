@@ -34,16 +34,17 @@ VKRX_DDESERVER::VKRX_DDESERVER(const QString& service, QWidget* owner)
     // Without a name the catalogue asks for the current profile itself, after
     // it made the standard profile's table on the first start: asked before,
     // the profile lookup would warn that this very table is missing.
-    catalogue_ = new dbFestsetz(QString(), true, false, this);
-    lineTypes_ = std::make_unique<dbLinTyp>();
-    assignments_ = std::make_unique<dbNutzZuOrd>();
+    catalogue_ = new tessarin::catalogue::dbFestsetz(QString(), true, false, this);
+    lineTypes_ = std::make_unique<tessarin::catalogue::dbLinTyp>();
+    assignments_ = std::make_unique<tessarin::catalogue::dbNutzZuOrd>();
     cadLink_ = [this]() -> tessarin::base::ShellCadLink* {
         auto* shell = tessarin::base::MainWindow::of(owner_.data());
         return shell ? &shell->CadLink() : nullptr;
     };
     explorer_ = std::make_unique<ExplorerSlot>(&catalogue_, this);
     explorer_->ensure();
-    log_ = std::make_unique<LogFile>(tessarin::fennick::programFolder() + QStringLiteral("arc2vkrx.log"));
+    log_ = std::make_unique<tessarin::utility::LogFile>(tessarin::fennick::programFolder() +
+                                                        QStringLiteral("arc2vkrx.log"));
 }
 
 VKRX_DDESERVER::~VKRX_DDESERVER() {
@@ -121,7 +122,8 @@ VKRX_DDESERVER* VKRX_DDESERVER::UPDATESERVER() {
         catalogue_->Close();
         delete catalogue_.data();
     }
-    catalogue_ = new dbFestsetz(GetCurrentProfile(), true, false, this);
+    catalogue_ =
+        new tessarin::catalogue::dbFestsetz(tessarin::catalogue::GetCurrentProfile(), true, false, this);
     if (tessarin::dde::DesignationExplorer* explorer = explorer_->current())
         explorer->INITDATA(catalogue_);
     INITTOPICS(QStringLiteral("FESTSETZUNG"));

@@ -15,10 +15,18 @@
 #include <map>
 #include <memory>
 
-class LogFile;
-#include "catalogue/db_festsetz.h"
+namespace tessarin::catalogue {
 class dbLinTyp;
+}
+
+namespace tessarin::catalogue {
 class dbNutzZuOrd;
+}
+
+namespace tessarin::utility {
+class LogFile;
+}
+#include "catalogue/db_festsetz.h"
 
 namespace tessarin::base {
 class ShellCadLink;
@@ -67,7 +75,7 @@ public:
     // Closes the line types, the explorer and the code table, then the service.
     Q_INVOKABLE void DESTROY();
 
-    dbFestsetz* catalogue() const { return catalogue_; }
+    tessarin::catalogue::dbFestsetz* catalogue() const { return catalogue_; }
     tessarin::dde::DesignationExplorer* explorer() const;
     // How "QUIT" reaches the CAD program; by default the owner's CAD link.
     void setCadLink(std::function<tessarin::base::ShellCadLink*()> cadLink);
@@ -82,11 +90,11 @@ private:
     QString activeProject() const;
 
     QPointer<QWidget> owner_;
-    QPointer<dbFestsetz> catalogue_;
-    std::unique_ptr<dbLinTyp> lineTypes_;
-    std::unique_ptr<dbNutzZuOrd> assignments_;
+    QPointer<tessarin::catalogue::dbFestsetz> catalogue_;
+    std::unique_ptr<tessarin::catalogue::dbLinTyp> lineTypes_;
+    std::unique_ptr<tessarin::catalogue::dbNutzZuOrd> assignments_;
     std::unique_ptr<tessarin::dde::ExplorerSlot> explorer_;
-    std::unique_ptr<LogFile> log_;
+    std::unique_ptr<tessarin::utility::LogFile> log_;
     std::function<tessarin::base::ShellCadLink*()> cadLink_;
     tessarin::dde::DdeTopicTable topics_;
 };

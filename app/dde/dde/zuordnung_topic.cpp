@@ -22,7 +22,7 @@ bool ZuordnungTopic::execute(const DdeCommand& command) {
         return true;
     }
     const QString key = tables::comparableName(command.word);
-    const bool found = seekExactly(assignments_, key, [&key](const MyServer& table) {
+    const bool found = tables::seekExactly(assignments_, key, [&key](const MyServer& table) {
         return tables::comparableName(table.FieldGet("NUTZUNG").toString()) == key;
     });
     if (!found) {

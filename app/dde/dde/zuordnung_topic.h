@@ -4,14 +4,20 @@
 #include "dde/dde_topic.h"
 #include "dde/tessarin_app_dde_export.h"
 
-class LogFile;
+namespace tessarin::catalogue {
 class dbNutzZuOrd;
+}
+
+namespace tessarin::utility {
+class LogFile;
+}
 
 namespace tessarin::dde {
 
 class TESSARIN_APP_DDE_EXPORT ZuordnungTopic : public DdeTopic {
 public:
-    ZuordnungTopic(dbNutzZuOrd& assignments, LogFile& log) : assignments_(assignments), log_(log) {}
+    ZuordnungTopic(catalogue::dbNutzZuOrd& assignments, utility::LogFile& log)
+        : assignments_(assignments), log_(log) {}
 
     QString name() const override { return QStringLiteral("ZUORDNUNG"); }
     QStringList items() const override { return {QStringLiteral("CODE_NR")}; }
@@ -19,8 +25,8 @@ public:
     bool execute(const DdeCommand& command) override;
 
 private:
-    dbNutzZuOrd& assignments_;
-    LogFile& log_;
+    catalogue::dbNutzZuOrd& assignments_;
+    utility::LogFile& log_;
 };
 
 } // namespace tessarin::dde

@@ -26,9 +26,9 @@ const Category categories[] = {
     {"ME", "PUNKTE", "Punkte", 3, ""},
 };
 
-ItemTreeModel::Cell cell(const QString& text, const QIcon& icon, bool bold, const QString& key,
-                         const QString& objectId = QString()) {
-    ItemTreeModel::Cell result;
+fennick::ItemTreeModel::Cell cell(const QString& text, const QIcon& icon, bool bold, const QString& key,
+                                  const QString& objectId = QString()) {
+    fennick::ItemTreeModel::Cell result;
     result.insert(Qt::DisplayRole, text);
     result.insert(Qt::DecorationRole, icon);
     if (bold) {
@@ -49,8 +49,9 @@ QString objectText(const BalanceRow& row, const Category& category, int decimals
     return text;
 }
 
-void addCategory(ItemTreeModel& model, const QModelIndex& root, const balance_tables::BalanceTableFile& file,
-                 const Category& category, const QList<QIcon>& icons) {
+void addCategory(fennick::ItemTreeModel& model, const QModelIndex& root,
+                 const balance_tables::BalanceTableFile& file, const Category& category,
+                 const QList<QIcon>& icons) {
     if (!file.exists())
         return;
     MyServer table(file.tablePath(), true, true, QStringLiteral("DBFCDX"));
@@ -76,7 +77,7 @@ void addCategory(ItemTreeModel& model, const QModelIndex& root, const balance_ta
 
 } // namespace
 
-void fillObjectTree(ItemTreeModel& model, const QString& folder, const QString& name) {
+void fillObjectTree(fennick::ItemTreeModel& model, const QString& folder, const QString& name) {
     model.clear();
     const QList<QIcon> icons = balanceIcons();
     const QModelIndex root = model.appendRow(

@@ -4,7 +4,9 @@
 // item per object with its code, designation and size.
 #include <QString>
 
+namespace tessarin::fennick {
 class ItemTreeModel;
+}
 
 namespace tessarin::balances {
 
@@ -16,6 +18,6 @@ enum ObjectTreeRole {
 
 // Fills `model` anew from the tables "FL_", "LI_" and "ME_" + `name` in
 // `folder`. A name that is no plain file name reads no table.
-void fillObjectTree(ItemTreeModel& model, const QString& folder, const QString& name);
+void fillObjectTree(fennick::ItemTreeModel& model, const QString& folder, const QString& name);
 
 } // namespace tessarin::balances

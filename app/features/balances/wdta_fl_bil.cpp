@@ -37,7 +37,7 @@ void publishOpenWindows() {
 } // namespace
 
 WDTAFLBIL::WDTAFLBIL(QWidget* owner, const QString& path, bool onTop)
-    : MyDataWindow(owner, QStringLiteral("wdtaFlBilData_PX")), onTop_(onTop) {
+    : tessarin::fennick::MyDataWindow(owner, QStringLiteral("wdtaFlBilData_PX")), onTop_(onTop) {
     tessarin::base::LOGGING(QStringLiteral("Flächenbilanz zeigen"));
     setupUi(this);
     setWindowFlag(Qt::Window);
@@ -150,7 +150,7 @@ void WDTAFLBIL::Show(int showState) {
     // Its designed size, or as wide as its lists' columns need; once shown,
     // with the frame the window manager put around it, wholly on the screen.
     tessarin::gui::fitWindow(this);
-    MyDataWindow::Show(showState);
+    tessarin::fennick::MyDataWindow::Show(showState);
     tessarin::gui::fitWindow(this);
 }
 
@@ -166,7 +166,7 @@ void WDTAFLBIL::keyPressEvent(QKeyEvent* event) {
         PBABBRUCH();
         return;
     }
-    MyDataWindow::keyPressEvent(event);
+    tessarin::fennick::MyDataWindow::keyPressEvent(event);
 }
 
 void WDTAFLBIL::PBEXCEL() {
@@ -198,7 +198,7 @@ void WDTAFLBIL::PBEXCEL() {
 }
 
 void WDTAFLBIL::BUTTONCLICK(QObject* control) {
-    MyDataWindow::BUTTONCLICK(control);
+    tessarin::fennick::MyDataWindow::BUTTONCLICK(control);
     if (control != CHKZOOM)
         return;
     Class_HKCU registry;
@@ -216,7 +216,7 @@ void WDTAFLBIL::DESTROY() {
     Unlink();
     closeTables();
     windowClosed();
-    MyDataWindow::DESTROY();
+    tessarin::fennick::MyDataWindow::DESTROY();
 }
 
 void WDTAFLBIL::closeTables() {

@@ -22,7 +22,7 @@ class BalanceWorkbook;
 class WDTAFLBILTABLE;
 class WDTAFLBILSCHEMA;
 
-class TESSARIN_APP_FEATURES_EXPORT WDTAFLBIL : public MyDataWindow,
+class TESSARIN_APP_FEATURES_EXPORT WDTAFLBIL : public tessarin::fennick::MyDataWindow,
                                                public tessarin::balance_schemas::SchemaViewOwner,
                                                private Ui::WDTAFLBILDATA_PX {
     Q_OBJECT
@@ -51,7 +51,7 @@ public:
     tessarin::balances::BalanceWorkbook* EXCEL() const override { return workbook_.get(); }
     // Whether the window refused to open (nothing to show).
     bool refused() const { return refused_; }
-    MYTABCONTROL* tabs() const { return TABFLBIL; }
+    tessarin::fennick::MYTABCONTROL* tabs() const { return TABFLBIL; }
     QList<WDTAFLBILTABLE*> pages() const;
     // The schema view; nullptr when the area table has no records.
     WDTAFLBILSCHEMA* schemaPage() const;

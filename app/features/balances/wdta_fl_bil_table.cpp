@@ -24,8 +24,8 @@ using namespace tessarin::balances;
 
 WDTAFLBILTABLE::WDTAFLBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server, BalanceRows balance,
                                BalanceKind kind)
-    : MyDataWindow(owner, QStringLiteral("wdtaFlBilTable_PX"), id), owner_(owner), table_(server),
-      kind_(kind), model_(nullptr) {
+    : tessarin::fennick::MyDataWindow(owner, QStringLiteral("wdtaFlBilTable_PX"), id), owner_(owner),
+      table_(server), kind_(kind), model_(nullptr) {
     setupUi(this);
     setWindowTitle(QStringLiteral("MyDataWindow Caption"));
     if (server != nullptr)
@@ -34,8 +34,9 @@ WDTAFLBILTABLE::WDTAFLBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* serv
     LVBILANZ->setModel(model_);
     // Grid lines, movable headers and full-row selection, as in the other
     // lists of the program.
-    applyListViewStyle(LVBILANZ,
-                       MyListView::GridLines | MyListView::HeaderDragDrop | MyListView::FullRowSelect);
+    tessarin::fennick::applyListViewStyle(LVBILANZ, tessarin::fennick::MyListView::GridLines |
+                                                        tessarin::fennick::MyListView::HeaderDragDrop |
+                                                        tessarin::fennick::MyListView::FullRowSelect);
     LVBILANZ->header()->setSortIndicatorShown(false);
     buildListViewColumns();
     connect(LVBILANZ, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) {
@@ -58,7 +59,7 @@ void WDTAFLBILTABLE::buildListViewColumns() {
 }
 
 QSize WDTAFLBILTABLE::sizeHint() const {
-    QSize hint = MyDataWindow::sizeHint();
+    QSize hint = tessarin::fennick::MyDataWindow::sizeHint();
     const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
     const int list = LVBILANZ->header()->length() + 2 * LVBILANZ->frameWidth() +
                      LVBILANZ->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, LVBILANZ);

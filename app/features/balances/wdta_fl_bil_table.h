@@ -21,7 +21,8 @@ namespace tessarin::balances {
 class BalanceListModel;
 }
 
-class TESSARIN_APP_FEATURES_EXPORT WDTAFLBILTABLE : public MyDataWindow, protected Ui::WDTAFLBILTABLE_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAFLBILTABLE : public tessarin::fennick::MyDataWindow,
+                                                    protected Ui::WDTAFLBILTABLE_PX {
     Q_OBJECT
 
 public:

@@ -9,7 +9,7 @@
 using namespace tessarin::balances;
 
 WEXPLOBJTOP::WEXPLOBJTOP(QWidget* owner, const QString& folder, const QString& name)
-    : MyExplorer(owner, false) {
+    : tessarin::fennick::MyExplorer(owner, false) {
     setWindowFlag(Qt::Window);
     setWindowTitle(QStringLiteral("Kardune-Objekte"));
     setGeometry(keptOrigin_.x(), keptOrigin_.y(), 300, 500);
@@ -52,7 +52,7 @@ void WEXPLOBJTOP::AUSBLENDEN() {
 }
 
 void WEXPLOBJTOP::TREEVIEWSELECTIONCHANGED(const QModelIndex& current, const QModelIndex& previous) {
-    MyExplorer::TREEVIEWSELECTIONCHANGED(current, previous);
+    tessarin::fennick::MyExplorer::TREEVIEWSELECTIONCHANGED(current, previous);
     if (!current.isValid())
         return;
     currentKey_ = current.data(ItemKeyRole).toString();

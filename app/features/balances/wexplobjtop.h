@@ -8,7 +8,7 @@
 
 #include <QPoint>
 
-class TESSARIN_APP_FEATURES_EXPORT WEXPLOBJTOP : public MyExplorer {
+class TESSARIN_APP_FEATURES_EXPORT WEXPLOBJTOP : public tessarin::fennick::MyExplorer {
     Q_OBJECT
     Q_PROPERTY(bool VISIBLE READ VISIBLE)
 

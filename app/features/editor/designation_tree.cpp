@@ -7,7 +7,8 @@
 
 namespace tessarin::editor {
 
-DesignationTree::DesignationTree(QObject* parent) : QObject(parent), model_(new ItemTreeModel(this)) {
+DesignationTree::DesignationTree(QObject* parent)
+    : QObject(parent), model_(new fennick::ItemTreeModel(this)) {
     model_->appendColumn(QString());
 }
 

@@ -24,7 +24,7 @@ public:
 
     explicit DesignationTree(QObject* parent = nullptr);
 
-    ItemTreeModel* model() const { return model_; }
+    fennick::ItemTreeModel* model() const { return model_; }
 
     // Reads every record of the server from the first on and builds the
     // items anew; `progress` hears the share read so far (0 to 100) after
@@ -39,7 +39,7 @@ public:
 private:
     QModelIndex addItem(const QString& name, const QString& text, int image, const QModelIndex& parent);
 
-    ItemTreeModel* model_;
+    fennick::ItemTreeModel* model_;
     QHash<QString, QPersistentModelIndex> items_;
 };
 

@@ -5,7 +5,7 @@
 namespace tessarin::editor {
 
 EditorPage::EditorPage(QWidget* owner, const QString& layoutName)
-    : MyDataWindow(owner, layoutName, 0), owner_(owner) {}
+    : fennick::MyDataWindow(owner, layoutName, 0), owner_(owner) {}
 
 void EditorPage::bindToOwner() {
     const EditorContext* editor = context();
@@ -52,7 +52,7 @@ bool EditorPage::putField(const QString& field, const QVariant& value) {
 bool EditorPage::NOTIFY(int kind, const QVariant& description) {
     // The periodic check is the editor's, not a change of the record: the
     // bound controls keep what the user is typing and has not left yet.
-    const bool answer = kind == PeriodicCheck || MyDataWindow::NOTIFY(kind, description);
+    const bool answer = kind == PeriodicCheck || fennick::MyDataWindow::NOTIFY(kind, description);
     switch (kind) {
     case RecordChanged:
         readUnboundValues();

@@ -14,7 +14,7 @@
 
 namespace tessarin::editor {
 
-class TESSARIN_APP_FEATURES_EXPORT EditorPage : public MyDataWindow {
+class TESSARIN_APP_FEATURES_EXPORT EditorPage : public fennick::MyDataWindow {
     Q_OBJECT
 public:
     static constexpr int RecordChanged = 3;

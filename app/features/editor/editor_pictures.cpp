@@ -4,7 +4,8 @@
 #include <QPainter>
 
 // The pictures live in the program library, which is static: their resource
-// must be registered by hand before the first look-up.
+// must be registered by hand before the first look-up, from outside any
+// namespace, where the resource's own function lies.
 static void registerPictureResource() {
     static const bool registered = [] {
         Q_INIT_RESOURCE(editor_pictures);

@@ -7,7 +7,7 @@
 
 namespace tessarin::editor {
 
-EditorTabPages::EditorTabPages(MYTABCONTROL* tabs, dbGeneralDBServer* server, QObject* parent)
+EditorTabPages::EditorTabPages(fennick::MYTABCONTROL* tabs, dbGeneralDBServer* server, QObject* parent)
     : QObject(parent), tabs_(tabs), server_(server) {
     tabs_->SetImageList({editorIcon(QStringLiteral("ICOOVRED")), editorIcon(QStringLiteral("ICOOVGREEN"))});
     tabs_->setIconSize(QSize(8, 8));
@@ -22,7 +22,7 @@ void EditorTabPages::create(QWidget* editor, const std::function<void()>& stepDo
     selecting_ = true;
     for (const EditorPageEntry& entry : editorPages()) {
         QObject* made = gui::ClassFactory::create(entry.className, editor);
-        auto* page = qobject_cast<MyDataWindow*>(made);
+        auto* page = qobject_cast<fennick::MyDataWindow*>(made);
         if (page == nullptr) {
             delete made;
         }
@@ -55,28 +55,28 @@ void EditorTabPages::create(QWidget* editor, const std::function<void()>& stepDo
     LINKCURRENTTAB();
 }
 
-QList<MyDataWindow*> EditorTabPages::ATABS() const {
-    QList<MyDataWindow*> pages;
-    for (const QPointer<MyDataWindow>& page : pages_) {
+QList<fennick::MyDataWindow*> EditorTabPages::ATABS() const {
+    QList<fennick::MyDataWindow*> pages;
+    for (const QPointer<fennick::MyDataWindow>& page : pages_) {
         pages << page.data();
     }
     return pages;
 }
 
-MyDataWindow* EditorTabPages::page(int number) const {
+fennick::MyDataWindow* EditorTabPages::page(int number) const {
     return number >= 1 && number <= pages_.size() ? pages_.at(number - 1).data() : nullptr;
 }
 
-MyDataWindow* EditorTabPages::currentPage() const {
+fennick::MyDataWindow* EditorTabPages::currentPage() const {
     return page(current_);
 }
 
 void EditorTabPages::TABSELECT(int tabIndex) {
     const int number = tabIndex + 1;
-    if (MyDataWindow* old = page(current_)) {
+    if (fennick::MyDataWindow* old = page(current_)) {
         old->Unlink();
     }
-    if (MyDataWindow* chosen = page(number)) {
+    if (fennick::MyDataWindow* chosen = page(number)) {
         chosen->Use(server_);
         chosen->NOTIFY(EditorPage::RecordChanged);
     }
@@ -95,7 +95,7 @@ void EditorTabPages::selectFirst() {
 }
 
 void EditorTabPages::UNLINKALLTABS() {
-    for (const QPointer<MyDataWindow>& page : pages_) {
+    for (const QPointer<fennick::MyDataWindow>& page : pages_) {
         if (page != nullptr) {
             page->Unlink();
         }
@@ -103,13 +103,13 @@ void EditorTabPages::UNLINKALLTABS() {
 }
 
 void EditorTabPages::LINKCURRENTTAB() {
-    if (MyDataWindow* current = page(current_)) {
+    if (fennick::MyDataWindow* current = page(current_)) {
         current->Use(server_);
     }
 }
 
 void EditorTabPages::notifyCurrent() {
-    if (MyDataWindow* current = page(current_)) {
+    if (fennick::MyDataWindow* current = page(current_)) {
         current->NOTIFY(EditorPage::RecordChanged);
     }
 }
@@ -117,10 +117,10 @@ void EditorTabPages::notifyCurrent() {
 void EditorTabPages::CHKIMAGES() {
     const QList<QWidget*> recorded = tabs_->ATABS();
     for (int number = 1; number <= pages_.size(); ++number) {
-        if (auto* shown = qobject_cast<MyDataWindow*>(recorded.value(number - 1))) {
+        if (auto* shown = qobject_cast<fennick::MyDataWindow*>(recorded.value(number - 1))) {
             shown->NOTIFY(EditorPage::PeriodicCheck);
         }
-        MyDataWindow* own = page(number);
+        fennick::MyDataWindow* own = page(number);
         const int image = own == nullptr || own->ALLCONTROLSDISABLED() ? ImageUnused : ImageInUse;
         if (number <= tabs_->ANAMESYM().size()) {
             SETIMAGE(tabs_->ANAMESYM().at(number - 1), image);

@@ -23,15 +23,15 @@ public:
     static constexpr int ImageUnused = 1;
     static constexpr int ImageInUse = 2;
 
-    EditorTabPages(MYTABCONTROL* tabs, dbGeneralDBServer* server, QObject* parent = nullptr);
+    EditorTabPages(fennick::MYTABCONTROL* tabs, dbGeneralDBServer* server, QObject* parent = nullptr);
 
     // Creates the pages with `editor` as owner; `stepDone` hears each step
     // (a page created, a tab appended, a tip added).
     void create(QWidget* editor, const std::function<void()>& stepDone);
     // The pages in tab order (ATABS).
-    QList<MyDataWindow*> ATABS() const;
+    QList<fennick::MyDataWindow*> ATABS() const;
     int currentNumber() const { return current_; }
-    MyDataWindow* currentPage() const;
+    fennick::MyDataWindow* currentPage() const;
 
     // The user selected a tab: the old page is unbound, the new one bound
     // and notified with code 3.
@@ -47,11 +47,11 @@ public:
     void SETIMAGE(const QString& tab, int image);
 
 private:
-    MyDataWindow* page(int number) const;
+    fennick::MyDataWindow* page(int number) const;
 
-    QPointer<MYTABCONTROL> tabs_;
+    QPointer<fennick::MYTABCONTROL> tabs_;
     QPointer<dbGeneralDBServer> server_;
-    QList<QPointer<MyDataWindow>> pages_;
+    QList<QPointer<fennick::MyDataWindow>> pages_;
     int current_ = 1;
     bool selecting_ = false;
 };

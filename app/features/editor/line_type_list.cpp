@@ -38,7 +38,7 @@ QStringList lineTypeFiles(const QStringList& folders, bool metric) {
             continue;
         }
         const QString fullFolder = base::MAKEFULLPATHNAME(folder.trimmed());
-        for (const MyDirEntry& entry : MyDir(fullFolder + QStringLiteral("*.LIN"))) {
+        for (const utility::MyDirEntry& entry : utility::MyDir(fullFolder + QStringLiteral("*.LIN"))) {
             if (taken(entry.name, metric)) {
                 files << fullFolder + entry.name;
             }

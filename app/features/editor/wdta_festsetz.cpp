@@ -9,6 +9,8 @@
 
 #include <QCloseEvent>
 
+namespace tessarin::editor {
+
 WDTAFESTSETZ::WDTAFESTSETZ(STANDARDSHELLWINDOW* owner)
     : STDDATAWINDOW(owner, tessarin::tables::programFile(QStringLiteral("VKRX.DBF")), false), owner_(owner) {
     setObjectName(QStringLiteral("WDTAFESTSETZ"));
@@ -46,3 +48,5 @@ void WDTAFESTSETZ::closeEvent(QCloseEvent* event) {
         service->reopenCatalogue();
     }
 }
+
+} // namespace tessarin::editor

@@ -7,6 +7,8 @@
 #include "base/std_data_window.h"
 #include "features/tessarin_app_features_export.h"
 
+namespace tessarin::editor {
+
 class TESSARIN_APP_FEATURES_EXPORT WDTAFESTSETZ : public STDDATAWINDOW {
     Q_OBJECT
 public:
@@ -24,3 +26,5 @@ protected:
 private:
     QPointer<STANDARDSHELLWINDOW> owner_;
 };
+
+} // namespace tessarin::editor

@@ -21,9 +21,7 @@
 #include <QTimer>
 #include <QTimerEvent>
 
-using tessarin::editor::DesignationTree;
-using tessarin::editor::EditorState;
-using tessarin::editor::EditorTabPages;
+namespace tessarin::editor {
 
 namespace {
 
@@ -36,12 +34,12 @@ constexpr int OpeningSteps = 3 * 11;
 } // namespace
 
 WDTAOBJVERW::WDTAOBJVERW(QWidget* owner)
-    : MyDataWindow(owner, QStringLiteral("WDTAOBJVERW_PX")), owner_(owner) {
+    : fennick::MyDataWindow(owner, QStringLiteral("WDTAOBJVERW_PX")), owner_(owner) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     busy_ = true;
     setupUi(this);
     setObjectName(QStringLiteral("WDTAOBJVERW"));
-    server_ = new dbObjVerw(this);
+    server_ = new catalogue::dbObjVerw(this);
     server_->setParent(this);
     state_ = new EditorState(this);
     tree_ = new DesignationTree(this);
@@ -109,7 +107,7 @@ void WDTAOBJVERW::readCadSettings() {
     const QString supportPath = asked.metaType().id() == QMetaType::QString
                                     ? asked.toString()
                                     : tessarin::cadlink::registrySupportPath();
-    supportPath_ = StrArr(supportPath, QStringLiteral(";")).AStrings();
+    supportPath_ = fennick::StrArr(supportPath, QStringLiteral(";")).AStrings();
     const bool metric =
         cadPresent && ACADVAR(QStringLiteral("MEASUREMENT")).toString().trimmed().toInt() == 1;
     lineTypes_ = tessarin::editor::LineTypeCache::lineTypes(supportPath_, metric);
@@ -117,7 +115,7 @@ void WDTAOBJVERW::readCadSettings() {
 
 void WDTAOBJVERW::showProfileInCaption() {
     QString profile;
-    dbObjProf profiles;
+    catalogue::dbObjProf profiles;
     for (profiles.GoTop(); !profiles.Eof(); profiles.Skip()) {
         if (profiles.FieldGetTrim("DATEI").toString().compare(server_->tableName(), Qt::CaseInsensitive) ==
             0) {
@@ -140,14 +138,14 @@ void WDTAOBJVERW::buildPages() {
     const auto offerSaving = [this] {
         saveButton()->setEnabled(true);
     };
-    connect(this, &MyDataWindow::controlEdited, this, offerSaving);
-    for (MyDataWindow* page : pages_->ATABS()) {
-        connect(page, &MyDataWindow::controlEdited, this, offerSaving);
+    connect(this, &fennick::MyDataWindow::controlEdited, this, offerSaving);
+    for (fennick::MyDataWindow* page : pages_->ATABS()) {
+        connect(page, &fennick::MyDataWindow::controlEdited, this, offerSaving);
     }
 }
 
 bool WDTAOBJVERW::editsPending() const {
-    const auto pending = [](const MyDataWindow* window) {
+    const auto pending = [](const fennick::MyDataWindow* window) {
         return window != nullptr && window->Binding() != nullptr && window->Binding()->hasPendingEdits();
     };
     return pending(this) || (pages_ != nullptr && pending(pages_->currentPage()));
@@ -228,7 +226,7 @@ void WDTAOBJVERW::treeSelectionChanged(const QModelIndex& current, const QModelI
     // Only the whole code counts; the root and a missing chapter's
     // placeholder have no record.
     const QString name = DesignationTree::nameOf(current).toUpper();
-    tessarin::dde::seekExactly(*server_, name, [&name](const MyServer& table) {
+    tessarin::tables::seekExactly(*server_, name, [&name](const MyServer& table) {
         return table.FieldGetTrim("CODE_NR").toString().trimmed().toUpper() == name;
     });
 }
@@ -266,7 +264,7 @@ void WDTAOBJVERW::searchBy(const QStringList& columns) {
         return;
     }
     server_->SuspendNotification();
-    wdlgAuswahl dialog(this, QStringLiteral("Suche Kardune Tessarin Objekt"), server_, columns);
+    fennick::wdlgAuswahl dialog(this, QStringLiteral("Suche Kardune Tessarin Objekt"), server_, columns);
     dialog.Show();
     server_->ResetNotification();
     server_->GoTo(dialog.NRECNO() == 0 ? remembered : dialog.NRECNO());
@@ -294,7 +292,7 @@ void WDTAOBJVERW::CHKPBSAVE() {
 }
 
 bool WDTAOBJVERW::NOTIFY(int kind, const QVariant& description) {
-    const bool answer = MyDataWindow::NOTIFY(kind, description);
+    const bool answer = fennick::MyDataWindow::NOTIFY(kind, description);
     if (kind == NOTIFYFIELDCHANGE) {
         CHKPBSAVE();
     } else if (kind != NOTIFYCLOSE) {
@@ -307,7 +305,7 @@ bool WDTAOBJVERW::NOTIFY(int kind, const QVariant& description) {
 }
 
 void WDTAOBJVERW::EDITCHANGE(QObject* control) {
-    MyDataWindow::EDITCHANGE(control);
+    fennick::MyDataWindow::EDITCHANGE(control);
     if (control == TYPUS) {
         rebuildTree_ = true;
     }
@@ -318,7 +316,7 @@ void WDTAOBJVERW::timerEvent(QTimerEvent* event) {
         CHKPBSAVE();
         return;
     }
-    MyDataWindow::timerEvent(event);
+    fennick::MyDataWindow::timerEvent(event);
 }
 
 bool WDTAOBJVERW::QUERYCLOSE() {
@@ -348,3 +346,5 @@ void WDTAOBJVERW::DESTROY() {
                             QLatin1Char(')'));
     Unlink();
 }
+
+} // namespace tessarin::editor

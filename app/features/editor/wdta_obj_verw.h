@@ -22,8 +22,10 @@ namespace tessarin::base {
 class CatalogueService;
 }
 
-class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERW : public MyDataWindow,
-                                                 public tessarin::editor::EditorContext,
+namespace tessarin::editor {
+
+class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERW : public fennick::MyDataWindow,
+                                                 public EditorContext,
                                                  private Ui::WDTAOBJVERW_PX {
     Q_OBJECT
 
@@ -36,7 +38,7 @@ public:
     // Why the window could not open (its catalogue cannot be opened); empty
     // when it opened. A window that did not open is only to be destroyed.
     QString openingError() const { return openingError_; }
-    dbObjVerw* SERVER() const { return server_; }
+    tessarin::catalogue::dbObjVerw* SERVER() const { return server_; }
     tessarin::editor::EditorState* STATE() const { return state_; }
     QStringList SUPPORTPATH() const { return supportPath_; }
     QStringList LINETYPES() const { return lineTypes_; }
@@ -56,7 +58,7 @@ public:
     QPushButton* drawButton() const { return Ui::WDTAOBJVERW_PX::PBDRAW; }
     QLineEdit* nameEdit() const { return TYPUS; }
     QLineEdit* codeEdit() const { return CODE_NR; }
-    MYTABCONTROL* tabControl() const { return TABOBJVERW; }
+    tessarin::fennick::MYTABCONTROL* tabControl() const { return TABOBJVERW; }
 
     // Rebuilds the tree from the server; no user input runs meanwhile.
     Q_INVOKABLE void INITDATA();
@@ -121,7 +123,7 @@ private:
     QString currentCode() const;
 
     QPointer<QWidget> owner_;
-    dbObjVerw* server_ = nullptr;
+    tessarin::catalogue::dbObjVerw* server_ = nullptr;
     tessarin::editor::EditorState* state_ = nullptr;
     tessarin::editor::DesignationTree* tree_ = nullptr;
     tessarin::editor::EditorTabPages* pages_ = nullptr;
@@ -137,3 +139,5 @@ private:
     bool reselecting_ = false;
     bool destroyed_ = false;
 };
+
+} // namespace tessarin::editor

@@ -11,7 +11,8 @@
 
 #include <QRegularExpression>
 
-using tessarin::editor::EditorState;
+namespace tessarin::editor {
+
 using tessarin::gui::MessageService;
 
 namespace {
@@ -103,7 +104,7 @@ void WDTAOBJVERW::PBSAVE() {
 
 bool WDTAOBJVERW::codeIsTaken(const QString& code) {
     const QString key = code.toUpper();
-    return tessarin::dde::seekExactly(*server_, key, [&key](const MyServer& table) {
+    return tessarin::tables::seekExactly(*server_, key, [&key](const MyServer& table) {
         return table.FieldGetTrim("CODE_NR").toString().trimmed().toUpper() == key;
     });
 }
@@ -148,7 +149,8 @@ void WDTAOBJVERW::PBNEU() {
         copyBuffer_.clear();
         return;
     }
-    wdlgEingabe dialog(this, QStringLiteral("Bitte neue Schlüsselnummer eingeben"), QStringLiteral("99999"));
+    fennick::wdlgEingabe dialog(this, QStringLiteral("Bitte neue Schlüsselnummer eingeben"),
+                                QStringLiteral("99999"));
     dialog.Show();
     const QString code = dialog.EINGABE().trimmed();
     if (!isFiveDigitCode(code)) {
@@ -240,3 +242,5 @@ void WDTAOBJVERW::PBDRAW() {
 tessarin::base::CatalogueService* WDTAOBJVERW::catalogueService() const {
     return tessarin::base::catalogueServiceOf(owner_);
 }
+
+} // namespace tessarin::editor

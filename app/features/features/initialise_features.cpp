@@ -10,7 +10,7 @@ namespace tessarin::features {
 
 void initialiseFeatures() {
     projects::installProjectWindowMaker();
-    editor_styles::installDesignationExplorerMaker();
+    editor::installDesignationExplorerMaker();
     editor::registerEditorClasses();
     projects::registerProjectClasses();
     balances::installBalanceWindowMakers();

@@ -23,7 +23,7 @@ QString firstProblem(const tools::CheckReport& report) {
 
 // Every field of the file must be a dictionary field of the same type.
 CatalogueFileVerdict compareWithDictionary(const xbase::Structure& fields) {
-    DBSTRUCTURE reader;
+    tables::DBSTRUCTURE reader;
     const FieldList dictionary = reader.GETSTRUCTURE(catalogueDictionaryName);
     reader.CLOSE();
     if (dictionary.isEmpty()) {

@@ -7,7 +7,7 @@
 namespace tessarin::profiles {
 
 TransferProgress::TransferProgress(QWidget* owner, const QString& caption, const QString& info)
-    : dialog_(new WDLGANIMATION(owner, caption)) {
+    : dialog_(new fennick::WDLGANIMATION(owner, caption)) {
     QCoreApplication::processEvents();
     dialog_->INFO(info);
     dialog_->SHOW();

@@ -4,7 +4,9 @@
 #include <QString>
 
 class QWidget;
+namespace tessarin::fennick {
 class WDLGANIMATION;
+}
 
 namespace tessarin::profiles {
 
@@ -16,7 +18,7 @@ public:
     TransferProgress& operator=(const TransferProgress&) = delete;
 
 private:
-    WDLGANIMATION* dialog_;
+    fennick::WDLGANIMATION* dialog_;
 };
 
 } // namespace tessarin::profiles

@@ -3,7 +3,7 @@
 #include "profiles/profile_names.h"
 
 WDLGNEUESPROFIL::WDLGNEUESPROFIL(QWidget* owner, int mode)
-    : MyDialogWindow(owner, QStringLiteral("wdlgNeuesProfil_PX"), true) {
+    : tessarin::fennick::MyDialogWindow(owner, QStringLiteral("wdlgNeuesProfil_PX"), true) {
     setupUi(this);
     if (mode == CreateMode) {
         setWindowTitle(QStringLiteral("Profil erstellen"));

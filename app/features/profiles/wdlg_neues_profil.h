@@ -7,7 +7,8 @@
 #include "fennick/my_dialog_window.h"
 #include "ui_wdlg_neues_profil.h"
 
-class TESSARIN_APP_FEATURES_EXPORT WDLGNEUESPROFIL : public MyDialogWindow, private Ui::WDLGNEUESPROFIL_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDLGNEUESPROFIL : public tessarin::fennick::MyDialogWindow,
+                                                     private Ui::WDLGNEUESPROFIL_PX {
     Q_OBJECT
     Q_PROPERTY(QString PROFILNAME READ PROFILNAME WRITE setPROFILNAME)
     Q_PROPERTY(QString PROFILINFO READ PROFILINFO WRITE setPROFILINFO)

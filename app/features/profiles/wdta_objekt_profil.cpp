@@ -33,8 +33,8 @@ QString currentProfileLabel(const QString& name) {
 } // namespace
 
 WDTAOBJEKTPROFIL::WDTAOBJEKTPROFIL(QWidget* owner)
-    : MyDataWindow(owner, QStringLiteral("wdtaObjektProfil_PX")), owner_(owner),
-      profiles_(new dbObjProf(this)), model_(new ProfileListModel(this)) {
+    : tessarin::fennick::MyDataWindow(owner, QStringLiteral("wdtaObjektProfil_PX")), owner_(owner),
+      profiles_(new tessarin::catalogue::dbObjProf(this)), model_(new ProfileListModel(this)) {
     setupUi(this);
     setWindowTitle(QStringLiteral("Objektprofile"));
     LSTPROFILE->setModel(model_);
@@ -152,7 +152,7 @@ void WDTAOBJEKTPROFIL::PBAKTUELL() {
     announceCurrentProfile();
     applyDeleteRule();
     REFRESHINFOS();
-    openOutsideServer(GetCurrentProfile());
+    openOutsideServer(tessarin::catalogue::GetCurrentProfile());
     Ui::WDTAOBJEKTPROFIL_PX::PBOK->setEnabled(true);
 }
 

@@ -12,13 +12,16 @@
 #include <functional>
 #include <optional>
 
+namespace tessarin::catalogue {
 class dbObjProf;
+}
 
 namespace tessarin::profiles {
 class ProfileListModel;
 }
 
-class TESSARIN_APP_FEATURES_EXPORT WDTAOBJEKTPROFIL : public MyDataWindow, private Ui::WDTAOBJEKTPROFIL_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAOBJEKTPROFIL : public tessarin::fennick::MyDataWindow,
+                                                      private Ui::WDTAOBJEKTPROFIL_PX {
     Q_OBJECT
 
 public:
@@ -33,7 +36,7 @@ public:
     QString selectedName() const;
     // Selects the entry of exactly that name, as a click would.
     void selectProfile(const QString& name);
-    dbObjProf* profiles() const { return profiles_; }
+    tessarin::catalogue::dbObjProf* profiles() const { return profiles_; }
 
     Q_INVOKABLE void PBNEU();
     Q_INVOKABLE void PBAKTUELL();
@@ -77,7 +80,7 @@ private:
     void warn(const QString& caption, const QString& text);
 
     QPointer<QWidget> owner_;
-    dbObjProf* profiles_;
+    tessarin::catalogue::dbObjProf* profiles_;
     tessarin::profiles::ProfileListModel* model_;
     QString currentName_;
 };

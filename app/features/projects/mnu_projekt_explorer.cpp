@@ -17,7 +17,7 @@ MNUPROJEKTEXPLORER::MNUPROJEKTEXPLORER(QWidget* parent) : QMenu(QStringLiteral("
         QAction* action = addAction(text);
         action->setStatusTip(help);
         gui::setCommandName(action, command);
-        SetMenuItemId(action, id);
+        fennick::SetMenuItemId(action, id);
     };
     add(17718, QStringLiteral("Projekt &öffnen"), QStringLiteral("Markiertes Projekt öffnen"), kOpen);
     add(17719, QStringLiteral("Projekt &neu"), QStringLiteral("Neues Projekt erstellen"),

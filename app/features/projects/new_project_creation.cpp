@@ -37,9 +37,9 @@ constexpr std::array<ProjectFolder, 6> kCreationOrder = {
 // What a new project's "PROJEKT.INI" tells of it: its name, its number and
 // its folders ([VERZEICHNISSE], one key per folder, in the order they are
 // written).
-const IniSetting<QString> kProjectName{QStringLiteral("ALLGEMEIN"), QStringLiteral("Name"), {}};
-const IniSetting<qint64> kProjectNumber{QStringLiteral("ALLGEMEIN"), QStringLiteral("Nummer"), 0};
-IniSetting<QString> projectFolderSetting(const char* key) {
+const utility::IniSetting<QString> kProjectName{QStringLiteral("ALLGEMEIN"), QStringLiteral("Name"), {}};
+const utility::IniSetting<qint64> kProjectNumber{QStringLiteral("ALLGEMEIN"), QStringLiteral("Nummer"), 0};
+utility::IniSetting<QString> projectFolderSetting(const char* key) {
     return {QStringLiteral("VERZEICHNISSE"), QString::fromLatin1(key), {}};
 }
 struct IniFolderEntry {
@@ -60,7 +60,7 @@ const QString& at(const std::array<QString, 6>& folders, ProjectFolder folder) {
 }
 
 bool numberInUse(long number) {
-    PM_DB table;
+    tables::PM_DB table;
     return table.Used() && table.SetOrder(QStringLiteral("PROJ_NR")) &&
            table.Seek(QStringLiteral("%1").arg(number, 8)) && table.FieldGet("P_NR").toLongLong() == number;
 }
@@ -103,7 +103,7 @@ bool NewProjectCreation::create(const NewProjectDraft& draft) {
         return false;
     }
     // The older counter is kept up to date for installations that still read it.
-    IniFileSpec programIni(fennick::programFolder() + settings::kIniFile);
+    utility::IniFileSpec programIni(fennick::programFolder() + settings::kIniFile);
     settings::kNextProjectNumber.setValue(programIni, number_ + 1);
     writeProjectIni(draft.name, folders);
     return true;
@@ -122,7 +122,7 @@ bool NewProjectCreation::createFolders(const std::array<QString, 6>& folders) {
 }
 
 bool NewProjectCreation::takeNumber() {
-    auto* counter = GetGlobalObject<dbAutoInc>(QStringLiteral("DBZAEHLER"));
+    auto* counter = fennick::GetGlobalObject<dbAutoInc>(QStringLiteral("DBZAEHLER"));
     if (counter != nullptr) {
         // Numbers given before the counter was used may still be taken.
         for (int attempt = 0; attempt < 100000; ++attempt) {
@@ -141,7 +141,7 @@ bool NewProjectCreation::takeNumber() {
 }
 
 bool NewProjectCreation::appendRecord(const NewProjectDraft& draft, const std::array<QString, 6>& folders) {
-    PM_DB table;
+    tables::PM_DB table;
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(
         std::chrono::duration_cast<std::chrono::milliseconds>(tessarin::Clock::now().time_since_epoch())
             .count());
@@ -166,7 +166,7 @@ bool NewProjectCreation::appendRecord(const NewProjectDraft& draft, const std::a
 }
 
 void NewProjectCreation::writeProjectIni(const QString& name, const std::array<QString, 6>& folders) const {
-    IniFileSpec ini(at(folders, ProjectFolder::Zeichnungen) + QStringLiteral("PROJEKT.INI"));
+    utility::IniFileSpec ini(at(folders, ProjectFolder::Zeichnungen) + QStringLiteral("PROJEKT.INI"));
     kProjectName.setValue(ini, name);
     kProjectNumber.setValue(ini, number_);
     for (const IniFolderEntry& entry : kIniFolders) {

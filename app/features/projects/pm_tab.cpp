@@ -24,7 +24,7 @@ constexpr int kRebuildDelayMs = 200;
 } // namespace
 
 PM_TAB::PM_TAB(QWidget* owner, int controlId)
-    : MyDataWindow(owner, QStringLiteral("TAB_PROJEKTE_DATEIEN"), controlId) {
+    : tessarin::fennick::MyDataWindow(owner, QStringLiteral("TAB_PROJEKTE_DATEIEN"), controlId) {
     setupUi(this);
     setObjectName(QStringLiteral("PM_TAB"));
     Ui::TAB_PROJEKTE_DATEIEN::CB_TYP->addItems(tessarin::projects::fileListMasks());
@@ -39,7 +39,7 @@ PM_TAB::PM_TAB(QWidget* owner, int controlId)
     connect(Ui::TAB_PROJEKTE_DATEIEN::CB_TYP, &QComboBox::activated, this, &PM_TAB::fileTypeChosen);
     connect(LV_DATEIEN->DetailsView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &PM_TAB::selectionChanged);
-    connect(LV_DATEIEN, &MyListView::itemActivated, this, &PM_TAB::PB_BEARBEITEN);
+    connect(LV_DATEIEN, &tessarin::fennick::MyListView::itemActivated, this, &PM_TAB::PB_BEARBEITEN);
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &PM_TAB::folderChanged);
     rebuildSoon_.setSingleShot(true);
     rebuildSoon_.setInterval(kRebuildDelayMs);
@@ -206,8 +206,9 @@ void PM_TAB::showView(int choice) {
 }
 
 void PM_TAB::MODIFYVIEW() {
-    static const MyListView::View views[] = {MyListView::LargeIconView, MyListView::SmallIconView,
-                                             MyListView::ListView, MyListView::ReportView};
+    static const tessarin::fennick::MyListView::View views[] = {
+        tessarin::fennick::MyListView::LargeIconView, tessarin::fennick::MyListView::SmallIconView,
+        tessarin::fennick::MyListView::ListView, tessarin::fennick::MyListView::ReportView};
     const int choice = RBG_ANSICHT().toInt();
     if (choice >= 1 && choice <= 4) {
         LV_DATEIEN->ViewAs(views[choice - 1]);
@@ -221,7 +222,7 @@ void PM_TAB::BUTTONCLICK(QObject* control) {
         showView(static_cast<int>(choice) + 1);
         FileListSettings(name_).setView(buttons.at(choice));
     }
-    MyDataWindow::BUTTONCLICK(control);
+    tessarin::fennick::MyDataWindow::BUTTONCLICK(control);
 }
 
 void PM_TAB::SHOW() {
@@ -234,7 +235,7 @@ void PM_TAB::SHOW() {
 }
 
 void PM_TAB::showEvent(QShowEvent* event) {
-    MyDataWindow::showEvent(event);
+    tessarin::fennick::MyDataWindow::showEvent(event);
     SHOW();
     CREATELISTVIEWITEMS();
 }

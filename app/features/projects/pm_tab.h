@@ -14,7 +14,8 @@
 #include <QList>
 #include <QTimer>
 
-class TESSARIN_APP_FEATURES_EXPORT PM_TAB : public MyDataWindow, private Ui::TAB_PROJEKTE_DATEIEN {
+class TESSARIN_APP_FEATURES_EXPORT PM_TAB : public tessarin::fennick::MyDataWindow,
+                                            private Ui::TAB_PROJEKTE_DATEIEN {
     Q_OBJECT
     Q_PROPERTY(QString PFAD READ PFAD WRITE setPFAD)
     Q_PROPERTY(QString TYP READ TYP WRITE setTYP)
@@ -65,7 +66,7 @@ public:
     void BUTTONCLICK(QObject* control) override;
 
     // The controls, for the project window and the tests.
-    MyListView* List() const { return LV_DATEIEN; }
+    tessarin::fennick::MyListView* List() const { return LV_DATEIEN; }
     QPushButton* OpenButton() const { return Ui::TAB_PROJEKTE_DATEIEN::PB_BEARBEITEN; }
     QPushButton* NewButton() const { return Ui::TAB_PROJEKTE_DATEIEN::PB_NEU; }
     QComboBox* TypeChoice() const { return Ui::TAB_PROJEKTE_DATEIEN::CB_TYP; }

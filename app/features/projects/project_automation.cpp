@@ -75,7 +75,7 @@ QString ProjectAutomation::CREATEDB(const QString& name, const QString& decimals
     }
     replaceTable(std::move(table));
     if (catalogue_ == nullptr) {
-        catalogue_ = std::make_unique<dbFestsetz>();
+        catalogue_ = std::make_unique<catalogue::dbFestsetz>();
     }
     return kYes;
 }

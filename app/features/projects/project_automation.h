@@ -14,7 +14,9 @@
 #include <memory>
 
 class FLSERVER;
+namespace tessarin::catalogue {
 class dbFestsetz;
+}
 
 namespace tessarin::projects {
 
@@ -77,7 +79,7 @@ private:
 
     QPointer<QWidget> window_;
     std::unique_ptr<FLSERVER> table_;
-    std::unique_ptr<dbFestsetz> catalogue_;
+    std::unique_ptr<catalogue::dbFestsetz> catalogue_;
     QPointer<QWidget> balanceWindow_;
     QPointer<QWidget> objectExplorer_;
 };

@@ -29,12 +29,13 @@ bool ProjectDeletion::deleteProject(const QString& name) {
     if (mainWindow_ != nullptr && mainWindow_->ISOPENPROJEKT(project.toUpper())) {
         return refuse(QStringLiteral("Ein geöffnetes Projekt kann nicht gelöscht werden!"));
     }
-    if (MYWARNING(owner_, kCaption,
-                  QStringLiteral("Wollen Sie das Projekt ") + project + QStringLiteral(" wirklich löschen?"))
-            .Show() != MYWARNING::IDYES) {
+    if (fennick::MYWARNING(owner_, kCaption,
+                           QStringLiteral("Wollen Sie das Projekt ") + project +
+                               QStringLiteral(" wirklich löschen?"))
+            .Show() != fennick::MYWARNING::IDYES) {
         return false;
     }
-    PM_DB table;
+    tables::PM_DB table;
     if (!table.Used() || !table.SetOrder(QStringLiteral("PROJEKTE"))) {
         return refuse(QStringLiteral("Die Projekttabelle kann nicht geöffnet werden."));
     }

@@ -52,7 +52,7 @@ void ProjectListModel::showNothing() {
 void ProjectListModel::showFolder(const QString& folder, const QString& mask, const QIcon& image) {
     QList<Row> rows;
     if (!folder.isEmpty() && !mask.isEmpty()) {
-        for (const MyDirEntry& entry : MyDir(withSeparator(folder) + mask)) {
+        for (const utility::MyDirEntry& entry : utility::MyDir(withSeparator(folder) + mask)) {
             rows << Row{entry.name, entry.size, entry.date, entry.time};
         }
     }

@@ -55,7 +55,7 @@ QList<ProjectRecord> readProjectRecords(dbGeneralDBServer& table) {
 }
 
 QList<ProjectRecord> readProjectTable() {
-    PM_DB table;
+    tables::PM_DB table;
     if (!table.Used() || !table.SetOrder(QStringLiteral("PROJEKTE"))) {
         return {};
     }

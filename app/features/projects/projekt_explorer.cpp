@@ -35,8 +35,8 @@ private:
 } // namespace
 
 PROJEKTEXPLORER::PROJEKTEXPLORER(QWidget* owner)
-    : MyExplorer(owner, true), treeModel_(new ProjectTreeModel(this)), listModel_(new ProjectListModel(this)),
-      menu_(new tessarin::projects::MNUPROJEKTEXPLORER(this)) {
+    : tessarin::fennick::MyExplorer(owner, true), treeModel_(new ProjectTreeModel(this)),
+      listModel_(new ProjectListModel(this)), menu_(new tessarin::projects::MNUPROJEKTEXPLORER(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("PROJEKTEXPLORER"));
     setWindowTitle(QStringLiteral("Projekt-Explorer"));
@@ -62,7 +62,7 @@ PROJEKTEXPLORER::PROJEKTEXPLORER(QWidget* owner)
     ListView()->DetailsView()->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView()->DetailsView()->setDragEnabled(false);
     ListView()->DetailsView()->header()->setSectionsClickable(true);
-    ListView()->ViewAs(MyListView::ReportView);
+    ListView()->ViewAs(tessarin::fennick::MyListView::ReportView);
     PaneLabel(TreePane)->setText(QStringLiteral("Projekte"));
     PaneLabel(ListPane)->setText(QStringLiteral("Inhalt"));
 
@@ -202,7 +202,7 @@ void PROJEKTEXPLORER::MOUSEDRAG(const QPoint& position) {
         SetDropHighlight(node);
         ShowDragImage(position);
     }
-    MyExplorer::MOUSEDRAG(position);
+    tessarin::fennick::MyExplorer::MOUSEDRAG(position);
 }
 
 void PROJEKTEXPLORER::PROJEKTOEFFNEN(const QString& page, const QString& file) {
@@ -223,7 +223,7 @@ void PROJEKTEXPLORER::PROJEKTLOESCHEN() {
 }
 
 void PROJEKTEXPLORER::showEvent(QShowEvent* event) {
-    MyExplorer::showEvent(event);
+    tessarin::fennick::MyExplorer::showEvent(event);
     if (!panesSized_) {
         // The panes have their sizes only once the window is laid out.
         panesSized_ = true;
@@ -237,5 +237,5 @@ void PROJEKTEXPLORER::closeEvent(QCloseEvent* event) {
         owner != nullptr && owner->NPROJEKTLADEN() == handle()) {
         owner->setNPROJEKTLADEN(0);
     }
-    MyExplorer::closeEvent(event);
+    tessarin::fennick::MyExplorer::closeEvent(event);
 }

@@ -17,7 +17,7 @@ namespace tessarin::base {
 class MainWindow;
 }
 
-class TESSARIN_APP_FEATURES_EXPORT PROJEKTEXPLORER : public MyExplorer {
+class TESSARIN_APP_FEATURES_EXPORT PROJEKTEXPLORER : public tessarin::fennick::MyExplorer {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit PROJEKTEXPLORER(QWidget* owner);

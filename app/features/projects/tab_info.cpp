@@ -31,8 +31,8 @@ const QStringList& systemFields() {
 
 } // namespace
 
-TAB_INFO::TAB_INFO(MyDataWindow* owner, int controlId, dbGeneralDBServer* server)
-    : MyDataWindow(owner, QStringLiteral("TAB_INFO"), controlId) {
+TAB_INFO::TAB_INFO(tessarin::fennick::MyDataWindow* owner, int controlId, dbGeneralDBServer* server)
+    : tessarin::fennick::MyDataWindow(owner, QStringLiteral("TAB_INFO"), controlId) {
     setupUi(this);
     Use(server != nullptr ? server : owner != nullptr ? owner->Server() : nullptr);
     if (Binding() != nullptr) {
@@ -56,7 +56,7 @@ void TAB_INFO::EDITCHANGE(QObject* control) {
     if (Server() != nullptr) {
         (control == Ui::TAB_INFO_PX::INFO ? SaveInfoButton() : SaveButton())->setEnabled(true);
     }
-    MyDataWindow::EDITCHANGE(control);
+    tessarin::fennick::MyDataWindow::EDITCHANGE(control);
 }
 
 QLineEdit* TAB_INFO::FolderEdit(const QString& field) const {
@@ -71,7 +71,7 @@ QList<QPushButton*> TAB_INFO::FolderButtons() const {
 }
 
 void TAB_INFO::chooseFolder(QLineEdit* edit) {
-    QString chosen = GETPFAD(QStringLiteral("Bitte Verzeichnis wählen"));
+    QString chosen = tessarin::fennick::GETPFAD(QStringLiteral("Bitte Verzeichnis wählen"));
     if (chosen.isEmpty()) {
         return;
     }
@@ -213,7 +213,7 @@ bool TAB_INFO::SaveRefused() const {
 }
 
 void TAB_INFO::showEvent(QShowEvent* event) {
-    MyDataWindow::showEvent(event);
+    tessarin::fennick::MyDataWindow::showEvent(event);
     if (focusWidget() == NameEdit()) {
         NameEdit()->deselect();
     }

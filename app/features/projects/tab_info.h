@@ -14,11 +14,13 @@
 
 class dbBufferedServer;
 
-class TESSARIN_APP_FEATURES_EXPORT TAB_INFO : public MyDataWindow, private Ui::TAB_INFO_PX {
+class TESSARIN_APP_FEATURES_EXPORT TAB_INFO : public tessarin::fennick::MyDataWindow,
+                                              private Ui::TAB_INFO_PX {
     Q_OBJECT
 public:
     // A page of `owner`; without a server it shows the owner's.
-    explicit TAB_INFO(MyDataWindow* owner, int controlId = 0, dbGeneralDBServer* server = nullptr);
+    explicit TAB_INFO(tessarin::fennick::MyDataWindow* owner, int controlId = 0,
+                      dbGeneralDBServer* server = nullptr);
 
     // Disables both save buttons.
     Q_INVOKABLE void POSTINIT();

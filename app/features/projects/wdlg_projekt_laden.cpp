@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 
 WDLGPROJEKTLADEN::WDLGPROJEKTLADEN(QWidget* owner)
-    : MyDialogWindow(owner, QStringLiteral("wdlgProjektLaden_PX"), true),
+    : tessarin::fennick::MyDialogWindow(owner, QStringLiteral("wdlgProjektLaden_PX"), true),
       projects_(new tessarin::projects::ProjectChoiceModel(this)) {
     setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -71,13 +71,13 @@ void WDLGPROJEKTLADEN::releaseChooserSlot() {
 }
 
 int WDLGPROJEKTLADEN::Show(int showState) {
-    return ended_ ? 0 : MyDialogWindow::Show(showState);
+    return ended_ ? 0 : tessarin::fennick::MyDialogWindow::Show(showState);
 }
 
 void WDLGPROJEKTLADEN::EndDialog(int result) {
     ended_ = true;
     releaseChooserSlot();
-    MyDialogWindow::EndDialog(result);
+    tessarin::fennick::MyDialogWindow::EndDialog(result);
 }
 
 QString WDLGPROJEKTLADEN::infoText() const {
@@ -109,7 +109,7 @@ bool WDLGPROJEKTLADEN::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return MyDialogWindow::eventFilter(watched, event);
+    return tessarin::fennick::MyDialogWindow::eventFilter(watched, event);
 }
 
 void WDLGPROJEKTLADEN::chooseCurrentProject() {

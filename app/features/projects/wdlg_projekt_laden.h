@@ -14,7 +14,7 @@ namespace tessarin::base {
 class MainWindow;
 }
 
-class TESSARIN_APP_FEATURES_EXPORT WDLGPROJEKTLADEN : public MyDialogWindow,
+class TESSARIN_APP_FEATURES_EXPORT WDLGPROJEKTLADEN : public tessarin::fennick::MyDialogWindow,
                                                       protected Ui::WDLGPROJEKTLADEN_PX {
     Q_OBJECT
 public:

@@ -55,7 +55,7 @@ const std::array<PageText, 8> kPages = {{
 } // namespace
 
 WDTAPROJEKTNEU::WDTAPROJEKTNEU(QWidget* owner)
-    : MyDialogWindow(owner, QStringLiteral("wdtaProjektNeu_PX"), false) {
+    : tessarin::fennick::MyDialogWindow(owner, QStringLiteral("wdtaProjektNeu_PX"), false) {
     setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(tessarin::base::shellIcon(QStringLiteral("ICONEU_PX")));
@@ -156,7 +156,8 @@ void WDTAPROJEKTNEU::PB_BACK() {
 }
 
 void WDTAPROJEKTNEU::PB_SUCHEN() {
-    const QString chosen = GETPFAD(QStringLiteral("Bitte Verzeichnis wählen"), SLE_NEU->text());
+    const QString chosen =
+        tessarin::fennick::GETPFAD(QStringLiteral("Bitte Verzeichnis wählen"), SLE_NEU->text());
     if (!chosen.isEmpty()) {
         SLE_NEU->setText(chosen);
     }

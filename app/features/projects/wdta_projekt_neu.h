@@ -12,7 +12,8 @@ namespace tessarin::base {
 class MainWindow;
 }
 
-class TESSARIN_APP_FEATURES_EXPORT WDTAPROJEKTNEU : public MyDialogWindow, protected Ui::WDTAPROJEKTNEU_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAPROJEKTNEU : public tessarin::fennick::MyDialogWindow,
+                                                    protected Ui::WDTAPROJEKTNEU_PX {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit WDTAPROJEKTNEU(QWidget* owner);

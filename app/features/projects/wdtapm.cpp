@@ -35,8 +35,9 @@ bool takesStartFile(const QWidget* page) {
 } // namespace
 
 WDTAPM::WDTAPM(tessarin::base::MainWindow* owner)
-    : MyDataWindow(nullptr, QStringLiteral("WDTAPM_PX")),
-      owner_(owner != nullptr ? owner->widget() : nullptr), projects_(std::make_unique<PM_DB>()) {
+    : tessarin::fennick::MyDataWindow(nullptr, QStringLiteral("WDTAPM_PX")),
+      owner_(owner != nullptr ? owner->widget() : nullptr),
+      projects_(std::make_unique<tessarin::tables::PM_DB>()) {
     setupUi(this);
     setObjectName(QStringLiteral("WDTAPM"));
     setWindowTitle(QStringLiteral("Projektmanager"));
@@ -175,7 +176,7 @@ bool WDTAPM::event(QEvent* event) {
     } else if (event->type() == QEvent::WindowActivate && isWindow() && opened_) {
         makeActive();
     }
-    return MyDataWindow::event(event);
+    return tessarin::fennick::MyDataWindow::event(event);
 }
 
 void WDTAPM::followFrameActivation() {
@@ -212,7 +213,7 @@ void WDTAPM::closeEvent(QCloseEvent* event) {
         return;
     }
     CLOSE();
-    MyDataWindow::closeEvent(event);
+    tessarin::fennick::MyDataWindow::closeEvent(event);
     // Closing the page closes its frame in the main window as well.
     if (QMdiSubWindow* frame = tessarin::gui::mdiFrameOf(this)) {
         frame->setAttribute(Qt::WA_DeleteOnClose);
@@ -249,5 +250,5 @@ void WDTAPM::DESTROY() {
             owner->setACTIVEDOCUMENTNAME(QString());
         }
     }
-    MyDataWindow::DESTROY();
+    tessarin::fennick::MyDataWindow::DESTROY();
 }

@@ -17,12 +17,14 @@
 namespace tessarin::base {
 class MainWindow;
 }
-
+namespace tessarin::tables {
 class PM_DB;
+}
+
 class TAB_INFO;
 class VKRX_DDECLIENT;
 
-class TESSARIN_APP_FEATURES_EXPORT WDTAPM : public MyDataWindow,
+class TESSARIN_APP_FEATURES_EXPORT WDTAPM : public tessarin::fennick::MyDataWindow,
                                             public tessarin::dde::ProjectDdeOwner,
                                             private Ui::WDTAPM_PX {
     Q_OBJECT
@@ -69,7 +71,7 @@ public:
     QString K_PFAD() const { return projectField(QStringLiteral("K_PFAD")); }
     QString M_PFAD() const { return projectField(QStringLiteral("M_PFAD")); }
 
-    MYTABCONTROL* Tabs() const { return TAB_PROJEKTE; }
+    tessarin::fennick::MYTABCONTROL* Tabs() const { return TAB_PROJEKTE; }
     TAB_INFO* InfoPage() const { return infoPage_; }
     // The page of that symbol name (compared without regard to case).
     QWidget* Page(const QString& pageName) const;
@@ -95,7 +97,7 @@ private:
     tessarin::base::MainWindow* mainWindow() const;
 
     QPointer<QWidget> owner_;
-    std::unique_ptr<PM_DB> projects_;
+    std::unique_ptr<tessarin::tables::PM_DB> projects_;
     TAB_INFO* infoPage_ = nullptr;
     std::unique_ptr<VKRX_DDECLIENT> r14Client_;
     QPointer<PROJEKTDDESERVER> ddeServer_;

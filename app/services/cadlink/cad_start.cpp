@@ -136,7 +136,7 @@ void ACADSTART() {
     ACADSETPROPERTY(CadProperty::VISIBLE, false);
     ACADCMD(QStringLiteral("(vl-load-all \"tessarin.vlx\") "));
     ACADCMD(QStringLiteral("(C:MENUINIT) "));
-    SetGlobal(QStringLiteral("OACAD"), QVariant::fromValue(cadLink().GOACAD));
+    tessarin::fennick::SetGlobal(QStringLiteral("OACAD"), QVariant::fromValue(cadLink().GOACAD));
 }
 
 bool CHKOLEOPEN() {

@@ -26,16 +26,16 @@ QString profilesKey() {
 
 } // namespace
 
-QString iniValue(const IniSetting<QString>& setting) {
-    const QVariant ini = GetGlobal(QStringLiteral("OINI"));
-    if (ini.metaType() == QMetaType::fromType<IniFileSpec>())
-        return setting.value(ini.value<IniFileSpec>());
-    if (ini.metaType() == QMetaType::fromType<IniFileSpec*>()) {
-        const IniFileSpec* spec = ini.value<IniFileSpec*>();
+QString iniValue(const utility::IniSetting<QString>& setting) {
+    const QVariant ini = fennick::GetGlobal(QStringLiteral("OINI"));
+    if (ini.metaType() == QMetaType::fromType<utility::IniFileSpec>())
+        return setting.value(ini.value<utility::IniFileSpec>());
+    if (ini.metaType() == QMetaType::fromType<utility::IniFileSpec*>()) {
+        const utility::IniFileSpec* spec = ini.value<utility::IniFileSpec*>();
         return spec ? setting.value(*spec) : setting.defaultValue();
     }
-    if (ini.metaType() == QMetaType::fromType<WinIniFileSpec>())
-        return setting.value(ini.value<WinIniFileSpec>());
+    if (ini.metaType() == QMetaType::fromType<utility::WinIniFileSpec>())
+        return setting.value(ini.value<utility::WinIniFileSpec>());
     return setting.defaultValue();
 }
 

@@ -33,6 +33,6 @@ TESSARIN_APP_SERVICES_EXPORT QString registrySupportPath();
 
 // A setting of OINI; its default when OINI holds no INI object or the key is
 // missing.
-TESSARIN_APP_SERVICES_EXPORT QString iniValue(const IniSetting<QString>& setting);
+TESSARIN_APP_SERVICES_EXPORT QString iniValue(const utility::IniSetting<QString>& setting);
 
 } // namespace tessarin::cadlink

@@ -87,8 +87,8 @@ bool renewStructure(const QString& folder, const QString& table, const FieldList
 // The update of one profile's table, record by record from the master.
 class ProfileUpdate {
 public:
-    ProfileUpdate(MyServer& master, const FieldList& masterFields, DBCODEUPDATE& conversion,
-                  WDLGUPDATEOBJEKTDBS& progress)
+    ProfileUpdate(MyServer& master, const FieldList& masterFields, tables::DBCODEUPDATE& conversion,
+                  fennick::WDLGUPDATEOBJEKTDBS& progress)
         : master_(master), masterFields_(masterFields), conversion_(conversion), progress_(progress) {}
 
     // False when the table could not be renewed; it is then as it was.
@@ -209,8 +209,8 @@ private:
 
     MyServer& master_;
     const FieldList& masterFields_;
-    DBCODEUPDATE& conversion_;
-    WDLGUPDATEOBJEKTDBS& progress_;
+    tables::DBCODEUPDATE& conversion_;
+    fennick::WDLGUPDATEOBJEKTDBS& progress_;
     bool oldProfile_ = false;
     bool hasAltCode_ = false;
     QStringList newFields_;
@@ -226,13 +226,13 @@ QStringList UPDATEOBJEKTDBS() {
         return {};
     }
     const FieldList masterFields = master.DBStruct();
-    dbObjProf profiles;
-    WDLGUPDATEOBJEKTDBS progress;
+    catalogue::dbObjProf profiles;
+    fennick::WDLGUPDATEOBJEKTDBS progress;
     const long profileCount = profiles.Count();
     progress.ANZAHLDATEIEN(static_cast<std::uint32_t>(profileCount));
     progress.ANZAHLSAETZE(static_cast<std::uint32_t>(master.Count()));
     master.SuspendNotification();
-    DBCODEUPDATE conversion;
+    tables::DBCODEUPDATE conversion;
     conversion.SetOrder(QStringLiteral("CODE_JOP"));
 
     QStringList failed;

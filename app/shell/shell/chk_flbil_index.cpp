@@ -5,7 +5,7 @@
 #include "shell/memory_display.h"
 
 void CHKFLBILINDEX() {
-    dbFlBil().Close();
-    dbFlBilDef().Close();
+    tessarin::catalogue::dbFlBil().Close();
+    tessarin::catalogue::dbFlBilDef().Close();
     tessarin::shell::MEMCHECK(QStringLiteral("CHKFLBILINDEX"), __LINE__);
 }

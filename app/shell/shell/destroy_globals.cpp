@@ -9,5 +9,5 @@ void DESTROYGLOBALS() {
     if (tessarin::base::programState().log)
         tessarin::base::LOGGING(QStringLiteral("Ende..."));
     tessarin::base::releaseProgramState();
-    AxitGlobal();
+    tessarin::fennick::AxitGlobal();
 }

@@ -34,10 +34,11 @@ bool readSource(const QString& name, QString& text, QString& error) {
 // is the new folder.
 class ProgramFolderOverride {
 public:
-    explicit ProgramFolderOverride(const QString& folder) : previous_(GetGlobal(QStringLiteral("CDBKPATH"))) {
-        SetGlobal(QStringLiteral("CDBKPATH"), folder);
+    explicit ProgramFolderOverride(const QString& folder)
+        : previous_(fennick::GetGlobal(QStringLiteral("CDBKPATH"))) {
+        fennick::SetGlobal(QStringLiteral("CDBKPATH"), folder);
     }
-    ~ProgramFolderOverride() { SetGlobal(QStringLiteral("CDBKPATH"), previous_); }
+    ~ProgramFolderOverride() { fennick::SetGlobal(QStringLiteral("CDBKPATH"), previous_); }
     ProgramFolderOverride(const ProgramFolderOverride&) = delete;
     ProgramFolderOverride& operator=(const ProgramFolderOverride&) = delete;
 
@@ -161,7 +162,7 @@ bool InstallationFiles::writeProfiles(QString& error) const {
     const QString file = programFolder_ + QStringLiteral("OBJPROF.DBF");
     dbAutoInc counters(programFolder_ + QStringLiteral("AUTOINC.DBF"));
     counters.SetIndex(programFolder_ + QStringLiteral("AUTOINC.NTX"));
-    dbObjProf profiles;
+    catalogue::dbObjProf profiles;
     bool written = profiles.Used();
     for (const QString& raw : text.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();

@@ -44,8 +44,10 @@ void logRequest(const QString& text) {
 
 JOP2000::JOP2000(ApplicationSetup setup, QObject* parent)
     : QObject(parent), setup_(std::move(setup)),
-      landUseCodes_([] { return std::make_unique<dbNutzZuOrd>(); }, QStringLiteral("NUTZUNG")),
-      urbanPlanningCodes_([] { return std::make_unique<dbStadtbau>(); }, QStringLiteral("SB_CODE")) {
+      landUseCodes_([] { return std::make_unique<tessarin::catalogue::dbNutzZuOrd>(); },
+                    QStringLiteral("NUTZUNG")),
+      urbanPlanningCodes_([] { return std::make_unique<tessarin::catalogue::dbStadtbau>(); },
+                          QStringLiteral("SB_CODE")) {
     theApplication = this;
 }
 

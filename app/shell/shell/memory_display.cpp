@@ -17,7 +17,7 @@ namespace tessarin::shell {
 
 namespace {
 
-QString buildDate(const QList<MyDirEntry>& listing) {
+QString buildDate(const QList<utility::MyDirEntry>& listing) {
     return listing.size() == 1 ? listing.first().date.toString(QStringLiteral("ddMMyyyy"))
                                : QStringLiteral("000");
 }
@@ -59,8 +59,8 @@ qint64 heapMemoryInUse() {
 }
 
 QString internalBuild(const QString& prgFolder, const QString& executable) {
-    return QStringLiteral("15.") + buildDate(MyDir(prgFolder + QStringLiteral("DOPK67.ARX"))) +
-           QLatin1Char('.') + buildDate(MyDir(executable));
+    return QStringLiteral("15.") + buildDate(utility::MyDir(prgFolder + QStringLiteral("DOPK67.ARX"))) +
+           QLatin1Char('.') + buildDate(utility::MyDir(executable));
 }
 
 QString memoryText(const QString& build, const MemoryFigures& figures) {

@@ -228,14 +228,16 @@ void MYSHELLWINDOW::EXTRASVERZEICHNISSE() {
 }
 
 void MYSHELLWINDOW::CHKSYSTEMPATHS() {
-    const IniFileSpec ini(tessarin::fennick::programFolder() + QStringLiteral("KARDUNE.INI"));
+    const tessarin::utility::IniFileSpec ini(tessarin::fennick::programFolder() +
+                                             QStringLiteral("KARDUNE.INI"));
     if (tessarin::settings::kCadFolder.value(ini).isEmpty()) {
         EXTRASVOREINSTELLUNGEN();
     }
 }
 
 void MYSHELLWINDOW::ANWENDUNGEN_SICAD() {
-    const IniFileSpec ini(tessarin::fennick::programFolder() + QStringLiteral("KARDUNE.INI"));
+    const tessarin::utility::IniFileSpec ini(tessarin::fennick::programFolder() +
+                                             QStringLiteral("KARDUNE.INI"));
     const QString commandLine = tessarin::settings::kSicadCommand.value(ini);
     const auto [program, parameters] = splitCommandLine(commandLine);
     if (program.isEmpty()) {
@@ -245,7 +247,7 @@ void MYSHELLWINDOW::ANWENDUNGEN_SICAD() {
                                            QMessageBox::Ok, QMessageBox::NoButton, this);
         return;
     }
-    if (!StartExtern(program, QString(), parameters)) {
+    if (!tessarin::utility::StartExtern(program, QString(), parameters)) {
         MessageService::instance().warning(
             QStringLiteral("SICAD-Konvertierung"),
             QStringLiteral("Das Programm %1 konnte nicht gestartet werden.").arg(program), QMessageBox::Ok,
@@ -306,7 +308,7 @@ void MYSHELLWINDOW::EXTRASREORGANISATION() {
     };
     QStringList inUse = tessarin::shell::deleteMatchingFiles(folder, QStringLiteral("*.NTX"), showDeleting);
     inUse << tessarin::shell::deleteMatchingFiles(folder, QStringLiteral("*.CDX"), showDeleting);
-    CHKPROJEKTDB();
+    tessarin::tables::CHKPROJEKTDB();
     tessarin::win::messageBeep(tessarin::win::BeepSound::Default);
     const bool requestWritten = tessarin::shell::writeReorgRequest(folder);
     StatusBar()->showMessage(QString());
@@ -343,7 +345,7 @@ QWidget* MYSHELLWINDOW::DATEIPROJEKTBEARBEITEN(const QString& name, const QStrin
     if (QWidget* open = openProjectList_.windowOf(searchName)) {
         focusProjectWindow(open);
     } else if (const std::optional<QString> stored = tessarin::base::findProjectName(searchName)) {
-        CHKZEICHNUNGSDB();
+        tessarin::tables::CHKZEICHNUNGSDB();
         if (QWidget* window = tessarin::base::makeProjectWindow(this, {searchName, tab, file})) {
             window->setWindowTitle(*stored);
             ADDPROJEKT(*stored, window);
@@ -514,7 +516,7 @@ QObject* MYSHELLWINDOW::ACTIVEDOCUMENT() const {
 }
 
 void MYSHELLWINDOW::MENUCOMMAND(const QString& command) {
-    debug(QVariant(command));
+    tessarin::utility::debug(QVariant(command));
 }
 
 bool MYSHELLWINDOW::event(QEvent* event) {

@@ -11,7 +11,7 @@
 
 void MYSHELLWINDOW::EXTRASOBJEKTVERWALTUNG() {
     tessarin::base::RESTOREWORKPATH();
-    auto editor = std::make_unique<WDTAOBJVERW>(this);
+    auto editor = std::make_unique<tessarin::editor::WDTAOBJVERW>(this);
     if (!editor->openingError().isEmpty()) {
         tessarin::gui::MessageService::instance().warning(
             QStringLiteral("Objektverwaltung starten"),
@@ -27,7 +27,7 @@ void MYSHELLWINDOW::EXTRASOBJEKTVERWALTUNG() {
 
 void MYSHELLWINDOW::EXTRASFESTSETZUNGEN() {
     tessarin::base::RESTOREWORKPATH();
-    auto* list = new WDTAFESTSETZ(this);
+    auto* list = new tessarin::editor::WDTAFESTSETZ(this);
     list->VIEWTABLE();
     tessarin::gui::showInArea(MdiArea(), list, QSize(760, 460));
 }

@@ -61,7 +61,7 @@ void ProgramStartSteps::createMainWindow(const QString& caption) {
 }
 
 void ProgramStartSteps::publishStatusBar() {
-    SetGlobalObject(QStringLiteral("OSTATUSBAR"), mainWindow_->StatusBar());
+    tessarin::fennick::SetGlobalObject(QStringLiteral("OSTATUSBAR"), mainWindow_->StatusBar());
 }
 
 QString ProgramStartSteps::startVersionText() {
@@ -188,7 +188,7 @@ void ProgramStartSteps::clearActiveProject() {
 }
 
 bool ProgramStartSteps::checkProjectTable() {
-    return CHKPROJEKTDB();
+    return tessarin::tables::CHKPROJEKTDB();
 }
 
 void ProgramStartSteps::reportProjectTableFailure() {
@@ -233,7 +233,7 @@ int ProgramStartSteps::runEventLoop() {
 }
 
 void ProgramStartSteps::releaseGlobals() {
-    AxitGlobal();
+    tessarin::fennick::AxitGlobal();
     // After a run that ended without the main window's closing, the log and
     // the id counter go with the globals (without the log's last line).
     tessarin::base::releaseProgramState();

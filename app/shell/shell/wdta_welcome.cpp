@@ -17,8 +17,8 @@ WDTAWELCOME::WDTAWELCOME(QObject* /*owner*/, const QString& title, const QString
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint),
       title_(title.isEmpty() ? QStringLiteral("Orlo") : title),
       version_(version.isEmpty() ? QStringLiteral("Version ?") : version) {
-    const WelcomeColours colours =
-        WelcomeColours::read(IniFileSpec(tessarin::tables::programFile(QStringLiteral("KARDUNE.INI"))));
+    const WelcomeColours colours = WelcomeColours::read(
+        tessarin::utility::IniFileSpec(tessarin::tables::programFile(QStringLiteral("KARDUNE.INI"))));
     setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
     QPalette palette = this->palette();

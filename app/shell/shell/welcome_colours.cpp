@@ -7,10 +7,10 @@
 
 namespace {
 
-using ColourSetting = IniSetting<qint64>;
+using ColourSetting = tessarin::utility::IniSetting<qint64>;
 
-QColor colourOf(const IniFileSpec& ini, const ColourSetting& red, const ColourSetting& green,
-                const ColourSetting& blue, const QColor& fallback) {
+QColor colourOf(const tessarin::utility::IniFileSpec& ini, const ColourSetting& red,
+                const ColourSetting& green, const ColourSetting& blue, const QColor& fallback) {
     const auto component = [&](const ColourSetting& setting) {
         return int(std::clamp<qint64>(setting.value(ini), 0, 255));
     };
@@ -20,7 +20,7 @@ QColor colourOf(const IniFileSpec& ini, const ColourSetting& red, const ColourSe
 
 } // namespace
 
-WelcomeColours WelcomeColours::read(const IniFileSpec& ini) {
+WelcomeColours WelcomeColours::read(const tessarin::utility::IniFileSpec& ini) {
     using namespace tessarin::settings;
     return {colourOf(ini, kWelcomeRed, kWelcomeGreen, kWelcomeBlue, QColor(0, 0, 255)),
             colourOf(ini, kWelcomeFontRed, kWelcomeFontGreen, kWelcomeFontBlue, QColor(253, 224, 62))};

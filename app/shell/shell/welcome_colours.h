@@ -5,11 +5,13 @@
 // missing) takes its default: blue background, yellow text.
 #include <QColor>
 
+namespace tessarin::utility {
 class IniFileSpec;
+}
 
 struct WelcomeColours {
     QColor background;
     QColor text;
 
-    static WelcomeColours read(const IniFileSpec& ini);
+    static WelcomeColours read(const tessarin::utility::IniFileSpec& ini);
 };

@@ -34,8 +34,7 @@ void ClassFactory::registerClass(const QString& className, Creator creator) {
 
 void ClassFactory::registerClass(const QMetaObject& metaObject) {
     const QMetaObject* mo = &metaObject;
-    registerClass(QString::fromLatin1(metaObject.className()),
-                  [mo](QWidget* owner) { return createFromMetaObject(*mo, owner); });
+    registerClass(className(metaObject), [mo](QWidget* owner) { return createFromMetaObject(*mo, owner); });
 }
 
 void ClassFactory::unregisterClass(const QString& className) {
@@ -88,6 +87,12 @@ QObject* ClassFactory::createFromMetaObject(const QMetaObject& metaObject, QWidg
         made->setParent(owner);
     }
     return made;
+}
+
+QString ClassFactory::className(const QMetaObject& metaObject) {
+    const QString qualified = QString::fromLatin1(metaObject.className());
+    const qsizetype separator = qualified.lastIndexOf(QLatin1String("::"));
+    return separator < 0 ? qualified : qualified.mid(separator + 2);
 }
 
 } // namespace tessarin::gui

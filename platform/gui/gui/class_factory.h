@@ -21,9 +21,10 @@ public:
 
     // Registers `creator` under `className`, replacing an earlier one.
     static void registerClass(const QString& className, Creator creator);
-    // Registers a class through its meta-object under its own class name. The
-    // class needs a Q_INVOKABLE constructor taking the owner as QWidget* or
-    // QObject*, or one without arguments.
+    // Registers a class through its meta-object under its own class name,
+    // without the namespace the class lives in: menus, stored tables and the
+    // user name it as the system spells it. The class needs a Q_INVOKABLE constructor taking the owner as
+    // QWidget* or QObject*, or one without arguments.
     static void registerClass(const QMetaObject& metaObject);
     static void unregisterClass(const QString& className);
     static bool isRegistered(const QString& className);
@@ -35,6 +36,10 @@ public:
 
     // The same for a meta-object that is not registered.
     static QObject* createFromMetaObject(const QMetaObject& metaObject, QWidget* owner);
+
+    // The class's name without its namespace: "WDTAOBJVERW" for
+    // "tessarin::editor::WDTAOBJVERW".
+    static QString className(const QMetaObject& metaObject);
 };
 
 } // namespace tessarin::gui

@@ -37,11 +37,17 @@ public:
     int shown = 0;
 };
 
+namespace office::tables {
+
 class DBTESTTABELLE : public QObject {
     Q_OBJECT
 public:
     Q_INVOKABLE DBTESTTABELLE() = default;
 };
+
+} // namespace office::tables
+
+using office::tables::DBTESTTABELLE;
 
 namespace {
 
@@ -53,6 +59,7 @@ TEST(ClassFactory, MakesTableClassesAndWhatACreatorMakes) {
     EXPECT_EQ(table->parent(), &owner) << "the owner keeps what it made";
     std::unique_ptr<QObject> alone(ClassFactory::create("DBTESTTABELLE"));
     EXPECT_NE(alone, nullptr);
+    EXPECT_TRUE(ClassFactory::classNames().contains("DBTESTTABELLE")) << "registered without its namespace";
 
     ClassFactory::registerClass("WDTAFLBIL", [](QWidget* o) { return new QWidget(o, Qt::Window); });
     EXPECT_TRUE(ClassFactory::classNames().contains("WDTAFLBIL"));

@@ -19,8 +19,8 @@ protected:
         FakeDesignationExplorer::install();
         previousFolder_ = QDir::currentPath();
         QDir::setCurrent(dir.path());
-        SetGlobal(QStringLiteral("OINI"),
-                  QVariant::fromValue(IniFileSpec(path(QStringLiteral("Kardune.INI")))));
+        fennick::SetGlobal(QStringLiteral("OINI"),
+                           QVariant::fromValue(utility::IniFileSpec(path(QStringLiteral("Kardune.INI")))));
         makeProfiles({{1, "Standard", "DODIRID"}});
         makeTable(QStringLiteral("DODIRID.DBF"),
                   {{"CODE_NR", "C", 5, 0},
@@ -32,14 +32,14 @@ protected:
                   {{"01000", " Wohnbaufläche", 3, 1.5, QDate(2001, 2, 3), true},
                    {"01010", "Kleinsiedlung", 7, 12.25, QVariant(), false},
                    {"02000", "Gemischte Baufläche", 0, 0.0, QVariant(), false}});
-        makeTable(QStringLiteral("LINTYP.DBF"), dbLinTyp::Structure(),
+        makeTable(QStringLiteral("LINTYP.DBF"), catalogue::dbLinTyp::Structure(),
                   {{3, "STRICHPUNKT", "TESSARIN.LIN"}, {30, "BAUGRENZE", "TESSARIN.LIN"}},
                   QStringLiteral("DBFNTX"));
         makeTable(QStringLiteral("NutzZuOr.DBF"), {{"NUTZUNG", "C", 10, 0}, {"CODE_NR", "C", 5, 0}},
                   {{"WA", "01000"}, {"WAX", "09999"}}, QStringLiteral("DBFNTX"));
-        makeTable(QStringLiteral("LayGp.DBF"), dbLG::Structure(),
+        makeTable(QStringLiteral("LayGp.DBF"), catalogue::dbLG::Structure(),
                   {{1, "GRENZEN"}, {2, "GRENZE"}, {3, "LEER"}});
-        makeTable(QStringLiteral("LayGPI.DBF"), dbLGI::Structure(),
+        makeTable(QStringLiteral("LayGPI.DBF"), catalogue::dbLGI::Structure(),
                   {{2, "GR_INNEN"}, {1, "GR_AUSSEN"}, {2, "GR_AUSSEN2"}, {1, "GR_MITTE"}});
     }
     void TearDown() override {

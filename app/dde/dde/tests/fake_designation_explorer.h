@@ -13,7 +13,7 @@ namespace tessarin::dde::testing {
 
 class FakeDesignationExplorer : public DesignationExplorer {
 public:
-    FakeDesignationExplorer(dbFestsetz* catalogue, VKRX_DDESERVER* server)
+    FakeDesignationExplorer(catalogue::dbFestsetz* catalogue, VKRX_DDESERVER* server)
         : DesignationExplorer(nullptr, false), catalogue_(catalogue), server_(server) {
         setAttribute(Qt::WA_DeleteOnClose);
         setWindowTitle(QStringLiteral("Festsetzungen"));
@@ -21,12 +21,12 @@ public:
 
     // Installs it as what the service makes.
     static void install() {
-        setDesignationExplorerMaker([](dbFestsetz* catalogue, VKRX_DDESERVER* server) {
+        setDesignationExplorerMaker([](catalogue::dbFestsetz* catalogue, VKRX_DDESERVER* server) {
             return new FakeDesignationExplorer(catalogue, server);
         });
     }
 
-    void INITDATA(dbFestsetz* catalogue = nullptr) override {
+    void INITDATA(catalogue::dbFestsetz* catalogue = nullptr) override {
         if (!catalogue_ || !catalogue_->Used())
             catalogue_ = catalogue;
     }
@@ -39,7 +39,7 @@ public:
         hide();
     }
     bool VISIBLE() const override { return visible_; }
-    dbFestsetz* catalogue() const override { return catalogue_; }
+    catalogue::dbFestsetz* catalogue() const override { return catalogue_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override {
@@ -50,7 +50,7 @@ protected:
     }
 
 private:
-    QPointer<dbFestsetz> catalogue_;
+    QPointer<catalogue::dbFestsetz> catalogue_;
     VKRX_DDESERVER* server_;
     bool visible_ = false;
 };

@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         DdeTest::SetUp();
         QDir(dir.path()).mkpath("attribute");
-        log = std::make_unique<LogFile>(path(QStringLiteral("arc2vkrx.log")));
+        log = std::make_unique<tessarin::utility::LogFile>(path(QStringLiteral("arc2vkrx.log")));
         topic = std::make_unique<SachdatenTopic>([this] { return folder; }, *log);
     }
     void TearDown() override {
@@ -40,7 +40,7 @@ protected:
     }
 
     QString folder = path("attribute") + u'/';
-    std::unique_ptr<LogFile> log;
+    std::unique_ptr<tessarin::utility::LogFile> log;
     std::unique_ptr<SachdatenTopic> topic;
 };
 

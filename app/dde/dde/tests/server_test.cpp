@@ -80,7 +80,7 @@ TEST_F(ServerTest, TopicsComeWithInitTopicsAndFollowTheProfile) {
     // Another profile becomes current: its fields and records answer.
     makeTable(QStringLiteral("EIGEN.DBF"), {{"CODE_NR", "C", 5, 0}, {"FARBE", "N", 3, 0}}, {{"05000", 7}});
     makeProfiles({{1, "Standard", "DODIRID"}, {2, "Eigen", "EIGEN"}});
-    IniFileSpec(path("Kardune.INI")).WriteString("System", "Profil", "Eigen");
+    tessarin::utility::IniFileSpec(path("Kardune.INI")).WriteString("System", "Profil", "Eigen");
     server->UPDATESERVER();
     EXPECT_EQ(server->DATAREQUEST("FESTSETZUNG", "FARBE"), "7");
     EXPECT_EQ(server->DATAREQUEST("FESTSETZUNG", "TYPUS"), "") << "no longer an item";
@@ -134,7 +134,7 @@ TEST_F(ServerTest, AttributeTablesReplaceNothingButAttributeTables) {
     VKRX_DDESERVER server(conversationService, &owner);
     ASSERT_TRUE(server.isRegistered());
     server.INITTOPICS();
-    IniFileSpec(path("Kardune.INI")).WriteString("System", "Profil", "Standard");
+    tessarin::utility::IniFileSpec(path("Kardune.INI")).WriteString("System", "Profil", "Standard");
     makeTable(QStringLiteral("FlBil.DBF"), {{"NAME", "C", 10, 0}}, {{"Bilanz"}}, QStringLiteral("DBFNTX"));
     const QByteArray settings = tessarin::testing::readBytes(path("Kardune.INI"));
     const QByteArray balance = tessarin::testing::readBytes(path("FlBil.DBF"));

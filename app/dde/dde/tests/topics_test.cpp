@@ -45,7 +45,7 @@ TEST_F(DdeTest, SystemAnswersTheFoldersBesideTheProgramFolder) {
     for (const Layout& layout :
          {Layout{"PLAN/VUV", "PLAN/SYS/", "PLAN/GFK/"}, Layout{"VUV/VUV", "VUV/SYS/", "VUV/GFK/"}}) {
         QDir(dir.path()).mkpath(layout.programFolder);
-        SetGlobal(QStringLiteral("CDBKPATH"), path(layout.programFolder) + u'/');
+        tessarin::fennick::SetGlobal(QStringLiteral("CDBKPATH"), path(layout.programFolder) + u'/');
         tessarin::base::testing::FakeMainWindow main;
         main.activeProject = QStringLiteral("Suedstadt_Nord");
         SystemTopic topic(&main, {});
@@ -80,8 +80,8 @@ class FestsetzungTest : public DdeTest {
 protected:
     void SetUp() override {
         DdeTest::SetUp();
-        catalogue = new dbFestsetz(QStringLiteral("DODIRID"));
-        lineTypes = std::make_unique<dbLinTyp>();
+        catalogue = new tessarin::catalogue::dbFestsetz(QStringLiteral("DODIRID"));
+        lineTypes = std::make_unique<tessarin::catalogue::dbLinTyp>();
         explorer = std::make_unique<ExplorerSlot>(&catalogue, nullptr);
         topic = std::make_unique<FestsetzungTopic>(catalogue, *lineTypes, *explorer);
     }
@@ -95,8 +95,8 @@ protected:
     QString ask(const QString& item) { return ddeAnswer(topic->request(ddeName(item))); }
     void run(const QString& text) { topic->execute(command(text)); }
 
-    QPointer<dbFestsetz> catalogue;
-    std::unique_ptr<dbLinTyp> lineTypes;
+    QPointer<tessarin::catalogue::dbFestsetz> catalogue;
+    std::unique_ptr<tessarin::catalogue::dbLinTyp> lineTypes;
     std::unique_ptr<ExplorerSlot> explorer;
     std::unique_ptr<FestsetzungTopic> topic;
 };
@@ -194,8 +194,8 @@ TEST_F(FestsetzungTest, ExplorerShownHiddenAndMadeAgainAfterClosing) {
 }
 
 TEST_F(DdeTest, IniEntriesTheClientMayWriteAndThoseRefused) {
-    LogFile log(path(QStringLiteral("arc2vkrx.log")));
-    IniFileSpec ini(path(QStringLiteral("Kardune.INI")));
+    tessarin::utility::LogFile log(path(QStringLiteral("arc2vkrx.log")));
+    tessarin::utility::IniFileSpec ini(path(QStringLiteral("Kardune.INI")));
     ini.WriteString("System", "Logging", "0");
     ini.WriteString("ACADMAP", "Menue", "C:\\ACAD\\VK.MNU");
     KarduneIniTopic topic(log);
@@ -233,7 +233,8 @@ TEST_F(DdeTest, IniEntriesTheClientMayWriteAndThoseRefused) {
         }
     }
     EXPECT_EQ(logText().count("abgelehnt"), 14);
-    EXPECT_EQ(IniFileSpec(path(QStringLiteral("Kardune.INI"))).GetSection("ACAD"), IniSection());
+    EXPECT_EQ(tessarin::utility::IniFileSpec(path(QStringLiteral("Kardune.INI"))).GetSection("ACAD"),
+              tessarin::utility::IniSection());
 }
 
 TEST_F(DdeTest, MessageBoxesByType) {
@@ -272,8 +273,8 @@ TEST_F(DdeTest, MessageBoxesByType) {
 }
 
 TEST_F(DdeTest, AssignmentLookupAndTheLogLine) {
-    LogFile log(path(QStringLiteral("arc2vkrx.log")));
-    dbNutzZuOrd assignments;
+    tessarin::utility::LogFile log(path(QStringLiteral("arc2vkrx.log")));
+    tessarin::catalogue::dbNutzZuOrd assignments;
     ZuordnungTopic topic(assignments, log);
     const QString today = win::localNow().date().toString(QStringLiteral("dd.MM.yyyy"));
     topic.execute(command(" wa "));
@@ -288,7 +289,7 @@ TEST_F(DdeTest, AssignmentLookupAndTheLogLine) {
     assignments.Close();
 
     erase(QStringLiteral("NutzZuOr.DBF"));
-    dbNutzZuOrd missing;
+    tessarin::catalogue::dbNutzZuOrd missing;
     ZuordnungTopic withoutTable(missing, log);
     withoutTable.execute(command("WA"));
     ASSERT_EQ(messages->boxes().size(), 1);

@@ -162,10 +162,10 @@ class BalanceFolder {
 public:
     BalanceFolder() {
         qputenv("TESSARIN_REGISTRY", dir_.filePath(QStringLiteral("registry.db")).toUtf8());
-        SetGlobal(QStringLiteral("CDBKPATH"), dir_.path() + QStringLiteral("/"));
+        tessarin::fennick::SetGlobal(QStringLiteral("CDBKPATH"), dir_.path() + QStringLiteral("/"));
         writeSchema();
     }
-    ~BalanceFolder() { AxitGlobal(); }
+    ~BalanceFolder() { tessarin::fennick::AxitGlobal(); }
 
     // The area table of N objects, written on first use.
     const QString& areaTable(int objects) {
@@ -184,14 +184,14 @@ public:
 
 private:
     static void writeSchema() {
-        dbFlBil schemata;
+        tessarin::catalogue::dbFlBil schemata;
         requireWritten(schemata.Append());
         requireWritten(schemata.FieldPut("BIL_NR", kSchemaNumber));
         requireWritten(schemata.FieldPut("NAME", QStringLiteral("Plangebiet")));
         requireWritten(schemata.Commit());
         schemata.Close();
 
-        dbFlBilDef rows;
+        tessarin::catalogue::dbFlBilDef rows;
         const auto addRow = [&rows](int art, const QString& name, const QString& code,
                                     const QString& parent) {
             requireWritten(rows.Append());

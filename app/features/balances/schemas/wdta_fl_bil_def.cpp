@@ -49,7 +49,8 @@ private:
 
 } // namespace
 
-WDTAFLBILDEF::WDTAFLBILDEF(QWidget* owner) : MyDataWindow(owner, QStringLiteral("wdtaFlBilDef_PX")) {
+WDTAFLBILDEF::WDTAFLBILDEF(QWidget* owner)
+    : tessarin::fennick::MyDataWindow(owner, QStringLiteral("wdtaFlBilDef_PX")) {
     setupUi(this);
     setWindowTitle(QStringLiteral("Flächenbilanzen verwalten"));
     const BusyPointer busy;
@@ -57,11 +58,11 @@ WDTAFLBILDEF::WDTAFLBILDEF(QWidget* owner) : MyDataWindow(owner, QStringLiteral(
     Ui::WDTAFLBILDEF_PX::PBAPPEND->hide();
     Ui::WDTAFLBILDEF_PX::PBDELETE->hide();
 
-    treeModel_ = new ItemTreeModel(this);
+    treeModel_ = new tessarin::fennick::ItemTreeModel(this);
     treeModel_->appendColumn(QString());
     TRVSCHEMA->setModel(treeModel_);
     TRVSCHEMA->setIconSize(QSize(16, 16));
-    listModel_ = new ItemTreeModel(this);
+    listModel_ = new tessarin::fennick::ItemTreeModel(this);
     listModel_->appendColumn(QString());
     LSTFLAECHEN->setModel(listModel_);
     connect(TRVSCHEMA->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -106,10 +107,11 @@ void WDTAFLBILDEF::setNameQuestion(NameQuestion question) {
 }
 
 void WDTAFLBILDEF::openTables() {
-    schemata_ = new dbFlBil(this);
+    schemata_ = new tessarin::catalogue::dbFlBil(this);
     schemata_->SetOrder(QStringLiteral("FlBilN"));
-    rows_ = new dbFlBilDef(this);
-    catalogue_ = new dbFestsetz(GetCurrentProfile(), true, false, this);
+    rows_ = new tessarin::catalogue::dbFlBilDef(this);
+    catalogue_ =
+        new tessarin::catalogue::dbFestsetz(tessarin::catalogue::GetCurrentProfile(), true, false, this);
     catalogue_->SetFilter([](dbGeneralDBServer& table) { return table.FieldGet("FLAECHE").toInt() == 1; },
                           QStringLiteral("FLAECHE=1"));
     tablesOpen_ = true;
@@ -231,7 +233,7 @@ void WDTAFLBILDEF::EDITCHANGE(QObject* control) {
         }
         Ui::WDTAFLBILDEF_PX::PBNEU->setEnabled(!taken && !typed.isEmpty());
     }
-    MyDataWindow::EDITCHANGE(control);
+    tessarin::fennick::MyDataWindow::EDITCHANGE(control);
 }
 
 void WDTAFLBILDEF::LISTBOXSELECT(int entry) {
@@ -397,7 +399,7 @@ void WDTAFLBILDEF::showLockedRowsKept() {
 QString WDTAFLBILDEF::askName(const QString& prompt) {
     if (nameQuestion())
         return nameQuestion()(this, prompt);
-    wdlgEingabe dialog(this, prompt);
+    tessarin::fennick::wdlgEingabe dialog(this, prompt);
     dialog.Show();
     return dialog.EINGABE();
 }
@@ -428,12 +430,12 @@ bool WDTAFLBILDEF::acceptableElementName(const QString& name) {
 QModelIndex WDTAFLBILDEF::addItem(const SchemaRow& row, const QString& value, const QModelIndex& parent) {
     static const QList<QIcon> icons = schemaTreeIcons();
     const int image = row.isSum() ? 1 : row.art + 1;
-    ItemTreeModel::Cell cell{{Qt::DisplayRole, row.name.trimmed()},
-                             {Qt::DecorationRole, icons.at(image == 2 ? 1 : 0)},
-                             {KeyRole, row.key()},
-                             {ValueRole, value},
-                             {ImageRole, image},
-                             {RecnoRole, qlonglong(row.recno)}};
+    tessarin::fennick::ItemTreeModel::Cell cell{{Qt::DisplayRole, row.name.trimmed()},
+                                                {Qt::DecorationRole, icons.at(image == 2 ? 1 : 0)},
+                                                {KeyRole, row.key()},
+                                                {ValueRole, value},
+                                                {ImageRole, image},
+                                                {RecnoRole, qlonglong(row.recno)}};
     if (row.isSum()) {
         QFont bold = TRVSCHEMA->font();
         bold.setBold(true);

@@ -16,14 +16,23 @@
 
 #include <functional>
 
+namespace tessarin::catalogue {
 class dbFlBil;
+}
+namespace tessarin::catalogue {
 class dbFlBilDef;
+}
+namespace tessarin::catalogue {
 class dbFestsetz;
+}
+namespace tessarin::fennick {
 class ItemTreeModel;
+}
 class QMenu;
 class QAction;
 
-class TESSARIN_APP_FEATURES_EXPORT WDTAFLBILDEF : public MyDataWindow, private Ui::WDTAFLBILDEF_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAFLBILDEF : public tessarin::fennick::MyDataWindow,
+                                                  private Ui::WDTAFLBILDEF_PX {
     Q_OBJECT
 
 public:
@@ -66,7 +75,7 @@ public:
     int schemaNumber() const { return schemaNumber_; }
     QComboBox* schemaBox() const { return CMBSCHEMA; }
     QTreeView* tree() const { return TRVSCHEMA; }
-    ItemTreeModel* treeModel() const { return treeModel_; }
+    tessarin::fennick::ItemTreeModel* treeModel() const { return treeModel_; }
     QListView* areaList() const { return LSTFLAECHEN; }
     // The texts of the list of area codes, in their order.
     QStringList areaCodeTexts() const;
@@ -114,11 +123,11 @@ private:
     void closeTables();
     void warn(const QString& caption, const QString& text);
 
-    dbFlBil* schemata_ = nullptr;
-    dbFlBilDef* rows_ = nullptr;
-    dbFestsetz* catalogue_ = nullptr;
-    ItemTreeModel* treeModel_ = nullptr;
-    ItemTreeModel* listModel_ = nullptr;
+    tessarin::catalogue::dbFlBil* schemata_ = nullptr;
+    tessarin::catalogue::dbFlBilDef* rows_ = nullptr;
+    tessarin::catalogue::dbFestsetz* catalogue_ = nullptr;
+    tessarin::fennick::ItemTreeModel* treeModel_ = nullptr;
+    tessarin::fennick::ItemTreeModel* listModel_ = nullptr;
     QMenu* contextMenu_ = nullptr;
     QAction* newGroupAction_ = nullptr;
     QList<AreaCode> areaCodes_;

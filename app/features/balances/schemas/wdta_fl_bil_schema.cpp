@@ -16,17 +16,18 @@
 using namespace tessarin::balance_schemas;
 using namespace tessarin::balances;
 
-WDTAFLBILSCHEMA::WDTAFLBILSCHEMA(MyDataWindow* window, SchemaViewOwner* owner, int id, BalanceRows balance)
-    : MyDataWindow(window, QStringLiteral("wdtaFlBilSchema_PX"), id), window_(window), owner_(owner),
-      balance_(std::move(balance)) {
+WDTAFLBILSCHEMA::WDTAFLBILSCHEMA(tessarin::fennick::MyDataWindow* window, SchemaViewOwner* owner, int id,
+                                 BalanceRows balance)
+    : tessarin::fennick::MyDataWindow(window, QStringLiteral("wdtaFlBilSchema_PX"), id), window_(window),
+      owner_(owner), balance_(std::move(balance)) {
     setupUi(this);
     setWindowTitle(QStringLiteral("MyDataWindow Caption"));
     const BusyPointer busy;
     if (window != nullptr && window->Server() != nullptr)
         Use(window->Server());
-    schemata_ = new dbFlBil(this);
+    schemata_ = new tessarin::catalogue::dbFlBil(this);
     schemata_->SetOrder(QStringLiteral("FlBilN"));
-    schemaRows_ = new dbFlBilDef(this);
+    schemaRows_ = new tessarin::catalogue::dbFlBilDef(this);
     FT_FEHLER->clear();
     model_ = new SchemaTreeModel(this);
     TRVSCHEMA->setModel(model_);

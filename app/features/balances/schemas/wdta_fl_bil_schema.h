@@ -16,10 +16,15 @@
 
 #include <QPointer>
 
+namespace tessarin::catalogue {
 class dbFlBil;
+}
+namespace tessarin::catalogue {
 class dbFlBilDef;
+}
 
-class TESSARIN_APP_FEATURES_EXPORT WDTAFLBILSCHEMA : public MyDataWindow, private Ui::WDTAFLBILSCHEMA_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAFLBILSCHEMA : public tessarin::fennick::MyDataWindow,
+                                                     private Ui::WDTAFLBILSCHEMA_PX {
     Q_OBJECT
 
 public:
@@ -27,7 +32,8 @@ public:
     // Folds the area balance the window read from its area table (it does
     // not change while the window is open) and shows the first schema by
     // name.
-    WDTAFLBILSCHEMA(MyDataWindow* window, tessarin::balance_schemas::SchemaViewOwner* owner, int id,
+    WDTAFLBILSCHEMA(tessarin::fennick::MyDataWindow* window,
+                    tessarin::balance_schemas::SchemaViewOwner* owner, int id,
                     tessarin::balances::BalanceRows balance);
     ~WDTAFLBILSCHEMA() override;
 
@@ -61,10 +67,10 @@ private:
     // The owner while its window lives; nullptr once the window goes.
     const tessarin::balance_schemas::SchemaViewOwner* owner() const;
 
-    QPointer<MyDataWindow> window_;
+    QPointer<tessarin::fennick::MyDataWindow> window_;
     tessarin::balance_schemas::SchemaViewOwner* owner_;
-    dbFlBil* schemata_;
-    dbFlBilDef* schemaRows_;
+    tessarin::catalogue::dbFlBil* schemata_;
+    tessarin::catalogue::dbFlBilDef* schemaRows_;
     tessarin::balance_schemas::SchemaTreeModel* model_;
     tessarin::balances::BalanceRows balance_;
     tessarin::balance_schemas::SchemaFold fold_;

@@ -109,7 +109,7 @@ TEST_F(BalancePrintoutTest, ThePreviewOpensWhereverTheProgramRunsWithoutAReportF
     QDir::setCurrent(elsewhere.path());
     PreviewCloser previews;
     StatusRecorder status;
-    SetGlobalObject(QStringLiteral("OSTATUSBAR"), &status);
+    tessarin::fennick::SetGlobalObject(QStringLiteral("OSTATUSBAR"), &status);
     window.pages().at(0)->PBDRUCKEN();
     window.pages().at(1)->PBDRUCKEN();
     EXPECT_EQ(previews.titles,
@@ -119,7 +119,7 @@ TEST_F(BalancePrintoutTest, ThePreviewOpensWhereverTheProgramRunsWithoutAReportF
     EXPECT_EQ(previews.jobNames,
               (QStringList{QStringLiteral("Flächenbilanz.prn"), QStringLiteral("Längenbilanz.prn")}));
     EXPECT_TRUE(status.texts.isEmpty()) << "a preview prints nothing";
-    SetGlobal(QStringLiteral("OSTATUSBAR"), QVariant());
+    tessarin::fennick::SetGlobal(QStringLiteral("OSTATUSBAR"), QVariant());
 }
 
 // Printing, unlike previewing, says so in the status bar while it runs, and
@@ -130,14 +130,14 @@ TEST_F(BalancePrintoutTest, PrintingSaysSoInTheStatusBar) {
         balanceReport(BalanceKind::LINIEN, readBalanceRows(table), QStringLiteral("PLAN1"));
     table.Close();
     StatusRecorder status;
-    SetGlobalObject(QStringLiteral("OSTATUSBAR"), &status);
+    tessarin::fennick::SetGlobalObject(QStringLiteral("OSTATUSBAR"), &status);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path(QStringLiteral("linien.pdf")));
     EXPECT_TRUE(printBalance(report, balanceTexts(BalanceKind::LINIEN), printer));
     EXPECT_EQ(status.texts, (QStringList{QStringLiteral("Drucke Längenbilanz..."), QString()}));
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("linien.pdf"))).size() > 0);
-    SetGlobal(QStringLiteral("OSTATUSBAR"), QVariant());
+    tessarin::fennick::SetGlobal(QStringLiteral("OSTATUSBAR"), QVariant());
 
     const struct {
         BalanceKind kind;

@@ -247,7 +247,7 @@ TEST_F(BalanceWindowTest, TheListsHaveGridLinesMovableHeadingsAndWholeRows) {
     for (WDTAFLBILTABLE* page : window->pages()) {
         const auto* list = page->findChild<QTreeView*>(QStringLiteral("LVBILANZ"));
         ASSERT_NE(list, nullptr);
-        EXPECT_NE(qobject_cast<GridLineDelegate*>(list->itemDelegate()), nullptr);
+        EXPECT_NE(qobject_cast<tessarin::fennick::GridLineDelegate*>(list->itemDelegate()), nullptr);
         EXPECT_TRUE(list->header()->sectionsMovable());
         EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
     }

@@ -23,7 +23,7 @@ void registerEditorClasses() {
     gui::ClassFactory::registerClass(WDTAOBJVERWDARSTELLUNGBS::staticMetaObject);
     gui::ClassFactory::registerClass(WDTAOBJVERWDARSTRSPOLY::staticMetaObject);
     gui::ClassFactory::registerClass(WDTAOBJVERWINFO::staticMetaObject);
-    editor_styles::registerStylePages();
+    registerStylePages();
 }
 
 } // namespace tessarin::editor

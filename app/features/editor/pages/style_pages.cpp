@@ -7,7 +7,7 @@
 #include "editor/pages/wdta_obj_verw_symbole.h"
 #include "gui/class_factory.h"
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 namespace {
 
@@ -25,4 +25,4 @@ void registerStylePages() {
     registerPage<WDTAOBJVERWSCHAB>(QStringLiteral("WDTAOBJVERWSCHAB"));
 }
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

@@ -4,7 +4,7 @@
 #include "editor/pages/area_modes.h"
 #include "editor/wdta_obj_verw.h"
 
-using tessarin::editor::EditorState;
+namespace tessarin::editor {
 
 WDTAOBJVERWART::WDTAOBJVERWART(QWidget* owner) : EditorPage(owner, QStringLiteral("WDTAOBJVERWART_PX")) {
     setupUi(this);
@@ -47,7 +47,7 @@ void WDTAOBJVERWART::setSymbolBoxEnabled(bool enabled) {
     }
 }
 
-MyDataWindow* WDTAOBJVERWART::symbolPage() const {
+fennick::MyDataWindow* WDTAOBJVERWART::symbolPage() const {
     const auto* editor = qobject_cast<const WDTAOBJVERW*>(owner());
     if (editor == nullptr || editor->Pages() == nullptr) {
         return nullptr;
@@ -64,7 +64,7 @@ void WDTAOBJVERWART::BUTTONCLICK(QObject* control) {
         if (current != nullptr) {
             current->LNOSYMBOL = !ticked;
         }
-        if (MyDataWindow* page = symbolPage()) {
+        if (fennick::MyDataWindow* page = symbolPage()) {
             page->NOTIFY(ValueChanged);
         }
         return;
@@ -90,3 +90,5 @@ void WDTAOBJVERWART::BUTTONCLICK(QObject* control) {
         }
     }
 }
+
+} // namespace tessarin::editor

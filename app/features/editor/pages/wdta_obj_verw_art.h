@@ -9,6 +9,8 @@
 #include "features/tessarin_app_features_export.h"
 #include "ui_wdta_obj_verw_art.h"
 
+namespace tessarin::editor {
+
 class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWART : public tessarin::editor::EditorPage,
                                                     private Ui::WDTAOBJVERWART_PX {
     Q_OBJECT
@@ -30,7 +32,9 @@ protected:
 private:
     void setSymbolBoxEnabled(bool enabled);
     // The editor's page that offers the symbol (the fourth).
-    MyDataWindow* symbolPage() const;
+    fennick::MyDataWindow* symbolPage() const;
 
     tessarin::editor::RadioButtonGroup topology_;
 };
+
+} // namespace tessarin::editor

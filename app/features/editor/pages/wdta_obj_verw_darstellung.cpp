@@ -3,10 +3,7 @@
 #include "base/app_log.h"
 #include "editor/editor_pictures.h"
 
-using tessarin::editor::areaCodePosition;
-using tessarin::editor::areaCodes;
-using tessarin::editor::AreaSide;
-using tessarin::editor::EditorState;
+namespace tessarin::editor {
 
 namespace {
 
@@ -192,3 +189,5 @@ void WDTAOBJVERWDARSTELLUNG::CHKCONTROLS() {
         setNeutralBoxEnabled(CHKNEUTRAL_F, false);
     }
 }
+
+} // namespace tessarin::editor

@@ -13,6 +13,8 @@
 
 #include <QPixmap>
 
+namespace tessarin::editor {
+
 class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWDARSTELLUNG : public tessarin::editor::EditorPage,
                                                             private Ui::WDTAOBJVERWDARSTELLUNG_PX {
     Q_OBJECT
@@ -54,3 +56,5 @@ private:
     QString pictureBlackWhite_;
     QString pictureColour_;
 };
+
+} // namespace tessarin::editor

@@ -6,8 +6,6 @@
 #include "editor/styles/wdlg_dwg_choice.h"
 #include "fennick/wdlg_auswahl.h"
 
-using tessarin::editor::EditorState;
-
 namespace tessarin::editor {
 
 QString DWGSEARCH(QWidget* owner, const QStringList& folders) {
@@ -21,7 +19,7 @@ QString blockDrawing(const QStringList& folders, const QString& name) {
         return {};
     }
     const QString fileName = name + QStringLiteral(".DWG");
-    const QString folder = editor_styles::GETFILEPATH(folders, fileName, QStringLiteral("DWG"));
+    const QString folder = GETFILEPATH(folders, fileName, QStringLiteral("DWG"));
     if (folder.isEmpty()) {
         return {};
     }
@@ -30,13 +28,11 @@ QString blockDrawing(const QStringList& folders, const QString& name) {
 }
 
 QString chooseLineType(QWidget* owner, const QStringList& lineTypes) {
-    wdlgAuswahl dialog(owner, QStringLiteral("Linientyp wählen..."), lineTypes);
+    fennick::wdlgAuswahl dialog(owner, QStringLiteral("Linientyp wählen..."), lineTypes);
     dialog.Show();
     const QString choice = dialog.AUSWAHL().trimmed();
     return choice.size() > 1 ? choice : QString();
 }
-
-} // namespace tessarin::editor
 
 WDTAOBJVERWDARSTELLUNGBS::WDTAOBJVERWDARSTELLUNGBS(QWidget* owner)
     : EditorPage(owner, QStringLiteral("WDTAOBJVERWDARSTELLUNGBS_PX")) {
@@ -142,3 +138,5 @@ void WDTAOBJVERWDARSTELLUNGBS::DESTROY() {
     previewF_.INITAUTOOBJECT(nullptr);
     EditorPage::DESTROY();
 }
+
+} // namespace tessarin::editor

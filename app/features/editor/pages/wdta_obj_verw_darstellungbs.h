@@ -8,6 +8,8 @@
 #include "features/tessarin_app_features_export.h"
 #include "ui_wdta_obj_verw_darstellungbs.h"
 
+namespace tessarin::editor {
+
 class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWDARSTELLUNGBS : public tessarin::editor::EditorPage,
                                                               private Ui::WDTAOBJVERWDARSTELLUNGBS_PX {
     Q_OBJECT
@@ -39,8 +41,6 @@ private:
     DWGCTRL previewSW_;
     DWGCTRL previewF_;
 };
-
-namespace tessarin::editor {
 
 // Shows the block chooser over `folders` and answers the chosen block's name
 // (upper case, without folder and ".DWG"), "" when the user cancelled.

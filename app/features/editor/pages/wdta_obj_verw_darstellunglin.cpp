@@ -5,9 +5,9 @@
 
 #include <memory>
 
-using Layout = Ui::WDTAOBJVERWDARSTELLUNGLIN_PX;
+namespace tessarin::editor {
 
-using tessarin::editor::EditorState;
+using LineLayout = Ui::WDTAOBJVERWDARSTELLUNGLIN_PX;
 
 namespace {
 
@@ -24,7 +24,7 @@ WDTAOBJVERWDARSTELLUNGLIN::WDTAOBJVERWDARSTELLUNGLIN(QWidget* owner)
     : EditorPage(owner, QStringLiteral("WDTAOBJVERWDARSTELLUNGLIN_PX")) {
     setupUi(this);
     setObjectName(QStringLiteral("WDTAOBJVERWDARSTELLUNGLIN"));
-    Layout::PBNEHMEABLOCK->setIcon(
+    LineLayout::PBNEHMEABLOCK->setIcon(
         tessarin::editor::editorBitmap(QStringLiteral("BMPARROWDOWN"), devicePixelRatioF()));
     lineMode_.fill({{RDBSWLINIE, lineModes().at(0)},
                     {RDBSWDOPPELPOLY, lineModes().at(1)},
@@ -37,10 +37,23 @@ WDTAOBJVERWDARSTELLUNGLIN::WDTAOBJVERWDARSTELLUNGLIN(QWidget* owner)
     }
     // One choice sets the line of both versions: the colour part stays
     // hidden and disabled for good.
-    const QList<QWidget*> colourPart{
-        RBGFARBE,          FTLINIEF,  BMPF,       FTFVERSATZ,        SLEFVERSATZ,  FTFBREITE,
-        SLEFBREITE,        FTFABLOCK, SLEFABLOCK, Layout::PBFABLOCK, FTFEBLOCK,    SLEFEBLOCK,
-        Layout::PBFEBLOCK, RDBFKEINE, RDBFLINIE,  RDBFDOPPELPOLY,    RDBFPOLYBLOCK};
+    const QList<QWidget*> colourPart{RBGFARBE,
+                                     FTLINIEF,
+                                     BMPF,
+                                     FTFVERSATZ,
+                                     SLEFVERSATZ,
+                                     FTFBREITE,
+                                     SLEFBREITE,
+                                     FTFABLOCK,
+                                     SLEFABLOCK,
+                                     LineLayout::PBFABLOCK,
+                                     FTFEBLOCK,
+                                     SLEFEBLOCK,
+                                     LineLayout::PBFEBLOCK,
+                                     RDBFKEINE,
+                                     RDBFLINIE,
+                                     RDBFDOPPELPOLY,
+                                     RDBFPOLYBLOCK};
     for (QWidget* control : colourPart) {
         control->hide();
     }
@@ -70,12 +83,12 @@ QList<QWidget*> WDTAOBJVERWDARSTELLUNGLIN::lineControls() const {
             RDBSWPOLYBLOCK,
             FTSWABLOCK,
             SLESWABLOCK,
-            Layout::PBSWABLOCK,
+            LineLayout::PBSWABLOCK,
             FTSWEBLOCK,
             SYMB2,
-            Layout::PBSWEBLOCK,
+            LineLayout::PBSWEBLOCK,
             GRBAEBLOCK,
-            Layout::PBNEHMEABLOCK,
+            LineLayout::PBNEHMEABLOCK,
             BMPSW};
 }
 
@@ -102,8 +115,14 @@ void WDTAOBJVERWDARSTELLUNGLIN::SHOWBMP(const QString& mode, const QVariant& sid
 void WDTAOBJVERWDARSTELLUNGLIN::TOGGLECONTROL(int kind) {
     const QList<QWidget*> offset{FTSWVERSATZ, RSFP1ABR,      FTSWBREITE,  RSFP1BREIT,
                                  RBGVERSATZ,  RDBVERSRECHTS, RDBVERSLINKS};
-    const QList<QWidget*> blocks{FTSWABLOCK, SLESWABLOCK,        Layout::PBSWABLOCK, FTSWEBLOCK,
-                                 SYMB2,      Layout::PBSWEBLOCK, GRBAEBLOCK,         Layout::PBNEHMEABLOCK};
+    const QList<QWidget*> blocks{FTSWABLOCK,
+                                 SLESWABLOCK,
+                                 LineLayout::PBSWABLOCK,
+                                 FTSWEBLOCK,
+                                 SYMB2,
+                                 LineLayout::PBSWEBLOCK,
+                                 GRBAEBLOCK,
+                                 LineLayout::PBNEHMEABLOCK};
     for (QWidget* control : offset) {
         control->setEnabled(kind == 1);
     }
@@ -242,3 +261,5 @@ void WDTAOBJVERWDARSTELLUNGLIN::PBNEHMEABLOCK() {
     SYMB2->setText(SLESWABLOCK->text());
     putField(QStringLiteral("SYMB2"), SLESWABLOCK->text());
 }
+
+} // namespace tessarin::editor

@@ -10,6 +10,8 @@
 #include "features/tessarin_app_features_export.h"
 #include "ui_wdta_obj_verw_darstellunglin.h"
 
+namespace tessarin::editor {
+
 class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWDARSTELLUNGLIN : public tessarin::editor::EditorPage,
                                                                private Ui::WDTAOBJVERWDARSTELLUNGLIN_PX {
     Q_OBJECT
@@ -62,3 +64,5 @@ private:
     QString mode_;
     QString picture_;
 };
+
+} // namespace tessarin::editor

@@ -5,7 +5,7 @@
 #include <QShowEvent>
 #include <QTimer>
 
-using tessarin::editor::EditorState;
+namespace tessarin::editor {
 
 namespace {
 
@@ -110,3 +110,5 @@ void WDTAOBJVERWDARSTRSPOLY::PBLTYP_F() {
         RSPOLYLT_F->setText(choice);
     }
 }
+
+} // namespace tessarin::editor

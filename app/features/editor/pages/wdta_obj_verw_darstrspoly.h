@@ -8,6 +8,8 @@
 #include "features/tessarin_app_features_export.h"
 #include "ui_wdta_obj_verw_darstrspoly.h"
 
+namespace tessarin::editor {
+
 class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWDARSTRSPOLY : public tessarin::editor::EditorPage,
                                                             private Ui::WDTAOBJVERWDARSTRSPOLY_PX {
     Q_OBJECT
@@ -29,3 +31,5 @@ private:
     QList<QWidget*> blackAndWhiteControls() const;
     QList<QWidget*> colourControls() const;
 };
+
+} // namespace tessarin::editor

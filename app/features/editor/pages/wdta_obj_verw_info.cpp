@@ -3,6 +3,8 @@
 #include <QShowEvent>
 #include <QTimer>
 
+namespace tessarin::editor {
+
 WDTAOBJVERWINFO::WDTAOBJVERWINFO(QWidget* owner) : EditorPage(owner, QStringLiteral("WDTAOBJVERWINFO_PX")) {
     setupUi(this);
     setObjectName(QStringLiteral("WDTAOBJVERWINFO"));
@@ -23,3 +25,5 @@ void WDTAOBJVERWINFO::showEvent(QShowEvent* event) {
     // still disabled while the page is being shown cannot take the focus.
     QTimer::singleShot(0, RECHT, [edit = RECHT] { edit->setFocus(); });
 }
+
+} // namespace tessarin::editor

@@ -7,6 +7,8 @@
 #include "features/tessarin_app_features_export.h"
 #include "ui_wdta_obj_verw_info.h"
 
+namespace tessarin::editor {
+
 class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWINFO : public tessarin::editor::EditorPage,
                                                      private Ui::WDTAOBJVERWINFO_PX {
     Q_OBJECT
@@ -16,3 +18,5 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 };
+
+} // namespace tessarin::editor

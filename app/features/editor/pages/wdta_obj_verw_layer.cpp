@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 namespace {
 
@@ -22,7 +22,7 @@ QString layerField(const QString& letter, const char* kind) {
 
 // The width an edit needs to show a whole value of its template ("9.99"),
 // with room for the cursor behind it.
-int widthForTemplate(const sleStandard& edit) {
+int widthForTemplate(const fennick::sleStandard& edit) {
     QStyleOptionFrame option;
     option.initFrom(&edit);
     option.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
@@ -110,7 +110,7 @@ WDTAOBJVERWLAYER::WDTAOBJVERWLAYER(QWidget* owner)
     }
     // The grid shrinks its edits when the page is narrow; a factor cut to a
     // digit or two would be misread.
-    for (sleStandard* edit : {LTSCALE, LTSCALE_S, LTSCALE_F, LTSCALE_N}) {
+    for (fennick::sleStandard* edit : {LTSCALE, LTSCALE_S, LTSCALE_F, LTSCALE_N}) {
         const int width = widthForTemplate(*edit);
         edit->setMinimumWidth(width);
         edit->setMaximumWidth(std::max(edit->maximumWidth(), width));
@@ -145,7 +145,7 @@ void WDTAOBJVERWLAYER::switchSet(const LayerSet& set, bool on) {
 }
 
 void WDTAOBJVERWLAYER::CHKCONTROLS() {
-    const editor::EditorState* current = state();
+    const EditorState* current = state();
     const LayerSets editable = current != nullptr ? layerSetsFor(*current) : LayerSets{};
     if (!editable.anything) {
         DISABLECONTROLS();
@@ -204,7 +204,7 @@ void WDTAOBJVERWLAYER::colourChosen(const LayerSet& set) {
 }
 
 void WDTAOBJVERWLAYER::chooseLineType(const LayerSet& set) {
-    wdlgAuswahl dialog(this, QStringLiteral("Linientyp wählen..."), lineTypes());
+    fennick::wdlgAuswahl dialog(this, QStringLiteral("Linientyp wählen..."), lineTypes());
     dialog.Show();
     const QString choice = dialog.AUSWAHL();
     if (choice.trimmed().size() > 1) {
@@ -294,4 +294,4 @@ QCheckBox* WDTAOBJVERWLAYER::plotBox(const QString& set) const {
     return found != nullptr ? found->plot : nullptr;
 }
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

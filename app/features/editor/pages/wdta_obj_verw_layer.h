@@ -12,10 +12,9 @@
 #include <QComboBox>
 #include <QList>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
-class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWLAYER : public editor::EditorPage,
-                                                      private Ui::WDTAOBJVERWLAYER_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWLAYER : public EditorPage, private Ui::WDTAOBJVERWLAYER_PX {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit WDTAOBJVERWLAYER(QWidget* owner);
@@ -84,4 +83,4 @@ private:
     LayerSet sets_[4];
 };
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

@@ -4,16 +4,11 @@
 #include "editor/styles/block_choice.h"
 #include "fennick/field_write.h"
 
-using tessarin::editor::EditorState;
-using tessarin::editor_styles::edgeCornerCode;
-using tessarin::editor_styles::EdgeCorners;
-using tessarin::editor_styles::edgeCornersOf;
-using tessarin::editor_styles::EdgeHalfEnabling;
-using tessarin::editor_styles::edgeHalfEnabling;
+namespace tessarin::editor {
 
 namespace {
 
-using Layout = Ui::WDTAOBJVERWRS_PX;
+using RsLayout = Ui::WDTAOBJVERWRS_PX;
 
 constexpr int SwHalf = 0;
 constexpr int FarbHalf = 1;
@@ -50,8 +45,8 @@ WDTAOBJVERWRS::WDTAOBJVERWRS(QWidget* owner, int) : EditorPage(owner, QStringLit
         return group;
     };
     const QIcon arrow = pictureOf(QStringLiteral("BMPARROWDOWN"), this);
-    Layout::PBNEHMEEBLKSW->setIcon(arrow);
-    Layout::PBNEHMEEBLKF->setIcon(arrow);
+    RsLayout::PBNEHMEEBLKSW->setIcon(arrow);
+    RsLayout::PBNEHMEEBLKF->setIcon(arrow);
 
     halves_[SwHalf] = Half{"RS_ABST0",
                            "RSNB1ECKE",
@@ -59,12 +54,12 @@ WDTAOBJVERWRS::WDTAOBJVERWRS(QWidget* owner, int) : EditorPage(owner, QStringLit
                            "RS_BLK",
                            "RS_EBLK_SW",
                            makeGroup(RDBKONTURGESCHLOSSENSW, RDBKONTUROFFENSW, RDBOHNEECKELEMENTSW),
-                           {RDBSW, FTNAMESW, RS_BLK, Layout::PBSUCHEDWGSW, FTIDEALSW, RS_EINH, FTABSTRANDSW,
+                           {RDBSW, FTNAMESW, RS_BLK, RsLayout::PBSUCHEDWGSW, FTIDEALSW, RS_EINH, FTABSTRANDSW,
                             RS_VSZ, FTDARSTELLUNGSW, FTLINIEDARSTELLUNGSW, FTGESCHLOSSENSW, FTMITECKSW,
                             FTOHNEECKSW, RDBKONTURGESCHLOSSENSW, RDBKONTUROFFENSW, RDBOHNEECKELEMENTSW},
                            {FTABSTZWISW, RS_MIN},
-                           {FTDARSTELLUNGECKELEMENTSW, FTECKBLOCKSW, RS_EBLK_SW, Layout::PBNEHMEEBLKSW,
-                            Layout::PBSUCHEEBLKSW, CHKDREHSW},
+                           {FTDARSTELLUNGECKELEMENTSW, FTECKBLOCKSW, RS_EBLK_SW, RsLayout::PBNEHMEEBLKSW,
+                            RsLayout::PBSUCHEEBLKSW, CHKDREHSW},
                            CHKDREHSW,
                            RS_BLK,
                            RS_EBLK_SW};
@@ -75,12 +70,12 @@ WDTAOBJVERWRS::WDTAOBJVERWRS(QWidget* owner, int) : EditorPage(owner, QStringLit
              "RS_BLK_F",
              "RS_EBLK_F",
              makeGroup(RDBKONTURGESCHLOSSENF, RDBKONTUROFFENF, RDBOHNEECKELEMENTF),
-             {RDBF, TXTBLOCK, RS_BLK_F, Layout::PBSUCHEDWGF, TXTABSTAND, RS_EINH_F, TXTABSTRAND, RS_VSZ_F,
+             {RDBF, TXTBLOCK, RS_BLK_F, RsLayout::PBSUCHEDWGF, TXTABSTAND, RS_EINH_F, TXTABSTRAND, RS_VSZ_F,
               FTDARSTELLUNG, FTLINIEDARSTELLUNG, FTGESCHLOSSEN, FTMITECK, FTOHNEECK, RDBKONTURGESCHLOSSENF,
               RDBKONTUROFFENF, RDBOHNEECKELEMENTF},
              {TXTABSTZWI, RS_MIN_F},
-             {FTDARSTELLUNGECKELEMENTF, FTECKBLOCKF, RS_EBLK_F, Layout::PBNEHMEEBLKF, Layout::PBSUCHEEBLKF,
-              CHKDREHF},
+             {FTDARSTELLUNGECKELEMENTF, FTECKBLOCKF, RS_EBLK_F, RsLayout::PBNEHMEEBLKF,
+              RsLayout::PBSUCHEEBLKF, CHKDREHF},
              CHKDREHF,
              RS_BLK_F,
              RS_EBLK_F};
@@ -197,8 +192,8 @@ void WDTAOBJVERWRS::Show(int showState) {
 }
 
 void WDTAOBJVERWRS::chooseInto(QLineEdit* edit, const QString& field) {
-    const QString choice = tessarin::editor_styles::chooseBlock(this, supportPath());
-    tessarin::editor_styles::takeBlock(choice, edit, record(), field);
+    const QString choice = tessarin::editor::chooseBlock(this, supportPath());
+    tessarin::editor::takeBlock(choice, edit, record(), field);
 }
 
 void WDTAOBJVERWRS::takeOver(Half& half) {
@@ -234,3 +229,5 @@ void WDTAOBJVERWRS::PBNEHMEEBLKSW() {
 void WDTAOBJVERWRS::PBNEHMEEBLKF() {
     takeOver(halves_[FarbHalf]);
 }
+
+} // namespace tessarin::editor

@@ -12,6 +12,8 @@
 #include <QButtonGroup>
 #include <QList>
 
+namespace tessarin::editor {
+
 class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWRS : public tessarin::editor::EditorPage,
                                                    private Ui::WDTAOBJVERWRS_PX {
     Q_OBJECT
@@ -23,8 +25,8 @@ public:
     bool LSWAKTIV() const { return halves_[0].active; }
     bool LFARBAKTIV() const { return halves_[1].active; }
     // The corner representation each half shows.
-    tessarin::editor_styles::EdgeCorners swCorners() const { return shownCorners(halves_[0]); }
-    tessarin::editor_styles::EdgeCorners farbCorners() const { return shownCorners(halves_[1]); }
+    tessarin::editor::EdgeCorners swCorners() const { return shownCorners(halves_[0]); }
+    tessarin::editor::EdgeCorners farbCorners() const { return shownCorners(halves_[1]); }
 
     void CHKCONTROLS() override;
     // Shows the record's corner representations and enables the minimum
@@ -60,9 +62,9 @@ private:
     };
 
     // The half's enabling for the current state of the editor.
-    tessarin::editor_styles::EdgeHalfEnabling enablingOf(int half) const;
-    static tessarin::editor_styles::EdgeCorners shownCorners(const Half& half);
-    static void showCorners(Half& half, tessarin::editor_styles::EdgeCorners corners);
+    tessarin::editor::EdgeHalfEnabling enablingOf(int half) const;
+    static tessarin::editor::EdgeCorners shownCorners(const Half& half);
+    static void showCorners(Half& half, tessarin::editor::EdgeCorners corners);
     // The record the page edits; nullptr when there is none.
     dbGeneralDBServer* record() const;
     void chooseInto(QLineEdit* edit, const QString& field);
@@ -70,3 +72,5 @@ private:
 
     Half halves_[2];
 };
+
+} // namespace tessarin::editor

@@ -3,8 +3,10 @@
 #include "editor/editor_context.h"
 #include "editor/styles/block_choice.h"
 
+namespace tessarin::editor {
+
 WDTAOBJVERWSCHAB::WDTAOBJVERWSCHAB(QWidget* owner, int pageId, dbGeneralDBServer* server, const QVariant&)
-    : MyDataWindow(owner, QStringLiteral("WDTAOBJVERWSCHAB_PX"), pageId), owner_(owner) {
+    : fennick::MyDataWindow(owner, QStringLiteral("WDTAOBJVERWSCHAB_PX"), pageId), owner_(owner) {
     setupUi(this);
     setObjectName(QStringLiteral("WDTAOBJVERWSCHAB"));
     if (const auto* editor = tessarin::editor::EditorContext::of(owner);
@@ -19,6 +21,8 @@ WDTAOBJVERWSCHAB::WDTAOBJVERWSCHAB(QWidget* owner, int pageId, dbGeneralDBServer
 void WDTAOBJVERWSCHAB::PBSUCHEDWG() {
     const auto* editor = tessarin::editor::EditorContext::of(owner_);
     const QString choice =
-        tessarin::editor_styles::chooseBlock(this, editor != nullptr ? editor->supportPath() : QStringList());
-    tessarin::editor_styles::takeBlock(choice, SCHAB_SYMB, Server(), QStringLiteral("SCHAB_SYMB"));
+        tessarin::editor::chooseBlock(this, editor != nullptr ? editor->supportPath() : QStringList());
+    tessarin::editor::takeBlock(choice, SCHAB_SYMB, Server(), QStringLiteral("SCHAB_SYMB"));
 }
+
+} // namespace tessarin::editor

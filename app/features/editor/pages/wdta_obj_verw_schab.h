@@ -6,7 +6,10 @@
 #include "fennick/my_data_window.h"
 #include "ui_wdta_obj_verw_schab.h"
 
-class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWSCHAB : public MyDataWindow, private Ui::WDTAOBJVERWSCHAB_PX {
+namespace tessarin::editor {
+
+class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWSCHAB : public fennick::MyDataWindow,
+                                                      private Ui::WDTAOBJVERWSCHAB_PX {
     Q_OBJECT
     Q_PROPERTY(QString SCHAB_SYMB READ schabSymb WRITE setSchabSymb)
     Q_PROPERTY(QString SCHAB_FACT READ schabFact WRITE setSchabFact)
@@ -26,3 +29,5 @@ public:
 private:
     QPointer<QWidget> owner_;
 };
+
+} // namespace tessarin::editor

@@ -8,11 +8,11 @@
 #include "fennick/str_arr.h"
 #include "utility/outside_programs.h"
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 namespace {
 
-using Layout = Ui::WDTAOBJVERWSCHRAFF_PX;
+using SchraffLayout = Ui::WDTAOBJVERWSCHRAFF_PX;
 
 constexpr int PageAngleStep = 15;
 
@@ -33,7 +33,7 @@ QStringList supportFolders() {
         cadlink::cadLink().cadProgramPresent ? ACADGETPROPERTY(CadProperty::SUPPORTPATH) : QVariant();
     const QString path =
         asked.metaType().id() == QMetaType::QString ? asked.toString() : cadlink::registrySupportPath();
-    return StrArr(path, QStringLiteral(";")).AStrings();
+    return fennick::StrArr(path, QStringLiteral(";")).AStrings();
 }
 
 // The style the black-and-white buttons show for a name: its own, or the
@@ -59,7 +59,7 @@ WDTAOBJVERWSCHRAFF::WDTAOBJVERWSCHRAFF(QWidget* owner)
                    RDBNORMAL,
                    QStringLiteral("HPNAME"),
                    {RDBSW, GRBOPTIONENSW, TXTMUSTER, RDBIGNORE, RDBAUSSEN, RDBNORMAL, TXTWINKEL, TXTFAKTOR,
-                    HPANG, Layout::PBPREVIEW, HPNAME, HPSCALE}};
+                    HPANG, SchraffLayout::PBPREVIEW, HPNAME, HPSCALE}};
     colour_ = {HPNAME_F,
                HPANG_F,
                HPSCALE_F,
@@ -68,14 +68,14 @@ WDTAOBJVERWSCHRAFF::WDTAOBJVERWSCHRAFF(QWidget* owner)
                RDBNORMAL_F,
                QStringLiteral("HPNAME_F"),
                {RDBFARBE, GRBOPTIONEN_F, FTMUSTER_F, RDBIGNORE_F, RDBAUSSEN_F, RDBNORMAL_F, TXTWINKEL_F,
-                TXTFAKTOR_F, HPANG_F, Layout::PBPREVIEW_F, HPNAME_F, HPSCALE_F}};
+                TXTFAKTOR_F, HPANG_F, SchraffLayout::PBPREVIEW_F, HPNAME_F, HPSCALE_F}};
 
     // The angle lists are filled before the page is bound, so that filling
     // them writes nothing into the record.
     HPANG->FILLWINKEL(PageAngleStep);
     HPANG_F->FILLWINKEL(PageAngleStep);
-    Layout::SUBPREVIEW->setPictureFile([this] { return pictureOf(QStringLiteral("SW")); });
-    Layout::SUBPREVIEW_F->setPictureFile([this] { return pictureOf(QStringLiteral("F")); });
+    SchraffLayout::SUBPREVIEW->setPictureFile([this] { return pictureOf(QStringLiteral("SW")); });
+    SchraffLayout::SUBPREVIEW_F->setPictureFile([this] { return pictureOf(QStringLiteral("F")); });
     connect(LSTFILES, &QListWidget::currentItemChanged, this, [this] { LISTBOXSELECT(LSTFILES); });
     connect(LSTMUSTER, &QListWidget::itemDoubleClicked, this, [this] { LISTBOXCLICK(LSTMUSTER); });
     bindToOwner();
@@ -88,12 +88,12 @@ WDTAOBJVERWSCHRAFF::WDTAOBJVERWSCHRAFF(QWidget* owner)
     previewControl_.INITAUTOOBJECT(OCXDWG1);
     OCXDWG1->setEnabled(false);
     OCXDWG1->hide();
-    Layout::SUBPREVIEW->EXPOSE();
-    Layout::SUBPREVIEW_F->EXPOSE();
+    SchraffLayout::SUBPREVIEW->EXPOSE();
+    SchraffLayout::SUBPREVIEW_F->EXPOSE();
 }
 
-editor_styles::SUBPREVIEW* WDTAOBJVERWSCHRAFF::previewArea(bool blackWhite) const {
-    return blackWhite ? Layout::SUBPREVIEW : Layout::SUBPREVIEW_F;
+editor::SUBPREVIEW* WDTAOBJVERWSCHRAFF::previewArea(bool blackWhite) const {
+    return blackWhite ? SchraffLayout::SUBPREVIEW : SchraffLayout::SUBPREVIEW_F;
 }
 
 QString WDTAOBJVERWSCHRAFF::RBGMUSTER() const {
@@ -141,7 +141,7 @@ void WDTAOBJVERWSCHRAFF::FILLFILELIST() {
         item->setData(Qt::UserRole, file.folder);
         LSTFILES->addItem(item);
     }
-    FreeMemory();
+    utility::FreeMemory();
 }
 
 void WDTAOBJVERWSCHRAFF::READSCHRAFFMUSTER(const QString& fileName) {
@@ -239,12 +239,12 @@ void WDTAOBJVERWSCHRAFF::readUnboundValues() {
     }
     showStyle(blackWhite_, shownBlackWhiteStyle(HPNAME->text()));
     showStyle(colour_, hatchStyleOf(HPNAME_F->text(), false));
-    Layout::SUBPREVIEW->EXPOSE();
-    Layout::SUBPREVIEW_F->EXPOSE();
+    SchraffLayout::SUBPREVIEW->EXPOSE();
+    SchraffLayout::SUBPREVIEW_F->EXPOSE();
 }
 
 void WDTAOBJVERWSCHRAFF::CHKCONTROLS() {
-    const editor::EditorState* current = state();
+    const EditorState* current = state();
     const HatchVersions versions = current != nullptr ? hatchVersionsFor(*current) : HatchVersions{};
     if (!versions.anything) {
         DISABLECONTROLS();
@@ -284,14 +284,14 @@ void WDTAOBJVERWSCHRAFF::DESTROY() {
 void WDTAOBJVERWSCHRAFF::PBPREVIEW() {
     if (CREATEPREVIEW(HPNAME->text().trimmed(), HPSCALE->text().trimmed(), HPANG->currentText().trimmed(),
                       QStringLiteral("SW"))) {
-        Layout::SUBPREVIEW->EXPOSE();
+        SchraffLayout::SUBPREVIEW->EXPOSE();
     }
 }
 
 void WDTAOBJVERWSCHRAFF::PBPREVIEW_F() {
     if (CREATEPREVIEW(HPNAME_F->text().trimmed(), HPSCALE_F->text().trimmed(),
                       HPANG_F->currentText().trimmed(), QStringLiteral("F"))) {
-        Layout::SUBPREVIEW_F->EXPOSE();
+        SchraffLayout::SUBPREVIEW_F->EXPOSE();
     }
 }
 
@@ -304,4 +304,4 @@ void WDTAOBJVERWSCHRAFF::PBVKGEN() {
     startHatchGenerator(this);
 }
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

@@ -14,10 +14,9 @@
 #include <QList>
 #include <QRadioButton>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
-class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWSCHRAFF : public editor::EditorPage,
-                                                        private Ui::WDTAOBJVERWSCHRAFF_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWSCHRAFF : public EditorPage, private Ui::WDTAOBJVERWSCHRAFF_PX {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit WDTAOBJVERWSCHRAFF(QWidget* owner);
@@ -49,7 +48,7 @@ public:
     // For tests and screenshots.
     QListWidget* fileList() const { return LSTFILES; }
     QListWidget* patternList() const { return LSTMUSTER; }
-    editor_styles::SUBPREVIEW* previewArea(bool blackWhite) const;
+    editor::SUBPREVIEW* previewArea(bool blackWhite) const;
     // The pressed style of one version's buttons; None when none is pressed.
     HatchStyle shownStyle(bool blackWhite) const;
     QRadioButton* styleButton(bool blackWhite, HatchStyle style) const;
@@ -80,4 +79,4 @@ private:
     DWGCTRL previewControl_;
 };
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

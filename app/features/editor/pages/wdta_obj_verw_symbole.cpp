@@ -5,8 +5,7 @@
 
 #include <QLineEdit>
 
-using tessarin::editor_styles::pickedOnScreen;
-using tessarin::editor_styles::SymbolEnabling;
+namespace tessarin::editor {
 
 namespace {
 
@@ -102,7 +101,7 @@ void WDTAOBJVERWSYMBOLE::TOGGLECONTROLS() {
     }
     // Whether the designation has a symbol is the current record's, as the
     // editor keeps it; the hidden box may still show the record read last.
-    const SymbolEnabling enabling = tessarin::editor_styles::symbolEnabling(
+    const SymbolEnabling enabling = tessarin::editor::symbolEnabling(
         current->NTOPO, !current->LNOSYMBOL, CHKGUMMI->isChecked(), CHKMASSSTAB->isChecked());
     if (!enabling.block) {
         DISABLECONTROLS();
@@ -156,17 +155,19 @@ void WDTAOBJVERWSYMBOLE::LISTBOXSELECT(QObject* control) {
 }
 
 void WDTAOBJVERWSYMBOLE::PBSUCHEDWG() {
-    const QString choice = tessarin::editor_styles::chooseBlock(this, supportPath());
-    if (tessarin::editor_styles::takeBlock(choice, SLESYMB, record(), QStringLiteral("SYMB"))) {
+    const QString choice = tessarin::editor::chooseBlock(this, supportPath());
+    if (tessarin::editor::takeBlock(choice, SLESYMB, record(), QStringLiteral("SYMB"))) {
         SHOWVORANSICHT();
     }
 }
 
 void WDTAOBJVERWSYMBOLE::SHOWVORANSICHT() {
-    const auto shown = tessarin::editor_styles::symbolPreview(supportPath(), SLESYMB->text());
+    const auto shown = tessarin::editor::symbolPreview(supportPath(), SLESYMB->text());
     FTBILD->setText(shown.path);
     // Showing a drawing takes no keyboard focus here, so the focus stays
     // where the user has it.
     preview_.DWGNAME(shown.found ? shown.path : QString());
     preview_.setToolTip(shown.toolTip);
 }
+
+} // namespace tessarin::editor

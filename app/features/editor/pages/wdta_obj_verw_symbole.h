@@ -11,6 +11,8 @@
 #include "features/tessarin_app_features_export.h"
 #include "ui_wdta_obj_verw_symbole.h"
 
+namespace tessarin::editor {
+
 class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWSYMBOLE : public tessarin::editor::EditorPage,
                                                         private Ui::WDTAOBJVERWSYMBOLE_PX {
     Q_OBJECT
@@ -46,3 +48,5 @@ private:
 
     DWGCTRL preview_;
 };
+
+} // namespace tessarin::editor

@@ -3,7 +3,7 @@
 #include <QShowEvent>
 #include <QTimer>
 
-using tessarin::editor::EditorState;
+namespace tessarin::editor {
 
 WDTAOBJVERWVP::WDTAOBJVERWVP(QWidget* owner) : EditorPage(owner, QStringLiteral("WDTAOBJVERWVP_PX")) {
     setupUi(this);
@@ -40,3 +40,5 @@ void WDTAOBJVERWVP::CHKCONTROLS() {
         control->setEnabled(colour);
     }
 }
+
+} // namespace tessarin::editor

@@ -7,6 +7,8 @@
 #include "features/tessarin_app_features_export.h"
 #include "ui_wdta_obj_verw_vp.h"
 
+namespace tessarin::editor {
+
 class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWVP : public tessarin::editor::EditorPage,
                                                    private Ui::WDTAOBJVERWVP_PX {
     Q_OBJECT
@@ -20,3 +22,5 @@ protected:
     void dependencyChanged() override { CHKCONTROLS(); }
     void showEvent(QShowEvent* event) override;
 };
+
+} // namespace tessarin::editor

@@ -1,6 +1,6 @@
 #include "editor/styles/all_controls.h"
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 QList<QWidget*> GETALLCONTROLS(const QWidget* window) {
     QList<QWidget*> controls;
@@ -13,4 +13,4 @@ QList<QWidget*> GETALLCONTROLS(const QWidget* window) {
     return controls;
 }
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

@@ -6,8 +6,8 @@
 #include <QList>
 #include <QWidget>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 TESSARIN_APP_FEATURES_EXPORT QList<QWidget*> GETALLCONTROLS(const QWidget* window);
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

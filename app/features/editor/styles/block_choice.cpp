@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <memory>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 QString chooseBlock(QWidget* owner, const QStringList& folders) {
     // The chooser is gone after the choice, also when its owner went away
@@ -31,4 +31,4 @@ bool takeBlock(const QString& choice, QLineEdit* edit, dbGeneralDBServer* server
     return tessarin::fennick::putField(*server, field, choice, edit);
 }
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

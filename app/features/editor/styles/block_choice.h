@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 // Runs the block chooser modally over `folders` with `owner` as its owner;
 // the chosen block name, "" when the user cancelled or chose nothing.
@@ -20,4 +20,4 @@ QString chooseBlock(QWidget* owner, const QStringList& folders);
 // nothing changed, for an empty choice or when there is no current record.
 bool takeBlock(const QString& choice, QLineEdit* edit, dbGeneralDBServer* server, const QString& field);
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

@@ -6,7 +6,7 @@
 
 #include <QDir>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 QString blockNameOf(const QString& choice) {
     const QString fileName = choice.mid(choice.lastIndexOf(QDir::separator()) + 1);
@@ -24,4 +24,4 @@ QString GETFILEPATH(const QStringList& folders, QString fileName, const QString&
     return {};
 }
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 // The block name of a chosen drawing (a bare file name or a path): the file
 // name without its folder, upper-cased, with every ".DWG" removed.
@@ -18,4 +18,4 @@ TESSARIN_APP_FEATURES_EXPORT QString blockNameOf(const QString& choice);
 TESSARIN_APP_FEATURES_EXPORT QString GETFILEPATH(const QStringList& folders, QString fileName,
                                                  const QString& extension);
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

@@ -1,7 +1,8 @@
 #include "editor/styles/designation_icons.h"
 
 // The icons live in the program library, which is static: their resource
-// must be registered by hand before the first look-up.
+// must be registered by hand before the first look-up, from outside any
+// namespace, where the resource's own function lies.
 static void registerIconResource() {
     static const bool registered = [] {
         Q_INIT_RESOURCE(designation_icons);
@@ -10,7 +11,7 @@ static void registerIconResource() {
     Q_UNUSED(registered);
 }
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 namespace {
 
@@ -49,4 +50,4 @@ int designationImage(const QString& code) {
     return image >= 1 && image <= kDesignationImages - 1 ? image : kDesignationImages;
 }
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

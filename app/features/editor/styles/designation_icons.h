@@ -10,7 +10,7 @@
 #include <QList>
 #include <QString>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 inline constexpr int kDesignationImages = 17;
 
@@ -24,4 +24,4 @@ TESSARIN_APP_FEATURES_EXPORT QList<QIcon> designationImageList();
 // The image number (1 to 17) of a designation code.
 TESSARIN_APP_FEATURES_EXPORT int designationImage(const QString& code);
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

@@ -7,7 +7,7 @@
 #include <QPersistentModelIndex>
 #include <array>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 DesignationLevel levelOfCode(const QString& code) {
     if (code.mid(2, 3) == QLatin1String("000"))
@@ -34,7 +34,7 @@ QList<DesignationRecord> readDesignations(MyServer& catalogue) {
     return records;
 }
 
-QModelIndex fillDesignationTree(ItemTreeModel& model, const QList<DesignationRecord>& records) {
+QModelIndex fillDesignationTree(fennick::ItemTreeModel& model, const QList<DesignationRecord>& records) {
     model.clear();
     QFont bold;
     bold.setBold(true);
@@ -76,4 +76,4 @@ bool isRootOrChapter(const QString& key) {
     return key == designationRootKey || levelOfCode(key) == DesignationLevel::Chapter;
 }
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

@@ -13,7 +13,7 @@
 
 class MyServer;
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 struct DesignationRecord {
     QString code;     // trimmed CODE_NR
@@ -37,11 +37,11 @@ QList<DesignationRecord> readDesignations(MyServer& catalogue);
 
 // Empties the one-column model and fills it: the root "Festsetzungen", bold,
 // and an item per record. Answers the root's index.
-TESSARIN_APP_FEATURES_EXPORT QModelIndex fillDesignationTree(ItemTreeModel& model,
+TESSARIN_APP_FEATURES_EXPORT QModelIndex fillDesignationTree(fennick::ItemTreeModel& model,
                                                              const QList<DesignationRecord>& records);
 
 // Whether the item of that key is the root or a chapter heading, which are
 // never drawn.
 bool isRootOrChapter(const QString& key);
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 bool isDrawable(int topology) {
     return topology >= 1 && topology <= 3;
@@ -17,4 +17,4 @@ std::optional<QString> drawingCommand(int topology, const QString& code) {
     return words[topology - 1] + code + u' ';
 }
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

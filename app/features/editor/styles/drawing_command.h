@@ -9,7 +9,7 @@
 #include <QString>
 #include <optional>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 // Whether records of that topology (FLAECHE) have a drawing command.
 bool isDrawable(int topology);
@@ -17,4 +17,4 @@ bool isDrawable(int topology);
 // Nothing for a heading (no drawing command) or a code that is no plain word.
 TESSARIN_APP_FEATURES_EXPORT std::optional<QString> drawingCommand(int topology, const QString& code);
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 QString DwgEntry::path() const {
     return base::MAKEFULLPATHNAME(folder) + fileName;
@@ -15,7 +15,8 @@ QString DwgEntry::path() const {
 QList<DwgEntry> listDwgEntries(const QStringList& folders) {
     QList<DwgEntry> entries;
     for (const QString& folder : folders) {
-        for (const MyDirEntry& found : MyDir(base::MAKEFULLPATHNAME(folder) + QStringLiteral("*.DWG")))
+        for (const utility::MyDirEntry& found :
+             utility::MyDir(base::MAKEFULLPATHNAME(folder) + QStringLiteral("*.DWG")))
             entries.append({found.name, folder});
     }
     // Stable, so that equal names keep the order of their folders.
@@ -25,4 +26,4 @@ QList<DwgEntry> listDwgEntries(const QStringList& folders) {
     return entries;
 }
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

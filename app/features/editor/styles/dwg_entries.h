@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 struct TESSARIN_APP_FEATURES_EXPORT DwgEntry {
     QString fileName; // as stored on disk, extension included
@@ -20,4 +20,4 @@ struct TESSARIN_APP_FEATURES_EXPORT DwgEntry {
 
 QList<DwgEntry> listDwgEntries(const QStringList& folders);
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

@@ -1,6 +1,6 @@
 #include "editor/styles/edge_signature_rules.h"
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 EdgeCornerCode edgeCornerCode(EdgeCorners corners) {
     switch (corners) {
@@ -40,4 +40,4 @@ EdgeHalfEnabling edgeHalfEnabling(int topology, bool signature, bool boundary, b
     return enabling;
 }
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

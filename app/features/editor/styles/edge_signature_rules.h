@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 // The corner representations, numbered as the page's radio groups number
 // them; None when the record holds none of them.
@@ -39,4 +39,4 @@ struct EdgeHalfEnabling {
 TESSARIN_APP_FEATURES_EXPORT EdgeHalfEnabling edgeHalfEnabling(int topology, bool signature, bool boundary,
                                                                bool wideNarrow, EdgeCorners corners);
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 namespace {
 
@@ -147,7 +147,7 @@ bool createHatchPreview(QWidget* page, const DWGCTRL& previewControl, const QStr
         return true;
     }();
     if (!drawn) {
-        FreeMemory();
+        utility::FreeMemory();
         return false;
     }
     previewControl.DWGNAME(drawing);
@@ -156,7 +156,7 @@ bool createHatchPreview(QWidget* page, const DWGCTRL& previewControl, const QStr
         tellPreviewFailure(page, QStringLiteral("Das Vorschaubild %1 konnte nicht geschrieben werden")
                                      .arg(QDir::toNativeSeparators(bitmap)));
     }
-    FreeMemory();
+    utility::FreeMemory();
     return written;
 }
 
@@ -165,7 +165,7 @@ bool startHatchGenerator(QWidget* page) {
         tellFailure(page, QStringLiteral("Schraffurgeneratorvorschau"),
                     QStringLiteral("Beim Start des Schraffurgenerators ist ein Fehler aufgetreten."),
                     description, QStringLiteral("starten Sie dann den Schraffurgenerator erneut!"));
-        FreeMemory();
+        utility::FreeMemory();
         return false;
     };
     if (!cadlink::setProperty(CadProperty::VISIBLE, true)) {
@@ -175,8 +175,8 @@ bool startHatchGenerator(QWidget* page) {
     if (!cadlink::sendCommand(QStringLiteral("vkgen "))) {
         return fail(commandFailed(QStringLiteral("vkgen ")));
     }
-    FreeMemory();
+    utility::FreeMemory();
     return true;
 }
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

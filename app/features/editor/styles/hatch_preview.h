@@ -13,7 +13,7 @@
 #include <QWidget>
 #include <optional>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 // The hatch command for the CAD program, or why it cannot be sent (a German
 // sentence). An empty scale counts as "1" and an empty angle as "0"; scale
@@ -43,4 +43,4 @@ bool createHatchPreview(QWidget* page, const DWGCTRL& previewControl, const QStr
 // CAD program could not be reached or refused.
 bool startHatchGenerator(QWidget* page);
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

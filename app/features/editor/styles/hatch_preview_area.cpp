@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QPainter>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 SUBPREVIEW::SUBPREVIEW(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -33,4 +33,4 @@ void SUBPREVIEW::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

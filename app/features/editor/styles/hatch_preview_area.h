@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 class TESSARIN_APP_FEATURES_EXPORT SUBPREVIEW : public QWidget {
     Q_OBJECT
@@ -38,4 +38,4 @@ public:
     using SUBPREVIEW::SUBPREVIEW;
 };
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

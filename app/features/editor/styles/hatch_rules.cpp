@@ -6,7 +6,7 @@
 
 #include <QFile>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 HatchStyle hatchStyleOf(const QString& name, bool blackWhite) {
     if (blackWhite) {
@@ -98,18 +98,18 @@ QList<PatternFile> patternFiles(const QStringList& folders) {
             continue;
         }
         const QString fullFolder = base::MAKEFULLPATHNAME(folder.trimmed());
-        for (const MyDirEntry& entry : MyDir(fullFolder + QStringLiteral("*.PAT"))) {
+        for (const utility::MyDirEntry& entry : utility::MyDir(fullFolder + QStringLiteral("*.PAT"))) {
             files << PatternFile{entry.name, fullFolder};
         }
     }
     return files;
 }
 
-HatchVersions hatchVersionsFor(const editor::EditorState& state) {
+HatchVersions hatchVersionsFor(const EditorState& state) {
     if (state.NTOPO != 1 || !(state.LSWSCHRAFF || state.LFARBSCHRAFF)) {
         return {};
     }
     return {true, state.LSWSCHRAFF, state.LFARBSCHRAFF};
 }
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 // How a hatch treats areas inside its boundary; None: the name carries no style.
 enum class HatchStyle { None, Ignore, Outer, Normal };
@@ -65,6 +65,6 @@ struct HatchVersions {
     bool colour = false;
     bool operator==(const HatchVersions&) const = default;
 };
-TESSARIN_APP_FEATURES_EXPORT HatchVersions hatchVersionsFor(const editor::EditorState& state);
+TESSARIN_APP_FEATURES_EXPORT HatchVersions hatchVersionsFor(const EditorState& state);
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

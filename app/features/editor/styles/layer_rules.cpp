@@ -1,8 +1,8 @@
 #include "editor/styles/layer_rules.h"
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
-LayerSets layerSetsFor(const editor::EditorState& state) {
+LayerSets layerSetsFor(const EditorState& state) {
     LayerSets sets;
     switch (state.NTOPO) {
     case 1: {
@@ -98,4 +98,4 @@ QString withoutCharacter(const QString& name, QChar refused) {
     return text;
 }
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

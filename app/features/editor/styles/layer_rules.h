@@ -12,7 +12,7 @@
 #include <optional>
 #include <utility>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 // Which layer sets are editable: boundaries (G), black-and-white (S),
 // colour (F) and neutral (N). `anything` is false when nothing on the page
@@ -31,7 +31,7 @@ struct LayerSets {
 // that record alone: a line whose mode is none of the known ones counts as
 // a plain line, and the neutral set is open whenever elements go on the
 // neutral layer.
-TESSARIN_APP_FEATURES_EXPORT LayerSets layerSetsFor(const editor::EditorState& state);
+TESSARIN_APP_FEATURES_EXPORT LayerSets layerSetsFor(const EditorState& state);
 
 // A colour index as the record stores it: three characters, right-aligned.
 TESSARIN_APP_FEATURES_EXPORT QString colorFieldText(int index);
@@ -67,4 +67,4 @@ TESSARIN_APP_FEATURES_EXPORT std::optional<QChar> firstRefusedCharacter(const QS
 // The trimmed name without any occurrence of `refused`.
 TESSARIN_APP_FEATURES_EXPORT QString withoutCharacter(const QString& name, QChar refused);
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 namespace {
 
@@ -62,4 +62,4 @@ SymbolPreview symbolPreview(const QStringList& folders, const QString& blockName
     return preview;
 }
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 // An angle text stands for "picked on the screen" when it holds "PAU" in
 // any case ("pause", "Pause"); trailing blanks do not count.
@@ -40,4 +40,4 @@ struct SymbolPreview {
 TESSARIN_APP_FEATURES_EXPORT SymbolPreview symbolPreview(const QStringList& folders,
                                                          const QString& blockName);
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

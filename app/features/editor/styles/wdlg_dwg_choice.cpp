@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QHeaderView>
 
-using tessarin::editor_styles::DwgEntry;
+namespace tessarin::editor {
 
 namespace {
 
@@ -43,10 +43,10 @@ const QString numberColumn = QStringLiteral("Nummer");
 } // namespace
 
 WDLGDWGCHOICE::WDLGDWGCHOICE(QWidget* owner, const QStringList& folders)
-    : MyDialogWindow(owner, QStringLiteral("WDLGDWGCHOICE"), true) {
+    : fennick::MyDialogWindow(owner, QStringLiteral("WDLGDWGCHOICE"), true) {
     WaitPointer wait(owner);
     setupUi(this);
-    entries_ = tessarin::editor_styles::listDwgEntries(folders);
+    entries_ = tessarin::editor::listDwgEntries(folders);
     buildListViewColumns();
     buildListViewItems();
 
@@ -94,7 +94,7 @@ void WDLGDWGCHOICE::buildListViewItems() {
 }
 
 QString WDLGDWGCHOICE::DWG() const {
-    return tessarin::editor_styles::blockNameOf(choice_);
+    return tessarin::editor::blockNameOf(choice_);
 }
 
 void WDLGDWGCHOICE::PBOK() {
@@ -176,3 +176,5 @@ void WDLGDWGCHOICE::showFrameOnly(int position) {
                                                                 : QStringLiteral("transparent")));
     }
 }
+
+} // namespace tessarin::editor

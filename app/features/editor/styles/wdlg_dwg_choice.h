@@ -12,7 +12,10 @@
 
 #include <array>
 
-class TESSARIN_APP_FEATURES_EXPORT WDLGDWGCHOICE : public MyDialogWindow, private Ui::WDLGDWGCHOICE_PX {
+namespace tessarin::editor {
+
+class TESSARIN_APP_FEATURES_EXPORT WDLGDWGCHOICE : public fennick::MyDialogWindow,
+                                                   private Ui::WDLGDWGCHOICE_PX {
     Q_OBJECT
 public:
     static constexpr int PreviewCount = 9;
@@ -35,14 +38,14 @@ public:
     void setScrollPosition(int position);
     int scrollPosition() const { return VSCDWG->value(); }
 
-    const QList<tessarin::editor_styles::DwgEntry>& entries() const { return entries_; }
+    const QList<tessarin::editor::DwgEntry>& entries() const { return entries_; }
     // What the chosen drawing is: a bare file name after a list click, the
     // shown path after a preview click, "" for nothing.
     const QString& choice() const { return choice_; }
     // The preview at position 1 to 9, and whether its frame is shown.
     const DWGCTRL& preview(int position) const { return previews_.at(position - 1); }
     bool frameShown(int position) const;
-    MyListView* list() const { return LVDWG; }
+    fennick::MyListView* list() const { return LVDWG; }
 
 private:
     void buildListViewColumns();
@@ -54,7 +57,9 @@ private:
     void selectInListView();
     QFrame* frame(int position) const;
 
-    QList<tessarin::editor_styles::DwgEntry> entries_;
+    QList<tessarin::editor::DwgEntry> entries_;
     QString choice_;
     std::array<DWGCTRL, PreviewCount> previews_;
 };
+
+} // namespace tessarin::editor

@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+namespace tessarin::editor {
+
 namespace {
 
 QString markedText(const QListView* list) {
@@ -21,7 +23,7 @@ void markFirst(QListView* list) {
 } // namespace
 
 WDLGDWGSEARCH::WDLGDWGSEARCH(QWidget* owner, const QString& caption)
-    : MyDialogWindow(owner, QStringLiteral("WDLGDWGSEARCH"), true) {
+    : fennick::MyDialogWindow(owner, QStringLiteral("WDLGDWGSEARCH"), true) {
     setupUi(this);
     setWindowTitle(caption);
     preview_.INITAUTOOBJECT(OCXPREVIEW);
@@ -34,7 +36,7 @@ WDLGDWGSEARCH::WDLGDWGSEARCH(QWidget* owner, const QString& caption)
     // Asked through the CAD link, which knows where each release keeps it.
     const QVariant supportPath = ACADGETPROPERTY(CadProperty::SUPPORTPATH);
     const QStringList folders =
-        StrArr(supportPath.typeId() == QMetaType::QString ? supportPath.toString() : QString(), ";")
+        fennick::StrArr(supportPath.typeId() == QMetaType::QString ? supportPath.toString() : QString(), ";")
             .AStrings();
     if (!folders.isEmpty() && !folders.first().isEmpty()) {
         folders_->setStringList(folders);
@@ -52,12 +54,12 @@ WDLGDWGSEARCH::WDLGDWGSEARCH(QWidget* owner, const QString& caption)
     connect(LSTSUPPORT, &QListView::doubleClicked, this, [this] { LISTBOXCLICK(LSTSUPPORT); });
     connect(LSTDWG, &QListView::doubleClicked, this, [this] { LISTBOXCLICK(LSTDWG); });
     tessarin::gui::connectButtons(this);
-    FreeMemory();
+    utility::FreeMemory();
 }
 
 QStringList WDLGDWGSEARCH::FILLDWG(const QString& folder) const {
     QStringList names;
-    for (const MyDirEntry& entry : MyDir(folder + QStringLiteral("/*.DWG")))
+    for (const utility::MyDirEntry& entry : utility::MyDir(folder + QStringLiteral("/*.DWG")))
         names << entry.name;
     return names;
 }
@@ -109,3 +111,5 @@ void WDLGDWGSEARCH::PBABBRUCH() {
     fileName_.clear();
     EndDialog(2);
 }
+
+} // namespace tessarin::editor

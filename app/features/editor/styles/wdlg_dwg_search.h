@@ -10,7 +10,10 @@
 
 #include <QStringListModel>
 
-class TESSARIN_APP_FEATURES_EXPORT WDLGDWGSEARCH : public MyDialogWindow, private Ui::WDLGDWGSEARCH_PX {
+namespace tessarin::editor {
+
+class TESSARIN_APP_FEATURES_EXPORT WDLGDWGSEARCH : public fennick::MyDialogWindow,
+                                                   private Ui::WDLGDWGSEARCH_PX {
     Q_OBJECT
 public:
     // The support path is asked from the CAD program; when it cannot be, both
@@ -46,3 +49,5 @@ private:
     QStringListModel* drawings_;
     DWGCTRL preview_;
 };
+
+} // namespace tessarin::editor

@@ -16,9 +16,9 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 
-using namespace tessarin::editor_styles;
+namespace tessarin::editor {
 
-WEXPLFSTOP::WEXPLFSTOP(QWidget* owner, dbFestsetz* catalogue, VKRX_DDESERVER* ddeServer)
+WEXPLFSTOP::WEXPLFSTOP(QWidget* owner, tessarin::catalogue::dbFestsetz* catalogue, VKRX_DDESERVER* ddeServer)
     : DesignationExplorer(owner, false), catalogue_(catalogue), ddeServer_(ddeServer) {
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -42,7 +42,7 @@ WEXPLFSTOP::~WEXPLFSTOP() {
 
 void WEXPLFSTOP::buildContextMenu() {
     menu_ = new QMenu(QStringLiteral("X"), this);
-    SetMenuItemId(menu_->menuAction(), 10451);
+    tessarin::fennick::SetMenuItemId(menu_->menuAction(), 10451);
     const struct {
         int id;
         const char* text;
@@ -54,7 +54,7 @@ void WEXPLFSTOP::buildContextMenu() {
         if (entry.id != 10452)
             menu_->addSeparator();
         QAction* action = menu_->addAction(QString::fromUtf8(entry.text));
-        SetMenuItemId(action, entry.id);
+        tessarin::fennick::SetMenuItemId(action, entry.id);
         tessarin::gui::setCommandName(action, QString::fromLatin1(entry.command));
     }
     tessarin::gui::connectCommands(menu_, this);
@@ -64,14 +64,14 @@ void WEXPLFSTOP::buildContextMenu() {
 }
 
 QAction* WEXPLFSTOP::drawAction() const {
-    for (const MenuItem& entry : MenuItems(menu_)) {
-        if (NameSym(entry.item) == QLatin1String("ACADCMD"))
+    for (const tessarin::fennick::MenuItem& entry : tessarin::fennick::MenuItems(menu_)) {
+        if (tessarin::fennick::NameSym(entry.item) == QLatin1String("ACADCMD"))
             return entry.item;
     }
     return nullptr;
 }
 
-void WEXPLFSTOP::INITDATA(dbFestsetz* catalogue) {
+void WEXPLFSTOP::INITDATA(tessarin::catalogue::dbFestsetz* catalogue) {
     if (!catalogue_ || !catalogue_->Used())
         catalogue_ = catalogue;
     // All records first, then the tree: nothing between the reads of two
@@ -114,7 +114,7 @@ void WEXPLFSTOP::ACADCMD() {
     if (currentKey_.isEmpty() || !catalogue_ || !catalogue_->Used())
         return;
     const QString key = tessarin::tables::upperName(currentKey_);
-    const bool found = tessarin::dde::seekExactly(*catalogue_, key, [&key](const MyServer& table) {
+    const bool found = tessarin::tables::seekExactly(*catalogue_, key, [&key](const MyServer& table) {
         return tessarin::tables::upperName(table.FieldGetTrim("CODE_NR").toString()) == key;
     });
     if (!found)
@@ -128,7 +128,7 @@ void WEXPLFSTOP::ACADCMD() {
     else
         qCWarning(tessarin::base::designationExplorerLog)
             << "A code that cannot be typed as one input:" << code;
-    FreeMemory();
+    tessarin::utility::FreeMemory();
 }
 
 void WEXPLFSTOP::SHOWOBJEKTVERWALTUNG() {
@@ -140,7 +140,7 @@ void WEXPLFSTOP::SHOWOBJEKTVERWALTUNG() {
 
 void WEXPLFSTOP::closeEvent(QCloseEvent* event) {
     DESTROY();
-    MyExplorer::closeEvent(event);
+    tessarin::fennick::MyExplorer::closeEvent(event);
 }
 
 void WEXPLFSTOP::DESTROY() {
@@ -153,12 +153,10 @@ void WEXPLFSTOP::DESTROY() {
     currentKey_.clear();
 }
 
-namespace tessarin::editor_styles {
-
 void installDesignationExplorerMaker() {
-    dde::setDesignationExplorerMaker([](dbFestsetz* catalogue, VKRX_DDESERVER* server) {
+    dde::setDesignationExplorerMaker([](catalogue::dbFestsetz* catalogue, VKRX_DDESERVER* server) {
         return new WEXPLFSTOP(nullptr, catalogue, server);
     });
 }
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

@@ -14,16 +14,18 @@
 
 class VKRX_DDESERVER;
 
+namespace tessarin::editor {
+
 class TESSARIN_APP_FEATURES_EXPORT WEXPLFSTOP : public tessarin::dde::DesignationExplorer {
     Q_OBJECT
 public:
     // Hidden, the tree filled; `catalogue` is shared with the DDE service.
-    WEXPLFSTOP(QWidget* owner, dbFestsetz* catalogue, VKRX_DDESERVER* ddeServer);
+    WEXPLFSTOP(QWidget* owner, catalogue::dbFestsetz* catalogue, VKRX_DDESERVER* ddeServer);
     ~WEXPLFSTOP() override;
 
     // Rebuilds the tree. `catalogue` replaces the kept one only when that
     // one is gone or closed.
-    Q_INVOKABLE void INITDATA(dbFestsetz* catalogue = nullptr) override;
+    Q_INVOKABLE void INITDATA(catalogue::dbFestsetz* catalogue = nullptr) override;
     // Shown on top at its own place, visible flag set.
     Q_INVOKABLE void SHOW() override;
     // Hidden, visible flag cleared ("&Ausblenden").
@@ -41,7 +43,7 @@ public:
     QAction* drawAction() const;
     // The key of the item last selected or double-clicked; "" for none.
     const QString& currentItem() const { return currentKey_; }
-    dbFestsetz* catalogue() const override { return catalogue_; }
+    catalogue::dbFestsetz* catalogue() const override { return catalogue_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -51,7 +53,7 @@ private:
     // Empties the caption and tells the DDE service; once.
     void DESTROY();
 
-    QPointer<dbFestsetz> catalogue_;
+    QPointer<catalogue::dbFestsetz> catalogue_;
     QPointer<VKRX_DDESERVER> ddeServer_;
     QString currentKey_;
     QMenu* menu_ = nullptr;
@@ -59,9 +61,7 @@ private:
     bool destroyed_ = false;
 };
 
-namespace tessarin::editor_styles {
-
 // Lets the DDE service make its designation explorers as WEXPLFSTOP.
 TESSARIN_APP_FEATURES_EXPORT void installDesignationExplorerMaker();
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

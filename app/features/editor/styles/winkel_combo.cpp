@@ -1,6 +1,6 @@
 #include "editor/styles/winkel_combo.h"
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 WINKELCOMBO::WINKELCOMBO(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
@@ -30,4 +30,4 @@ void WINKELCOMBO::FILLWINKEL(int step) {
     addItems(angleTexts(step));
 }
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

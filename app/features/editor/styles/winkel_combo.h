@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace tessarin::editor_styles {
+namespace tessarin::editor {
 
 class TESSARIN_APP_FEATURES_EXPORT WINKELCOMBO : public QComboBox {
     Q_OBJECT
@@ -28,4 +28,4 @@ public:
     static QString angleText(int degrees);
 };
 
-} // namespace tessarin::editor_styles
+} // namespace tessarin::editor

@@ -4,6 +4,8 @@
 
 #include <QLayout>
 
+namespace tessarin::editor {
+
 WSDTA_VORSCHAU::WSDTA_VORSCHAU(QWidget* owner, QWidget* inPlaceOf) : QFrame(owner), owner_(owner) {
     setupUi(this);
     if (!inPlaceOf)
@@ -19,3 +21,5 @@ void WSDTA_VORSCHAU::mouseDoubleClickEvent(QMouseEvent*) {
     if (owner_)
         tessarin::gui::dispatchCommand(owner_, QStringLiteral("PB_BEARBEITEN"));
 }
+
+} // namespace tessarin::editor

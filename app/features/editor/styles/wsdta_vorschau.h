@@ -8,6 +8,8 @@
 #include <QFrame>
 #include <QPointer>
 
+namespace tessarin::editor {
+
 class TESSARIN_APP_FEATURES_EXPORT WSDTA_VORSCHAU : public QFrame, private Ui::WSDTA_VORSCHAU_PX {
     Q_OBJECT
 public:
@@ -24,3 +26,5 @@ protected:
 private:
     QPointer<QWidget> owner_;
 };
+
+} // namespace tessarin::editor

@@ -6,6 +6,8 @@
 
 #include <QLoggingCategory>
 
+namespace tessarin::editor {
+
 using namespace tessarin::editor::testing;
 using AreaSide = tessarin::editor::AreaSide;
 
@@ -203,3 +205,5 @@ TEST_F(AreaPage, ItsCreationIsNotedInTheDevelopersLogOnly) {
 }
 
 } // namespace
+
+} // namespace tessarin::editor

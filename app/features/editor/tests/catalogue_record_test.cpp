@@ -1,7 +1,8 @@
 #include "catalogue_fixture.h"
 #include "editor/catalogue_record.h"
 
-using namespace tessarin::editor;
+namespace tessarin::editor {
+
 using tessarin::catalogue::testing::CatalogueTest;
 
 namespace {
@@ -107,3 +108,5 @@ TEST_F(CatalogueRecordTest, ACopyTakesEveryFieldButTheCode) {
 }
 
 } // namespace
+
+} // namespace tessarin::editor

@@ -7,6 +7,8 @@
 
 #include <QRadioButton>
 
+namespace tessarin::editor {
+
 using namespace tessarin::editor::testing;
 
 namespace {
@@ -129,3 +131,5 @@ TEST_F(EdgePolylinePage, ShowingThePagePutsTheFocusIntoTheBlackAndWhiteDistance)
 }
 
 } // namespace
+
+} // namespace tessarin::editor

@@ -88,7 +88,7 @@ protected:
     // Its index is built here, as the program's start builds it.
     void makeCatalogue(const QList<QVariantList>& rows) {
         makeTable(QStringLiteral("DODIRID.DBF"), fields(), rows);
-        dbObjVerw(nullptr).Close();
+        catalogue::dbObjVerw(nullptr).Close();
     }
     void makeSmallCatalogue() {
         makeCatalogue({{"01000", "Art der baulichen Nutzung", 0},

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-using namespace tessarin::editor;
+namespace tessarin::editor {
 
 namespace {
 
@@ -51,3 +51,5 @@ TEST(EditorPictures, TheTwoTabImagesDiffer) {
 }
 
 } // namespace
+
+} // namespace tessarin::editor

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+namespace tessarin::editor {
+
 using namespace tessarin::editor::testing;
 using tessarin::cadlink::test::CadFixture;
 
@@ -66,7 +68,7 @@ protected:
 TEST_F(EditorStandInTest, DrawingSendsTheCommandOfTheTopology) {
     CadFixture cad(QStringLiteral("15"));
     // The catalogue's tables stay in this test's program folder.
-    SetGlobal(QStringLiteral("CDBKPATH"), dir.path() + QStringLiteral("/"));
+    tessarin::fennick::SetGlobal(QStringLiteral("CDBKPATH"), dir.path() + QStringLiteral("/"));
     makeCatalogue({{"01000", "Art der baulichen Nutzung", 0},
                    {"01100", "Wohnbauflächen", 0},
                    {"01101", "Reines Wohngebiet", 1},
@@ -214,3 +216,5 @@ TEST_F(CatalogueListTest, UnsavedEditsAfterARefusedLockAreNotDroppedSilently) {
 }
 
 } // namespace
+
+} // namespace tessarin::editor

@@ -1,8 +1,9 @@
 #include "catalogue_fixture.h"
 #include "editor/editor_state.h"
 
+namespace tessarin::editor {
+
 using tessarin::catalogue::testing::CatalogueTest;
-using tessarin::editor::EditorState;
 
 namespace {
 
@@ -87,3 +88,5 @@ TEST(EditorFassung, SwitchingVersionsOnAndOff) {
 }
 
 } // namespace
+
+} // namespace tessarin::editor

@@ -6,9 +6,9 @@
 #include <QTest>
 #include <QTreeView>
 
+namespace tessarin::editor {
+
 using namespace tessarin::editor::testing;
-using tessarin::editor::DesignationTree;
-using tessarin::editor::editorPages;
 
 namespace {
 
@@ -47,9 +47,9 @@ TEST_F(EditorTest, AnEmptyCatalogueHasOnlyTheRoot) {
 TEST_F(EditorTest, ElevenPagesWithTheTopologyPageBoundAlone) {
     makeSmallCatalogue();
     open();
-    MYTABCONTROL* tabs = editor->tabControl();
+    tessarin::fennick::MYTABCONTROL* tabs = editor->tabControl();
     ASSERT_EQ(tabs->count(), 11);
-    const QList<MyDataWindow*> pages = editor->Pages()->ATABS();
+    const QList<tessarin::fennick::MyDataWindow*> pages = editor->Pages()->ATABS();
     for (int i = 0; i < 11; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(tabs->tabText(i), editorPages().at(i).caption);
@@ -64,7 +64,7 @@ TEST_F(EditorTest, ElevenPagesWithTheTopologyPageBoundAlone) {
 TEST_F(EditorTest, ChangingTheTabBindsTheNewPageAndUnbindsTheOld) {
     makeSmallCatalogue();
     open();
-    const QList<MyDataWindow*> pages = editor->Pages()->ATABS();
+    const QList<tessarin::fennick::MyDataWindow*> pages = editor->Pages()->ATABS();
     editor->tabControl()->setCurrentIndex(4);
     EXPECT_EQ(editor->Pages()->currentNumber(), 5);
     EXPECT_EQ(pages.at(0)->Server(), nullptr);
@@ -118,11 +118,12 @@ TEST_F(EditorTest, ASearchWithoutAChoiceStaysOnTheRecord) {
     makeSmallCatalogue();
     open();
     editor->selectCode("01102");
-    answerNextDialog<wdlgAuswahl>([](wdlgAuswahl& dialog) { dialog.PBABBRECHEN(); });
+    answerNextDialog<tessarin::fennick::wdlgAuswahl>(
+        [](tessarin::fennick::wdlgAuswahl& dialog) { dialog.PBABBRECHEN(); });
     editor->PBSUCHEN();
     EXPECT_EQ(current(), QStringLiteral("01102"));
 
-    answerNextDialog<wdlgAuswahl>([](wdlgAuswahl& dialog) {
+    answerNextDialog<tessarin::fennick::wdlgAuswahl>([](tessarin::fennick::wdlgAuswahl& dialog) {
         dialog.RecordTable()->selectRow(5);
         dialog.PBOK();
     });
@@ -157,7 +158,7 @@ TEST_F(EditorTest, TheSaveQuestionBeforeAMove) {
         EXPECT_EQ(boxesWith("Objektverwaltung").size(), 1);
         EXPECT_EQ(editor->nameEdit()->text() == QStringLiteral("Geändert"), c.editsOnScreen);
         EXPECT_EQ(editor->Changed(), c.editsOnScreen);
-        dbObjVerw table;
+        tessarin::catalogue::dbObjVerw table;
         ASSERT_TRUE(table.Seek(QStringLiteral("01101")));
         EXPECT_EQ(table.FieldGetTrim("TYPUS").toString(), QString::fromUtf8(c.savedName));
         EXPECT_EQ(table.FieldGet("USERMOD").toBool(), c.answer == QMessageBox::Yes);
@@ -206,7 +207,7 @@ TEST_F(EditorTest, ARefusedLockKeepsTheEditsAndSaysWhy) {
     makeSmallCatalogue();
     open();
     editor->selectCode("01101");
-    dbObjVerw other;
+    tessarin::catalogue::dbObjVerw other;
     ASSERT_TRUE(other.Seek(QStringLiteral("01101")));
     ASSERT_TRUE(other.RLock(other.RecNo()));
 
@@ -276,7 +277,7 @@ TEST_F(EditorTest, NewRecordCodes) {
                           Case{"01101", taken}, Case{" 03001 ", ""}}) {
         SCOPED_TRACE(c.entered);
         messages->clear();
-        answerNextDialog<wdlgEingabe>([&c](wdlgEingabe& dialog) {
+        answerNextDialog<tessarin::fennick::wdlgEingabe>([&c](tessarin::fennick::wdlgEingabe& dialog) {
             dialog.Entry()->setText(QString::fromLatin1(c.entered));
             dialog.PBOK();
         });
@@ -299,7 +300,7 @@ TEST_F(EditorTest, NewRecordCodes) {
     }
     // An existing code leaves the editor on that record.
     messages->clear();
-    answerNextDialog<wdlgEingabe>([](wdlgEingabe& dialog) {
+    answerNextDialog<tessarin::fennick::wdlgEingabe>([](tessarin::fennick::wdlgEingabe& dialog) {
         dialog.Entry()->setText(QStringLiteral("01102"));
         dialog.PBOK();
     });
@@ -315,7 +316,7 @@ TEST_F(EditorTest, ACopyTakesEverythingButTheCodeAndADeletedRecordIsReused) {
     editor->selectCode("01101");
     EXPECT_TRUE(editor->SERVER()->FieldPut("USERMOD", true));
     EXPECT_TRUE(editor->SERVER()->SaveRecord());
-    answerNextDialog<wdlgEingabe>([](wdlgEingabe& dialog) {
+    answerNextDialog<tessarin::fennick::wdlgEingabe>([](tessarin::fennick::wdlgEingabe& dialog) {
         dialog.Entry()->setText(QStringLiteral("01103"));
         dialog.PBOK();
     });
@@ -332,7 +333,7 @@ TEST_F(EditorTest, ACopyTakesEverythingButTheCodeAndADeletedRecordIsReused) {
     EXPECT_EQ(dde.calls, QStringList{"UPDATESERVER"});
     EXPECT_FALSE(editor->TreeItems()->indexOf("01103").isValid());
     const long records = editor->SERVER()->RECCOUNT();
-    answerNextDialog<wdlgEingabe>([](wdlgEingabe& dialog) {
+    answerNextDialog<tessarin::fennick::wdlgEingabe>([](tessarin::fennick::wdlgEingabe& dialog) {
         dialog.Entry()->setText(QStringLiteral("05000"));
         dialog.PBOK();
     });
@@ -385,3 +386,5 @@ TEST_F(EditorTest, NothingClosesTheEditorWhileItRebuildsItsTree) {
 }
 
 } // namespace
+
+} // namespace tessarin::editor

@@ -5,6 +5,8 @@
 
 #include <QKeyEvent>
 
+namespace tessarin::editor {
+
 using namespace tessarin::editor::testing;
 
 namespace {
@@ -110,3 +112,5 @@ TEST_F(InformationPage, ShowingThePagePutsTheFocusIntoTheFirstLegalBasis) {
 }
 
 } // namespace
+
+} // namespace tessarin::editor

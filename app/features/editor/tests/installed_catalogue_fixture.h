@@ -46,12 +46,12 @@ protected:
                 ASSERT_TRUE(QFile::copy(file.filePath(), path(QStringLiteral("DODIRID.") + file.suffix())));
             }
         }
-        dbObjVerw(nullptr).Close();
+        catalogue::dbObjVerw(nullptr).Close();
     }
 
     // Writes fields of the record of `code` before the editor opens.
     void changeRecord(const QString& code, const QList<std::pair<QString, QVariant>>& values) {
-        dbObjVerw table;
+        catalogue::dbObjVerw table;
         ASSERT_TRUE(table.Seek(code)) << code.toStdString();
         for (const auto& [field, value] : values) {
             ASSERT_TRUE(table.FieldPut(field, value)) << field.toStdString();
@@ -61,7 +61,7 @@ protected:
     }
     // A field of the record of `code` as the table holds it.
     QString stored(const QString& code, const QString& field) {
-        dbObjVerw table;
+        catalogue::dbObjVerw table;
         EXPECT_TRUE(table.Seek(code)) << code.toStdString();
         const QString value = table.FieldGet(field).toString().trimmed();
         table.Close();
@@ -115,7 +115,7 @@ protected:
         return found;
     }
     // The names of the page's controls that are enabled by their own state.
-    static QStringList enabledControls(const MyDataWindow& page) {
+    static QStringList enabledControls(const fennick::MyDataWindow& page) {
         QStringList names;
         for (const QWidget* child : page.GetAllChildren()) {
             if (!child->testAttribute(Qt::WA_ForceDisabled) && !child->objectName().isEmpty()) {
@@ -158,7 +158,7 @@ protected:
             EXPECT_EQ(page.ALLCONTROLSDISABLED(), !c.blackAndWhite && !c.colour);
         }
     }
-    static QStringList hiddenControls(const MyDataWindow& page) {
+    static QStringList hiddenControls(const fennick::MyDataWindow& page) {
         QStringList names;
         for (const QWidget* child : page.GetAllChildren()) {
             if (child->isHidden()) {

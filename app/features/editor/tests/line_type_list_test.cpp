@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace tessarin::editor;
+namespace tessarin::editor {
 
 namespace {
 
@@ -81,3 +81,5 @@ TEST_F(LineTypeListTest, AKeptListFollowsItsFiles) {
 }
 
 } // namespace
+
+} // namespace tessarin::editor

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace tessarin::editor {
+
 using namespace tessarin::editor::testing;
 
 namespace {
@@ -32,7 +34,7 @@ protected:
         return page.sideButton(1)->isChecked() ? 1 : page.sideButton(-1)->isChecked() ? -1 : 0;
     }
     // Which of the three kinds of controls are enabled.
-    static QString enabledKinds(const MyDataWindow& page) {
+    static QString enabledKinds(const tessarin::fennick::MyDataWindow& page) {
         const QStringList enabled = enabledControls(page);
         const auto all = [&enabled](const QStringList& names) {
             return std::all_of(names.begin(), names.end(),
@@ -249,3 +251,5 @@ TEST_F(LinePage, OnlyALineCanBeEditedAndTheColourPartNeverShows) {
 }
 
 } // namespace
+
+} // namespace tessarin::editor

@@ -3,6 +3,8 @@
 #include "editor/pages/wdta_obj_verw_vp.h"
 #include "installed_catalogue_fixture.h"
 
+namespace tessarin::editor {
+
 using namespace tessarin::editor::testing;
 
 namespace {
@@ -75,3 +77,5 @@ TEST_F(OffsetPolylinePage, ShowingThePagePutsTheFocusIntoTheBlackAndWhiteDistanc
 }
 
 } // namespace
+
+} // namespace tessarin::editor

@@ -49,7 +49,7 @@ protected:
     }
     void makePageCatalogue(const QList<QVariantList>& rows, const FieldList& fields = pageFields()) {
         makeTable(QStringLiteral("DODIRID.DBF"), fields, rows);
-        dbObjVerw(nullptr).Close();
+        catalogue::dbObjVerw(nullptr).Close();
     }
 };
 

@@ -4,8 +4,9 @@
 #include "gui/class_factory.h"
 #include "representation_pages_fixture.h"
 
+namespace tessarin::editor {
+
 using namespace tessarin::editor::testing;
-using tessarin::editor::EditorPage;
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST_F(TopologyPage, AnAreaThatWasAPointIsSavedWithAnAreaModeAndItsFlags) {
     EXPECT_TRUE(state().LSWUM && state().LFARBUM);
     EXPECT_FALSE(state().LSWSCHRAFF) << "the hatch of the old mode is gone";
     editor->PBSAVE();
-    dbObjVerw stored(nullptr);
+    tessarin::catalogue::dbObjVerw stored(nullptr);
     ASSERT_TRUE(stored.Seek(QStringLiteral("01001")));
     EXPECT_EQ(stored.FieldGet("MODE").toString().trimmed(), QStringLiteral("UM_UM"));
     EXPECT_EQ(stored.FieldGet("FLAECHE").toInt(), 1);
@@ -188,3 +189,5 @@ TEST_F(TopologyPage, AModeTheTableCannotHoldIsReportedNotSwallowed) {
 }
 
 } // namespace
+
+} // namespace tessarin::editor

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using tessarin::editor::placeCodes;
-using tessarin::editor::TreePlace;
+namespace tessarin::editor {
 
 namespace {
 
@@ -57,3 +56,5 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"EmptyCatalogue", {}, {}}));
 
 } // namespace
+
+} // namespace tessarin::editor

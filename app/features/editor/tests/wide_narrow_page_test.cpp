@@ -8,8 +8,9 @@
 
 #include <QImage>
 
+namespace tessarin::editor {
+
 using namespace tessarin::editor::testing;
-using tessarin::editor::blockDrawing;
 
 namespace {
 
@@ -49,7 +50,7 @@ protected:
         });
     }
     static void chooseLineType(const QString& name) {
-        answerNextDialog<wdlgAuswahl>([name](wdlgAuswahl& dialog) {
+        answerNextDialog<tessarin::fennick::wdlgAuswahl>([name](tessarin::fennick::wdlgAuswahl& dialog) {
             const QAbstractItemModel* model = dialog.TextList()->model();
             for (int row = 0; row < model->rowCount(); ++row) {
                 if (model->index(row, 0).data().toString() == name) {
@@ -185,7 +186,8 @@ TEST_F(WideNarrowPage, ALineTypeChoiceOfMoreThanOneCharacterIsStored) {
           Case{"continuous", "continuous", "continuous"}}) {
         SCOPED_TRACE(c.name);
         if (c.choice == nullptr) {
-            answerNextDialog<wdlgAuswahl>([](wdlgAuswahl& dialog) { dialog.PBABBRECHEN(); });
+            answerNextDialog<tessarin::fennick::wdlgAuswahl>(
+                [](tessarin::fennick::wdlgAuswahl& dialog) { dialog.PBABBRECHEN(); });
         } else {
             chooseLineType(QString::fromLatin1(c.choice));
         }
@@ -255,3 +257,5 @@ TEST_F(WideNarrowPage, AsTheUserSeesIt) {
 }
 
 } // namespace
+
+} // namespace tessarin::editor

@@ -20,7 +20,7 @@ using ProfileRulesTest = ProfilesTest;
 // existing one is free, and only "Standard" itself is the standard profile.
 TEST_F(ProfileRulesTest, NamesCompareWhole) {
     makeProfiles({{1, "Standard", "DODIRID"}, {2, "Planung", "VKRX0002"}, {3, "Ölpläne  ", "VKRX0003"}});
-    dbObjProf profiles;
+    tessarin::catalogue::dbObjProf profiles;
     ASSERT_TRUE(profiles.Used());
     const struct {
         const char* name;
@@ -68,7 +68,7 @@ TEST_F(ProfileRulesTest, NewRecordsTakeAFreeNameAndTheNextId) {
         {"", {"1", "12"}, "12", "VKRX0009"},
         {"plan", {"plan1", "plan12", "plan123"}, "plan123", "VKRX0010"},
     };
-    dbObjProf profiles;
+    tessarin::catalogue::dbObjProf profiles;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wanted);
         QStringList steps;
@@ -87,15 +87,15 @@ TEST_F(ProfileRulesTest, NewRecordsTakeAFreeNameAndTheNextId) {
 // A record that never gets its table leaves nothing behind.
 TEST_F(ProfileRulesTest, ADiscardedRecordLeavesNoEntry) {
     makeProfiles({{1, "Standard", "DODIRID"}});
-    dbObjProf profiles;
+    tessarin::catalogue::dbObjProf profiles;
     ASSERT_FALSE(appendProfileRecord(profiles, QStringLiteral("Neu"), QString(), {}).isEmpty());
     discardProfileRecord(profiles);
     profiles.Close();
     EXPECT_EQ(profileRows(), (QList<QStringList>{{"1", "Standard", "DODIRID"}}));
 
     // Without an id counter no record is appended at all.
-    SetGlobal(QStringLiteral("DBZAEHLER"), QVariant());
-    dbObjProf again;
+    tessarin::fennick::SetGlobal(QStringLiteral("DBZAEHLER"), QVariant());
+    tessarin::catalogue::dbObjProf again;
     EXPECT_EQ(appendProfileRecord(again, QStringLiteral("Neu"), QString(), {}), QString());
     EXPECT_EQ(again.RecCount(), 2);
 }
@@ -104,15 +104,15 @@ TEST_F(ProfileRulesTest, ADiscardedRecordLeavesNoEntry) {
 // GetCurrentProfile does.
 TEST_F(ProfileRulesTest, TheCurrentProfileIsStoredInBothPlaces) {
     makeThreeProfiles();
-    catalogue::storeCurrentProfileName(QStringLiteral("Planung"));
+    tessarin::catalogue::storeCurrentProfileName(QStringLiteral("Planung"));
     EXPECT_EQ(iniProfile(), QStringLiteral("Planung"));
     EXPECT_EQ(registryProfile(), QStringLiteral("Planung"));
-    EXPECT_EQ(GetCurrentProfile(), QStringLiteral("VKRX0002"));
+    EXPECT_EQ(tessarin::catalogue::GetCurrentProfile(), QStringLiteral("VKRX0002"));
 
     ini().WriteString(QStringLiteral("System"), QStringLiteral("Profil"), QStringLiteral("Alt"));
-    EXPECT_EQ(catalogue::storedCurrentProfileName(), QStringLiteral("Planung"));
+    EXPECT_EQ(tessarin::catalogue::storedCurrentProfileName(), QStringLiteral("Planung"));
     Class_HKCU().DeleteValue(QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000"),
                              QStringLiteral("CurrentProfile"));
-    EXPECT_EQ(catalogue::storedCurrentProfileName(), QStringLiteral("Alt"));
-    EXPECT_EQ(GetCurrentProfile(), QStringLiteral("VKRX0003"));
+    EXPECT_EQ(tessarin::catalogue::storedCurrentProfileName(), QStringLiteral("Alt"));
+    EXPECT_EQ(tessarin::catalogue::GetCurrentProfile(), QStringLiteral("VKRX0003"));
 }

@@ -145,7 +145,7 @@ TEST_F(ProfileWindowTest, AMissingStoredProfileFallsBackToTheStandardProfile) {
     for (const char* stored : {"Verloren", "Planung"}) {
         SCOPED_TRACE(stored);
         messages->clear();
-        catalogue::storeCurrentProfileName(QString::fromUtf8(stored));
+        tessarin::catalogue::storeCurrentProfileName(QString::fromUtf8(stored));
         if (QByteArray(stored) == "Planung") {
             ASSERT_TRUE(erase(QStringLiteral("VKRX0002.DBF"))) << "the profile is there, its table is not";
         }
@@ -165,8 +165,9 @@ TEST_F(ProfileWindowTest, AMissingStoredProfileFallsBackToTheStandardProfile) {
 // of the VKRX service and tells the outside catalogue server when it runs;
 // without that server it succeeds all the same.
 TEST_F(ProfileWindowTest, MakingCurrentStoresAndTellsTheServices) {
-    makeTable(QStringLiteral("LINTYP.DBF"), dbLinTyp::Structure(), {}, QStringLiteral("DBFNTX"));
-    tessarin::editor_styles::installDesignationExplorerMaker();
+    makeTable(QStringLiteral("LINTYP.DBF"), tessarin::catalogue::dbLinTyp::Structure(), {},
+              QStringLiteral("DBFNTX"));
+    tessarin::editor::installDesignationExplorerMaker();
     auto* ddeServer = new VKRX_DDESERVER(
         QStringLiteral("VKRX-Profile-") + QUuid::createUuid().toString(QUuid::Id128), &owner_);
     owner_.service = ddeServer;
@@ -226,7 +227,7 @@ TEST_F(ProfileWindowTest, CopyingMakesANewProfileBesideItsSource) {
     WDTAOBJEKTPROFIL& window = open();
     window.selectProfile(QStringLiteral("Planung"));
     {
-        dbFestsetz catalogue(QStringLiteral("VKRX0002"));
+        tessarin::catalogue::dbFestsetz catalogue(QStringLiteral("VKRX0002"));
         ASSERT_TRUE(catalogue.Used()) << "builds the index of the source";
     }
     answerProfileDialog(QStringLiteral("planung"), QStringLiteral("Kopie für den Nordring"));
@@ -292,7 +293,7 @@ TEST_F(ProfileWindowTest, ACopyThatCannotBeMadeLeavesNothing) {
 // Renaming: another profile's name is refused whatever its case; the
 // current profile's stored name follows; the standard profile's name stays.
 TEST_F(ProfileWindowTest, RenamingKeepsNamesUniqueAndTheCurrentProfileFound) {
-    catalogue::storeCurrentProfileName(QStringLiteral("Planung"));
+    tessarin::catalogue::storeCurrentProfileName(QStringLiteral("Planung"));
     WDTAOBJEKTPROFIL& window = open();
 
     window.selectProfile(QStringLiteral("Alt"));
@@ -314,7 +315,7 @@ TEST_F(ProfileWindowTest, RenamingKeepsNamesUniqueAndTheCurrentProfileFound) {
     EXPECT_EQ(profileRows().at(1), (QStringList{"2", "Planung Nord", "VKRX0002"}));
     EXPECT_EQ(iniProfile(), QStringLiteral("Planung Nord"));
     EXPECT_EQ(registryProfile(), QStringLiteral("Planung Nord"));
-    EXPECT_EQ(GetCurrentProfile(), QStringLiteral("VKRX0002"));
+    EXPECT_EQ(tessarin::catalogue::GetCurrentProfile(), QStringLiteral("VKRX0002"));
     EXPECT_EQ(label("FTAKTPROFIL"), QStringLiteral("Aktuelles Profil:\r\nPlanung Nord"));
     EXPECT_EQ(label("FTINFO"), QStringLiteral("Nur der Norden"));
     EXPECT_EQ(window.selectedName(), QStringLiteral("Planung Nord"));
@@ -339,13 +340,13 @@ TEST_F(ProfileWindowTest, RenamingKeepsNamesUniqueAndTheCurrentProfileFound) {
 // is told; granted, the table, its memo and index files and the record go.
 TEST_F(ProfileWindowTest, DeletingTakesTheLock) {
     {
-        dbFestsetz catalogue(QStringLiteral("VKRX0003"));
+        tessarin::catalogue::dbFestsetz catalogue(QStringLiteral("VKRX0003"));
         ASSERT_TRUE(catalogue.Used());
     }
     ASSERT_EQ(programFiles("VKRX0003.*"), (QStringList{"VKRX0003.CDX", "VKRX0003.DBF"}));
     WDTAOBJEKTPROFIL& window = open();
     {
-        dbObjProf other;
+        tessarin::catalogue::dbObjProf other;
         ASSERT_TRUE(other.GoTo(3));
         ASSERT_TRUE(other.RLock());
         window.selectProfile(QStringLiteral("Alt"));
@@ -380,7 +381,7 @@ TEST_F(ProfileWindowTest, DeletingTakesTheLock) {
     // The current and the standard profile are never deleted, even when the
     // handler is reached with them selected.
     for (const char* name : {"Standard", "Planung"}) {
-        catalogue::storeCurrentProfileName(QStringLiteral("Planung"));
+        tessarin::catalogue::storeCurrentProfileName(QStringLiteral("Planung"));
         window.selectProfile(QString::fromUtf8(name));
         messages->queueAnswer(QMessageBox::Yes);
         window.PBLOESCHEN();
@@ -553,7 +554,7 @@ TEST_F(ProfileWindowTest, SeveralProfiles) {
                   {3, "Alt", "VKRX0003", "Ältere Festsetzungen"},
                   {4, "Flächennutzungsplan 2020", "VKRX0004", ""},
                   {5, "Ökokonto", "VKRX0005", "Ausgleichsflächen"}});
-    catalogue::storeCurrentProfileName(QStringLiteral("Planung"));
+    tessarin::catalogue::storeCurrentProfileName(QStringLiteral("Planung"));
     WDTAOBJEKTPROFIL& window = open();
     EXPECT_EQ(listed(), (QStringList{"Alt", "Flächennutzungsplan 2020", "Ökokonto", "Planung", "Standard"}));
     window.setParent(nullptr);

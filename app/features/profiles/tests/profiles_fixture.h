@@ -29,7 +29,7 @@ protected:
         QDir::setCurrent(dir.path());
         tables::installDictionary();
         ASSERT_TRUE(tables::installDictionaryTables(dir.path()));
-        SetGlobal(QStringLiteral("OINI"), QVariant::fromValue(ini()));
+        fennick::SetGlobal(QStringLiteral("OINI"), QVariant::fromValue(ini()));
     }
     void TearDown() override {
         delete dialogAnswer_.data();
@@ -38,7 +38,7 @@ protected:
         CatalogueTest::TearDown();
     }
 
-    IniFileSpec ini() const { return IniFileSpec(path(QStringLiteral("Kardune.INI"))); }
+    utility::IniFileSpec ini() const { return utility::IniFileSpec(path(QStringLiteral("Kardune.INI"))); }
     QString iniProfile() const { return ini().GetString(QStringLiteral("System"), QStringLiteral("Profil")); }
     QString registryProfile() const {
         Class_HKCU hkcu;
@@ -47,7 +47,7 @@ protected:
     }
 
     static FieldList dictionaryCatalogue() {
-        DBSTRUCTURE reader;
+        tables::DBSTRUCTURE reader;
         const FieldList fields = reader.GETSTRUCTURE(QStringLiteral("VKRX"));
         reader.CLOSE();
         return fields;

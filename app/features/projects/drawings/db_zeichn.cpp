@@ -18,7 +18,7 @@ dbZeichn::dbZeichn() {
     // open drawings: the table is always the program folder's.
     if (!QFileInfo::exists(tableBase() + QStringLiteral(".DBF")) ||
         !QFileInfo::exists(tableBase() + QStringLiteral(".NTX"))) {
-        CHKZEICHNUNGSDB();
+        tessarin::tables::CHKZEICHNUNGSDB();
     }
     if (Init(tableBase(), true, false, QStringLiteral("DBFNTX"))) {
         SetIndex(tableBase() + QStringLiteral(".NTX"));

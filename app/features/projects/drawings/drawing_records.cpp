@@ -40,7 +40,7 @@ bool hasRecord(MyServer& table, long projectNumber, const QString& fileName, con
     return isDrawingRecord(table, projectNumber, fileName) && table.FieldGet("D_BEARB").toDate() == date;
 }
 
-bool appendRecord(MyServer& table, long projectNumber, const MyDirEntry& entry, const QDate& date) {
+bool appendRecord(MyServer& table, long projectNumber, const utility::MyDirEntry& entry, const QDate& date) {
     return table.Append() && table.FieldPut("P_NR", static_cast<qlonglong>(projectNumber)) &&
            table.FieldPut("Z_NAME", storedDrawingName(entry.name)) && table.FieldPut("D_BEARB", date) &&
            table.FieldPut("T_BEARB", entry.time) && table.SaveRecord();
@@ -66,7 +66,7 @@ bool isDrawingRecord(const MyServer& table, long projectNumber, const QString& f
 }
 
 bool refreshDrawingRecords(MyServer& table, long projectNumber, const QString& folder) {
-    const QList<MyDirEntry> entries = MyDir(folder + QStringLiteral("*.DWG"));
+    const QList<utility::MyDirEntry> entries = utility::MyDir(folder + QStringLiteral("*.DWG"));
     if (entries.isEmpty() || !table.Used()) {
         return true;
     }
@@ -78,7 +78,7 @@ bool refreshDrawingRecords(MyServer& table, long projectNumber, const QString& f
     const ServerFilter filter = table.Filter();
     table.ClearFilter();
     bool written = true;
-    for (const MyDirEntry& entry : entries) {
+    for (const utility::MyDirEntry& entry : entries) {
         if (!hasRecord(table, projectNumber, entry.name, entry.date)) {
             written = appendRecord(table, projectNumber, entry, entry.date) && written;
         }

@@ -34,7 +34,7 @@ bool typeContains(const QString& type, const char* kind) {
 } // namespace
 
 TAB_ZEICHN::TAB_ZEICHN(QWidget* owner, int controlId)
-    : MyDataWindow(owner, QStringLiteral("TAB_ZEICHNUNGEN"), controlId), owner_(owner),
+    : tessarin::fennick::MyDataWindow(owner, QStringLiteral("TAB_ZEICHNUNGEN"), controlId), owner_(owner),
       drawings_(std::make_unique<dbZeichn>()) {
     setupUi(this);
     setObjectName(QStringLiteral("TAB_ZEICHN"));
@@ -48,7 +48,7 @@ TAB_ZEICHN::TAB_ZEICHN(QWidget* owner, int controlId)
     Button(QStringLiteral("PBZUORDNEN"))->setEnabled(false);
     Button(QStringLiteral("PBFLAECHE"))->setEnabled(false);
     setNoFilter();
-    LVDATUM->ViewAs(MyListView::ReportView);
+    LVDATUM->ViewAs(tessarin::fennick::MyListView::ReportView);
     const QList<QIcon> dateImages{tessarin::base::shellIcon(QStringLiteral("ICOINFO")),
                                   tessarin::base::shellIcon(QStringLiteral("ICOQUESTION"))};
     LVDATUM->SetLargeImageList(dateImages);
@@ -69,7 +69,7 @@ TAB_ZEICHN::TAB_ZEICHN(QWidget* owner, int controlId)
     watchClicks(LV_DATEIEN->DetailsView(), LV_DATEIEN);
     watchClicks(LV_DATEIEN->IconView(), LV_DATEIEN);
     watchClicks(LVDATUM->DetailsView(), LVDATUM);
-    connect(LV_DATEIEN, &MyListView::itemActivated, this, [this](int row) {
+    connect(LV_DATEIEN, &tessarin::fennick::MyListView::itemActivated, this, [this](int row) {
         if (row >= 0) {
             PB_BEARBEITEN();
         }
@@ -88,7 +88,7 @@ TAB_ZEICHN::~TAB_ZEICHN() {
     drawings_.reset();
 }
 
-void TAB_ZEICHN::watchClicks(QAbstractItemView* view, MyListView* list) {
+void TAB_ZEICHN::watchClicks(QAbstractItemView* view, tessarin::fennick::MyListView* list) {
     view->viewport()->installEventFilter(this);
     view->viewport()->setProperty("tessarinList", QVariant::fromValue<QObject*>(list));
 }
@@ -97,7 +97,8 @@ bool TAB_ZEICHN::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ZINFO && event->type() == QEvent::FocusOut) {
         EDITFOCUSCHANGE();
     } else if (event->type() == QEvent::MouseButtonPress) {
-        auto* list = qobject_cast<MyListView*>(watched->property("tessarinList").value<QObject*>());
+        auto* list =
+            qobject_cast<tessarin::fennick::MyListView*>(watched->property("tessarinList").value<QObject*>());
         auto* view = qobject_cast<QAbstractItemView*>(watched->parent());
         if (list != nullptr && view != nullptr) {
             const QModelIndex hit = view->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
@@ -108,7 +109,7 @@ bool TAB_ZEICHN::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
-    return MyDataWindow::eventFilter(watched, event);
+    return tessarin::fennick::MyDataWindow::eventFilter(watched, event);
 }
 
 QPushButton* TAB_ZEICHN::Button(const QString& name) const {
@@ -278,7 +279,7 @@ void TAB_ZEICHN::REFRESHLVDATUM() {
     }
     drawings_->ResetNotification();
     // The note field shows no record until a date or the overview is chosen.
-    MyDataWindow::NOTIFY(NOTIFYRECORDCHANGE);
+    tessarin::fennick::MyDataWindow::NOTIFY(NOTIFYRECORDCHANGE);
     LVDATUM->AutoSize();
 }
 
@@ -369,8 +370,9 @@ void TAB_ZEICHN::showView(int choice) {
 }
 
 void TAB_ZEICHN::MODIFYVIEW() {
-    static const MyListView::View views[] = {MyListView::LargeIconView, MyListView::SmallIconView,
-                                             MyListView::ListView, MyListView::ReportView};
+    static const tessarin::fennick::MyListView::View views[] = {
+        tessarin::fennick::MyListView::LargeIconView, tessarin::fennick::MyListView::SmallIconView,
+        tessarin::fennick::MyListView::ListView, tessarin::fennick::MyListView::ReportView};
     const int choice = RBG_ANSICHT().toInt();
     if (choice >= 1 && choice <= 4) {
         LV_DATEIEN->ViewAs(views[choice - 1]);
@@ -402,7 +404,7 @@ void TAB_ZEICHN::LISTBOXSELECT() {
 }
 
 void TAB_ZEICHN::BUTTONCLICK(QObject* control) {
-    MyDataWindow::BUTTONCLICK(control);
+    tessarin::fennick::MyDataWindow::BUTTONCLICK(control);
     const QString name = control->objectName();
     const QStringList& buttons = tessarin::projects::FileListSettings::viewButtons();
     if (const qsizetype view = buttons.indexOf(name); view >= 0) {
@@ -443,7 +445,7 @@ void TAB_ZEICHN::folderChanged() {
 }
 
 void TAB_ZEICHN::showEvent(QShowEvent* event) {
-    MyDataWindow::showEvent(event);
+    tessarin::fennick::MyDataWindow::showEvent(event);
     SHOW();
     REFRESH();
 }
@@ -452,7 +454,7 @@ bool TAB_ZEICHN::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && isVisible()) {
         REFRESH();
     }
-    return MyDataWindow::event(event);
+    return tessarin::fennick::MyDataWindow::event(event);
 }
 
 void TAB_ZEICHN::DESTROY() {
@@ -461,5 +463,5 @@ void TAB_ZEICHN::DESTROY() {
         preview_.DWGNAME(QString());
     }
     preview_ = DWGCTRL();
-    MyDataWindow::DESTROY();
+    tessarin::fennick::MyDataWindow::DESTROY();
 }

@@ -22,7 +22,8 @@
 
 class WDLGACADSTART;
 
-class TESSARIN_APP_FEATURES_EXPORT TAB_ZEICHN : public MyDataWindow, private Ui::TAB_ZEICHNUNGEN {
+class TESSARIN_APP_FEATURES_EXPORT TAB_ZEICHN : public tessarin::fennick::MyDataWindow,
+                                                private Ui::TAB_ZEICHNUNGEN {
     Q_OBJECT
     Q_PROPERTY(QString PFAD READ PFAD WRITE setPFAD)
     Q_PROPERTY(QString TYP READ TYP WRITE setTYP)
@@ -96,8 +97,8 @@ public:
     bool previewOn() const { return previewOn_; }
     long overviewRecord() const { return overviewRecord_; }
     dbZeichn* drawings() const { return drawings_.get(); }
-    MyListView* List() const { return LV_DATEIEN; }
-    MyListView* DateList() const { return LVDATUM; }
+    tessarin::fennick::MyListView* List() const { return LV_DATEIEN; }
+    tessarin::fennick::MyListView* DateList() const { return LVDATUM; }
     tessarin::controls::DwgPreviewControl* Preview() const { return OCXPREVIEW; }
     QPlainTextEdit* Note() const { return ZINFO; }
     QLabel* NameLabel() const { return FTNAME; }
@@ -129,7 +130,7 @@ private:
     // Opens or creates the drawing the new-drawing dialog named.
     void createDrawing(const QString& folder, const QString& name, const QString& file,
                        const WDLGACADSTART& dialog);
-    void watchClicks(QAbstractItemView* view, MyListView* list);
+    void watchClicks(QAbstractItemView* view, tessarin::fennick::MyListView* list);
 
     QPointer<QWidget> owner_;
     std::unique_ptr<dbZeichn> drawings_;

@@ -10,7 +10,7 @@
 using tessarin::gui::MessageService;
 
 WDLGACADSTART::WDLGACADSTART(QWidget* owner)
-    : MyDialogWindow(owner, QStringLiteral("wdlgACADStart_PX"), true) {
+    : tessarin::fennick::MyDialogWindow(owner, QStringLiteral("wdlgACADStart_PX"), true) {
     setupUi(this);
     setObjectName(QStringLiteral("WDLGACADSTART"));
     connect(Ui::WDLGACADSTART_PX::PB_OK, &QPushButton::clicked, this, &WDLGACADSTART::PB_OK);

@@ -7,7 +7,8 @@
 #include "fennick/my_dialog_window.h"
 #include "ui_wdlg_acad_start.h"
 
-class TESSARIN_APP_FEATURES_EXPORT WDLGACADSTART : public MyDialogWindow, private Ui::WDLGACADSTART_PX {
+class TESSARIN_APP_FEATURES_EXPORT WDLGACADSTART : public tessarin::fennick::MyDialogWindow,
+                                                   private Ui::WDLGACADSTART_PX {
     Q_OBJECT
     Q_PROPERTY(QString ZEICHNUNGSNAME READ ZEICHNUNGSNAME WRITE setZEICHNUNGSNAME)
     Q_PROPERTY(QString PROTOTYP READ PROTOTYP WRITE setPROTOTYP)

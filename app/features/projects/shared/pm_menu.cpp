@@ -9,7 +9,7 @@ namespace {
 
 void addItem(QMenu* menu, int id, const QString& caption, const QString& command) {
     QAction* item = menu->addAction(caption);
-    SetMenuItemId(item, id);
+    fennick::SetMenuItemId(item, id);
     gui::setCommandName(item, command);
 }
 
@@ -25,7 +25,7 @@ QMenu* createPmMenu(QWidget* page) {
     addItem(menu, 16509, QStringLiteral("&Löschen..."), QStringLiteral("PB_LOESCHEN"));
     menu->addSeparator();
     QMenu* views = menu->addMenu(QStringLiteral("&Ansicht"));
-    SetMenuItemId(views->menuAction(), 16511);
+    fennick::SetMenuItemId(views->menuAction(), 16511);
     addItem(views, 16512, QStringLiteral("&Große Symbole"), QStringLiteral("VIEWICONS"));
     addItem(views, 16513, QStringLiteral("&Kleine Symbole"), QStringLiteral("VIEWSMALLICONS"));
     addItem(views, 16514, QStringLiteral("&Liste"), QStringLiteral("VIEWLIST"));

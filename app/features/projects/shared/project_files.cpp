@@ -28,10 +28,10 @@ void watchFolderOnly(QFileSystemWatcher& watcher, const QString& folder) {
     }
 }
 
-bool fillFileList(MyListView& list, const QString& mask, int imageIndex, const QString& marked) {
+bool fillFileList(fennick::MyListView& list, const QString& mask, int imageIndex, const QString& marked) {
     list.DeleteAll();
     bool markedListed = false;
-    for (const MyDirEntry& entry : MyDir(mask)) {
+    for (const utility::MyDirEntry& entry : utility::MyDir(mask)) {
         if (entry.name == QLatin1String(".") || entry.name == QLatin1String("..")) {
             continue;
         }

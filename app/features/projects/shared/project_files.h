@@ -3,7 +3,9 @@
 // file name found in its folder, and why a file could not be erased.
 #include <QString>
 
+namespace tessarin::fennick {
 class MyListView;
+}
 class QFileSystemWatcher;
 
 namespace tessarin::projects {
@@ -20,7 +22,7 @@ void watchFolderOnly(QFileSystemWatcher& watcher, const QString& folder);
 // item each with the image, name, size, date and time; the item named
 // `marked` becomes the current one. The folder itself and its parent are
 // left out. Answers whether `marked` is still listed.
-bool fillFileList(MyListView& list, const QString& mask, int imageIndex, const QString& marked);
+bool fillFileList(fennick::MyListView& list, const QString& mask, int imageIndex, const QString& marked);
 
 // Why a file could not be erased, in the user's words: the reason for a
 // status of tessarin::win::deleteFile that is not success.

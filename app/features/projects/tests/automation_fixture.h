@@ -23,7 +23,7 @@ protected:
                   {{"01000", 1.5, 2.5, 3.5}, {"02000", 4.0, 5.0, 6.0}});
         QDir(dir.path()).mkpath(QStringLiteral("Plan/SACHDAT"));
         base::programState().computerName = QStringLiteral("PC");
-        base::programState().log = std::make_unique<LogFile>(path(QStringLiteral("PC.LOG")));
+        base::programState().log = std::make_unique<utility::LogFile>(path(QStringLiteral("PC.LOG")));
     }
     void TearDown() override {
         base::programState().log.reset();
@@ -45,7 +45,7 @@ protected:
             }
             logLinesSeen_ = lines.size() - 1;
         }
-        base::programState().log = std::make_unique<LogFile>(path(QStringLiteral("PC.LOG")), true);
+        base::programState().log = std::make_unique<utility::LogFile>(path(QStringLiteral("PC.LOG")), true);
         return texts;
     }
 

@@ -29,7 +29,7 @@ protected:
                     QDate(2023, 1, 2), QStringLiteral("08:00:00")});
         addProject({QStringLiteral("Daten"), 5, makeFolder(QStringLiteral("Daten/CAD")), here,
                     QDate(2025, 7, 1), QStringLiteral("12:00:00")});
-        PM_DB table;
+        tables::PM_DB table;
         ASSERT_TRUE(table.SetOrder(QStringLiteral("PROJEKTE")));
         records_ = readProjectRecords(table);
         tree_.setProjects(records_, here);
@@ -114,9 +114,11 @@ TEST_F(ExplorerModelsTest, FolderListsUseTheDrawingMaskOrThePagesFileType) {
         file.write("12345");
     }
     const QString fileTypes = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Projektmanager\\Dateityp");
-    ASSERT_TRUE(RegistryWrite(CU, fileTypes, QStringLiteral("Texte"), QStringLiteral("*.doc")));
+    ASSERT_TRUE(
+        fennick::RegistryWrite(fennick::CU, fileTypes, QStringLiteral("Texte"), QStringLiteral("*.doc")));
     // The drawings page's own file type does not change the drawings list.
-    ASSERT_TRUE(RegistryWrite(CU, fileTypes, QStringLiteral("Zeichnungen"), QStringLiteral("*.DXF")));
+    ASSERT_TRUE(fennick::RegistryWrite(fennick::CU, fileTypes, QStringLiteral("Zeichnungen"),
+                                       QStringLiteral("*.DXF")));
 
     const struct {
         ProjectFolder folder;

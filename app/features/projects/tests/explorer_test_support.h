@@ -31,7 +31,7 @@ template <class MainWindow> class ProjectsWithMainWindowTest : public features::
 protected:
     void SetUp() override {
         PublishedFolderTest::SetUp();
-        ASSERT_TRUE(CHKPROJEKTDB());
+        ASSERT_TRUE(tables::CHKPROJEKTDB());
         base::setProjectWindowMaker([this](QWidget*, const base::ProjectWindowRequest& request) {
             requests_ << request;
             auto* window = new QWidget;
@@ -54,7 +54,7 @@ protected:
     }
 
     void addProject(const ProjectRow& row) {
-        PM_DB table;
+        tables::PM_DB table;
         ASSERT_TRUE(table.Used());
         ASSERT_TRUE(table.Append());
         EXPECT_TRUE(table.FieldPut("NAME", row.name));
@@ -67,7 +67,7 @@ protected:
         ASSERT_TRUE(table.SaveRecord());
     }
     void setFolderField(const QString& project, const QString& field, const QString& folder) {
-        PM_DB table;
+        tables::PM_DB table;
         ASSERT_TRUE(table.SetOrder(QStringLiteral("PROJEKTE")));
         ASSERT_TRUE(table.Seek(project.toUpper()));
         ASSERT_TRUE(table.RLock(table.RecNo()));
@@ -76,7 +76,7 @@ protected:
         table.Unlock(table.RecNo());
     }
     QStringList projectNames() const {
-        PM_DB table;
+        tables::PM_DB table;
         QStringList names;
         table.SetOrder(QStringLiteral("PROJEKTE"));
         for (table.GoTop(); !table.Eof(); table.Skip()) {

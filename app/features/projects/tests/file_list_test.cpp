@@ -87,20 +87,22 @@ TEST_F(FileListTest, ShowingThePageRestoresViewAndMaskOfItsName) {
     const struct {
         const char* view; // nullptr: no value stored
         const char* type;
-        MyListView::View shownView;
+        fennick::MyListView::View shownView;
         const char* mask;
         const char* chosen; // the file-type choice's text
     } cases[] = {
-        {nullptr, nullptr, MyListView::LargeIconView, "*.*", "*.*"},
-        {"rb_detail", "  ", MyListView::ReportView, "*.*", "*.*"},
-        {"RB_LISTE", "*.TIF", MyListView::ListView, "*.TIF", "*.TIF"},
-        {"Quatsch", "*.xyz", MyListView::LargeIconView, "*.xyz", ""},
+        {nullptr, nullptr, fennick::MyListView::LargeIconView, "*.*", "*.*"},
+        {"rb_detail", "  ", fennick::MyListView::ReportView, "*.*", "*.*"},
+        {"RB_LISTE", "*.TIF", fennick::MyListView::ListView, "*.TIF", "*.TIF"},
+        {"Quatsch", "*.xyz", fennick::MyListView::LargeIconView, "*.xyz", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mask);
         if (c.view != nullptr) {
-            RegistryWrite(CU, viewKey, QStringLiteral("Texte"), QString::fromLatin1(c.view));
-            RegistryWrite(CU, typeKey, QStringLiteral("Texte"), QString::fromLatin1(c.type));
+            fennick::RegistryWrite(fennick::CU, viewKey, QStringLiteral("Texte"),
+                                   QString::fromLatin1(c.view));
+            fennick::RegistryWrite(fennick::CU, typeKey, QStringLiteral("Texte"),
+                                   QString::fromLatin1(c.type));
         }
         const auto page = makePage();
         page->show();
@@ -119,23 +121,26 @@ TEST_F(FileListTest, ViewButtonsAndTheMaskChoiceAreRememberedPerPageName) {
     const auto page = makePage();
     page->show();
     page->ViewButton(QStringLiteral("RB_DETAIL"))->click();
-    EXPECT_EQ(page->List()->CurrentView(), MyListView::ReportView);
-    EXPECT_EQ(RegistryReadString(CU, viewKey, QStringLiteral("Texte")), QStringLiteral("RB_DETAIL"));
+    EXPECT_EQ(page->List()->CurrentView(), fennick::MyListView::ReportView);
+    EXPECT_EQ(fennick::RegistryReadString(fennick::CU, viewKey, QStringLiteral("Texte")),
+              QStringLiteral("RB_DETAIL"));
     // The context menu's views store nothing.
     page->VIEWSMALLICONS();
     EXPECT_EQ(page->RBG_ANSICHT(), QStringLiteral("2"));
-    EXPECT_EQ(RegistryReadString(CU, viewKey, QStringLiteral("Texte")), QStringLiteral("RB_DETAIL"));
+    EXPECT_EQ(fennick::RegistryReadString(fennick::CU, viewKey, QStringLiteral("Texte")),
+              QStringLiteral("RB_DETAIL"));
 
     QComboBox* choice = page->TypeChoice();
     choice->setCurrentIndex(choice->findText(QStringLiteral("*.TXT")));
     emit choice->activated(choice->currentIndex());
-    EXPECT_EQ(RegistryReadString(CU, typeKey, QStringLiteral("Texte")), QStringLiteral("*.TXT"));
+    EXPECT_EQ(fennick::RegistryReadString(fennick::CU, typeKey, QStringLiteral("Texte")),
+              QStringLiteral("*.TXT"));
     EXPECT_EQ(listed(*page), QStringList{QStringLiteral("Protokoll.txt")});
 
     // Another page of the same name, as in another project, takes both.
     const auto other = makePage();
     other->show();
-    EXPECT_EQ(other->List()->CurrentView(), MyListView::ReportView);
+    EXPECT_EQ(other->List()->CurrentView(), fennick::MyListView::ReportView);
     EXPECT_EQ(listed(*other), QStringList{QStringLiteral("Protokoll.txt")});
 }
 
@@ -144,8 +149,8 @@ TEST_F(FileListTest, TheContextMenuSendsItsCommandsToThePage) {
     QMenu* menu = page->List()->ContextMenu();
     ASSERT_NE(menu, nullptr);
     const auto item = [menu](const QString& command) -> QAction* {
-        for (const MenuItem& entry : MenuItems(menu)) {
-            if (NameSym(entry.item) == command) {
+        for (const fennick::MenuItem& entry : fennick::MenuItems(menu)) {
+            if (fennick::NameSym(entry.item) == command) {
                 return entry.item;
             }
         }
@@ -168,11 +173,11 @@ TEST_F(FileListTest, TheContextMenuSendsItsCommandsToThePage) {
         SCOPED_TRACE(c.command);
         QAction* action = item(QString::fromLatin1(c.command));
         ASSERT_NE(action, nullptr);
-        EXPECT_EQ(MenuItemId(action), c.id);
+        EXPECT_EQ(fennick::MenuItemId(action), c.id);
         EXPECT_EQ(action->text(), QString::fromUtf8(c.caption));
     }
     item(QStringLiteral("VIEWDETAIL"))->trigger();
-    EXPECT_EQ(page->List()->CurrentView(), MyListView::ReportView);
+    EXPECT_EQ(page->List()->CurrentView(), fennick::MyListView::ReportView);
     highlight(*page, QStringLiteral("Bericht.DOC"));
     item(QStringLiteral("PB_BEARBEITEN"))->trigger();
     EXPECT_EQ(recorder_.opened.size(), 1);
@@ -248,7 +253,7 @@ TEST_F(FileListTest, DeletingAsksAboutTheHighlightedFile) {
 }
 
 TEST_F(FileListTest, TheListFollowsTheFolderWhileThePageIsShown) {
-    RegistryWrite(CU, typeKey, QStringLiteral("Texte"), QStringLiteral("*.DOC"));
+    fennick::RegistryWrite(fennick::CU, typeKey, QStringLiteral("Texte"), QStringLiteral("*.DOC"));
     const auto page = makePage();
     page->show();
     QCoreApplication::processEvents();

@@ -15,7 +15,7 @@ protected:
         ProjectTest::SetUp();
         other_ = addProject(QStringLiteral("Süd"));
         recno_ = addProject(QStringLiteral("Nord"), QStringLiteral("alt"));
-        projects_ = std::make_unique<PM_DB>();
+        projects_ = std::make_unique<tables::PM_DB>();
         ASSERT_TRUE(projects_->GoTo(recno_));
         page_ = std::make_unique<TAB_INFO>(nullptr, 0, projects_.get());
         page_->show();
@@ -38,7 +38,7 @@ protected:
 
     long other_ = 0;
     long recno_ = 0;
-    std::unique_ptr<PM_DB> projects_;
+    std::unique_ptr<tables::PM_DB> projects_;
     std::unique_ptr<TAB_INFO> page_;
 };
 
@@ -170,7 +170,7 @@ TEST_F(InformationPageTest, ANameThatIsBlankOrAnotherProjectsIsRefused) {
 }
 
 TEST_F(InformationPageTest, ARefusedLockKeepsTheEditsAndTheButton) {
-    PM_DB other;
+    tables::PM_DB other;
     ASSERT_TRUE(other.RLock(recno_));
     chooseDrawingsFolder(QStringLiteral("/"));
     messages_->queueAnswer(QMessageBox::Yes);

@@ -60,14 +60,14 @@ protected:
     void SetUp() override {
         ProjectsTest::SetUp();
         counter_ = std::make_unique<dbAutoInc>(vuv() + QStringLiteral("AUTOINC.DBF"));
-        SetGlobalObject(QStringLiteral("DBZAEHLER"), counter_.get());
+        fennick::SetGlobalObject(QStringLiteral("DBZAEHLER"), counter_.get());
         wizard_ = new WDTAPROJEKTNEU(mainWindow_.get());
         line_ = wizard_->findChild<QLineEdit*>(QStringLiteral("SLE_NEU"));
         ASSERT_NE(line_, nullptr);
     }
     void TearDown() override {
         delete wizard_.data();
-        SetGlobalObject(QStringLiteral("DBZAEHLER"), nullptr);
+        fennick::SetGlobalObject(QStringLiteral("DBZAEHLER"), nullptr);
         counter_.reset();
         ProjectsTest::TearDown();
     }
@@ -86,7 +86,7 @@ protected:
                 root + "/TEXTE", root + "/TABELLEN", root + "/MM"};
     }
     QString neuNummer() const {
-        return IniFileSpec(vuv() + QStringLiteral("Kardune.INI"))
+        return utility::IniFileSpec(vuv() + QStringLiteral("Kardune.INI"))
             .GetString(QStringLiteral("PROJEKTE"), QStringLiteral("NEU_NUMMER"));
     }
 
@@ -169,7 +169,7 @@ TEST_F(NewProjectTest, FinishCreatesFoldersRecordNumberAndProjectIni) {
     for (const QString& folder : folders) {
         EXPECT_TRUE(QDir(folder).exists()) << folder.toStdString();
     }
-    PM_DB table;
+    tables::PM_DB table;
     ASSERT_TRUE(table.SetOrder(QStringLiteral("PROJEKTE")));
     ASSERT_TRUE(table.Seek(QStringLiteral("PLAN")));
     EXPECT_EQ(table.FieldGet("P_NR").toLongLong(), 2);
@@ -179,7 +179,7 @@ TEST_F(NewProjectTest, FinishCreatesFoldersRecordNumberAndProjectIni) {
     EXPECT_EQ(table.FieldGetTrim("ERZEUGER").toString(), thisComputer());
     EXPECT_EQ(neuNummer(), QStringLiteral("3"));
 
-    const IniFileSpec ini(folders.at(0) + QStringLiteral("/PROJEKT.INI"));
+    const utility::IniFileSpec ini(folders.at(0) + QStringLiteral("/PROJEKT.INI"));
     EXPECT_EQ(ini.GetString(QStringLiteral("ALLGEMEIN"), QStringLiteral("Name")), QStringLiteral("Plan"));
     EXPECT_EQ(ini.GetString(QStringLiteral("ALLGEMEIN"), QStringLiteral("Nummer")), QStringLiteral("2"));
     EXPECT_EQ(ini.GetString(QStringLiteral("VERZEICHNISSE"), QStringLiteral("Sachdaten")),
@@ -237,7 +237,7 @@ TEST_F(NewProjectTest, ANameWithSeparatorsKeepsItsNameAndSuggestsOneFolder) {
     EXPECT_TRUE(messages_->boxes().isEmpty());
     EXPECT_TRUE(QDir(root + QStringLiteral("CAD")).exists());
     EXPECT_FALSE(QDir(home + QStringLiteral("B-Plan Nr. 12")).exists());
-    PM_DB table;
+    tables::PM_DB table;
     ASSERT_TRUE(table.SetOrder(QStringLiteral("PROJEKTE")));
     ASSERT_TRUE(table.Seek(QStringLiteral("B-PLAN NR. 12/3 \\ SÜD")));
     EXPECT_EQ(table.FieldGetTrim("NAME").toString(), name);

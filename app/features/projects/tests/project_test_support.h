@@ -46,8 +46,8 @@ template <class MainWindow> class ProjectWithMainWindowTest : public features::t
 protected:
     void SetUp() override {
         PublishedFolderTest::SetUp();
-        ASSERT_TRUE(CHKPROJEKTDB());
-        base::programState().log = std::make_unique<LogFile>(path(QStringLiteral("test.log")));
+        ASSERT_TRUE(tables::CHKPROJEKTDB());
+        base::programState().log = std::make_unique<utility::LogFile>(path(QStringLiteral("test.log")));
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder_, "open");
     }
     void TearDown() override {
@@ -59,7 +59,7 @@ protected:
     // A project whose six folders are "<name>/<field>/" below the temporary
     // folder, created on disk; answers its record number.
     long addProject(const QString& name, const QString& info = QString()) {
-        PM_DB table;
+        tables::PM_DB table;
         EXPECT_TRUE(table.Used());
         EXPECT_TRUE(table.Append());
         EXPECT_TRUE(table.FieldPut("NAME", name));
@@ -76,7 +76,7 @@ protected:
         return path(name + u'/' + field) + u'/';
     }
     QString storedField(long recno, const QString& field) const {
-        PM_DB table;
+        tables::PM_DB table;
         table.GoTo(recno);
         return table.FieldGetTrim(field).toString();
     }

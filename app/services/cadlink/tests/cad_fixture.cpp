@@ -27,10 +27,10 @@ QString standInProgram() {
 CadFixture::CadFixture(const QString& release) : release(release) {
     for (const char* sibling : {"VUV", "SYS", "PRG", "GFK", "USR", "MNU", "DGM", "INI"})
         QDir(dir_.path()).mkpath(QString::fromLatin1(sibling));
-    ini_ = IniFileSpec(folder(QStringLiteral("VUV")) + QStringLiteral("Kardune.INI"));
+    ini_ = utility::IniFileSpec(folder(QStringLiteral("VUV")) + QStringLiteral("Kardune.INI"));
     ini_.WriteString(QStringLiteral("System"), QStringLiteral("Logging"), QStringLiteral("0"));
-    SetGlobal(QStringLiteral("CDBKPATH"), folder(QStringLiteral("VUV")));
-    SetGlobal(QStringLiteral("OINI"), QVariant::fromValue(ini_));
+    fennick::SetGlobal(QStringLiteral("CDBKPATH"), folder(QStringLiteral("VUV")));
+    fennick::SetGlobal(QStringLiteral("OINI"), QVariant::fromValue(ini_));
     setStandInOption(QStringLiteral("JOURNAL"), path(QStringLiteral("journal.txt")));
 
     QProcess registration;
@@ -48,7 +48,7 @@ CadFixture::~CadFixture() {
     for (const QString& name : options_)
         qunsetenv(name.toLatin1().constData());
     cadLink() = CadLinkState();
-    AxitGlobal();
+    fennick::AxitGlobal();
     Clock::useRealTime();
 }
 

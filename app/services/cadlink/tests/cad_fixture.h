@@ -48,7 +48,7 @@ private:
     QTemporaryDir dir_;
     tessarin::testing::PrivateRegistry registry_;
     gui::ScopedScriptedMessages messages_;
-    IniFileSpec ini_;
+    utility::IniFileSpec ini_;
     QStringList options_;
 };
 

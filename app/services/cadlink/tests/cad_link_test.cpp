@@ -88,7 +88,8 @@ TEST(ProfileName, RegistryBeforeIniBeforeDefault) {
         {"", "", "Kardune Tessarin"},
     };
     for (const auto& c : cases) {
-        RegistryWrite(CU, extras, QStringLiteral("ACAD-Profil"), QString::fromUtf8(c.registry));
+        tessarin::fennick::RegistryWrite(tessarin::fennick::CU, extras, QStringLiteral("ACAD-Profil"),
+                                         QString::fromUtf8(c.registry));
         cad.writeIni(QStringLiteral("ACAD"), QStringLiteral("Profil"), QString::fromUtf8(c.ini));
         EXPECT_EQ(wantedProfileName(), QString::fromUtf8(c.chosen));
     }
@@ -114,7 +115,8 @@ TEST_P(BothReleases, StartRunsItsCommandsAndPublishesTheApplication) {
     ACADSTART();
     EXPECT_TRUE(cadLink().cadProgramPresent);
     EXPECT_EQ(cadLink().GCACADVER, r14() ? QStringLiteral("14.01") : QStringLiteral("15.0"));
-    EXPECT_EQ(GetGlobal(QStringLiteral("OACAD")).value<tessarin::ipc::AutomationObject>(), cadLink().GOACAD);
+    EXPECT_EQ(tessarin::fennick::GetGlobal(QStringLiteral("OACAD")).value<tessarin::ipc::AutomationObject>(),
+              cadLink().GOACAD);
     EXPECT_EQ(cad.commandsRun(2),
               QStringList({QStringLiteral("COMMAND \"(vl-load-all \\\"tessarin.vlx\\\") \""),
                            QStringLiteral("COMMAND \"(C:MENUINIT) \"")}));

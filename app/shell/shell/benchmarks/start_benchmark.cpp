@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     firstStart();
     report("first start:", welcome, ready);
     std::printf("  boxes a first start shows: %s\n", qPrintable(firstBoxes.join(QStringLiteral(", "))));
-    IniFileSpec ini(home.programFolder() + tessarin::settings::kIniFile);
+    tessarin::utility::IniFileSpec ini(home.programFolder() + tessarin::settings::kIniFile);
     tessarin::settings::kLoadMap.setValue(ini, QStringLiteral("0"));
 
     QList<qint64> laterWelcome, laterReady;

@@ -24,7 +24,7 @@ protected:
         ProjectInMainWindowTest::SetUp();
         // The stand-in's installation is the program's from here on.
         cad_ = std::make_unique<cadlink::test::CadFixture>(QStringLiteral("15"));
-        ASSERT_TRUE(CHKPROJEKTDB());
+        ASSERT_TRUE(tables::CHKPROJEKTDB());
     }
     void TearDown() override {
         window_.reset();

@@ -49,7 +49,7 @@ protected:
         }
     }
     void addProfile(int number, const QString& name, const QString& table) {
-        dbObjProf profiles;
+        catalogue::dbObjProf profiles;
         ASSERT_TRUE(profiles.Append());
         EXPECT_TRUE(profiles.FieldPut("NR", number));
         EXPECT_TRUE(profiles.FieldPut("NAME", name));

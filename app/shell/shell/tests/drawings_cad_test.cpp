@@ -39,7 +39,7 @@ protected:
     void SetUp() override {
         ProjectInMainWindowTest::SetUp();
         cad_ = std::make_unique<cadlink::test::CadFixture>(QStringLiteral("15"));
-        ASSERT_TRUE(CHKPROJEKTDB());
+        ASSERT_TRUE(tables::CHKPROJEKTDB());
     }
     void TearDown() override {
         delete answer_.data();
@@ -52,7 +52,7 @@ protected:
     TAB_ZEICHN* openProject(const QString& name = QStringLiteral("Nordstadt")) {
         const long recno = addProject(name);
         {
-            PM_DB table;
+            tables::PM_DB table;
             table.GoTo(recno);
             EXPECT_TRUE(table.FieldPut("P_NR", 12));
             EXPECT_TRUE(table.SaveRecord());
@@ -223,8 +223,8 @@ TEST_F(DrawingsCadTest, TheRasterAddOnIsLoadedByItsPath) {
     const QString raster = cad_->path(QStringLiteral("raster.arx"));
     writeFile(overlay);
     writeFile(raster);
-    RegistryWrite(CU, extrasKey, QStringLiteral("Zusatz-CADOverlay"), overlay);
-    RegistryWrite(CU, extrasKey, QStringLiteral("Zusatz-CADRaster"), raster);
+    fennick::RegistryWrite(fennick::CU, extrasKey, QStringLiteral("Zusatz-CADOverlay"), overlay);
+    fennick::RegistryWrite(fennick::CU, extrasKey, QStringLiteral("Zusatz-CADRaster"), raster);
     const struct {
         int load;
         const char* program;
@@ -239,8 +239,9 @@ TEST_F(DrawingsCadTest, TheRasterAddOnIsLoadedByItsPath) {
         {1, "Anderes Programm", ""},
     };
     for (const auto& c : cases) {
-        RegistryWrite(CU, extrasKey, QStringLiteral("Zusatz-Rasterladen"), c.load);
-        RegistryWrite(CU, extrasKey, QStringLiteral("Zusatz-Rasterprogramm"), QString::fromUtf8(c.program));
+        fennick::RegistryWrite(fennick::CU, extrasKey, QStringLiteral("Zusatz-Rasterladen"), c.load);
+        fennick::RegistryWrite(fennick::CU, extrasKey, QStringLiteral("Zusatz-Rasterprogramm"),
+                               QString::fromUtf8(c.program));
         cad_->clearJournal();
         EXPECT_TRUE(page->LOADRASTER()) << c.program;
         EXPECT_EQ(cad_->journal(QStringLiteral("CALL Application.LoadArx")),
@@ -325,8 +326,9 @@ TEST_F(DrawingsCadTest, AttachingSendsTheFullNameQuoted) {
 // made, it is listed with its preview, and its change list has one overview
 // and one dated record, however often the page refreshes.
 TEST_F(DrawingsCadTest, ANewDrawingIsListedWithItsPreviewAndOneChangeRecord) {
-    RegistryWrite(CU, QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Projektmanager\\Tabzeichnung"),
-                  QStringLiteral("Voransicht"), 1);
+    fennick::RegistryWrite(fennick::CU,
+                           QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Projektmanager\\Tabzeichnung"),
+                           QStringLiteral("Voransicht"), 1);
     mainWindow().resize(1000, 600);
     mainWindow().show();
     TAB_ZEICHN* page = openProject();

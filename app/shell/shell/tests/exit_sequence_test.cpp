@@ -93,7 +93,7 @@ TEST_P(ExitDecision, EndsAsTheSettingsAndAnswersSay) {
     EXPECT_EQ(cad.calls, c.cadCalls);
     EXPECT_EQ(released, c.ends ? 1 : 0);
     // Refused: nothing stored. Ended: the place is stored.
-    EXPECT_EQ(RegistryReadInt(CU, kWindowKey, QStringLiteral("Breite")), c.ends ? 800 : 0);
+    EXPECT_EQ(fennick::RegistryReadInt(fennick::CU, kWindowKey, QStringLiteral("Breite")), c.ends ? 800 : 0);
     EXPECT_EQ(messages_->pendingAnswers(), 0);
 }
 
@@ -214,7 +214,8 @@ TEST_F(ShellTest, AWindowThatStaysOpenStopsTheEnd) {
         EXPECT_EQ(windowsAsked, c.windowsAsked);
         EXPECT_EQ(cad.calls, c.ends ? kQuitCalls : QStringList());
         EXPECT_EQ(released, c.ends ? 1 : 0);
-        EXPECT_EQ(RegistryReadInt(CU, kWindowKey, QStringLiteral("Breite")), c.ends ? 800 : 0);
+        EXPECT_EQ(fennick::RegistryReadInt(fennick::CU, kWindowKey, QStringLiteral("Breite")),
+                  c.ends ? 800 : 0);
     }
 }
 
@@ -238,7 +239,7 @@ TEST_P(ExitFlagsReading, TheDialogShowsWhatTheEndDoes) {
     for (const auto& [name, value] : c.registry) {
         ASSERT_EQ(store.setValue(win::RootCurrentUser, kExtrasKey, name, value), 0);
     }
-    IniFileSpec ini(programFolder() + QStringLiteral("/Kardune.INI"));
+    utility::IniFileSpec ini(programFolder() + QStringLiteral("/Kardune.INI"));
     for (const auto& [key, value] : c.ini) {
         ini.WriteString(QStringLiteral("Allgemein"), key, value);
     }
@@ -265,7 +266,8 @@ TEST_P(ExitFlagsReading, TheDialogShowsWhatTheEndDoes) {
     }
     EXPECT_EQ(asked.contains(QStringLiteral("Kardune Tessarin")), c.expected.confirmEnd)
         << asked.join(u',').toStdString();
-    EXPECT_EQ(RegistryReadInt(CU, kWindowKey, QStringLiteral("Breite")) == 800, c.expected.keepGeometry);
+    EXPECT_EQ(fennick::RegistryReadInt(fennick::CU, kWindowKey, QStringLiteral("Breite")) == 800,
+              c.expected.keepGeometry);
     EXPECT_EQ(asked.contains(QStringLiteral("Programmende")), c.expected.confirmCadEnd);
 }
 
@@ -331,7 +333,7 @@ TEST_F(ShellTest, WithoutKeepingTheSizeNothingIsStored) {
     request.settings = {false, false, false};
     request.geometry = QRect(1, 2, 900, 700);
     EXPECT_TRUE(runExitSequence(request));
-    EXPECT_EQ(RegistryReadInt(CU, kWindowKey, QStringLiteral("Breite")), 0);
+    EXPECT_EQ(fennick::RegistryReadInt(fennick::CU, kWindowKey, QStringLiteral("Breite")), 0);
 }
 
 struct GeometryCase {
@@ -347,10 +349,10 @@ class GeometryMinimums : public ShellTest, public ::testing::WithParamInterface<
 
 TEST_P(GeometryMinimums, AreKeptWhenStoredAndRead) {
     ASSERT_TRUE(saveMainWindowGeometry(GetParam().window));
-    const QRect stored(RegistryReadInt(CU, kWindowKey, QStringLiteral("X")),
-                       RegistryReadInt(CU, kWindowKey, QStringLiteral("Y")),
-                       RegistryReadInt(CU, kWindowKey, QStringLiteral("Breite")),
-                       RegistryReadInt(CU, kWindowKey, QStringLiteral("Hoehe")));
+    const QRect stored(fennick::RegistryReadInt(fennick::CU, kWindowKey, QStringLiteral("X")),
+                       fennick::RegistryReadInt(fennick::CU, kWindowKey, QStringLiteral("Y")),
+                       fennick::RegistryReadInt(fennick::CU, kWindowKey, QStringLiteral("Breite")),
+                       fennick::RegistryReadInt(fennick::CU, kWindowKey, QStringLiteral("Hoehe")));
     EXPECT_EQ(stored, GetParam().stored);
     EXPECT_EQ(loadMainWindowGeometry(), GetParam().stored);
 }

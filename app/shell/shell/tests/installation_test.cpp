@@ -378,9 +378,9 @@ TEST_F(Installation, TheMasterCatalogueHoldsTheFifteenSectionsForAnotherReader) 
 
 TEST_F(Installation, TablesMadeFromTheInstalledDictionaryNeedNoUpgrade) {
     ASSERT_TRUE(ensureInstallation(vuvFolder(), bin()).ok);
-    SetGlobal(QStringLiteral("CDBKPATH"), vuvFolder());
-    tables::installDictionary();
-    for (const tables::DictionaryTable& entry : tables::installedDictionary()) {
+    tessarin::fennick::SetGlobal(QStringLiteral("CDBKPATH"), vuvFolder());
+    tessarin::tables::installDictionary();
+    for (const tessarin::tables::DictionaryTable& entry : tessarin::tables::installedDictionary()) {
         MyServer maker;
         const QString probe = entry.name + QStringLiteral("_New");
         ASSERT_TRUE(maker.CREATEFROMDIC(probe, QStringLiteral("DBFCDX"))) << entry.name.toStdString();
@@ -399,7 +399,7 @@ TEST_F(Installation, TablesMadeFromTheInstalledDictionaryNeedNoUpgrade) {
     ASSERT_TRUE(table.open(QIODevice::ReadOnly));
     EXPECT_EQ(table.readAll(), before);
     EXPECT_FALSE(QFile::exists(installed(QStringLiteral("VKRX.BAK"))));
-    SetGlobal(QStringLiteral("CDBKPATH"), QVariant());
+    tessarin::fennick::SetGlobal(QStringLiteral("CDBKPATH"), QVariant());
 }
 
 TEST_F(Installation, TheStandardProfileDrewItsNumberFromTheCounter) {
@@ -420,12 +420,12 @@ TEST_F(Installation, TheStandardProfileOpensFromTheMasterCatalogueAtFirstUse) {
     ASSERT_TRUE(ensureInstallation(vuvFolder(), bin()).ok);
     // The missing stand-in was said; what follows must ask nothing.
     static_cast<gui::ScriptedMessageService&>(gui::MessageService::instance()).clear();
-    SetGlobal(QStringLiteral("CDBKPATH"), vuvFolder());
-    IniFileSpec ini(installed(QStringLiteral("Kardune.INI")));
-    SetGlobal(QStringLiteral("OINI"), QVariant::fromValue(ini));
-    tables::installDictionary();
+    tessarin::fennick::SetGlobal(QStringLiteral("CDBKPATH"), vuvFolder());
+    tessarin::utility::IniFileSpec ini(installed(QStringLiteral("Kardune.INI")));
+    tessarin::fennick::SetGlobal(QStringLiteral("OINI"), QVariant::fromValue(ini));
+    tessarin::tables::installDictionary();
     {
-        dbFestsetz catalogue;
+        tessarin::catalogue::dbFestsetz catalogue;
         ASSERT_TRUE(catalogue.Used());
         EXPECT_TRUE(catalogue.Seek(QStringLiteral("01103")));
         EXPECT_EQ(catalogue.FieldGet("TYPUS").toString().trimmed(),
@@ -433,13 +433,13 @@ TEST_F(Installation, TheStandardProfileOpensFromTheMasterCatalogueAtFirstUse) {
         EXPECT_EQ(catalogue.RecCount(), installedRecordCount());
     }
     EXPECT_TRUE(QFile::exists(installed(QStringLiteral("DODIRID.DBF"))));
-    EXPECT_EQ(GetCurrentProfile(), QStringLiteral("DODIRID"));
+    EXPECT_EQ(tessarin::catalogue::GetCurrentProfile(), QStringLiteral("DODIRID"));
     // Nothing asked the user anything: no missing table, no upgrade.
     for (const auto& box :
          static_cast<gui::ScriptedMessageService&>(gui::MessageService::instance()).boxes()) {
         ADD_FAILURE() << box.caption.toStdString() << ": " << box.text.toStdString();
     }
-    AxitGlobal();
+    tessarin::fennick::AxitGlobal();
 }
 
 TEST(CatalogueSource, RefusesLinesThatWouldMakeABrokenRecord) {

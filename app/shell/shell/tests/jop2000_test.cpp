@@ -36,14 +36,14 @@ protected:
         ASSERT_TRUE(QDir(temp_.path()).mkpath("SYS"));
         programFolder_ = temp_.filePath("VUV") + "/";
         qputenv("TESSARIN_HOME", QFile::encodeName(programFolder_));
-        SetGlobal("CDBKPATH", programFolder_);
+        tessarin::fennick::SetGlobal("CDBKPATH", programFolder_);
         auto scripted = std::make_unique<tessarin::gui::ScriptedMessageService>();
         messages_ = scripted.get();
         tessarin::gui::MessageService::install(std::move(scripted));
     }
     void TearDown() override {
         tessarin::gui::MessageService::install(nullptr);
-        AxitGlobal();
+        tessarin::fennick::AxitGlobal();
         qunsetenv("TESSARIN_HOME");
     }
 

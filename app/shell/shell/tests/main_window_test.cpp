@@ -104,13 +104,13 @@ protected:
 };
 
 TEST_F(MainWindowTest, TheMenuHoldsEveryItemWithItsCommandCaptionAndAccelerator) {
-    QList<MenuItem> items = MenuItems(window_->Menu()->menuBar());
+    QList<fennick::MenuItem> items = fennick::MenuItems(window_->Menu()->menuBar());
     ASSERT_EQ(items.size(), kMainMenu.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
         const ExpectedItem& expected = kMainMenu.at(i);
         SCOPED_TRACE(expected.command);
         EXPECT_EQ(items.at(i).id, expected.id);
-        EXPECT_EQ(NameSym(items.at(i).item), QString::fromUtf8(expected.command));
+        EXPECT_EQ(fennick::NameSym(items.at(i).item), QString::fromUtf8(expected.command));
         EXPECT_EQ(items.at(i).item->text(), QString::fromUtf8(expected.caption));
         EXPECT_EQ(items.at(i).item->shortcut().toString(QKeySequence::PortableText),
                   QString::fromUtf8(expected.shortcut));
@@ -127,8 +127,8 @@ TEST_F(MainWindowTest, TheMenuHoldsEveryItemWithItsCommandCaptionAndAccelerator)
 TEST_F(MainWindowTest, EveryCommandDispatchesOrIsDisabled) {
     SettingsStandIn::shown = 0;
     int offeredCount = 0;
-    for (const MenuItem& entry : MenuItems(window_->Menu()->menuBar())) {
-        const QString command = NameSym(entry.item);
+    for (const fennick::MenuItem& entry : fennick::MenuItems(window_->Menu()->menuBar())) {
+        const QString command = fennick::NameSym(entry.item);
         SCOPED_TRACE(command.toStdString());
         if (!offered(entry.item)) {
             continue;
@@ -152,9 +152,9 @@ TEST_F(MainWindowTest, EveryCommandDispatchesOrIsDisabled) {
     for (int id : {26505, 26506, 26507}) {
         EXPECT_FALSE(offered(window_->Menu()->item(id)));
     }
-    for (const MenuItem& entry : MenuItems(window_->Menu()->menuBar())) {
-        if (!gui::canDispatch(window_, NameSym(entry.item))) {
-            EXPECT_FALSE(entry.item->isEnabled()) << NameSym(entry.item).toStdString();
+    for (const fennick::MenuItem& entry : fennick::MenuItems(window_->Menu()->menuBar())) {
+        if (!gui::canDispatch(window_, fennick::NameSym(entry.item))) {
+            EXPECT_FALSE(entry.item->isEnabled()) << fennick::NameSym(entry.item).toStdString();
         }
     }
 }
@@ -264,7 +264,7 @@ TEST_F(MainWindowTest, ANarrowWindowKeepsItsSizeAndTheStatusText) {
     const auto expectWhole = [&](const char* when, std::initializer_list<const QLabel*> whole) {
         SCOPED_TRACE(when);
         for (const QLabel* item : whole)
-            EXPECT_EQ(static_cast<const ElidedLabel*>(item)->shownText(), item->text().trimmed())
+            EXPECT_EQ(static_cast<const fennick::ElidedLabel*>(item)->shownText(), item->text().trimmed())
                 << item->objectName().toStdString();
         EXPECT_GE(cadVersion->width(), 4 * cadVersion->fontMetrics().averageCharWidth());
     };
@@ -302,9 +302,9 @@ TEST_F(MainWindowTest, MembersTakeOnlyWhatTheyAreFor) {
 TEST_F(MainWindowTest, AusisClosesTheExplorerFirstEvenWhenTheExitIsRefused) {
     // As the settings dialog stores them: confirm the end, keep the place.
     const QString extras = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras");
-    RegistryWrite(CU, extras, QStringLiteral("Allgemein-Beenden_Bestätigen"), 1);
-    RegistryWrite(CU, extras, QStringLiteral("Allgemein-Größe_merken"), 1);
-    RegistryWrite(CU, extras, QStringLiteral("Allgemein-EditFont"), QStringLiteral("1"));
+    fennick::RegistryWrite(fennick::CU, extras, QStringLiteral("Allgemein-Beenden_Bestätigen"), 1);
+    fennick::RegistryWrite(fennick::CU, extras, QStringLiteral("Allgemein-Größe_merken"), 1);
+    fennick::RegistryWrite(fennick::CU, extras, QStringLiteral("Allgemein-EditFont"), QStringLiteral("1"));
     window_->show();
     auto* explorer = new QWidget(window_->MdiArea());
     explorer->setAttribute(Qt::WA_DeleteOnClose);
@@ -321,13 +321,13 @@ TEST_F(MainWindowTest, AusisClosesTheExplorerFirstEvenWhenTheExitIsRefused) {
     messages_->queueAnswer(QMessageBox::Yes);
     window_->AUSIS();
     EXPECT_FALSE(window_->isVisible());
-    EXPECT_EQ(RegistryReadInt(CU, QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Fenster"),
-                              QStringLiteral("Breite")),
+    EXPECT_EQ(fennick::RegistryReadInt(fennick::CU, QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Fenster"),
+                                       QStringLiteral("Breite")),
               qMax(640, window_->width()));
 }
 
 // A record window that answers whether it may close as the test says.
-class ClosingProbe : public MyDataWindow {
+class ClosingProbe : public fennick::MyDataWindow {
 public:
     explicit ClosingProbe(bool agrees) : agrees_(agrees) {}
     bool QUERYCLOSE() override { return agrees_; }
@@ -355,7 +355,7 @@ TEST_F(MainWindowTest, TheEndAsksTheLastOpenedWindowFirst) {
 }
 
 TEST_F(MainWindowTest, ProgramsThatCannotStartAreReported) {
-    IniFileSpec ini(programFolder() + QStringLiteral("/KARDUNE.INI"));
+    utility::IniFileSpec ini(programFolder() + QStringLiteral("/KARDUNE.INI"));
     ini.WriteString(QStringLiteral("Verzeichnisse"), QStringLiteral("SICAD"),
                     QStringLiteral("\"/kein/solches/programm\" -i eingabe.dat"));
     window_->ANWENDUNGEN_SICAD();

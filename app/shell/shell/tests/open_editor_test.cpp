@@ -13,8 +13,9 @@
 #include <QTabBar>
 #include <QTest>
 
+namespace tessarin::editor {
+
 using namespace tessarin::editor::testing;
-using tessarin::editor::DesignationTree;
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST_F(EditorTest, ClosingWithAChangeAsksAndDoesAsAnswered) {
                       QStringLiteral("01101"));
             EXPECT_EQ(opened->nameEdit()->text(), QStringLiteral("Geändert"));
         }
-        dbObjVerw table;
+        tessarin::catalogue::dbObjVerw table;
         ASSERT_TRUE(table.Seek(QStringLiteral("01101")));
         EXPECT_EQ(table.FieldGetTrim("TYPUS").toString(), QString::fromUtf8(c.savedName));
         table.Close();
@@ -169,3 +170,5 @@ TEST_F(EditorTest, TheKeysStartInTheTreeOnTheCurrentRecordAndTabKeepsIt) {
 }
 
 } // namespace
+
+} // namespace tessarin::editor

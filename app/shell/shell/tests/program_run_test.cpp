@@ -68,9 +68,9 @@ TEST(ProgramRun, ServesAutomationHandsASecondStartOverAndQuitsOrderly) {
     ASSERT_TRUE(installed.ok) << installed.message.toStdString();
     // The line types as a first start leaves them: making them tells the user
     // to wait in a box, which nobody would close here.
-    ASSERT_TRUE(
-        dbGeneralDBServer::CreateTable(programFolder + "LINTYP.DBF", dbLinTyp::Structure(), "DBFNTX"));
-    IniFileSpec(programFolder + "Kardune.INI")
+    ASSERT_TRUE(dbGeneralDBServer::CreateTable(programFolder + "LINTYP.DBF",
+                                               tessarin::catalogue::dbLinTyp::Structure(), "DBFNTX"));
+    tessarin::utility::IniFileSpec(programFolder + "Kardune.INI")
         .WriteInt("System", "Logging", 1)
         .WriteString("System", "LoadMap", "0");
     qputenv("TESSARIN_HOME", QFile::encodeName(programFolder));
@@ -158,8 +158,8 @@ TEST(ProgramRun, QuitWhileAStartBoxIsUpEndsTheProgramAndLeavesTheCadProgramAsItW
     const tessarin::shell::InstallationResult installed =
         tessarin::shell::ensureInstallation(programFolder, QFileInfo(binPath("tessarin")).path());
     ASSERT_TRUE(installed.ok) << installed.message.toStdString();
-    ASSERT_TRUE(
-        dbGeneralDBServer::CreateTable(programFolder + "LINTYP.DBF", dbLinTyp::Structure(), "DBFNTX"));
+    ASSERT_TRUE(dbGeneralDBServer::CreateTable(programFolder + "LINTYP.DBF",
+                                               tessarin::catalogue::dbLinTyp::Structure(), "DBFNTX"));
     qputenv("TESSARIN_HOME", QFile::encodeName(programFolder));
     qputenv("TESSARIN_WELCOME_MS", "0");
     const auto journal = [&journalFile] {

@@ -18,7 +18,7 @@ protected:
     void addProjects() {
         addProject({QStringLiteral("Nordstadt"), 1, makeFolder(QStringLiteral("Nordstadt/CAD")), {}, {}, {}});
         addProject({QStringLiteral("Süd"), 2, makeFolder(QStringLiteral("Sued/CAD")), {}, {}, {}});
-        PM_DB table;
+        tables::PM_DB table;
         ASSERT_TRUE(table.SetOrder(QStringLiteral("PROJEKTE")));
         ASSERT_TRUE(table.Seek(QStringLiteral("NORDSTADT")));
         ASSERT_TRUE(table.RLock(table.RecNo()));

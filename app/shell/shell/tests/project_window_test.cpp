@@ -307,7 +307,7 @@ TEST_F(ProjectWindowTest, AWindowWhoseSaveWasRefusedAsksBeforeClosing) {
     const long recno = addProject(QStringLiteral("Nord"));
     WDTAPM* window = open(QStringLiteral("Nord"));
     ASSERT_NE(window, nullptr);
-    PM_DB other;
+    tables::PM_DB other;
     ASSERT_TRUE(other.GoTo(recno));
     ASSERT_TRUE(other.RLock(recno));
     window->InfoPage()->InfoEdit()->setPlainText(QStringLiteral("Neue Beschreibung"));

@@ -56,7 +56,7 @@ class ProjectsTest : public PublishedFolderTest {
 protected:
     void SetUp() override {
         PublishedFolderTest::SetUp();
-        ASSERT_TRUE(CHKPROJEKTDB());
+        ASSERT_TRUE(tables::CHKPROJEKTDB());
         addProjects({"Nordstadt", "Grünfläche Süd", "A", "B", "C  "});
         base::setProjectWindowMaker([this](QWidget*, const base::ProjectWindowRequest& request) {
             requests_ << request;
@@ -73,7 +73,7 @@ protected:
         PublishedFolderTest::TearDown();
     }
     void addProjects(std::initializer_list<const char*> names) {
-        PM_DB table;
+        tables::PM_DB table;
         ASSERT_TRUE(table.Used());
         for (const char* name : names) {
             ASSERT_TRUE(table.Append());

@@ -96,7 +96,7 @@ TEST_F(ProjektExplorerTest, ProjectCommandsFollowTheClickedNode) {
 
 TEST_F(ProjektExplorerTest, EmptyTableShowsOnlyTheRootWithProjectCommandsOff) {
     for (const QString& name : projectNames()) {
-        PM_DB table;
+        tables::PM_DB table;
         table.SetOrder(QStringLiteral("PROJEKTE"));
         ASSERT_TRUE(table.Seek(name.toUpper()));
         table.RLock(table.RecNo());
@@ -196,7 +196,7 @@ TEST_F(ProjektExplorerTest, DeletingAsksAndRefusesAnOpenProjectWhateverItsCase) 
 TEST_F(ProjektExplorerTest, DeletingALockedRecordIsRefused) {
     xbase::LockTable::setWaitLimit(std::chrono::milliseconds(50));
     openExplorer();
-    PM_DB other;
+    tables::PM_DB other;
     ASSERT_TRUE(other.SetOrder(QStringLiteral("PROJEKTE")));
     ASSERT_TRUE(other.Seek(QStringLiteral("NORDSTADT")));
     ASSERT_TRUE(other.RLock(other.RecNo()));

@@ -28,8 +28,8 @@ protected:
     void SetUp() override {
         // "KARDUNE.INI" is the program folder's; the program was started
         // from another folder.
-        oldProgramFolder_ = GetGlobal(QStringLiteral("CDBKPATH"));
-        SetGlobal(QStringLiteral("CDBKPATH"), temp_.path() + QStringLiteral("/"));
+        oldProgramFolder_ = tessarin::fennick::GetGlobal(QStringLiteral("CDBKPATH"));
+        tessarin::fennick::SetGlobal(QStringLiteral("CDBKPATH"), temp_.path() + QStringLiteral("/"));
         oldFolder_ = tessarin::win::currentFolder();
         ASSERT_TRUE(tessarin::win::setCurrentFolder(elsewhere_.path()));
         // 14 December 2026, noon.
@@ -38,7 +38,7 @@ protected:
     void TearDown() override {
         tessarin::Clock::useRealTime();
         tessarin::win::setCurrentFolder(oldFolder_);
-        SetGlobal(QStringLiteral("CDBKPATH"), oldProgramFolder_);
+        tessarin::fennick::SetGlobal(QStringLiteral("CDBKPATH"), oldProgramFolder_);
     }
     void writeIni(const QByteArray& text) {
         QFile ini(temp_.filePath("KARDUNE.INI"));
@@ -136,7 +136,7 @@ protected:
         file.write(version);
         file.close();
         qputenv("TESSARIN_HOME", QFile::encodeName(installation_.filePath("VUV")));
-        SetGlobal(QStringLiteral("CDBKPATH"), QVariant());
+        tessarin::fennick::SetGlobal(QStringLiteral("CDBKPATH"), QVariant());
     }
     void TearDown() override {
         qunsetenv("TESSARIN_HOME");

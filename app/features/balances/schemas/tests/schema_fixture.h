@@ -11,7 +11,7 @@ namespace tessarin::balance_schemas::testing {
 
 // A schema row in "FlBil.DBF" of the program folder.
 inline void addSchema(int number, const QString& name) {
-    dbFlBil schemata;
+    catalogue::dbFlBil schemata;
     ASSERT_TRUE(schemata.Append());
     ASSERT_TRUE(schemata.FieldPut("BIL_NR", number));
     ASSERT_TRUE(schemata.FieldPut("NAME", name));
@@ -22,7 +22,7 @@ inline void addSchema(int number, const QString& name) {
 // Rows of a schema in "FlBilDef.DBF"; answers their record numbers.
 inline QList<long> addRows(const QList<SchemaRow>& rows) {
     QList<long> recnos;
-    dbFlBilDef table;
+    catalogue::dbFlBilDef table;
     for (const SchemaRow& row : rows) {
         EXPECT_TRUE(table.Append());
         EXPECT_TRUE(table.FieldPut("BIL_NR", row.bilNr));

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+namespace tessarin::editor {
+
 namespace {
 
 // A folder of `count` drawings, each a link to one real drawing.
@@ -49,3 +51,5 @@ void BM_ChooserPagesByNine(benchmark::State& state) {
 BENCHMARK(BM_ChooserPagesByNine)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace tessarin::editor

@@ -11,8 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using tessarin::editor_styles::blockNameOf;
-using tessarin::editor_styles::GETFILEPATH;
+namespace tessarin::editor {
 
 namespace {
 
@@ -90,7 +89,7 @@ TEST_F(BlockChooser, ListsEveryDrawingSortedByUpperCaseNameWithItsFolderAsGiven)
     EXPECT_EQ(owner.cursor().shape(), Qt::ArrowCursor) << "the wait pointer is given back";
 
     QStringList controls;
-    for (const QWidget* control : tessarin::editor_styles::GETALLCONTROLS(&chooser))
+    for (const QWidget* control : tessarin::editor::GETALLCONTROLS(&chooser))
         controls << control->objectName();
     EXPECT_EQ(controls, (QStringList{"LVDWG", "GRBVORANSICHT", "PBOK", "PBABBRUCH"}));
 }
@@ -286,3 +285,5 @@ TEST_F(BlockChooser, GetFilePathAnswersTheFirstFolderAsGiven) {
     for (const auto& c : cases)
         EXPECT_EQ(GETFILEPATH(c.folders, c.fileName, "DWG"), c.folder) << c.fileName.toStdString();
 }
+
+} // namespace tessarin::editor

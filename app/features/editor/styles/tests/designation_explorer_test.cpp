@@ -22,7 +22,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using namespace tessarin::editor_styles;
+namespace tessarin::editor {
+
 using tessarin::cadlink::test::CadFixture;
 using tessarin::cadlink::test::PrivateSessionBus;
 
@@ -85,7 +86,7 @@ TEST(DesignationTree, RecordsGoUnderTheLatestHeadingAboveThem) {
          "root{00000[1] 15000[16] 16000[17] 99000[17] AB000[1]}"},
     };
     for (const auto& c : cases) {
-        ItemTreeModel model;
+        tessarin::fennick::ItemTreeModel model;
         model.appendColumn(QString());
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
         const QModelIndex root = fillDesignationTree(model, records(c.codes));
@@ -129,9 +130,9 @@ protected:
             QStringLiteral("installation_writer"), {programFolder(), cad.path("bin")});
         ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
         // The program folder is this one, not the CAD fixture's.
-        SetGlobal(QStringLiteral("CDBKPATH"), programFolder());
+        tessarin::fennick::SetGlobal(QStringLiteral("CDBKPATH"), programFolder());
         tessarin::base::INITGLOBALS();
-        tessarin::editor_styles::installDesignationExplorerMaker();
+        tessarin::editor::installDesignationExplorerMaker();
         previous_ = QDir::currentPath();
         QDir::setCurrent(programFolder());
     }
@@ -167,7 +168,7 @@ protected:
 } // namespace
 
 TEST_F(InstalledExplorer, TreeOfTheStandardCatalogue) {
-    dbFestsetz catalogue;
+    tessarin::catalogue::dbFestsetz catalogue;
     ASSERT_TRUE(catalogue.Used());
     WEXPLFSTOP explorer(nullptr, &catalogue, nullptr);
     QAbstractItemModelTester tester(explorer.TreeModel(),
@@ -284,7 +285,7 @@ TEST_F(InstalledExplorer, ShownHiddenAndAskedByTheCadSideModule) {
 
 TEST_F(InstalledExplorer, DrawingReachesTheCadProgramAndHeadingsSendNothing) {
     cad.attach();
-    dbFestsetz catalogue;
+    tessarin::catalogue::dbFestsetz catalogue;
     WEXPLFSTOP explorer(nullptr, &catalogue, nullptr);
     const QAbstractItemModel& model = *explorer.TreeModel();
     cad.clearJournal();
@@ -299,5 +300,7 @@ TEST_F(InstalledExplorer, DrawingReachesTheCadProgramAndHeadingsSendNothing) {
               (QStringList{"COMMAND \"vk-markierung 03004 \"", "COMMAND \"vk-punkt 02001 \""}));
     EXPECT_EQ(catalogue.FieldGetTrim("CODE_NR").toString(), "02001") << "left on the designation drawn";
 }
+
+} // namespace tessarin::editor
 
 #include "designation_explorer_test.moc"

@@ -7,7 +7,7 @@
 
 #include <QVariantMap>
 
-namespace tessarin::editor_styles::testing {
+namespace tessarin::editor::testing {
 
 // A catalogue record: field name -> value; fields not named stay blank.
 using Record = QVariantMap;
@@ -47,8 +47,8 @@ protected:
             rows << row;
         }
         makeTable(QStringLiteral("DODIRID.DBF"), fields, rows);
-        dbObjVerw(nullptr).Close();
+        catalogue::dbObjVerw(nullptr).Close();
     }
 };
 
-} // namespace tessarin::editor_styles::testing
+} // namespace tessarin::editor::testing

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+namespace tessarin::editor {
+
 using tessarin::cadlink::test::CadFixture;
 
 namespace {
@@ -141,5 +143,7 @@ TEST(PreviewSubWindow, TakesAControlsPlaceAndPassesDoubleClicksOn) {
     QTest::mouseDClick(preview, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(owner.edits, 1);
 }
+
+} // namespace tessarin::editor
 
 #include "drawing_search_test.moc"

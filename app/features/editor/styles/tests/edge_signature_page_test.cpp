@@ -9,8 +9,9 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-using tessarin::editor_styles::EdgeCorners;
-using namespace tessarin::editor_styles::testing;
+namespace tessarin::editor {
+
+using namespace tessarin::editor::testing;
 
 namespace {
 
@@ -180,3 +181,5 @@ TEST_F(EdgeSignaturePage, AChosenBlockGoesIntoItsFieldAndACancelledChoiceChanges
 }
 
 } // namespace
+
+} // namespace tessarin::editor

@@ -7,8 +7,9 @@
 
 #include <QRadioButton>
 
-using namespace tessarin::editor_styles;
-using namespace tessarin::editor_styles::testing;
+namespace tessarin::editor {
+
+using namespace tessarin::editor::testing;
 
 namespace {
 
@@ -213,3 +214,5 @@ TEST_F(HatchPageTest, WithoutACadProgramThePatternFilesComeFromTheRegistrysSuppo
 }
 
 } // namespace
+
+} // namespace tessarin::editor

@@ -11,8 +11,9 @@
 #include <QFile>
 #include <QImage>
 
-using namespace tessarin::editor_styles;
-using namespace tessarin::editor_styles::testing;
+namespace tessarin::editor {
+
+using namespace tessarin::editor::testing;
 using tessarin::cadlink::test::CadFixture;
 
 namespace {
@@ -35,9 +36,9 @@ protected:
         cad_ = &cad;
         // The catalogue stays in this test's program folder; the globals an
         // earlier stand-in's end cleared are published again.
-        SetGlobal(QStringLiteral("CDBKPATH"), dir.path() + QStringLiteral("/"));
-        SetGlobalObject(QStringLiteral("OSTATUSBAR"), &statusBar);
-        SetGlobalObject(QStringLiteral("DBZAEHLER"), counter.get());
+        tessarin::fennick::SetGlobal(QStringLiteral("CDBKPATH"), dir.path() + QStringLiteral("/"));
+        tessarin::fennick::SetGlobalObject(QStringLiteral("OSTATUSBAR"), &statusBar);
+        tessarin::fennick::SetGlobalObject(QStringLiteral("DBZAEHLER"), counter.get());
         makeStyleCatalogue({
             {{"CODE_NR", "01000"}, {"TYPUS", "Kapitel"}, {"FLAECHE", 0}},
             {{"CODE_NR", "01010"},
@@ -248,3 +249,5 @@ TEST_F(HatchPreviewTest, AHatchGeneratorTheCadProgramRefusesIsReported) {
 }
 
 } // namespace
+
+} // namespace tessarin::editor

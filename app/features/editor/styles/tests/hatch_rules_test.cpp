@@ -7,7 +7,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
-using namespace tessarin::editor_styles;
+namespace tessarin::editor {
 
 namespace {
 
@@ -168,3 +168,5 @@ TEST(HatchRules, TheHatchLineQuotesEveryValueAndTakesOnlyNumbers) {
         }
     }
 }
+
+} // namespace tessarin::editor

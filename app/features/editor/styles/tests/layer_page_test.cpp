@@ -6,8 +6,9 @@
 
 #include <QLabel>
 
-using namespace tessarin::editor_styles;
-using namespace tessarin::editor_styles::testing;
+namespace tessarin::editor {
+
+using namespace tessarin::editor::testing;
 using tessarin::editor::testing::answerNextDialog;
 
 namespace {
@@ -216,11 +217,12 @@ TEST_F(LayerPageTest, TheLineTypeComesFromTheChooserWhenOneIsChosen) {
     open();
     editor->selectCode("01101");
     auto& page = showPage<WDTAOBJVERWLAYER>(QStringLiteral("LAYER"));
-    answerNextDialog<wdlgAuswahl>([](wdlgAuswahl& dialog) { dialog.PBABBRECHEN(); });
+    answerNextDialog<tessarin::fennick::wdlgAuswahl>(
+        [](tessarin::fennick::wdlgAuswahl& dialog) { dialog.PBABBRECHEN(); });
     page.PBSUCHELTPSW();
     EXPECT_FALSE(editor->SERVER()->Changed());
     // The list is the editor's: "continuous" at least.
-    answerNextDialog<wdlgAuswahl>([](wdlgAuswahl& dialog) {
+    answerNextDialog<tessarin::fennick::wdlgAuswahl>([](tessarin::fennick::wdlgAuswahl& dialog) {
         dialog.TextList()->setCurrentIndex(dialog.TextList()->model()->index(0, 0));
         dialog.PBOK();
     });
@@ -295,3 +297,5 @@ TEST_F(LayerPageTest, ReleaseFourteenHasNoLineWeightsOrPlotFlags) {
 }
 
 } // namespace
+
+} // namespace tessarin::editor

@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace tessarin::editor_styles;
-using tessarin::editor::EditorState;
+namespace tessarin::editor {
 
 namespace {
 
@@ -150,3 +149,5 @@ TEST(LayerRules, LayerNamesLoseTheFirstRefusedCharacterEverywhere) {
         }
     }
 }
+
+} // namespace tessarin::editor

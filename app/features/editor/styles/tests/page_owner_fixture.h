@@ -11,7 +11,7 @@
 #include <QAbstractButton>
 #include <QFile>
 
-namespace tessarin::editor_styles::testing {
+namespace tessarin::editor::testing {
 
 // Works the editor's state out on every record change, as the editor does.
 class StateFollower : public harrowin::ServerListener {
@@ -123,7 +123,7 @@ protected:
     // The catalogue's server, the state and the support folders, offered
     // to the pages by their owner.
     void openServer(const QStringList& supportPath = {}) {
-        server = std::make_unique<dbObjVerw>(nullptr);
+        server = std::make_unique<catalogue::dbObjVerw>(nullptr);
         ASSERT_TRUE(server->Used());
         server->RegisterClient(&follower);
         state.derive(*server);
@@ -164,7 +164,7 @@ protected:
     PageOwner pageOwner;
     editor::EditorState state;
     StateFollower follower{state};
-    std::unique_ptr<dbObjVerw> server;
+    std::unique_ptr<catalogue::dbObjVerw> server;
 };
 
 // A page of class Page over the style catalogue's server, with its owner.
@@ -189,4 +189,4 @@ protected:
     std::unique_ptr<Page> page;
 };
 
-} // namespace tessarin::editor_styles::testing
+} // namespace tessarin::editor::testing

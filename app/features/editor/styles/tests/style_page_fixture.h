@@ -5,7 +5,7 @@
 #include "dictionary_catalogue_fixture.h"
 #include "editor/editor_tab_pages.h"
 
-namespace tessarin::editor_styles::testing {
+namespace tessarin::editor::testing {
 
 class StylePageTest : public DictionaryCatalogueTest {
 protected:
@@ -36,4 +36,4 @@ protected:
     }
 };
 
-} // namespace tessarin::editor_styles::testing
+} // namespace tessarin::editor::testing

@@ -8,8 +8,9 @@
 #include <QDir>
 #include <QFile>
 
-using namespace tessarin::editor_styles;
-using namespace tessarin::editor_styles::testing;
+namespace tessarin::editor {
+
+using namespace tessarin::editor::testing;
 
 namespace {
 
@@ -96,3 +97,5 @@ TEST_F(StylePageScreenshots, EveryPageOnEveryTopology) {
 }
 
 } // namespace
+
+} // namespace tessarin::editor

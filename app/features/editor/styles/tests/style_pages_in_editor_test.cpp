@@ -8,7 +8,9 @@
 #include "page_owner_fixture.h"
 #include "testing/widget_assertions.h"
 
-using namespace tessarin::editor_styles::testing;
+namespace tessarin::editor {
+
+using namespace tessarin::editor::testing;
 
 namespace {
 
@@ -17,7 +19,7 @@ using StylePagesInEditor = PageOwnerTest;
 TEST_F(StylePagesInEditor, MovingThroughTheCatalogueWritesNothingAndTheTabsTellWhereThePagesApply) {
     makeStyleCatalogue();
     WDTAOBJVERW& window = open();
-    const QList<MyDataWindow*> pages = window.Pages()->ATABS();
+    const QList<tessarin::fennick::MyDataWindow*> pages = window.Pages()->ATABS();
     auto* symbolPage = qobject_cast<WDTAOBJVERWSYMBOLE*>(pages.at(3));
     auto* edgePage = qobject_cast<WDTAOBJVERWRS*>(pages.at(5));
     ASSERT_NE(symbolPage, nullptr);
@@ -61,3 +63,5 @@ TEST_F(StylePagesInEditor, MovingThroughTheCatalogueWritesNothingAndTheTabsTellW
 }
 
 } // namespace
+
+} // namespace tessarin::editor

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace tessarin::editor_styles;
+namespace tessarin::editor {
 
 namespace {
 
@@ -142,3 +142,5 @@ TEST(SymbolRules, ThePreviewShowsTheDrawingOfTheFirstFolderThatHoldsIt) {
 }
 
 } // namespace
+
+} // namespace tessarin::editor

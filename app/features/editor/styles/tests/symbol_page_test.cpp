@@ -11,8 +11,9 @@
 #include <QLineEdit>
 #include <QTest>
 
-using tessarin::editor::EditorPage;
-using namespace tessarin::editor_styles::testing;
+namespace tessarin::editor {
+
+using namespace tessarin::editor::testing;
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_F(SymbolPage, ThePreviewIsFramedLikeTheHatchPreviews) {
     page->show();
     QCoreApplication::processEvents();
     QWidget* preview = control("OCXPREVIEW");
-    tessarin::editor_styles::SUBPREVIEW hatch;
+    tessarin::editor::SUBPREVIEW hatch;
     hatch.resize(preview->size());
     const QImage framed = preview->grab().toImage();
     const QImage sibling = hatch.grab().toImage();
@@ -228,3 +229,5 @@ TEST_F(SymbolPage, ATypedBlockNameReachesTheRecord) {
 }
 
 } // namespace
+
+} // namespace tessarin::editor

@@ -8,8 +8,9 @@
 
 #include <QLineEdit>
 
-using tessarin::editor::EditorPage;
-using namespace tessarin::editor_styles::testing;
+namespace tessarin::editor {
+
+using namespace tessarin::editor::testing;
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST_F(TemplatePage, AChosenBlockIsStoredByItsNameAndACancelKeepsTheField) {
     openServer({drawingFolder("vorlagen", {"Raute.dwg"})});
     go("03001");
     // A server given to the page is used instead of the owner's.
-    dbObjVerw other(nullptr);
+    tessarin::catalogue::dbObjVerw other(nullptr);
     ASSERT_TRUE(other.Seek(QStringLiteral("03001")));
     WDTAOBJVERWSCHAB page(&pageOwner, 0, &other);
     EXPECT_EQ(page.Server(), &other);
@@ -69,3 +70,5 @@ TEST_F(TemplatePage, AChosenBlockIsStoredByItsNameAndACancelKeepsTheField) {
 }
 
 } // namespace
+
+} // namespace tessarin::editor

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using tessarin::editor_styles::WINKELCOMBO;
+namespace tessarin::editor {
 
 TEST(WinkelCombo, FillsAnglesOfTheStepAsThreeCharacterTexts) {
     struct Case {
@@ -53,3 +53,5 @@ TEST(WinkelCombo, OnItsOwnOffersThirtyDegreeStepsAndShowsZero) {
     EXPECT_EQ(combo.currentText(), QStringLiteral("12.5"));
     EXPECT_EQ(combo.count(), 24);
 }
+
+} // namespace tessarin::editor

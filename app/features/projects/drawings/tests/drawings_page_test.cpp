@@ -88,7 +88,7 @@ protected:
     // The date list as "date:image", image 1 for a note and 2 for none.
     QStringList dates() {
         QStringList rows;
-        MyListView* list = page().DateList();
+        fennick::MyListView* list = page().DateList();
         for (int r = 0; r < list->ItemCount(); ++r) {
             const int image = list->Model()->index(r, 0).data(Qt::UserRole).toInt() + 1;
             rows << list->ItemText(r, QStringLiteral("Z_DATUM")) + u':' + QString::number(image);
@@ -126,10 +126,12 @@ TEST_F(DrawingsPageTest, ShowingTakesViewAndFileTypeFromTheRegistry) {
         {"RB_UNBEKANNT", "*.DWG", "4", "*.DWG", true, true, true},
     };
     for (const auto& c : cases) {
-        RegistryWrite(CU, managerKey + QStringLiteral("Ansicht"), QStringLiteral("Zeichnungen"),
-                      c.view ? QString::fromLatin1(c.view) : QString());
-        RegistryWrite(CU, managerKey + QStringLiteral("Dateityp"), QStringLiteral("Zeichnungen"),
-                      c.type ? QString::fromLatin1(c.type) : QString());
+        fennick::RegistryWrite(fennick::CU, managerKey + QStringLiteral("Ansicht"),
+                               QStringLiteral("Zeichnungen"),
+                               c.view ? QString::fromLatin1(c.view) : QString());
+        fennick::RegistryWrite(fennick::CU, managerKey + QStringLiteral("Dateityp"),
+                               QStringLiteral("Zeichnungen"),
+                               c.type ? QString::fromLatin1(c.type) : QString());
         delete page_;
         page_ = nullptr;
         TAB_ZEICHN& shown = page();
@@ -139,10 +141,11 @@ TEST_F(DrawingsPageTest, ShowingTakesViewAndFileTypeFromTheRegistry) {
         EXPECT_EQ(enabled("PB_NEU"), c.newEnabled) << c.type;
         EXPECT_EQ(enabled("PBZUORDNEN"), c.attachEnabled) << c.type;
         EXPECT_EQ(shown.Choice(QStringLiteral("CHKVORANSICHT"))->isEnabled(), c.previewEnabled) << c.type;
-        EXPECT_EQ(shown.List()->CurrentView(), c.choice == QLatin1String("1")   ? MyListView::LargeIconView
-                                               : c.choice == QLatin1String("2") ? MyListView::SmallIconView
-                                               : c.choice == QLatin1String("3") ? MyListView::ListView
-                                                                                : MyListView::ReportView);
+        EXPECT_EQ(shown.List()->CurrentView(),
+                  c.choice == QLatin1String("1")   ? fennick::MyListView::LargeIconView
+                  : c.choice == QLatin1String("2") ? fennick::MyListView::SmallIconView
+                  : c.choice == QLatin1String("3") ? fennick::MyListView::ListView
+                                                   : fennick::MyListView::ReportView);
     }
 }
 
@@ -172,7 +175,7 @@ TEST_F(DrawingsPageTest, FileTypeAndViewChoicesAreStored) {
 
     page().Choice(QStringLiteral("RB_KLEIN"))->click();
     EXPECT_EQ(DrawingTabSettings::view(), QStringLiteral("RB_KLEIN"));
-    EXPECT_EQ(page().List()->CurrentView(), MyListView::SmallIconView);
+    EXPECT_EQ(page().List()->CurrentView(), fennick::MyListView::SmallIconView);
     page().Choice(QStringLiteral("CHKVORANSICHT"))->click();
     page().Choice(QStringLiteral("RDBDETAIL"))->click();
     page().Choice(QStringLiteral("RDBGESAMT"))->click();

@@ -22,12 +22,12 @@ class NewDrawingDialogTest : public PublishedFolderTest {
 protected:
     void SetUp() override {
         PublishedFolderTest::SetUp();
-        ini_ = IniFileSpec(vuv() + QStringLiteral("Kardune.INI"));
-        SetGlobal(QStringLiteral("OINI"), QVariant::fromValue(ini_));
+        ini_ = utility::IniFileSpec(vuv() + QStringLiteral("Kardune.INI"));
+        fennick::SetGlobal(QStringLiteral("OINI"), QVariant::fromValue(ini_));
         owner_.setProperty("LPROTOTYP", QVariant());
     }
     void TearDown() override {
-        SetGlobal(QStringLiteral("OINI"), QVariant());
+        fennick::SetGlobal(QStringLiteral("OINI"), QVariant());
         PublishedFolderTest::TearDown();
     }
     QString templateFile(const QString& name) const {
@@ -36,7 +36,7 @@ protected:
         return file;
     }
 
-    IniFileSpec ini_;
+    utility::IniFileSpec ini_;
     QWidget owner_;
 };
 
@@ -51,7 +51,8 @@ TEST_F(NewDrawingDialogTest, TheTemplateComesFromTheRegistryElseFromTheIni) {
         {"/cad/registry.dwt", "/cad/ini.dwt", "/cad/registry.dwt"},
     };
     for (const auto& c : cases) {
-        RegistryWrite(CU, extrasKey, QStringLiteral("ACAD-Prototyp"), QString::fromLatin1(c.registry));
+        fennick::RegistryWrite(fennick::CU, extrasKey, QStringLiteral("ACAD-Prototyp"),
+                               QString::fromLatin1(c.registry));
         ini_.WriteString(QStringLiteral("ACAD"), QStringLiteral("Prototyp"), QString::fromLatin1(c.ini));
         WDLGACADSTART dialog(&owner_);
         EXPECT_EQ(dialog.PROTOTYP(), c.shown);
