@@ -687,7 +687,8 @@ bool NtxOrder::splitWithNeighbour(std::size_t level, NtxItem& carry, std::uint32
         status = store_.damagedStatus();
         return true;
     }
-    std::vector<NtxItem> all;
+    std::vector<NtxItem>& all = splitScratch_;
+    all.clear();
     all.reserve(first->count() + second->count() + 1);
     std::move(first->items.begin(), first->items.end(), std::back_inserter(all));
     NtxItem& separator = parent->items[between];

@@ -47,7 +47,7 @@ bool NtxPageStore::unchangedByOthers() const {
 
 bool NtxPageStore::fileStillAsLoaded() {
     // Held exclusively, the file is this process's alone.
-    return exclusive_ || fileChangeSince(handle_->fd(), path_, stamp_) != FileChange::ShrunkOrReplaced;
+    return exclusive_ || fileChangeSince(path_, stamp_) != FileChange::ShrunkOrReplaced;
 }
 
 Status NtxPageStore::cutOrReplacedStatus() const {
@@ -205,10 +205,17 @@ std::uint32_t NtxPageStore::allocate() {
         fileSize_ = offset + std::uint64_t(kNtxPageSize);
     }
     freed_.erase(offset);
-    Cached& fresh = cache_[offset];
+    // In the memory of the page it was or of one that left the cache.
+    auto it = cache_.find(offset);
+    if (it == cache_.end())
+        it = cacheSlot(offset);
+    Cached& fresh = it->second;
     if (!fresh.dirty)
         dirtyPages_.push_back(offset);
-    fresh = Cached{NtxPage{}, true};
+    fresh.dirty = true;
+    fresh.lastUsed = trims_;
+    fresh.page.items.clear();
+    fresh.page.rightChild = 0;
     fresh.page.items.reserve(std::size_t(header_.maxItems) + 1);
     anyDirty_ = true;
     ++generation_;
@@ -230,6 +237,9 @@ Status NtxPageStore::beginUpdate() {
         ++updateDepth_;
         return Status::success();
     }
+    // Updates that follow one another without a read between them (appends)
+    // would otherwise keep every page they decoded.
+    trimCache();
     if (exclusive_) {
         if (Status s = damaged_ ? load() : Status::success(); !s)
             return s;
