@@ -149,6 +149,23 @@ const NtxPage* NtxPageStore::page(std::uint32_t offset) {
     return &it->second.page;
 }
 
+int NtxPageStore::keyCount(std::uint32_t offset) {
+    if (auto it = cache_.find(offset); it != cache_.end())
+        return int(it->second.page.count());
+    // The lock is held and every change of ours is in the cache: the bytes
+    // of a page outside it are the file's.
+    if (updateDepth_ > 0 && !damaged_ && offset >= kNtxPageSize && offset % kNtxPageSize == 0 &&
+        offset + std::uint64_t(kNtxPageSize) <= fileSize_ && (raw_.holds(offset, 2) || fileStillAsLoaded())) {
+        if (const char* raw = raw_.view(handle_->fd(), offset, 2)) {
+            const std::uint16_t count = ntxGet16(reinterpret_cast<const unsigned char*>(raw));
+            if (count <= header_.maxItems)
+                return count;
+        }
+    }
+    const NtxPage* p = page(offset); // decoded, so that damage is found as a read finds it
+    return p ? int(p->count()) : -1;
+}
+
 const unsigned char* NtxPageStore::rawPage(std::uint32_t offset) {
     if (!exclusive_ || anyDirty_ || damaged_ || offset < kNtxPageSize || offset % kNtxPageSize != 0 ||
         offset + std::uint64_t(kNtxPageSize) > fileSize_)
