@@ -255,8 +255,10 @@ Status NtxPageStore::beginUpdate() {
         return Status::success();
     }
     // Updates that follow one another without a read between them (appends)
-    // would otherwise keep every page they decoded.
-    trimCache();
+    // would otherwise keep every page they decoded. A read under way may
+    // still use its pages.
+    if (readDepth_ == 0)
+        trimCache();
     if (exclusive_) {
         if (Status s = damaged_ ? load() : Status::success(); !s)
             return s;
