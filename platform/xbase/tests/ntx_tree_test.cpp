@@ -58,6 +58,30 @@ void expectWalksBothWays(IndexOrder& order, const Model& model) {
     EXPECT_EQ(backward, want);
 }
 
+// Random 256-byte keys, two a page: a few thousand of them outgrow what the
+// cache keeps decoded.
+class WideKeys {
+public:
+    explicit WideKeys(unsigned seed) : random_(seed) {}
+    std::string next() {
+        std::string key(256, ' ');
+        key.replace(0, 7, std::to_string(1000000 + random_() % 9000000));
+        return key;
+    }
+    // Keys for records 1 to count, put into the model too.
+    std::vector<KeyEntry> first(std::uint32_t count, Model& model) {
+        std::vector<KeyEntry> entries;
+        for (std::uint32_t recno = 1; recno <= count; ++recno) {
+            entries.push_back({next(), recno});
+            model.insert({entries.back().encodedKey, recno});
+        }
+        return entries;
+    }
+
+private:
+    std::mt19937 random_;
+};
+
 struct Variant {
     bool unique;
     bool descending;
@@ -242,21 +266,11 @@ TEST_F(NtxTempDir, StepByStepWalksStayRightWhilePagesLeaveTheBoundedCache) {
     // 256-byte keys, two a page: 8000 keys take about 4000 pages, twice what
     // the cache keeps decoded, so pages leave it (and their memory is decoded
     // into again) between the steps of a walk, also while keys change.
-    std::mt19937 random(11);
-    auto randomKey = [&] {
-        std::string key(256, ' ');
-        key.replace(0, 6, std::to_string(100000 + random() % 900000));
-        return key;
-    };
+    WideKeys keys(11);
     Model model;
-    std::vector<KeyEntry> entries;
-    std::uint32_t nextRecno = 1;
-    for (; nextRecno <= 8000; ++nextRecno) {
-        entries.push_back({randomKey(), nextRecno});
-        model.insert({entries.back().encodedKey, nextRecno});
-    }
+    std::uint32_t nextRecno = 8001;
     Status status = Status::success();
-    auto file = NtxFile::create(dir / "WALK.NTX", ntxDefinition("KEY", 256), entries, status);
+    auto file = NtxFile::create(dir / "WALK.NTX", ntxDefinition("KEY", 256), keys.first(8000, model), status);
     ASSERT_TRUE(file) << status.message();
     NtxOrder& order = file->order();
 
@@ -273,7 +287,7 @@ TEST_F(NtxTempDir, StepByStepWalksStayRightWhilePagesLeaveTheBoundedCache) {
                 ASSERT_TRUE(order.removeKey(ahead->first, ahead->second).ok());
                 model.erase(ahead);
             }
-            const std::string key = randomKey();
+            const std::string key = keys.next();
             ASSERT_TRUE(order.insertKey(key, nextRecno).ok());
             model.insert({key, nextRecno++});
         }
@@ -286,6 +300,29 @@ TEST_F(NtxTempDir, StepByStepWalksStayRightWhilePagesLeaveTheBoundedCache) {
     EXPECT_EQ(order.next(), 0u);
     expectSame(order, model, "after the walk");
     EXPECT_TRUE(order.verify().ok());
+}
+
+TEST_F(NtxTempDir, KeysInsertedEachInAnUpdateOfItsOwnKeepTheTreeWholeWhilePagesLeaveTheCache) {
+    // 256-byte keys, two a page: the tree outgrows what the cache keeps
+    // decoded, so pages leave it between the updates, and the pages the
+    // splits make take the memory of pages that left.
+    WideKeys keys(23);
+    Model model;
+    Status status = Status::success();
+    auto file = NtxFile::create(dir / "EACH.NTX", ntxDefinition("KEY", 256), keys.first(3000, model), status);
+    ASSERT_TRUE(file) << status.message();
+    NtxOrder& order = file->order();
+    for (std::uint32_t nextRecno = 3001; nextRecno <= 9000; ++nextRecno) {
+        const std::string key = keys.next();
+        ASSERT_TRUE(order.insertKey(key, nextRecno).ok()) << nextRecno;
+        model.insert({key, nextRecno});
+    }
+    expectSame(order, model, "after the inserts");
+    EXPECT_TRUE(order.verify().ok());
+    file.reset();
+    auto reopened = NtxFile::open(dir / "EACH.NTX", status);
+    ASSERT_TRUE(reopened) << status.message();
+    expectSame(reopened->order(), model, "reopened");
 }
 
 TEST_F(NtxTempDir, CursorFindsItsPlaceAfterTheTreeChanged) {

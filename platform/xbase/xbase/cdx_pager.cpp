@@ -113,7 +113,7 @@ Status CdxPager::readVersion() {
 
 bool CdxPager::fileStillAsRead() {
     // Held exclusively, the file is this process's alone.
-    if (exclusive_ || fileChangeSince(fd_, path_, stamp_) != FileChange::ShrunkOrReplaced)
+    if (exclusive_ || fileChangeSince(path_, stamp_) != FileChange::ShrunkOrReplaced)
         return true;
     version_ = ~version_; // the next lock reads the file anew, as it is now
     return false;

@@ -53,16 +53,17 @@ FileStamp stampOf(int fd) {
                      static_cast<std::uint64_t>(st.st_size)};
 }
 
-FileChange fileChangeSince(int fd, const std::filesystem::path& path, FileStamp& stamp) {
+FileChange fileChangeSince(const std::filesystem::path& path, FileStamp& stamp) {
+    // The name still leads to the file the stamp was taken of: what it
+    // tells is that open file's size, with no look of its own at the file.
     struct stat named {};
-    const FileStamp now = stampOf(fd);
     if (::stat(path.c_str(), &named) != 0 || static_cast<std::uint64_t>(named.st_dev) != stamp.device ||
-        static_cast<std::uint64_t>(named.st_ino) != stamp.inode || now.inode != stamp.inode ||
-        now.size < stamp.size)
+        static_cast<std::uint64_t>(named.st_ino) != stamp.inode ||
+        static_cast<std::uint64_t>(named.st_size) < stamp.size)
         return FileChange::ShrunkOrReplaced;
-    if (now.size == stamp.size)
+    if (static_cast<std::uint64_t>(named.st_size) == stamp.size)
         return FileChange::None;
-    stamp.size = now.size;
+    stamp.size = static_cast<std::uint64_t>(named.st_size);
     return FileChange::Grown;
 }
 

@@ -27,11 +27,12 @@ struct FileStamp {
 // The open file as it is now; all zero when it cannot be asked.
 FileStamp stampOf(int fd);
 enum class FileChange { None, Grown, ShrunkOrReplaced };
-// Compares the open file and the file its name now leads to with the stamp.
-// A file that only grew (pages another writer was killed before it counted)
+// Compares the file its name now leads to with the stamp, taken of the open
+// file: another file there, or the same one shorter, is a change. A file
+// that only grew (pages another writer was killed before it counted)
 // keeps what was read of it: the stamp takes the new size. A file cut short,
 // or a name that leads elsewhere, makes every byte kept of it suspect.
-FileChange fileChangeSince(int fd, const std::filesystem::path& path, FileStamp& stamp);
+FileChange fileChangeSince(const std::filesystem::path& path, FileStamp& stamp);
 
 // The memory that the blocks of a table and its index files share: a fixed
 // number of bytes, whatever the size of the files, taken as blocks are read

@@ -615,17 +615,16 @@ bool NtxOrder::shiftToNeighbour(std::size_t level, Status& status) {
         return false;
     const std::uint32_t leftOffset = ci > 0 ? parentView->child(ci - 1) : 0;
     const std::uint32_t rightOffset = ci < parentView->count() ? parentView->child(ci + 1) : 0;
-    auto usable = [&](std::uint32_t offset) -> const NtxPage* {
+    // A neighbour that cannot be read counts as full.
+    auto keysIn = [&](std::uint32_t offset) -> std::size_t {
         if (offset == 0 ||
             std::any_of(path_.begin(), path_.end(), [offset](const Step& s) { return s.page == offset; }))
-            return nullptr; // only a damaged tree links back into the path
-        const NtxPage* p = store_.page(offset);
-        return p && p->count() < maxItems ? p : nullptr;
+            return maxItems; // only a damaged tree links back into the path
+        const int count = store_.keyCount(offset);
+        return count >= 0 ? std::min(std::size_t(count), maxItems) : maxItems;
     };
-    const NtxPage* leftView = usable(leftOffset);
-    const std::size_t leftCount = leftView ? leftView->count() : maxItems;
-    const NtxPage* rightView = usable(rightOffset);
-    const std::size_t rightCount = rightView ? rightView->count() : maxItems;
+    const std::size_t leftCount = keysIn(leftOffset);
+    const std::size_t rightCount = keysIn(rightOffset);
     if (leftCount >= maxItems && rightCount >= maxItems)
         return false;
     NtxPage* page = store_.mutablePage(path_[level].page);
@@ -687,7 +686,8 @@ bool NtxOrder::splitWithNeighbour(std::size_t level, NtxItem& carry, std::uint32
         status = store_.damagedStatus();
         return true;
     }
-    std::vector<NtxItem> all;
+    std::vector<NtxItem>& all = splitScratch_;
+    all.clear();
     all.reserve(first->count() + second->count() + 1);
     std::move(first->items.begin(), first->items.end(), std::back_inserter(all));
     NtxItem& separator = parent->items[between];

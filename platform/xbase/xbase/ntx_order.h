@@ -101,6 +101,7 @@ private:
     NtxPageStore& store_;
     OrderDefinition definition_;
     std::vector<Step> path_;
+    std::vector<NtxItem> splitScratch_; // the keys of two pages being split into three; kept for its memory
     bool positioned_ = false;
     std::string currentKey_;
     std::string keptKey_;  // the cursor's key while a change walks the tree

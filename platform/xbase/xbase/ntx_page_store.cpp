@@ -47,7 +47,7 @@ bool NtxPageStore::unchangedByOthers() const {
 
 bool NtxPageStore::fileStillAsLoaded() {
     // Held exclusively, the file is this process's alone.
-    return exclusive_ || fileChangeSince(handle_->fd(), path_, stamp_) != FileChange::ShrunkOrReplaced;
+    return exclusive_ || fileChangeSince(path_, stamp_) != FileChange::ShrunkOrReplaced;
 }
 
 Status NtxPageStore::cutOrReplacedStatus() const {
@@ -149,6 +149,23 @@ const NtxPage* NtxPageStore::page(std::uint32_t offset) {
     return &it->second.page;
 }
 
+int NtxPageStore::keyCount(std::uint32_t offset) {
+    if (auto it = cache_.find(offset); it != cache_.end())
+        return int(it->second.page.count());
+    // The lock is held and every change of ours is in the cache: the bytes
+    // of a page outside it are the file's.
+    if (updateDepth_ > 0 && !damaged_ && offset >= kNtxPageSize && offset % kNtxPageSize == 0 &&
+        offset + std::uint64_t(kNtxPageSize) <= fileSize_ && (raw_.holds(offset, 2) || fileStillAsLoaded())) {
+        if (const char* raw = raw_.view(handle_->fd(), offset, 2)) {
+            const std::uint16_t count = ntxGet16(reinterpret_cast<const unsigned char*>(raw));
+            if (count <= header_.maxItems)
+                return count;
+        }
+    }
+    const NtxPage* p = page(offset); // decoded, so that damage is found as a read finds it
+    return p ? int(p->count()) : -1;
+}
+
 const unsigned char* NtxPageStore::rawPage(std::uint32_t offset) {
     if (!exclusive_ || anyDirty_ || damaged_ || offset < kNtxPageSize || offset % kNtxPageSize != 0 ||
         offset + std::uint64_t(kNtxPageSize) > fileSize_)
@@ -205,10 +222,17 @@ std::uint32_t NtxPageStore::allocate() {
         fileSize_ = offset + std::uint64_t(kNtxPageSize);
     }
     freed_.erase(offset);
-    Cached& fresh = cache_[offset];
+    // In the memory of the page it was or of one that left the cache.
+    auto it = cache_.find(offset);
+    if (it == cache_.end())
+        it = cacheSlot(offset);
+    Cached& fresh = it->second;
     if (!fresh.dirty)
         dirtyPages_.push_back(offset);
-    fresh = Cached{NtxPage{}, true};
+    fresh.dirty = true;
+    fresh.lastUsed = trims_;
+    fresh.page.items.clear();
+    fresh.page.rightChild = 0;
     fresh.page.items.reserve(std::size_t(header_.maxItems) + 1);
     anyDirty_ = true;
     ++generation_;
@@ -230,6 +254,11 @@ Status NtxPageStore::beginUpdate() {
         ++updateDepth_;
         return Status::success();
     }
+    // Updates that follow one another without a read between them (appends)
+    // would otherwise keep every page they decoded. A read under way may
+    // still use its pages.
+    if (readDepth_ == 0)
+        trimCache();
     if (exclusive_) {
         if (Status s = damaged_ ? load() : Status::success(); !s)
             return s;

@@ -71,6 +71,10 @@ public:
     void trimCache();
     // A page; nullptr when it cannot be read or is damaged (then damaged()).
     const NtxPage* page(std::uint32_t offset);
+    // How many keys a page holds, inside an update without decoding a page
+    // not in the cache: an insert looks at both neighbours of a full page
+    // and changes at most one. -1 when the page cannot be read or is damaged.
+    int keyCount(std::uint32_t offset);
     // In exclusive use, while no change is pending: the page's bytes as the
     // file holds them, for a search that needs no decoded page; good until
     // the next call. nullptr otherwise (page() then serves).
