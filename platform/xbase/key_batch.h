@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 namespace tessarin::xbase {
@@ -49,8 +50,15 @@ enum class EqualKeys {
 
 // Puts batches in tree order, keeping its memory from one batch to the
 // next: memory taken fresh from the system costs a fault per page.
-class BatchSorter {
+class TESSARIN_XBASE_EXPORT BatchSorter {
 public:
+    // Below this many bytes of sort items the sort compares in place: the
+    // radix sort needs as much again for its scratch, which fresh from the
+    // system costs a fault per page.
+    static constexpr std::size_t kRadixSortBytes = std::size_t(4) << 20;
+
+    explicit BatchSorter(std::size_t radixSortBytes = kRadixSortBytes) : radixSortBytes_(radixSortBytes) {}
+
     // One key in the sort: eight of its bytes as an integer that compares
     // as they do, where it stands in the batch, and its record number for
     // ties.
@@ -60,20 +68,20 @@ public:
         std::uint32_t recno;
     };
 
-    // Where each entry of the batch stands in tree order: keys byte by byte
-    // (the highest first when descending), equal keys by record number; the
-    // entries the order does not keep are left out. Valid until the next
-    // call.
-    const LargeArray<std::uint32_t>& treeOrder(const KeyBatch& batch, bool descending, EqualKeys equal);
+    // The entries of the batch in tree order (their positions and record
+    // numbers): keys byte by byte (the highest first when descending), equal
+    // keys by record number; the entries the order does not keep are left
+    // out. Valid until the next call.
+    std::span<const Item> treeOrder(const KeyBatch& batch, bool descending, EqualKeys equal);
 
 private:
+    std::size_t radixSortBytes_;
     LargeArray<Item> items_;
     LargeArray<Item> scratch_;
-    LargeArray<std::uint32_t> order_;
 };
 
 // Copies count entries of the batch to out in the given order, each as its
 // key followed by its record number (four bytes, in the machine's order).
-void gatherInOrder(const KeyBatch& batch, const std::uint32_t* order, std::size_t count, char* out);
+void gatherInOrder(const KeyBatch& batch, const BatchSorter::Item* order, std::size_t count, char* out);
 
 } // namespace tessarin::xbase

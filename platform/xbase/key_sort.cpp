@@ -17,10 +17,8 @@ namespace {
 std::atomic<std::size_t> buildMemory{std::size_t(16) << 20};
 
 // What sorting one entry of a batch takes beside the key and its record
-// number: two sort items and its place in the order.
-constexpr std::size_t kSortBytesPerEntry = 2 * 16 + 4;
-// Entries gathered for one write of a run.
-constexpr std::size_t kWriteBytes = std::size_t(256) << 10;
+// number: its sort item and the radix sort's scratch.
+constexpr std::size_t kSortBytesPerEntry = 2 * sizeof(BatchSorter::Item);
 // A merged run's window: at least this, so that reads stay large.
 constexpr std::size_t kLeastWindowBytes = std::size_t(64) << 10;
 
@@ -90,12 +88,13 @@ bool KeySort::openFile() {
 void KeySort::writeRun() {
     const std::size_t n = batch_.size();
     if (n > 0 && status_ && openFile()) {
-        const LargeArray<std::uint32_t>& order = sorter_.treeOrder(batch_, order_.descending, order_.equal);
-        const std::size_t perWrite = std::max<std::size_t>(1, kWriteBytes / entryBytes_);
+        const std::span<const BatchSorter::Item> order =
+            sorter_.treeOrder(batch_, order_.descending, order_.equal);
+        const std::size_t perWrite = std::max<std::size_t>(1, kBuildIoBytes / entryBytes_);
         LargeArray<char>& out = writeBuffer_;
         out.resize(std::min(order.size(), perWrite) * entryBytes_);
         const Run run{fileEnd_, order.size()};
-        noteCommonBeginning(batch_.key(order[0]), batch_.key(order[order.size() - 1]));
+        noteCommonBeginning(batch_.key(order.front().position), batch_.key(order.back().position));
         for (std::size_t i = 0; i < order.size() && status_; i += perWrite) {
             const std::size_t count = std::min(perWrite, order.size() - i);
             gatherInOrder(batch_, order.data() + i, count, out.data());
@@ -117,7 +116,7 @@ Status KeySort::finish() {
         return status_;
     finished_ = true;
     if (runs_.empty() && status_) {
-        sorted_ = &sorter_.treeOrder(batch_, order_.descending, order_.equal);
+        sorted_ = sorter_.treeOrder(batch_, order_.descending, order_.equal);
         return status_;
     }
     writeRun();
@@ -131,7 +130,7 @@ Status KeySort::count(std::uint64_t& entries) {
     if (!status_)
         return status_;
     if (runs_.empty()) {
-        entries = sorted_->size();
+        entries = sorted_.size();
         return status_;
     }
     if (order_.equal == EqualKeys::All) {
@@ -262,11 +261,11 @@ bool KeySort::next(std::string_view& key, std::uint32_t& recno) {
     if (!status_ || !finished_)
         return false;
     if (runs_.empty()) {
-        if (nextSorted_ >= sorted_->size())
+        if (nextSorted_ >= sorted_.size())
             return false;
-        const std::uint32_t at = (*sorted_)[nextSorted_++];
-        key = batch_.key(at);
-        recno = batch_.recnos[at];
+        const BatchSorter::Item& item = sorted_[nextSorted_++];
+        key = batch_.key(item.position);
+        recno = item.recno;
         return true;
     }
     for (;;) {

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,7 +113,7 @@ private:
     // Reading: the sorted batch, or the runs merged.
     BatchSorter sorter_;
     LargeArray<char> writeBuffer_;
-    const LargeArray<std::uint32_t>* sorted_ = nullptr;
+    std::span<const BatchSorter::Item> sorted_;
     std::size_t nextSorted_ = 0;
     LargeArray<char> windows_; // when the batch's memory is too small for them
     std::vector<RunReader> readers_;
