@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -22,17 +21,7 @@ public:
         : keys_(batch.keys.data()), length_(batch.keyLength), descending_(descending) {}
 
     std::uint64_t prefixAt(std::uint32_t position, std::size_t offset) const {
-        const auto* k =
-            reinterpret_cast<const unsigned char*>(keys_ + std::size_t(position) * length_ + offset);
-        std::uint64_t p = 0;
-        if (offset + 8 <= length_) {
-            std::memcpy(&p, k, 8);
-            if constexpr (std::endian::native == std::endian::little)
-                p = __builtin_bswap64(p);
-        } else {
-            for (std::size_t j = 0; j < 8; ++j)
-                p = (p << 8) | (offset + j < length_ ? k[j] : 0u);
-        }
+        const std::uint64_t p = keyPrefix(keys_ + std::size_t(position) * length_, length_, offset);
         return descending_ ? ~p : p;
     }
 

@@ -6,6 +6,7 @@
 #include "xbase/status.h"
 #include "xbase/tessarin_xbase_export.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -40,6 +41,22 @@ struct KeyBatch {
         return keys.data() + n * keyLength;
     }
 };
+
+// Eight bytes of a key from offset on (zero past its end) as an integer that
+// compares as they do.
+inline std::uint64_t keyPrefix(const char* key, std::size_t length, std::size_t offset) {
+    std::uint64_t p = 0;
+    if (offset + 8 <= length) {
+        std::memcpy(&p, key + offset, 8);
+        if constexpr (std::endian::native == std::endian::little)
+            p = __builtin_bswap64(p);
+        return p;
+    }
+    const auto* k = reinterpret_cast<const unsigned char*>(key);
+    for (std::size_t j = offset; j < offset + 8; ++j)
+        p = (p << 8) | (j < length ? k[j] : 0u);
+    return p;
+}
 
 // Which entries of equal keys an order keeps.
 enum class EqualKeys {

@@ -53,7 +53,7 @@ KeySort::KeySort(KeyOrder order, std::filesystem::path folder, std::size_t memor
     : order_(order), folder_(std::move(folder)), entryBytes_(order.keyLength + sizeof(std::uint32_t)),
       memoryBytes_(memoryBytes),
       capacity_(std::max<std::size_t>(2, memoryBytes / (entryBytes_ + kSortBytesPerEntry))),
-      batch_(order.keyLength) {
+      batch_(order.keyLength), current_(entryBytes_, '\0') {
     common_ = order.keyLength;
 }
 
@@ -205,12 +205,8 @@ void KeySort::noteCommonBeginning(std::string_view first, std::string_view last)
 }
 
 void KeySort::takeHead(RunReader& reader) const {
-    // Eight key bytes after the beginning every key shares, as an integer
-    // that compares as they do.
-    const auto* key = reinterpret_cast<const unsigned char*>(reader.window + reader.at * entryBytes_);
-    std::uint64_t head = 0;
-    for (std::size_t j = 0; j < 8; ++j)
-        head = (head << 8) | (common_ + j < order_.keyLength ? key[common_ + j] : 0u);
+    // Eight key bytes after the beginning every key shares.
+    const std::uint64_t head = keyPrefix(reader.window + reader.at * entryBytes_, order_.keyLength, common_);
     reader.head = order_.descending ? ~head : head;
 }
 
@@ -275,7 +271,7 @@ bool KeySort::next(std::string_view& key, std::uint32_t& recno) {
         const char* entry = entryOf(run);
         const bool kept = !hasCurrent_ || keepsBoth(current_.data(), entry);
         if (kept) {
-            current_.assign(entry, entryBytes_);
+            std::memcpy(current_.data(), entry, entryBytes_);
             hasCurrent_ = true;
         }
         RunReader& reader = readers_[run];
