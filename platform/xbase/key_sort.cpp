@@ -87,21 +87,17 @@ bool KeySort::openFile() {
 
 void KeySort::writeRun() {
     const std::size_t n = batch_.size();
-    if (n > 0 && status_ && openFile()) {
+    if (n > 0 && status_) {
         const std::span<const BatchSorter::Item> order =
             sorter_.treeOrder(batch_, order_.descending, order_.equal);
-        const std::size_t perWrite = std::max<std::size_t>(1, kBuildIoBytes / entryBytes_);
-        LargeArray<char>& out = writeBuffer_;
-        out.resize(std::min(order.size(), perWrite) * entryBytes_);
-        const Run run{fileEnd_, order.size()};
         noteCommonBeginning(batch_.key(order.front().position), batch_.key(order.back().position));
-        for (std::size_t i = 0; i < order.size() && status_; i += perWrite) {
-            const std::size_t count = std::min(perWrite, order.size() - i);
-            gatherInOrder(batch_, order.data() + i, count, out.data());
-            if (!writeAt(fd_, out.data(), count * entryBytes_, fileEnd_))
-                fail("die temporäre Datei kann nicht geschrieben werden");
-            fileEnd_ += count * entryBytes_;
-        }
+        Run run{0, order.size()};
+        // A run in memory costs its entries once; one in the file costs the
+        // file's pages fresh as well, and a copy out and back in.
+        if (held_.size() + order.size() * entryBytes_ <= memoryBytes_)
+            keepRun(order, run);
+        else if (openFile())
+            spillRun(order, run);
         if (status_) {
             runs_.push_back(run);
             total_ += run.entries;
@@ -109,6 +105,29 @@ void KeySort::writeRun() {
     }
     batch_.keys.clear();
     batch_.recnos.clear();
+}
+
+void KeySort::keepRun(std::span<const BatchSorter::Item> order, Run& run) {
+    if (held_.empty())
+        held_.reserve(memoryBytes_); // taken from the system only as it is filled
+    run.offset = held_.size();
+    run.held = true;
+    held_.resize(held_.size() + order.size() * entryBytes_);
+    gatherInOrder(batch_, order.data(), order.size(), held_.data() + run.offset);
+}
+
+void KeySort::spillRun(std::span<const BatchSorter::Item> order, Run& run) {
+    const std::size_t perWrite = std::max<std::size_t>(1, kBuildIoBytes / entryBytes_);
+    LargeArray<char>& out = writeBuffer_;
+    out.resize(std::min(order.size(), perWrite) * entryBytes_);
+    run.offset = fileEnd_;
+    for (std::size_t i = 0; i < order.size() && status_; i += perWrite) {
+        const std::size_t count = std::min(perWrite, order.size() - i);
+        gatherInOrder(batch_, order.data() + i, count, out.data());
+        if (!writeAt(fd_, out.data(), count * entryBytes_, fileEnd_))
+            fail("die temporäre Datei kann nicht geschrieben werden");
+        fileEnd_ += count * entryBytes_;
+    }
 }
 
 Status KeySort::finish() {
@@ -147,12 +166,15 @@ Status KeySort::count(std::uint64_t& entries) {
 }
 
 void KeySort::startMerge() {
-    // The windows take the memory of the batch's keys where it is enough:
-    // memory taken fresh costs a fault per page.
+    // The runs in the file are read through windows, which take the memory
+    // of the batch's keys where it is enough: memory taken fresh costs a
+    // fault per page. A run held in memory is its own window.
+    const auto inFile =
+        std::size_t(std::count_if(runs_.begin(), runs_.end(), [](const Run& r) { return !r.held; }));
     const std::size_t region = capacity_ * order_.keyLength;
     const std::size_t perRun =
-        std::max(kLeastWindowBytes, region / std::max<std::size_t>(1, runs_.size())) / entryBytes_;
-    const std::size_t windowBytes = perRun * entryBytes_ * runs_.size();
+        std::max(kLeastWindowBytes, region / std::max<std::size_t>(1, inFile)) / entryBytes_;
+    const std::size_t windowBytes = perRun * entryBytes_ * inFile;
     char* windows = nullptr;
     if (windowBytes <= region) {
         batch_.keys.resize(region);
@@ -164,14 +186,21 @@ void KeySort::startMerge() {
     readers_.assign(runs_.size(), RunReader{});
     heap_.clear();
     hasCurrent_ = false;
+    std::size_t windowAt = 0;
     for (std::size_t r = 0; r < runs_.size(); ++r) {
         RunReader& reader = readers_[r];
-        reader.nextOffset = runs_[r].offset;
-        reader.unread = runs_[r].entries;
-        reader.window = windows + r * perRun * entryBytes_;
-        reader.capacity = perRun;
-        if (!fillWindow(reader))
-            return;
+        if (runs_[r].held) {
+            reader.window = held_.data() + runs_[r].offset;
+            reader.windowEntries = std::size_t(runs_[r].entries);
+            reader.capacity = reader.windowEntries;
+        } else {
+            reader.nextOffset = runs_[r].offset;
+            reader.unread = runs_[r].entries;
+            reader.window = windows + windowAt++ * perRun * entryBytes_;
+            reader.capacity = perRun;
+            if (!fillWindow(reader))
+                return;
+        }
         if (reader.windowEntries > 0) {
             takeHead(reader);
             heap_.push_back(std::uint32_t(r));
