@@ -11,6 +11,7 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -67,21 +68,20 @@ std::vector<Entry> expectedOrder(std::vector<Entry> entries, const KeyOrder& ord
     return kept;
 }
 
-using KeySortTest = NtxTempDir;
+struct SortCase {
+    EqualKeys equal;
+    bool descending;
+};
+const SortCase kSortCases[] = {{EqualKeys::All, false},
+                               {EqualKeys::All, true},
+                               {EqualKeys::OneEntry, false},
+                               {EqualKeys::FirstRecord, false},
+                               {EqualKeys::FirstRecord, true}};
 
-TEST_F(KeySortTest, RunsMergedOnDiskGiveTheOrderOfOneSortInMemory) {
-    struct Case {
-        EqualKeys equal;
-        bool descending;
-    };
-    const Case cases[] = {{EqualKeys::All, false},
-                          {EqualKeys::All, true},
-                          {EqualKeys::OneEntry, false},
-                          {EqualKeys::FirstRecord, false},
-                          {EqualKeys::FirstRecord, true}};
-    // Few distinct keys that differ at their beginning and their end behind
-    // a common text, each record number often twice: equal keys meet across
-    // runs.
+// Few distinct keys that differ at their beginning and their end behind a
+// common text, each record number often twice: equal keys meet within a
+// batch and across runs.
+std::vector<Entry> sampleEntries() {
     std::mt19937 random(7);
     std::vector<Entry> entries;
     for (int i = 0; i < 5000; ++i) {
@@ -90,7 +90,33 @@ TEST_F(KeySortTest, RunsMergedOnDiskGiveTheOrderOfOneSortInMemory) {
             key[at] = char('A' + random() % 3);
         entries.push_back({key, std::uint32_t(random() % 2500 + 1)});
     }
-    for (const Case& c : cases) {
+    return entries;
+}
+
+TEST(BatchSorterTest, TheRadixSortAndTheSortInPlaceGiveTheSameOrder) {
+    const std::vector<Entry> entries = sampleEntries();
+    KeyBatch batch(14);
+    for (const Entry& e : entries)
+        batch.add(e.first, e.second);
+    for (const SortCase& c : kSortCases) {
+        const std::vector<Entry> expected = expectedOrder(entries, {14, c.descending, c.equal});
+        for (const std::size_t radixFrom : {std::size_t(0), std::numeric_limits<std::size_t>::max()}) {
+            SCOPED_TRACE("equal " + std::to_string(int(c.equal)) + " descending " +
+                         std::to_string(c.descending) + (radixFrom == 0 ? " radix" : " in place"));
+            BatchSorter sorter(radixFrom);
+            std::vector<Entry> got;
+            for (const BatchSorter::Item& item : sorter.treeOrder(batch, c.descending, c.equal))
+                got.push_back({std::string(batch.key(item.position)), item.recno});
+            EXPECT_EQ(got, expected);
+        }
+    }
+}
+
+using KeySortTest = NtxTempDir;
+
+TEST_F(KeySortTest, RunsMergedOnDiskGiveTheOrderOfOneSortInMemory) {
+    const std::vector<Entry> entries = sampleEntries();
+    for (const SortCase& c : kSortCases) {
         const KeyOrder order{14, c.descending, c.equal};
         const std::vector<Entry> expected = expectedOrder(entries, order);
         for (const std::size_t bound : {kTinyBound, std::size_t(64) << 20}) {

@@ -1,6 +1,7 @@
 #include "xbase/cdx_tree.h"
 
 #include "xbase/cdx_bytes.h"
+#include "xbase/file_io.h"
 #include "xbase/large_array.h"
 
 #include <algorithm>
@@ -559,7 +560,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kPagesPerWrite = 2048;
+    static constexpr std::size_t kPagesPerWrite = kBuildIoBytes / kCdxPageSize;
 
     Status emit(std::uint32_t right) {
         cdx::putLe32(heldPage_.data() + 4, left_);

@@ -15,6 +15,12 @@ bool readAt(int fd, void* buffer, std::size_t size, std::uint64_t offset);
 TESSARIN_XBASE_EXPORT bool writeAt(int fd, const void* buffer, std::size_t size, std::uint64_t offset);
 std::uint64_t sizeOfFile(int fd);
 
+// The bytes an index build reads or writes at once. Its buffers are used
+// again for every piece: memory fresh from the system costs a fault per
+// 4 KB page, which on a busy machine costs far more than the few more calls
+// a smaller buffer makes, and a small one stays in the cache.
+inline constexpr std::size_t kBuildIoBytes = std::size_t(64) << 10;
+
 // What a process that keeps a file's bytes knows of the file: which file it
 // has open and how long it was. The first bytes of a file (its change
 // counter) say nothing of another program that cuts the file short or puts

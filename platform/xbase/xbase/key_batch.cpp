@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -22,18 +21,20 @@ public:
         : keys_(batch.keys.data()), length_(batch.keyLength), descending_(descending) {}
 
     std::uint64_t prefixAt(std::uint32_t position, std::size_t offset) const {
-        const auto* k =
-            reinterpret_cast<const unsigned char*>(keys_ + std::size_t(position) * length_ + offset);
-        std::uint64_t p = 0;
-        if (offset + 8 <= length_) {
-            std::memcpy(&p, k, 8);
-            if constexpr (std::endian::native == std::endian::little)
-                p = __builtin_bswap64(p);
-        } else {
-            for (std::size_t j = 0; j < 8; ++j)
-                p = (p << 8) | (offset + j < length_ ? k[j] : 0u);
-        }
+        const std::uint64_t p = keyPrefix(keys_ + std::size_t(position) * length_, length_, offset);
         return descending_ ? ~p : p;
+    }
+
+    // Sorts by comparing, in place: no scratch.
+    void sortInPlace(Item* items, std::size_t n, std::size_t offset) const {
+        const std::size_t next = offset + 8;
+        std::sort(items, items + n, [&](const Item& a, const Item& b) {
+            if (a.prefix != b.prefix)
+                return a.prefix < b.prefix;
+            if (const int c = compareFrom(a, b, next); c != 0)
+                return c < 0;
+            return a.recno < b.recno;
+        });
     }
 
     // The items agree on every key byte before offset; their prefixes hold
@@ -41,13 +42,7 @@ public:
     void sort(Item* items, Item* scratch, std::size_t n, std::size_t offset) const {
         const std::size_t next = offset + 8;
         if (n < kSmall) {
-            std::sort(items, items + n, [&](const Item& a, const Item& b) {
-                if (a.prefix != b.prefix)
-                    return a.prefix < b.prefix;
-                if (const int c = compareFrom(a, b, next); c != 0)
-                    return c < 0;
-                return a.recno < b.recno;
-            });
+            sortInPlace(items, n, offset);
             return;
         }
         radixSort(items, scratch, n);
@@ -112,14 +107,11 @@ private:
 
 } // namespace
 
-const LargeArray<std::uint32_t>& BatchSorter::treeOrder(const KeyBatch& batch, bool descending,
-                                                        EqualKeys equal) {
+std::span<const Item> BatchSorter::treeOrder(const KeyBatch& batch, bool descending, EqualKeys equal) {
     const std::size_t n = batch.size();
     const std::size_t length = batch.keyLength;
-    LargeArray<std::uint32_t>& order = order_;
-    order.clear();
     if (n == 0 || length == 0)
-        return order;
+        return {};
     const char* keys = batch.keys.data();
     // Keys often share a beginning (a fixed text, a project number): the
     // sort starts after it.
@@ -134,30 +126,32 @@ const LargeArray<std::uint32_t>& BatchSorter::treeOrder(const KeyBatch& batch, b
     const KeySorter sorter(batch, descending);
     LargeArray<Item>& items = items_;
     items.resize(n);
-    scratch_.resize(n);
     for (std::size_t i = 0; i < n; ++i)
         items[i] = {sorter.prefixAt(std::uint32_t(i), common), std::uint32_t(i), batch.recnos[i]};
-    sorter.sort(items.data(), scratch_.data(), n, common);
-    // Equal keys are next to each other now: the ones the order does not
-    // keep are dropped.
-    order.resize(n);
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t at = items[i].position;
-        if (kept > 0 && equal != EqualKeys::All) {
-            const std::uint32_t last = order[kept - 1];
-            if ((equal == EqualKeys::FirstRecord || batch.recnos[last] == batch.recnos[at]) &&
-                items[i].prefix == items[i - 1].prefix &&
-                std::memcmp(keys + std::size_t(at) * length, keys + std::size_t(last) * length, length) == 0)
-                continue;
-        }
-        order[kept++] = at;
+    if (n * sizeof(Item) < radixSortBytes_) {
+        sorter.sortInPlace(items.data(), n, common);
+    } else {
+        scratch_.resize(n);
+        sorter.sort(items.data(), scratch_.data(), n, common);
     }
-    order.resize(kept);
-    return order;
+    if (equal == EqualKeys::All)
+        return {items.data(), n};
+    // Equal keys are next to each other now: the ones the order does not
+    // keep are dropped, the others moved up over them.
+    std::size_t kept = 1;
+    for (std::size_t i = 1; i < n; ++i) {
+        const Item item = items[i];
+        const Item& last = items[kept - 1];
+        if ((equal == EqualKeys::FirstRecord || last.recno == item.recno) && item.prefix == last.prefix &&
+            std::memcmp(keys + std::size_t(item.position) * length,
+                        keys + std::size_t(last.position) * length, length) == 0)
+            continue;
+        items[kept++] = item;
+    }
+    return {items.data(), kept};
 }
 
-void gatherInOrder(const KeyBatch& batch, const std::uint32_t* order, std::size_t count, char* out) {
+void gatherInOrder(const KeyBatch& batch, const BatchSorter::Item* order, std::size_t count, char* out) {
     // The copy runs ahead of itself so that the keys it fetches from all
     // over the batch are on their way in time.
     constexpr std::size_t kAhead = 16;
@@ -165,9 +159,9 @@ void gatherInOrder(const KeyBatch& batch, const std::uint32_t* order, std::size_
     const char* keys = batch.keys.data();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count)
-            __builtin_prefetch(keys + std::size_t(order[i + kAhead]) * length);
-        std::memcpy(out, keys + std::size_t(order[i]) * length, length);
-        std::memcpy(out + length, &batch.recnos[order[i]], sizeof(std::uint32_t));
+            __builtin_prefetch(keys + std::size_t(order[i + kAhead].position) * length);
+        std::memcpy(out, keys + std::size_t(order[i].position) * length, length);
+        std::memcpy(out + length, &order[i].recno, sizeof(std::uint32_t));
         out += length + sizeof(std::uint32_t);
     }
 }

@@ -6,9 +6,11 @@
 #include "xbase/status.h"
 #include "xbase/tessarin_xbase_export.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 namespace tessarin::xbase {
@@ -40,6 +42,22 @@ struct KeyBatch {
     }
 };
 
+// Eight bytes of a key from offset on (zero past its end) as an integer that
+// compares as they do.
+inline std::uint64_t keyPrefix(const char* key, std::size_t length, std::size_t offset) {
+    std::uint64_t p = 0;
+    if (offset + 8 <= length) {
+        std::memcpy(&p, key + offset, 8);
+        if constexpr (std::endian::native == std::endian::little)
+            p = __builtin_bswap64(p);
+        return p;
+    }
+    const auto* k = reinterpret_cast<const unsigned char*>(key);
+    for (std::size_t j = offset; j < offset + 8; ++j)
+        p = (p << 8) | (j < length ? k[j] : 0u);
+    return p;
+}
+
 // Which entries of equal keys an order keeps.
 enum class EqualKeys {
     All,        // every entry
@@ -49,8 +67,15 @@ enum class EqualKeys {
 
 // Puts batches in tree order, keeping its memory from one batch to the
 // next: memory taken fresh from the system costs a fault per page.
-class BatchSorter {
+class TESSARIN_XBASE_EXPORT BatchSorter {
 public:
+    // Below this many bytes of sort items the sort compares in place: the
+    // radix sort needs as much again for its scratch, which fresh from the
+    // system costs a fault per page.
+    static constexpr std::size_t kRadixSortBytes = std::size_t(4) << 20;
+
+    explicit BatchSorter(std::size_t radixSortBytes = kRadixSortBytes) : radixSortBytes_(radixSortBytes) {}
+
     // One key in the sort: eight of its bytes as an integer that compares
     // as they do, where it stands in the batch, and its record number for
     // ties.
@@ -60,20 +85,20 @@ public:
         std::uint32_t recno;
     };
 
-    // Where each entry of the batch stands in tree order: keys byte by byte
-    // (the highest first when descending), equal keys by record number; the
-    // entries the order does not keep are left out. Valid until the next
-    // call.
-    const LargeArray<std::uint32_t>& treeOrder(const KeyBatch& batch, bool descending, EqualKeys equal);
+    // The entries of the batch in tree order (their positions and record
+    // numbers): keys byte by byte (the highest first when descending), equal
+    // keys by record number; the entries the order does not keep are left
+    // out. Valid until the next call.
+    std::span<const Item> treeOrder(const KeyBatch& batch, bool descending, EqualKeys equal);
 
 private:
+    std::size_t radixSortBytes_;
     LargeArray<Item> items_;
     LargeArray<Item> scratch_;
-    LargeArray<std::uint32_t> order_;
 };
 
 // Copies count entries of the batch to out in the given order, each as its
 // key followed by its record number (four bytes, in the machine's order).
-void gatherInOrder(const KeyBatch& batch, const std::uint32_t* order, std::size_t count, char* out);
+void gatherInOrder(const KeyBatch& batch, const BatchSorter::Item* order, std::size_t count, char* out);
 
 } // namespace tessarin::xbase

@@ -17,10 +17,8 @@ namespace {
 std::atomic<std::size_t> buildMemory{std::size_t(16) << 20};
 
 // What sorting one entry of a batch takes beside the key and its record
-// number: two sort items and its place in the order.
-constexpr std::size_t kSortBytesPerEntry = 2 * 16 + 4;
-// Entries gathered for one write of a run.
-constexpr std::size_t kWriteBytes = std::size_t(256) << 10;
+// number: its sort item and the radix sort's scratch.
+constexpr std::size_t kSortBytesPerEntry = 2 * sizeof(BatchSorter::Item);
 // A merged run's window: at least this, so that reads stay large.
 constexpr std::size_t kLeastWindowBytes = std::size_t(64) << 10;
 
@@ -55,7 +53,7 @@ KeySort::KeySort(KeyOrder order, std::filesystem::path folder, std::size_t memor
     : order_(order), folder_(std::move(folder)), entryBytes_(order.keyLength + sizeof(std::uint32_t)),
       memoryBytes_(memoryBytes),
       capacity_(std::max<std::size_t>(2, memoryBytes / (entryBytes_ + kSortBytesPerEntry))),
-      batch_(order.keyLength) {
+      batch_(order.keyLength), current_(entryBytes_, '\0') {
     common_ = order.keyLength;
 }
 
@@ -89,20 +87,17 @@ bool KeySort::openFile() {
 
 void KeySort::writeRun() {
     const std::size_t n = batch_.size();
-    if (n > 0 && status_ && openFile()) {
-        const LargeArray<std::uint32_t>& order = sorter_.treeOrder(batch_, order_.descending, order_.equal);
-        const std::size_t perWrite = std::max<std::size_t>(1, kWriteBytes / entryBytes_);
-        LargeArray<char>& out = writeBuffer_;
-        out.resize(std::min(order.size(), perWrite) * entryBytes_);
-        const Run run{fileEnd_, order.size()};
-        noteCommonBeginning(batch_.key(order[0]), batch_.key(order[order.size() - 1]));
-        for (std::size_t i = 0; i < order.size() && status_; i += perWrite) {
-            const std::size_t count = std::min(perWrite, order.size() - i);
-            gatherInOrder(batch_, order.data() + i, count, out.data());
-            if (!writeAt(fd_, out.data(), count * entryBytes_, fileEnd_))
-                fail("die temporäre Datei kann nicht geschrieben werden");
-            fileEnd_ += count * entryBytes_;
-        }
+    if (n > 0 && status_) {
+        const std::span<const BatchSorter::Item> order =
+            sorter_.treeOrder(batch_, order_.descending, order_.equal);
+        noteCommonBeginning(batch_.key(order.front().position), batch_.key(order.back().position));
+        Run run{0, order.size()};
+        // A run in memory costs its entries once; one in the file costs the
+        // file's pages fresh as well, and a copy out and back in.
+        if (held_.size() + order.size() * entryBytes_ <= memoryBytes_)
+            keepRun(order, run);
+        else if (openFile())
+            spillRun(order, run);
         if (status_) {
             runs_.push_back(run);
             total_ += run.entries;
@@ -112,12 +107,35 @@ void KeySort::writeRun() {
     batch_.recnos.clear();
 }
 
+void KeySort::keepRun(std::span<const BatchSorter::Item> order, Run& run) {
+    if (held_.empty())
+        held_.reserve(memoryBytes_); // taken from the system only as it is filled
+    run.offset = held_.size();
+    run.held = true;
+    held_.resize(held_.size() + order.size() * entryBytes_);
+    gatherInOrder(batch_, order.data(), order.size(), held_.data() + run.offset);
+}
+
+void KeySort::spillRun(std::span<const BatchSorter::Item> order, Run& run) {
+    const std::size_t perWrite = std::max<std::size_t>(1, kBuildIoBytes / entryBytes_);
+    LargeArray<char>& out = writeBuffer_;
+    out.resize(std::min(order.size(), perWrite) * entryBytes_);
+    run.offset = fileEnd_;
+    for (std::size_t i = 0; i < order.size() && status_; i += perWrite) {
+        const std::size_t count = std::min(perWrite, order.size() - i);
+        gatherInOrder(batch_, order.data() + i, count, out.data());
+        if (!writeAt(fd_, out.data(), count * entryBytes_, fileEnd_))
+            fail("die temporäre Datei kann nicht geschrieben werden");
+        fileEnd_ += count * entryBytes_;
+    }
+}
+
 Status KeySort::finish() {
     if (finished_)
         return status_;
     finished_ = true;
     if (runs_.empty() && status_) {
-        sorted_ = &sorter_.treeOrder(batch_, order_.descending, order_.equal);
+        sorted_ = sorter_.treeOrder(batch_, order_.descending, order_.equal);
         return status_;
     }
     writeRun();
@@ -131,7 +149,7 @@ Status KeySort::count(std::uint64_t& entries) {
     if (!status_)
         return status_;
     if (runs_.empty()) {
-        entries = sorted_->size();
+        entries = sorted_.size();
         return status_;
     }
     if (order_.equal == EqualKeys::All) {
@@ -148,12 +166,15 @@ Status KeySort::count(std::uint64_t& entries) {
 }
 
 void KeySort::startMerge() {
-    // The windows take the memory of the batch's keys where it is enough:
-    // memory taken fresh costs a fault per page.
+    // The runs in the file are read through windows, which take the memory
+    // of the batch's keys where it is enough: memory taken fresh costs a
+    // fault per page. A run held in memory is its own window.
+    const auto inFile =
+        std::size_t(std::count_if(runs_.begin(), runs_.end(), [](const Run& r) { return !r.held; }));
     const std::size_t region = capacity_ * order_.keyLength;
     const std::size_t perRun =
-        std::max(kLeastWindowBytes, region / std::max<std::size_t>(1, runs_.size())) / entryBytes_;
-    const std::size_t windowBytes = perRun * entryBytes_ * runs_.size();
+        std::max(kLeastWindowBytes, region / std::max<std::size_t>(1, inFile)) / entryBytes_;
+    const std::size_t windowBytes = perRun * entryBytes_ * inFile;
     char* windows = nullptr;
     if (windowBytes <= region) {
         batch_.keys.resize(region);
@@ -165,14 +186,21 @@ void KeySort::startMerge() {
     readers_.assign(runs_.size(), RunReader{});
     heap_.clear();
     hasCurrent_ = false;
+    std::size_t windowAt = 0;
     for (std::size_t r = 0; r < runs_.size(); ++r) {
         RunReader& reader = readers_[r];
-        reader.nextOffset = runs_[r].offset;
-        reader.unread = runs_[r].entries;
-        reader.window = windows + r * perRun * entryBytes_;
-        reader.capacity = perRun;
-        if (!fillWindow(reader))
-            return;
+        if (runs_[r].held) {
+            reader.window = held_.data() + runs_[r].offset;
+            reader.windowEntries = std::size_t(runs_[r].entries);
+            reader.capacity = reader.windowEntries;
+        } else {
+            reader.nextOffset = runs_[r].offset;
+            reader.unread = runs_[r].entries;
+            reader.window = windows + windowAt++ * perRun * entryBytes_;
+            reader.capacity = perRun;
+            if (!fillWindow(reader))
+                return;
+        }
         if (reader.windowEntries > 0) {
             takeHead(reader);
             heap_.push_back(std::uint32_t(r));
@@ -206,12 +234,8 @@ void KeySort::noteCommonBeginning(std::string_view first, std::string_view last)
 }
 
 void KeySort::takeHead(RunReader& reader) const {
-    // Eight key bytes after the beginning every key shares, as an integer
-    // that compares as they do.
-    const auto* key = reinterpret_cast<const unsigned char*>(reader.window + reader.at * entryBytes_);
-    std::uint64_t head = 0;
-    for (std::size_t j = 0; j < 8; ++j)
-        head = (head << 8) | (common_ + j < order_.keyLength ? key[common_ + j] : 0u);
+    // Eight key bytes after the beginning every key shares.
+    const std::uint64_t head = keyPrefix(reader.window + reader.at * entryBytes_, order_.keyLength, common_);
     reader.head = order_.descending ? ~head : head;
 }
 
@@ -262,11 +286,11 @@ bool KeySort::next(std::string_view& key, std::uint32_t& recno) {
     if (!status_ || !finished_)
         return false;
     if (runs_.empty()) {
-        if (nextSorted_ >= sorted_->size())
+        if (nextSorted_ >= sorted_.size())
             return false;
-        const std::uint32_t at = (*sorted_)[nextSorted_++];
-        key = batch_.key(at);
-        recno = batch_.recnos[at];
+        const BatchSorter::Item& item = sorted_[nextSorted_++];
+        key = batch_.key(item.position);
+        recno = item.recno;
         return true;
     }
     for (;;) {
@@ -276,7 +300,7 @@ bool KeySort::next(std::string_view& key, std::uint32_t& recno) {
         const char* entry = entryOf(run);
         const bool kept = !hasCurrent_ || keepsBoth(current_.data(), entry);
         if (kept) {
-            current_.assign(entry, entryBytes_);
+            std::memcpy(current_.data(), entry, entryBytes_);
             hasCurrent_ = true;
         }
         RunReader& reader = readers_[run];

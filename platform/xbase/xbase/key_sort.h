@@ -1,9 +1,10 @@
 #pragma once
 // The keys of an order put in tree order within a bound on memory: kept in
 // one batch while they fit; beyond that, sorted a batch at a time into runs
-// in a temporary file and merged as they are read. The temporary file has
-// no name from the moment it exists, so it is gone with its descriptor on
-// every path, a crash included.
+// and merged as they are read. Runs are kept in memory up to the bound once
+// more, the others go to a temporary file. The temporary file has no name
+// from the moment it exists, so it is gone with its descriptor on every
+// path, a crash included.
 #include "xbase/key_batch.h"
 #include "xbase/large_array.h"
 #include "xbase/status.h"
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +27,9 @@ struct KeyOrder {
     EqualKeys equal = EqualKeys::All;
 };
 
-// The memory an index build may give its keys, for the whole process
-// (tests set a small bound to make builds write runs).
+// The memory an index build may give a batch of its keys, and as much again
+// to the sorted runs it keeps, for the whole process (tests set a small
+// bound to make builds write runs).
 TESSARIN_XBASE_EXPORT std::size_t indexBuildMemory();
 TESSARIN_XBASE_EXPORT void setIndexBuildMemory(std::size_t bytes);
 
@@ -67,8 +70,9 @@ public:
 
 private:
     struct Run {
-        std::uint64_t offset = 0;  // where its first entry lies in the file
+        std::uint64_t offset = 0;  // where its first entry lies in the file or in held_
         std::uint64_t entries = 0; // how many it has
+        bool held = false;         // kept in memory
     };
     // A run being merged: a window of its entries in memory.
     struct RunReader {
@@ -82,6 +86,8 @@ private:
     };
 
     void writeRun();
+    void keepRun(std::span<const BatchSorter::Item> order, Run& run);
+    void spillRun(std::span<const BatchSorter::Item> order, Run& run);
     bool openFile();
     void fail(const std::string& what);
     void startMerge();
@@ -112,7 +118,8 @@ private:
     // Reading: the sorted batch, or the runs merged.
     BatchSorter sorter_;
     LargeArray<char> writeBuffer_;
-    const LargeArray<std::uint32_t>* sorted_ = nullptr;
+    LargeArray<char> held_; // the runs kept in memory, one after the other
+    std::span<const BatchSorter::Item> sorted_;
     std::size_t nextSorted_ = 0;
     LargeArray<char> windows_; // when the batch's memory is too small for them
     std::vector<RunReader> readers_;

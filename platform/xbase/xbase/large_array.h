@@ -1,5 +1,5 @@
 #pragma once
-// An array for the tens of megabytes an index build fills (keys, their sort
+// An array for the memory an index build fills (keys, their sort
 // entries, the pages of the file). Taken from the system in one piece and
 // advised to be backed by large pages: filling fresh memory 4 KB page by
 // page costs one fault per page, which on a busy machine outweighs the work
@@ -59,12 +59,16 @@ public:
 
 private:
     static constexpr std::size_t kLargeBytes = std::size_t(2) << 20; // one large page
+    // From this size on an array takes whole large pages: one fault that
+    // clears a large page costs less than the 32 or more faults of the 4 KB
+    // pages it would take otherwise.
+    static constexpr std::size_t kLargeFromBytes = kLargeBytes / 16;
 
     void reallocate(std::size_t n) {
         const std::size_t bytes = n * sizeof(T);
         T* fresh = nullptr;
         std::size_t mapped = 0;
-        if (bytes >= kLargeBytes) {
+        if (bytes >= kLargeFromBytes) {
             // One large page more than needed, so that the array can start on
             // a large-page boundary; the unused ends go back.
             const std::size_t rounded = (bytes + kLargeBytes - 1) / kLargeBytes * kLargeBytes;

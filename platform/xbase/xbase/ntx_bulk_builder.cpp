@@ -1,5 +1,6 @@
 #include "xbase/ntx_bulk_builder.h"
 
+#include "xbase/file_io.h"
 #include "xbase/ntx_page.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace tessarin::xbase {
 namespace {
 
 // Pages gathered for one write.
-constexpr std::size_t kPagesPerWrite = 256;
+constexpr std::size_t kPagesPerWrite = kBuildIoBytes / kNtxPageSize;
 
 } // namespace
 

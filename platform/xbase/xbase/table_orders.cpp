@@ -2,6 +2,7 @@
 // order, keeping every order in step with the records, building orders.
 #include "core/case_insensitive_path.h"
 #include "core/cp1252.h"
+#include "xbase/file_io.h"
 #include "xbase/index_drivers.h"
 #include "xbase/key_sort.h"
 #include "xbase/large_array.h"
@@ -193,10 +194,6 @@ void fillSliceKey(const TableImpl::Order& o, const char* record, char* key, std:
     if (at < length)
         std::memset(key + at, ' ', length - at);
 }
-
-// Records read at once while building an order: enough for few reads, small
-// enough to stay in the cache beside the keys.
-constexpr std::size_t kBuildReadBytes = std::size_t(256) << 10;
 
 } // namespace
 
@@ -577,7 +574,7 @@ Status TableImpl::buildFromRecords(IndexFile& file, const OrderDefinition& defin
     const std::size_t keyLength = keys.order().keyLength;
     keys.reserve(count);
     const std::size_t length = header.recordLength;
-    const std::uint64_t perRead = std::max<std::size_t>(1, kBuildReadBytes / length);
+    const std::uint64_t perRead = std::max<std::size_t>(1, kBuildIoBytes / length);
     LargeArray<char> chunk(perRead * length);
     const std::uint32_t saved = recno;
     Status st = Status::success();
