@@ -1009,6 +1009,41 @@ TEST_P(TableOrderTest, AnIndexCutShortOrReplacedUnderItsHolderIsNotWrittenInto) 
     }
 }
 
+// The same under a reader that holds none of the pages a seek needs: the
+// page it must read from the file is not read from a file cut short or
+// replaced, and the seek says which file instead of finding a record.
+TEST_P(TableOrderTest, AnIndexCutShortOrReplacedUnderAReaderFailsItsNextSeek) {
+    std::vector<std::pair<std::string, int>> rows;
+    for (int i = 0; i < 20000; ++i)
+        rows.emplace_back("name" + std::to_string(100000 + i), i);
+    const std::filesystem::path indexFile = dir / (cdx() ? "NAMES.CDX" : "NAME.NTX");
+    const std::filesystem::path aside = dir / "ASIDE.BIN";
+    const std::function<void()> changes[] = {
+        [&] { std::filesystem::resize_file(indexFile, 100); },
+        [&] {
+            std::filesystem::copy_file(indexFile, aside);
+            std::filesystem::rename(aside, indexFile);
+        },
+    };
+    for (const auto& change : changes) {
+        std::filesystem::remove(dir / "NAMES.DBF");
+        std::filesystem::remove(indexFile);
+        {
+            auto t = makeNames(rows);
+            ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
+        }
+        auto reader = open(dir / "NAMES", true);
+        if (!cdx()) {
+            ASSERT_TRUE(reader->setIndex(indexFile));
+        }
+        change();
+        EXPECT_FALSE(reader->seek(Value(upperCp1252(rows[12345].first))));
+        EXPECT_NE(reader->recNo(), 12346u);
+        EXPECT_NE(reader->orderDamage().find(indexFile.filename().string()), std::string::npos)
+            << reader->orderDamage();
+    }
+}
+
 // A structural CDX that the table's header names but that holds no tags
 // has lost its orders: the table opens, says so, and cannot rebuild what it
 // no longer knows until the orders are created anew.
