@@ -166,7 +166,7 @@ const NtxPage* NtxPageStore::page(std::uint32_t offset) {
 }
 
 const unsigned char* NtxPageStore::rawPage(std::uint32_t offset) {
-    if (anyDirty_ || damaged_ || !mayRead(offset))
+    if (anyDirty_ || damaged_ || (readDepth_ == 0 && updateDepth_ == 0 && !exclusive_) || !mayRead(offset))
         return nullptr;
     return reinterpret_cast<const unsigned char*>(raw_.view(handle_->fd(), offset, kNtxPageSize));
 }
