@@ -87,6 +87,42 @@ TEST_F(BlockCacheTest, ABlockReadAgainAndAgainOutlastsBlocksReadOnce) {
     EXPECT_FALSE(cache.holds(2 * BlockCache::kBlockBytes, 1));
 }
 
+TEST_F(BlockCacheTest, KeptBlocksOutlastBlocksReadOnceAndLeaveAnEighthOfThePoolToThem) {
+    auto pool = std::make_shared<BlockPool>(64 * 1024); // 16 blocks
+    const int fd = makeFile("K.NTX", 2 * 1024 * 1024, 4);
+    BlockCache cache(pool);
+    constexpr std::uint64_t kBlock = BlockCache::kBlockBytes;
+    char byte;
+    // Each of the first 40 blocks holds a tree's upper page: kept while there is room.
+    for (std::uint64_t block = 0; block < 40; ++block) {
+        ASSERT_TRUE(cache.read(fd, &byte, 1, block * kBlock));
+        cache.keep(block * kBlock);
+    }
+    // Blocks read once, many times what the pool holds, read right.
+    for (std::uint64_t block = 40; block < 500; ++block) {
+        ASSERT_TRUE(cache.read(fd, &byte, 1, block * kBlock + 7));
+        ASSERT_EQ(byte, expected(block * kBlock + 7, 4));
+        ASSERT_LE(pool->heldBytes(), pool->limitBytes());
+    }
+    int keptHeld = 0;
+    for (std::uint64_t block = 0; block < 40; ++block)
+        keptHeld += cache.holds(block * kBlock, 1);
+    EXPECT_EQ(keptHeld, 14); // the first ones kept, two blocks left for the others
+    EXPECT_TRUE(cache.holds(0, 1));
+    EXPECT_FALSE(cache.holds(100 * kBlock, 1));
+    // Cleared, the kept blocks give their room back to the next ones kept.
+    cache.clear();
+    EXPECT_EQ(pool->heldBytes(), 0u);
+    for (std::uint64_t block = 100; block < 114; ++block) {
+        ASSERT_TRUE(cache.read(fd, &byte, 1, block * kBlock));
+        cache.keep(block * kBlock);
+    }
+    for (std::uint64_t block = 200; block < 500; ++block)
+        ASSERT_TRUE(cache.read(fd, &byte, 1, block * kBlock));
+    for (std::uint64_t block = 100; block < 114; ++block)
+        EXPECT_TRUE(cache.holds(block * kBlock, 1)) << block;
+}
+
 TEST_F(BlockCacheTest, WritesKeepTheBlocksHeldInStepWithTheFile) {
     auto pool = std::make_shared<BlockPool>(64 * 1024);
     const int fd = makeFile("C.DBF", 10000, 4);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 namespace tessarin::xbase {
@@ -65,6 +66,41 @@ protected:
             EXPECT_TRUE(t->fieldPut(2, Value(nr)));
         }
         return t;
+    }
+
+    // For each way another program may cut the index short or put another
+    // file in its place, outside the locks and leaving its first bytes as
+    // they were: NAMES with `count` rows and its order made afresh, opened
+    // shared with its index, then handed to the case with the change.
+    using Rows = std::vector<std::pair<std::string, int>>;
+    using CutCase = std::function<void(Table& holder, const std::function<void()>& change, const Rows& rows,
+                                       const std::filesystem::path& indexFile)>;
+    void eachCutOrReplacement(int count, const CutCase& run) {
+        Rows rows;
+        for (int i = 0; i < count; ++i)
+            rows.emplace_back("name" + std::to_string(100000 + i), i);
+        const std::filesystem::path indexFile = dir / (cdx() ? "NAMES.CDX" : "NAME.NTX");
+        const std::filesystem::path aside = dir / "ASIDE.BIN";
+        const std::function<void()> changes[] = {
+            [&] { std::filesystem::resize_file(indexFile, 100); },
+            [&] {
+                std::filesystem::copy_file(indexFile, aside);
+                std::filesystem::rename(aside, indexFile);
+            },
+        };
+        for (const auto& change : changes) {
+            std::filesystem::remove(dir / "NAMES.DBF");
+            std::filesystem::remove(indexFile);
+            {
+                auto t = makeNames(rows);
+                ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
+            }
+            auto holder = open(dir / "NAMES", true);
+            if (!cdx()) {
+                ASSERT_TRUE(holder->setIndex(indexFile));
+            }
+            run(*holder, change, rows, indexFile);
+        }
     }
 
     static std::vector<std::uint32_t> walk(Table& t) {
@@ -970,43 +1006,36 @@ TEST_P(TableOrderTest, NoFileIsOpenedToWriteThroughALinkInItsPlace) {
 }
 
 // Another program cuts the index short, or puts another file in its place,
-// outside the locks and leaving its first bytes as they were: a process
-// holding the file notices before it writes into it, and says which file.
+// outside the locks: a process holding the file notices before it writes
+// into it, and says which file.
 TEST_P(TableOrderTest, AnIndexCutShortOrReplacedUnderItsHolderIsNotWrittenInto) {
-    std::vector<std::pair<std::string, int>> rows;
-    for (int i = 0; i < 300; ++i)
-        rows.emplace_back("name" + std::to_string(1000 + i), i);
-    const std::filesystem::path indexFile = dir / (cdx() ? "NAMES.CDX" : "NAME.NTX");
-    const std::filesystem::path aside = dir / "ASIDE.BIN";
-    const std::function<void()> changes[] = {
-        [&] { std::filesystem::resize_file(indexFile, 100); },
-        [&] {
-            std::filesystem::copy_file(indexFile, aside);
-            std::filesystem::rename(aside, indexFile);
-        },
-    };
-    for (const auto& change : changes) {
-        std::filesystem::remove(dir / "NAMES.DBF");
-        std::filesystem::remove(indexFile);
-        {
-            auto t = makeNames(rows);
-            ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
-        }
-        auto holder = open(dir / "NAMES", true);
-        if (!cdx()) {
-            ASSERT_TRUE(holder->setIndex(indexFile));
-        }
-        EXPECT_EQ(walk(*holder).size(), rows.size()); // every page read
+    eachCutOrReplacement(300, [&](Table& holder, const std::function<void()>& change, const Rows& rows,
+                                  const std::filesystem::path& indexFile) {
+        EXPECT_EQ(walk(holder).size(), rows.size()); // every page read
         change();
         std::ifstream in(indexFile, std::ios::binary);
         const std::string left(std::istreambuf_iterator<char>(in), {});
-        const Status appended = holder->appendRecord({{1, Value("aaron")}, {2, Value(1)}});
+        const Status appended = holder.appendRecord({{1, Value("aaron")}, {2, Value(1)}});
         EXPECT_FALSE(appended);
         EXPECT_NE(appended.message().find(indexFile.filename().string()), std::string::npos)
             << appended.message();
         std::ifstream after(indexFile, std::ios::binary);
         EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(after), {}) == left);
-    }
+    });
+}
+
+// The same under a reader that holds none of the pages a seek needs: the
+// page it must read from the file is not read from a file cut short or
+// replaced, and the seek says which file instead of finding a record.
+TEST_P(TableOrderTest, AnIndexCutShortOrReplacedUnderAReaderFailsItsNextSeek) {
+    eachCutOrReplacement(20000, [&](Table& reader, const std::function<void()>& change, const Rows& rows,
+                                    const std::filesystem::path& indexFile) {
+        change();
+        EXPECT_FALSE(reader.seek(Value(upperCp1252(rows[12345].first))));
+        EXPECT_NE(reader.recNo(), 12346u);
+        EXPECT_NE(reader.orderDamage().find(indexFile.filename().string()), std::string::npos)
+            << reader.orderDamage();
+    });
 }
 
 // A structural CDX that the table's header names but that holds no tags

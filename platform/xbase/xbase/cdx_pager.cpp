@@ -112,11 +112,14 @@ Status CdxPager::readVersion() {
 }
 
 bool CdxPager::fileStillAsRead() {
-    // Held exclusively, the file is this process's alone.
-    if (exclusive_ || fileChangeSince(path_, stamp_) != FileChange::ShrunkOrReplaced)
+    // Held exclusively, the file is this process's alone; under the lock the
+    // look once serves every read until the lock goes.
+    if (exclusive_ || stampSeen_)
         return true;
-    version_ = ~version_; // the next lock reads the file anew, as it is now
-    return false;
+    stampSeen_ = fileChangeSince(path_, stamp_) != FileChange::ShrunkOrReplaced;
+    if (!stampSeen_)
+        version_ = ~version_; // the next lock reads the file anew, as it is now
+    return stampSeen_;
 }
 
 Status CdxPager::cutOrReplaced() const {
@@ -196,6 +199,7 @@ Status CdxPager::lockExclusive() {
     fast_.lockTaken();
     Status s = readVersion();
     // A writer never writes into a file cut short or replaced under it.
+    stampSeen_ = false;
     if (s && !fileStillAsRead())
         s = cutOrReplaced();
     if (!s)
@@ -215,6 +219,7 @@ void CdxPager::unlock() {
     fl.l_len = 1;
     ::fcntl(fd_, F_OFD_SETLK, &fl);
     lockExclusive_ = false;
+    stampSeen_ = false;
 }
 
 bool CdxPager::lockLazily() {
@@ -336,6 +341,8 @@ const CdxNode* CdxPager::node(std::uint32_t offset, const CdxKeyFormat& format, 
                                  decoded.message() + ").");
         return nullptr;
     }
+    if (!cached.node.isLeaf())
+        raw_.keep(offset);
     cached.bytes = decodedBytes(cached.node, cached.keyLength);
     cached.lastUsed = trims_;
     cachedBytes_ += cached.bytes;
@@ -346,8 +353,12 @@ const CdxNode* CdxPager::node(std::uint32_t offset, const CdxKeyFormat& format, 
 }
 
 const char* CdxPager::rawPage(std::uint32_t offset) {
-    if (!exclusive_ || !dirty_.empty() || offset % kCdxPageSize != 0 || offset < kCdxPageSize ||
-        std::uint64_t(offset) + kCdxPageSize > fileSize_)
+    if (!dirty_.empty() || offset % kCdxPageSize != 0 || offset < kCdxPageSize ||
+        std::uint64_t(offset) + kCdxPageSize > fileSize_ || (lockDepth_ == 0 && !exclusive_))
+        return nullptr;
+    // As readBytes: from the pool, or from the file under the lock as read.
+    if ((!raw_.holds(offset, kCdxPageSize) && ((fast_.lazy() && !lockLazily()) || !fileStillAsRead())) ||
+        fast_.stale())
         return nullptr;
     return raw_.view(fd_, offset, kCdxPageSize);
 }

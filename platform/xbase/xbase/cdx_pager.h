@@ -62,10 +62,13 @@ public:
     // cache holds of the file as it was.
     Status reloadStale();
 
-    // In exclusive use, while no change is pending: a page's bytes as the
-    // file holds them, for a search that needs no decoded node; good until
-    // the next call. nullptr otherwise (node() then serves).
+    // While no change is pending, inside a read in shared use: a page's
+    // bytes as the file holds them, for a search that needs no decoded node;
+    // good until the next call. nullptr otherwise (node() then serves and
+    // reports what failed).
     const char* rawPage(std::uint32_t offset);
+    // The page (from rawPage) lies above the leaves: every search passes it.
+    void keepPage(std::uint32_t offset) { raw_.keep(offset); }
     // Nodes. The pointer stays valid until the next call that changes pages
     // or drops the cache.
     const CdxNode* node(std::uint32_t offset, const CdxKeyFormat& format, Status& status);
@@ -173,7 +176,8 @@ private:
     int fd_ = -1;
     bool writable_ = false;
     std::uint64_t fileSize_ = 0;
-    FileStamp stamp_; // the file as last read, grown by what flush() wrote
+    FileStamp stamp_;        // the file as last read, grown by what flush() wrote
+    bool stampSeen_ = false; // the file compared with stamp_ under the lock held now
     std::uint32_t version_ = 0;
     std::uint32_t freeHead_ = 0;
     bool headerDirty_ = false;

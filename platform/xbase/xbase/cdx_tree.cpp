@@ -225,6 +225,7 @@ bool CdxTree::descendRaw(Cursor& cursor, std::string_view prefix, std::uint32_t&
         prefetchCdxPage(page);
         if (cdx::le16(page) > CdxNode::Root)
             return false; // a leaf above the leaves' depth, or no page kind known
+        pager_.keepPage(leaf);
         const int n = int(cdx::le16(page + 2));
         if (n < 1 || n > capacity)
             return false;

@@ -1,11 +1,14 @@
 #include "xbase/file_io.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace tessarin::xbase {
 
@@ -82,16 +85,16 @@ std::uint32_t BlockPool::take(BlockCache* owner, std::uint64_t number) {
     } else if (slots_.size() < limitSlots_) {
         slot = static_cast<std::uint32_t>(slots_.size());
         if (slot % kSlotsPerChunk == 0)
-            chunks_.emplace_back(
-                new char[kSlotsPerChunk * kBlockBytes]); // filled by the reads, not cleared first
+            addChunk();
         slots_.emplace_back();
     } else {
-        // Every slot holds a block: the clock's hand passes used blocks
-        // (they lose the mark) and takes the first one not used since.
+        // Every slot holds a block: the clock's hand passes kept blocks and
+        // used ones (they lose the mark) and takes the first one not used
+        // since. Kept blocks never fill the pool, so the hand finds one.
         for (;;) {
             Slot& s = slots_[hand_];
             hand_ = (hand_ + 1) % slots_.size();
-            if (!s.used)
+            if (!s.used && !s.kept)
                 break;
             s.used = false;
         }
@@ -103,7 +106,34 @@ std::uint32_t BlockPool::take(BlockCache* owner, std::uint64_t number) {
     return slot;
 }
 
+void BlockPool::FreeChunk::operator()(char* chunk) const {
+    std::free(chunk);
+}
+
+void BlockPool::addChunk() {
+    // Filled by the reads, not cleared first. The first chunk comes in small
+    // pages: an aligned one costs a small table more than its reads.
+    const bool huge = !chunks_.empty();
+    char* chunk =
+        static_cast<char*>(huge ? std::aligned_alloc(kChunkBytes, kChunkBytes) : std::malloc(kChunkBytes));
+    if (!chunk)
+        throw std::bad_alloc();
+    if (huge)
+        ::madvise(chunk, kChunkBytes, MADV_HUGEPAGE);
+    chunks_.emplace_back(chunk);
+}
+
+void BlockPool::keep(std::uint32_t slot) {
+    // An eighth of the pool stays for the blocks read once.
+    if (slots_[slot].kept || keptSlots_ >= limitSlots_ - limitSlots_ / 8)
+        return;
+    slots_[slot].kept = true;
+    ++keptSlots_;
+}
+
 void BlockPool::give(std::uint32_t slot) {
+    if (slots_[slot].kept)
+        --keptSlots_;
     slots_[slot] = Slot{};
     free_.push_back(slot);
 }
@@ -208,6 +238,11 @@ bool BlockCache::holds(std::uint64_t offset, std::size_t size) const {
         size -= chunk;
     }
     return true;
+}
+
+void BlockCache::keep(std::uint64_t offset) {
+    if (const std::uint32_t slot = find(offset / kBlockBytes); slot != kNotHeld)
+        pool_->keep(slot);
 }
 
 const char* BlockCache::view(int fd, std::uint64_t offset, std::size_t size) {

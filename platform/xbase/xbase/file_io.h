@@ -44,8 +44,10 @@ FileChange fileChangeSince(const std::filesystem::path& path, FileStamp& stamp);
 // number of bytes, whatever the size of the files, taken as blocks are read
 // and handed on to the next block read once it is full. The block given up
 // is one not used since the hand of a clock last passed it, so that blocks
-// read again and again (a tree's upper pages, the records of a small table)
-// stay while blocks read once (the leaves of a walk) make room.
+// read again and again (the records of a small table) stay while blocks read
+// once (the leaves of a walk) make room. Blocks that hold a tree's upper
+// pages are kept apart (up to most of the pool): every seek passes them, but
+// in a large tree each one seldom, less often than the clock comes round.
 class TESSARIN_XBASE_EXPORT BlockPool {
 public:
     static constexpr std::size_t kBlockBytes = 4096;
@@ -67,6 +69,7 @@ private:
         std::uint64_t number = 0;
         std::uint32_t size = 0; // bytes held, short for the block at the file's end
         bool used = false;      // read since the clock's hand last passed
+        bool kept = false;      // holds upper pages of a tree: not given to another block
     };
     // A slot for block `number` of `owner`, taking it from another block when
     // every byte is in use (that block's owner forgets it).
@@ -78,11 +81,24 @@ private:
         return chunks_[slot / kSlotsPerChunk].get() + slot % kSlotsPerChunk * kBlockBytes;
     }
     void use(std::uint32_t slot) { slots_[slot].used = true; }
+    // The slot's block stays until its owner drops it, unless kept blocks
+    // already fill what the pool lets them.
+    void keep(std::uint32_t slot);
 
-    static constexpr std::uint32_t kSlotsPerChunk = 64;
+    // The slots' bytes are taken 2 MB at a time, aligned so that the chunks
+    // after the first can lie in huge pages: reads all over a pool of many
+    // MB otherwise miss the address cache on nearly every block, which costs
+    // more than copying the block (most in a virtual machine).
+    static constexpr std::uint32_t kSlotsPerChunk = 512;
+    static constexpr std::size_t kChunkBytes = kSlotsPerChunk * kBlockBytes;
+    struct FreeChunk {
+        void operator()(char* chunk) const;
+    };
+    void addChunk();
     std::size_t limitSlots_;
+    std::size_t keptSlots_ = 0;
     std::vector<Slot> slots_;
-    std::vector<std::unique_ptr<char[]>> chunks_; // the slots' bytes, taken a chunk at a time
+    std::vector<std::unique_ptr<char[], FreeChunk>> chunks_;
     std::vector<std::uint32_t> free_;
     std::size_t hand_ = 0;
 };
@@ -111,6 +127,9 @@ public:
     bool read(int fd, void* buffer, std::size_t size, std::uint64_t offset);
     // Whether read() would give these bytes without going to the file.
     bool holds(std::uint64_t offset, std::size_t size) const;
+    // The block holding offset, when held, serves every search (it holds a
+    // page of a tree's upper levels): it stays while other blocks make room.
+    void keep(std::uint64_t offset);
     // The bytes at offset, read in with their block when needed; good until
     // the next call to any cache of the pool. nullptr on a read error, past
     // the file's end, or for bytes that cross the end of a block.

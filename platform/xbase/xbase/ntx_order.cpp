@@ -287,6 +287,8 @@ bool NtxOrder::seekInRawPages(std::string_view key, bool& onKey) {
         path_.push_back({offset, int(lo)});
         if (leaf != (child == 0) || (child != 0 && child % kNtxPageSize != 0))
             return false;
+        if (!leaf)
+            store_.keepPage(offset);
         if (leaf && lo < n) {
             const std::uint32_t recno = ntxGet32(at + 4);
             if (recno == 0)

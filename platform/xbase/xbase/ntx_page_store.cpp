@@ -46,8 +46,12 @@ bool NtxPageStore::unchangedByOthers() const {
 }
 
 bool NtxPageStore::fileStillAsLoaded() {
-    // Held exclusively, the file is this process's alone.
-    return exclusive_ || fileChangeSince(path_, stamp_) != FileChange::ShrunkOrReplaced;
+    // Held exclusively, the file is this process's alone; under the lock the
+    // look once serves every page read until the lock goes.
+    if (exclusive_ || stampSeen_)
+        return true;
+    stampSeen_ = fileChangeSince(path_, stamp_) != FileChange::ShrunkOrReplaced;
+    return stampSeen_;
 }
 
 Status NtxPageStore::cutOrReplacedStatus() const {
@@ -123,19 +127,29 @@ Status NtxPageStore::damagedStatus() const {
     return Status::failure("Die Indexdatei " + path_ + " ist beschädigt.");
 }
 
+bool NtxPageStore::mayRead(std::uint32_t offset) {
+    const bool held = raw_.holds(offset, kNtxPageSize);
+    if (fast_.lazy() && updateDepth_ == 0 && !held && !lockLazily())
+        return false;
+    if (fast_.stale())
+        return false; // nothing is mixed into a cache that no longer matches the file
+    if ((!held && !fileStillAsLoaded()) || offset < kNtxPageSize || offset % kNtxPageSize != 0 ||
+        offset + std::uint64_t(kNtxPageSize) > fileSize_) {
+        damaged_ = true;
+        return false;
+    }
+    return true;
+}
+
 const NtxPage* NtxPageStore::page(std::uint32_t offset) {
     if (auto it = cache_.find(offset); it != cache_.end()) {
         it->second.lastUsed = trims_;
         return &it->second.page;
     }
-    if (fast_.lazy() && updateDepth_ == 0 && !raw_.holds(offset, kNtxPageSize) && !lockLazily())
-        return nullptr;
-    if (fast_.stale())
-        return nullptr; // nothing is mixed into a cache that no longer matches the file
     unsigned char raw[kNtxPageSize];
-    if ((!raw_.holds(offset, kNtxPageSize) && !fileStillAsLoaded()) || offset < kNtxPageSize ||
-        offset % kNtxPageSize != 0 || offset + std::uint64_t(kNtxPageSize) > fileSize_ ||
-        !raw_.read(handle_->fd(), raw, sizeof raw, offset)) {
+    if (!mayRead(offset))
+        return nullptr;
+    if (!raw_.read(handle_->fd(), raw, sizeof raw, offset)) {
         damaged_ = true;
         return nullptr;
     }
@@ -146,6 +160,8 @@ const NtxPage* NtxPageStore::page(std::uint32_t offset) {
         damaged_ = true;
         return nullptr;
     }
+    if (!it->second.page.isLeaf())
+        raw_.keep(offset);
     return &it->second.page;
 }
 
@@ -167,8 +183,7 @@ int NtxPageStore::keyCount(std::uint32_t offset) {
 }
 
 const unsigned char* NtxPageStore::rawPage(std::uint32_t offset) {
-    if (!exclusive_ || anyDirty_ || damaged_ || offset < kNtxPageSize || offset % kNtxPageSize != 0 ||
-        offset + std::uint64_t(kNtxPageSize) > fileSize_)
+    if (anyDirty_ || damaged_ || (readDepth_ == 0 && updateDepth_ == 0 && !exclusive_) || !mayRead(offset))
         return nullptr;
     return reinterpret_cast<const unsigned char*>(raw_.view(handle_->fd(), offset, kNtxPageSize));
 }
@@ -292,6 +307,7 @@ Status NtxPageStore::endUpdate() {
         discard();
     if (updateLocked_) {
         updateLocked_ = false;
+        stampSeen_ = false;
         handle_->releaseExclusive();
     }
     return s;
@@ -326,6 +342,7 @@ void NtxPageStore::endRead() {
     fast_.end();
     if (readLocked_) {
         readLocked_ = false;
+        stampSeen_ = false;
         handle_->releaseShared();
     }
 }

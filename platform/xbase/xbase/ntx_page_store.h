@@ -75,10 +75,13 @@ public:
     // not in the cache: an insert looks at both neighbours of a full page
     // and changes at most one. -1 when the page cannot be read or is damaged.
     int keyCount(std::uint32_t offset);
-    // In exclusive use, while no change is pending: the page's bytes as the
-    // file holds them, for a search that needs no decoded page; good until
-    // the next call. nullptr otherwise (page() then serves).
+    // While no change is pending, inside a read in shared use: the page's
+    // bytes as the file holds them, for a search that needs no decoded page;
+    // good until the next call. nullptr otherwise (page() then serves and
+    // reports what failed).
     const unsigned char* rawPage(std::uint32_t offset);
+    // The page (from rawPage) lies above the leaves: every search passes it.
+    void keepPage(std::uint32_t offset) { raw_.keep(offset); }
     // The same page for changing; it is written by flush().
     NtxPage* mutablePage(std::uint32_t offset);
     // A new empty page, from the free list or the end of the file.
@@ -146,6 +149,10 @@ private:
     // program may cut or replace it outside the locks, leaving its first
     // bytes as they were. Asked before a page is read from the file.
     bool fileStillAsLoaded();
+    // Whether a page may be read: from the pool, or from the file under the
+    // lock (taken now by a lazy read), the file as loaded and the offset
+    // within it. False, and damaged() where it is damage, when not.
+    bool mayRead(std::uint32_t offset);
     Status cutOrReplacedStatus() const;
     std::uint32_t nextFreePage(std::uint32_t offset);
     struct Cached {
@@ -167,7 +174,8 @@ private:
     NtxHeader header_;
     bool headerDirty_ = false;
     std::uint64_t fileSize_ = 0;
-    FileStamp stamp_; // the file as loaded, grown by what flush() wrote
+    FileStamp stamp_;        // the file as loaded, grown by what flush() wrote
+    bool stampSeen_ = false; // the file compared with stamp_ under the lock held now
     std::uint64_t generation_ = 0;
     std::uint64_t cacheEpoch_ = 0;
     std::uint64_t trims_ = 0;
