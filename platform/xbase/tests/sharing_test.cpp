@@ -4,6 +4,7 @@
 #include "xbase/lock_table.h"
 #include "xbase/table.h"
 
+#include <cstdio>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -368,8 +369,12 @@ void makeIndexedTable(const std::filesystem::path& table, const std::string& dri
 
 std::unique_ptr<Table> openWithIndex(const std::filesystem::path& table, const std::string& driver) {
     auto t = openShared(table, driver);
-    if (t && driver == "DBFNTX" && !t->setIndex(table.parent_path() / "WER.NTX"))
-        return nullptr;
+    if (t && driver == "DBFNTX") {
+        const Status st = t->setIndex(table.parent_path() / "WER.NTX");
+        EXPECT_TRUE(st) << st.message();
+        if (!st)
+            return nullptr;
+    }
     return t;
 }
 
@@ -450,8 +455,19 @@ TEST(SharingTest, AWriterKilledDuringItsAppendsNeverLeavesAWalkThatEndsAsIfCompl
                 ASSERT_LT(waited, 1000) << "the killed writer did not end";
                 usleep(10000);
             }
-            auto t = openWithIndex(table, driver);
+            // A kill between two page writes of a split can leave the index
+            // damaged where its open already looks: then the open names it.
+            const std::string index = driver == "DBFCDX" ? "A.CDX" : "WER.NTX";
+            auto t = openShared(table, driver);
             ASSERT_TRUE(t);
+            Status ordered = driver == "DBFNTX" ? t->setIndex(dir / index) : Status::success();
+            if (ordered && !t->orderDamaged())
+                ordered = t->setOrder(1);
+            if (!ordered || t->orderDamaged()) {
+                const std::string report = t->orderDamaged() ? t->orderDamage() : ordered.message();
+                EXPECT_NE(report.find(index), std::string::npos) << report;
+                continue;
+            }
             std::set<std::uint32_t> records;
             Status st = t->goTop();
             bool twice = false;
@@ -460,10 +476,9 @@ TEST(SharingTest, AWriterKilledDuringItsAppendsNeverLeavesAWalkThatEndsAsIfCompl
             EXPECT_FALSE(twice);
             if (st) {
                 EXPECT_EQ(records.size(), t->recCount());
-                EXPECT_FALSE(t->orderDamaged());
+                EXPECT_FALSE(t->orderDamaged()) << t->orderDamage();
             } else {
-                EXPECT_NE(st.message().find(driver == "DBFCDX" ? "A.CDX" : "WER.NTX"), std::string::npos)
-                    << st.message();
+                EXPECT_NE(st.message().find(index), std::string::npos) << st.message();
                 EXPECT_TRUE(t->orderDamaged());
             }
         }
@@ -645,9 +660,11 @@ TEST(SharingTest, TwoProcessesCountingTheSameKeysUnderTheHeldOrderAppendEachOnce
                 return 1;
             for (int round = 0; round < rounds; ++round)
                 for (int i = 0; i < keys; ++i)
-                    if (!countKey(*t,
-                                  "K" + std::to_string(1000 + i))) // one width: no key a prefix of another
+                    // One width: no key a prefix of another.
+                    if (const Status st = countKey(*t, "K" + std::to_string(1000 + i)); !st) {
+                        std::fprintf(stderr, "round %d, key %d: %s\n", round, i, st.message().c_str());
                         return 2;
+                    }
             return t->close() ? 0 : 3;
         };
         EXPECT_EQ(runTogether({counter, counter}), std::vector<int>(2, 0)) << driver;

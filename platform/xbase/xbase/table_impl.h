@@ -178,6 +178,7 @@ public:
     // damaged. entryGone says that the change took the entry away, so the
     // walk passes the record over here.
     Status recheckEntry(OrderReadScope& scope, bool& entryGone);
+    Status loadAtRestWithIndex(OrderReadScope& scope, std::uint32_t r, bool wait, bool& busy);
     // Puts the order's cursor on the current record; inOrder is false when
     // the record does not belong to the order. An entry that does not match
     // its record fails: the order is damaged.

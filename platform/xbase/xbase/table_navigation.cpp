@@ -173,6 +173,39 @@ Status TableImpl::orderSeekVisible(OrderReadScope& scope, std::uint32_t r, int d
     return st;
 }
 
+// Reads record r once nobody is changing it, then begins the index's read
+// again. The record's lock is not held while the index is asked for: a
+// writer holding the index for a change locks the record next, and would be
+// refused. Instead the record, read again under the index, must be as it
+// was at rest; a writer that changed it in between waits for the index to
+// put its keys in, so the look is repeated once it could. busy: another
+// writer is changing the record and this call does not wait for it (the
+// index's read is begun again).
+Status TableImpl::loadAtRestWithIndex(OrderReadScope& scope, std::uint32_t r, bool wait, bool& busy) {
+    constexpr int kLooks = 50;
+    for (int look = 1;; ++look) {
+        std::string atRest;
+        {
+            RecordAtRest rest(*this, r, wait);
+            if ((busy = rest.busy()))
+                return scope.begin();
+            blocks.clear();
+            if (Status st = load(r); !st)
+                return st;
+            atRest = record;
+        }
+        Status st = orders[controlling].file->refresh();
+        if (st)
+            st = scope.begin();
+        if (!st)
+            return st;
+        std::string now;
+        if (look == kLooks || (readRecordFromFile(r, now) && now == atRest))
+            return st;
+        scope.end();
+    }
+}
+
 Status TableImpl::recheckEntry(OrderReadScope& scope, bool& entryGone) {
     entryGone = false;
     Order& o = orders[controlling];
@@ -187,19 +220,11 @@ Status TableImpl::recheckEntry(OrderReadScope& scope, bool& entryGone) {
         // writer cannot finish before it, and its record counts as changed
         // away from the entry, as it will be once the writer is done.
         const bool writerCanFinish = o.file != heldOrderFile;
-        RecordAtRest atRest(*this, r, writerCanFinish);
-        if (atRest.busy()) {
-            entryGone = true;
-            return scope.begin();
-        }
-        blocks.clear();
-        Status st = load(r);
-        if (st)
-            st = o.file->refresh();
-        if (st)
-            st = scope.begin();
-        if (!st)
+        bool busy = false;
+        if (Status st = loadAtRestWithIndex(scope, r, writerCanFinish, busy); !st || busy) {
+            entryGone = busy;
             return st;
+        }
         // The change is complete when the entry went with it: the record
         // stands where its new key puts it, and the walk goes on from here.
         entryGone = !o.order->locate(entryKey, r);
