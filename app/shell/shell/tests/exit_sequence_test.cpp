@@ -231,6 +231,10 @@ struct FlagsCase {
     settings::ExitFlags expected;
 };
 
+void PrintTo(const FlagsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ExitFlagsReading : public ShellTest, public ::testing::WithParamInterface<FlagsCase> {};
 
 TEST_P(ExitFlagsReading, TheDialogShowsWhatTheEndDoes) {
