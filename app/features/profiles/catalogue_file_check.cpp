@@ -17,7 +17,7 @@ CatalogueFileVerdict refused(const QString& reason) {
     return {false, reason};
 }
 
-QString firstProblem(const tools::CheckReport& report) {
+QString firstProblem(const xbase::CheckReport& report) {
     return QString::fromStdString(report.problems.front());
 }
 
@@ -51,8 +51,8 @@ CatalogueFileVerdict compareWithDictionary(const xbase::Structure& fields) {
 
 CatalogueFileVerdict checkCatalogueFile(const QString& file) {
     const std::filesystem::path path(file.toStdString());
-    tools::CheckReport layout;
-    tools::checkFileLayout(path, layout);
+    xbase::CheckReport layout;
+    xbase::checkFileLayout(path, layout);
     if (!layout.ok()) {
         return refused(QStringLiteral("Sie ist keine lesbare dBASE-Tabelle (%1).").arg(firstProblem(layout)));
     }
@@ -67,8 +67,8 @@ CatalogueFileVerdict checkCatalogueFile(const QString& file) {
         return refused(
             QStringLiteral("Sie lässt sich nicht lesen (%1).").arg(QString::fromStdString(status.message())));
     }
-    tools::CheckReport records;
-    tools::checkRecords(*table, records);
+    xbase::CheckReport records;
+    xbase::checkRecords(*table, records);
     const xbase::Structure fields = table->structure();
     (void)table->close();
     if (!records.ok()) {

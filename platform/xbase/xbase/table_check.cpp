@@ -8,9 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace tessarin::tools {
-
-using namespace tessarin::xbase;
+namespace tessarin::xbase {
 
 std::string readHead(const std::filesystem::path& path, std::uint64_t& size) {
     std::ifstream in(path, std::ios::binary);
@@ -168,4 +166,4 @@ void checkOrders(Table& table, CheckReport& report) {
     }
 }
 
-} // namespace tessarin::tools
+} // namespace tessarin::xbase

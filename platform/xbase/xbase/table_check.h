@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarin::tools {
+namespace tessarin::xbase {
 
 struct CheckReport {
     std::vector<std::string> problems;
@@ -25,7 +25,7 @@ TESSARIN_XBASE_EXPORT std::string readHead(const std::filesystem::path& path, st
 // The file's bytes against its header (sizes, counts, end marker).
 TESSARIN_XBASE_EXPORT void checkFileLayout(const std::filesystem::path& path, CheckReport& report);
 // Records, memos and orders through an open table.
-TESSARIN_XBASE_EXPORT void checkRecords(xbase::Table& table, CheckReport& report);
-TESSARIN_XBASE_EXPORT void checkOrders(xbase::Table& table, CheckReport& report);
+TESSARIN_XBASE_EXPORT void checkRecords(Table& table, CheckReport& report);
+TESSARIN_XBASE_EXPORT void checkOrders(Table& table, CheckReport& report);
 
-} // namespace tessarin::tools
+} // namespace tessarin::xbase
