@@ -1,10 +1,12 @@
 #pragma once
 // The first bytes of a file (an index's change counter, a table's record
 // count) as every process on this machine sees them, read and written without
-// a system call through a shared mapping of the file's first page. A local file system shows another
-// process's write in such a mapping at once; a network share may keep the
-// mapped page long after another machine wrote the file, so there, and when
-// the file cannot be mapped, the bytes are read with pread as before.
+// a system call through a shared mapping of the file's first page. A local
+// file system shows another process's write in such a mapping at once, and a
+// store to it is in the file for every reader at once; a network share may
+// keep the mapped page long after another machine wrote the file, and send a
+// store only later, so there, and when the file cannot be mapped, the bytes
+// are read with pread and written with pwrite as before.
 #include "xbase/tessarin_xbase_export.h"
 #include <cstddef>
 
