@@ -123,6 +123,33 @@ TEST_F(BlockCacheTest, KeptBlocksOutlastBlocksReadOnceAndLeaveAnEighthOfThePoolT
         EXPECT_TRUE(cache.holds(block * kBlock, 1)) << block;
 }
 
+TEST_F(BlockCacheTest, BytesThatMayLieAnywhereComeWithTheirBlockOnlyWhenItIsHeldOrWasMetBefore) {
+    auto pool = std::make_shared<BlockPool>(64 * 1024);
+    const int fd = makeFile("S.DBF", 100000, 6);
+    BlockCache cache(pool);
+    constexpr std::uint64_t kBlock = BlockCache::kBlockBytes;
+    char byte;
+    ASSERT_TRUE(cache.read(fd, &byte, 1, 3 * kBlock));
+    const struct {
+        std::uint64_t offset;
+        std::size_t size;
+        bool worth;
+    } cases[] = {
+        {3 * kBlock + 100, 49, true},  // held
+        {5 * kBlock + 10, 49, false},  // met for the first time
+        {5 * kBlock + 3000, 49, true}, // the same block met again
+        {6 * kBlock - 20, 49, false},  // across a block met and one not
+        {8 * kBlock - 20, 49, false},  // across two blocks, neither met
+        {8 * kBlock - 20, 49, true},   // both met now
+        {12 * kBlock + 7, 49, false},  // another block
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cache.worthItsBlock(c.offset, c.size), c.worth) << c.offset;
+    // Being asked reads nothing in.
+    EXPECT_FALSE(cache.holds(5 * kBlock, 1));
+    EXPECT_EQ(pool->heldBytes(), kBlock);
+}
+
 TEST_F(BlockCacheTest, WritesKeepTheBlocksHeldInStepWithTheFile) {
     auto pool = std::make_shared<BlockPool>(64 * 1024);
     const int fd = makeFile("C.DBF", 10000, 4);

@@ -240,6 +240,20 @@ bool BlockCache::holds(std::uint64_t offset, std::size_t size) const {
     return true;
 }
 
+bool BlockCache::worthItsBlock(std::uint64_t offset, std::size_t size) {
+    if (holds(offset, size))
+        return true;
+    const std::uint64_t first = offset / kBlockBytes, last = (offset + size - 1) / kBlockBytes;
+    if (last >= met_.size())
+        met_.resize(std::size_t(last) + 1, false);
+    bool metBefore = true;
+    for (std::uint64_t number = first; number <= last; ++number) {
+        metBefore = metBefore && met_[number];
+        met_[number] = true;
+    }
+    return metBefore;
+}
+
 void BlockCache::keep(std::uint64_t offset) {
     if (const std::uint32_t slot = find(offset / kBlockBytes); slot != kNotHeld)
         pool_->keep(slot);

@@ -127,6 +127,14 @@ public:
     bool read(int fd, void* buffer, std::size_t size, std::uint64_t offset);
     // Whether read() would give these bytes without going to the file.
     bool holds(std::uint64_t offset, std::size_t size) const;
+    // For a read that may land anywhere in the file (the record a seek
+    // finds): whether these bytes are to be read with their block, which
+    // they are when it is held or when such a read met the block before.
+    // Else they are better read alone: a block read whole for a piece of it
+    // costs a copy of the whole block and the room of another block, and in
+    // a file larger than the pool a random block is seldom met again; the
+    // block is remembered, so that one met again comes in whole.
+    bool worthItsBlock(std::uint64_t offset, std::size_t size);
     // The block holding offset, when held, serves every search (it holds a
     // page of a tree's upper levels): it stays while other blocks make room.
     void keep(std::uint64_t offset);
@@ -166,6 +174,8 @@ private:
     using SlotGroup = std::array<std::uint32_t, std::size_t(1) << kGroupBits>;
     std::vector<std::unique_ptr<SlotGroup>> slotGroups_;
     std::size_t held_ = 0;
+    // A bit for each block that worthItsBlock() met.
+    std::vector<bool> met_;
 };
 
 } // namespace tessarin::xbase

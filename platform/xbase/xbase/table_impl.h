@@ -92,6 +92,10 @@ public:
     BlockCache blocks{blockPool};
     bool fastRead = false;
     bool readingOn = false; // inside Table::readOn: blocks read anew for the call
+    // Inside a seek, which lands anywhere in the table: the record is read
+    // alone unless its block is worth reading (BlockCache::worthItsBlock);
+    // records read in a walk come in blocks.
+    bool seeking = false;
     // Exclusive use: records appended one after another are written
     // together, from appendFirst on; the file gets them before anything reads
     // or writes past appendFirst, and at commit and close.

@@ -629,7 +629,9 @@ bool Table::seekKey(const KeyValue& key, bool softSeek) {
     const bool countNeeded = o.file != t.heldOrderFile;
     if (!result.recno && countNeeded)
         t.refreshCount();
+    t.seeking = true;
     Status st = result.recno ? t.orderSeekVisible(scope, result.recno, +1) : t.orderEnd();
+    t.seeking = false;
     if (st && !result.recno)
         st = t.load(t.count + 1);
     bool found = false;

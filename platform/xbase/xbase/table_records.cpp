@@ -17,11 +17,12 @@ Status TableImpl::readRecord(std::uint32_t n, std::string& into) {
         if (Status st = writeAppended(); !st)
             return st;
     }
-    if (!readsThroughBlocks())
-        return readRecordFromFile(n, into);
     const std::size_t length = header.recordLength;
+    const std::uint64_t offset = header.headerLength + std::uint64_t(n - 1) * length;
+    if (!readsThroughBlocks() || (seeking && !blocks.worthItsBlock(offset, length)))
+        return readRecordFromFile(n, into);
     into.resize(length);
-    if (!blocks.read(fd, into.data(), length, header.headerLength + std::uint64_t(n - 1) * length))
+    if (!blocks.read(fd, into.data(), length, offset))
         return fail("Satz " + std::to_string(n) + " kann nicht gelesen werden");
     return Status::success();
 }
