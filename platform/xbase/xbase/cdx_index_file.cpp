@@ -18,9 +18,12 @@ Status openFailure(const std::filesystem::path& path, const Status& cause) {
 
 } // namespace
 
-std::unique_ptr<CdxIndexFile> CdxIndexFile::open(const std::filesystem::path& path, Status& status) {
+std::unique_ptr<CdxIndexFile> CdxIndexFile::open(const std::filesystem::path& path, Status& status,
+                                                 std::shared_ptr<BlockPool> pool) {
     std::unique_ptr<CdxIndexFile> file(new CdxIndexFile);
     file->pathText_ = path.string();
+    if (pool)
+        file->shareBlocks(std::move(pool));
     status = file->pager_.open(path, false);
     if (!status)
         return nullptr;

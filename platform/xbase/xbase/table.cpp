@@ -126,7 +126,7 @@ Status TableImpl::openFile(const std::filesystem::path& resolved, const OpenOpti
         cdxPath.replace_extension(".cdx");
         if (auto found = findExistingPath(cdxPath)) {
             Status st = Status::success();
-            auto file = openCdxFile(*found, st);
+            auto file = openCdxFile(*found, st, blockPool);
             // A link in its place is refused as for the table itself.
             std::error_code linkError;
             if (!file && std::filesystem::is_symlink(*found, linkError))

@@ -416,7 +416,8 @@ Status Table::setIndex(const std::filesystem::path& indexFile) {
     if (!std::filesystem::exists(p))
         return Status::failure("Die Indexdatei " + p.string() + " wurde nicht gefunden");
     const std::string ext = lowerAscii(p.extension().string());
-    std::unique_ptr<IndexFile> file = ext == ".cdx" ? openCdxFile(p, st) : openNtxFile(p, st);
+    std::unique_ptr<IndexFile> file =
+        ext == ".cdx" ? openCdxFile(p, st, t.blockPool) : openNtxFile(p, st, t.blockPool);
     if (!file)
         return st ? Status::failure("Die Indexdatei " + p.string() + " kann nicht gelesen werden") : st;
     return t.attachFile(std::move(file));
@@ -533,7 +534,7 @@ Status TableImpl::openTargetFile(const std::filesystem::path& p, bool cdxFile,
                                " kann nicht durch eine Indexdatei ersetzt werden: " + linkError.message());
     if (cdxFile) {
         if (std::filesystem::exists(p))
-            created = openCdxFile(p, st);
+            created = openCdxFile(p, st, blockPool);
         if (!created)
             created = createCdxFile(p, st);
     } else {
