@@ -123,7 +123,7 @@ Status TableImpl::openFile(const std::filesystem::path& resolved, const OpenOpti
 
     if (cdx && (header.flags & 0x01)) {
         std::filesystem::path cdxPath = path;
-        cdxPath.replace_extension(".cdx");
+        cdxPath.replace_extension(extensionLikeTable(".cdx"));
         if (auto found = findExistingPath(cdxPath)) {
             Status st = Status::success();
             auto file = openCdxFile(*found, st, blockPool);

@@ -71,11 +71,6 @@ private:
     bool held_ = false;
 };
 
-bool hasUpperExtension(const std::filesystem::path& p) {
-    const std::string ext = p.extension().string();
-    return std::any_of(ext.begin(), ext.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-}
-
 } // namespace
 
 Status TableImpl::attachFile(std::unique_ptr<IndexFile> file) {
@@ -375,9 +370,15 @@ Status TableImpl::buildAll() {
     return result;
 }
 
+std::string TableImpl::extensionLikeTable(std::string_view lowerExtension) const {
+    const std::string ext = path.extension().string();
+    const bool upper = !path.has_extension() ||
+                       std::any_of(ext.begin(), ext.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    return upper ? upperCp1252(lowerExtension) : std::string(lowerExtension);
+}
+
 std::filesystem::path TableImpl::resolveIndexPath(const std::filesystem::path& given,
                                                   std::string_view tag) const {
-    const bool upper = hasUpperExtension(path) || !path.has_extension();
     std::filesystem::path p = given;
     if (p.empty()) {
         p = cdx ? path.stem() : std::filesystem::path(std::string(tag));
@@ -385,7 +386,7 @@ std::filesystem::path TableImpl::resolveIndexPath(const std::filesystem::path& g
     if (!p.has_parent_path())
         p = path.parent_path() / p;
     if (!p.has_extension())
-        p += cdx ? (upper ? ".CDX" : ".cdx") : (upper ? ".NTX" : ".ntx");
+        p += extensionLikeTable(cdx ? ".cdx" : ".ntx");
     if (auto found = findExistingPath(p))
         return *found;
     return resolvePath(p);
