@@ -1,15 +1,19 @@
 // Index builds whose keys exceed the memory bound: the runs they sort on
 // disk merge into the same order and the same file bytes as a build in
 // memory, leave no temporary file behind, and a build that cannot write
-// reports it and leaves the old index or none.
+// reports it and leaves the old index, none, or one that reads as damaged; a
+// tag replaced lies in the file as a fresh build lays it.
+#include "cdx_test_support.h"
 #include "ntx_test_support.h"
 
+#include "xbase/index_drivers.h"
 #include "xbase/key_sort.h"
 #include "xbase/table.h"
 
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -143,7 +147,7 @@ TEST_F(KeySortTest, RunsMergedOnDiskGiveTheOrderOfOneSortInMemory) {
 }
 
 // A table of some thousand records whose names repeat, in one folder.
-void writeTable(const std::filesystem::path& table, const char* driver) {
+void writeTable(const std::filesystem::path& table, const char* driver, int records = 8000) {
     const Structure structure = {{"NAME", 'C', 20, 0}, {"NR", 'N', 8, 0}};
     ASSERT_TRUE(Table::create(table, structure, driver).ok());
     Status status = Status::success();
@@ -154,7 +158,7 @@ void writeTable(const std::filesystem::path& table, const char* driver) {
     for (std::string& name : names)
         for (char& c : name)
             c = char("abcdefghijklmnopqrstuvwxyz"[random() % 26]);
-    for (int i = 0; i < 8000; ++i) {
+    for (int i = 0; i < records; ++i) {
         ASSERT_TRUE(t->append().ok());
         ASSERT_TRUE(t->fieldPut("NAME", Value(names[random() % names.size()])).ok());
         ASSERT_TRUE(t->fieldPut("NR", Value(double(i))).ok());
@@ -250,13 +254,16 @@ TEST_F(IndexBuild, AnUpperCasedFieldGivesTheKeysOfTheExpression) {
 TEST_F(IndexBuild, ABuildThatCannotWriteReportsItAndLeavesTheOldIndexOrNone) {
     // The limit on the size of the files this process writes stands for a
     // full disk; each case runs in a process of its own.
-    enum class Left { OldIndex, None };
+    // Reported: the build had begun writing the new tree over the old one
+    // (a tag of many pages) and the file now reads as damaged.
+    enum class Left { OldIndex, None, Reported };
     struct FailCase {
         BuildCase build;
         const char* tag; // the tag built: the one there (replaced) or another one; none: reindex
         std::size_t bound;
         Left left;
         bool roomForSomePages = false; // the file limit lies a little beyond the old index's end
+        int records = 8000;
     };
     constexpr std::size_t kRuns = kTinyBound;                // the runs cannot be written
     constexpr std::size_t kInMemory = std::size_t(64) << 20; // the index cannot be written
@@ -269,6 +276,9 @@ TEST_F(IndexBuild, ABuildThatCannotWriteReportsItAndLeavesTheOldIndexOrNone) {
         {kBuildCases[3], nullptr, kRuns, Left::OldIndex},
         {kBuildCases[3], "ZWEITER", kInMemory, Left::OldIndex},
         {kBuildCases[3], "ZWEITER", kInMemory, Left::OldIndex, true},
+        {kBuildCases[3], "NAMEN", kRuns, Left::OldIndex, false, 40000},
+        {kBuildCases[3], "NAMEN", kInMemory, Left::Reported, false, 40000},
+        {kBuildCases[3], nullptr, kInMemory, Left::Reported, false, 40000},
     };
     constexpr rlim_t kFileLimit = 64 << 10;
     for (const FailCase& c : cases) {
@@ -277,7 +287,7 @@ TEST_F(IndexBuild, ABuildThatCannotWriteReportsItAndLeavesTheOldIndexOrNone) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         const auto table = dir / "PLAENE.DBF";
-        writeTable(table, c.build.driver);
+        writeTable(table, c.build.driver, c.records);
         ASSERT_TRUE(buildOrder(table, c.build).ok());
         const auto index = dir / c.build.indexFile;
         const std::string old = fileBytes(index);
@@ -303,6 +313,10 @@ TEST_F(IndexBuild, ABuildThatCannotWriteReportsItAndLeavesTheOldIndexOrNone) {
         EXPECT_EXIT(buildOnAFullDisk(), ::testing::ExitedWithCode(0), "");
         if (c.left == Left::OldIndex) {
             EXPECT_TRUE(fileBytes(index) == old) << "the old index was changed";
+        } else if (c.left == Left::Reported) {
+            Status opened = Status::success();
+            EXPECT_FALSE(openCdxFile(index, opened)) << "a half-written index opens as sound";
+            EXPECT_FALSE(opened.message().empty());
         } else {
             EXPECT_TRUE(!std::filesystem::exists(index) || std::filesystem::file_size(index) == 0)
                 << "a half-written index was left";
@@ -311,6 +325,57 @@ TEST_F(IndexBuild, ABuildThatCannotWriteReportsItAndLeavesTheOldIndexOrNone) {
             files.erase(std::string());
         }
         EXPECT_EQ(filesIn(dir), files) << "a temporary file was left";
+    }
+}
+
+TEST_F(IndexBuild, ATagReplacedInAFileOfSeveralTagsLiesAsAFreshBuildWritesIt) {
+    // Tags of many pages: their new trees are written over the old ones in
+    // large runs, not held for the end of the update.
+    const auto table = dir / "PLAENE.DBF";
+    writeTable(table, "DBFCDX", 40000);
+    const auto index = dir / "PLAENE.CDX";
+    using Change = std::function<Status(Table&)>;
+    const auto change = [&](const Change& what) {
+        Status status = Status::success();
+        auto t = Table::open(table, OpenOptions{true, false, "DBFCDX"}, status);
+        if (!t)
+            return status;
+        status = what(*t);
+        const Status closed = t->close();
+        return status ? closed : status;
+    };
+    const Change names = [&](Table& t) {
+        return t.createOrder("NAMEN", index, "UPPER(NAME)");
+    };
+    const Change numbers = [&](Table& t) {
+        return t.createOrder("NR", index, "NR");
+    };
+    ASSERT_TRUE(change(names).ok());
+    ASSERT_TRUE(change(numbers).ok());
+    const std::string fresh = fileBytes(index);
+    ASSERT_GT(fresh.size(), std::size_t(256) << 10);
+
+    const struct {
+        const char* what;
+        Change replace;
+    } replacements[] = {
+        {"the first tag made again", names},
+        {"the second tag made again", numbers},
+        {"both rebuilt",
+         [](Table& t) {
+             return t.reindex();
+         }},
+    };
+    for (const auto& r : replacements) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(change(r.replace).ok());
+        const std::string now = fileBytes(index);
+        ASSERT_EQ(now.size(), fresh.size());
+        // Only the change counter (bytes 8 to 11) has moved on.
+        EXPECT_TRUE(now.compare(0, 8, fresh, 0, 8) == 0 && now.compare(12, now.npos, fresh, 12) == 0)
+            << "the replaced tag does not lie as a fresh build lays it";
+        EXPECT_NE(now.substr(8, 4), fresh.substr(8, 4));
+        EXPECT_EQ(cdxtest::walkTag(index, "NAMEN", "char").size(), 40000u);
     }
 }
 

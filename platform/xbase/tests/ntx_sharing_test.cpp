@@ -142,3 +142,18 @@ TEST_F(NtxSharing, TwoProcessesWritingAtOnceLoseNothing) {
     Status reopened = Status::success();
     EXPECT_TRUE(openNtxFile(path, reopened)) << reopened.message();
 }
+
+TEST_F(NtxSharing, AnIndexOpenedIntoAPoolKeepsWhatTheOpenReadThereForTheFirstSeek) {
+    const auto path = dir / "NR.NTX";
+    createNumbers(path, 3000).reset();
+    auto pool = std::make_shared<BlockPool>();
+    Status status = Status::success();
+    auto file = openNtxFile(path, status, pool);
+    ASSERT_TRUE(file) << status.message();
+    const std::size_t read = pool->heldBytes();
+    EXPECT_GT(read, 0u) << "the header and the root are the pool's from the open on";
+    // The table hands over its pool once more when it attaches the file.
+    file->shareBlocks(pool);
+    EXPECT_EQ(pool->heldBytes(), read);
+    EXPECT_EQ(file->orders()[0]->seek(key(12340)).recno, 1234u);
+}

@@ -4,8 +4,9 @@
 
 namespace tessarin::xbase {
 
-std::unique_ptr<IndexFile> openCdxFile(const std::filesystem::path& path, Status& status) {
-    return CdxIndexFile::open(path, status);
+std::unique_ptr<IndexFile> openCdxFile(const std::filesystem::path& path, Status& status,
+                                       std::shared_ptr<BlockPool> pool) {
+    return CdxIndexFile::open(path, status, std::move(pool));
 }
 
 std::unique_ptr<IndexFile> createCdxFile(const std::filesystem::path& path, Status& status) {

@@ -18,9 +18,12 @@ Status openFailure(const std::filesystem::path& path, const Status& cause) {
 
 } // namespace
 
-std::unique_ptr<CdxIndexFile> CdxIndexFile::open(const std::filesystem::path& path, Status& status) {
+std::unique_ptr<CdxIndexFile> CdxIndexFile::open(const std::filesystem::path& path, Status& status,
+                                                 std::shared_ptr<BlockPool> pool) {
     std::unique_ptr<CdxIndexFile> file(new CdxIndexFile);
     file->pathText_ = path.string();
+    if (pool)
+        file->shareBlocks(std::move(pool));
     status = file->pager_.open(path, false);
     if (!status)
         return nullptr;
@@ -201,6 +204,7 @@ Status CdxIndexFile::beginUpdate() {
     }
     updateDepth_ = 1;
     updateFailed_ = false;
+    spareTreePages_.clear();
     return s;
 }
 
@@ -209,6 +213,10 @@ Status CdxIndexFile::endUpdate() {
         return Status::success();
     if (--updateDepth_ > 0)
         return Status::success();
+    if (!updateFailed_)
+        while (!spareTreePages_.empty())
+            releaseSpareTreePages(spareTreePages_.begin()->first);
+    spareTreePages_.clear();
     Status s = Status::success();
     if (updateFailed_) {
         // A change that failed half-way is not written at all.
@@ -224,6 +232,15 @@ Status CdxIndexFile::endUpdate() {
         (void)checkChanges(); // the failure above is what the caller hears; this only re-reads
     updateFailed_ = false;
     return s;
+}
+
+void CdxIndexFile::releaseSpareTreePages(const std::string& tagName) {
+    auto it = spareTreePages_.find(tagName);
+    if (it == spareTreePages_.end())
+        return;
+    for (std::uint32_t page : it->second)
+        pager_.release(page);
+    spareTreePages_.erase(it);
 }
 
 Status CdxIndexFile::reloadStale() {
@@ -307,10 +324,13 @@ Status CdxIndexFile::buildOrderFromKeys(const OrderDefinition& definition, KeySo
     // apart; they stay unused.
     std::vector<std::uint32_t> reuse;
     if (existing) {
-        if (existing->tree().pages(reuse))
-            std::sort(reuse.begin(), reuse.end());
-        else
+        if (!existing->tree().pages(reuse))
             reuse.clear();
+        if (auto spare = spareTreePages_.find(name); spare != spareTreePages_.end()) {
+            reuse.insert(reuse.end(), spare->second.begin(), spare->second.end());
+            spareTreePages_.erase(spare);
+        }
+        std::sort(reuse.begin(), reuse.end());
         headerOffset = existing->headerOffset();
     } else {
         s = pager_.allocate(headerOffset, 2);
@@ -329,8 +349,11 @@ Status CdxIndexFile::buildOrderFromKeys(const OrderDefinition& definition, KeySo
     header.forExpression = definition.forExpression;
     if (s) {
         CdxTree tree(pager_, headerOffset, header, pad);
-        s = tree.build(keys, reuse);
+        std::vector<std::uint32_t> leftOver;
+        s = tree.build(keys, reuse, &leftOver);
         header = tree.header();
+        if (!leftOver.empty())
+            spareTreePages_[name] = std::move(leftOver);
     }
     if (s) {
         if (existing) {
@@ -366,6 +389,7 @@ Status CdxIndexFile::deleteOrder(std::string_view tagName) {
     if (order->tree().pages(pages))
         for (std::uint32_t page : pages)
             pager_.release(page);
+    releaseSpareTreePages(order->definition().tagName);
     bool removed = false;
     s = directory_->remove(directoryEntry, order->headerOffset(), removed);
     if (s && removed) {

@@ -10,6 +10,7 @@
 #include "xbase/tessarin_xbase_export.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,8 @@ namespace tessarin::xbase {
 
 class TESSARIN_XBASE_EXPORT CdxIndexFile : public IndexFile, public SortedKeyBuilder {
 public:
-    static std::unique_ptr<CdxIndexFile> open(const std::filesystem::path& path, Status& status);
+    static std::unique_ptr<CdxIndexFile> open(const std::filesystem::path& path, Status& status,
+                                              std::shared_ptr<BlockPool> pool = nullptr);
     static std::unique_ptr<CdxIndexFile> create(const std::filesystem::path& path, Status& status);
 
     const std::string& path() const override { return pathText_; }
@@ -58,6 +60,13 @@ private:
     std::string pathText_;
     std::unique_ptr<CdxTree> directory_;
     std::vector<std::unique_ptr<CdxOrder>> orders_;
+    // Pages of a tag's old tree that the tree built for it in this update
+    // left unused: a later build of the same tag in the update (a tag is
+    // made empty first, then filled) takes them back, in their order, so
+    // that the tag lies in the pages a fresh build gives it; the rest go to
+    // the free list at the end of the update.
+    std::map<std::string, std::vector<std::uint32_t>> spareTreePages_;
+    void releaseSpareTreePages(const std::string& tagName);
     int updateDepth_ = 0;
     bool updateFailed_ = false;
     Status lastError_ = Status::success();

@@ -542,6 +542,35 @@ Status CdxPager::writeNewPages(std::uint32_t offset, const char* bytes, std::siz
     return writeDirect(offset, bytes, pages * kCdxPageSize);
 }
 
+std::uint64_t CdxPager::committedSize() const {
+    return sizeBeforeNewPages_ ? *sizeBeforeNewPages_ : sizeOfFile(fd_);
+}
+
+Status CdxPager::overwrite(std::uint32_t offset, const char* bytes, std::size_t length) {
+    if (!overwritten_) {
+        char counter[4];
+        putBe32(counter, version_ + 1);
+        if (Status s = writeDirect(8, counter, sizeof counter); !s)
+            return s;
+        ++version_;
+        overwritten_ = true;
+    }
+    // A page changed earlier in this update keeps the new bytes too, so
+    // that the flush writes what the file now holds.
+    const std::uint32_t end = std::uint32_t(offset + length);
+    for (std::uint32_t page = offset / kCdxPageSize * kCdxPageSize; page < end; page += kCdxPageSize) {
+        if (auto it = dirty_.find(page); it != dirty_.end()) {
+            const std::uint32_t from = std::max(page, offset);
+            const std::uint32_t to = std::min<std::uint32_t>(page + kCdxPageSize, end);
+            std::memcpy(it->second.data() + (from - page), bytes + (from - offset), to - from);
+        }
+        forget(page);
+    }
+    ++generation_;
+    ++shapeGeneration_;
+    return writeDirect(offset, bytes, length);
+}
+
 void CdxPager::putPage(std::uint32_t offset, const Page& page) {
     dirty_[offset] = page;
     forget(offset);
@@ -612,6 +641,7 @@ Status CdxPager::flush() {
         return written;
     dirty_.clear();
     sizeBeforeNewPages_.reset();
+    overwritten_ = false;
     ++version_;
     char head[8];
     putLe32(head, freeHead_);
@@ -635,6 +665,7 @@ void CdxPager::discardChanges() {
     if (sizeBeforeNewPages_ && fd_ >= 0 && ::ftruncate(fd_, off_t(*sizeBeforeNewPages_)) != 0)
         sizeBeforeNewPages_.reset();
     sizeBeforeNewPages_.reset();
+    overwritten_ = false;
     dirty_.clear();
     headerDirty_ = false;
     dropCache();

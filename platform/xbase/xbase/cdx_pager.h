@@ -34,6 +34,9 @@ public:
     const std::filesystem::path& path() const { return path_; }
     bool writable() const { return writable_; }
     std::uint64_t fileSize() const { return fileSize_; }
+    // The file's size before this update wrote pages ahead of the flush: the
+    // pages the file refers to lie before it.
+    std::uint64_t committedSize() const;
 
     // The table holds its file exclusively: nobody else changes this index,
     // so the locks below only count, and the change counter is not read.
@@ -105,6 +108,14 @@ public:
     // A change that is dropped cuts them off again.
     Status writeNewPages(std::uint32_t offset, const char* bytes, std::size_t pages);
 
+    // Writes bytes over pages the file refers to now (a tag's tree rebuilt in
+    // its own pages) straight to the file instead of at the flush. The first
+    // such write of an update moves the change counter on at once, so that
+    // other processes drop what they hold of those pages. Dropping the change
+    // afterwards does not bring the old bytes back: the caller first makes
+    // the file read as damaged until the change is complete.
+    Status overwrite(std::uint32_t offset, const char* bytes, std::size_t length);
+
     // A page (or two adjacent pages for a tag header) for new data.
     Status allocate(std::uint32_t& offset, int pages = 1);
     void release(std::uint32_t offset);
@@ -113,7 +124,7 @@ public:
     // moved on. Called with the exclusive lock held.
     Status flush();
     void discardChanges();
-    bool hasChanges() const { return !dirty_.empty() || headerDirty_; }
+    bool hasChanges() const { return !dirty_.empty() || headerDirty_ || overwritten_; }
 
     // Moves on whenever cached pages are dropped or pages change, so that
     // positions kept elsewhere know to find their place again.
@@ -193,6 +204,7 @@ private:
     std::vector<Cache::node_type> spare_;
     Dirty dirty_;
     std::optional<std::uint64_t> sizeBeforeNewPages_; // the file's size before writeNewPages
+    bool overwritten_ = false;                        // overwrite() moved the counter in this update
     BlockCache raw_; // the file's bytes while the change counter stays, with our writes
     bool exclusive_ = false;
     FastRead fast_; // a shared lock counted but not taken while it reads lazily

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <unordered_set>
 
 namespace tessarin::xbase {
@@ -497,6 +498,17 @@ Status CdxTree::writeHeader() {
     return Status::success();
 }
 
+Status CdxTree::markRebuilding() {
+    // A build cut short (a crash, a write that fails) leaves a tree part old,
+    // part new: a header without a root makes every open report the file
+    // instead of reading it.
+    CdxTagHeader unusable = header_;
+    unusable.root = 0;
+    char bytes[CdxTagHeader::kSize];
+    unusable.encode(bytes);
+    return pager_.overwrite(headerOffset_, bytes, sizeof bytes);
+}
+
 Status CdxTree::buildEmpty() {
     KeySort none({std::size_t(format_.keyLength), false, EqualKeys::OneEntry}, {});
     return build(none);
@@ -506,16 +518,21 @@ namespace {
 
 // Hands the pages of a tree built anew to the pager one level after the
 // other, each as soon as its right neighbour is known, so that no more than
-// one waits in memory: pages allocated at the end of the file go straight
-// to it in large writes, the others (the replaced tag's, the free list's)
-// wait for the flush.
+// one waits in memory. Pages beyond the file's end and, in large runs, the
+// pages of the tree it replaces go straight to the file as a fresh build
+// writes them; pages from the free list (it runs through them) and a few
+// pages of a small tree wait for the flush.
 class TreePageWriter {
 public:
     using Page = CdxPager::Page;
 
-    TreePageWriter(CdxPager& pager, const std::vector<std::uint32_t>& reuse)
-        : pager_(pager), reuse_(reuse), firstNew_(pager.fileSize()) {
-        newPages_.reserve(kPagesPerWrite * kCdxPageSize);
+    // markRebuilding runs once, before the first page the file refers to is
+    // written over.
+    TreePageWriter(CdxPager& pager, const std::vector<std::uint32_t>& reuse,
+                   std::function<Status()> markRebuilding)
+        : pager_(pager), reuse_(reuse), markRebuilding_(std::move(markRebuilding)),
+          fileEnd_(pager.committedSize()) {
+        run_.reserve(kPagesPerWrite * kCdxPageSize);
     }
 
     // The next page of the level; the caller fills it (its neighbour links
@@ -523,7 +540,8 @@ public:
     // list first.
     Status next(Page*& page) {
         std::uint32_t offset = 0;
-        if (used_ < reuse_.size()) {
+        const bool reused = used_ < reuse_.size();
+        if (reused) {
             offset = reuse_[used_];
         } else if (Status s = pager_.allocate(offset); !s) {
             return s;
@@ -536,6 +554,7 @@ public:
         }
         held_ = true;
         heldOffset_ = offset;
+        heldKind_ = offset >= fileEnd_ ? Kind::New : reused ? Kind::Replaced : Kind::Free;
         page = &heldPage_;
         return Status::success();
     }
@@ -551,63 +570,99 @@ public:
         return s;
     }
 
-    // Writes what waits and gives the pages not reused to the free list.
-    Status finish() {
-        if (Status s = writeNew(); !s)
+    // Writes what waits; the pages of the old tree not used again are left
+    // over for the caller.
+    Status finish(std::vector<std::uint32_t>& leftOver) {
+        if (Status s = writeRun(); !s)
             return s;
-        for (std::size_t p = used_; p < reuse_.size(); ++p)
-            pager_.release(reuse_[p]);
+        leftOver.assign(reuse_.begin() + std::ptrdiff_t(std::min(used_, reuse_.size())), reuse_.end());
         return Status::success();
     }
 
 private:
     static constexpr std::size_t kPagesPerWrite = kBuildIoBytes / kCdxPageSize;
+    // New: beyond the file's end, nothing refers to it yet. Replaced: a page
+    // of the tree being replaced. Free: from the free list.
+    enum class Kind { New, Replaced, Free };
 
     Status emit(std::uint32_t right) {
         cdx::putLe32(heldPage_.data() + 4, left_);
         cdx::putLe32(heldPage_.data() + 8, right);
-        if (heldOffset_ < firstNew_) {
+        if (heldKind_ == Kind::Free) {
             pager_.putPage(heldOffset_, heldPage_);
             return Status::success();
         }
-        const std::size_t pages = newPages_.size() / kCdxPageSize;
-        if (pages > 0 && (pages == kPagesPerWrite || heldOffset_ != newStart_ + newPages_.size()))
-            if (Status s = writeNew(); !s)
+        const std::size_t pages = run_.size() / kCdxPageSize;
+        if (pages > 0 &&
+            (pages == kPagesPerWrite || heldOffset_ != runStart_ + run_.size() || heldKind_ != runKind_))
+            if (Status s = writeRun(); !s)
                 return s;
-        if (newPages_.empty())
-            newStart_ = heldOffset_;
-        const std::size_t at = newPages_.size();
-        newPages_.resize(at + kCdxPageSize);
-        std::memcpy(newPages_.data() + at, heldPage_.data(), kCdxPageSize);
+        if (run_.empty()) {
+            runStart_ = heldOffset_;
+            runKind_ = heldKind_;
+        }
+        const std::size_t at = run_.size();
+        run_.resize(at + kCdxPageSize);
+        std::memcpy(run_.data() + at, heldPage_.data(), kCdxPageSize);
         return Status::success();
     }
 
-    Status writeNew() {
-        Status s = newPages_.empty()
-                       ? Status::success()
-                       : pager_.writeNewPages(newStart_, newPages_.data(), newPages_.size() / kCdxPageSize);
-        newPages_.clear();
+    Status writeRun() {
+        const std::size_t pages = run_.size() / kCdxPageSize;
+        Status s = Status::success();
+        if (pages > 0 && runKind_ == Kind::New)
+            s = pager_.writeNewPages(runStart_, run_.data(), pages);
+        else if (pages > 0 && !marked_ && pages < kPagesPerWrite)
+            keepForFlush(pages);
+        else if (pages > 0)
+            s = writeOver();
+        run_.clear();
         return s;
+    }
+
+    // Until the old tree is written over anyway, a few of its pages (the
+    // empty tree a tag is made with, a small tree) wait for the flush: a
+    // build that fails leaves the old tree as it was.
+    void keepForFlush(std::size_t pages) {
+        for (std::size_t p = 0; p < pages; ++p) {
+            Page page;
+            std::memcpy(page.data(), run_.data() + p * kCdxPageSize, kCdxPageSize);
+            pager_.putPage(std::uint32_t(runStart_ + p * kCdxPageSize), page);
+        }
+    }
+
+    Status writeOver() {
+        if (!marked_) {
+            marked_ = true;
+            if (Status s = markRebuilding_(); !s)
+                return s;
+        }
+        return pager_.overwrite(runStart_, run_.data(), run_.size());
     }
 
     CdxPager& pager_;
     const std::vector<std::uint32_t>& reuse_;
-    const std::uint64_t firstNew_; // pages from here on were allocated by this build
+    std::function<Status()> markRebuilding_;
+    bool marked_ = false;
+    const std::uint64_t fileEnd_; // the pages the file refers to lie before it
     std::size_t used_ = 0;
     bool held_ = false;
     Page heldPage_{};
     std::uint32_t heldOffset_ = 0;
+    Kind heldKind_ = Kind::New;
     std::uint32_t left_ = kCdxNoPage;
-    LargeArray<char> newPages_; // pages for the end of the file, next to each other
-    std::uint32_t newStart_ = 0;
+    LargeArray<char> run_; // pages next to each other, all of one kind
+    std::uint32_t runStart_ = 0;
+    Kind runKind_ = Kind::New;
 };
 
 } // namespace
 
-Status CdxTree::build(KeySort& keys, const std::vector<std::uint32_t>& reuse) {
+Status CdxTree::build(KeySort& keys, const std::vector<std::uint32_t>& reuse,
+                      std::vector<std::uint32_t>* leftOver) {
     if (Status s = keys.finish(); !s)
         return s;
-    TreePageWriter writer(pager_, reuse);
+    TreePageWriter writer(pager_, reuse, [this] { return markRebuilding(); });
 
     // The packer looks at the keys of the leaf it fills where they lie: each
     // key is kept in a ring with room for more keys than a leaf can hold.
@@ -672,8 +727,14 @@ Status CdxTree::build(KeySort& keys, const std::vector<std::uint32_t>& reuse) {
             return s;
         level = std::move(upper);
     }
-    if (!(s = writer.finish()))
+    std::vector<std::uint32_t> unused;
+    if (!(s = writer.finish(unused)))
         return s;
+    if (leftOver)
+        *leftOver = std::move(unused);
+    else
+        for (std::uint32_t page : unused)
+            pager_.release(page);
     header_.root = level.front().child;
     return writeHeader();
 }

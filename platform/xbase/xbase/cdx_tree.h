@@ -67,9 +67,13 @@ public:
 
     // Replaces the (empty or released) tree by one built from the keys
     // (finished here) and writes the header. The pages in reuse (those of
-    // the tag this one replaces, in ascending order) are written first;
-    // pages left over go to the free list.
-    Status build(KeySort& keys, const std::vector<std::uint32_t>& reuse = {});
+    // the tag this one replaces, in ascending order) are written first,
+    // straight over the old tree in large runs as a fresh build writes its
+    // pages: a build that fails after it began doing so leaves the file
+    // reported as damaged, never read half-written. Pages left over go to
+    // leftOver when given, else to the free list.
+    Status build(KeySort& keys, const std::vector<std::uint32_t>& reuse = {},
+                 std::vector<std::uint32_t>* leftOver = nullptr);
     // An empty tree: one root leaf.
     Status buildEmpty();
     Status writeHeader();
@@ -122,6 +126,9 @@ private:
     Status damaged(const char* what) const;
 
     CdxPager& pager_;
+    // Before a build writes over the tree's own pages: the file names the
+    // tag as damaged until its header is written at the end.
+    Status markRebuilding();
     std::uint32_t headerOffset_;
     CdxTagHeader header_;
     CdxKeyFormat format_;

@@ -147,6 +147,8 @@ BlockCache::~BlockCache() {
 }
 
 void BlockCache::usePool(std::shared_ptr<BlockPool> pool) {
+    if (pool == pool_)
+        return; // what it holds is in that pool already
     clear();
     pool_ = std::move(pool);
 }
@@ -193,6 +195,10 @@ const char* BlockCache::block(int fd, std::uint64_t number, std::size_t need) {
         if (n <= 0)
             break;
         got += static_cast<std::size_t>(n);
+        // A short read is the file's end: asking again past it (the root at
+        // the end of an index) costs a call that only says so.
+        if (got < kBlockBytes && got >= need)
+            break;
     }
     if (got < need || got == 0) {
         if (fresh)

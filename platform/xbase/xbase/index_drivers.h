@@ -12,11 +12,13 @@ namespace tessarin::xbase {
 
 // An existing file. A file that cannot be read (damaged, another format, a key
 // expression that does not parse) answers nullptr and a failure that says so;
-// the caller then treats the index as missing and rebuilds it.
-TESSARIN_XBASE_EXPORT std::unique_ptr<IndexFile> openNtxFile(const std::filesystem::path& path,
-                                                             Status& status);
-TESSARIN_XBASE_EXPORT std::unique_ptr<IndexFile> openCdxFile(const std::filesystem::path& path,
-                                                             Status& status);
+// the caller then treats the index as missing and rebuilds it. Given a pool,
+// the file keeps its bytes there from the first read on (see
+// IndexFile::shareBlocks), so that what the open read serves the first seek.
+TESSARIN_XBASE_EXPORT std::unique_ptr<IndexFile>
+openNtxFile(const std::filesystem::path& path, Status& status, std::shared_ptr<BlockPool> pool = nullptr);
+TESSARIN_XBASE_EXPORT std::unique_ptr<IndexFile>
+openCdxFile(const std::filesystem::path& path, Status& status, std::shared_ptr<BlockPool> pool = nullptr);
 
 // A new NTX file holding one order built from the entries (any order), written
 // over an existing file of that name. Keys longer than the format allows fail

@@ -10,11 +10,14 @@ NtxFile::NtxFile(std::shared_ptr<NtxFileHandle> handle, std::string path)
     : path_(path), handle_(handle), store_(std::move(handle), std::move(path)),
       order_(store_, OrderDefinition{}) {}
 
-std::unique_ptr<NtxFile> NtxFile::open(const std::filesystem::path& path, Status& status) {
+std::unique_ptr<NtxFile> NtxFile::open(const std::filesystem::path& path, Status& status,
+                                       std::shared_ptr<BlockPool> pool) {
     auto handle = NtxFileHandle::open(path, false, status);
     if (!handle)
         return nullptr;
     std::unique_ptr<NtxFile> file(new NtxFile(std::move(handle), path.string()));
+    if (pool)
+        file->shareBlocks(std::move(pool));
     // The header and the root only: a file of millions of keys opens at once.
     // Damage deeper in the tree is met where a walk or a seek reaches it
     // (navigationDamage), and by the order's check.
@@ -179,8 +182,9 @@ Status NtxFile::deleteOrder(std::string_view) {
     return Status::failure("Eine NTX-Indexdatei hat genau eine Ordnung; sie kann nicht entfernt werden.");
 }
 
-std::unique_ptr<IndexFile> openNtxFile(const std::filesystem::path& path, Status& status) {
-    return NtxFile::open(path, status);
+std::unique_ptr<IndexFile> openNtxFile(const std::filesystem::path& path, Status& status,
+                                       std::shared_ptr<BlockPool> pool) {
+    return NtxFile::open(path, status, std::move(pool));
 }
 
 std::unique_ptr<IndexFile> createNtxFile(const std::filesystem::path& path, const OrderDefinition& definition,

@@ -16,7 +16,8 @@ namespace tessarin::xbase {
 
 class TESSARIN_XBASE_EXPORT NtxFile : public IndexFile, public SortedKeyBuilder {
 public:
-    static std::unique_ptr<NtxFile> open(const std::filesystem::path& path, Status& status);
+    static std::unique_ptr<NtxFile> open(const std::filesystem::path& path, Status& status,
+                                         std::shared_ptr<BlockPool> pool = nullptr);
     static std::unique_ptr<NtxFile> create(const std::filesystem::path& path,
                                            const OrderDefinition& definition, std::vector<KeyEntry> entries,
                                            Status& status);

@@ -125,10 +125,10 @@ Status TableImpl::openFile(const std::filesystem::path& resolved, const OpenOpti
 
     if (cdx && (header.flags & 0x01)) {
         std::filesystem::path cdxPath = path;
-        cdxPath.replace_extension(".cdx");
+        cdxPath.replace_extension(extensionLikeTable(".cdx"));
         if (auto found = findExistingPath(cdxPath)) {
             Status st = Status::success();
-            auto file = openCdxFile(*found, st);
+            auto file = openCdxFile(*found, st, blockPool);
             // A link in its place is refused as for the table itself.
             std::error_code linkError;
             if (!file && std::filesystem::is_symlink(*found, linkError))

@@ -252,6 +252,9 @@ public:
     Status fillOrder(IndexFile& target, const OrderDefinition& definition, Order probe);
     void makeControlling(const IndexFile* file, std::string_view tagName);
     std::filesystem::path resolveIndexPath(const std::filesystem::path& given, std::string_view tag) const;
+    // The extension (given in lower case) in the case of the table's own, as
+    // companion files are named: found by name at the first look.
+    std::string extensionLikeTable(std::string_view lowerExtension) const;
     void setStructuralFlag();
 };
 

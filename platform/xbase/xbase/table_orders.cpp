@@ -71,11 +71,6 @@ private:
     bool held_ = false;
 };
 
-bool hasUpperExtension(const std::filesystem::path& p) {
-    const std::string ext = p.extension().string();
-    return std::any_of(ext.begin(), ext.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-}
-
 } // namespace
 
 Status TableImpl::attachFile(std::unique_ptr<IndexFile> file) {
@@ -375,9 +370,15 @@ Status TableImpl::buildAll() {
     return result;
 }
 
+std::string TableImpl::extensionLikeTable(std::string_view lowerExtension) const {
+    const std::string ext = path.extension().string();
+    const bool upper = !path.has_extension() ||
+                       std::any_of(ext.begin(), ext.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    return upper ? upperCp1252(lowerExtension) : std::string(lowerExtension);
+}
+
 std::filesystem::path TableImpl::resolveIndexPath(const std::filesystem::path& given,
                                                   std::string_view tag) const {
-    const bool upper = hasUpperExtension(path) || !path.has_extension();
     std::filesystem::path p = given;
     if (p.empty()) {
         p = cdx ? path.stem() : std::filesystem::path(std::string(tag));
@@ -385,7 +386,7 @@ std::filesystem::path TableImpl::resolveIndexPath(const std::filesystem::path& g
     if (!p.has_parent_path())
         p = path.parent_path() / p;
     if (!p.has_extension())
-        p += cdx ? (upper ? ".CDX" : ".cdx") : (upper ? ".NTX" : ".ntx");
+        p += extensionLikeTable(cdx ? ".cdx" : ".ntx");
     if (auto found = findExistingPath(p))
         return *found;
     return resolvePath(p);
@@ -416,7 +417,8 @@ Status Table::setIndex(const std::filesystem::path& indexFile) {
     if (!std::filesystem::exists(p))
         return Status::failure("Die Indexdatei " + p.string() + " wurde nicht gefunden");
     const std::string ext = lowerAscii(p.extension().string());
-    std::unique_ptr<IndexFile> file = ext == ".cdx" ? openCdxFile(p, st) : openNtxFile(p, st);
+    std::unique_ptr<IndexFile> file =
+        ext == ".cdx" ? openCdxFile(p, st, t.blockPool) : openNtxFile(p, st, t.blockPool);
     if (!file)
         return st ? Status::failure("Die Indexdatei " + p.string() + " kann nicht gelesen werden") : st;
     return t.attachFile(std::move(file));
@@ -533,7 +535,7 @@ Status TableImpl::openTargetFile(const std::filesystem::path& p, bool cdxFile,
                                " kann nicht durch eine Indexdatei ersetzt werden: " + linkError.message());
     if (cdxFile) {
         if (std::filesystem::exists(p))
-            created = openCdxFile(p, st);
+            created = openCdxFile(p, st, blockPool);
         if (!created)
             created = createCdxFile(p, st);
     } else {
