@@ -88,7 +88,8 @@ public:
 } // namespace
 
 MYSHELLWINDOW::MYSHELLWINDOW(QObject* owner)
-    : STANDARDSHELLWINDOW(owner), openProjects_(new tessarin::shell::AutomationCollection(this)),
+    : tessarin::base::STANDARDSHELLWINDOW(owner),
+      openProjects_(new tessarin::shell::AutomationCollection(this)),
       cadLink_(std::make_unique<tessarin::base::CadLinkNotBuiltYet>()) {
     setObjectName(QStringLiteral("MYSHELLWINDOW"));
     registerMenuWindowClasses();
@@ -527,7 +528,7 @@ bool MYSHELLWINDOW::DISPATCH(QEvent* event) {
     if (event->type() == QEvent::Timer) {
         StatusBar()->setItemText(MemoryItem, memoryText());
     }
-    return STANDARDSHELLWINDOW::event(event);
+    return tessarin::base::STANDARDSHELLWINDOW::event(event);
 }
 
 QString MYSHELLWINDOW::memoryText() const {

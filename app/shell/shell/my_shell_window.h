@@ -18,7 +18,7 @@
 #include <functional>
 #include <memory>
 
-class TESSARIN_APP_SHELL_EXPORT MYSHELLWINDOW : public STANDARDSHELLWINDOW,
+class TESSARIN_APP_SHELL_EXPORT MYSHELLWINDOW : public tessarin::base::STANDARDSHELLWINDOW,
                                                 public tessarin::base::CatalogueServiceOwner,
                                                 public tessarin::base::ProgressBarOwner,
                                                 public tessarin::base::MainWindow {
@@ -123,7 +123,7 @@ public:
     QWidget* projectChooser() const override;
     // The main window as the features see it.
     QWidget* widget() override { return this; }
-    QMdiArea* MdiArea() const override { return STANDARDSHELLWINDOW::MdiArea(); }
+    QMdiArea* MdiArea() const override { return tessarin::base::STANDARDSHELLWINDOW::MdiArea(); }
     void showStatusText(const QString& text) override;
     void setMenuCommandEnabled(const QString& command, bool enabled) override;
     Q_INVOKABLE void ADDPROJEKT(const QString& name, QWidget* window);
