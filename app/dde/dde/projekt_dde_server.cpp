@@ -59,7 +59,7 @@ void PROJEKTDDESERVER::DESTROY() {
     deleteLater();
 }
 
-FLSERVER* PROJEKTDDESERVER::balanceTable() const {
+tessarin::balance_tables::FLSERVER* PROJEKTDDESERVER::balanceTable() const {
     auto* flaechen = dynamic_cast<FlaechenTopic*>(topics_.find(QStringLiteral("FLAECHEN")));
     return flaechen ? flaechen->balanceTable() : nullptr;
 }

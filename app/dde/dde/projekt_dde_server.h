@@ -9,7 +9,9 @@
 #include "dde/tessarin_app_dde_export.h"
 #include "ipc/dde_server.h"
 
+namespace tessarin::balance_tables {
 class FLSERVER;
+}
 
 namespace tessarin::dde {
 class FlaechenTopic;
@@ -44,7 +46,7 @@ public:
     // The NAME of the owner's project record at creation.
     QString PMDDENAME() const { return projectName_; }
     // The balance table of the topic FLAECHEN, or nullptr.
-    FLSERVER* balanceTable() const;
+    tessarin::balance_tables::FLSERVER* balanceTable() const;
 
 protected:
     QString request(const QString& topic, const QString& item) override;

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 
 using namespace tessarin::balances;
+using tessarin::balance_tables::FLSERVER;
 using tessarin::gui::MessageService;
 
 namespace {

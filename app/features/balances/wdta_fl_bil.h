@@ -14,7 +14,9 @@
 
 #include <memory>
 
+namespace tessarin::balance_tables {
 class FLSERVER;
+}
 
 namespace tessarin::balances {
 class BalanceWorkbook;
@@ -66,9 +68,9 @@ protected:
 private:
     // The table of that path opened for reading in code order; nullptr when
     // the file is missing or (after a warning) cannot be opened.
-    FLSERVER* openTable(const QString& path);
+    tessarin::balance_tables::FLSERVER* openTable(const QString& path);
     // The line or quantity table beside the area table when it has records.
-    FLSERVER* openSiblingWithRecords(tessarin::balances::BalanceKind kind);
+    tessarin::balance_tables::FLSERVER* openSiblingWithRecords(tessarin::balances::BalanceKind kind);
     void addPage(const QString& tabName, const QString& caption, QWidget* page);
     void closeTables();
     void windowOpened();
@@ -78,9 +80,9 @@ private:
     bool onTop_ = false;
     bool refused_ = false;
     bool counted_ = false;
-    QPointer<FLSERVER> areaTable_;
-    QPointer<FLSERVER> lineTable_;
-    QPointer<FLSERVER> quantityTable_;
+    QPointer<tessarin::balance_tables::FLSERVER> areaTable_;
+    QPointer<tessarin::balance_tables::FLSERVER> lineTable_;
+    QPointer<tessarin::balance_tables::FLSERVER> quantityTable_;
     QPointer<WDTAFLBILSCHEMA> schemaPage_;
     QString firstTab_;
     std::unique_ptr<tessarin::balances::BalanceWorkbook> workbook_;

@@ -21,6 +21,8 @@
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 
+using tessarin::cadlink::CHKOLEOPEN;
+using tessarin::cadlink::VKRX_DDECLIENT;
 using tessarin::gui::MessageService;
 using tessarin::projects::ProjectPage;
 

@@ -22,7 +22,9 @@ class PM_DB;
 }
 
 class TAB_INFO;
+namespace tessarin::cadlink {
 class VKRX_DDECLIENT;
+}
 
 class TESSARIN_APP_FEATURES_EXPORT WDTAPM : public tessarin::fennick::MyDataWindow,
                                             public tessarin::dde::ProjectDdeOwner,
@@ -99,7 +101,7 @@ private:
     QPointer<QWidget> owner_;
     std::unique_ptr<tessarin::tables::PM_DB> projects_;
     TAB_INFO* infoPage_ = nullptr;
-    std::unique_ptr<VKRX_DDECLIENT> r14Client_;
+    std::unique_ptr<tessarin::cadlink::VKRX_DDECLIENT> r14Client_;
     QPointer<PROJEKTDDESERVER> ddeServer_;
     QString projectName_;    // as passed to INIT
     QString registeredName_; // the trimmed name the main window lists the project under

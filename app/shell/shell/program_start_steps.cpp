@@ -30,6 +30,9 @@
 #include <QLoggingCategory>
 #include <QScreen>
 
+using tessarin::cadlink::ACADSTART;
+using tessarin::cadlink::GETMAPVERSION;
+
 namespace {
 
 // How far the start has come, for the start-up benchmark.

@@ -154,7 +154,7 @@ TEST_F(ProjektDdeTest, OpenFindsTheFileWithoutRegardToCaseAndAMissingOneKeepsThe
 TEST_F(ProjektDdeTest, RefusedNamesKindsAndDecimalsChangeNothing) {
     execute("INIT|PLAN1|2|FL");
     execute("WRITE|01020|Wald|1|2F3");
-    FLSERVER* table = server->balanceTable();
+    balance_tables::FLSERVER* table = server->balanceTable();
     const char* refused[] = {"OPEN|../PLAN1|FL", "OPEN|PLAN1|XX",    "INIT|a/b|2|FL", "INIT|PLAN1|2|F*",
                              "INIT|PLAN1|10|FL", "INIT|PLAN1|-1|FL", "INIT||2|FL"};
     for (const char* command : refused) {

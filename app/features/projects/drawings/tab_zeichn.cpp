@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 
+using tessarin::controls::DWGCTRL;
 using tessarin::drawings::DrawingTabSettings;
 
 namespace {

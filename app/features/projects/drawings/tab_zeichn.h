@@ -134,7 +134,7 @@ private:
 
     QPointer<QWidget> owner_;
     std::unique_ptr<dbZeichn> drawings_;
-    DWGCTRL preview_;
+    tessarin::controls::DWGCTRL preview_;
     QString pfad_;
     QString typ_;
     QString startFile_;

@@ -18,6 +18,8 @@
 
 #include <QFileInfo>
 
+using tessarin::cadlink::ACADSTART;
+using tessarin::cadlink::CHKOLEOPEN;
 using tessarin::gui::MessageService;
 
 namespace {

@@ -192,7 +192,7 @@ TEST_F(DrawingsCadTest, NothingToOpenIsReported) {
         return texts;
     };
     page->PB_BEARBEITEN();
-    EXPECT_TRUE(CHKOLEOPEN());
+    EXPECT_TRUE(cadlink::CHKOLEOPEN());
     EXPECT_EQ(openBoxes(), QStringList{"Bitte wählen Sie erste eine Zeichnung aus."});
 
     page->setSTARTDATEI(QStringLiteral("Fehlt.dwg"));
@@ -261,7 +261,7 @@ TEST_F(DrawingsCadTest, NewDrawingsThroughTheDialog) {
     EXPECT_EQ(shownName, QStringLiteral("ZEICHNG"));
     EXPECT_TRUE(startingWhileAsked);
     EXPECT_FALSE(window->LDWGSTART());
-    EXPECT_FALSE(CHKOLEOPEN()) << "cancel neither starts nor asks the CAD program";
+    EXPECT_FALSE(cadlink::CHKOLEOPEN()) << "cancel neither starts nor asks the CAD program";
 
     answerDialog(QStringLiteral(" Plan 2 "));
     page->PB_NEU();
