@@ -8,6 +8,8 @@
 
 using namespace tessarin::balances;
 
+namespace tessarin::balances {
+
 WEXPLOBJTOP::WEXPLOBJTOP(QWidget* owner, const QString& folder, const QString& name)
     : tessarin::fennick::MyExplorer(owner, false) {
     setWindowFlag(Qt::Window);
@@ -60,3 +62,5 @@ void WEXPLOBJTOP::TREEVIEWSELECTIONCHANGED(const QModelIndex& current, const QMo
     if (!objectId.isEmpty())
         zoomToObject(objectId);
 }
+
+} // namespace tessarin::balances

@@ -23,8 +23,11 @@
 
 using tessarin::cadlink::CHKOLEOPEN;
 using tessarin::cadlink::VKRX_DDECLIENT;
+using tessarin::drawings::TAB_ZEICHN;
 using tessarin::gui::MessageService;
+using tessarin::projects::PM_TAB;
 using tessarin::projects::ProjectPage;
+using tessarin::projects::TAB_INFO;
 
 namespace {
 

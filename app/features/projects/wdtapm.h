@@ -21,7 +21,9 @@ namespace tessarin::tables {
 class PM_DB;
 }
 
+namespace tessarin::projects {
 class TAB_INFO;
+}
 namespace tessarin::cadlink {
 class VKRX_DDECLIENT;
 }
@@ -74,7 +76,7 @@ public:
     QString M_PFAD() const { return projectField(QStringLiteral("M_PFAD")); }
 
     tessarin::fennick::MYTABCONTROL* Tabs() const { return TAB_PROJEKTE; }
-    TAB_INFO* InfoPage() const { return infoPage_; }
+    tessarin::projects::TAB_INFO* InfoPage() const { return infoPage_; }
     // The page of that symbol name (compared without regard to case).
     QWidget* Page(const QString& pageName) const;
     // The project's DDE service while the window holds one.
@@ -100,7 +102,7 @@ private:
 
     QPointer<QWidget> owner_;
     std::unique_ptr<tessarin::tables::PM_DB> projects_;
-    TAB_INFO* infoPage_ = nullptr;
+    tessarin::projects::TAB_INFO* infoPage_ = nullptr;
     std::unique_ptr<tessarin::cadlink::VKRX_DDECLIENT> r14Client_;
     QPointer<PROJEKTDDESERVER> ddeServer_;
     QString projectName_;    // as passed to INIT

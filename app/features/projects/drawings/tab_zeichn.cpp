@@ -14,7 +14,8 @@
 #include <QStyle>
 
 using tessarin::controls::DWGCTRL;
-using tessarin::drawings::DrawingTabSettings;
+
+namespace tessarin::drawings {
 
 namespace {
 
@@ -256,7 +257,7 @@ void TAB_ZEICHN::REFRESHDWGINFO() {
     if (!drawings_->Eof()) {
         SAVERECORD();
     }
-    tessarin::drawings::refreshDrawingRecords(*drawings_, projectNumber(), drawingsFolder());
+    refreshDrawingRecords(*drawings_, projectNumber(), drawingsFolder());
     REFRESHLVDATUM();
     if (noteMode_ == 2) {
         goToOverview();
@@ -310,7 +311,7 @@ void TAB_ZEICHN::LISTVIEWMOUSEBUTTONDOWN(int row) {
         overviewRecord_ = 0;
         drawings_->SetFilter(
             [number, name](dbGeneralDBServer& table) {
-                return tessarin::drawings::isDrawingRecord(static_cast<MyServer&>(table), number, name);
+                return isDrawingRecord(static_cast<MyServer&>(table), number, name);
             },
             QStringLiteral("P_NR = %1 .AND. UPPER(TRIM(Z_NAME)) == \"%2\"").arg(number).arg(name.toUpper()));
         drawings_->GoTop();
@@ -466,3 +467,5 @@ void TAB_ZEICHN::DESTROY() {
     preview_ = DWGCTRL();
     tessarin::fennick::MyDataWindow::DESTROY();
 }
+
+} // namespace tessarin::drawings

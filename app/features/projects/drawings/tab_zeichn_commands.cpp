@@ -22,6 +22,8 @@ using tessarin::cadlink::ACADSTART;
 using tessarin::cadlink::CHKOLEOPEN;
 using tessarin::gui::MessageService;
 
+namespace tessarin::drawings {
+
 namespace {
 
 const QString openCaption = QStringLiteral("Zeichnung bearbeiten!");
@@ -78,7 +80,7 @@ void TAB_ZEICHN::showOpenFailure(const QString& description) {
 }
 
 bool TAB_ZEICHN::LOADRASTER() {
-    const std::optional<QString> addOn = tessarin::drawings::rasterAddOnToLoad();
+    const std::optional<QString> addOn = rasterAddOnToLoad();
     if (!addOn) {
         return true;
     }
@@ -267,3 +269,5 @@ void TAB_ZEICHN::PBZUORDNEN() {
     }
     tessarin::base::RESTOREWORKPATH();
 }
+
+} // namespace tessarin::drawings
