@@ -32,6 +32,8 @@
 
 using tessarin::gui::MessageService;
 
+namespace tessarin::shell {
+
 namespace {
 
 constexpr int kShowNormal = 0;
@@ -88,8 +90,7 @@ public:
 } // namespace
 
 MYSHELLWINDOW::MYSHELLWINDOW(QObject* owner)
-    : tessarin::base::STANDARDSHELLWINDOW(owner),
-      openProjects_(new tessarin::shell::AutomationCollection(this)),
+    : tessarin::base::STANDARDSHELLWINDOW(owner), openProjects_(new AutomationCollection(this)),
       cadLink_(std::make_unique<tessarin::base::CadLinkNotBuiltYet>()) {
     setObjectName(QStringLiteral("MYSHELLWINDOW"));
     registerMenuWindowClasses();
@@ -160,7 +161,7 @@ bool MYSHELLWINDOW::QUERYCLOSE() {
         return false;
     }
     closing_ = true;
-    tessarin::shell::ExitRequest request;
+    ExitRequest request;
     request.endWithoutAsking = endeOhneFrage_;
     request.settings = tessarin::settings::readExitFlags();
     request.geometry = QRect(pos(), size());
@@ -170,7 +171,7 @@ bool MYSHELLWINDOW::QUERYCLOSE() {
     };
     request.cad = cadLink_.get();
     request.releaseGlobals = releaseGlobals_;
-    ended_ = tessarin::shell::runExitSequence(request);
+    ended_ = runExitSequence(request);
     closing_ = false;
     return ended_;
 }
@@ -288,7 +289,7 @@ void MYSHELLWINDOW::ORLO_INFO() {
 }
 
 void MYSHELLWINDOW::SHOWMEMORY() {
-    tessarin::shell::SHOWMEMORY(this);
+    shell::SHOWMEMORY(this);
 }
 
 void MYSHELLWINDOW::EXTRASREORGANISATION() {
@@ -307,11 +308,11 @@ void MYSHELLWINDOW::EXTRASREORGANISATION() {
     const auto showDeleting = [this](const QString& name) {
         StatusBar()->showMessage(QStringLiteral("Lösche Indexdatei ") + name);
     };
-    QStringList inUse = tessarin::shell::deleteMatchingFiles(folder, QStringLiteral("*.NTX"), showDeleting);
-    inUse << tessarin::shell::deleteMatchingFiles(folder, QStringLiteral("*.CDX"), showDeleting);
+    QStringList inUse = deleteMatchingFiles(folder, QStringLiteral("*.NTX"), showDeleting);
+    inUse << deleteMatchingFiles(folder, QStringLiteral("*.CDX"), showDeleting);
     tessarin::tables::CHKPROJEKTDB();
     tessarin::win::messageBeep(tessarin::win::BeepSound::Default);
-    const bool requestWritten = tessarin::shell::writeReorgRequest(folder);
+    const bool requestWritten = writeReorgRequest(folder);
     StatusBar()->showMessage(QString());
     QString text = QStringLiteral("Reorganisation abgeschlossen, das Programm wird beendet!");
     if (!inUse.isEmpty()) {
@@ -368,7 +369,7 @@ QWidget* MYSHELLWINDOW::DATEIPROJEKTBEARBEITEN(const QString& name, const QStrin
 }
 
 void MYSHELLWINDOW::openRecentProject(int place) {
-    const QString name = tessarin::shell::RecentProjects::read().value(place - 1);
+    const QString name = RecentProjects::read().value(place - 1);
     DATEIPROJEKTBEARBEITEN(name, QStringLiteral("TAB_INFO"), QString());
 }
 
@@ -392,8 +393,8 @@ void MYSHELLWINDOW::showOpenProjectCount() {
 }
 
 void MYSHELLWINDOW::refreshRecentProjectItems() {
-    const QStringList recent = tessarin::shell::RecentProjects::read();
-    for (int place = 1; place <= tessarin::shell::RecentProjects::Size; ++place) {
+    const QStringList recent = RecentProjects::read();
+    for (int place = 1; place <= RecentProjects::Size; ++place) {
         // The items of places 1 to 5 carry the ids 2 to 6.
         QAction* item = Menu()->item(place + 1);
         if (item == nullptr) {
@@ -492,13 +493,13 @@ bool MYSHELLWINDOW::ISOPENPROJEKT(const QString& name) const {
 
 void MYSHELLWINDOW::REGISTERPROJECT(QWidget* projectWindow) {
     if (projectWindow != nullptr) {
-        openProjects_->Add(tessarin::shell::projectKey(projectWindow->windowTitle()), projectWindow);
+        openProjects_->Add(projectKey(projectWindow->windowTitle()), projectWindow);
     }
 }
 
 void MYSHELLWINDOW::UNREGISTERPROJECT(QWidget* projectWindow) {
     if (projectWindow != nullptr) {
-        openProjects_->Remove(tessarin::shell::projectKey(projectWindow->windowTitle()));
+        openProjects_->Remove(projectKey(projectWindow->windowTitle()));
     }
 }
 
@@ -513,7 +514,7 @@ QObject* MYSHELLWINDOW::ACTIVEDOCUMENT() const {
         return nullptr;
     }
     return tessarin::base::projectDocument(
-        qobject_cast<QWidget*>(openProjects_->Item(tessarin::shell::projectKey(activeDocumentName_))));
+        qobject_cast<QWidget*>(openProjects_->Item(projectKey(activeDocumentName_))));
 }
 
 void MYSHELLWINDOW::MENUCOMMAND(const QString& command) {
@@ -534,5 +535,7 @@ bool MYSHELLWINDOW::DISPATCH(QEvent* event) {
 QString MYSHELLWINDOW::memoryText() const {
     // The allocator's own count, read without a system call on every tick:
     // it changes only when the program does something.
-    return QStringLiteral("Speicher: ") + tessarin::gui::germanKilobytes(tessarin::shell::heapMemoryInUse());
+    return QStringLiteral("Speicher: ") + tessarin::gui::germanKilobytes(heapMemoryInUse());
 }
+
+} // namespace tessarin::shell

@@ -7,6 +7,8 @@
 #include "shell/jop2000.h"
 #include "shell/my_shell_window.h"
 
+namespace tessarin::shell {
+
 void MYSHELLWINDOW::EXTRASFLBIL() {
     // A schema view reads the schemata: they are not edited while one shows.
     const JOP2000* application = JOP2000::application();
@@ -23,3 +25,5 @@ void MYSHELLWINDOW::EXTRASFLBIL() {
     tessarin::gui::showInArea(MdiArea(), editor, QSize(720, 540));
     tessarin::base::RESTOREWORKPATH();
 }
+
+} // namespace tessarin::shell

@@ -33,6 +33,8 @@
 using tessarin::cadlink::ACADSTART;
 using tessarin::cadlink::GETMAPVERSION;
 
+namespace tessarin::shell {
+
 namespace {
 
 // How far the start has come, for the start-up benchmark.
@@ -55,7 +57,7 @@ void ProgramStartSteps::prepareRuntime() {
 void ProgramStartSteps::createMainWindow(const QString& caption) {
     auto* window = new MYSHELLWINDOW(&application_);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setCadLink(std::make_unique<tessarin::shell::ProgramCadLink>());
+    window->setCadLink(std::make_unique<ProgramCadLink>());
     window->setReleaseGlobals(DESTROYGLOBALS);
     window->setWindowTitle(caption);
     mainWindow_ = window;
@@ -85,11 +87,11 @@ void ProgramStartSteps::setWelcomeAction(const QString& action) {
 }
 
 void ProgramStartSteps::checkCatalogueUpdate() {
-    tessarin::shell::CHKUPDATEOBJEKTDBS();
+    CHKUPDATEOBJEKTDBS();
 }
 
 void ProgramStartSteps::checkReorganisation() {
-    tessarin::shell::CHKREORG();
+    CHKREORG();
 }
 
 void ProgramStartSteps::checkBalanceIndexes() {
@@ -124,7 +126,7 @@ void ProgramStartSteps::startDdeServer() {
 }
 
 WindowGeometry ProgramStartSteps::storedGeometry() {
-    const QRect stored = tessarin::shell::loadMainWindowGeometry();
+    const QRect stored = loadMainWindowGeometry();
     return {stored.x(), stored.y(), stored.width(), stored.height()};
 }
 
@@ -248,3 +250,5 @@ bool ProgramStartSteps::mustEnd() {
     const bool mainWindowGone = mainWindowMade_ && !mainWindow_;
     return tessarin::win::QuitRequest::requested() || mainWindowGone;
 }
+
+} // namespace tessarin::shell

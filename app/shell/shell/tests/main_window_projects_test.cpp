@@ -6,6 +6,8 @@
 #include "projects/wdta_projekt_neu.h"
 #include "shell/my_shell_window.h"
 
+using tessarin::shell::MYSHELLWINDOW;
+
 namespace tessarin::projects {
 namespace {
 

@@ -13,6 +13,8 @@
 #include <QTabBar>
 #include <QTest>
 
+using tessarin::shell::MYSHELLWINDOW;
+
 namespace tessarin::editor {
 
 using namespace tessarin::editor::testing;
