@@ -6,8 +6,6 @@
 
 #include <QHeaderView>
 
-using namespace tessarin::balances;
-
 namespace tessarin::balances {
 
 WEXPLOBJTOP::WEXPLOBJTOP(QWidget* owner, const QString& folder, const QString& name)

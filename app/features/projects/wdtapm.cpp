@@ -25,9 +25,8 @@ using tessarin::cadlink::CHKOLEOPEN;
 using tessarin::cadlink::VKRX_DDECLIENT;
 using tessarin::drawings::TAB_ZEICHN;
 using tessarin::gui::MessageService;
-using tessarin::projects::PM_TAB;
-using tessarin::projects::ProjectPage;
-using tessarin::projects::TAB_INFO;
+
+namespace tessarin::projects {
 
 namespace {
 
@@ -46,10 +45,10 @@ WDTAPM::WDTAPM(tessarin::base::MainWindow* owner)
     setupUi(this);
     setObjectName(QStringLiteral("WDTAPM"));
     setWindowTitle(QStringLiteral("Projektmanager"));
-    setWindowIcon(tessarin::projects::projectIcon(QStringLiteral("ICOPROJEKTLADEN_PX")));
+    setWindowIcon(projectIcon(QStringLiteral("ICOPROJEKTLADEN_PX")));
     Use(projects_.get());
     infoPage_ = new TAB_INFO(this);
-    TAB_PROJEKTE->APPENDTAB(tessarin::projects::infoPageName, tessarin::projects::infoPageCaption, infoPage_);
+    TAB_PROJEKTE->APPENDTAB(infoPageName, infoPageCaption, infoPage_);
     TAB_PROJEKTE->setCurrentWidget(infoPage_);
 }
 
@@ -68,7 +67,7 @@ bool WDTAPM::INIT(const QString& projectName, const QString& pageName, const QSt
         r14Client_ = std::make_unique<VKRX_DDECLIENT>(this, QStringLiteral("autocad.r14.dde"));
     }
     drawingStarting_ = false;
-    setWindowIcon(tessarin::projects::projectIcon(QStringLiteral("ICOPROJEKTOPEN")));
+    setWindowIcon(projectIcon(QStringLiteral("ICOPROJEKTOPEN")));
     // A window on the table's end-of-file record would list the wrong
     // folders and serve a project that does not exist: stop here instead.
     if (!tessarin::base::seekProject(*projects_, projectName)) {
@@ -77,8 +76,8 @@ bool WDTAPM::INIT(const QString& projectName, const QString& pageName, const QSt
                                            QMessageBox::NoButton, owner_);
         return false;
     }
-    TAB_PROJEKTE->SetImageList(tessarin::projects::projectImageList());
-    TAB_PROJEKTE->ADDTIPTEXT(tessarin::projects::infoPageName, tessarin::projects::infoPageTip);
+    TAB_PROJEKTE->SetImageList(projectImageList());
+    TAB_PROJEKTE->ADDTIPTEXT(infoPageName, infoPageTip);
     buildPages();
     selectPage(pageName, fileName);
     registeredName_ = projects_->FieldGetTrim("NAME").toString();
@@ -96,8 +95,8 @@ bool WDTAPM::INIT(const QString& projectName, const QString& pageName, const QSt
 
 void WDTAPM::buildPages() {
     using tessarin::projects::imageListIndex;
-    const QList<QIcon> images = tessarin::projects::projectImageList();
-    for (const ProjectPage& spec : tessarin::projects::projectPages()) {
+    const QList<QIcon> images = projectImageList();
+    for (const ProjectPage& spec : projectPages()) {
         // Mask, folder, images, then the first list, as both kinds of page take them.
         const auto build = [&](auto* page) {
             page->setTYP(spec.firstMask);
@@ -257,3 +256,5 @@ void WDTAPM::DESTROY() {
     }
     tessarin::fennick::MyDataWindow::DESTROY();
 }
+
+} // namespace tessarin::projects

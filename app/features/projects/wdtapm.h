@@ -21,12 +21,13 @@ namespace tessarin::tables {
 class PM_DB;
 }
 
-namespace tessarin::projects {
-class TAB_INFO;
-}
 namespace tessarin::cadlink {
 class VKRX_DDECLIENT;
 }
+
+namespace tessarin::projects {
+
+class TAB_INFO;
 
 class TESSARIN_APP_FEATURES_EXPORT WDTAPM : public tessarin::fennick::MyDataWindow,
                                             public tessarin::dde::ProjectDdeOwner,
@@ -76,7 +77,7 @@ public:
     QString M_PFAD() const { return projectField(QStringLiteral("M_PFAD")); }
 
     tessarin::fennick::MYTABCONTROL* Tabs() const { return TAB_PROJEKTE; }
-    tessarin::projects::TAB_INFO* InfoPage() const { return infoPage_; }
+    TAB_INFO* InfoPage() const { return infoPage_; }
     // The page of that symbol name (compared without regard to case).
     QWidget* Page(const QString& pageName) const;
     // The project's DDE service while the window holds one.
@@ -102,7 +103,7 @@ private:
 
     QPointer<QWidget> owner_;
     std::unique_ptr<tessarin::tables::PM_DB> projects_;
-    tessarin::projects::TAB_INFO* infoPage_ = nullptr;
+    TAB_INFO* infoPage_ = nullptr;
     std::unique_ptr<tessarin::cadlink::VKRX_DDECLIENT> r14Client_;
     QPointer<PROJEKTDDESERVER> ddeServer_;
     QString projectName_;    // as passed to INIT
@@ -112,3 +113,5 @@ private:
     bool drawingStarting_ = false;
     bool opened_ = false;
 };
+
+} // namespace tessarin::projects

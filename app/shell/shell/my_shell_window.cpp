@@ -73,7 +73,7 @@ void registerMenuWindowClasses() {
         tessarin::gui::ClassFactory::registerClass(wdlgExtras::staticMetaObject);
     }
     if (!tessarin::gui::ClassFactory::isRegistered(QStringLiteral("WDTAOBJEKTPROFIL"))) {
-        tessarin::gui::ClassFactory::registerClass(WDTAOBJEKTPROFIL::staticMetaObject);
+        tessarin::gui::ClassFactory::registerClass(profiles::WDTAOBJEKTPROFIL::staticMetaObject);
     }
 }
 

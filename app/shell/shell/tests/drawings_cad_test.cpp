@@ -59,7 +59,7 @@ protected:
         }
         drawings_ = projectFolder(name, QStringLiteral("Z_PFAD"));
         mainWindow().DATEIPROJEKTBEARBEITEN(name, QStringLiteral("ZEICHNUNGEN"));
-        window = qobject_cast<WDTAPM*>(mainWindow().OPENPROJECTS()->Item(shell::projectKey(name)));
+        window = qobject_cast<projects::WDTAPM*>(mainWindow().OPENPROJECTS()->Item(shell::projectKey(name)));
         EXPECT_NE(window, nullptr);
         return window != nullptr ? qobject_cast<TAB_ZEICHN*>(window->Page(QStringLiteral("ZEICHNUNGEN")))
                                  : nullptr;
@@ -127,7 +127,7 @@ protected:
     }
 
     std::unique_ptr<cadlink::test::CadFixture> cad_;
-    WDTAPM* window = nullptr;
+    projects::WDTAPM* window = nullptr;
     QString drawings_;
     QPointer<QTimer> answer_;
     QString shownName;
