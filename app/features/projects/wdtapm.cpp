@@ -146,7 +146,7 @@ void WDTAPM::selectPage(const QString& pageName, const QString& fileName) {
 
 void WDTAPM::createDdeServer() {
     // A child of the window, so that it never outlives the record it serves.
-    ddeServer_ = new PROJEKTDDESERVER(projectName_, *this, this);
+    ddeServer_ = new dde::PROJEKTDDESERVER(projectName_, *this, this);
 }
 
 QString WDTAPM::projectField(const QString& name) const {

@@ -81,7 +81,7 @@ public:
     // The page of that symbol name (compared without regard to case).
     QWidget* Page(const QString& pageName) const;
     // The project's DDE service while the window holds one.
-    PROJEKTDDESERVER* DdeServer() const { return ddeServer_; }
+    dde::PROJEKTDDESERVER* DdeServer() const { return ddeServer_; }
     // The field of the window's current project record, trimmed.
     QString projectField(const QString& name) const override;
 
@@ -105,7 +105,7 @@ private:
     std::unique_ptr<tessarin::tables::PM_DB> projects_;
     TAB_INFO* infoPage_ = nullptr;
     std::unique_ptr<tessarin::cadlink::VKRX_DDECLIENT> r14Client_;
-    QPointer<PROJEKTDDESERVER> ddeServer_;
+    QPointer<dde::PROJEKTDDESERVER> ddeServer_;
     QString projectName_;    // as passed to INIT
     QString registeredName_; // the trimmed name the main window lists the project under
     QString drawingName_;

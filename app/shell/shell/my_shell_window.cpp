@@ -4,6 +4,7 @@
 #include "base/law_texts.h"
 #include "base/project_lookup.h"
 #include "base/project_window_seam.h"
+#include "dde/vkrx_dde_server.h"
 #include "fennick/program_folder.h"
 #include "gui/class_factory.h"
 #include "gui/command_dispatch.h"
@@ -124,7 +125,7 @@ MYSHELLWINDOW::~MYSHELLWINDOW() {
 }
 
 void MYSHELLWINDOW::setODDESERVER(QObject* server) {
-    if (server == nullptr || server->inherits("VKRX_DDESERVER")) {
+    if (server == nullptr || qobject_cast<dde::VKRX_DDESERVER*>(server) != nullptr) {
         ddeServer_ = server;
     }
 }

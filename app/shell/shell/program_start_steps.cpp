@@ -120,7 +120,7 @@ void ProgramStartSteps::installErrorHandler() {
 }
 
 void ProgramStartSteps::startDdeServer() {
-    auto* server = new VKRX_DDESERVER(QStringLiteral("VKRX"), mainWindow_);
+    auto* server = new dde::VKRX_DDESERVER(QStringLiteral("VKRX"), mainWindow_);
     mainWindow_->setODDESERVER(server);
     server->INITTOPICS();
 }

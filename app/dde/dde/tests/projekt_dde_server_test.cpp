@@ -33,7 +33,7 @@ protected:
                           {"T_PFAD", "/p/TEXTE/"},        {"K_PFAD", "/p/TABELLEN/"},
                           {"M_PFAD", "/p/MEDIEN/"}};
         // Tests of this program run side by side on one bus: a name each.
-        server = std::make_unique<PROJEKTDDESERVER>("BEBAUUNGSPLAN NORD " + pid(), project);
+        server = std::make_unique<dde::PROJEKTDDESERVER>("BEBAUUNGSPLAN NORD " + pid(), project);
     }
     void TearDown() override {
         server.reset();
@@ -50,7 +50,7 @@ protected:
     }
 
     ProjectRecord project;
-    std::unique_ptr<PROJEKTDDESERVER> server;
+    std::unique_ptr<dde::PROJEKTDDESERVER> server;
 };
 
 } // namespace
@@ -74,7 +74,7 @@ TEST(ProjectServiceName, ANameTooLongForTheBusLeavesTheServiceUnregisteredButWor
     ProjectRecord project;
     project.fields["NAME"] = QString(256, u'x');
     tessarin::testing::CapturedMessages log("tessarin.app.balances");
-    PROJEKTDDESERVER server(QString(256, u'x'), project);
+    dde::PROJEKTDDESERVER server(QString(256, u'x'), project);
     EXPECT_EQ(server.service(), QString(256, u'x'));
     EXPECT_FALSE(server.isRegistered());
     EXPECT_EQ(log.messages().size(), 1);
@@ -225,11 +225,11 @@ TEST_F(ProjektDdeTest, ACommandThatWroteNothingAnswersFailureOverTheBus) {
 }
 
 TEST_F(ProjektDdeTest, DestroyEndsTheServiceAndLetsGoOfItsTable) {
-    auto* other = new PROJEKTDDESERVER("Zweites Projekt " + pid(), project);
+    auto* other = new dde::PROJEKTDDESERVER("Zweites Projekt " + pid(), project);
     ASSERT_TRUE(other->isRegistered());
     other->EXECUTEREQUEST("FLAECHEN", "INIT|PLAN9|2|ME");
     ASSERT_TRUE(OpenFileTable::isInUse(path("ME_PLAN9.DBF").toStdString()));
-    QPointer<PROJEKTDDESERVER> watched(other);
+    QPointer<dde::PROJEKTDDESERVER> watched(other);
     other->DESTROY();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull());
