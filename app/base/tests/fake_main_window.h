@@ -2,19 +2,33 @@
 // A main window for the tests of the floors above the base: what the
 // features and the DDE service see of the program's main window, kept in
 // plain members the test sets and reads, with an MDI area to open in and no
-// CAD program. The shell's own tests use the real one.
+// CAD program. Projects open through the installed project window maker, as
+// in the program. The shell's own tests use the real one.
 #include "base/main_window.h"
+#include "base/project_window_seam.h"
 #include "base/shell_cad_link.h"
+#include "gui/window_placement.h"
+#include "harrowin/db_general_db_server.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace tessarin::base::testing {
 
 class FakeMainWindow : public QMainWindow, public MainWindow {
 public:
-    FakeMainWindow() : area_(new QMdiArea(this)) { setCentralWidget(area_); }
+    // Deleted records stay hidden while it lives, as they do for the run of
+    // the program's main window.
+    FakeMainWindow() : area_(new QMdiArea(this)), deletedWereHidden_(dbGeneralDBServer::DeletedHidden()) {
+        setCentralWidget(area_);
+        dbGeneralDBServer::SetDeletedHidden(true);
+    }
+    ~FakeMainWindow() override { dbGeneralDBServer::SetDeletedHidden(deletedWereHidden_); }
 
     QWidget* widget() override { return this; }
     QMdiArea* MdiArea() const override { return area_; }
@@ -26,30 +40,53 @@ public:
     }
     ShellCadLink& CadLink() const override { return cadLink_; }
 
-    QWidget* DATEIPROJEKTBEARBEITEN(const QString& name, const QString& tab, const QString& file) override {
+    // A new window for the project, made under its upper-cased name, shown
+    // and activated; kept open under its title.
+    QWidget* DATEIPROJEKTBEARBEITEN(const QString& name, const QString& tab = QString(),
+                                    const QString& file = QString()) override {
         openRequests << QStringList{name, tab, file};
-        return nullptr;
+        QWidget* window = makeProjectWindow(this, {name.trimmed().toUpper(), tab, file});
+        if (window != nullptr) {
+            openProjects << window->windowTitle();
+            window->showNormal();
+            if (QMdiSubWindow* frame = gui::mdiFrameOf(window)) {
+                area_->setActiveSubWindow(frame);
+            }
+        }
+        return window;
     }
     void REGISTERPROJECT(QWidget* projectWindow) override { projects << projectWindow; }
     void UNREGISTERPROJECT(QWidget* projectWindow) override { projects.removeAll(projectWindow); }
-    int REMOVEPROJEKT(const QString&) override { return int(projects.size()); }
-    bool ISOPENPROJEKT(const QString& name) const override { return openProjects.contains(name); }
+    int REMOVEPROJEKT(const QString& name) override {
+        openProjects.removeOne(name);
+        return int(openProjects.size());
+    }
+    bool ISOPENPROJEKT(const QString& name) const override {
+        return openProjects.contains(name, Qt::CaseInsensitive);
+    }
 
     QString AKTIVESPROJEKT() const override { return activeProject; }
     void setAKTIVESPROJEKT(const QString& name) override { activeProject = name; }
     QString ACTIVEDOCUMENTNAME() const override { return activeDocument; }
-    void setACTIVEDOCUMENTNAME(const QString& name) override { activeDocument = name; }
+    // Kept upper-cased, as the program's main window keeps it.
+    void setACTIVEDOCUMENTNAME(const QString& name) override { activeDocument = name.toUpper(); }
     bool PROJEKTCHANGED() const override { return projectTableChanged; }
     void setPROJEKTCHANGED(bool changed) override { projectTableChanged = changed; }
     qulonglong NPROJEKTLADEN() const override { return chooserHandle; }
     void setNPROJEKTLADEN(qulonglong handle) override { chooserHandle = handle; }
-    QWidget* projectChooser() const override { return nullptr; }
-
+    // A handle names a window only while that window lives.
+    QWidget* projectChooser() const override {
+        const QWidgetList living = QApplication::allWidgets();
+        const auto named = std::find_if(living.begin(), living.end(), [this](const QWidget* window) {
+            return reinterpret_cast<qulonglong>(window) == chooserHandle;
+        });
+        return named != living.end() ? *named : nullptr;
+    }
     QStringList statusTexts;
     QStringList disabledCommands;
     QList<QStringList> openRequests; // name, tab, file
-    QList<QWidget*> projects;
-    QStringList openProjects;
+    QList<QWidget*> projects;        // registered
+    QStringList openProjects;        // by name, as opened
     QString activeProject;
     QString activeDocument;
     bool projectTableChanged = false;
@@ -58,6 +95,7 @@ public:
 private:
     QMdiArea* area_;
     mutable CadLinkNotBuiltYet cadLink_;
+    bool deletedWereHidden_;
 };
 
 } // namespace tessarin::base::testing

@@ -1,6 +1,7 @@
-// An index's first bytes read through its mapped first page: what another
-// process writes shows at the next read, and a file emptied under the
-// mapping is reported instead of ending the process.
+// A file's first bytes read and written through its mapped first page: what
+// another process writes shows at the next read, what is written shows in
+// the file at once, and a file emptied under the mapping is reported instead
+// of ending the process.
 #include "support/child_process.h"
 #include "support/temp_folder.h"
 #include "xbase/file_head.h"
@@ -83,6 +84,44 @@ TEST_F(FileHeadTest, AFileEmptiedUnderTheMappingIsReportedAndThenReadWithoutIt) 
     // does not come back on its own.
     ASSERT_TRUE(writeAt(fd, "abcd", 4, 0));
     EXPECT_FALSE(head.read(bytes, sizeof bytes));
+}
+
+// A write goes through the page only where it reaches the file; otherwise
+// the caller is told to write the bytes itself.
+TEST_F(FileHeadTest, AWriteReachesTheFileOnlyThroughAPageMappedToWriteOverTheFile) {
+    struct Case {
+        const char* name;
+        bool writable;
+        bool emptied;
+        bool written;
+    };
+    for (const Case c :
+         {Case{"mapped to write", true, false, true}, Case{"mapped to read", false, false, false},
+          Case{"file emptied", true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        const std::string page(1024, 'x');
+        ASSERT_EQ(::ftruncate(fd, 0), 0);
+        ASSERT_TRUE(writeAt(fd, page.data(), page.size(), 0));
+        FileHead head;
+        head.attach(fd, c.writable);
+        if (!head.mapped())
+            GTEST_SKIP() << "the temporary folder's file system is written with pwrite";
+        if (c.emptied)
+            ASSERT_EQ(::ftruncate(fd, 0), 0);
+        EXPECT_EQ(head.write(4, "abcd", 4), c.written);
+        if (c.emptied)
+            EXPECT_FALSE(head.mapped());
+        // As another program reads the file.
+        const int own = ::open((dir / "HEAD.NTX").c_str(), O_RDONLY);
+        ASSERT_GE(own, 0);
+        char bytes[8] = {};
+        const ssize_t got = ::pread(own, bytes, sizeof bytes, 0);
+        ::close(own);
+        if (c.emptied)
+            EXPECT_EQ(got, 0);
+        else
+            EXPECT_EQ(std::string(bytes, std::size_t(got)), c.written ? "xxxxabcd" : "xxxxxxxx");
+    }
 }
 
 TEST_F(FileHeadTest, ABusErrorElsewhereStillEndsTheProcess) {

@@ -109,6 +109,35 @@ TEST_P(WholeAppend, AnAppendWhoseIndexCannotBeHadLeavesNoRecord) {
     expectOrdersWhole(*t);
 }
 
+// The header's count goes to the file with each shared append, whichever
+// way the record is appended: another program reading the file sees it at
+// once, while the writer keeps the table open.
+TEST_P(WholeAppend, EachSharedAppendCountsInTheHeaderOnTheFileAtOnce) {
+    make();
+    auto t = open();
+    ASSERT_TRUE(t);
+    const auto countOnFile = [&] {
+        std::ifstream in(table(), std::ios::binary);
+        unsigned char bytes[8] = {};
+        in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+        return std::uint32_t(bytes[4]) | std::uint32_t(bytes[5]) << 8 | std::uint32_t(bytes[6]) << 16 |
+               std::uint32_t(bytes[7]) << 24;
+    };
+    for (int id = 1; id <= 6; ++id) {
+        SCOPED_TRACE(id);
+        if (id % 2) {
+            ASSERT_TRUE(t->appendRecord(record(id)));
+        } else {
+            ASSERT_TRUE(t->append());
+            for (const auto& [pos, value] : record(id))
+                ASSERT_TRUE(t->fieldPut(pos, value));
+        }
+        EXPECT_EQ(countOnFile(), std::uint32_t(id));
+    }
+    ASSERT_TRUE(t->commit());
+    expectOrdersWhole(*t);
+}
+
 // Appenders and walkers at once, the index lock's wait short: whatever
 // each append answered, the table and its orders agree, and every record
 // that stands was reported as appended.

@@ -81,7 +81,7 @@ Status CdxPager::open(const std::filesystem::path& path, bool create) {
     fileSize_ = stamp_.size;
     if (create)
         return Status::success();
-    head_.attach(fd_);
+    head_.attach(fd_, writable_);
     // What is read here is read without the lock: the first read looks
     // again under it.
     fast_.lookNext();
@@ -616,7 +616,13 @@ Status CdxPager::flush() {
     char head[8];
     putLe32(head, freeHead_);
     putBe32(head + 4, version_);
-    Status s = writeDirect(4, head, sizeof head);
+    // The counter goes through the mapped first page where there is one: a
+    // store instead of a system call.
+    Status s = Status::success();
+    if (fileSize_ >= 4 + sizeof head && head_.write(4, head, sizeof head))
+        raw_.update(head, sizeof head, 4);
+    else
+        s = writeDirect(4, head, sizeof head);
     headerDirty_ = false;
     // fileSize_ already counts every page allocated at the end: all written now.
     stamp_.size = std::max(stamp_.size, fileSize_);

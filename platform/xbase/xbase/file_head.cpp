@@ -33,10 +33,11 @@ bool mapsCoherently(int fd) {
     }
 }
 
-// Reading a mapped page of a file that another program has emptied raises
-// SIGBUS. Such a fault on one of these pages puts a page of zeros in its
-// place and marks it, so that the read ends and reports it; any other
-// SIGBUS goes where it went before.
+// Reading or writing a mapped page of a file that another program has
+// emptied raises SIGBUS. Such a fault on one of these pages puts a page of
+// zeros in its place (which a store may finish into) and marks it, so that
+// the read or write ends and reports it; any other SIGBUS goes where it went
+// before.
 constexpr std::size_t kSlots = 1024;
 std::array<std::atomic<std::uintptr_t>, kSlots> mappedPages{};
 std::array<std::atomic<bool>, kSlots> emptied{};
@@ -48,7 +49,7 @@ void onBusError(int signal, siginfo_t* info, void* context) {
     const auto page = reinterpret_cast<std::uintptr_t>(info->si_addr) & ~(pageBytes - 1);
     for (std::size_t i = 0; i < kSlots; ++i) {
         if (page != 0 && mappedPages[i].load(std::memory_order_relaxed) == page) {
-            ::mmap(reinterpret_cast<void*>(page), pageBytes, PROT_READ,
+            ::mmap(reinterpret_cast<void*>(page), pageBytes, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
             emptied[i].store(true);
             return;
@@ -78,7 +79,7 @@ void guardOnce() {
 
 } // namespace
 
-void FileHead::attach(int fd) {
+void FileHead::attach(int fd, bool writable) {
     detach();
     if (fd < 0 || !mapsCoherently(fd))
         return;
@@ -89,12 +90,13 @@ void FileHead::attach(int fd) {
         ++slot;
     if (slot == kSlots)
         return; // very many files open: the rest are read with pread
-    void* page = ::mmap(nullptr, pageBytes, PROT_READ, MAP_SHARED, fd, 0);
+    void* page = ::mmap(nullptr, pageBytes, writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, fd, 0);
     if (page == MAP_FAILED)
         return;
+    writable_ = writable;
     emptied[slot].store(false);
     mappedPages[slot].store(reinterpret_cast<std::uintptr_t>(page));
-    page_ = static_cast<const char*>(page);
+    page_ = static_cast<char*>(page);
     slot_ = static_cast<int>(slot);
 }
 
@@ -103,8 +105,9 @@ void FileHead::detach() {
         return;
     std::lock_guard guard(slotsMutex);
     mappedPages[static_cast<std::size_t>(slot_)].store(0);
-    ::munmap(const_cast<char*>(page_), pageBytes);
+    ::munmap(page_, pageBytes);
     page_ = nullptr;
+    writable_ = false;
     slot_ = -1;
 }
 
@@ -116,6 +119,19 @@ bool FileHead::read(void* into, std::size_t size) {
     std::atomic_signal_fence(std::memory_order_seq_cst);
     std::memcpy(into, page_, size);
     std::atomic_signal_fence(std::memory_order_seq_cst);
+    return stillMapped();
+}
+
+bool FileHead::write(std::size_t offset, const void* data, std::size_t size) {
+    if (!page_ || !writable_ || offset > pageBytes || size > pageBytes - offset)
+        return false;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    std::memcpy(page_ + offset, data, size);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    return stillMapped();
+}
+
+bool FileHead::stillMapped() {
     if (emptied[static_cast<std::size_t>(slot_)].load()) {
         detach();
         return false;

@@ -71,7 +71,7 @@ std::shared_ptr<NtxFileHandle> NtxFileHandle::open(const std::filesystem::path& 
     }
     const auto key = std::make_pair(std::uint64_t(st.st_dev), std::uint64_t(st.st_ino));
     std::shared_ptr<NtxFileHandle> handle(new NtxFileHandle(path, fd, writable, key.first, key.second));
-    handle->head_.attach(fd);
+    handle->head_.attach(fd, writable);
     registry()[key] = handle;
     status = Status::success();
     return handle;
@@ -183,6 +183,11 @@ bool NtxFileHandle::readHead(void* data, std::size_t size) {
 bool NtxFileHandle::writeAt(std::uint64_t offset, const void* data, std::size_t size) const {
     return transferAll(static_cast<const char*>(data), offset, size,
                        [this](const char* p, std::size_t n, off_t at) { return ::pwrite(fd_, p, n, at); });
+}
+
+bool NtxFileHandle::writeHead(const void* data, std::size_t size) {
+    std::lock_guard guard(mutex_);
+    return head_.write(0, data, size) || writeAt(0, data, size);
 }
 
 bool NtxFileHandle::truncate(std::uint64_t size) const {

@@ -43,6 +43,9 @@ public:
     // Whether readHead reads the mapped page, without a system call.
     bool headMapped() const { return head_.mapped(); }
     bool writeAt(std::uint64_t offset, const void* data, std::size_t size) const;
+    // Writes the file's first bytes (the header, once the file has one),
+    // through the mapped first page when there is one.
+    bool writeHead(const void* data, std::size_t size);
     bool truncate(std::uint64_t size) const;
 
 private:

@@ -398,7 +398,10 @@ Status NtxPageStore::flush() {
     dirtyPages_.clear();
     ++header_.version;
     const auto head = header_.serialize();
-    if (!handle_->writeAt(0, head.data(), head.size()))
+    // A file being made has no header yet to write over.
+    const bool written = fileSize_ >= head.size() ? handle_->writeHead(head.data(), head.size())
+                                                  : handle_->writeAt(0, head.data(), head.size());
+    if (!written)
         return Status::failure("Die Indexdatei " + path_ + " kann nicht geschrieben werden.");
     raw_.update(head.data(), head.size(), 0);
     anyDirty_ = false;

@@ -112,6 +112,8 @@ Status TableImpl::openFile(const std::filesystem::path& resolved, const OpenOpti
     // program killed between writing a record and the header leaves the
     // header one short.
     count = countFromFileSize();
+    if (shared && !readOnly)
+        head.attach(fd, true);
     scheme = !cdx ? LockScheme::Clipper
                   : ((header.flags & 0x01) ? LockScheme::FoxStructural : LockScheme::FoxPlain);
 
@@ -165,6 +167,7 @@ void TableImpl::closeFiles() {
     orders.clear();
     indexFiles.clear();
     memo.reset();
+    head.detach();
     if (fd >= 0) {
         LockTable::unlockAll(fd, this);
         OpenFileTable::close(fd);

@@ -4,6 +4,7 @@
 // the engine.
 #include "xbase/dbf_header.h"
 #include "xbase/expression.h"
+#include "xbase/file_head.h"
 #include "xbase/file_io.h"
 #include "xbase/index_order.h"
 #include "xbase/memo_file.h"
@@ -59,6 +60,9 @@ public:
     bool shared = true;
     bool readOnly = false;
     int fd = -1;
+    // The header's first bytes, mapped to write in shared use, where every
+    // append writes the date and the count.
+    FileHead head;
     DbfHeader header;
     LockScheme scheme = LockScheme::Clipper;
     std::unique_ptr<MemoFile> memo;

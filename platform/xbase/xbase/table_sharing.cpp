@@ -80,7 +80,9 @@ Status writeDateAndCount(TableImpl& t) {
     t.header.recordCount = t.count;
     stampToday(t.header);
     const std::string start = encodeHeaderStart(t.header);
-    if (!writeAt(t.fd, start.data() + 1, 7, 1))
+    // Through the mapped first page where there is one: a store instead of a
+    // system call, as every shared append writes it.
+    if (!t.head.write(1, start.data() + 1, 7) && !writeAt(t.fd, start.data() + 1, 7, 1))
         return t.fail("Der Dateikopf kann nicht geschrieben werden");
     t.headerDirty = false;
     return Status::success();

@@ -12,6 +12,7 @@
 #include "editor/wdta_obj_verw.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -40,13 +41,15 @@ public:
     base::CatalogueService* service = nullptr;
 };
 
-// The editor's owner as the main window is one to it: the catalogue service
-// and the progress bar.
-class EditorOwner : public WithCatalogueService<QWidget>, public base::ProgressBarOwner {
+// A window of type Window as the editor's owner, as the main window is one
+// to it: the catalogue service and the progress bar.
+template <class Window>
+class EditorOwnerOf : public WithCatalogueService<Window>, public base::ProgressBarOwner {
 public:
     QProgressBar* progressBar() const override { return bar; }
     QProgressBar* bar = nullptr;
 };
+using EditorOwner = EditorOwnerOf<QWidget>;
 
 // Runs `answer` on the next modal dialog of type Dialog as soon as it shows.
 template <class Dialog> void answerNextDialog(std::function<void(Dialog&)> answer) {
@@ -118,6 +121,49 @@ protected:
     }
     QString current() const { return editor->SERVER()->FieldGetTrim("CODE_NR").toString().trimmed(); }
     QString selectedItem() const { return DesignationTree::nameOf(editor->Tree()->currentIndex()); }
+    // An editor closed with a changed name, and the answer to its save
+    // question: whether the editor goes, and the name the table then holds.
+    struct ClosingCase {
+        const char* name;
+        QMessageBox::StandardButton answer;
+        bool closes;
+        const char* savedName;
+    };
+    static QList<ClosingCase> closingCases() {
+        return {{"Ja", QMessageBox::Yes, true, "Geändert"},
+                {"Nein", QMessageBox::No, true, "Reines Wohngebiet"},
+                {"Abbrechen", QMessageBox::Cancel, false, "Reines Wohngebiet"}};
+    }
+    // A small catalogue made anew for the next editor to open.
+    void remakeSmallCatalogue() {
+        erase(QStringLiteral("DODIRID.DBF"));
+        erase(QStringLiteral("DODIRID.CDX"));
+        makeSmallCatalogue();
+    }
+    // Changes the name of record 01101 as the user types it, and queues the
+    // answer to the save question.
+    void changeName(WDTAOBJVERW& opened, QMessageBox::StandardButton answer) {
+        opened.selectCode(QStringLiteral("01101"));
+        type(opened.nameEdit(), QStringLiteral("Geändert"));
+        messages->queueAnswer(answer);
+    }
+    // What closing left: one save question; the editor gone, or running on
+    // the record with the change on screen; the table as answered.
+    void expectClosedAsAnswered(const QPointer<WDTAOBJVERW>& opened, const ClosingCase& c) {
+        EXPECT_EQ(boxesWith(QStringLiteral("Objektverwaltung")).size(), 1);
+        EXPECT_EQ(opened.isNull(), c.closes);
+        if (opened != nullptr) {
+            EXPECT_TRUE(opened->isVisible());
+            EXPECT_EQ(opened->SERVER()->FieldGetTrim("CODE_NR").toString().trimmed(),
+                      QStringLiteral("01101"));
+            EXPECT_EQ(opened->nameEdit()->text(), QStringLiteral("Geändert"));
+        }
+        catalogue::dbObjVerw table;
+        ASSERT_TRUE(table.Seek(QStringLiteral("01101")));
+        EXPECT_EQ(table.FieldGetTrim("TYPUS").toString(), QString::fromUtf8(c.savedName));
+        table.Close();
+        messages->clear();
+    }
     QList<gui::MessageBoxRequest> boxesWith(const QString& caption) const {
         QList<gui::MessageBoxRequest> found;
         for (const gui::MessageBoxRequest& box : messages->boxes()) {

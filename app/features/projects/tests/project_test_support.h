@@ -2,8 +2,9 @@
 // What the project manager's tests share: a temporary installation with a
 // real project table (the features' program folder), projects whose folders
 // lie in the temporary folder, the program's log file, and the base's fake
-// main window that the windows under test belong to (`MainWindow` names the
-// class, so that the shell's tests can give them the real one).
+// main window that the windows under test belong to, with the command the
+// information page sends (`MainWindow` names the class, so that the shell's
+// tests can give them the real one).
 #include "base/init_globals.h"
 #include "fake_main_window.h"
 #include "feature_folder_test.h"
@@ -111,6 +112,23 @@ protected:
     std::unique_ptr<MainWindow> window_;
 };
 
-class ProjectTest : public ProjectWithMainWindowTest<base::testing::FakeMainWindow> {};
+// The base's fake main window with the main window's command that the
+// information page sends when it closes its project.
+class ProjectMainWindow : public base::testing::FakeMainWindow {
+    Q_OBJECT
+public:
+    // Closes the window of the active project.
+    Q_INVOKABLE void CLOSEPROJEKT() {
+        const QList<QWidget*> open = projects;
+        for (QWidget* window : open) {
+            if (window->windowTitle().compare(activeProject, Qt::CaseInsensitive) == 0) {
+                window->close();
+                return;
+            }
+        }
+    }
+};
+
+class ProjectTest : public ProjectWithMainWindowTest<ProjectMainWindow> {};
 
 } // namespace tessarin::projects::testing

@@ -1,8 +1,9 @@
-// The project explorer window: one at a time through the main window, the
-// tree's menu states, opening projects and files through the main window,
-// deleting (open project refused, Yes and No, a refused record lock), and
-// the refresh when the project list changed, and dragging a tree node.
-#include "project_main_window_fixture.h"
+// The project explorer window in the base's fake main window: its slot in
+// the main window, the tree's menu states, opening projects and files
+// through the main window, deleting (open project refused, Yes and No, a
+// refused record lock), and the refresh when the project list changed, and
+// dragging a tree node.
+#include "explorer_test_support.h"
 #include "projects/projekt_explorer.h"
 #include "testing/widget_assertions.h"
 #include "xbase/lock_table.h"
@@ -19,10 +20,10 @@ namespace {
 
 using testing::ProjectRow;
 
-class ProjektExplorerTest : public testing::ProjectsInMainWindowTest {
+class ProjektExplorerTest : public testing::ProjectsTest {
 protected:
     void SetUp() override {
-        ProjectsInMainWindowTest::SetUp();
+        ProjectsTest::SetUp();
         drawings_ = makeFolder(QStringLiteral("Nordstadt/CAD"));
         addProject({QStringLiteral("Nordstadt"), 7, drawings_, thisComputer(), QDate(2024, 3, 5),
                     QStringLiteral("10:20:30")});
@@ -31,13 +32,18 @@ protected:
     }
     void TearDown() override {
         delete explorer_;
-        ProjectsInMainWindowTest::TearDown();
+        ProjectsTest::TearDown();
     }
+    // As the main window's command opens it: a window of its own, holding
+    // the main window's project-chooser slot.
     PROJEKTEXPLORER* openExplorer() {
-        mainWindow_->DATEIPROJEKTEXPLORER();
-        explorer_ = reinterpret_cast<PROJEKTEXPLORER*>(mainWindow_->NPROJEKTLADEN());
+        explorer_ = new PROJEKTEXPLORER(mainWindow_.get());
+        mainWindow_->setNPROJEKTLADEN(explorer_->handle());
+        explorer_->show();
         return explorer_;
     }
+    // What the explorer asked the main window to open: name, page, file.
+    QList<QStringList> openRequests() const { return mainWindow_->openRequests; }
     QModelIndex project(long number) const { return explorer_->treeModel()->projectIndex(number); }
     QModelIndex folder(long number, ProjectFolder which) const {
         return explorer_->treeModel()->index(static_cast<int>(which), 0, project(number));
@@ -51,13 +57,11 @@ protected:
     QPointer<PROJEKTEXPLORER> explorer_;
 };
 
-TEST_F(ProjektExplorerTest, MainWindowKeepsOneExplorerAndFreesTheSlotWhenItCloses) {
+TEST_F(ProjektExplorerTest, TheExplorerFreesTheMainWindowsSlotWhenItCloses) {
     PROJEKTEXPLORER* first = openExplorer();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Projekt-Explorer"));
-    mainWindow_->DATEIPROJEKTEXPLORER();
-    EXPECT_EQ(mainWindow_->NPROJEKTLADEN(), first->handle());
-    EXPECT_EQ(mainWindow_->findChildren<PROJEKTEXPLORER*>().size(), 1);
+    EXPECT_EQ(mainWindow_->projectChooser(), first);
 
     first->close();
     EXPECT_EQ(mainWindow_->NPROJEKTLADEN(), 0u);
@@ -117,10 +121,8 @@ TEST_F(ProjektExplorerTest, DoubleClicksOpenTheProjectOnTheFolderPageWithTheFile
     click(folder(7, ProjectFolder::Zeichnungen));
     ASSERT_EQ(explorer_->listModel()->rowCount(), 1);
     explorer_->LISTVIEWMOUSEBUTTONDOUBLECLICK(0);
-    ASSERT_EQ(requests_.size(), 1);
-    EXPECT_EQ(requests_.at(0).searchName, QStringLiteral("NORDSTADT"));
-    EXPECT_EQ(requests_.at(0).tab, QStringLiteral("Zeichnungen"));
-    EXPECT_EQ(requests_.at(0).file, QStringLiteral("Plan1.dwg"));
+    ASSERT_EQ(openRequests().size(), 1);
+    EXPECT_EQ(openRequests().at(0), (QStringList{"Nordstadt", "Zeichnungen", "Plan1.dwg"}));
 
     // A project chosen in the projects list opens on its information page.
     click(explorer_->treeModel()->rootIndex());
@@ -128,9 +130,8 @@ TEST_F(ProjektExplorerTest, DoubleClicksOpenTheProjectOnTheFolderPageWithTheFile
     EXPECT_EQ(explorer_->currentProject(), QStringLiteral("Süd"));
     EXPECT_EQ(explorer_->TreeView()->currentIndex(), project(8));
     explorer_->LISTVIEWMOUSEBUTTONDOUBLECLICK(1);
-    ASSERT_EQ(requests_.size(), 2);
-    EXPECT_EQ(requests_.at(1).searchName, QStringLiteral("SÜD"));
-    EXPECT_EQ(requests_.at(1).tab, QStringLiteral("TAB_INFO"));
+    ASSERT_EQ(openRequests().size(), 2);
+    EXPECT_EQ(openRequests().at(1).mid(0, 2), (QStringList{"Süd", "TAB_INFO"}));
 }
 
 // Double clicks in the tree: a project opens on its information page, a
@@ -154,24 +155,20 @@ TEST_F(ProjektExplorerTest, DoubleClicksInTheTreeOpenProjectsAndFolders) {
         QApplication::sendEvent(tree->viewport(), &release);
     };
     doubleClick(project(7));
-    ASSERT_EQ(requests_.size(), 1);
-    EXPECT_EQ(requests_.at(0).searchName, QStringLiteral("NORDSTADT"));
-    EXPECT_EQ(requests_.at(0).tab, QStringLiteral("TAB_INFO"));
-    EXPECT_TRUE(requests_.at(0).file.isEmpty());
+    ASSERT_EQ(openRequests().size(), 1);
+    EXPECT_EQ(openRequests().at(0), (QStringList{"Nordstadt", "TAB_INFO", ""}));
     doubleClick(explorer_->treeModel()->rootIndex());
-    EXPECT_EQ(requests_.size(), 1);
+    EXPECT_EQ(openRequests().size(), 1);
     // The double clicks folded nodes; the folder is shown again.
     tree->expandAll();
     doubleClick(folder(8, ProjectFolder::Raster));
-    ASSERT_EQ(requests_.size(), 2);
-    EXPECT_EQ(requests_.at(1).searchName, QStringLiteral("SÜD"));
-    EXPECT_EQ(requests_.at(1).tab, QStringLiteral("Raster"));
+    ASSERT_EQ(openRequests().size(), 2);
+    EXPECT_EQ(openRequests().at(1).mid(0, 2), (QStringList{"Süd", "Raster"}));
 }
 
 TEST_F(ProjektExplorerTest, DeletingAsksAndRefusesAnOpenProjectWhateverItsCase) {
     openExplorer();
-    QWidget openWindow;
-    mainWindow_->ADDPROJEKT(QStringLiteral("nordSTADT"), &openWindow);
+    mainWindow_->openProjects << QStringLiteral("nordSTADT");
     click(project(7));
     explorer_->PROJEKTLOESCHEN();
     ASSERT_EQ(messages_->boxes().size(), 1);

@@ -1,8 +1,8 @@
-// The load and delete dialogs: an empty project table, clicking and double
-// clicking in the list, choosing by the keyboard, deleting (No, Yes, an open
-// project), and the main window's project-chooser slot that the dialogs
-// borrow and give back.
-#include "project_main_window_fixture.h"
+// The load and delete dialogs in the base's fake main window: an empty
+// project table, clicking and double clicking in the list, choosing by the
+// keyboard, deleting (No, Yes, an open project), and the main window's
+// project-chooser slot that the dialogs borrow and give back.
+#include "explorer_test_support.h"
 #include "projects/projekt_explorer.h"
 #include "projects/wdlg_projekt_laden.h"
 #include "projects/wdlg_projekt_loeschen.h"
@@ -13,7 +13,7 @@
 namespace tessarin::projects {
 namespace {
 
-class ProjectDialogsTest : public testing::ProjectsInMainWindowTest {
+class ProjectDialogsTest : public testing::ProjectsTest {
 protected:
     void addProjects() {
         addProject({QStringLiteral("Nordstadt"), 1, makeFolder(QStringLiteral("Nordstadt/CAD")), {}, {}, {}});
@@ -35,7 +35,7 @@ protected:
         for (const QPointer<QWidget>& dialog : dialogs_) {
             delete dialog.data();
         }
-        ProjectsInMainWindowTest::TearDown();
+        ProjectsTest::TearDown();
     }
     QPoint centreOf(WDLGPROJEKTLADEN* dialog, int row) const {
         QListView* list = dialog->projectList();
@@ -116,23 +116,22 @@ TEST_F(ProjectDialogsTest, DoubleClickOpensTheProjectAndEndsTheDialog) {
     auto* dialog = makeDialog<WDLGPROJEKTLADEN>();
     dialog->show();
     emit dialog->projectList()->doubleClicked(dialog->projects()->index(1, 0));
-    ASSERT_EQ(requests_.size(), 1);
-    EXPECT_EQ(requests_.at(0).searchName, QStringLiteral("SÜD"));
+    ASSERT_EQ(mainWindow_->openRequests.size(), 1);
+    EXPECT_EQ(mainWindow_->openRequests.at(0).at(0), QStringLiteral("Süd"));
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(mainWindow_->NPROJEKTLADEN(), 0u);
 }
 
 TEST_F(ProjectDialogsTest, TheExplorerKeepsItsSlotWhileAndAfterADialogRuns) {
     addProjects();
-    mainWindow_->DATEIPROJEKTEXPLORER();
-    const qulonglong explorer = mainWindow_->NPROJEKTLADEN();
-    ASSERT_NE(explorer, 0u);
+    // As the main window's command opens the explorer.
+    auto* explorer = makeDialog<PROJEKTEXPLORER>();
+    mainWindow_->setNPROJEKTLADEN(explorer->handle());
     auto* dialog = makeDialog<WDLGPROJEKTLOESCHEN>();
     EXPECT_EQ(mainWindow_->NPROJEKTLADEN(), reinterpret_cast<qulonglong>(dialog));
     dialog->PB_ABBRUCH();
-    EXPECT_EQ(mainWindow_->NPROJEKTLADEN(), explorer);
-    mainWindow_->DATEIPROJEKTEXPLORER();
-    EXPECT_EQ(mainWindow_->findChildren<PROJEKTEXPLORER*>().size(), 1);
+    EXPECT_EQ(mainWindow_->NPROJEKTLADEN(), explorer->handle());
+    EXPECT_EQ(mainWindow_->projectChooser(), explorer);
 }
 
 TEST_F(ProjectDialogsTest, DeleteDialogAsksRefusesOpenProjectsAndReportsTheChange) {
@@ -156,11 +155,10 @@ TEST_F(ProjectDialogsTest, DeleteDialogAsksRefusesOpenProjectsAndReportsTheChang
          QStringLiteral("Wollen Sie das Projekt Nordstadt wirklich löschen?"),
          {"Süd"}},
     };
-    QWidget projectWindow;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lastBox.toStdString());
         if (c.open) {
-            mainWindow_->ADDPROJEKT(QStringLiteral("NORDSTADT"), &projectWindow);
+            mainWindow_->openProjects << QStringLiteral("NORDSTADT");
         }
         mainWindow_->setPROJEKTCHANGED(false);
         auto* dialog = makeDialog<WDLGPROJEKTLOESCHEN>();

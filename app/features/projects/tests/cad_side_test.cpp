@@ -5,9 +5,8 @@
 #include "dde/project_service_name.h"
 #include "ipc/bus_names.h"
 #include "private_session_bus.h"
-#include "project_main_window_fixture.h"
+#include "project_test_support.h"
 #include "projects/wdtapm.h"
-#include "shell/project_key.h"
 #include "support/test_process.h"
 
 #include <QDBusConnection>
@@ -18,10 +17,10 @@ namespace {
 
 const auto* bus = ::testing::AddGlobalTestEnvironment(new cadlink::test::PrivateSessionBus);
 
-class CadSideTest : public ProjectInMainWindowTest {
+class CadSideTest : public ProjectTest {
 protected:
     void SetUp() override {
-        ProjectInMainWindowTest::SetUp();
+        ProjectTest::SetUp();
         // The stand-in's installation is the program's from here on.
         cad_ = std::make_unique<cadlink::test::CadFixture>(QStringLiteral("15"));
         ASSERT_TRUE(tables::CHKPROJEKTDB());
@@ -29,11 +28,10 @@ protected:
     void TearDown() override {
         window_.reset();
         cad_.reset();
-        ProjectInMainWindowTest::TearDown();
+        ProjectTest::TearDown();
     }
     WDTAPM* open(const QString& name) {
-        mainWindow().DATEIPROJEKTBEARBEITEN(name);
-        return qobject_cast<WDTAPM*>(mainWindow().OPENPROJECTS()->Item(shell::projectKey(name)));
+        return qobject_cast<WDTAPM*>(mainWindow().DATEIPROJEKTBEARBEITEN(name));
     }
 
     // One request through the command-line client, in another process,
@@ -61,8 +59,8 @@ TEST_F(CadSideTest, TheProjectIsServedFromAfterItsStartFileUntilItsWindowGoes) {
     recorder_.whenOpened = [&] {
         servedWhenOpened = served(service);
     };
-    mainWindow().DATEIPROJEKTBEARBEITEN(name, QStringLiteral("TEXTE"), QStringLiteral("Bericht.doc"));
-    auto* window = qobject_cast<WDTAPM*>(mainWindow().OPENPROJECTS()->Item(shell::projectKey(name)));
+    auto* window = qobject_cast<WDTAPM*>(
+        mainWindow().DATEIPROJEKTBEARBEITEN(name, QStringLiteral("TEXTE"), QStringLiteral("Bericht.doc")));
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(recorder_.opened.size(), 1);
     EXPECT_FALSE(servedWhenOpened);

@@ -1,18 +1,14 @@
 // The project window over a real project table in a temporary
-// installation: the order in which opening a project does its work, the
-// page chosen by name, the active project, closing and a project that is
-// not in the table.
-#include "base/menu_definition.h"
+// installation, opened in the base's fake main window as the main window
+// opens it: the order in which opening a project does its work, the page
+// chosen by name, the active project, closing and a project that is not in
+// the table.
 #include "base/project_window_seam.h"
-#include "base/shell_menu.h"
-#include "base/shell_status_bar.h"
 #include "gui/window_placement.h"
-#include "project_main_window_fixture.h"
+#include "project_test_support.h"
 #include "projects/pm_tab.h"
 #include "projects/tab_info.h"
 #include "projects/wdtapm.h"
-#include "shell/main_window_geometry.h"
-#include "shell/project_key.h"
 #include "testing/widget_assertions.h"
 
 #include <QHeaderView>
@@ -24,13 +20,13 @@
 namespace tessarin::projects::testing {
 namespace {
 
-constexpr int kAutoCadAnzeigen = 26512;
+// The main window of a first start: the smallest the program makes it.
+const QRect firstStartMainWindow(0, 0, 640, 480);
 
-class ProjectWindowTest : public ProjectInMainWindowTest {
+class ProjectWindowTest : public ProjectTest {
 protected:
     WDTAPM* open(const QString& name, const QString& page = QString(), const QString& file = QString()) {
-        mainWindow().DATEIPROJEKTBEARBEITEN(name, page, file);
-        return qobject_cast<WDTAPM*>(mainWindow().OPENPROJECTS()->Item(shell::projectKey(name)));
+        return qobject_cast<WDTAPM*>(mainWindow().DATEIPROJEKTBEARBEITEN(name, page, file));
     }
     QString currentPage(WDTAPM* window) const {
         const int index = window->Tabs()->currentIndex();
@@ -42,11 +38,11 @@ TEST_F(ProjectWindowTest, OpeningOpensTheStartFileBeforeTheProjectIsServedAndReg
     addProject(QStringLiteral("Nordstadt"));
     writeFile(projectFolder(QStringLiteral("Nordstadt"), QStringLiteral("R_PFAD")) +
               QStringLiteral("Luftbild.tif"));
-    QString statusWhenOpened;
+    QStringList statusWhenOpened;
     bool registeredWhenOpened = true;
     recorder_.whenOpened = [&] {
-        statusWhenOpened = mainWindow().StatusBar()->controlText();
-        registeredWhenOpened = mainWindow().OPENPROJECTS()->Count() > 0;
+        statusWhenOpened = mainWindow().statusTexts;
+        registeredWhenOpened = !mainWindow().projects.isEmpty();
     };
 
     WDTAPM* window =
@@ -56,7 +52,8 @@ TEST_F(ProjectWindowTest, OpeningOpensTheStartFileBeforeTheProjectIsServedAndReg
     EXPECT_EQ(recorder_.opened.first().toLocalFile(),
               projectFolder(QStringLiteral("Nordstadt"), QStringLiteral("R_PFAD")) +
                   QStringLiteral("Luftbild.tif"));
-    EXPECT_FALSE(statusWhenOpened.contains(QStringLiteral("DDE-Informationen erstellt!")));
+    EXPECT_FALSE(statusWhenOpened.contains(QStringLiteral("NORDSTADT: DDE-Informationen erstellt!")));
+    EXPECT_TRUE(mainWindow().statusTexts.contains(QStringLiteral("NORDSTADT: DDE-Informationen erstellt!")));
     EXPECT_FALSE(registeredWhenOpened);
 
     EXPECT_EQ(currentPage(window), QStringLiteral("RASTER"));
@@ -66,8 +63,10 @@ TEST_F(ProjectWindowTest, OpeningOpensTheStartFileBeforeTheProjectIsServedAndReg
     EXPECT_FALSE(window->LDWGSTART());
     EXPECT_EQ(mainWindow().AKTIVESPROJEKT(), QStringLiteral("Nordstadt"));
     EXPECT_EQ(mainWindow().ACTIVEDOCUMENTNAME(), QStringLiteral("NORDSTADT"));
-    // Automation clients reach the object that answers for the window.
-    EXPECT_EQ(mainWindow().ACTIVEDOCUMENT()->parent(), window);
+    // Registered for automation clients, which reach the object that answers
+    // for the window.
+    EXPECT_EQ(mainWindow().projects, QList<QWidget*>{window});
+    EXPECT_EQ(base::projectDocument(window)->parent(), window);
     EXPECT_TRUE(mainWindow().ISOPENPROJEKT(QStringLiteral("nordstadt")));
     EXPECT_EQ(logLines(), (QStringList{QStringLiteral("Öffnen von NORDSTADT"),
                                        QStringLiteral("NORDSTADT erfolgreich geöffnet")}));
@@ -145,7 +144,7 @@ TEST_F(ProjectWindowTest, EveryPageShowsItsControlsWhole) {
               QByteArray(2048, 'x'));
     writeFile(projectFolder(QStringLiteral("Nordstadt"), QStringLiteral("K_PFAD")) +
               QStringLiteral("Flächen.xls"));
-    mainWindow().setGeometry(shell::loadMainWindowGeometry());
+    mainWindow().setGeometry(firstStartMainWindow);
     mainWindow().show();
     WDTAPM* window = open(QStringLiteral("Nordstadt"));
     ASSERT_NE(window, nullptr);
@@ -184,7 +183,7 @@ TEST_F(ProjectWindowTest, OpensWhollyInsideTheMainWindowsArea) {
     const struct {
         QRect mainWindow;
         bool everyTabInSight;
-    } cases[] = {{shell::loadMainWindowGeometry(), false}, {QRect(0, 0, 1600, 960), true}};
+    } cases[] = {{firstStartMainWindow, false}, {QRect(0, 0, 1600, 960), true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mainWindow.width());
         mainWindow().setGeometry(c.mainWindow);
@@ -220,14 +219,14 @@ TEST_F(ProjectWindowTest, OpensWhollyInsideTheMainWindowsArea) {
 
 TEST_F(ProjectWindowTest, AProjectTheTableDoesNotHoldMakesNoWindow) {
     addProject(QStringLiteral("Nordstadt"));
-    // The shell looks the project up first; a project that went in between
+    // The main window looks the project up first; a project that went in between
     // reaches the window itself.
     QWidget* made = base::makeProjectWindow(&mainWindow(), {QStringLiteral("NORD"), QString(), QString()});
     EXPECT_EQ(made, nullptr);
     ASSERT_EQ(messages_->boxes().size(), 1);
     EXPECT_EQ(messages_->boxes().first().caption, QStringLiteral("Projekt laden"));
     EXPECT_EQ(messages_->boxes().first().text, QStringLiteral("NORD nicht gefunden!"));
-    EXPECT_EQ(mainWindow().OPENPROJECTS()->Count(), 0);
+    EXPECT_TRUE(mainWindow().projects.isEmpty());
     EXPECT_TRUE(mainWindow().MdiArea()->subWindowList().isEmpty());
     EXPECT_EQ(mainWindow().ACTIVEDOCUMENTNAME(), QString());
     EXPECT_EQ(logLines(), QStringList{QStringLiteral("Öffnen von NORD")});
@@ -243,17 +242,17 @@ TEST_F(ProjectWindowTest, ActivatingAWindowMakesItsProjectTheActiveOne) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(mainWindow().ACTIVEDOCUMENTNAME(), QStringLiteral("ZWEITER PLAN"));
 
+    mainWindow().statusTexts.clear();
     mainWindow().MdiArea()->setActiveSubWindow(gui::mdiFrameOf(first));
-    EXPECT_EQ(mainWindow().AKTIVESPROJEKT(), QStringLiteral("Erster_Plan"));
+    EXPECT_EQ(mainWindow().AKTIVESPROJEKT(), QStringLiteral("Erster Plan"));
     EXPECT_EQ(mainWindow().ACTIVEDOCUMENTNAME(), QStringLiteral("ERSTER PLAN"));
-    EXPECT_EQ(mainWindow().StatusBar()->controlText(),
-              QStringLiteral("Ich setze die Werte für: ERSTER PLAN"));
-    EXPECT_EQ(mainWindow().ACTIVEDOCUMENT()->parent(), first);
+    EXPECT_EQ(mainWindow().statusTexts, QStringList{QStringLiteral("Ich setze die Werte für: ERSTER PLAN")});
+    EXPECT_TRUE(mainWindow().projects.contains(first));
 
     // Activating the active window again changes nothing.
-    mainWindow().StatusBar()->showMessage(QString());
+    mainWindow().statusTexts.clear();
     mainWindow().MdiArea()->setActiveSubWindow(gui::mdiFrameOf(first));
-    EXPECT_EQ(mainWindow().StatusBar()->controlText(), QString());
+    EXPECT_TRUE(mainWindow().statusTexts.isEmpty());
 }
 
 TEST_F(ProjectWindowTest, OnlyTheLastCloseDisablesShowingTheCadProgram) {
@@ -262,11 +261,11 @@ TEST_F(ProjectWindowTest, OnlyTheLastCloseDisablesShowingTheCadProgram) {
     WDTAPM* a = open(QStringLiteral("A"));
     WDTAPM* b = open(QStringLiteral("B"));
     ASSERT_TRUE(a != nullptr && b != nullptr);
-    EXPECT_TRUE(mainWindow().Menu()->isItemWanted(kAutoCadAnzeigen));
+    const QString showCadProgram = QStringLiteral("AUTOCADANZEIGEN");
 
     a->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(mainWindow().Menu()->isItemWanted(kAutoCadAnzeigen));
+    EXPECT_FALSE(mainWindow().disabledCommands.contains(showCadProgram));
     EXPECT_FALSE(mainWindow().ISOPENPROJEKT(QStringLiteral("A")));
     EXPECT_EQ(mainWindow().MdiArea()->subWindowList().size(), 1);
     // Destruction empties the active document, not the active project.
@@ -274,8 +273,8 @@ TEST_F(ProjectWindowTest, OnlyTheLastCloseDisablesShowingTheCadProgram) {
     EXPECT_EQ(mainWindow().AKTIVESPROJEKT(), QStringLiteral("B"));
 
     b->close();
-    EXPECT_FALSE(mainWindow().Menu()->isItemWanted(kAutoCadAnzeigen));
-    EXPECT_EQ(mainWindow().OPENPROJECTS()->Count(), 0);
+    EXPECT_TRUE(mainWindow().disabledCommands.contains(showCadProgram));
+    EXPECT_TRUE(mainWindow().projects.isEmpty());
     EXPECT_TRUE(logLines().contains(QStringLiteral("A geschlossen!")));
     EXPECT_TRUE(logLines().contains(QStringLiteral("B geschlossen!")));
 }

@@ -9,12 +9,11 @@
 #include "fennick/registry_functions.h"
 #include "journal.h"
 #include "private_session_bus.h"
-#include "project_main_window_fixture.h"
+#include "project_test_support.h"
 #include "projects/drawings/db_zeichn.h"
 #include "projects/drawings/tab_zeichn.h"
 #include "projects/drawings/wdlg_acad_start.h"
 #include "projects/wdtapm.h"
-#include "shell/project_key.h"
 #include "testing/widget_assertions.h"
 
 #include <QApplication>
@@ -34,10 +33,10 @@ QString journalled(const QString& command) {
     return QStringLiteral("COMMAND ") + cadhost::Journal::quote(command);
 }
 
-class DrawingsCadTest : public projects::testing::ProjectInMainWindowTest {
+class DrawingsCadTest : public projects::testing::ProjectTest {
 protected:
     void SetUp() override {
-        ProjectInMainWindowTest::SetUp();
+        ProjectTest::SetUp();
         cad_ = std::make_unique<cadlink::test::CadFixture>(QStringLiteral("15"));
         ASSERT_TRUE(tables::CHKPROJEKTDB());
     }
@@ -45,7 +44,7 @@ protected:
         delete answer_.data();
         window_.reset();
         cad_.reset();
-        ProjectInMainWindowTest::TearDown();
+        ProjectTest::TearDown();
     }
     // A project numbered 12 with its folders, and its window open on the
     // drawings page.
@@ -58,8 +57,8 @@ protected:
             EXPECT_TRUE(table.SaveRecord());
         }
         drawings_ = projectFolder(name, QStringLiteral("Z_PFAD"));
-        mainWindow().DATEIPROJEKTBEARBEITEN(name, QStringLiteral("ZEICHNUNGEN"));
-        window = qobject_cast<projects::WDTAPM*>(mainWindow().OPENPROJECTS()->Item(shell::projectKey(name)));
+        window = qobject_cast<projects::WDTAPM*>(
+            mainWindow().DATEIPROJEKTBEARBEITEN(name, QStringLiteral("ZEICHNUNGEN")));
         EXPECT_NE(window, nullptr);
         return window != nullptr ? qobject_cast<TAB_ZEICHN*>(window->Page(QStringLiteral("ZEICHNUNGEN")))
                                  : nullptr;
