@@ -1,5 +1,5 @@
 #include "shell/start.h"
 
 int main(int argc, char** argv) {
-    return START(argc, argv);
+    return tessarin::shell::START(argc, argv);
 }

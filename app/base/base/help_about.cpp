@@ -3,11 +3,13 @@
 #include "base/shell_icons.h"
 #include "base/version.h"
 
+namespace tessarin::base {
+
 HELPABOUT::HELPABOUT(QWidget* owner) : QDialog(owner) {
     setupUi(this);
-    ICON100->setPixmap(tessarin::base::shellIcon(QStringLiteral("AAAAPPICO")).pixmap(48, 48));
+    ICON100->setPixmap(shellIcon(QStringLiteral("AAAAPPICO")).pixmap(48, 48));
     TEXT101->setText(QStringLiteral("Kardune Tessarin"));
-    TEXT102->setText(tessarin::base::versionLine());
+    TEXT102->setText(versionLine());
     TEXT103->setText(QStringLiteral("Copyright © Ostrel"));
     connect(Ui::HELPABOUT_PX::PUSHBUTTON1, &QPushButton::clicked, this, &HELPABOUT::PUSHBUTTON1);
 }
@@ -15,3 +17,5 @@ HELPABOUT::HELPABOUT(QWidget* owner) : QDialog(owner) {
 void HELPABOUT::PUSHBUTTON1() {
     accept();
 }
+
+} // namespace tessarin::base

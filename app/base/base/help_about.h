@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+namespace tessarin::base {
+
 class TESSARIN_APP_BASE_EXPORT HELPABOUT : public QDialog, private Ui::HELPABOUT_PX {
     Q_OBJECT
 public:
@@ -13,3 +15,5 @@ public:
 
     Q_INVOKABLE void PUSHBUTTON1();
 };
+
+} // namespace tessarin::base

@@ -12,6 +12,8 @@
 
 using tessarin::gui::MessageService;
 
+namespace tessarin::base {
+
 MAILDLG::MAILDLG(QWidget* owner) : QDialog(owner) {
     setupUi(this);
     setSizeGripEnabled(true);
@@ -82,3 +84,5 @@ QString MAILDLG::keepInFile() {
 void MAILDLG::PBCANCEL() {
     reject();
 }
+
+} // namespace tessarin::base

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+namespace tessarin::base {
+
 class TESSARIN_APP_BASE_EXPORT MAILDLG : public QDialog, private Ui::MAILDLG_PX {
     Q_OBJECT
 public:
@@ -25,3 +27,5 @@ private:
     // Offers to keep the text in a file; the file's name, "" when not kept.
     QString keepInFile();
 };
+
+} // namespace tessarin::base

@@ -21,9 +21,9 @@
 #include <QTimerEvent>
 #include <QUrl>
 
-using tessarin::base::ShellMenu;
-using tessarin::base::ShellStatusBar;
 using tessarin::gui::MessageService;
+
+namespace tessarin::base {
 
 namespace {
 
@@ -46,7 +46,7 @@ STANDARDSHELLWINDOW::STANDARDSHELLWINDOW(QObject* owner)
     statusBar_->showClock(true);
     clock_.start(1000, this);
 
-    menu_ = new ShellMenu(tessarin::base::emptyShellMenuDefinition(), this);
+    menu_ = new ShellMenu(emptyShellMenuDefinition(), this);
     setMenuBar(menu_->menuBar());
     tessarin::gui::MenuBarKeys::attach(menu_->menuBar());
     addToolBar(Qt::TopToolBarArea, menu_->toolBar());
@@ -54,7 +54,7 @@ STANDARDSHELLWINDOW::STANDARDSHELLWINDOW(QObject* owner)
         connect(windows, &QMenu::aboutToShow, this, &STANDARDSHELLWINDOW::listChildWindows);
     }
 
-    setWindowIcon(tessarin::base::shellIcon(QStringLiteral("AAAAPPICO")));
+    setWindowIcon(shellIcon(QStringLiteral("AAAAPPICO")));
     setWindowTitle(QStringLiteral("Standard MDI Application"));
 }
 
@@ -302,3 +302,5 @@ void STANDARDSHELLWINDOW::listChildWindows() {
         ++number;
     }
 }
+
+} // namespace tessarin::base

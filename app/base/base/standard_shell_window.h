@@ -17,6 +17,8 @@
 
 #include <memory>
 
+namespace tessarin::base {
+
 class STDDATAWINDOW;
 
 class TESSARIN_APP_BASE_EXPORT STANDARDSHELLWINDOW : public QMainWindow {
@@ -28,8 +30,8 @@ public:
 
     QObject* Owner() const { return owner_; }
     QMdiArea* MdiArea() const { return mdiArea_; }
-    tessarin::base::ShellStatusBar* StatusBar() const { return statusBar_; }
-    tessarin::base::ShellMenu* Menu() const { return menu_; }
+    ShellStatusBar* StatusBar() const { return statusBar_; }
+    ShellMenu* Menu() const { return menu_; }
     // The viewers this shell opened, in opening order.
     QList<STDDATAWINDOW*> Viewers() const;
 
@@ -77,9 +79,11 @@ private:
 
     QPointer<QObject> owner_;
     QMdiArea* mdiArea_;
-    tessarin::base::ShellStatusBar* statusBar_;
-    tessarin::base::ShellMenu* menu_;
+    ShellStatusBar* statusBar_;
+    ShellMenu* menu_;
     QList<QPointer<STDDATAWINDOW>> viewers_;
     QBasicTimer clock_;
     std::unique_ptr<QPrinter> printer_;
 };
+
+} // namespace tessarin::base

@@ -12,17 +12,19 @@
 
 using tessarin::gui::MessageService;
 
+namespace tessarin::base {
+
 STDDATAWINDOW::STDDATAWINDOW(STANDARDSHELLWINDOW* owner, const QString& fileName, bool readOnly,
                              dbGeneralDBServer* server)
     : QWidget(nullptr), owner_(owner), fileName_(fileName) {
     setObjectName(QStringLiteral("STDDATAWINDOW"));
     if (server == nullptr) {
-        server = new dbBufferedServer(fileName, true, readOnly, tessarin::base::driverForTable(fileName));
+        server = new dbBufferedServer(fileName, true, readOnly, driverForTable(fileName));
         server->setParent(this);
     }
     server_ = server;
 
-    menu_ = new tessarin::base::ShellMenu(tessarin::base::standardShellMenuDefinition(), this);
+    menu_ = new ShellMenu(standardShellMenuDefinition(), this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -33,13 +35,12 @@ STDDATAWINDOW::STDDATAWINDOW(STANDARDSHELLWINDOW* owner, const QString& fileName
     dataWindow_->setObjectName(QStringLiteral("RecordView"));
     auto* formLayout = new QVBoxLayout(dataWindow_);
     formLayout->setContentsMargins(6, 6, 6, 6);
-    formLayout->addWidget(
-        tessarin::base::buildRecordForm(server->DBStruct(), server->ReadOnly(), dataWindow_));
+    formLayout->addWidget(buildRecordForm(server->DBStruct(), server->ReadOnly(), dataWindow_));
     layout->addWidget(dataWindow_, 1);
     dataWindow_->Use(server);
 
     setWindowTitle(QStringLiteral("Datenbank anzeigen: ") + fileName);
-    setWindowIcon(tessarin::base::shellIcon(QStringLiteral("AAAAPPICO")));
+    setWindowIcon(shellIcon(QStringLiteral("AAAAPPICO")));
 }
 
 STDDATAWINDOW::~STDDATAWINDOW() {
@@ -142,3 +143,5 @@ void STDDATAWINDOW::VIEWTABLE() {
 void STDDATAWINDOW::VIEWFORM() {
     dataWindow_->VIEWFORM();
 }
+
+} // namespace tessarin::base

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace tessarin::base {
+
 class STANDARDSHELLWINDOW;
 
 class TESSARIN_APP_BASE_EXPORT STDDATAWINDOW : public QWidget {
@@ -27,7 +29,7 @@ public:
 
     dbGeneralDBServer* Server() const { return server_; }
     tessarin::fennick::MyDataWindow* DataWindow() const { return dataWindow_; }
-    tessarin::base::ShellMenu* Menu() const { return menu_; }
+    ShellMenu* Menu() const { return menu_; }
     QString FileName() const { return fileName_; }
 
     Q_INVOKABLE void ENDWINDOW();
@@ -53,6 +55,8 @@ private:
     QString fileName_;
     QPointer<dbGeneralDBServer> server_;
     tessarin::fennick::MyDataWindow* dataWindow_ = nullptr;
-    tessarin::base::ShellMenu* menu_ = nullptr;
+    ShellMenu* menu_ = nullptr;
     bool destroyed_ = false;
 };
+
+} // namespace tessarin::base

@@ -12,10 +12,9 @@
 namespace tessarin::catalogue {
 class dbFestsetz;
 }
-class VKRX_DDESERVER;
-
 namespace tessarin::dde {
 
+class VKRX_DDESERVER;
 class TESSARIN_APP_DDE_EXPORT DesignationExplorer : public fennick::MyExplorer {
     Q_OBJECT
 public:

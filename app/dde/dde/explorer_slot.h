@@ -9,10 +9,9 @@
 #include "catalogue/db_festsetz.h"
 #include "dde/designation_explorer.h"
 
-class VKRX_DDESERVER;
-
 namespace tessarin::dde {
 
+class VKRX_DDESERVER;
 class TESSARIN_APP_DDE_EXPORT ExplorerSlot {
 public:
     // The explorers are made over the catalogue that `catalogue` points to

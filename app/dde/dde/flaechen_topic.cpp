@@ -125,7 +125,7 @@ bool FlaechenTopic::open(const QStringList& parts) {
 }
 
 bool FlaechenTopic::openTable(const balance_tables::BalanceTableFile& file) {
-    auto table = std::make_unique<FLSERVER>(file.tablePath());
+    auto table = std::make_unique<balance_tables::FLSERVER>(file.tablePath());
     if (!table->Used()) {
         qCWarning(base::balanceLog) << "balance table" << file.tablePath()
                                     << "not opened:" << table->lastError();

@@ -10,7 +10,9 @@
 #include <memory>
 #include <optional>
 
+namespace tessarin::balance_tables {
 class FLSERVER;
+}
 
 namespace tessarin::dde {
 
@@ -27,7 +29,7 @@ public:
     bool execute(const DdeCommand& command) override;
 
     // The balance table in use, or nullptr.
-    FLSERVER* balanceTable() const { return table_.get(); }
+    balance_tables::FLSERVER* balanceTable() const { return table_.get(); }
     // "FL_PLAN1" after "INIT" or "OPEN"; "" before.
     QString currentFile() const;
 
@@ -46,7 +48,7 @@ private:
     QString sizeText() const;
 
     const ProjectDdeOwner& owner_;
-    std::unique_ptr<FLSERVER> table_;
+    std::unique_ptr<balance_tables::FLSERVER> table_;
     std::optional<balance_tables::BalanceTableFile> current_;
 };
 

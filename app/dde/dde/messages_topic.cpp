@@ -16,7 +16,7 @@ bool MessagesTopic::execute(const DdeCommand& command) {
     } else if (command.word == QLatin1String("ERROR")) {
         messages.error(QStringLiteral("Kardune Tessarin Fehler"), text);
     } else if (command.word == QLatin1String("VKRX_INFO")) {
-        auto* about = new HELPABOUT(owner_);
+        auto* about = new base::HELPABOUT(owner_);
         about->setAttribute(Qt::WA_DeleteOnClose);
         about->show();
     } else {

@@ -7,7 +7,7 @@
 #include "dde/project_system_topic.h"
 #include "dde/silent_topic.h"
 
-using namespace tessarin::dde;
+namespace tessarin::dde {
 
 namespace {
 
@@ -59,7 +59,7 @@ void PROJEKTDDESERVER::DESTROY() {
     deleteLater();
 }
 
-FLSERVER* PROJEKTDDESERVER::balanceTable() const {
+tessarin::balance_tables::FLSERVER* PROJEKTDDESERVER::balanceTable() const {
     auto* flaechen = dynamic_cast<FlaechenTopic*>(topics_.find(QStringLiteral("FLAECHEN")));
     return flaechen ? flaechen->balanceTable() : nullptr;
 }
@@ -75,3 +75,5 @@ bool PROJEKTDDESERVER::poke(const QString& topic, const QString& item, const QSt
 bool PROJEKTDDESERVER::execute(const QString& topic, const QString& command) {
     return EXECUTEREQUEST(topic, command);
 }
+
+} // namespace tessarin::dde

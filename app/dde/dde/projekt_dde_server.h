@@ -9,12 +9,14 @@
 #include "dde/tessarin_app_dde_export.h"
 #include "ipc/dde_server.h"
 
+namespace tessarin::balance_tables {
 class FLSERVER;
+}
 
 namespace tessarin::dde {
+
 class FlaechenTopic;
 class ProjectDdeOwner;
-} // namespace tessarin::dde
 
 class TESSARIN_APP_DDE_EXPORT PROJEKTDDESERVER : public tessarin::ipc::DdeServer {
     Q_OBJECT
@@ -26,8 +28,7 @@ public:
     // INIT: the service under the project's name as passed; the project name
     // is read from the owner's record now. Registers every topic
     // (INITTOPICS). isRegistered() tells whether the bus took the name.
-    PROJEKTDDESERVER(const QString& projectName, tessarin::dde::ProjectDdeOwner& owner,
-                     QObject* parent = nullptr);
+    PROJEKTDDESERVER(const QString& projectName, ProjectDdeOwner& owner, QObject* parent = nullptr);
     ~PROJEKTDDESERVER() override;
 
     // Registers each topic whose name occurs in `topics`, with its items.
@@ -44,7 +45,7 @@ public:
     // The NAME of the owner's project record at creation.
     QString PMDDENAME() const { return projectName_; }
     // The balance table of the topic FLAECHEN, or nullptr.
-    FLSERVER* balanceTable() const;
+    tessarin::balance_tables::FLSERVER* balanceTable() const;
 
 protected:
     QString request(const QString& topic, const QString& item) override;
@@ -52,9 +53,11 @@ protected:
     bool execute(const QString& topic, const QString& command) override;
 
 private:
-    std::unique_ptr<tessarin::dde::DdeTopic> makeTopic(const QString& name);
+    std::unique_ptr<DdeTopic> makeTopic(const QString& name);
 
-    tessarin::dde::ProjectDdeOwner& owner_;
+    ProjectDdeOwner& owner_;
     QString projectName_;
-    tessarin::dde::DdeTopicTable topics_;
+    DdeTopicTable topics_;
 };
+
+} // namespace tessarin::dde

@@ -18,7 +18,7 @@
 #include "fennick/program_folder.h"
 #include "utility/log_file.h"
 
-using namespace tessarin::dde;
+namespace tessarin::dde {
 
 namespace {
 
@@ -57,7 +57,7 @@ void VKRX_DDESERVER::setCadLink(std::function<tessarin::base::ShellCadLink*()> c
     cadLink_ = std::move(cadLink);
 }
 
-tessarin::dde::DesignationExplorer* VKRX_DDESERVER::explorer() const {
+DesignationExplorer* VKRX_DDESERVER::explorer() const {
     return explorer_->current();
 }
 
@@ -124,7 +124,7 @@ VKRX_DDESERVER* VKRX_DDESERVER::UPDATESERVER() {
     }
     catalogue_ =
         new tessarin::catalogue::dbFestsetz(tessarin::catalogue::GetCurrentProfile(), true, false, this);
-    if (tessarin::dde::DesignationExplorer* explorer = explorer_->current())
+    if (DesignationExplorer* explorer = explorer_->current())
         explorer->INITDATA(catalogue_);
     INITTOPICS(QStringLiteral("FESTSETZUNG"));
     return this;
@@ -146,3 +146,5 @@ void VKRX_DDESERVER::DESTROY() {
         festsetzung->closeCodeTable();
     deleteLater();
 }
+
+} // namespace tessarin::dde

@@ -6,6 +6,7 @@
 // and layer groups. It owns the designation explorer. One for the whole run,
 // kept in the main window's ODDESERVER.
 #include "base/catalogue_service.h"
+#include "catalogue/db_festsetz.h"
 #include "dde/dde_topic_table.h"
 #include "dde/tessarin_app_dde_export.h"
 #include "ipc/dde_server.h"
@@ -26,18 +27,17 @@ class dbNutzZuOrd;
 namespace tessarin::utility {
 class LogFile;
 }
-#include "catalogue/db_festsetz.h"
 
 namespace tessarin::base {
 class ShellCadLink;
 }
 
 namespace tessarin::dde {
+
 class DdeTopic;
 class DesignationExplorer;
 class ExplorerSlot;
 class FestsetzungTopic;
-} // namespace tessarin::dde
 
 class TESSARIN_APP_DDE_EXPORT VKRX_DDESERVER : public tessarin::ipc::DdeServer,
                                                public tessarin::base::CatalogueService {
@@ -76,7 +76,7 @@ public:
     Q_INVOKABLE void DESTROY();
 
     tessarin::catalogue::dbFestsetz* catalogue() const { return catalogue_; }
-    tessarin::dde::DesignationExplorer* explorer() const;
+    DesignationExplorer* explorer() const;
     // How "QUIT" reaches the CAD program; by default the owner's CAD link.
     void setCadLink(std::function<tessarin::base::ShellCadLink*()> cadLink);
 
@@ -86,15 +86,17 @@ protected:
     bool execute(const QString& topic, const QString& command) override;
 
 private:
-    std::unique_ptr<tessarin::dde::DdeTopic> makeTopic(const QString& name);
+    std::unique_ptr<DdeTopic> makeTopic(const QString& name);
     QString activeProject() const;
 
     QPointer<QWidget> owner_;
     QPointer<tessarin::catalogue::dbFestsetz> catalogue_;
     std::unique_ptr<tessarin::catalogue::dbLinTyp> lineTypes_;
     std::unique_ptr<tessarin::catalogue::dbNutzZuOrd> assignments_;
-    std::unique_ptr<tessarin::dde::ExplorerSlot> explorer_;
+    std::unique_ptr<ExplorerSlot> explorer_;
     std::unique_ptr<tessarin::utility::LogFile> log_;
     std::function<tessarin::base::ShellCadLink*()> cadLink_;
-    tessarin::dde::DdeTopicTable topics_;
+    DdeTopicTable topics_;
 };
+
+} // namespace tessarin::dde

@@ -18,8 +18,11 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 
-using namespace tessarin::balances;
+using tessarin::balance_schemas::WDTAFLBILSCHEMA;
+using tessarin::balance_tables::FLSERVER;
 using tessarin::gui::MessageService;
+
+namespace tessarin::balances {
 
 namespace {
 
@@ -242,3 +245,5 @@ void WDTAFLBIL::windowClosed() {
 int WDTAFLBIL::openWindows() {
     return openBalanceWindows;
 }
+
+} // namespace tessarin::balances

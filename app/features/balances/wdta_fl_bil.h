@@ -14,13 +14,18 @@
 
 #include <memory>
 
+namespace tessarin::balance_schemas {
+class WDTAFLBILSCHEMA;
+}
+namespace tessarin::balance_tables {
 class FLSERVER;
+}
 
 namespace tessarin::balances {
+
 class BalanceWorkbook;
-}
+
 class WDTAFLBILTABLE;
-class WDTAFLBILSCHEMA;
 
 class TESSARIN_APP_FEATURES_EXPORT WDTAFLBIL : public tessarin::fennick::MyDataWindow,
                                                public tessarin::balance_schemas::SchemaViewOwner,
@@ -48,13 +53,13 @@ public:
     QString DATEINAME() const override { return fileName_; }
     bool ONTOP() const override { return onTop_; }
     bool QUICKZOOM() const override;
-    tessarin::balances::BalanceWorkbook* EXCEL() const override { return workbook_.get(); }
+    BalanceWorkbook* EXCEL() const override { return workbook_.get(); }
     // Whether the window refused to open (nothing to show).
     bool refused() const { return refused_; }
     tessarin::fennick::MYTABCONTROL* tabs() const { return TABFLBIL; }
     QList<WDTAFLBILTABLE*> pages() const;
     // The schema view; nullptr when the area table has no records.
-    WDTAFLBILSCHEMA* schemaPage() const;
+    balance_schemas::WDTAFLBILSCHEMA* schemaPage() const;
 
     // How many balance windows are open in this process.
     static int openWindows();
@@ -66,9 +71,9 @@ protected:
 private:
     // The table of that path opened for reading in code order; nullptr when
     // the file is missing or (after a warning) cannot be opened.
-    FLSERVER* openTable(const QString& path);
+    tessarin::balance_tables::FLSERVER* openTable(const QString& path);
     // The line or quantity table beside the area table when it has records.
-    FLSERVER* openSiblingWithRecords(tessarin::balances::BalanceKind kind);
+    tessarin::balance_tables::FLSERVER* openSiblingWithRecords(BalanceKind kind);
     void addPage(const QString& tabName, const QString& caption, QWidget* page);
     void closeTables();
     void windowOpened();
@@ -78,11 +83,13 @@ private:
     bool onTop_ = false;
     bool refused_ = false;
     bool counted_ = false;
-    QPointer<FLSERVER> areaTable_;
-    QPointer<FLSERVER> lineTable_;
-    QPointer<FLSERVER> quantityTable_;
-    QPointer<WDTAFLBILSCHEMA> schemaPage_;
+    QPointer<tessarin::balance_tables::FLSERVER> areaTable_;
+    QPointer<tessarin::balance_tables::FLSERVER> lineTable_;
+    QPointer<tessarin::balance_tables::FLSERVER> quantityTable_;
+    QPointer<balance_schemas::WDTAFLBILSCHEMA> schemaPage_;
     QString firstTab_;
-    std::unique_ptr<tessarin::balances::BalanceWorkbook> workbook_;
+    std::unique_ptr<BalanceWorkbook> workbook_;
     bool spreadsheetProgram_ = false;
 };
+
+} // namespace tessarin::balances

@@ -20,7 +20,7 @@
 
 #include <algorithm>
 
-using namespace tessarin::balances;
+namespace tessarin::balances {
 
 WDTAFLBILTABLE::WDTAFLBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server, BalanceRows balance,
                                BalanceKind kind)
@@ -129,3 +129,5 @@ WDTALINEBILTABLE::WDTALINEBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* 
 
 WDTAMENGBILTABLE::WDTAMENGBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server, BalanceRows balance)
     : SiblingBalancePage(owner, id, server, std::move(balance), BalanceKind::MENGEN) {}
+
+} // namespace tessarin::balances

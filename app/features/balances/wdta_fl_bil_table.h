@@ -15,20 +15,18 @@
 
 #include <QPointer>
 
-class WDTAFLBIL;
-
 namespace tessarin::balances {
+
 class BalanceListModel;
-}
+class WDTAFLBIL;
 
 class TESSARIN_APP_FEATURES_EXPORT WDTAFLBILTABLE : public tessarin::fennick::MyDataWindow,
                                                     protected Ui::WDTAFLBILTABLE_PX {
     Q_OBJECT
 
 public:
-    WDTAFLBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server,
-                   tessarin::balances::BalanceRows balance,
-                   tessarin::balances::BalanceKind kind = tessarin::balances::BalanceKind::FLAECHEN);
+    WDTAFLBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server, BalanceRows balance,
+                   BalanceKind kind = BalanceKind::FLAECHEN);
 
     Q_INVOKABLE void PBZEIGEN();
     Q_INVOKABLE void PBKOPIEREN(bool showMessage = true);
@@ -48,9 +46,9 @@ public:
 
     QString selectedId() const { return selectedId_; }
     // The printed form of the page's balance.
-    tessarin::balances::BalanceReport report() const;
-    tessarin::balances::BalanceListModel* listModel() const { return model_; }
-    tessarin::balances::BalanceKind kind() const { return kind_; }
+    BalanceReport report() const;
+    BalanceListModel* listModel() const { return model_; }
+    BalanceKind kind() const { return kind_; }
 
 protected:
     dbGeneralDBServer* table() const { return table_; }
@@ -61,8 +59,8 @@ private:
 
     QPointer<WDTAFLBIL> owner_;
     QPointer<dbGeneralDBServer> table_;
-    tessarin::balances::BalanceKind kind_;
-    tessarin::balances::BalanceListModel* model_;
+    BalanceKind kind_;
+    BalanceListModel* model_;
     QString selectedId_;
 };
 
@@ -80,14 +78,14 @@ class WDTALINEBILTABLE : public SiblingBalancePage {
     Q_OBJECT
 
 public:
-    WDTALINEBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server,
-                     tessarin::balances::BalanceRows balance);
+    WDTALINEBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server, BalanceRows balance);
 };
 
 class WDTAMENGBILTABLE : public SiblingBalancePage {
     Q_OBJECT
 
 public:
-    WDTAMENGBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server,
-                     tessarin::balances::BalanceRows balance);
+    WDTAMENGBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server, BalanceRows balance);
 };
+
+} // namespace tessarin::balances

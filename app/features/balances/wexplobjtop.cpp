@@ -6,7 +6,7 @@
 
 #include <QHeaderView>
 
-using namespace tessarin::balances;
+namespace tessarin::balances {
 
 WEXPLOBJTOP::WEXPLOBJTOP(QWidget* owner, const QString& folder, const QString& name)
     : tessarin::fennick::MyExplorer(owner, false) {
@@ -60,3 +60,5 @@ void WEXPLOBJTOP::TREEVIEWSELECTIONCHANGED(const QModelIndex& current, const QMo
     if (!objectId.isEmpty())
         zoomToObject(objectId);
 }
+
+} // namespace tessarin::balances

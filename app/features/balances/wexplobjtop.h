@@ -8,6 +8,8 @@
 
 #include <QPoint>
 
+namespace tessarin::balances {
+
 class TESSARIN_APP_FEATURES_EXPORT WEXPLOBJTOP : public tessarin::fennick::MyExplorer {
     Q_OBJECT
     Q_PROPERTY(bool VISIBLE READ VISIBLE)
@@ -34,3 +36,5 @@ private:
     QString currentKey_;
     bool visible_ = false;
 };
+
+} // namespace tessarin::balances

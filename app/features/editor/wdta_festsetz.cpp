@@ -11,8 +11,9 @@
 
 namespace tessarin::editor {
 
-WDTAFESTSETZ::WDTAFESTSETZ(STANDARDSHELLWINDOW* owner)
-    : STDDATAWINDOW(owner, tessarin::tables::programFile(QStringLiteral("VKRX.DBF")), false), owner_(owner) {
+WDTAFESTSETZ::WDTAFESTSETZ(base::STANDARDSHELLWINDOW* owner)
+    : base::STDDATAWINDOW(owner, tessarin::tables::programFile(QStringLiteral("VKRX.DBF")), false),
+      owner_(owner) {
     setObjectName(QStringLiteral("WDTAFESTSETZ"));
     setWindowTitle(QStringLiteral("Kardune Tessarin - Objekte vewalten"));
 }
@@ -40,7 +41,7 @@ void WDTAFESTSETZ::PB_ABBRUCH() {
 void WDTAFESTSETZ::closeEvent(QCloseEvent* event) {
     // The table viewer saves under the record lock, asks before it drops
     // edits that could not be saved, and gives the table back.
-    STDDATAWINDOW::closeEvent(event);
+    base::STDDATAWINDOW::closeEvent(event);
     if (!event->isAccepted()) {
         return;
     }

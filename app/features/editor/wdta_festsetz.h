@@ -9,10 +9,10 @@
 
 namespace tessarin::editor {
 
-class TESSARIN_APP_FEATURES_EXPORT WDTAFESTSETZ : public STDDATAWINDOW {
+class TESSARIN_APP_FEATURES_EXPORT WDTAFESTSETZ : public base::STDDATAWINDOW {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit WDTAFESTSETZ(STANDARDSHELLWINDOW* owner);
+    Q_INVOKABLE explicit WDTAFESTSETZ(base::STANDARDSHELLWINDOW* owner);
 
     // "&Elemente anzeigen": the objects of OBJ_ID in the drawing.
     Q_INVOKABLE void DDEOBJZEIG();
@@ -24,7 +24,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QPointer<STANDARDSHELLWINDOW> owner_;
+    QPointer<base::STANDARDSHELLWINDOW> owner_;
 };
 
 } // namespace tessarin::editor

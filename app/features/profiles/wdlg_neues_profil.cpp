@@ -2,6 +2,8 @@
 
 #include "profiles/profile_names.h"
 
+namespace tessarin::profiles {
+
 WDLGNEUESPROFIL::WDLGNEUESPROFIL(QWidget* owner, int mode)
     : tessarin::fennick::MyDialogWindow(owner, QStringLiteral("wdlgNeuesProfil_PX"), true) {
     setupUi(this);
@@ -21,7 +23,7 @@ QString WDLGNEUESPROFIL::PROFILNAME() const {
 
 void WDLGNEUESPROFIL::setPROFILNAME(const QString& name) {
     SLENAME->setText(name);
-    SLENAME->setEnabled(!tessarin::profiles::isStandardProfile(name));
+    SLENAME->setEnabled(!isStandardProfile(name));
 }
 
 QString WDLGNEUESPROFIL::PROFILINFO() const {
@@ -43,3 +45,5 @@ void WDLGNEUESPROFIL::PBABBRUCH() {
 void WDLGNEUESPROFIL::reject() {
     PBABBRUCH();
 }
+
+} // namespace tessarin::profiles

@@ -7,6 +7,8 @@
 #include "fennick/my_dialog_window.h"
 #include "ui_wdlg_neues_profil.h"
 
+namespace tessarin::profiles {
+
 class TESSARIN_APP_FEATURES_EXPORT WDLGNEUESPROFIL : public tessarin::fennick::MyDialogWindow,
                                                      private Ui::WDLGNEUESPROFIL_PX {
     Q_OBJECT
@@ -33,3 +35,5 @@ public:
 protected:
     void reject() override;
 };
+
+} // namespace tessarin::profiles

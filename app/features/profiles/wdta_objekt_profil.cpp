@@ -20,7 +20,8 @@
 
 using tessarin::catalogue::sameProfileName;
 using tessarin::gui::MessageService;
-using namespace tessarin::profiles;
+
+namespace tessarin::profiles {
 
 namespace {
 
@@ -345,3 +346,5 @@ void WDTAOBJEKTPROFIL::PBIMPORT() {
 void WDTAOBJEKTPROFIL::warn(const QString& caption, const QString& text) {
     MessageService::instance().warning(caption, text, QMessageBox::Ok, QMessageBox::NoButton, this);
 }
+
+} // namespace tessarin::profiles

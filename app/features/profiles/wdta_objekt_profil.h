@@ -17,8 +17,8 @@ class dbObjProf;
 }
 
 namespace tessarin::profiles {
+
 class ProfileListModel;
-}
 
 class TESSARIN_APP_FEATURES_EXPORT WDTAOBJEKTPROFIL : public tessarin::fennick::MyDataWindow,
                                                       private Ui::WDTAOBJEKTPROFIL_PX {
@@ -81,6 +81,8 @@ private:
 
     QPointer<QWidget> owner_;
     tessarin::catalogue::dbObjProf* profiles_;
-    tessarin::profiles::ProfileListModel* model_;
+    ProfileListModel* model_;
     QString currentName_;
 };
+
+} // namespace tessarin::profiles

@@ -14,8 +14,8 @@
 #include <QUrl>
 
 using tessarin::gui::MessageService;
-using tessarin::projects::existingEntry;
-using tessarin::projects::FileListSettings;
+
+namespace tessarin::projects {
 
 namespace {
 
@@ -27,10 +27,10 @@ PM_TAB::PM_TAB(QWidget* owner, int controlId)
     : tessarin::fennick::MyDataWindow(owner, QStringLiteral("TAB_PROJEKTE_DATEIEN"), controlId) {
     setupUi(this);
     setObjectName(QStringLiteral("PM_TAB"));
-    Ui::TAB_PROJEKTE_DATEIEN::CB_TYP->addItems(tessarin::projects::fileListMasks());
+    Ui::TAB_PROJEKTE_DATEIEN::CB_TYP->addItems(fileListMasks());
     Ui::TAB_PROJEKTE_DATEIEN::CB_TYP->model()->sort(0);
     Ui::TAB_PROJEKTE_DATEIEN::CB_TYP->setCurrentIndex(-1);
-    LV_DATEIEN->SetContextMenu(tessarin::projects::createPmMenu(this));
+    LV_DATEIEN->SetContextMenu(createPmMenu(this));
     LV_DATEIEN->DetailsView()->setSelectionMode(QAbstractItemView::SingleSelection);
     LV_DATEIEN->DetailsView()->setSortingEnabled(false);
     VIEWICONS();
@@ -71,7 +71,7 @@ QString PM_TAB::folder() const {
 }
 
 void PM_TAB::watchFolder() {
-    tessarin::projects::watchFolderOnly(watcher_, folder());
+    watchFolderOnly(watcher_, folder());
 }
 
 void PM_TAB::folderChanged() {
@@ -113,7 +113,7 @@ void PM_TAB::CREATELISTVIEWCOLUMNS() {
 void PM_TAB::CREATELISTVIEWITEMS() {
     rebuildSoon_.stop();
     // The highlighted file stays highlighted when it is still there.
-    tessarin::projects::fillFileList(*LV_DATEIEN, folder() + typ_.trimmed(), iconIndex_, SELECTEDITEM());
+    fillFileList(*LV_DATEIEN, folder() + typ_.trimmed(), iconIndex_, SELECTEDITEM());
     selectionChanged();
 }
 
@@ -164,7 +164,7 @@ void PM_TAB::PB_NEU() {
     if (reference.isEmpty()) {
         reference = folder() + QStringLiteral("DUMMY.") + cbTyp().mid(2, 3);
     }
-    const auto application = tessarin::projects::defaultApplicationFor(reference);
+    const auto application = defaultApplicationFor(reference);
     if (!application) {
         showFailure(QStringLiteral("Neue Datei"),
                     QStringLiteral("Für den Dateityp %1 ist kein Programm zugeordnet.")
@@ -173,7 +173,7 @@ void PM_TAB::PB_NEU() {
     }
     const auto existing = tessarin::findExistingPath(folder().toStdString());
     const QString startFolder = existing ? QString::fromStdString(existing->string()) : QDir::currentPath();
-    if (!tessarin::projects::startApplication(*application, startFolder)) {
+    if (!startApplication(*application, startFolder)) {
         showFailure(
             QStringLiteral("Neue Datei"),
             QStringLiteral("Das Programm %1 konnte nicht gestartet werden.").arg(application->program));
@@ -196,7 +196,7 @@ void PM_TAB::PB_LOESCHEN() {
     CREATELISTVIEWITEMS();
     if (status != tessarin::win::StatusSuccess) {
         showFailure(caption, QStringLiteral("Die Datei\r\n%1\r\nkonnte nicht gelöscht werden.\r\n%2")
-                                 .arg(fullName, tessarin::projects::eraseFailureText(status)));
+                                 .arg(fullName, eraseFailureText(status)));
     }
 }
 
@@ -245,3 +245,5 @@ void PM_TAB::fileTypeChosen() {
     FileListSettings(name_).setFileType(typ_);
     CREATELISTVIEWITEMS();
 }
+
+} // namespace tessarin::projects

@@ -14,6 +14,8 @@
 #include <QList>
 #include <QTimer>
 
+namespace tessarin::projects {
+
 class TESSARIN_APP_FEATURES_EXPORT PM_TAB : public tessarin::fennick::MyDataWindow,
                                             private Ui::TAB_PROJEKTE_DATEIEN {
     Q_OBJECT
@@ -95,3 +97,5 @@ private:
     // Changes on disk come in bursts: one rebuild after the last of them.
     QTimer rebuildSoon_;
 };
+
+} // namespace tessarin::projects

@@ -48,7 +48,7 @@ QString ProjectAutomation::folder() const {
     return balance_tables::balanceFolder(S_PFAD());
 }
 
-void ProjectAutomation::replaceTable(std::unique_ptr<FLSERVER> table) {
+void ProjectAutomation::replaceTable(std::unique_ptr<balance_tables::FLSERVER> table) {
     if (table_ != nullptr) {
         table_->Close();
     }
@@ -67,7 +67,7 @@ QString ProjectAutomation::CREATEDB(const QString& name, const QString& decimals
         base::LOGGING(kRequest + QStringLiteral("CreateDB ") + name + QStringLiteral(" fehlgeschlagen"));
         return kNo;
     }
-    auto table = std::make_unique<FLSERVER>(file->tablePath());
+    auto table = std::make_unique<balance_tables::FLSERVER>(file->tablePath());
     if (!table->Used()) {
         base::LOGGING(kRequest + QStringLiteral("CreateDB ") + name + QStringLiteral(" nicht geöffnet"));
         replaceTable(nullptr);
@@ -173,7 +173,7 @@ QString ProjectAutomation::OPENDB(const QString& name, const QString& kind) {
              QStringLiteral("Datei ") + kind + QLatin1Char('_') + name + QStringLiteral(" nicht gefunden!"));
         return kNo;
     }
-    auto table = std::make_unique<FLSERVER>(file->tablePath());
+    auto table = std::make_unique<balance_tables::FLSERVER>(file->tablePath());
     if (!table->Used()) {
         return kNo;
     }

@@ -13,7 +13,9 @@
 
 #include <memory>
 
+namespace tessarin::balance_tables {
 class FLSERVER;
+}
 namespace tessarin::catalogue {
 class dbFestsetz;
 }
@@ -64,21 +66,21 @@ public:
     Q_INVOKABLE QString SHOWFLBIL(const QString& name = QString());
 
     // For tests: the open balance table and the windows shown.
-    FLSERVER* balanceTable() const { return table_.get(); }
+    balance_tables::FLSERVER* balanceTable() const { return table_.get(); }
     QWidget* balanceWindow() const { return balanceWindow_; }
     QWidget* objectExplorer() const { return objectExplorer_; }
 
 private:
     QString windowText(const char* property) const;
     QString folder() const;
-    void replaceTable(std::unique_ptr<FLSERVER> table);
+    void replaceTable(std::unique_ptr<balance_tables::FLSERVER> table);
     double weight(const QVariant& passed, const QString& field, const QString& code);
     // Whether a balance of that name has any table in the folder; shows the
     // box for a missing name.
     bool balanceExists(const QString& name, const QString& caption, const QString& emptyText) const;
 
     QPointer<QWidget> window_;
-    std::unique_ptr<FLSERVER> table_;
+    std::unique_ptr<balance_tables::FLSERVER> table_;
     std::unique_ptr<catalogue::dbFestsetz> catalogue_;
     QPointer<QWidget> balanceWindow_;
     QPointer<QWidget> objectExplorer_;

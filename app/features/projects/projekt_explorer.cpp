@@ -8,9 +8,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 
-using tessarin::projects::ProjectFolder;
-using tessarin::projects::ProjectListModel;
-using tessarin::projects::ProjectTreeModel;
+namespace tessarin::projects {
 
 namespace {
 
@@ -36,11 +34,11 @@ private:
 
 PROJEKTEXPLORER::PROJEKTEXPLORER(QWidget* owner)
     : tessarin::fennick::MyExplorer(owner, true), treeModel_(new ProjectTreeModel(this)),
-      listModel_(new ProjectListModel(this)), menu_(new tessarin::projects::MNUPROJEKTEXPLORER(this)) {
+      listModel_(new ProjectListModel(this)), menu_(new MNUPROJEKTEXPLORER(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("PROJEKTEXPLORER"));
     setWindowTitle(QStringLiteral("Projekt-Explorer"));
-    setWindowIcon(tessarin::projects::explorerIcon(QStringLiteral("ICOPM_EXPLORER")));
+    setWindowIcon(explorerIcon(QStringLiteral("ICOPM_EXPLORER")));
     resize(720, 460);
 
     // The views show the explorer's own models.
@@ -83,7 +81,7 @@ tessarin::base::MainWindow* PROJEKTEXPLORER::mainWindow() const {
 }
 
 void PROJEKTEXPLORER::BUILDTREEVIEWITEMS() {
-    treeModel_->setProjects(tessarin::projects::readProjectTable(), tessarin::projects::thisComputer());
+    treeModel_->setProjects(readProjectTable(), thisComputer());
     TreeView()->expand(treeModel_->rootIndex());
     menu_->setProjectCommandsEnabled(!treeModel_->projects().isEmpty() && !currentProject_.isEmpty());
 }
@@ -100,7 +98,7 @@ void PROJEKTEXPLORER::showNode(const QModelIndex& node) {
     if (!node.isValid()) {
         return;
     }
-    const tessarin::projects::ProjectRecord* project = treeModel_->projectOf(node);
+    const ProjectRecord* project = treeModel_->projectOf(node);
     currentProject_ = project != nullptr ? project->name : QString();
     switch (ProjectTreeModel::kindOf(node)) {
     case ProjectTreeModel::NodeKind::Root:
@@ -111,8 +109,7 @@ void PROJEKTEXPLORER::showNode(const QModelIndex& node) {
         break;
     case ProjectTreeModel::NodeKind::Folder: {
         const auto folder = static_cast<ProjectFolder>(node.data(ProjectTreeModel::FolderRole).toInt());
-        listModel_->showFolder(project->folder(folder), tessarin::projects::folderMask(folder),
-                               tessarin::projects::folderFileIcon(folder));
+        listModel_->showFolder(project->folder(folder), folderMask(folder), folderFileIcon(folder));
         break;
     }
     }
@@ -166,7 +163,7 @@ void PROJEKTEXPLORER::LISTVIEWMOUSEBUTTONDOWN(int row) {
         return;
     }
     const QString name = listModel_->nameAt(row);
-    for (const tessarin::projects::ProjectRecord& project : treeModel_->projects()) {
+    for (const ProjectRecord& project : treeModel_->projects()) {
         if (project.name.compare(name, Qt::CaseInsensitive) == 0) {
             const QModelIndex node = treeModel_->projectIndex(project.number);
             // The list keeps showing the projects; only the current project changes.
@@ -216,7 +213,7 @@ void PROJEKTEXPLORER::PROJEKTOEFFNEN(const QString& page, const QString& file) {
 
 void PROJEKTEXPLORER::PROJEKTLOESCHEN() {
     const TimerPause pause(refreshTimer_);
-    if (tessarin::projects::ProjectDeletion(mainWindow(), this).deleteProject(currentProject_)) {
+    if (ProjectDeletion(mainWindow(), this).deleteProject(currentProject_)) {
         currentProject_.clear();
         BUILDTREEVIEWITEMS();
     }
@@ -239,3 +236,5 @@ void PROJEKTEXPLORER::closeEvent(QCloseEvent* event) {
     }
     tessarin::fennick::MyExplorer::closeEvent(event);
 }
+
+} // namespace tessarin::projects

@@ -17,6 +17,8 @@ namespace tessarin::base {
 class MainWindow;
 }
 
+namespace tessarin::projects {
+
 class TESSARIN_APP_FEATURES_EXPORT PROJEKTEXPLORER : public tessarin::fennick::MyExplorer {
     Q_OBJECT
 public:
@@ -37,9 +39,9 @@ public:
 
     // The project the tree's selection or last click concerns; "" after the root.
     QString currentProject() const { return currentProject_; }
-    tessarin::projects::ProjectTreeModel* treeModel() const { return treeModel_; }
-    tessarin::projects::ProjectListModel* listModel() const { return listModel_; }
-    tessarin::projects::MNUPROJEKTEXPLORER* contextMenu() const { return menu_; }
+    ProjectTreeModel* treeModel() const { return treeModel_; }
+    ProjectListModel* listModel() const { return listModel_; }
+    MNUPROJEKTEXPLORER* contextMenu() const { return menu_; }
     // The explorer's handle in the main window's NPROJEKTLADEN.
     qulonglong handle() const { return reinterpret_cast<qulonglong>(this); }
 
@@ -62,10 +64,12 @@ private:
     void showNode(const QModelIndex& node);
     void fitColumns();
 
-    tessarin::projects::ProjectTreeModel* treeModel_;
-    tessarin::projects::ProjectListModel* listModel_;
-    tessarin::projects::MNUPROJEKTEXPLORER* menu_;
+    ProjectTreeModel* treeModel_;
+    ProjectListModel* listModel_;
+    MNUPROJEKTEXPLORER* menu_;
     QTimer refreshTimer_;
     QString currentProject_;
     bool panesSized_ = false;
 };
+
+} // namespace tessarin::projects

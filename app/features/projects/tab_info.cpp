@@ -15,6 +15,8 @@
 
 using tessarin::gui::MessageService;
 
+namespace tessarin::projects {
+
 namespace {
 
 const QString changesCaption = QStringLiteral("Projektänderungen");
@@ -236,3 +238,5 @@ void TAB_INFO::showFolderButtonImages() {
         button->setText(QString());
     }
 }
+
+} // namespace tessarin::projects

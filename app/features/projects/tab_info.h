@@ -14,6 +14,8 @@
 
 class dbBufferedServer;
 
+namespace tessarin::projects {
+
 class TESSARIN_APP_FEATURES_EXPORT TAB_INFO : public tessarin::fennick::MyDataWindow,
                                               private Ui::TAB_INFO_PX {
     Q_OBJECT
@@ -71,3 +73,5 @@ private:
 
     bool saveRefused_ = false;
 };
+
+} // namespace tessarin::projects

@@ -7,14 +7,16 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+namespace tessarin::projects {
+
 WDLGPROJEKTLADEN::WDLGPROJEKTLADEN(QWidget* owner)
     : tessarin::fennick::MyDialogWindow(owner, QStringLiteral("wdlgProjektLaden_PX"), true),
-      projects_(new tessarin::projects::ProjectChoiceModel(this)) {
+      projects_(new ProjectChoiceModel(this)) {
     setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     connect(Ui::WDLGPROJEKTLADEN_PX::PB_OK, &QPushButton::clicked, this, [this] { PB_OK(); });
     connect(Ui::WDLGPROJEKTLADEN_PX::PB_ABBRUCH, &QPushButton::clicked, this, [this] { PB_ABBRUCH(); });
-    projects_->setProjects(tessarin::projects::readProjectTable());
+    projects_->setProjects(readProjectTable());
     if (projects_->rowCount() == 0) {
         tessarin::gui::MessageService::instance().warning(
             QStringLiteral("Projekt laden"),
@@ -125,7 +127,7 @@ void WDLGPROJEKTLADEN::LISTVIEWMOUSEBUTTONDOWN(const QModelIndex& item) {
         return;
     }
     selectedProject_ = item.data(Qt::DisplayRole).toString();
-    MLE_INFO->setPlainText(item.data(tessarin::projects::ProjectChoiceModel::InfoRole).toString());
+    MLE_INFO->setPlainText(item.data(ProjectChoiceModel::InfoRole).toString());
 }
 
 void WDLGPROJEKTLADEN::LISTVIEWMOUSEBUTTONDOUBLECLICK(const QModelIndex& item) {
@@ -147,3 +149,5 @@ void WDLGPROJEKTLADEN::PB_OK() {
 void WDLGPROJEKTLADEN::PB_ABBRUCH() {
     EndDialog(QDialog::Rejected);
 }
+
+} // namespace tessarin::projects

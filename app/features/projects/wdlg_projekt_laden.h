@@ -14,6 +14,8 @@ namespace tessarin::base {
 class MainWindow;
 }
 
+namespace tessarin::projects {
+
 class TESSARIN_APP_FEATURES_EXPORT WDLGPROJEKTLADEN : public tessarin::fennick::MyDialogWindow,
                                                       protected Ui::WDLGPROJEKTLADEN_PX {
     Q_OBJECT
@@ -34,7 +36,7 @@ public:
     // The project last clicked, "" before the first click.
     QString selectedProject() const { return selectedProject_; }
     QString infoText() const;
-    tessarin::projects::ProjectChoiceModel* projects() const { return projects_; }
+    ProjectChoiceModel* projects() const { return projects_; }
     QListView* projectList() const { return LV_PROJEKTE; }
 
 protected:
@@ -47,9 +49,11 @@ private:
     void holdChooserSlot();
     void releaseChooserSlot();
 
-    tessarin::projects::ProjectChoiceModel* projects_;
+    ProjectChoiceModel* projects_;
     QString selectedProject_;
     QPointer<QWidget> previousChooser_;
     bool holdsSlot_ = false;
     bool ended_ = false;
 };
+
+} // namespace tessarin::projects

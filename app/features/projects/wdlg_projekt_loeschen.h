@@ -5,6 +5,8 @@
 #include "features/tessarin_app_features_export.h"
 #include "projects/wdlg_projekt_laden.h"
 
+namespace tessarin::projects {
+
 class TESSARIN_APP_FEATURES_EXPORT WDLGPROJEKTLOESCHEN : public WDLGPROJEKTLADEN {
     Q_OBJECT
 public:
@@ -12,3 +14,5 @@ public:
 
     Q_INVOKABLE void PB_OK() override;
 };
+
+} // namespace tessarin::projects

@@ -10,7 +10,7 @@
 
 #include <QPixmap>
 
-using tessarin::projects::NewProjectDraft;
+namespace tessarin::projects {
 
 namespace {
 
@@ -122,8 +122,8 @@ void WDTAPROJEKTNEU::showDescriptionPage(bool shown) {
 void WDTAPROJEKTNEU::PB_WEITER() {
     const QString entry = SLE_NEU->text();
     if (page_ == NewProjectDraft::FirstPage) {
-        if (tessarin::projects::projectNameTaken(entry)) {
-            tessarin::projects::reportNameTaken(entry, this);
+        if (projectNameTaken(entry)) {
+            reportNameTaken(entry, this);
             return;
         }
         draft_.name = entry;
@@ -165,7 +165,7 @@ void WDTAPROJEKTNEU::PB_SUCHEN() {
 
 void WDTAPROJEKTNEU::PB_FERTIG() {
     draft_.info = MLE_INFO->toPlainText();
-    if (!tessarin::projects::NewProjectCreation(this).create(draft_)) {
+    if (!NewProjectCreation(this).create(draft_)) {
         // The user may correct the folder or the name and try again.
         return;
     }
@@ -180,3 +180,5 @@ void WDTAPROJEKTNEU::PB_FERTIG() {
 void WDTAPROJEKTNEU::PB_ABBRUCH() {
     EndDialog(QDialog::Rejected);
 }
+
+} // namespace tessarin::projects

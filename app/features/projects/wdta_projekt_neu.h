@@ -12,6 +12,8 @@ namespace tessarin::base {
 class MainWindow;
 }
 
+namespace tessarin::projects {
+
 class TESSARIN_APP_FEATURES_EXPORT WDTAPROJEKTNEU : public tessarin::fennick::MyDialogWindow,
                                                     protected Ui::WDTAPROJEKTNEU_PX {
     Q_OBJECT
@@ -29,7 +31,7 @@ public:
     void BUTTONSHOW();
 
     int page() const { return page_; }
-    const tessarin::projects::NewProjectDraft& draft() const { return draft_; }
+    const NewProjectDraft& draft() const { return draft_; }
 
 private:
     tessarin::base::MainWindow* mainWindow() const;
@@ -37,6 +39,8 @@ private:
     void enableNext();
     QString startDrive() const;
 
-    int page_ = tessarin::projects::NewProjectDraft::FirstPage;
-    tessarin::projects::NewProjectDraft draft_;
+    int page_ = NewProjectDraft::FirstPage;
+    NewProjectDraft draft_;
 };
+
+} // namespace tessarin::projects

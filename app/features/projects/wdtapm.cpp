@@ -21,8 +21,12 @@
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 
+using tessarin::cadlink::CHKOLEOPEN;
+using tessarin::cadlink::VKRX_DDECLIENT;
+using tessarin::drawings::TAB_ZEICHN;
 using tessarin::gui::MessageService;
-using tessarin::projects::ProjectPage;
+
+namespace tessarin::projects {
 
 namespace {
 
@@ -41,10 +45,10 @@ WDTAPM::WDTAPM(tessarin::base::MainWindow* owner)
     setupUi(this);
     setObjectName(QStringLiteral("WDTAPM"));
     setWindowTitle(QStringLiteral("Projektmanager"));
-    setWindowIcon(tessarin::projects::projectIcon(QStringLiteral("ICOPROJEKTLADEN_PX")));
+    setWindowIcon(projectIcon(QStringLiteral("ICOPROJEKTLADEN_PX")));
     Use(projects_.get());
     infoPage_ = new TAB_INFO(this);
-    TAB_PROJEKTE->APPENDTAB(tessarin::projects::infoPageName, tessarin::projects::infoPageCaption, infoPage_);
+    TAB_PROJEKTE->APPENDTAB(infoPageName, infoPageCaption, infoPage_);
     TAB_PROJEKTE->setCurrentWidget(infoPage_);
 }
 
@@ -63,7 +67,7 @@ bool WDTAPM::INIT(const QString& projectName, const QString& pageName, const QSt
         r14Client_ = std::make_unique<VKRX_DDECLIENT>(this, QStringLiteral("autocad.r14.dde"));
     }
     drawingStarting_ = false;
-    setWindowIcon(tessarin::projects::projectIcon(QStringLiteral("ICOPROJEKTOPEN")));
+    setWindowIcon(projectIcon(QStringLiteral("ICOPROJEKTOPEN")));
     // A window on the table's end-of-file record would list the wrong
     // folders and serve a project that does not exist: stop here instead.
     if (!tessarin::base::seekProject(*projects_, projectName)) {
@@ -72,8 +76,8 @@ bool WDTAPM::INIT(const QString& projectName, const QString& pageName, const QSt
                                            QMessageBox::NoButton, owner_);
         return false;
     }
-    TAB_PROJEKTE->SetImageList(tessarin::projects::projectImageList());
-    TAB_PROJEKTE->ADDTIPTEXT(tessarin::projects::infoPageName, tessarin::projects::infoPageTip);
+    TAB_PROJEKTE->SetImageList(projectImageList());
+    TAB_PROJEKTE->ADDTIPTEXT(infoPageName, infoPageTip);
     buildPages();
     selectPage(pageName, fileName);
     registeredName_ = projects_->FieldGetTrim("NAME").toString();
@@ -91,8 +95,8 @@ bool WDTAPM::INIT(const QString& projectName, const QString& pageName, const QSt
 
 void WDTAPM::buildPages() {
     using tessarin::projects::imageListIndex;
-    const QList<QIcon> images = tessarin::projects::projectImageList();
-    for (const ProjectPage& spec : tessarin::projects::projectPages()) {
+    const QList<QIcon> images = projectImageList();
+    for (const ProjectPage& spec : projectPages()) {
         // Mask, folder, images, then the first list, as both kinds of page take them.
         const auto build = [&](auto* page) {
             page->setTYP(spec.firstMask);
@@ -142,7 +146,7 @@ void WDTAPM::selectPage(const QString& pageName, const QString& fileName) {
 
 void WDTAPM::createDdeServer() {
     // A child of the window, so that it never outlives the record it serves.
-    ddeServer_ = new PROJEKTDDESERVER(projectName_, *this, this);
+    ddeServer_ = new dde::PROJEKTDDESERVER(projectName_, *this, this);
 }
 
 QString WDTAPM::projectField(const QString& name) const {
@@ -252,3 +256,5 @@ void WDTAPM::DESTROY() {
     }
     tessarin::fennick::MyDataWindow::DESTROY();
 }
+
+} // namespace tessarin::projects

@@ -21,8 +21,13 @@ namespace tessarin::tables {
 class PM_DB;
 }
 
-class TAB_INFO;
+namespace tessarin::cadlink {
 class VKRX_DDECLIENT;
+}
+
+namespace tessarin::projects {
+
+class TAB_INFO;
 
 class TESSARIN_APP_FEATURES_EXPORT WDTAPM : public tessarin::fennick::MyDataWindow,
                                             public tessarin::dde::ProjectDdeOwner,
@@ -76,7 +81,7 @@ public:
     // The page of that symbol name (compared without regard to case).
     QWidget* Page(const QString& pageName) const;
     // The project's DDE service while the window holds one.
-    PROJEKTDDESERVER* DdeServer() const { return ddeServer_; }
+    dde::PROJEKTDDESERVER* DdeServer() const { return ddeServer_; }
     // The field of the window's current project record, trimmed.
     QString projectField(const QString& name) const override;
 
@@ -99,8 +104,8 @@ private:
     QPointer<QWidget> owner_;
     std::unique_ptr<tessarin::tables::PM_DB> projects_;
     TAB_INFO* infoPage_ = nullptr;
-    std::unique_ptr<VKRX_DDECLIENT> r14Client_;
-    QPointer<PROJEKTDDESERVER> ddeServer_;
+    std::unique_ptr<tessarin::cadlink::VKRX_DDECLIENT> r14Client_;
+    QPointer<dde::PROJEKTDDESERVER> ddeServer_;
     QString projectName_;    // as passed to INIT
     QString registeredName_; // the trimmed name the main window lists the project under
     QString drawingName_;
@@ -108,3 +113,5 @@ private:
     bool drawingStarting_ = false;
     bool opened_ = false;
 };
+
+} // namespace tessarin::projects

@@ -10,9 +10,9 @@
 #include <array>
 #include <optional>
 
-class FLSERVER;
-
 namespace tessarin::balance_tables {
+
+class FLSERVER;
 
 struct BalanceRecord {
     QString code;     // CODE_NR

@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+namespace tessarin::balance_tables {
+
 namespace {
 
 struct TagSpec {
@@ -82,3 +84,5 @@ bool FLSERVER::rebuildTags() {
     Unlock();
     return built;
 }
+
+} // namespace tessarin::balance_tables

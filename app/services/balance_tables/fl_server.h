@@ -8,6 +8,8 @@
 #include "harrowin/my_server.h"
 #include "services/tessarin_app_services_export.h"
 
+namespace tessarin::balance_tables {
+
 class TESSARIN_APP_SERVICES_EXPORT FLSERVER : public MyServer {
     Q_OBJECT
 
@@ -25,3 +27,5 @@ private:
 
     bool rebuilt_ = false;
 };
+
+} // namespace tessarin::balance_tables

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+namespace tessarin::balance_tables {
+
 LINKSERVER::LINKSERVER(const QString& file, QObject* parent) {
     setParent(parent);
     if (!Init(file))
@@ -16,3 +18,5 @@ LINKSERVER::LINKSERVER(const QString& file, QObject* parent) {
         qCWarning(tessarin::base::balanceLog)
             << "link indexes of" << FileSpec().filePath() << "not built:" << lastError();
 }
+
+} // namespace tessarin::balance_tables

@@ -6,9 +6,13 @@
 #include "harrowin/my_server.h"
 #include "services/tessarin_app_services_export.h"
 
+namespace tessarin::balance_tables {
+
 class TESSARIN_APP_SERVICES_EXPORT LINKSERVER : public MyServer {
     Q_OBJECT
 
 public:
     explicit LINKSERVER(const QString& file, QObject* parent = nullptr);
 };
+
+} // namespace tessarin::balance_tables

@@ -18,8 +18,9 @@
 
 #include <QDir>
 
-using namespace tessarin::cadlink;
 using tessarin::ipc::AutomationObject;
+
+namespace tessarin::cadlink {
 
 namespace {
 
@@ -144,3 +145,5 @@ bool CHKOLEOPEN() {
     tessarin::ipc::AutomationClient client(classesRoot);
     return !client.GetActiveObject(cadProgId()).isNull();
 }
+
+} // namespace tessarin::cadlink

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace tessarin::cadlink {
+
 // Attaches to or starts the CAD program, sets the link state and OACAD,
 // makes the profile active, extends the support path, hides the program and
 // loads the CAD-side application. Without a CAD program, start-up goes on
@@ -20,3 +22,5 @@ TESSARIN_APP_SERVICES_EXPORT bool CHKACADSUPPORTPATH(const QString& sysFolder,
 TESSARIN_APP_SERVICES_EXPORT bool CHKOLEOPEN();
 // The CAD program's Map version text, "?" when it does not answer.
 TESSARIN_APP_SERVICES_EXPORT QString GETMAPVERSION();
+
+} // namespace tessarin::cadlink

@@ -1,5 +1,7 @@
 #include "cadlink/iacad_application.h"
 
+namespace tessarin::cadlink {
+
 std::optional<IACADDOCUMENT> IACADAPPLICATION::ACTIVEDOCUMENT() const {
     return wrapped<IACADDOCUMENT>(get(QStringLiteral("ActiveDocument")));
 }
@@ -31,3 +33,5 @@ QString IACADAPPLICATION::VERSION() const {
 QString IACADAPPLICATION::CAPTION() const {
     return get(QStringLiteral("Caption")).toString();
 }
+
+} // namespace tessarin::cadlink

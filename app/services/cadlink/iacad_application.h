@@ -4,7 +4,9 @@
 #include "cadlink/iacad_preferences.h"
 #include "services/tessarin_app_services_export.h"
 
-class TESSARIN_APP_SERVICES_EXPORT IACADAPPLICATION : public tessarin::cadlink::TypedAutomationObject {
+namespace tessarin::cadlink {
+
+class TESSARIN_APP_SERVICES_EXPORT IACADAPPLICATION : public TypedAutomationObject {
 public:
     using TypedAutomationObject::TypedAutomationObject;
 
@@ -17,3 +19,5 @@ public:
     QString VERSION() const;
     QString CAPTION() const;
 };
+
+} // namespace tessarin::cadlink

@@ -1,5 +1,7 @@
 #include "cadlink/iacad_document.h"
 
+namespace tessarin::cadlink {
+
 std::optional<IACADDOCUMENT> IACADDOCUMENT::NEW(const QString& prototype) const {
     return wrapped<IACADDOCUMENT>(invoke(QStringLiteral("New"), {prototype}));
 }
@@ -22,3 +24,5 @@ std::variant<IACADLAYERS, QVariant> IACADDOCUMENT::LAYERS() const {
         return IACADLAYERS(answer.value<tessarin::ipc::AutomationObject>());
     return answer;
 }
+
+} // namespace tessarin::cadlink

@@ -5,7 +5,9 @@
 
 #include <variant>
 
-class TESSARIN_APP_SERVICES_EXPORT IACADDOCUMENT : public tessarin::cadlink::TypedAutomationObject {
+namespace tessarin::cadlink {
+
+class TESSARIN_APP_SERVICES_EXPORT IACADDOCUMENT : public TypedAutomationObject {
 public:
     using TypedAutomationObject::TypedAutomationObject;
 
@@ -16,3 +18,5 @@ public:
     // The layers as a wrapper when the answer is an object, else the answer as it came.
     std::variant<IACADLAYERS, QVariant> LAYERS() const;
 };
+
+} // namespace tessarin::cadlink

@@ -1,5 +1,7 @@
 #include "cadlink/iacad_layer.h"
 
+namespace tessarin::cadlink {
+
 QString IACADLAYER::NAME() const {
     return get(QStringLiteral("Name")).toString();
 }
@@ -36,3 +38,5 @@ bool IACADLAYER::LOCK() const {
 void IACADLAYER::LOCK(bool locked) const {
     put(QStringLiteral("Lock"), locked);
 }
+
+} // namespace tessarin::cadlink

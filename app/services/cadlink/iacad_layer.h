@@ -2,7 +2,9 @@
 // One layer of a drawing, typed.
 #include "cadlink/typed_automation_object.h"
 
-class IACADLAYER : public tessarin::cadlink::TypedAutomationObject {
+namespace tessarin::cadlink {
+
+class IACADLAYER : public TypedAutomationObject {
 public:
     using TypedAutomationObject::TypedAutomationObject;
 
@@ -19,3 +21,5 @@ public:
     bool LOCK() const;
     void LOCK(bool locked) const;
 };
+
+} // namespace tessarin::cadlink

@@ -1,5 +1,7 @@
 #include "cadlink/iacad_layers.h"
 
+namespace tessarin::cadlink {
+
 int IACADLAYERS::COUNT() const {
     return get(QStringLiteral("Count")).toInt();
 }
@@ -7,3 +9,5 @@ int IACADLAYERS::COUNT() const {
 std::optional<IACADLAYER> IACADLAYERS::ITEM(const QVariant& index) const {
     return wrapped<IACADLAYER>(invoke(QStringLiteral("Item"), {index}));
 }
+
+} // namespace tessarin::cadlink

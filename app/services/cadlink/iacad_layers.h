@@ -3,7 +3,9 @@
 #include "cadlink/iacad_layer.h"
 #include "services/tessarin_app_services_export.h"
 
-class TESSARIN_APP_SERVICES_EXPORT IACADLAYERS : public tessarin::cadlink::TypedAutomationObject {
+namespace tessarin::cadlink {
+
+class TESSARIN_APP_SERVICES_EXPORT IACADLAYERS : public TypedAutomationObject {
 public:
     using TypedAutomationObject::TypedAutomationObject;
 
@@ -11,3 +13,5 @@ public:
     // The index goes as it is: a number stays a number, a name a name.
     std::optional<IACADLAYER> ITEM(const QVariant& index) const;
 };
+
+} // namespace tessarin::cadlink

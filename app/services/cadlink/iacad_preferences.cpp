@@ -1,5 +1,7 @@
 #include "cadlink/iacad_preferences.h"
 
+namespace tessarin::cadlink {
+
 QString IACADPREFERENCES::SUPPORTPATH() const {
     return get(QStringLiteral("SupportPath")).toString();
 }
@@ -18,3 +20,5 @@ QString IACADPREFERENCES::TEMPLATEDWGPATH() const {
 void IACADPREFERENCES::TEMPLATEDWGPATH(const QString& path) const {
     put(QStringLiteral("TemplateDwgPath"), path);
 }
+
+} // namespace tessarin::cadlink

@@ -3,7 +3,9 @@
 #include "cadlink/typed_automation_object.h"
 #include "services/tessarin_app_services_export.h"
 
-class TESSARIN_APP_SERVICES_EXPORT IACADPREFERENCES : public tessarin::cadlink::TypedAutomationObject {
+namespace tessarin::cadlink {
+
+class TESSARIN_APP_SERVICES_EXPORT IACADPREFERENCES : public TypedAutomationObject {
 public:
     using TypedAutomationObject::TypedAutomationObject;
 
@@ -14,3 +16,5 @@ public:
     QString TEMPLATEDWGPATH() const;
     void TEMPLATEDWGPATH(const QString& path) const;
 };
+
+} // namespace tessarin::cadlink

@@ -9,8 +9,9 @@
 #include "ipc/automation_client.h"
 #include "ipc/registry_classes_root.h"
 
-using namespace tessarin::cadlink;
 using tessarin::ipc::AutomationObject;
+
+namespace tessarin::cadlink {
 
 namespace {
 
@@ -184,3 +185,5 @@ MAPAPPLICATION& MAPAPPLICATION::LOADARX(const QString& name) {
     }
     return *this;
 }
+
+} // namespace tessarin::cadlink

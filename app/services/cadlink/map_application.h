@@ -8,6 +8,8 @@
 #include "cadlink/iacad_application.h"
 #include "services/tessarin_app_services_export.h"
 
+namespace tessarin::cadlink {
+
 class TESSARIN_APP_SERVICES_EXPORT MAPAPPLICATION : public IACADAPPLICATION {
 public:
     MAPAPPLICATION& INIT(const QString& progId = QStringLiteral("autocad.application"),
@@ -36,3 +38,5 @@ private:
     QString wantedProfile_;
     tessarin::ipc::AutomationObject running_;
 };
+
+} // namespace tessarin::cadlink

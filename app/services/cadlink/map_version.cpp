@@ -8,7 +8,7 @@
 #include "cadlink/cad_start.h"
 #include "cadlink/cad_wait.h"
 
-using namespace tessarin::cadlink;
+namespace tessarin::cadlink {
 
 namespace {
 
@@ -50,3 +50,5 @@ QString GETMAPVERSION() {
         waitOnClock(pauseBetweenAttempts);
     }
 }
+
+} // namespace tessarin::cadlink

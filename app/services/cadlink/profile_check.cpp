@@ -10,7 +10,7 @@
 
 #include <QDir>
 
-using namespace tessarin::cadlink;
+namespace tessarin::cadlink {
 
 namespace {
 
@@ -45,3 +45,5 @@ bool CHKACADPROFILE(const QString& profile) {
     }
     return false;
 }
+
+} // namespace tessarin::cadlink

@@ -12,9 +12,9 @@
 
 #include <QDir>
 
-namespace {
+namespace tessarin::cadlink {
 
-using namespace tessarin::cadlink;
+namespace {
 
 // A folder beside the SYS folder, without its final separator.
 QString besideSys(const QString& sysFolder, const QString& sibling) {
@@ -82,3 +82,5 @@ bool CHKACADSUPPORTPATH(const QString& sysFolder, const QString& applicationName
         ACADSETPROPERTY(CadProperty::PRINTERSTYLESHEETPATH, usr);
     return missing.isEmpty();
 }
+
+} // namespace tessarin::cadlink

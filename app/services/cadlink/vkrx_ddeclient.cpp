@@ -1,5 +1,7 @@
 #include "cadlink/vkrx_ddeclient.h"
 
+namespace tessarin::cadlink {
+
 VKRX_DDECLIENT::VKRX_DDECLIENT(QObject*, QString service) : service_(std::move(service)) {}
 
 bool VKRX_DDECLIENT::connect(const QString& topic) {
@@ -9,3 +11,5 @@ bool VKRX_DDECLIENT::connect(const QString& topic) {
 void VKRX_DDECLIENT::clientError(Status) {
     error_ = true;
 }
+
+} // namespace tessarin::cadlink

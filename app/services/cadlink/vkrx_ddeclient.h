@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+namespace tessarin::cadlink {
+
 class TESSARIN_APP_SERVICES_EXPORT VKRX_DDECLIENT : public tessarin::ipc::DdeClient {
 public:
     // The owner is not used; the service is where connect() goes.
@@ -24,3 +26,5 @@ private:
     QString service_;
     bool error_ = false;
 };
+
+} // namespace tessarin::cadlink

@@ -2,9 +2,9 @@
 
 #include "controls/control_presence.h"
 
-using tessarin::controls::controlPresent;
+namespace tessarin::controls {
 
-ACADCOLOROLE& ACADCOLOROLE::INITAUTOOBJECT(tessarin::controls::ColorIndexCombo* control) {
+ACADCOLOROLE& ACADCOLOROLE::INITAUTOOBJECT(ColorIndexCombo* control) {
     control_ = control;
     return *this;
 }
@@ -104,3 +104,5 @@ void ACADCOLOROLE::ABOUTDISPLAY(bool show) const {
     if (controlPresent(control_, "ABOUTDISPLAY"))
         control_->setAboutDisplay(show);
 }
+
+} // namespace tessarin::controls

@@ -8,13 +8,15 @@
 
 #include <QPointer>
 
+namespace tessarin::controls {
+
 class TESSARIN_APP_SERVICES_EXPORT ACADCOLOROLE {
 public:
     ACADCOLOROLE() = default;
-    explicit ACADCOLOROLE(tessarin::controls::ColorIndexCombo* control) : control_(control) {}
+    explicit ACADCOLOROLE(ColorIndexCombo* control) : control_(control) {}
 
-    ACADCOLOROLE& INITAUTOOBJECT(tessarin::controls::ColorIndexCombo* control);
-    tessarin::controls::ColorIndexCombo* control() const { return control_; }
+    ACADCOLOROLE& INITAUTOOBJECT(ColorIndexCombo* control);
+    ColorIndexCombo* control() const { return control_; }
 
     qint16 GETSELCOLORINDEX() const;
     void SETSELCOLORINDEX(qint16 index) const;
@@ -41,5 +43,7 @@ public:
     void ABOUTDISPLAY(bool show) const;
 
 private:
-    QPointer<tessarin::controls::ColorIndexCombo> control_;
+    QPointer<ColorIndexCombo> control_;
 };
+
+} // namespace tessarin::controls

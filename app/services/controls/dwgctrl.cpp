@@ -2,9 +2,9 @@
 
 #include "controls/control_presence.h"
 
-using tessarin::controls::controlPresent;
+namespace tessarin::controls {
 
-DWGCTRL& DWGCTRL::INITAUTOOBJECT(tessarin::controls::DwgPreviewControl* control) {
+DWGCTRL& DWGCTRL::INITAUTOOBJECT(DwgPreviewControl* control) {
     control_ = control;
     return *this;
 }
@@ -74,3 +74,5 @@ void DWGCTRL::setToolTip(const QString& text) const {
     if (controlPresent(control_, "ToolTip"))
         control_->setToolTip(text);
 }
+
+} // namespace tessarin::controls

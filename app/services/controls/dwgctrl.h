@@ -8,15 +8,17 @@
 
 #include <QPointer>
 
+namespace tessarin::controls {
+
 class TESSARIN_APP_SERVICES_EXPORT DWGCTRL {
 public:
     DWGCTRL() = default;
-    explicit DWGCTRL(tessarin::controls::DwgPreviewControl* control) : control_(control) {}
+    explicit DWGCTRL(DwgPreviewControl* control) : control_(control) {}
     virtual ~DWGCTRL() = default;
 
     // Keeps the embedded control (none when it could not be made).
-    DWGCTRL& INITAUTOOBJECT(tessarin::controls::DwgPreviewControl* control);
-    tessarin::controls::DwgPreviewControl* control() const { return control_; }
+    DWGCTRL& INITAUTOOBJECT(DwgPreviewControl* control);
+    DwgPreviewControl* control() const { return control_; }
 
     bool SAVEBITMAP(const QString& fileName) const;
     void DISPLAYBITMAP(qint32 hwnd) const;
@@ -35,10 +37,12 @@ public:
     void setToolTip(const QString& text) const;
 
 private:
-    QPointer<tessarin::controls::DwgPreviewControl> control_;
+    QPointer<DwgPreviewControl> control_;
 };
 
 class MYDWGCTRL : public DWGCTRL {
 public:
     using DWGCTRL::DWGCTRL;
 };
+
+} // namespace tessarin::controls

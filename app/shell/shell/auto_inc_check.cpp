@@ -5,6 +5,8 @@
 #include "harrowin/my_server.h"
 #include "win/current_folder.h"
 
+namespace tessarin::shell {
+
 namespace {
 
 const QString kDriver = QStringLiteral("DBFCDX");
@@ -39,3 +41,5 @@ bool CHKSYSTEM() {
     table.Close();
     return built;
 }
+
+} // namespace tessarin::shell

@@ -3,6 +3,8 @@
 #include "gui/message_service.h"
 #include "shell/wdta_info.h"
 
+namespace tessarin::shell {
+
 void showAutomationMessage(const QString& type, const QString& message) {
     using tessarin::gui::BoxKind;
     if (type == QLatin1String("VKRX_INFO")) {
@@ -24,3 +26,5 @@ void showAutomationMessage(const QString& type, const QString& message) {
     }
     tessarin::gui::MessageService::instance().showBox(request);
 }
+
+} // namespace tessarin::shell

@@ -4,5 +4,9 @@
 // the about window; any other type as the box that says it is not available.
 #include <QString>
 
+namespace tessarin::shell {
+
 // `type` already trimmed and upper-cased; "|" in the message starts a new line.
 void showAutomationMessage(const QString& type, const QString& message);
+
+} // namespace tessarin::shell

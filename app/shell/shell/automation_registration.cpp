@@ -7,6 +7,8 @@ using tessarin::win::RegistryRoot;
 using tessarin::win::RegistryStore;
 using tessarin::win::RegistryValue;
 
+namespace tessarin::shell {
+
 namespace {
 
 const QString serverName = QStringLiteral("Tessarin2000-ActiveXServer");
@@ -83,3 +85,5 @@ void AutomationRegistration::remove(RegistryStore& store) const {
     for (const QString& key : keysToRemove())
         store.deleteKey(tessarin::win::RootClassesRoot, key);
 }
+
+} // namespace tessarin::shell

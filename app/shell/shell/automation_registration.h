@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace tessarin::shell {
+
 struct ClassesRootEntry {
     QString key;
     std::optional<QString> defaultValue; // nothing: the key alone
@@ -40,3 +42,5 @@ private:
     QString executablePath_;
     QString clsid_;
 };
+
+} // namespace tessarin::shell

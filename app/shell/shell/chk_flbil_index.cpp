@@ -4,8 +4,12 @@
 #include "catalogue/db_fl_bil_def.h"
 #include "shell/memory_display.h"
 
+namespace tessarin::shell {
+
 void CHKFLBILINDEX() {
     tessarin::catalogue::dbFlBil().Close();
     tessarin::catalogue::dbFlBilDef().Close();
-    tessarin::shell::MEMCHECK(QStringLiteral("CHKFLBILINDEX"), __LINE__);
+    MEMCHECK(QStringLiteral("CHKFLBILINDEX"), __LINE__);
 }
+
+} // namespace tessarin::shell

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUuid>
 
+namespace tessarin::shell {
+
 class TESSARIN_APP_SHELL_EXPORT CLSID_JOP2000 {
 public:
     CLSID_JOP2000();
@@ -18,3 +20,5 @@ public:
 private:
     QUuid uuid_;
 };
+
+} // namespace tessarin::shell

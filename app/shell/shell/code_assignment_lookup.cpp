@@ -3,6 +3,8 @@
 #include "core/cp1252.h"
 #include "harrowin/my_server.h"
 
+namespace tessarin::shell {
+
 namespace {
 
 QString normalised(const QString& text) {
@@ -45,3 +47,5 @@ QString CodeAssignmentLookup::designationCode(const QString& code) {
         return QString();
     return table_->FieldGet(QStringLiteral("CODE_NR")).toString().trimmed();
 }
+
+} // namespace tessarin::shell

@@ -8,6 +8,8 @@
 
 class MyServer;
 
+namespace tessarin::shell {
+
 class CodeAssignmentLookup {
 public:
     using TableFactory = std::function<std::unique_ptr<MyServer>()>;
@@ -32,3 +34,5 @@ private:
     QString keyField_;
     std::unique_ptr<MyServer> table_;
 };
+
+} // namespace tessarin::shell

@@ -1,5 +1,7 @@
 #include "shell/command_line_switches.h"
 
+namespace tessarin::shell {
+
 namespace {
 
 struct SwitchForm {
@@ -38,3 +40,5 @@ SwitchOutcome parseRegistrationSwitches(const QStringList& arguments) {
     }
     return outcome;
 }
+
+} // namespace tessarin::shell

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tessarin::shell {
+
 enum class RegistrationSwitch { Register, Unregister, RegServer, UnregServer };
 
 struct SwitchOutcome {
@@ -21,3 +23,5 @@ struct SwitchOutcome {
 
 // `arguments` without the program's own name.
 TESSARIN_APP_SHELL_EXPORT SwitchOutcome parseRegistrationSwitches(const QStringList& arguments);
+
+} // namespace tessarin::shell

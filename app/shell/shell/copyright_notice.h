@@ -3,4 +3,8 @@
 // current year filled in.
 #include <QString>
 
+namespace tessarin::shell {
+
 QString copyrightNotice();
+
+} // namespace tessarin::shell

@@ -4,6 +4,8 @@
 #include "base/init_globals.h"
 #include "fennick/named_globals.h"
 
+namespace tessarin::shell {
+
 void DESTROYGLOBALS() {
     // A second call finds the log closed and writes no second end line.
     if (tessarin::base::programState().log)
@@ -11,3 +13,5 @@ void DESTROYGLOBALS() {
     tessarin::base::releaseProgramState();
     tessarin::fennick::AxitGlobal();
 }
+
+} // namespace tessarin::shell

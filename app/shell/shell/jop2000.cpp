@@ -24,6 +24,8 @@
 #include <QDBusConnectionInterface>
 #include <QGuiApplication>
 
+namespace tessarin::shell {
+
 namespace {
 
 JOP2000* theApplication = nullptr;
@@ -246,3 +248,5 @@ QString JOP2000::CODESTADTBAUTOJOP(const QString& code) {
     logRequest(QStringLiteral("CodeStadtbauToJop ") + code);
     return urbanPlanningCodes_.designationCode(code);
 }
+
+} // namespace tessarin::shell

@@ -16,6 +16,8 @@ namespace tessarin::ipc {
 class AutomationServer;
 }
 
+namespace tessarin::shell {
+
 struct ApplicationSetup {
     QStringList arguments; // the command line without the program's name
     QString executablePath;
@@ -116,3 +118,5 @@ private:
     CodeAssignmentLookup urbanPlanningCodes_;
     bool balanceWindowOpen_ = false;
 };
+
+} // namespace tessarin::shell

@@ -4,6 +4,7 @@
 #include "base/law_texts.h"
 #include "base/project_lookup.h"
 #include "base/project_window_seam.h"
+#include "dde/vkrx_dde_server.h"
 #include "fennick/program_folder.h"
 #include "gui/class_factory.h"
 #include "gui/command_dispatch.h"
@@ -31,6 +32,8 @@
 #include <QMdiSubWindow>
 
 using tessarin::gui::MessageService;
+
+namespace tessarin::shell {
 
 namespace {
 
@@ -71,7 +74,7 @@ void registerMenuWindowClasses() {
         tessarin::gui::ClassFactory::registerClass(wdlgExtras::staticMetaObject);
     }
     if (!tessarin::gui::ClassFactory::isRegistered(QStringLiteral("WDTAOBJEKTPROFIL"))) {
-        tessarin::gui::ClassFactory::registerClass(WDTAOBJEKTPROFIL::staticMetaObject);
+        tessarin::gui::ClassFactory::registerClass(profiles::WDTAOBJEKTPROFIL::staticMetaObject);
     }
 }
 
@@ -88,7 +91,7 @@ public:
 } // namespace
 
 MYSHELLWINDOW::MYSHELLWINDOW(QObject* owner)
-    : STANDARDSHELLWINDOW(owner), openProjects_(new tessarin::shell::AutomationCollection(this)),
+    : tessarin::base::STANDARDSHELLWINDOW(owner), openProjects_(new AutomationCollection(this)),
       cadLink_(std::make_unique<tessarin::base::CadLinkNotBuiltYet>()) {
     setObjectName(QStringLiteral("MYSHELLWINDOW"));
     registerMenuWindowClasses();
@@ -122,7 +125,7 @@ MYSHELLWINDOW::~MYSHELLWINDOW() {
 }
 
 void MYSHELLWINDOW::setODDESERVER(QObject* server) {
-    if (server == nullptr || server->inherits("VKRX_DDESERVER")) {
+    if (server == nullptr || qobject_cast<dde::VKRX_DDESERVER*>(server) != nullptr) {
         ddeServer_ = server;
     }
 }
@@ -159,7 +162,7 @@ bool MYSHELLWINDOW::QUERYCLOSE() {
         return false;
     }
     closing_ = true;
-    tessarin::shell::ExitRequest request;
+    ExitRequest request;
     request.endWithoutAsking = endeOhneFrage_;
     request.settings = tessarin::settings::readExitFlags();
     request.geometry = QRect(pos(), size());
@@ -169,7 +172,7 @@ bool MYSHELLWINDOW::QUERYCLOSE() {
     };
     request.cad = cadLink_.get();
     request.releaseGlobals = releaseGlobals_;
-    ended_ = tessarin::shell::runExitSequence(request);
+    ended_ = runExitSequence(request);
     closing_ = false;
     return ended_;
 }
@@ -287,7 +290,7 @@ void MYSHELLWINDOW::ORLO_INFO() {
 }
 
 void MYSHELLWINDOW::SHOWMEMORY() {
-    tessarin::shell::SHOWMEMORY(this);
+    shell::SHOWMEMORY(this);
 }
 
 void MYSHELLWINDOW::EXTRASREORGANISATION() {
@@ -306,11 +309,11 @@ void MYSHELLWINDOW::EXTRASREORGANISATION() {
     const auto showDeleting = [this](const QString& name) {
         StatusBar()->showMessage(QStringLiteral("Lösche Indexdatei ") + name);
     };
-    QStringList inUse = tessarin::shell::deleteMatchingFiles(folder, QStringLiteral("*.NTX"), showDeleting);
-    inUse << tessarin::shell::deleteMatchingFiles(folder, QStringLiteral("*.CDX"), showDeleting);
+    QStringList inUse = deleteMatchingFiles(folder, QStringLiteral("*.NTX"), showDeleting);
+    inUse << deleteMatchingFiles(folder, QStringLiteral("*.CDX"), showDeleting);
     tessarin::tables::CHKPROJEKTDB();
     tessarin::win::messageBeep(tessarin::win::BeepSound::Default);
-    const bool requestWritten = tessarin::shell::writeReorgRequest(folder);
+    const bool requestWritten = writeReorgRequest(folder);
     StatusBar()->showMessage(QString());
     QString text = QStringLiteral("Reorganisation abgeschlossen, das Programm wird beendet!");
     if (!inUse.isEmpty()) {
@@ -367,7 +370,7 @@ QWidget* MYSHELLWINDOW::DATEIPROJEKTBEARBEITEN(const QString& name, const QStrin
 }
 
 void MYSHELLWINDOW::openRecentProject(int place) {
-    const QString name = tessarin::shell::RecentProjects::read().value(place - 1);
+    const QString name = RecentProjects::read().value(place - 1);
     DATEIPROJEKTBEARBEITEN(name, QStringLiteral("TAB_INFO"), QString());
 }
 
@@ -391,8 +394,8 @@ void MYSHELLWINDOW::showOpenProjectCount() {
 }
 
 void MYSHELLWINDOW::refreshRecentProjectItems() {
-    const QStringList recent = tessarin::shell::RecentProjects::read();
-    for (int place = 1; place <= tessarin::shell::RecentProjects::Size; ++place) {
+    const QStringList recent = RecentProjects::read();
+    for (int place = 1; place <= RecentProjects::Size; ++place) {
         // The items of places 1 to 5 carry the ids 2 to 6.
         QAction* item = Menu()->item(place + 1);
         if (item == nullptr) {
@@ -491,13 +494,13 @@ bool MYSHELLWINDOW::ISOPENPROJEKT(const QString& name) const {
 
 void MYSHELLWINDOW::REGISTERPROJECT(QWidget* projectWindow) {
     if (projectWindow != nullptr) {
-        openProjects_->Add(tessarin::shell::projectKey(projectWindow->windowTitle()), projectWindow);
+        openProjects_->Add(projectKey(projectWindow->windowTitle()), projectWindow);
     }
 }
 
 void MYSHELLWINDOW::UNREGISTERPROJECT(QWidget* projectWindow) {
     if (projectWindow != nullptr) {
-        openProjects_->Remove(tessarin::shell::projectKey(projectWindow->windowTitle()));
+        openProjects_->Remove(projectKey(projectWindow->windowTitle()));
     }
 }
 
@@ -512,7 +515,7 @@ QObject* MYSHELLWINDOW::ACTIVEDOCUMENT() const {
         return nullptr;
     }
     return tessarin::base::projectDocument(
-        qobject_cast<QWidget*>(openProjects_->Item(tessarin::shell::projectKey(activeDocumentName_))));
+        qobject_cast<QWidget*>(openProjects_->Item(projectKey(activeDocumentName_))));
 }
 
 void MYSHELLWINDOW::MENUCOMMAND(const QString& command) {
@@ -527,11 +530,13 @@ bool MYSHELLWINDOW::DISPATCH(QEvent* event) {
     if (event->type() == QEvent::Timer) {
         StatusBar()->setItemText(MemoryItem, memoryText());
     }
-    return STANDARDSHELLWINDOW::event(event);
+    return tessarin::base::STANDARDSHELLWINDOW::event(event);
 }
 
 QString MYSHELLWINDOW::memoryText() const {
     // The allocator's own count, read without a system call on every tick:
     // it changes only when the program does something.
-    return QStringLiteral("Speicher: ") + tessarin::gui::germanKilobytes(tessarin::shell::heapMemoryInUse());
+    return QStringLiteral("Speicher: ") + tessarin::gui::germanKilobytes(heapMemoryInUse());
 }
+
+} // namespace tessarin::shell

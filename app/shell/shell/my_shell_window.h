@@ -18,7 +18,9 @@
 #include <functional>
 #include <memory>
 
-class TESSARIN_APP_SHELL_EXPORT MYSHELLWINDOW : public STANDARDSHELLWINDOW,
+namespace tessarin::shell {
+
+class TESSARIN_APP_SHELL_EXPORT MYSHELLWINDOW : public tessarin::base::STANDARDSHELLWINDOW,
                                                 public tessarin::base::CatalogueServiceOwner,
                                                 public tessarin::base::ProgressBarOwner,
                                                 public tessarin::base::MainWindow {
@@ -57,7 +59,7 @@ public:
     void setSHELLPROGBAR(QProgressBar* bar);
     bool PROJEKTCHANGED() const override { return projektChanged_; }
     void setPROJEKTCHANGED(bool changed) override { projektChanged_ = changed; }
-    tessarin::shell::AutomationCollection* OPENPROJECTS() const { return openProjects_; }
+    AutomationCollection* OPENPROJECTS() const { return openProjects_; }
     QString ACTIVEDOCUMENTNAME() const override { return activeDocumentName_; }
     void setACTIVEDOCUMENTNAME(const QString& name) override { activeDocumentName_ = name.toUpper(); }
 
@@ -123,7 +125,7 @@ public:
     QWidget* projectChooser() const override;
     // The main window as the features see it.
     QWidget* widget() override { return this; }
-    QMdiArea* MdiArea() const override { return STANDARDSHELLWINDOW::MdiArea(); }
+    QMdiArea* MdiArea() const override { return tessarin::base::STANDARDSHELLWINDOW::MdiArea(); }
     void showStatusText(const QString& text) override;
     void setMenuCommandEnabled(const QString& command, bool enabled) override;
     Q_INVOKABLE void ADDPROJEKT(const QString& name, QWidget* window);
@@ -159,14 +161,16 @@ private:
     QPointer<QObject> ddeServer_;
     QPointer<QObject> ddeClient_;
     QString aktivesProjekt_;
-    tessarin::shell::OpenProjectList openProjectList_;
+    OpenProjectList openProjectList_;
     bool endeOhneFrage_ = false;
     QPointer<QProgressBar> progressBar_;
     bool projektChanged_ = false;
-    tessarin::shell::AutomationCollection* openProjects_;
+    AutomationCollection* openProjects_;
     QString activeDocumentName_;
     std::unique_ptr<tessarin::base::ShellCadLink> cadLink_;
     std::function<void()> releaseGlobals_;
     bool closing_ = false;
     bool ended_ = false;
 };
+
+} // namespace tessarin::shell

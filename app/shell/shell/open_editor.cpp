@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace tessarin::shell {
+
 void MYSHELLWINDOW::EXTRASOBJEKTVERWALTUNG() {
     tessarin::base::RESTOREWORKPATH();
     auto editor = std::make_unique<tessarin::editor::WDTAOBJVERW>(this);
@@ -31,3 +33,5 @@ void MYSHELLWINDOW::EXTRASFESTSETZUNGEN() {
     list->VIEWTABLE();
     tessarin::gui::showInArea(MdiArea(), list, QSize(760, 460));
 }
+
+} // namespace tessarin::shell

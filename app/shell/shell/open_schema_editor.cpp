@@ -7,10 +7,12 @@
 #include "shell/jop2000.h"
 #include "shell/my_shell_window.h"
 
+namespace tessarin::shell {
+
 void MYSHELLWINDOW::EXTRASFLBIL() {
     // A schema view reads the schemata: they are not edited while one shows.
     const JOP2000* application = JOP2000::application();
-    if ((application != nullptr && application->LFLBILOPEN()) || WDTAFLBIL::openWindows() > 0) {
+    if ((application != nullptr && application->LFLBILOPEN()) || balances::WDTAFLBIL::openWindows() > 0) {
         tessarin::gui::MessageService::instance().warning(
             QStringLiteral("Flächenbilanz"),
             QStringLiteral("Ich kann die Flächenbilanzverwaltung nicht laden,\r\n"
@@ -19,7 +21,9 @@ void MYSHELLWINDOW::EXTRASFLBIL() {
             QMessageBox::Ok, QMessageBox::NoButton, this);
         return;
     }
-    auto* editor = new WDTAFLBILDEF(this);
+    auto* editor = new balance_schemas::WDTAFLBILDEF(this);
     tessarin::gui::showInArea(MdiArea(), editor, QSize(720, 540));
     tessarin::base::RESTOREWORKPATH();
 }
+
+} // namespace tessarin::shell

@@ -14,7 +14,7 @@ base::CadCallResult noAnswer() {
 } // namespace
 
 bool ProgramCadLink::attachRunning() {
-    return CHKOLEOPEN();
+    return cadlink::CHKOLEOPEN();
 }
 
 base::CadCallResult ProgramCadLink::unloadModule(const QString& module) {

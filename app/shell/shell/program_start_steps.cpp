@@ -30,6 +30,11 @@
 #include <QLoggingCategory>
 #include <QScreen>
 
+using tessarin::cadlink::ACADSTART;
+using tessarin::cadlink::GETMAPVERSION;
+
+namespace tessarin::shell {
+
 namespace {
 
 // How far the start has come, for the start-up benchmark.
@@ -52,7 +57,7 @@ void ProgramStartSteps::prepareRuntime() {
 void ProgramStartSteps::createMainWindow(const QString& caption) {
     auto* window = new MYSHELLWINDOW(&application_);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setCadLink(std::make_unique<tessarin::shell::ProgramCadLink>());
+    window->setCadLink(std::make_unique<ProgramCadLink>());
     window->setReleaseGlobals(DESTROYGLOBALS);
     window->setWindowTitle(caption);
     mainWindow_ = window;
@@ -82,11 +87,11 @@ void ProgramStartSteps::setWelcomeAction(const QString& action) {
 }
 
 void ProgramStartSteps::checkCatalogueUpdate() {
-    tessarin::shell::CHKUPDATEOBJEKTDBS();
+    CHKUPDATEOBJEKTDBS();
 }
 
 void ProgramStartSteps::checkReorganisation() {
-    tessarin::shell::CHKREORG();
+    CHKREORG();
 }
 
 void ProgramStartSteps::checkBalanceIndexes() {
@@ -115,13 +120,13 @@ void ProgramStartSteps::installErrorHandler() {
 }
 
 void ProgramStartSteps::startDdeServer() {
-    auto* server = new VKRX_DDESERVER(QStringLiteral("VKRX"), mainWindow_);
+    auto* server = new dde::VKRX_DDESERVER(QStringLiteral("VKRX"), mainWindow_);
     mainWindow_->setODDESERVER(server);
     server->INITTOPICS();
 }
 
 WindowGeometry ProgramStartSteps::storedGeometry() {
-    const QRect stored = tessarin::shell::loadMainWindowGeometry();
+    const QRect stored = loadMainWindowGeometry();
     return {stored.x(), stored.y(), stored.width(), stored.height()};
 }
 
@@ -245,3 +250,5 @@ bool ProgramStartSteps::mustEnd() {
     const bool mainWindowGone = mainWindowMade_ && !mainWindow_;
     return tessarin::win::QuitRequest::requested() || mainWindowGone;
 }
+
+} // namespace tessarin::shell

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <memory>
 
+namespace tessarin::shell {
+
 class JOP2000;
 class MYSHELLWINDOW;
 class WDTAWELCOME;
@@ -59,3 +61,5 @@ private:
     bool mainWindowMade_ = false;
     std::unique_ptr<WDTAWELCOME> welcome_;
 };
+
+} // namespace tessarin::shell

@@ -9,15 +9,17 @@
 
 #include <QApplication>
 
+namespace tessarin::shell {
+
 int START(int argc, char** argv) {
     QApplication app(argc, argv);
-    tessarin::shell::initialise(app);
+    initialise(app);
     JOP2000 application(
         {app.arguments().mid(1), QCoreApplication::applicationFilePath(), CLSID_JOP2000().toString()});
     application.INIT();
     if (application.REGISTRATIONEXIT() || application.attachedToRunning())
         return 0;
-    const tessarin::shell::InstallationResult installation = tessarin::shell::ensureInstallation();
+    const InstallationResult installation = ensureInstallation();
     if (!installation.ok) {
         // Also for whoever started the program from a terminal or a script.
         qCWarning(tessarin::base::lcShell).noquote() << installation.message;
@@ -29,3 +31,5 @@ int START(int argc, char** argv) {
     application.shutDownComponent();
     return exitCode;
 }
+
+} // namespace tessarin::shell

@@ -4,4 +4,8 @@
 // of the run. Answers the process's exit code.
 #include "shell/tessarin_app_shell_export.h"
 
+namespace tessarin::shell {
+
 TESSARIN_APP_SHELL_EXPORT int START(int argc, char** argv);
+
+} // namespace tessarin::shell

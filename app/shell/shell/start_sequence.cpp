@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace tessarin::shell {
+
 namespace {
 
 const QString mainCaption = QStringLiteral("Kardune Tessarin Manager");
@@ -12,8 +14,7 @@ const QString quitCommand = QStringLiteral("AUSIS");
 } // namespace
 
 WindowGeometry StartSequence::withMinimums(const WindowGeometry& stored) {
-    const QRect clamped =
-        tessarin::shell::clampedMainWindowGeometry(QRect(stored.x, stored.y, stored.width, stored.height));
+    const QRect clamped = clampedMainWindowGeometry(QRect(stored.x, stored.y, stored.width, stored.height));
     return {clamped.x(), clamped.y(), clamped.width(), clamped.height()};
 }
 
@@ -117,3 +118,5 @@ void StartSequence::insertRunTimeMenuItems() {
     if (anyRecent)
         steps_.insertMenuItem({-1, QString(), QStringLiteral("---"), QString(), quitCommand, 0});
 }
+
+} // namespace tessarin::shell

@@ -12,6 +12,8 @@
 #include <functional>
 #include <initializer_list>
 
+namespace tessarin::shell {
+
 class TESSARIN_APP_SHELL_EXPORT StartSequence {
 public:
     explicit StartSequence(StartSteps& steps) : steps_(steps) {}
@@ -32,3 +34,5 @@ private:
     StartSteps& steps_;
     bool welcomeUp_ = false;
 };
+
+} // namespace tessarin::shell

@@ -4,6 +4,8 @@
 // record it. ProgramStartSteps is the program's own implementation.
 #include <QString>
 
+namespace tessarin::shell {
+
 struct WindowGeometry {
     int x = 0;
     int y = 0;
@@ -66,3 +68,5 @@ public:
     // or its main window is gone.
     virtual bool mustEnd() = 0;
 };
+
+} // namespace tessarin::shell

@@ -3,6 +3,8 @@
 #include "fennick/program_folder.h"
 #include "shell/project_key.h"
 
+namespace tessarin::shell {
+
 QString systemInfo(const QString& key, const QString& activeProject) {
     if (key == QLatin1String("LAUFWERK"))
         return QString();
@@ -13,6 +15,8 @@ QString systemInfo(const QString& key, const QString& activeProject) {
             return tessarin::fennick::siblingFolder(QString::fromLatin1(sibling));
     }
     if (key == QLatin1String("AKTIVES-PROJEKT"))
-        return tessarin::shell::projectKey(activeProject);
+        return projectKey(activeProject);
     return QString();
 }
+
+} // namespace tessarin::shell

@@ -5,6 +5,10 @@
 // project's key. An unknown key answers "".
 #include <QString>
 
+namespace tessarin::shell {
+
 // `key` already trimmed and upper-cased; `activeProject` as the main window
 // holds it.
 QString systemInfo(const QString& key, const QString& activeProject);
+
+} // namespace tessarin::shell

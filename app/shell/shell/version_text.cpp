@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+namespace tessarin::shell {
+
 QString readVersionText(const QString& sysFolder) {
     QFile file(tessarin::tables::fileIn(sysFolder, QStringLiteral("VERSION.DAT")));
     if (!file.open(QIODevice::ReadOnly))
@@ -32,3 +34,5 @@ QString GETVER() {
     // The sibling rule needs no globals, so the early reader is the same.
     return GETVERSION();
 }
+
+} // namespace tessarin::shell

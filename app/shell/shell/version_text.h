@@ -7,6 +7,10 @@
 
 #include <QString>
 
+namespace tessarin::shell {
+
 QString readVersionText(const QString& sysFolder);
 TESSARIN_APP_SHELL_EXPORT QString GETVER();
 TESSARIN_APP_SHELL_EXPORT QString GETVERSION();
+
+} // namespace tessarin::shell

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+namespace tessarin::shell {
+
 WDTAINFO::WDTAINFO(QWidget* owner) : QDialog(owner) {
     setupUi(this);
     setWindowTitle(QStringLiteral("Über Kardune Tessarin"));
@@ -65,3 +67,5 @@ WDTAINFO* SHOWINFO(QWidget* owner) {
     window->show();
     return window;
 }
+
+} // namespace tessarin::shell

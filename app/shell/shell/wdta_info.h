@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+namespace tessarin::shell {
+
 class TESSARIN_APP_SHELL_EXPORT WDTAINFO : public QDialog, private Ui::WDTAINFO_PX {
     Q_OBJECT
 public:
@@ -22,3 +24,5 @@ public:
 // Creates the about window with that owner (none: a top-level window) and
 // shows it; answers the window, which closes itself when it is closed.
 TESSARIN_APP_SHELL_EXPORT WDTAINFO* SHOWINFO(QWidget* owner);
+
+} // namespace tessarin::shell

@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QTimer>
 
+namespace tessarin::shell {
+
 WDTAWELCOME::WDTAWELCOME(QObject* /*owner*/, const QString& title, const QString& version)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint),
       title_(title.isEmpty() ? QStringLiteral("Orlo") : title),
@@ -74,3 +76,5 @@ void WDTAWELCOME::DESTROY() {
         movie->stop();
     close();
 }
+
+} // namespace tessarin::shell

@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <chrono>
 
+namespace tessarin::shell {
+
 class TESSARIN_APP_SHELL_EXPORT WDTAWELCOME : public QWidget, private Ui::WDTAWELCOME_PX {
     Q_OBJECT
     Q_PROPERTY(QString TXTACTION READ TXTACTION WRITE setTXTACTION)
@@ -39,3 +41,5 @@ private:
     QString version_;
     std::chrono::system_clock::time_point shownAt_{};
 };
+
+} // namespace tessarin::shell

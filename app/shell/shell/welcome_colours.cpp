@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace tessarin::shell {
+
 namespace {
 
 using ColourSetting = tessarin::utility::IniSetting<qint64>;
@@ -25,3 +27,5 @@ WelcomeColours WelcomeColours::read(const tessarin::utility::IniFileSpec& ini) {
     return {colourOf(ini, kWelcomeRed, kWelcomeGreen, kWelcomeBlue, QColor(0, 0, 255)),
             colourOf(ini, kWelcomeFontRed, kWelcomeFontGreen, kWelcomeFontBlue, QColor(253, 224, 62))};
 }
+
+} // namespace tessarin::shell

@@ -9,9 +9,13 @@ namespace tessarin::utility {
 class IniFileSpec;
 }
 
+namespace tessarin::shell {
+
 struct WelcomeColours {
     QColor background;
     QColor text;
 
     static WelcomeColours read(const tessarin::utility::IniFileSpec& ini);
 };
+
+} // namespace tessarin::shell

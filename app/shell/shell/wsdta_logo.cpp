@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 
+namespace tessarin::shell {
+
 WSDTALOGO::WSDTALOGO(QWidget* parent) : QWidget(parent) {}
 
 void WSDTALOGO::paintEvent(QPaintEvent*) {
@@ -19,3 +21,5 @@ void WSDTALOGO::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(rect(), logo);
 }
+
+} // namespace tessarin::shell

@@ -4,6 +4,8 @@
 // file it stays empty.
 #include <QWidget>
 
+namespace tessarin::shell {
+
 class WSDTALOGO : public QWidget {
     Q_OBJECT
 public:
@@ -12,3 +14,5 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+} // namespace tessarin::shell

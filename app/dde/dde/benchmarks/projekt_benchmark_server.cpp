@@ -13,6 +13,8 @@
 #include <QDir>
 #include <cstdio>
 
+using tessarin::dde::PROJEKTDDESERVER;
+
 namespace {
 
 class FolderOnlyProject : public tessarin::dde::ProjectDdeOwner {

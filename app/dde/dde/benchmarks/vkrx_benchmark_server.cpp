@@ -18,6 +18,11 @@
 #include <QWidget>
 #include <cstdio>
 
+using tessarin::catalogue::dbLinTyp;
+using tessarin::dde::VKRX_DDESERVER;
+using tessarin::fennick::SetGlobal;
+using tessarin::utility::IniFileSpec;
+
 namespace {
 
 // A benchmark over a table its fixture could not fill would measure nothing.

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using tessarin::dde::PROJEKTDDESERVER;
+
 namespace {
 
 const auto* bus = ::testing::AddGlobalTestEnvironment(new tessarin::cadlink::test::PrivateSessionBus);

@@ -33,7 +33,7 @@ protected:
                           {"T_PFAD", "/p/TEXTE/"},        {"K_PFAD", "/p/TABELLEN/"},
                           {"M_PFAD", "/p/MEDIEN/"}};
         // Tests of this program run side by side on one bus: a name each.
-        server = std::make_unique<PROJEKTDDESERVER>("BEBAUUNGSPLAN NORD " + pid(), project);
+        server = std::make_unique<dde::PROJEKTDDESERVER>("BEBAUUNGSPLAN NORD " + pid(), project);
     }
     void TearDown() override {
         server.reset();
@@ -50,7 +50,7 @@ protected:
     }
 
     ProjectRecord project;
-    std::unique_ptr<PROJEKTDDESERVER> server;
+    std::unique_ptr<dde::PROJEKTDDESERVER> server;
 };
 
 } // namespace
@@ -74,7 +74,7 @@ TEST(ProjectServiceName, ANameTooLongForTheBusLeavesTheServiceUnregisteredButWor
     ProjectRecord project;
     project.fields["NAME"] = QString(256, u'x');
     tessarin::testing::CapturedMessages log("tessarin.app.balances");
-    PROJEKTDDESERVER server(QString(256, u'x'), project);
+    dde::PROJEKTDDESERVER server(QString(256, u'x'), project);
     EXPECT_EQ(server.service(), QString(256, u'x'));
     EXPECT_FALSE(server.isRegistered());
     EXPECT_EQ(log.messages().size(), 1);
@@ -154,7 +154,7 @@ TEST_F(ProjektDdeTest, OpenFindsTheFileWithoutRegardToCaseAndAMissingOneKeepsThe
 TEST_F(ProjektDdeTest, RefusedNamesKindsAndDecimalsChangeNothing) {
     execute("INIT|PLAN1|2|FL");
     execute("WRITE|01020|Wald|1|2F3");
-    FLSERVER* table = server->balanceTable();
+    balance_tables::FLSERVER* table = server->balanceTable();
     const char* refused[] = {"OPEN|../PLAN1|FL", "OPEN|PLAN1|XX",    "INIT|a/b|2|FL", "INIT|PLAN1|2|F*",
                              "INIT|PLAN1|10|FL", "INIT|PLAN1|-1|FL", "INIT||2|FL"};
     for (const char* command : refused) {
@@ -225,11 +225,11 @@ TEST_F(ProjektDdeTest, ACommandThatWroteNothingAnswersFailureOverTheBus) {
 }
 
 TEST_F(ProjektDdeTest, DestroyEndsTheServiceAndLetsGoOfItsTable) {
-    auto* other = new PROJEKTDDESERVER("Zweites Projekt " + pid(), project);
+    auto* other = new dde::PROJEKTDDESERVER("Zweites Projekt " + pid(), project);
     ASSERT_TRUE(other->isRegistered());
     other->EXECUTEREQUEST("FLAECHEN", "INIT|PLAN9|2|ME");
     ASSERT_TRUE(OpenFileTable::isInUse(path("ME_PLAN9.DBF").toStdString()));
-    QPointer<PROJEKTDDESERVER> watched(other);
+    QPointer<dde::PROJEKTDDESERVER> watched(other);
     other->DESTROY();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull());

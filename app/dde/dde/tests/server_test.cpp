@@ -37,10 +37,10 @@ protected:
 
     // The service with its topics, for `owner` with the project "Nordring"
     // open; nullptr when the name could not be registered.
-    std::unique_ptr<VKRX_DDESERVER> serveOpenProject(tessarin::base::testing::FakeMainWindow& owner) {
+    std::unique_ptr<dde::VKRX_DDESERVER> serveOpenProject(tessarin::base::testing::FakeMainWindow& owner) {
         owner.activeProject = QStringLiteral("Nordring");
         makeProject(QStringLiteral("Nordring"));
-        auto server = std::make_unique<VKRX_DDESERVER>(conversationService, &owner);
+        auto server = std::make_unique<dde::VKRX_DDESERVER>(conversationService, &owner);
         if (!server->isRegistered())
             return nullptr;
         server->INITTOPICS();
@@ -59,7 +59,7 @@ TEST_F(ServerTest, TopicsComeWithInitTopicsAndFollowTheProfile) {
     // Started from another folder: the log is the program folder's.
     QTemporaryDir elsewhere;
     QDir::setCurrent(elsewhere.path());
-    auto* server = new VKRX_DDESERVER(QStringLiteral("VKRX-Test"), &owner);
+    auto* server = new dde::VKRX_DDESERVER(QStringLiteral("VKRX-Test"), &owner);
     EXPECT_EQ(server->OWNER(), &owner);
     EXPECT_TRUE(server->topics().isEmpty());
     ASSERT_NE(server->explorer(), nullptr);
@@ -96,7 +96,7 @@ TEST_F(ServerTest, TopicsComeWithInitTopicsAndFollowTheProfile) {
 
 TEST_F(ServerTest, ConversationOverTheBus) {
     tessarin::base::testing::FakeMainWindow owner;
-    const std::unique_ptr<VKRX_DDESERVER> server = serveOpenProject(owner);
+    const std::unique_ptr<dde::VKRX_DDESERVER> server = serveOpenProject(owner);
     ASSERT_NE(server, nullptr);
 
     EXPECT_EQ(request("SYSTEM", "aktives-projekt"), "Nordring");
@@ -131,7 +131,7 @@ TEST_F(ServerTest, ConversationOverTheBus) {
 TEST_F(ServerTest, AttributeTablesReplaceNothingButAttributeTables) {
     conversationService = QStringLiteral("VKRX-Sachdaten");
     tessarin::base::testing::FakeMainWindow owner;
-    VKRX_DDESERVER server(conversationService, &owner);
+    dde::VKRX_DDESERVER server(conversationService, &owner);
     ASSERT_TRUE(server.isRegistered());
     server.INITTOPICS();
     tessarin::utility::IniFileSpec(path("Kardune.INI")).WriteString("System", "Profil", "Standard");
@@ -178,7 +178,7 @@ TEST_F(ServerTest, AttributeTablesReplaceNothingButAttributeTables) {
 TEST_F(ServerTest, ALinkInTheAttributeFolderIsNeitherOpenedNorReplaced) {
     conversationService = QStringLiteral("VKRX-Verweis");
     tessarin::base::testing::FakeMainWindow owner;
-    const std::unique_ptr<VKRX_DDESERVER> server = serveOpenProject(owner);
+    const std::unique_ptr<dde::VKRX_DDESERVER> server = serveOpenProject(owner);
     ASSERT_NE(server, nullptr);
     ASSERT_TRUE(QFile::link(path("PROJEKTE.DBF"), path("SACHDAT/LNK.DBF")));
     const QByteArray projects = tessarin::testing::readBytes(path("PROJEKTE.DBF"));
@@ -205,7 +205,7 @@ TEST_F(ServerTest, TheModuleWalksALayerGroupIntoAnAttributeTable) {
     tessarin::base::testing::FakeMainWindow owner;
     owner.activeProject = QStringLiteral("Nordring");
     makeProject(QStringLiteral("Nordring"));
-    VKRX_DDESERVER server(QStringLiteral("VKRX-Modul"), &owner);
+    dde::VKRX_DDESERVER server(QStringLiteral("VKRX-Modul"), &owner);
     ASSERT_TRUE(server.isRegistered());
     server.INITTOPICS();
     const QString script = path("walk.txt");

@@ -1,3 +1,4 @@
+#include "base/help_about.h"
 #include "base/shell_cad_link.h"
 #include "catalogue/db_festsetz.h"
 #include "catalogue/db_nutz_zu_ord.h"
@@ -263,7 +264,7 @@ TEST_F(DdeTest, MessageBoxesByType) {
     EXPECT_TRUE(messages->boxes().isEmpty());
     bool aboutShown = false;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->inherits("HELPABOUT") && window->isVisible()) {
+        if (qobject_cast<base::HELPABOUT*>(window) != nullptr && window->isVisible()) {
             aboutShown = true;
             tessarin::testing::saveScreenshot(*window, QStringLiteral("vkrx_info"));
             window->close();

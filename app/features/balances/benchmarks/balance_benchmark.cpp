@@ -43,6 +43,8 @@
 #include <string>
 #include <vector>
 
+using tessarin::balance_schemas::WDTAFLBILSCHEMA;
+
 namespace {
 
 // A benchmark over a table its fixture could not fill would measure nothing.

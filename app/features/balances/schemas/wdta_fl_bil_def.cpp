@@ -21,8 +21,9 @@
 
 #include <algorithm>
 
-using namespace tessarin::balance_schemas;
 using tessarin::gui::MessageService;
+
+namespace tessarin::balance_schemas {
 
 namespace {
 
@@ -646,3 +647,5 @@ void WDTAFLBILDEF::EXPANDCOLLAPSEALLCHILDS(bool expand, const QModelIndex& item)
             EXPANDCOLLAPSEALLCHILDS(false, treeModel_->index(row, 0, start));
     }
 }
+
+} // namespace tessarin::balance_schemas

@@ -31,6 +31,8 @@ class ItemTreeModel;
 class QMenu;
 class QAction;
 
+namespace tessarin::balance_schemas {
+
 class TESSARIN_APP_FEATURES_EXPORT WDTAFLBILDEF : public tessarin::fennick::MyDataWindow,
                                                   private Ui::WDTAFLBILDEF_PX {
     Q_OBJECT
@@ -62,7 +64,7 @@ public:
 
     // The tree of the current schema; asks for the sum when it has no rows.
     void BUILDTREEVIEWITEMS();
-    void SHOWFLBILDEF(const QList<tessarin::balance_schemas::SchemaRow>& rows);
+    void SHOWFLBILDEF(const QList<SchemaRow>& rows);
     void TREEVIEWSELECTIONCHANGED(const QModelIndex& current);
     Q_INVOKABLE void NEUEGRUPPE();
     Q_INVOKABLE void PBAPPEND();
@@ -101,17 +103,16 @@ private:
     // says why when it cannot.
     bool acceptableElementName(const QString& name);
     // Appends a row of the current schema; false after a box.
-    bool appendRow(const tessarin::balance_schemas::SchemaRow& row);
-    QModelIndex addItem(const tessarin::balance_schemas::SchemaRow& row, const QString& value,
-                        const QModelIndex& parent);
-    void addTopItem(const tessarin::balance_schemas::SchemaRow& row, const QString& value);
-    void ADDTVITEM(const QString& parentKey, const tessarin::balance_schemas::SchemaRow& row);
+    bool appendRow(const SchemaRow& row);
+    QModelIndex addItem(const SchemaRow& row, const QString& value, const QModelIndex& parent);
+    void addTopItem(const SchemaRow& row, const QString& value);
+    void ADDTVITEM(const QString& parentKey, const SchemaRow& row);
     // Removes one area code element (its row under its lock); false, after
     // a box, when the row could not be locked.
     bool removeAreaCode(const QModelIndex& item);
     void removeSubtree(const QModelIndex& item);
     // Locks `rows`; answers the record numbers locked.
-    QSet<long> lockRows(const QList<tessarin::balance_schemas::SchemaRow>& rows);
+    QSet<long> lockRows(const QList<SchemaRow>& rows);
     // Blanks and deletes the row (already locked by this editor).
     bool blankAndDelete(long recno);
     void unlockRows(const QSet<long>& recnos);
@@ -135,3 +136,5 @@ private:
     int schemaNumber_ = 0;
     bool tablesOpen_ = false;
 };
+
+} // namespace tessarin::balance_schemas

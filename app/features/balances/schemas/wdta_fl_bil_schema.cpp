@@ -13,8 +13,9 @@
 
 #include <algorithm>
 
-using namespace tessarin::balance_schemas;
 using namespace tessarin::balances;
+
+namespace tessarin::balance_schemas {
 
 WDTAFLBILSCHEMA::WDTAFLBILSCHEMA(tessarin::fennick::MyDataWindow* window, SchemaViewOwner* owner, int id,
                                  BalanceRows balance)
@@ -128,3 +129,5 @@ void WDTAFLBILSCHEMA::PBEXCEL() {
         sheetLines.append({line.level, line.name.trimmed(), line.value});
     owner()->EXCEL()->addSchemaSheet(sheetLines, fold_.decimals, balanceTitleName(balanceTitle()));
 }
+
+} // namespace tessarin::balance_schemas

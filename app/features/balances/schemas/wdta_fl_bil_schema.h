@@ -23,6 +23,8 @@ namespace tessarin::catalogue {
 class dbFlBilDef;
 }
 
+namespace tessarin::balance_schemas {
+
 class TESSARIN_APP_FEATURES_EXPORT WDTAFLBILSCHEMA : public tessarin::fennick::MyDataWindow,
                                                      private Ui::WDTAFLBILSCHEMA_PX {
     Q_OBJECT
@@ -32,8 +34,7 @@ public:
     // Folds the area balance the window read from its area table (it does
     // not change while the window is open) and shows the first schema by
     // name.
-    WDTAFLBILSCHEMA(tessarin::fennick::MyDataWindow* window,
-                    tessarin::balance_schemas::SchemaViewOwner* owner, int id,
+    WDTAFLBILSCHEMA(tessarin::fennick::MyDataWindow* window, SchemaViewOwner* owner, int id,
                     tessarin::balances::BalanceRows balance);
     ~WDTAFLBILSCHEMA() override;
 
@@ -47,7 +48,7 @@ public:
     // QuickZoom for a newly selected item.
     void TREEVIEWSELECTIONCHANGED(const QModelIndex& current);
 
-    QList<tessarin::balance_schemas::PrintLine> GETPRINTARRAY() const;
+    QList<PrintLine> GETPRINTARRAY() const;
     // Writes the print table anew and shows its print preview where the
     // installation holds the report file; a print table that cannot be
     // written is reported and nothing is printed.
@@ -55,24 +56,26 @@ public:
     // Writes the schema's worksheet into the balance window's running export.
     Q_INVOKABLE void PBEXCEL();
 
-    const tessarin::balance_schemas::SchemaFold& fold() const { return fold_; }
+    const SchemaFold& fold() const { return fold_; }
     int schemaNumber() const { return schemaNumber_; }
     QComboBox* schemaBox() const { return CMBSCHEMA; }
     QTreeView* tree() const { return TRVSCHEMA; }
-    tessarin::balance_schemas::SchemaTreeModel* treeModel() const { return model_; }
+    SchemaTreeModel* treeModel() const { return model_; }
     QString infoLine() const { return FT_FEHLER->text(); }
 
 private:
     QString balanceTitle() const;
     // The owner while its window lives; nullptr once the window goes.
-    const tessarin::balance_schemas::SchemaViewOwner* owner() const;
+    const SchemaViewOwner* owner() const;
 
     QPointer<tessarin::fennick::MyDataWindow> window_;
-    tessarin::balance_schemas::SchemaViewOwner* owner_;
+    SchemaViewOwner* owner_;
     tessarin::catalogue::dbFlBil* schemata_;
     tessarin::catalogue::dbFlBilDef* schemaRows_;
-    tessarin::balance_schemas::SchemaTreeModel* model_;
+    SchemaTreeModel* model_;
     tessarin::balances::BalanceRows balance_;
-    tessarin::balance_schemas::SchemaFold fold_;
+    SchemaFold fold_;
     int schemaNumber_ = 0;
 };
+
+} // namespace tessarin::balance_schemas

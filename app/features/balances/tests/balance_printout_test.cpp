@@ -18,6 +18,7 @@
 
 using namespace tessarin::balances;
 using namespace tessarin::balances::testing;
+using tessarin::balance_tables::FLSERVER;
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 using namespace tessarin::balances;
 using namespace tessarin::balances::testing;
+using tessarin::balance_tables::FLSERVER;
 
 namespace {
 

@@ -23,7 +23,7 @@ inline QString writeBalanceTable(const QString& folder, const QString& kind, con
     if (!file)
         return {};
     EXPECT_TRUE(balance_tables::createBalanceTable({*file, decimals}));
-    FLSERVER table(file->tablePath());
+    balance_tables::FLSERVER table(file->tablePath());
     for (const BalanceRecord& record : records)
         EXPECT_TRUE(balance_tables::writeBalanceRecord(table, record));
     table.Close();

@@ -10,6 +10,8 @@
 #include <QPixmap>
 
 using namespace tessarin::balance_schemas::testing;
+using tessarin::balance_schemas::WDTAFLBILDEF;
+using tessarin::balances::WDTAFLBIL;
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include "schema_fixture.h"
 
 using namespace tessarin::balance_schemas::testing;
+using tessarin::balance_schemas::WDTAFLBILSCHEMA;
+using tessarin::balances::WDTAFLBIL;
 using tessarin::cadlink::test::CadFixture;
 using tessarin::cadlink::test::PrivateSessionBus;
 

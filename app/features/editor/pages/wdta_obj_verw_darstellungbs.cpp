@@ -81,7 +81,7 @@ void WDTAOBJVERWDARSTELLUNGBS::CHKCONTROLS() {
 
 void WDTAOBJVERWDARSTELLUNGBS::SHOWVORANSICHT(const QString& side) {
     const bool colour = side == u"F";
-    const DWGCTRL& preview = colour ? previewF_ : previewSW_;
+    const controls::DWGCTRL& preview = colour ? previewF_ : previewSW_;
     if (preview.control() != nullptr) {
         QString name = (colour ? RS_BLK_F : RS_BLK)->text();
         while (name.endsWith(u' ')) {

@@ -28,7 +28,9 @@ public:
 
     void DESTROY() override;
 
-    const DWGCTRL& preview(const QString& side) const { return side == u"F" ? previewF_ : previewSW_; }
+    const controls::DWGCTRL& preview(const QString& side) const {
+        return side == u"F" ? previewF_ : previewSW_;
+    }
 
 protected:
     void readUnboundValues() override;
@@ -38,8 +40,8 @@ private:
     void chooseLineTypeInto(QLineEdit* edit, const QString& field);
     void enableGroup(QWidget* frame, const QList<QWidget*>& group, bool enable);
 
-    DWGCTRL previewSW_;
-    DWGCTRL previewF_;
+    controls::DWGCTRL previewSW_;
+    controls::DWGCTRL previewF_;
 };
 
 // Shows the block chooser over `folders` and answers the chosen block's name

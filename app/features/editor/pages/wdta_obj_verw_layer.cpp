@@ -89,7 +89,7 @@ WDTAOBJVERWLAYER::WDTAOBJVERWLAYER(QWidget* owner)
             set.controls << control;
         }
         set.group = findChild<QGroupBox*>(QLatin1String(n.group));
-        set.colour = ACADCOLOROLE(findChild<controls::ColorIndexCombo*>(QLatin1String(n.colour)));
+        set.colour = controls::ACADCOLOROLE(findChild<controls::ColorIndexCombo*>(QLatin1String(n.colour)));
         set.weights = findChild<QComboBox*>(QStringLiteral("CMBL_%1_LSTARK").arg(set.letter));
         set.plot = findChild<QCheckBox*>(QStringLiteral("CHKPLOT_") + set.letter);
         set.lineType = findChild<QLineEdit*>(set.field("LTP"));
@@ -279,9 +279,9 @@ const WDTAOBJVERWLAYER::LayerSet* WDTAOBJVERWLAYER::setNamed(const QString& lett
     return nullptr;
 }
 
-ACADCOLOROLE WDTAOBJVERWLAYER::colourControl(const QString& set) const {
+controls::ACADCOLOROLE WDTAOBJVERWLAYER::colourControl(const QString& set) const {
     const LayerSet* found = setNamed(set);
-    return found != nullptr ? found->colour : ACADCOLOROLE();
+    return found != nullptr ? found->colour : controls::ACADCOLOROLE();
 }
 
 QComboBox* WDTAOBJVERWLAYER::weightList(const QString& set) const {

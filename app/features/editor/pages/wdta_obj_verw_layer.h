@@ -52,7 +52,7 @@ public:
     Q_INVOKABLE void Show(int showState = ShowNormal) override;
 
     // The colour control, weight list and plot box of a set ("G", "S", "F", "N").
-    ACADCOLOROLE colourControl(const QString& set) const;
+    controls::ACADCOLOROLE colourControl(const QString& set) const;
     QComboBox* weightList(const QString& set) const;
     QCheckBox* plotBox(const QString& set) const;
 
@@ -65,7 +65,7 @@ private:
         QString letter;
         QGroupBox* group = nullptr;
         QList<QWidget*> controls; // in the order they are switched, group first
-        ACADCOLOROLE colour;
+        controls::ACADCOLOROLE colour;
         QComboBox* weights = nullptr;
         QCheckBox* plot = nullptr;
         QLineEdit* lineType = nullptr;

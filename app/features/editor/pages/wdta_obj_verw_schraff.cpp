@@ -273,7 +273,7 @@ void WDTAOBJVERWSCHRAFF::Show(int showState) {
 }
 
 void WDTAOBJVERWSCHRAFF::DESTROY() {
-    previewControl_ = DWGCTRL();
+    previewControl_ = controls::DWGCTRL();
     if (OCXDWG1 != nullptr) {
         OCXDWG1->deleteLater();
         OCXDWG1 = nullptr;

@@ -76,7 +76,7 @@ private:
 
     Version blackWhite_;
     Version colour_;
-    DWGCTRL previewControl_;
+    controls::DWGCTRL previewControl_;
 };
 
 } // namespace tessarin::editor

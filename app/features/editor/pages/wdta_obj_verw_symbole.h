@@ -32,7 +32,7 @@ public:
 
     Q_INVOKABLE void PBSUCHEDWG();
 
-    const DWGCTRL& preview() const { return preview_; }
+    const controls::DWGCTRL& preview() const { return preview_; }
 
 protected:
     void readUnboundValues() override;
@@ -46,7 +46,7 @@ private:
     void showAngle(bool enableBox);
     void writeAngle(const QString& text);
 
-    DWGCTRL preview_;
+    controls::DWGCTRL preview_;
 };
 
 } // namespace tessarin::editor

@@ -87,7 +87,7 @@ QString previewBitmapPath(const QString& code, const QString& version) {
     return fennick::programFolder() + fileName;
 }
 
-bool createHatchPreview(QWidget* page, const DWGCTRL& previewControl, const QString& code,
+bool createHatchPreview(QWidget* page, const controls::DWGCTRL& previewControl, const QString& code,
                         const QString& name, const QString& scale, const QString& angle,
                         const QString& version) {
     const HatchCommand hatch = hatchCommandLine(name, scale, angle);

@@ -35,7 +35,7 @@ QString previewBitmapPath(const QString& code, const QString& version);
 // One preview run for the version "SW" or "F" of the designation `code`,
 // with the values the page's controls hold. True when the picture was
 // written; otherwise a warning box (owned by `page`) said why.
-bool createHatchPreview(QWidget* page, const DWGCTRL& previewControl, const QString& code,
+bool createHatchPreview(QWidget* page, const controls::DWGCTRL& previewControl, const QString& code,
                         const QString& name, const QString& scale, const QString& angle,
                         const QString& version);
 

@@ -43,7 +43,7 @@ public:
     // shown path after a preview click, "" for nothing.
     const QString& choice() const { return choice_; }
     // The preview at position 1 to 9, and whether its frame is shown.
-    const DWGCTRL& preview(int position) const { return previews_.at(position - 1); }
+    const controls::DWGCTRL& preview(int position) const { return previews_.at(position - 1); }
     bool frameShown(int position) const;
     fennick::MyListView* list() const { return LVDWG; }
 
@@ -59,7 +59,7 @@ private:
 
     QList<tessarin::editor::DwgEntry> entries_;
     QString choice_;
-    std::array<DWGCTRL, PreviewCount> previews_;
+    std::array<controls::DWGCTRL, PreviewCount> previews_;
 };
 
 } // namespace tessarin::editor

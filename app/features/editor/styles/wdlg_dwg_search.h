@@ -37,7 +37,7 @@ public:
 
     QListView* folderList() const { return LSTSUPPORT; }
     QListView* drawingList() const { return LSTDWG; }
-    const DWGCTRL& preview() const { return preview_; }
+    const controls::DWGCTRL& preview() const { return preview_; }
 
 private:
     void showDrawings(const QString& folder);
@@ -47,7 +47,7 @@ private:
     QString fileName_;
     QStringListModel* folders_;
     QStringListModel* drawings_;
-    DWGCTRL preview_;
+    controls::DWGCTRL preview_;
 };
 
 } // namespace tessarin::editor

@@ -18,7 +18,8 @@
 
 namespace tessarin::editor {
 
-WEXPLFSTOP::WEXPLFSTOP(QWidget* owner, tessarin::catalogue::dbFestsetz* catalogue, VKRX_DDESERVER* ddeServer)
+WEXPLFSTOP::WEXPLFSTOP(QWidget* owner, tessarin::catalogue::dbFestsetz* catalogue,
+                       dde::VKRX_DDESERVER* ddeServer)
     : DesignationExplorer(owner, false), catalogue_(catalogue), ddeServer_(ddeServer) {
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -154,7 +155,7 @@ void WEXPLFSTOP::DESTROY() {
 }
 
 void installDesignationExplorerMaker() {
-    dde::setDesignationExplorerMaker([](catalogue::dbFestsetz* catalogue, VKRX_DDESERVER* server) {
+    dde::setDesignationExplorerMaker([](catalogue::dbFestsetz* catalogue, dde::VKRX_DDESERVER* server) {
         return new WEXPLFSTOP(nullptr, catalogue, server);
     });
 }

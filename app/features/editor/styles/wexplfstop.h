@@ -12,7 +12,9 @@
 #include <QMenu>
 #include <QPointer>
 
+namespace tessarin::dde {
 class VKRX_DDESERVER;
+}
 
 namespace tessarin::editor {
 
@@ -20,7 +22,7 @@ class TESSARIN_APP_FEATURES_EXPORT WEXPLFSTOP : public tessarin::dde::Designatio
     Q_OBJECT
 public:
     // Hidden, the tree filled; `catalogue` is shared with the DDE service.
-    WEXPLFSTOP(QWidget* owner, catalogue::dbFestsetz* catalogue, VKRX_DDESERVER* ddeServer);
+    WEXPLFSTOP(QWidget* owner, catalogue::dbFestsetz* catalogue, dde::VKRX_DDESERVER* ddeServer);
     ~WEXPLFSTOP() override;
 
     // Rebuilds the tree. `catalogue` replaces the kept one only when that
@@ -54,7 +56,7 @@ private:
     void DESTROY();
 
     QPointer<catalogue::dbFestsetz> catalogue_;
-    QPointer<VKRX_DDESERVER> ddeServer_;
+    QPointer<dde::VKRX_DDESERVER> ddeServer_;
     QString currentKey_;
     QMenu* menu_ = nullptr;
     bool visible_ = false;

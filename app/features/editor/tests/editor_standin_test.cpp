@@ -135,7 +135,7 @@ protected:
         makeTable(QStringLiteral("VKRX.DBF"),
                   {{"CODE_NR", "C", 5, 0}, {"TYPUS", "C", 40, 0}, {"OBJ_ID", "C", 20, 0}},
                   {{"01101", "Reines Wohngebiet", "A\\B\"1"}, {"01102", "Allgemeines Wohngebiet", ""}});
-        shell = std::make_unique<WithCatalogueService<STANDARDSHELLWINDOW>>();
+        shell = std::make_unique<WithCatalogueService<base::STANDARDSHELLWINDOW>>();
         shell->service = &dde;
     }
     void TearDown() override {
@@ -145,7 +145,7 @@ protected:
     }
     QString previousFolder;
     QTemporaryDir elsewhere;
-    std::unique_ptr<WithCatalogueService<STANDARDSHELLWINDOW>> shell;
+    std::unique_ptr<WithCatalogueService<base::STANDARDSHELLWINDOW>> shell;
 };
 
 TEST_F(CatalogueListTest, ShowingElementsQuotesTheObjectId) {

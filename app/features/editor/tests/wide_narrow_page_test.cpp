@@ -105,7 +105,7 @@ TEST_F(WideNarrowPage, ThePreviewIsTheBlocksDrawingInTheFirstSupportFolderHoldin
         EXPECT_TRUE(editor->SERVER()->FieldPut("RS_BLK_F", QString::fromLatin1(c.block)));
         page.NOTIFY(tessarin::editor::EditorPage::RecordChanged);
         for (const char* side : {"SW", "F"}) {
-            const DWGCTRL& preview = page.preview(QLatin1String(side));
+            const controls::DWGCTRL& preview = page.preview(QLatin1String(side));
             const QString expected = c.drawing.isEmpty() ? QString() : support + c.drawing;
             EXPECT_EQ(preview.DWGNAME(), expected) << side;
             EXPECT_EQ(preview.control()->preview().isNull(), c.drawing.isEmpty()) << side;

@@ -168,7 +168,7 @@ TEST_F(ProfileWindowTest, MakingCurrentStoresAndTellsTheServices) {
     makeTable(QStringLiteral("LINTYP.DBF"), tessarin::catalogue::dbLinTyp::Structure(), {},
               QStringLiteral("DBFNTX"));
     tessarin::editor::installDesignationExplorerMaker();
-    auto* ddeServer = new VKRX_DDESERVER(
+    auto* ddeServer = new dde::VKRX_DDESERVER(
         QStringLiteral("VKRX-Profile-") + QUuid::createUuid().toString(QUuid::Id128), &owner_);
     owner_.service = ddeServer;
     ASSERT_EQ(ddeServer->catalogue()->FileSpec().completeBaseName(), QStringLiteral("DODIRID"));

@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+namespace tessarin::drawings {
+
 namespace {
 
 QString tableBase() {
@@ -24,3 +26,5 @@ dbZeichn::dbZeichn() {
         SetIndex(tableBase() + QStringLiteral(".NTX"));
     }
 }
+
+} // namespace tessarin::drawings

@@ -5,6 +5,8 @@
 #include "features/tessarin_app_features_export.h"
 #include "harrowin/my_server.h"
 
+namespace tessarin::drawings {
+
 class TESSARIN_APP_FEATURES_EXPORT dbZeichn : public MyServer {
     Q_OBJECT
 
@@ -12,3 +14,5 @@ public:
     // Creates table and index first when either is missing.
     dbZeichn();
 };
+
+} // namespace tessarin::drawings

@@ -13,7 +13,9 @@
 #include <QMouseEvent>
 #include <QStyle>
 
-using tessarin::drawings::DrawingTabSettings;
+using tessarin::controls::DWGCTRL;
+
+namespace tessarin::drawings {
 
 namespace {
 
@@ -255,7 +257,7 @@ void TAB_ZEICHN::REFRESHDWGINFO() {
     if (!drawings_->Eof()) {
         SAVERECORD();
     }
-    tessarin::drawings::refreshDrawingRecords(*drawings_, projectNumber(), drawingsFolder());
+    refreshDrawingRecords(*drawings_, projectNumber(), drawingsFolder());
     REFRESHLVDATUM();
     if (noteMode_ == 2) {
         goToOverview();
@@ -309,7 +311,7 @@ void TAB_ZEICHN::LISTVIEWMOUSEBUTTONDOWN(int row) {
         overviewRecord_ = 0;
         drawings_->SetFilter(
             [number, name](dbGeneralDBServer& table) {
-                return tessarin::drawings::isDrawingRecord(static_cast<MyServer&>(table), number, name);
+                return isDrawingRecord(static_cast<MyServer&>(table), number, name);
             },
             QStringLiteral("P_NR = %1 .AND. UPPER(TRIM(Z_NAME)) == \"%2\"").arg(number).arg(name.toUpper()));
         drawings_->GoTop();
@@ -465,3 +467,5 @@ void TAB_ZEICHN::DESTROY() {
     preview_ = DWGCTRL();
     tessarin::fennick::MyDataWindow::DESTROY();
 }
+
+} // namespace tessarin::drawings

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace tessarin::drawings {
+
 class WDLGACADSTART;
 
 class TESSARIN_APP_FEATURES_EXPORT TAB_ZEICHN : public tessarin::fennick::MyDataWindow,
@@ -134,7 +136,7 @@ private:
 
     QPointer<QWidget> owner_;
     std::unique_ptr<dbZeichn> drawings_;
-    DWGCTRL preview_;
+    tessarin::controls::DWGCTRL preview_;
     QString pfad_;
     QString typ_;
     QString startFile_;
@@ -151,3 +153,5 @@ private:
     // Changes on disk come in bursts: one refresh after the last of them.
     QTimer refreshSoon_;
 };
+
+} // namespace tessarin::drawings

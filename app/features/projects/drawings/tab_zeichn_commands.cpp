@@ -18,7 +18,11 @@
 
 #include <QFileInfo>
 
+using tessarin::cadlink::ACADSTART;
+using tessarin::cadlink::CHKOLEOPEN;
 using tessarin::gui::MessageService;
+
+namespace tessarin::drawings {
 
 namespace {
 
@@ -76,7 +80,7 @@ void TAB_ZEICHN::showOpenFailure(const QString& description) {
 }
 
 bool TAB_ZEICHN::LOADRASTER() {
-    const std::optional<QString> addOn = tessarin::drawings::rasterAddOnToLoad();
+    const std::optional<QString> addOn = rasterAddOnToLoad();
     if (!addOn) {
         return true;
     }
@@ -265,3 +269,5 @@ void TAB_ZEICHN::PBZUORDNEN() {
     }
     tessarin::base::RESTOREWORKPATH();
 }
+
+} // namespace tessarin::drawings

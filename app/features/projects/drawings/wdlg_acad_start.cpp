@@ -9,6 +9,8 @@
 
 using tessarin::gui::MessageService;
 
+namespace tessarin::drawings {
+
 WDLGACADSTART::WDLGACADSTART(QWidget* owner)
     : tessarin::fennick::MyDialogWindow(owner, QStringLiteral("wdlgACADStart_PX"), true) {
     setupUi(this);
@@ -108,3 +110,5 @@ QString GETACADPROTOTYP(QWidget* owner) {
         tessarin::fennick::siblingFolder(QStringLiteral("SYS")) + QStringLiteral("*.DWT"),
         QStringLiteral("Zeichnungsvorlagendatei (*.DWT *.dwt)"), owner);
 }
+
+} // namespace tessarin::drawings

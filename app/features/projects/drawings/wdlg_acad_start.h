@@ -7,6 +7,8 @@
 #include "fennick/my_dialog_window.h"
 #include "ui_wdlg_acad_start.h"
 
+namespace tessarin::drawings {
+
 class TESSARIN_APP_FEATURES_EXPORT WDLGACADSTART : public tessarin::fennick::MyDialogWindow,
                                                    private Ui::WDLGACADSTART_PX {
     Q_OBJECT
@@ -49,3 +51,5 @@ private:
 // Lets the user pick a drawing template file in the SYS folder; its full
 // name, or "" when the user cancelled.
 QString GETACADPROTOTYP(QWidget* owner);
+
+} // namespace tessarin::drawings

@@ -10,6 +10,10 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+using tessarin::cadlink::IACADAPPLICATION;
+using tessarin::cadlink::IACADDOCUMENT;
+using tessarin::cadlink::IACADLAYERS;
+
 namespace {
 
 // The members the wrappers call, answering no object where one is asked for.

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using tessarin::controls::DWGCTRL;
 using tessarin::controls::DwgPreviewControl;
+using tessarin::controls::MYDWGCTRL;
 
 namespace {
 

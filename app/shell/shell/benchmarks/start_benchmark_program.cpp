@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
     const tessarin::gui::ScopedScriptedMessages boxes;
-    const int exitCode = START(argc, argv);
+    const int exitCode = tessarin::shell::START(argc, argv);
     for (const tessarin::gui::MessageBoxRequest& box : boxes->boxes())
         std::fprintf(stderr, "box answered: %s\n", qPrintable(box.caption));
     return exitCode;

@@ -4,12 +4,12 @@
 // the active project and calls the members on it; the program's log, the
 // player's journal, the tables written and the balance window shown are
 // checked.
-#include "project_main_window_fixture.h"
 #include "balances/balance_list_model.h"
 #include "balances/balance_window_makers.h"
 #include "balances/wdta_fl_bil.h"
 #include "balances/wdta_fl_bil_table.h"
 #include "private_session_bus.h"
+#include "project_main_window_fixture.h"
 #include "projects/project_automation.h"
 #include "projects/shared/balance_windows.h"
 #include "support/test_process.h"
@@ -164,7 +164,7 @@ TEST_F(AutomationPlayTest, FiveHundredObjectsWrittenByTheModuleAreShownInTheBala
 
     ProjectAutomation* automation = document();
     ASSERT_NE(automation, nullptr);
-    QPointer<WDTAFLBIL> window = qobject_cast<WDTAFLBIL*>(automation->balanceWindow());
+    QPointer<balances::WDTAFLBIL> window = qobject_cast<balances::WDTAFLBIL*>(automation->balanceWindow());
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->ONTOP());

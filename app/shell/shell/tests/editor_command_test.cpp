@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QTabBar>
 
+using tessarin::shell::MYSHELLWINDOW;
+
 namespace tessarin::editor {
 
 using namespace tessarin::editor::testing;

@@ -19,6 +19,10 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+using tessarin::shell::GETVER;
+using tessarin::shell::GETVERSION;
+using tessarin::shell::JOP2000;
+
 namespace {
 
 // The product family's outside automation server as far as QUIT reaches it.

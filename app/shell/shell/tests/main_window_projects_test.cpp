@@ -18,6 +18,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+using tessarin::shell::MYSHELLWINDOW;
+
 namespace tessarin::projects {
 namespace {
 

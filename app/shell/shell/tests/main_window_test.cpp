@@ -387,9 +387,9 @@ TEST_F(MainWindowTest, EveryObjectProfileCommandOpensAFurtherWindow) {
     window_->OBJEKTPROFILE();
     window_->OBJEKTPROFILE();
     const auto profileWindows = [this] {
-        QList<WDTAOBJEKTPROFIL*> windows;
+        QList<profiles::WDTAOBJEKTPROFIL*> windows;
         for (QMdiSubWindow* frame : window_->MdiArea()->subWindowList()) {
-            if (auto* profiles = qobject_cast<WDTAOBJEKTPROFIL*>(frame->widget())) {
+            if (auto* profiles = qobject_cast<tessarin::profiles::WDTAOBJEKTPROFIL*>(frame->widget())) {
                 windows << profiles;
             }
         }

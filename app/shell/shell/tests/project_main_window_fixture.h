@@ -16,8 +16,8 @@
 
 namespace tessarin::projects::testing {
 
-class ProjectInMainWindowTest : public ProjectWithMainWindowTest<MYSHELLWINDOW> {};
-class ProjectsInMainWindowTest : public ProjectsWithMainWindowTest<MYSHELLWINDOW> {};
+class ProjectInMainWindowTest : public ProjectWithMainWindowTest<shell::MYSHELLWINDOW> {};
+class ProjectsInMainWindowTest : public ProjectsWithMainWindowTest<shell::MYSHELLWINDOW> {};
 
 class ActiveProjectTest : public AutomationMembersTest {
 protected:
@@ -37,11 +37,11 @@ protected:
         AutomationMembersTest::TearDown();
     }
 
-    MYSHELLWINDOW mainWindow_;
+    shell::MYSHELLWINDOW mainWindow_;
     QWidget* projectWindow_ = nullptr;
-    JOP2000 application_{{{},
-                          tessarin::testing::binPath(QStringLiteral("tessarin")),
-                          QUuid::createUuid().toString(QUuid::WithBraces).toUpper()}};
+    shell::JOP2000 application_{{{},
+                                 tessarin::testing::binPath(QStringLiteral("tessarin")),
+                                 QUuid::createUuid().toString(QUuid::WithBraces).toUpper()}};
 };
 
 } // namespace tessarin::projects::testing

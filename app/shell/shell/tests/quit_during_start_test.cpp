@@ -32,6 +32,8 @@
 #include <cctype>
 
 using tessarin::cadlink::test::PrivateSessionBus;
+using tessarin::shell::CLSID_JOP2000;
+using tessarin::shell::JOP2000;
 using tessarin::testing::binPath;
 
 namespace {

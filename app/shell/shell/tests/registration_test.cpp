@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+using tessarin::shell::AutomationRegistration;
+using tessarin::shell::ClassesRootEntry;
+using tessarin::shell::CLSID_JOP2000;
+using tessarin::shell::parseRegistrationSwitches;
+using tessarin::shell::RegistrationSwitch;
+using tessarin::shell::SwitchOutcome;
 using tessarin::testing::PrivateRegistry;
 using tessarin::win::RegistryValue;
 using tessarin::win::RootClassesRoot;

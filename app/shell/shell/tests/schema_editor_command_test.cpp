@@ -10,6 +10,8 @@
 
 using namespace tessarin::balance_schemas;
 using namespace tessarin::balance_schemas::testing;
+using tessarin::balances::WDTAFLBIL;
+using tessarin::shell::MYSHELLWINDOW;
 
 namespace {
 

@@ -8,6 +8,11 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+using tessarin::shell::MenuInsertion;
+using tessarin::shell::StartSequence;
+using tessarin::shell::StartSteps;
+using tessarin::shell::WindowGeometry;
+
 namespace {
 
 class RecordingSteps : public StartSteps {

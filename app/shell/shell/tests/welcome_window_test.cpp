@@ -20,6 +20,9 @@
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
+using tessarin::shell::SHOWINFO;
+using tessarin::shell::WDTAINFO;
+using tessarin::shell::WDTAWELCOME;
 
 namespace {
 

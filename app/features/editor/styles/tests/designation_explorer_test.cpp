@@ -238,7 +238,7 @@ TEST_F(InstalledExplorer, TreeOfTheStandardCatalogue) {
 
 TEST_F(InstalledExplorer, ShownHiddenAndAskedByTheCadSideModule) {
     MainWindow owner;
-    auto& server = *new VKRX_DDESERVER(QStringLiteral("VKRX"), &owner);
+    auto& server = *new dde::VKRX_DDESERVER(QStringLiteral("VKRX"), &owner);
     ASSERT_TRUE(server.isRegistered());
     server.INITTOPICS();
     ASSERT_NE(server.explorer(), nullptr);

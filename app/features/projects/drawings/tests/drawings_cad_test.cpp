@@ -57,8 +57,8 @@ protected:
             EXPECT_TRUE(table.SaveRecord());
         }
         drawings_ = projectFolder(name, QStringLiteral("Z_PFAD"));
-        window =
-            qobject_cast<WDTAPM*>(mainWindow().DATEIPROJEKTBEARBEITEN(name, QStringLiteral("ZEICHNUNGEN")));
+        window = qobject_cast<projects::WDTAPM*>(
+            mainWindow().DATEIPROJEKTBEARBEITEN(name, QStringLiteral("ZEICHNUNGEN")));
         EXPECT_NE(window, nullptr);
         return window != nullptr ? qobject_cast<TAB_ZEICHN*>(window->Page(QStringLiteral("ZEICHNUNGEN")))
                                  : nullptr;
@@ -126,7 +126,7 @@ protected:
     }
 
     std::unique_ptr<cadlink::test::CadFixture> cad_;
-    WDTAPM* window = nullptr;
+    projects::WDTAPM* window = nullptr;
     QString drawings_;
     QPointer<QTimer> answer_;
     QString shownName;
@@ -191,7 +191,7 @@ TEST_F(DrawingsCadTest, NothingToOpenIsReported) {
         return texts;
     };
     page->PB_BEARBEITEN();
-    EXPECT_TRUE(CHKOLEOPEN());
+    EXPECT_TRUE(cadlink::CHKOLEOPEN());
     EXPECT_EQ(openBoxes(), QStringList{"Bitte wählen Sie erste eine Zeichnung aus."});
 
     page->setSTARTDATEI(QStringLiteral("Fehlt.dwg"));
@@ -260,7 +260,7 @@ TEST_F(DrawingsCadTest, NewDrawingsThroughTheDialog) {
     EXPECT_EQ(shownName, QStringLiteral("ZEICHNG"));
     EXPECT_TRUE(startingWhileAsked);
     EXPECT_FALSE(window->LDWGSTART());
-    EXPECT_FALSE(CHKOLEOPEN()) << "cancel neither starts nor asks the CAD program";
+    EXPECT_FALSE(cadlink::CHKOLEOPEN()) << "cancel neither starts nor asks the CAD program";
 
     answerDialog(QStringLiteral(" Plan 2 "));
     page->PB_NEU();
