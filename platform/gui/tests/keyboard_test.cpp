@@ -3,6 +3,7 @@
 // menu before a child's control of the same letter, and a closed dialog
 // gives the focus back to the control that opened it; a child window's
 // frame that gets the focus passes it on to its control.
+#include "gui/alt_letters_type_nothing.h"
 #include "gui/dialog_focus_return.h"
 #include "gui/menu_bar_keys.h"
 #include "gui/window_placement.h"
@@ -16,10 +17,12 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -192,6 +195,48 @@ TEST_F(KeyboardTest, AChildWindowWithAMenuBarOfItsOwnKeepsItsLetters) {
 
 // A dialog that the profile window opens: when it closes, the profile
 // window and its control have the focus again, not the project window.
+// A wizard's last page: a text of several lines and the buttons, whose
+// "Weiter" has become "Fertig".
+TEST(AltLettersTypeNothing, AnAltLetterThatNothingTakesLeavesATextAsItWas) {
+    AltLettersTypeNothing::install();
+    QDialog page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* rich = new QTextEdit;
+    auto* plain = new QPlainTextEdit;
+    auto* finish = new QPushButton(QStringLiteral("&Fertig"));
+    layout->addWidget(rich);
+    layout->addWidget(plain);
+    layout->addWidget(finish);
+    int finished = 0;
+    QObject::connect(finish, &QPushButton::clicked, [&finished] { ++finished; });
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+
+    const auto textOf = [](QWidget* edit) {
+        if (auto* asRich = qobject_cast<QTextEdit*>(edit)) {
+            return asRich->toPlainText();
+        }
+        return static_cast<QPlainTextEdit*>(edit)->toPlainText();
+    };
+    for (QWidget* edit : {static_cast<QWidget*>(rich), static_cast<QWidget*>(plain)}) {
+        SCOPED_TRACE(edit->metaObject()->className());
+        edit->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }, WaitMs));
+        QTest::keyClick(edit, Qt::Key_W, Qt::AltModifier);
+        EXPECT_EQ(textOf(edit), QString());
+        QTest::keyClick(edit, Qt::Key_W);
+        QTest::keyClick(edit, Qt::Key_At, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_EQ(textOf(edit), QStringLiteral("w@")) << "plain letters and AltGr's still type";
+        const int before = finished;
+        QTest::keyClick(edit, Qt::Key_F, Qt::AltModifier);
+        // A button clicked by its letter shows the press for a moment first.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return finished == before + 1; }, WaitMs))
+            << "a button's letter still presses it";
+        EXPECT_EQ(textOf(edit), QStringLiteral("w@"));
+    }
+}
+
 TEST(DialogFocusReturn, TheControlThatOpenedADialogHasTheFocusAgainWhenItCloses) {
     DialogFocusReturn::install();
     QMainWindow window;
