@@ -89,32 +89,29 @@ bool reportedByCadProgram(const ipc::AutomationError& error) {
     return error.code() != callRejected && error.code() != retryLater;
 }
 
-} // namespace tessarin::base
-
-using tessarin::base::RecoveryBreak;
-
-QVariant ACADERROR(const tessarin::ipc::AutomationError& error) {
+QVariant ACADERROR(const ipc::AutomationError& error) {
     throw RecoveryBreak{error};
 }
 
-QVariant OLEERROR(const tessarin::ipc::AutomationError& error) {
-    const bool automationClient = error.subsystem() == tessarin::ipc::AutomationError::clientSubsystem;
+QVariant OLEERROR(const ipc::AutomationError& error) {
+    const bool automationClient = error.subsystem() == ipc::AutomationError::clientSubsystem;
     const bool cadProgram = error.subsystem() == QLatin1String("AutoCAD");
     if (cadProgram)
-        tessarin::gui::MessageService::instance().warning(QStringLiteral("Systemmeldung"),
-                                                          error.description());
+        gui::MessageService::instance().warning(QStringLiteral("Systemmeldung"), error.description());
     if (automationClient || cadProgram) {
         // Without a recovery block to break to, the call just answers nothing.
-        if (tessarin::base::insideRecoveryBlock())
+        if (insideRecoveryBlock())
             throw RecoveryBreak{error};
         return {};
     }
-    tessarin::gui::MessageService::instance().beep(tessarin::win::BeepSound::Error);
-    const QVariant standard = tessarin::fennick::GetGlobal(QStringLiteral("BSTDERROR"));
-    if (standard.metaType() == QMetaType::fromType<tessarin::base::ErrorHandler>()) {
-        const auto handler = standard.value<tessarin::base::ErrorHandler>();
+    gui::MessageService::instance().beep(win::BeepSound::Error);
+    const QVariant standard = fennick::GetGlobal(QStringLiteral("BSTDERROR"));
+    if (standard.metaType() == QMetaType::fromType<ErrorHandler>()) {
+        const auto handler = standard.value<ErrorHandler>();
         if (handler)
             return handler(error);
     }
-    return tessarin::base::runtimeDefaultError(error);
+    return runtimeDefaultError(error);
 }
+
+} // namespace tessarin::base

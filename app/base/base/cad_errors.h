@@ -71,9 +71,9 @@ TESSARIN_APP_BASE_EXPORT bool recoveryBlock(const std::function<void()>& steps);
 // not from the way to it.
 TESSARIN_APP_BASE_EXPORT bool reportedByCadProgram(const ipc::AutomationError& error);
 
+[[noreturn]] TESSARIN_APP_BASE_EXPORT QVariant ACADERROR(const ipc::AutomationError& error);
+TESSARIN_APP_BASE_EXPORT QVariant OLEERROR(const ipc::AutomationError& error);
+
 } // namespace tessarin::base
 
 Q_DECLARE_METATYPE(tessarin::base::ErrorHandler)
-
-[[noreturn]] TESSARIN_APP_BASE_EXPORT QVariant ACADERROR(const tessarin::ipc::AutomationError& error);
-TESSARIN_APP_BASE_EXPORT QVariant OLEERROR(const tessarin::ipc::AutomationError& error);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using tessarin::Clock;
+using tessarin::base::OLEERROR;
 using tessarin::ipc::AutomationError;
 
 TEST(OleError, RoutesBySubsystem) {

@@ -9,6 +9,8 @@
 
 #include <QCloseEvent>
 
+using tessarin::cadlink::ACADCMD;
+
 namespace tessarin::editor {
 
 WDTAFESTSETZ::WDTAFESTSETZ(base::STANDARDSHELLWINDOW* owner)

@@ -21,6 +21,10 @@
 #include <QTimer>
 #include <QTimerEvent>
 
+using tessarin::cadlink::ACADGETPROPERTY;
+using tessarin::cadlink::ACADVAR;
+using tessarin::cadlink::CadProperty;
+
 namespace tessarin::editor {
 
 namespace {

@@ -11,6 +11,10 @@
 
 #include <QRegularExpression>
 
+using tessarin::cadlink::ACADSETPROPERTY;
+using tessarin::cadlink::ACADSHOW;
+using tessarin::cadlink::CadProperty;
+
 namespace tessarin::editor {
 
 using tessarin::gui::MessageService;

@@ -9,6 +9,8 @@
 #include "gui/message_service.h"
 #include "projects/shared/balance_windows.h"
 
+using tessarin::balance_tables::CREATEOBJEKTDB;
+
 namespace tessarin::projects {
 
 namespace {

@@ -21,6 +21,8 @@
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 
+using tessarin::cadlink::ACADSETPROPERTY;
+using tessarin::cadlink::CadProperty;
 using tessarin::cadlink::CHKOLEOPEN;
 using tessarin::cadlink::VKRX_DDECLIENT;
 using tessarin::drawings::TAB_ZEICHN;

@@ -120,11 +120,10 @@ bool createBalanceTable(const BalanceTableRequest& request) {
     return created;
 }
 
-} // namespace tessarin::balance_tables
-
 bool CREATEOBJEKTDB(const QString& name, const QString& decimals, const QString& kind,
                     const QString& folder) {
-    using namespace tessarin::balance_tables;
     const std::optional<BalanceTableRequest> request = acceptBalanceTable(folder, name, decimals, kind);
     return request && createBalanceTable(*request);
 }
+
+} // namespace tessarin::balance_tables

@@ -26,8 +26,8 @@ acceptBalanceTable(const QString& folder, const QString& name, const QString& de
 // warning and answers false.
 TESSARIN_APP_SERVICES_EXPORT bool createBalanceTable(const BalanceTableRequest& request);
 
-} // namespace tessarin::balance_tables
-
 // The two steps above for name, decimals, kind and folder as texts.
 TESSARIN_APP_SERVICES_EXPORT bool CREATEOBJEKTDB(const QString& name, const QString& decimals,
                                                  const QString& kind, const QString& folder);
+
+} // namespace tessarin::balance_tables

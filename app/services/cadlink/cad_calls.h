@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <optional>
 
+namespace tessarin::cadlink {
+
 // The methods ACADMETHOD knows.
 enum class CadMethod { LOADARX, QUIT, ZOOMEXTENTS, SAVEAS, OPEN, LISTARX, UNLOADARX };
 // The properties ACADGETPROPERTY reads; ACADSETPROPERTY writes the first four.
@@ -40,8 +42,6 @@ TESSARIN_APP_SERVICES_EXPORT qint64 ACADSHOW();
 // Unloads each named module that the CAD program lists as loaded (names
 // compared upper-cased, ".ARX" appended when missing).
 TESSARIN_APP_SERVICES_EXPORT void ACADUNLOADARX(const QStringList& names);
-
-namespace tessarin::cadlink {
 
 // The same calls, telling a give-up (nothing) from an answer.
 TESSARIN_APP_SERVICES_EXPORT bool sendCommand(const QString& command);

@@ -25,10 +25,6 @@ bool sendCommand(const QString& command) {
         .has_value();
 }
 
-} // namespace tessarin::cadlink
-
-using namespace tessarin::cadlink;
-
 void ACADCMD(const QString& command) {
     sendCommand(command);
 }
@@ -40,3 +36,5 @@ QVariant ACADVAR(const QString& name) {
            })
         .value_or(QVariant(false));
 }
+
+} // namespace tessarin::cadlink

@@ -25,10 +25,6 @@ bool newDrawing(const QString& templateFile) {
     return made;
 }
 
-} // namespace tessarin::cadlink
-
-using namespace tessarin::cadlink;
-
 void ACADNEW(const QString& templateFile) {
     newDrawing(templateFile);
 }
@@ -37,7 +33,7 @@ bool ACADOPEN(const QString& file, const QString& templateFile) {
     ACADSETPROPERTY(CadProperty::VISIBLE, true);
     // The CAD program runs in a folder of its own: it is given full paths.
     const QString full = QDir::current().absoluteFilePath(file);
-    const auto existing = tessarin::findExistingPath(full.toStdString());
+    const auto existing = findExistingPath(full.toStdString());
     if (existing && QFileInfo(QString::fromStdString(existing->string())).isFile()) {
         ACADMETHOD(CadMethod::OPEN, {QString::fromStdString(existing->string())});
         return false;
@@ -46,3 +42,5 @@ bool ACADOPEN(const QString& file, const QString& templateFile) {
     // whatever drawing happens to be current.
     return newDrawing(templateFile) && callMethod(CadMethod::SAVEAS, {full}).has_value();
 }
+
+} // namespace tessarin::cadlink

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace tessarin::cadlink {
+
 // A new drawing from the template (the CAD program's default when empty)
 // becomes the current one; the CAD program's window comes to the front.
 TESSARIN_APP_SERVICES_EXPORT void ACADNEW(const QString& templateFile = QString());
@@ -13,8 +15,6 @@ TESSARIN_APP_SERVICES_EXPORT void ACADNEW(const QString& templateFile = QString(
 // was created and saved, FALSE when an existing file was opened or the
 // creation or the save was given up.
 TESSARIN_APP_SERVICES_EXPORT bool ACADOPEN(const QString& file, const QString& templateFile);
-
-namespace tessarin::cadlink {
 
 // ACADNEW, telling whether the new drawing was made.
 TESSARIN_APP_SERVICES_EXPORT bool newDrawing(const QString& templateFile);

@@ -71,10 +71,6 @@ std::optional<QVariant> callMethod(CadMethod method, const QVariantList& argumen
     return underRetryRule([method, &argument] { return attempt(method, argument); });
 }
 
-} // namespace tessarin::cadlink
-
-using namespace tessarin::cadlink;
-
 QVariant ACADMETHOD(CadMethod method, const QVariantList& arguments) {
     return callMethod(method, arguments).value_or(QVariant());
 }
@@ -91,3 +87,5 @@ void ACADUNLOADARX(const QStringList& names) {
             ACADMETHOD(CadMethod::UNLOADARX, {wanted});
     }
 }
+
+} // namespace tessarin::cadlink

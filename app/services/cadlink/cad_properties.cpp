@@ -75,17 +75,13 @@ bool setProperty(CadProperty property, const QVariant& value) {
     return false;
 }
 
-} // namespace tessarin::cadlink
-
-using namespace tessarin::cadlink;
-
 void ACADSETPROPERTY(CadProperty property, const QVariant& value) {
     setProperty(property, value);
 }
 
 QVariant ACADGETPROPERTY(CadProperty property) {
     const std::optional<QVariant> answer = underRetryRule([property]() -> QVariant {
-        const tessarin::ipc::AutomationObject& app = cadLink().GOACAD;
+        const ipc::AutomationObject& app = cadLink().GOACAD;
         switch (property) {
         case CadProperty::CAPTION:
             return step::get(app, QStringLiteral("Caption"));
@@ -110,3 +106,5 @@ QVariant ACADGETPROPERTY(CadProperty property) {
     });
     return answer.value_or(QVariant());
 }
+
+} // namespace tessarin::cadlink

@@ -32,7 +32,7 @@ std::optional<QVariant> underRetryRule(const RetryDeadline& deadline,
         return std::nullopt;
     std::optional<QVariant> answer;
     {
-        const base::ScopedErrorHandler handler(ACADERROR);
+        const base::ScopedErrorHandler handler(base::ACADERROR);
         // A program that left the bus meanwhile is not tried again.
         answer = retryUntil(deadline, [&attempt] {
             if (!cadLink().cadProgramPresent)

@@ -18,6 +18,7 @@
 
 #include <QDir>
 
+using tessarin::base::ACADERROR;
 using tessarin::ipc::AutomationObject;
 
 namespace tessarin::cadlink {

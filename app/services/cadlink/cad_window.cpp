@@ -3,7 +3,7 @@
 #include "cadlink/cad_calls.h"
 #include "cadlink/cad_link_state.h"
 
-using namespace tessarin::cadlink;
+namespace tessarin::cadlink {
 
 qint64 ACADHANDLE() {
     // A window counts as there while its caption can be read now, or was read
@@ -20,3 +20,5 @@ qint64 ACADSHOW() {
         cadLink().GOACAD.invoke(QStringLiteral("Raise"));
     return handle;
 }
+
+} // namespace tessarin::cadlink

@@ -9,6 +9,7 @@
 #include "ipc/automation_client.h"
 #include "ipc/registry_classes_root.h"
 
+using tessarin::base::OLEERROR;
 using tessarin::ipc::AutomationObject;
 
 namespace tessarin::cadlink {

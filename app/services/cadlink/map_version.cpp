@@ -8,6 +8,8 @@
 #include "cadlink/cad_start.h"
 #include "cadlink/cad_wait.h"
 
+using tessarin::base::ACADERROR;
+
 namespace tessarin::cadlink {
 
 namespace {

@@ -3,6 +3,11 @@
 #include "cadlink/cad_calls.h"
 #include "cadlink/cad_start.h"
 
+using tessarin::cadlink::ACADSHOW;
+using tessarin::cadlink::ACADUNLOADARX;
+using tessarin::cadlink::CadMethod;
+using tessarin::cadlink::CadProperty;
+
 namespace tessarin::shell {
 
 namespace {

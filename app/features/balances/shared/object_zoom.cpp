@@ -3,6 +3,9 @@
 #include "cadlink/cad_calls.h"
 #include "cadlink/cad_quote.h"
 
+using tessarin::cadlink::ACADCMD;
+using tessarin::cadlink::ACADSHOW;
+
 namespace tessarin::balances {
 
 QString objectZoomCommand(const QString& objectId) {

@@ -8,6 +8,9 @@
 #include "fennick/str_arr.h"
 #include "utility/outside_programs.h"
 
+using tessarin::cadlink::ACADGETPROPERTY;
+using tessarin::cadlink::CadProperty;
+
 namespace tessarin::editor {
 
 namespace {

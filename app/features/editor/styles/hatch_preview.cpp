@@ -11,6 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+using tessarin::cadlink::ACADSHOW;
+using tessarin::cadlink::CadMethod;
+using tessarin::cadlink::CadProperty;
+
 namespace tessarin::editor {
 
 namespace {

@@ -8,6 +8,9 @@
 
 #include <QFileInfo>
 
+using tessarin::cadlink::ACADGETPROPERTY;
+using tessarin::cadlink::CadProperty;
+
 namespace tessarin::editor {
 
 namespace {

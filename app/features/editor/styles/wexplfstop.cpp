@@ -125,7 +125,7 @@ void WEXPLFSTOP::ACADCMD() {
         return; // a heading
     const QString code = catalogue_->FieldGetTrim("CODE_NR").toString();
     if (const std::optional<QString> command = drawingCommand(topology, code))
-        ::ACADCMD(*command);
+        cadlink::ACADCMD(*command);
     else
         qCWarning(tessarin::base::designationExplorerLog)
             << "A code that cannot be typed as one input:" << code;

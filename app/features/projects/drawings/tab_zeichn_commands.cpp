@@ -18,7 +18,13 @@
 
 #include <QFileInfo>
 
+using tessarin::cadlink::ACADCMD;
+using tessarin::cadlink::ACADOPEN;
+using tessarin::cadlink::ACADSETPROPERTY;
+using tessarin::cadlink::ACADSHOW;
 using tessarin::cadlink::ACADSTART;
+using tessarin::cadlink::CadMethod;
+using tessarin::cadlink::CadProperty;
 using tessarin::cadlink::CHKOLEOPEN;
 using tessarin::gui::MessageService;
 

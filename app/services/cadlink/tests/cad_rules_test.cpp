@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+using tessarin::base::ACADERROR;
 using namespace tessarin::cadlink;
 using tessarin::Clock;
 using tessarin::ipc::AutomationError;

@@ -7,6 +7,7 @@
 
 using namespace tessarin::cadlink;
 using namespace tessarin::cadlink::test;
+using tessarin::base::OLEERROR;
 
 TEST(MapApplication, InitSetsTheProfileAndSendsTheStartupCommandsOfTheApplication) {
     const struct {

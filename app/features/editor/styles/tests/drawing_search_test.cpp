@@ -12,6 +12,9 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+using tessarin::cadlink::ACADSETPROPERTY;
+using tessarin::cadlink::CadProperty;
+
 namespace tessarin::editor {
 
 using tessarin::cadlink::test::CadFixture;

@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QImage>
 
+using tessarin::cadlink::ACADSETPROPERTY;
+using tessarin::cadlink::CadProperty;
+
 namespace tessarin::editor {
 
 using namespace tessarin::editor::testing;

@@ -21,6 +21,10 @@
 #include <QFileInfo>
 #include <QTimer>
 
+using tessarin::cadlink::ACADMETHOD;
+using tessarin::cadlink::ACADNEW;
+using tessarin::cadlink::CadMethod;
+
 namespace tessarin::drawings::testing {
 namespace {
 
