@@ -63,4 +63,9 @@ protected:
     MainWindow& operator=(const MainWindow&) = default;
 };
 
+// The living window a handle such as NPROJEKTLADEN names, or nullptr: a
+// handle names a window only while it exists, so it is looked up among the
+// living ones instead of trusted as a number.
+TESSARIN_APP_BASE_EXPORT QWidget* windowOfHandle(qulonglong handle);
+
 } // namespace tessarin::base

@@ -10,13 +10,10 @@
 #include "gui/window_placement.h"
 #include "harrowin/db_general_db_server.h"
 
-#include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStringList>
-
-#include <algorithm>
 
 namespace tessarin::base::testing {
 
@@ -76,11 +73,7 @@ public:
     void setNPROJEKTLADEN(qulonglong handle) override { chooserHandle = handle; }
     // A handle names a window only while that window lives.
     QWidget* projectChooser() const override {
-        const QWidgetList living = QApplication::allWidgets();
-        const auto named = std::find_if(living.begin(), living.end(), [this](const QWidget* window) {
-            return reinterpret_cast<qulonglong>(window) == chooserHandle;
-        });
-        return named != living.end() ? *named : nullptr;
+        return chooserHandle == 0 ? nullptr : windowOfHandle(chooserHandle);
     }
     QStringList statusTexts;
     QStringList disabledCommands;

@@ -56,17 +56,6 @@ QPair<QString, QString> splitCommandLine(const QString& commandLine) {
                      : QPair<QString, QString>{line.left(blank), line.mid(blank + 1).trimmed()};
 }
 
-QWidget* windowOfHandle(qulonglong handle) {
-    // A handle names a window only while it exists: look it up among the
-    // living ones instead of trusting the number.
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (reinterpret_cast<qulonglong>(widget) == handle) {
-            return widget;
-        }
-    }
-    return nullptr;
-}
-
 // The windows the main menu creates by class name. A class registered
 // already (a test's stand-in) stays.
 void registerMenuWindowClasses() {
@@ -179,7 +168,7 @@ bool MYSHELLWINDOW::QUERYCLOSE() {
 
 void MYSHELLWINDOW::AUSIS() {
     if (nProjektLaden_ > 0) {
-        if (QWidget* explorer = windowOfHandle(nProjektLaden_)) {
+        if (QWidget* explorer = base::windowOfHandle(nProjektLaden_)) {
             explorer->close();
         }
     }
@@ -409,7 +398,7 @@ void MYSHELLWINDOW::refreshRecentProjectItems() {
 }
 
 QWidget* MYSHELLWINDOW::projectChooser() const {
-    return nProjektLaden_ == 0 ? nullptr : windowOfHandle(nProjektLaden_);
+    return nProjektLaden_ == 0 ? nullptr : base::windowOfHandle(nProjektLaden_);
 }
 
 bool MYSHELLWINDOW::focusProjectChooser() {
