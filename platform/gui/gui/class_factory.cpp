@@ -1,5 +1,6 @@
 #include "gui/class_factory.h"
 
+#include "core/class_name.h"
 #include "gui/gui_log.h"
 
 #include <QMutex>
@@ -90,9 +91,8 @@ QObject* ClassFactory::createFromMetaObject(const QMetaObject& metaObject, QWidg
 }
 
 QString ClassFactory::className(const QMetaObject& metaObject) {
-    const QString qualified = QString::fromLatin1(metaObject.className());
-    const qsizetype separator = qualified.lastIndexOf(QLatin1String("::"));
-    return separator < 0 ? qualified : qualified.mid(separator + 2);
+    const std::string_view name = unqualifiedClassName(metaObject.className());
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
 } // namespace tessarin::gui
