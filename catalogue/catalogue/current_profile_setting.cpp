@@ -41,7 +41,7 @@ std::shared_ptr<utility::IniFileSpec> sharedIni() {
 } // namespace
 
 QString storedCurrentProfileName() {
-    Class_HKCU registry;
+    registry::Class_HKCU registry;
     QString name = withoutTrailingBlanks(kCurrentProfile.read(registry));
     if (name.isEmpty()) {
         if (const std::shared_ptr<utility::IniFileSpec> ini = sharedIni()) {
@@ -57,7 +57,7 @@ void storeCurrentProfileName(const QString& name) {
         ini = std::make_shared<utility::IniFileSpec>(programFile(QStringLiteral("Kardune.INI")));
     }
     kIniCurrentProfile.setValue(*ini, name);
-    Class_HKCU registry;
+    registry::Class_HKCU registry;
     kCurrentProfile.write(registry, name);
 }
 

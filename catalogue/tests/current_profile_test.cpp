@@ -14,7 +14,7 @@ namespace {
 class CurrentProfileTest : public CatalogueTest {
 protected:
     void setRegistryProfile(const QString& name) {
-        Class_HKCU hkcu;
+        registry::Class_HKCU hkcu;
         hkcu.WriteString(QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000"), QStringLiteral("CurrentProfile"),
                          name);
     }
@@ -117,8 +117,8 @@ TEST_F(CurrentProfileTest, FollowsRegistryIniAndProfileTable) {
         }
         messages->clear();
         tessarin::fennick::SetGlobal(QStringLiteral("OINI"), QVariant());
-        Class_HKCU().DeleteValue(QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000"),
-                                 QStringLiteral("CurrentProfile"));
+        registry::Class_HKCU().DeleteValue(QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000"),
+                                           QStringLiteral("CurrentProfile"));
         if (c.registryName) {
             setRegistryProfile(QString::fromUtf8(c.registryName));
         }
@@ -178,7 +178,7 @@ TEST_F(CurrentProfileTest, AnExistingProfileTableIsLeftAsItIs) {
 TEST_F(CurrentProfileTest, ItsSettingsReadEmptyAndRoundTrip) {
     using namespace tessarin::catalogue;
     tessarin::utility::IniFileSpec ini(path(QStringLiteral("Kardune.INI")));
-    Class_HKCU hkcu;
+    registry::Class_HKCU hkcu;
     EXPECT_EQ(kIniCurrentProfile.value(ini), QString());
     EXPECT_EQ(kCurrentProfile.value(), QString());
     EXPECT_EQ(kCurrentProfile.read(hkcu), QString());

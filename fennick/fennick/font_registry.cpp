@@ -55,7 +55,7 @@ bool fontFromRegistryText(const QString& text, QFont& font) {
     return true;
 }
 
-QFont FontGetReg(_Class_Registry* registry, const QString& subKey, const QString& valueName,
+QFont FontGetReg(registry::_Class_Registry* registry, const QString& subKey, const QString& valueName,
                  const QFont& fallback) {
     if (registry == nullptr) {
         return fallback;
@@ -64,8 +64,8 @@ QFont FontGetReg(_Class_Registry* registry, const QString& subKey, const QString
     return fontFromRegistryText(registry->GetString(subKey, valueName), font) ? font : fallback;
 }
 
-bool FontWriteReg(_Class_Registry* registry, const QString& subKey, const QString& valueName, const QString&,
-                  const QFont& font) {
+bool FontWriteReg(registry::_Class_Registry* registry, const QString& subKey, const QString& valueName,
+                  const QString&, const QFont& font) {
     return registry != nullptr && registry->WriteString(subKey, valueName, fontToRegistryText(font)) == 0;
 }
 

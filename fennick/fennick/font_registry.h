@@ -10,18 +10,20 @@
 #include <QFont>
 #include <QString>
 
+namespace tessarin::registry {
 class _Class_Registry;
+}
 
 namespace tessarin::fennick {
 
 // The font stored in the value; `fallback` when the value is missing, empty
 // or not a font.
-FENNICK_EXPORT QFont FontGetReg(_Class_Registry* registry, const QString& subKey, const QString& valueName,
-                                const QFont& fallback);
+FENNICK_EXPORT QFont FontGetReg(registry::_Class_Registry* registry, const QString& subKey,
+                                const QString& valueName, const QFont& fallback);
 // Stores the font; `description` names what it is for and is not stored.
 // False when the registry refused.
-FENNICK_EXPORT bool FontWriteReg(_Class_Registry* registry, const QString& subKey, const QString& valueName,
-                                 const QString& description, const QFont& font);
+FENNICK_EXPORT bool FontWriteReg(registry::_Class_Registry* registry, const QString& subKey,
+                                 const QString& valueName, const QString& description, const QFont& font);
 
 // The stored text of a font and back.
 FENNICK_EXPORT QString fontToRegistryText(const QFont& font);

@@ -171,7 +171,7 @@ TEST(MenuItems, ListsEveryItemWithItsIdAndCommand) {
 TEST(FontRegistry, FontIsKeptInOneValue) {
     QTemporaryDir dir;
     qputenv("TESSARIN_REGISTRY", dir.filePath("registry.db").toUtf8());
-    Class_HKCU registry;
+    registry::Class_HKCU registry;
     const QString key = "SOFTWARE\\Ostrel\\Tessarin2000\\Extras\\Fonts";
     QFont font("DejaVu Sans");
     font.setPointSizeF(11.5);

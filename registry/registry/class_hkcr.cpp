@@ -1,9 +1,13 @@
 #include "registry/class_hkcr.h"
 
+namespace tessarin::registry {
+
 Class_HKCR::Class_HKCR(QObject* parent) : _Class_Registry(parent) {
-    root_ = tessarin::win::RootClassesRoot;
+    root_ = win::RootClassesRoot;
 }
 
-tessarin::win::RegistryRoot Class_HKCR::hKey(tessarin::win::RegistryRoot) {
+win::RegistryRoot Class_HKCR::hKey(win::RegistryRoot) {
     return root_;
 }
+
+} // namespace tessarin::registry

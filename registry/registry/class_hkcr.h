@@ -2,6 +2,8 @@
 // Registry access fixed to HKEY_CLASSES_ROOT.
 #include "registry/class_registry.h"
 
+namespace tessarin::registry {
+
 class SELVANE_EXPORT Class_HKCR : public _Class_Registry {
     Q_OBJECT
 public:
@@ -11,3 +13,5 @@ public:
     // The root never changes: the argument is ignored.
     Q_INVOKABLE tessarin::win::RegistryRoot hKey(tessarin::win::RegistryRoot root) override;
 };
+
+} // namespace tessarin::registry

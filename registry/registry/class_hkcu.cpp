@@ -1,9 +1,13 @@
 #include "registry/class_hkcu.h"
 
+namespace tessarin::registry {
+
 Class_HKCU::Class_HKCU(QObject* parent) : _Class_Registry(parent) {
-    root_ = tessarin::win::RootCurrentUser;
+    root_ = win::RootCurrentUser;
 }
 
-tessarin::win::RegistryRoot Class_HKCU::hKey(tessarin::win::RegistryRoot) {
+win::RegistryRoot Class_HKCU::hKey(win::RegistryRoot) {
     return root_;
 }
+
+} // namespace tessarin::registry

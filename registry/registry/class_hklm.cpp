@@ -1,9 +1,13 @@
 #include "registry/class_hklm.h"
 
+namespace tessarin::registry {
+
 Class_HKLM::Class_HKLM(QObject* parent) : _Class_Registry(parent) {
-    root_ = tessarin::win::RootLocalMachine;
+    root_ = win::RootLocalMachine;
 }
 
-tessarin::win::RegistryRoot Class_HKLM::hKey(tessarin::win::RegistryRoot) {
+win::RegistryRoot Class_HKLM::hKey(win::RegistryRoot) {
     return root_;
 }
+
+} // namespace tessarin::registry

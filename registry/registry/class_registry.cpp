@@ -3,10 +3,12 @@
 #include "win/registry_store.h"
 #include "win/win_status.h"
 
-using tessarin::win::RegistryRoot;
-using tessarin::win::RegistryStore;
-using tessarin::win::RegistryType;
-using tessarin::win::RegistryValue;
+namespace tessarin::registry {
+
+using win::RegistryRoot;
+using win::RegistryStore;
+using win::RegistryType;
+using win::RegistryValue;
 
 _Class_Registry::_Class_Registry(QObject* parent) : QObject(parent) {}
 
@@ -25,16 +27,16 @@ RegistryRoot _Class_Registry::hKey() const {
 
 RegistryRoot _Class_Registry::hKey(RegistryRoot root) {
     switch (root) {
-    case tessarin::win::RootClassesRoot:
-    case tessarin::win::RootCurrentUser:
-    case tessarin::win::RootLocalMachine:
-    case tessarin::win::RootUsers:
-    case tessarin::win::RootCurrentConfig:
-    case tessarin::win::RootDynData:
+    case win::RootClassesRoot:
+    case win::RootCurrentUser:
+    case win::RootLocalMachine:
+    case win::RootUsers:
+    case win::RootCurrentConfig:
+    case win::RootDynData:
         root_ = root;
         break;
     default:
-        root_ = tessarin::win::RootLocalMachine;
+        root_ = win::RootLocalMachine;
         break;
     }
     return root_;
@@ -148,3 +150,5 @@ int _Class_Registry::DeleteSubKey(const QString& subKey) {
 int _Class_Registry::Flush() {
     return keep(RegistryStore().flush(root_));
 }
+
+} // namespace tessarin::registry

@@ -17,12 +17,16 @@
 #include <QString>
 #include <QStringList>
 
+namespace tessarin::registry {
+
 class SELVANE_EXPORT _Class_Registry : public QObject {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit _Class_Registry(QObject* parent = nullptr);
 
-    // The other libraries rely on the order of these operations.
+    // The other libraries rely on the order of these operations. Their types
+    // are spelt in full: a caller by name matches them as the meta-object
+    // records them.
     Q_INVOKABLE virtual QString Working_SubKey() const;
     Q_INVOKABLE virtual QString Working_SubKey(const QString& subKey);
     Q_INVOKABLE virtual tessarin::win::RegistryRoot hKey() const;
@@ -59,3 +63,5 @@ private:
     QString keyClass_; // the class of keys it creates; nothing sets it
     int lastError_ = 0;
 };
+
+} // namespace tessarin::registry

@@ -18,9 +18,9 @@
 
 #include <utility>
 
-class _Class_Registry;
-
 namespace tessarin::registry {
+
+class _Class_Registry;
 
 template <class T> class RegistrySetting {
 public:

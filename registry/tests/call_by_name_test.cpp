@@ -1,3 +1,4 @@
+#include "core/class_name.h"
 #include "registry/call_by_name.h"
 #include "registry/class_hkcu.h"
 #include "registry/registry_classes.h"
@@ -15,6 +16,8 @@ namespace {
 
 const QString kExtras = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras");
 
+// By the names the system spells, though the classes live in the library's
+// namespace.
 TEST(RegistryClasses, AreCreatedByClassName) {
     const struct {
         const char* name;
@@ -29,7 +32,7 @@ TEST(RegistryClasses, AreCreatedByClassName) {
     for (const auto& c : cases) {
         std::unique_ptr<_Class_Registry> object(createRegistryClass(QString::fromUtf8(c.name)));
         ASSERT_TRUE(object) << c.name;
-        EXPECT_STREQ(object->metaObject()->className(), c.className);
+        EXPECT_EQ(tessarin::unqualifiedClassName(object->metaObject()->className()), c.className);
         EXPECT_EQ(object->hKey(), c.root);
     }
     EXPECT_EQ(createRegistryClass(QStringLiteral("Class_HKU")), nullptr);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+using namespace tessarin::registry;
 using namespace tessarin::win;
 using tessarin::testing::PrivateRegistry;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace tessarin::win;
+using tessarin::registry::Class_HKCU;
 using tessarin::registry::RegistrySetting;
 using tessarin::testing::PrivateRegistry;
 

@@ -12,7 +12,7 @@ using namespace tessarin::settings;
 ExtrasContext::ExtrasContext()
     : iniFile_(
           std::make_unique<tessarin::utility::IniFileSpec>(tessarin::fennick::programFolder() + kIniFile)),
-      registry_(std::make_unique<Class_HKCU>()) {}
+      registry_(std::make_unique<tessarin::registry::Class_HKCU>()) {}
 
 ExtrasContext::~ExtrasContext() = default;
 

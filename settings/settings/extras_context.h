@@ -11,7 +11,9 @@
 #include <QString>
 #include <memory>
 
+namespace tessarin::registry {
 class _Class_Registry;
+}
 namespace tessarin::utility {
 class IniFileSpec;
 }
@@ -24,7 +26,7 @@ public:
     ExtrasContext& operator=(const ExtrasContext&) = delete;
 
     // Null once released.
-    _Class_Registry* Registry() const { return registry_.get(); }
+    tessarin::registry::_Class_Registry* Registry() const { return registry_.get(); }
     tessarin::utility::IniFileSpec* IniFile() const { return iniFile_.get(); }
     void release();
 
@@ -40,5 +42,5 @@ public:
 
 private:
     std::unique_ptr<tessarin::utility::IniFileSpec> iniFile_;
-    std::unique_ptr<_Class_Registry> registry_;
+    std::unique_ptr<tessarin::registry::_Class_Registry> registry_;
 };

@@ -25,7 +25,7 @@ public:
     // The INI file and the registry the pages read and write through; both
     // are released when the dialog ends (then null).
     tessarin::utility::IniFileSpec* IniFile() const { return context_.IniFile(); }
-    _Class_Registry* Registry() const { return context_.Registry(); }
+    tessarin::registry::_Class_Registry* Registry() const { return context_.Registry(); }
     // TRUE after the first save, until the dialog ends.
     bool Changed() const { return changed_; }
 

@@ -34,7 +34,7 @@ void publishEditFont() {
     if (choice == 2) {
         fennick::SetGlobal(QStringLiteral("EDITFONT"), QFont(QStringLiteral("Courier"), 10));
     } else if (choice == 3) {
-        Class_HKCU registry;
+        registry::Class_HKCU registry;
         fennick::SetGlobal(QStringLiteral("EDITFONT"),
                            fennick::FontGetReg(&registry, kEditFont.key(), kEditFont.name(), QFont()));
     }

@@ -46,7 +46,7 @@ WDTAFLBIL::WDTAFLBIL(QWidget* owner, const QString& path, bool onTop)
     setWindowFlag(Qt::Window);
     setWindowTitle(QStringLiteral("Bilanz"));
 
-    Class_HKCU registry;
+    registry::Class_HKCU registry;
     CHKZOOM->setChecked(tessarin::settings::kQuickZoom.read(registry) != QLatin1String("0"));
     CHKZOOM->setVisible(onTop_);
 
@@ -204,7 +204,7 @@ void WDTAFLBIL::BUTTONCLICK(QObject* control) {
     tessarin::fennick::MyDataWindow::BUTTONCLICK(control);
     if (control != CHKZOOM)
         return;
-    Class_HKCU registry;
+    registry::Class_HKCU registry;
     tessarin::settings::kQuickZoom.write(registry,
                                          CHKZOOM->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     // "&Zeigen..." follows the box at once.

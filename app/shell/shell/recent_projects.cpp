@@ -17,7 +17,7 @@ QStringList padded(QStringList names) {
 } // namespace
 
 QStringList RecentProjects::read() {
-    Class_HKCU registry;
+    registry::Class_HKCU registry;
     QStringList names;
     for (int place = 1; place <= Size; ++place) {
         names << settings::kRecentProject.named(QString::number(place)).read(registry);
@@ -26,7 +26,7 @@ QStringList RecentProjects::read() {
 }
 
 void RecentProjects::write(const QStringList& names) {
-    Class_HKCU registry;
+    registry::Class_HKCU registry;
     const QStringList all = padded(names);
     for (int place = 1; place <= Size; ++place) {
         settings::kRecentProject.named(QString::number(place)).write(registry, all.at(place - 1));

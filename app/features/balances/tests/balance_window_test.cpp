@@ -37,6 +37,7 @@
 
 using namespace tessarin::balances;
 using namespace tessarin::balances::testing;
+using tessarin::registry::Class_HKCU;
 
 namespace {
 

@@ -16,6 +16,7 @@ using namespace tessarin::balances;
 using namespace tessarin::balances::testing;
 using tessarin::cadlink::test::CadFixture;
 using tessarin::cadlink::test::PrivateSessionBus;
+using tessarin::registry::Class_HKCU;
 
 namespace {
 

@@ -15,6 +15,7 @@ using tessarin::balance_schemas::WDTAFLBILSCHEMA;
 using tessarin::balances::WDTAFLBIL;
 using tessarin::cadlink::test::CadFixture;
 using tessarin::cadlink::test::PrivateSessionBus;
+using tessarin::registry::Class_HKCU;
 
 namespace {
 

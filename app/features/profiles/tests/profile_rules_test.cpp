@@ -111,8 +111,8 @@ TEST_F(ProfileRulesTest, TheCurrentProfileIsStoredInBothPlaces) {
 
     ini().WriteString(QStringLiteral("System"), QStringLiteral("Profil"), QStringLiteral("Alt"));
     EXPECT_EQ(tessarin::catalogue::storedCurrentProfileName(), QStringLiteral("Planung"));
-    Class_HKCU().DeleteValue(QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000"),
-                             QStringLiteral("CurrentProfile"));
+    registry::Class_HKCU().DeleteValue(QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000"),
+                                       QStringLiteral("CurrentProfile"));
     EXPECT_EQ(tessarin::catalogue::storedCurrentProfileName(), QStringLiteral("Alt"));
     EXPECT_EQ(tessarin::catalogue::GetCurrentProfile(), QStringLiteral("VKRX0003"));
 }

@@ -105,8 +105,8 @@ protected:
 // when the INI file names another; the list is sorted; neither the current
 // nor the standard profile can be deleted.
 TEST_F(ProfileWindowTest, ShowsTheCurrentProfileOfTheWholeProgram) {
-    Class_HKCU().WriteString(QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000"),
-                             QStringLiteral("CurrentProfile"), QStringLiteral("Planung"));
+    registry::Class_HKCU().WriteString(QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000"),
+                                       QStringLiteral("CurrentProfile"), QStringLiteral("Planung"));
     ini().WriteString(QStringLiteral("System"), QStringLiteral("ACADVersion"), QStringLiteral("15"));
     ini().WriteString(QStringLiteral("System"), QStringLiteral("Profil"), QStringLiteral("Alt"));
     WDTAOBJEKTPROFIL& window = open();

@@ -41,7 +41,7 @@ protected:
     utility::IniFileSpec ini() const { return utility::IniFileSpec(path(QStringLiteral("Kardune.INI"))); }
     QString iniProfile() const { return ini().GetString(QStringLiteral("System"), QStringLiteral("Profil")); }
     QString registryProfile() const {
-        Class_HKCU hkcu;
+        registry::Class_HKCU hkcu;
         return hkcu.GetString(QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000"),
                               QStringLiteral("CurrentProfile"));
     }
