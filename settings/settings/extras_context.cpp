@@ -6,13 +6,12 @@
 #include "registry/class_hkcu.h"
 #include "utility/ini_filespec.h"
 
-using namespace tessarin::settings;
+namespace tessarin::settings {
 
 // The program's INI file, wherever the program was started.
 ExtrasContext::ExtrasContext()
-    : iniFile_(
-          std::make_unique<tessarin::utility::IniFileSpec>(tessarin::fennick::programFolder() + kIniFile)),
-      registry_(std::make_unique<tessarin::registry::Class_HKCU>()) {}
+    : iniFile_(std::make_unique<utility::IniFileSpec>(fennick::programFolder() + kIniFile)),
+      registry_(std::make_unique<registry::Class_HKCU>()) {}
 
 ExtrasContext::~ExtrasContext() = default;
 
@@ -41,10 +40,12 @@ void ExtrasContext::write(const RegistrySetting<int>& setting, int number) const
     }
 }
 
-QString ExtrasContext::read(const tessarin::utility::IniSetting<QString>& setting) const {
+QString ExtrasContext::read(const utility::IniSetting<QString>& setting) const {
     return iniFile_ ? setting.value(*iniFile_) : QString();
 }
 
-qint64 ExtrasContext::read(const tessarin::utility::IniSetting<qint64>& setting) const {
+qint64 ExtrasContext::read(const utility::IniSetting<qint64>& setting) const {
     return iniFile_ ? setting.value(*iniFile_) : 0;
 }
+
+} // namespace tessarin::settings

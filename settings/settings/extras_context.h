@@ -18,6 +18,8 @@ namespace tessarin::utility {
 class IniFileSpec;
 }
 
+namespace tessarin::settings {
+
 class PIRUNDEL_EXPORT ExtrasContext {
 public:
     ExtrasContext();
@@ -26,21 +28,23 @@ public:
     ExtrasContext& operator=(const ExtrasContext&) = delete;
 
     // Null once released.
-    tessarin::registry::_Class_Registry* Registry() const { return registry_.get(); }
-    tessarin::utility::IniFileSpec* IniFile() const { return iniFile_.get(); }
+    registry::_Class_Registry* Registry() const { return registry_.get(); }
+    utility::IniFileSpec* IniFile() const { return iniFile_.get(); }
     void release();
 
-    QString read(const tessarin::registry::RegistrySetting<QString>& setting) const;
-    int read(const tessarin::registry::RegistrySetting<int>& setting) const;
+    QString read(const registry::RegistrySetting<QString>& setting) const;
+    int read(const registry::RegistrySetting<int>& setting) const;
     // A failed write is silent: the status stays in the registry object's
     // LastError.
-    void write(const tessarin::registry::RegistrySetting<QString>& setting, const QString& text) const;
-    void write(const tessarin::registry::RegistrySetting<int>& setting, int number) const;
+    void write(const registry::RegistrySetting<QString>& setting, const QString& text) const;
+    void write(const registry::RegistrySetting<int>& setting, int number) const;
 
-    QString read(const tessarin::utility::IniSetting<QString>& setting) const;
-    qint64 read(const tessarin::utility::IniSetting<qint64>& setting) const;
+    QString read(const utility::IniSetting<QString>& setting) const;
+    qint64 read(const utility::IniSetting<qint64>& setting) const;
 
 private:
-    std::unique_ptr<tessarin::utility::IniFileSpec> iniFile_;
-    std::unique_ptr<tessarin::registry::_Class_Registry> registry_;
+    std::unique_ptr<utility::IniFileSpec> iniFile_;
+    std::unique_ptr<registry::_Class_Registry> registry_;
 };
+
+} // namespace tessarin::settings

@@ -14,9 +14,9 @@
 
 #include <QString>
 
-class ExtrasContext;
-
 namespace tessarin::settings {
+
+class ExtrasContext;
 
 struct ExitFlags {
     bool confirmEnd = false;    // "Programmende bestätigen"

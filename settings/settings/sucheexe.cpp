@@ -7,7 +7,7 @@
 
 #include "win/current_folder.h"
 
-using namespace tessarin::settings;
+namespace tessarin::settings {
 
 QString SUCHEEXE(QWidget* owner, const QString& title) {
     QList<FileFilter> filters;
@@ -24,7 +24,9 @@ QString SUCHEEXE(QWidget* owner, const QString& title) {
     }
     const QString chosen =
         chooseFileToOpen(owner, title + QStringLiteral(" suchen..."), QString(), mask, filters);
-    tessarin::win::setCurrentFolder(tessarin::fennick::programFolder());
+    win::setCurrentFolder(fennick::programFolder());
     // Upper case by the system's fixed map, as every upper-cased name.
     return QString::fromStdString(tessarin::upperUtf8(chosen.toStdString()));
 }
+
+} // namespace tessarin::settings

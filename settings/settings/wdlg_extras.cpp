@@ -6,8 +6,10 @@
 #include "settings/wdlg_extras_allgemein.h"
 #include "settings/wdlg_extras_zusatz.h"
 
+namespace tessarin::settings {
+
 wdlgExtras::wdlgExtras(QWidget* owner)
-    : tessarin::fennick::MyDialogWindow(owner, QStringLiteral("wdlgExtras_PX"), true) {
+    : fennick::MyDialogWindow(owner, QStringLiteral("wdlgExtras_PX"), true) {
     setupUi(this);
     setWindowTitle(QStringLiteral("Voreinstellungen"));
     changed_ = false;
@@ -28,7 +30,7 @@ wdlgExtras::wdlgExtras(QWidget* owner)
     TABSYSTEM->setTabToolTip(1, QStringLiteral("Einstellungen für AutoCAD Map"));
     TABSYSTEM->setTabToolTip(2, QStringLiteral("Einstellungen für Zusatzsoftware (Raster, SICAD)"));
     TABSYSTEM->setCurrentIndex(0);
-    tessarin::gui::tabThroughPagesFirst(TABSYSTEM);
+    gui::tabThroughPagesFirst(TABSYSTEM);
 
     connect(OkButton(), &QPushButton::clicked, this, &wdlgExtras::PBOK);
     connect(CancelButton(), &QPushButton::clicked, this, &wdlgExtras::PBABBRUCH);
@@ -72,5 +74,7 @@ void wdlgExtras::PBABBRUCH() {
 
 void wdlgExtras::EndDialog(int result) {
     context_.release();
-    tessarin::fennick::MyDialogWindow::EndDialog(result);
+    fennick::MyDialogWindow::EndDialog(result);
 }
+
+} // namespace tessarin::settings

@@ -7,6 +7,8 @@
 #include "settings/pirundel_export.h"
 #include "ui_wdlg_extras.h"
 
+namespace tessarin::settings {
+
 class wdlgExtrasAllgemein;
 class wdlgExtrasACAD;
 class wdlgExtrasZusatz;
@@ -50,3 +52,5 @@ private:
     wdlgExtrasACAD* acad_ = nullptr;
     wdlgExtrasZusatz* zusatz_ = nullptr;
 };
+
+} // namespace tessarin::settings

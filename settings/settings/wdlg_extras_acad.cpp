@@ -6,11 +6,10 @@
 
 #include "fennick/program_folder.h"
 
-using namespace tessarin::settings;
+namespace tessarin::settings {
 
 wdlgExtrasACAD::wdlgExtrasACAD(QWidget* owner, ExtrasContext& context, int /*id*/)
-    : tessarin::fennick::MyDialogWindow(owner, QStringLiteral("wdlgExtrasACAD_PX"), false),
-      context_(context) {
+    : fennick::MyDialogWindow(owner, QStringLiteral("wdlgExtrasACAD_PX"), false), context_(context) {
     setupUi(this);
     BecomePage();
     for (QLineEdit* field : {SLEPROTOTYP, SLEPROFIL}) {
@@ -38,7 +37,7 @@ void wdlgExtrasACAD::readValues() {
 void wdlgExtrasACAD::PB_PROTOTYP() {
     const QString chosen = chooseFileToOpen(
         this, QStringLiteral("Zeichnungsvorlagendatei suchen..."),
-        tessarin::fennick::siblingFolder(QStringLiteral("SYS")), QStringLiteral("*.DWT"),
+        fennick::siblingFolder(QStringLiteral("SYS")), QStringLiteral("*.DWT"),
         {{QStringLiteral("*.DWT"), QStringLiteral("Zeichnungsvorlagendatei")}, allFilesFilter()});
     if (!chosen.isEmpty()) {
         SLEPROTOTYP->setText(chosen);
@@ -46,8 +45,7 @@ void wdlgExtrasACAD::PB_PROTOTYP() {
 }
 
 void wdlgExtrasACAD::PBSTANDARD() {
-    SLEPROTOTYP->setText(tessarin::fennick::siblingFolder(QStringLiteral("SYS")) +
-                         QStringLiteral("Tessarin.DWT"));
+    SLEPROTOTYP->setText(fennick::siblingFolder(QStringLiteral("SYS")) + QStringLiteral("Tessarin.DWT"));
     SLEPROFIL->setText(QStringLiteral("Kardune Tessarin"));
 }
 
@@ -59,3 +57,5 @@ void wdlgExtrasACAD::Save() {
     context_.write(kPrototyp, SLEPROTOTYP->text());
     context_.write(kProfil, SLEPROFIL->text());
 }
+
+} // namespace tessarin::settings

@@ -5,6 +5,8 @@
 #include "settings/pirundel_export.h"
 #include "ui_wdlg_extras_acad.h"
 
+namespace tessarin::settings {
+
 class ExtrasContext;
 
 class PIRUNDEL_EXPORT wdlgExtrasACAD : public tessarin::fennick::MyDialogWindow,
@@ -35,3 +37,5 @@ private:
 
     ExtrasContext& context_;
 };
+
+} // namespace tessarin::settings

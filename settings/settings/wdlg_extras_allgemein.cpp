@@ -8,15 +8,14 @@
 #include "gui/message_service.h"
 #include "registry/class_registry.h"
 
-using namespace tessarin::settings;
+namespace tessarin::settings {
 
 namespace {
 const QString kSampleText = QStringLiteral("Beispieltext");
 } // namespace
 
 wdlgExtrasAllgemein::wdlgExtrasAllgemein(QWidget* owner, ExtrasContext& context, int /*id*/)
-    : tessarin::fennick::MyDialogWindow(owner, QStringLiteral("wdlgExtrasAllgemein_PX"), false),
-      context_(context) {
+    : fennick::MyDialogWindow(owner, QStringLiteral("wdlgExtrasAllgemein_PX"), false), context_(context) {
     setupUi(this);
     BecomePage();
     RDBWINDOWS->setProperty("value", QStringLiteral("1"));
@@ -48,8 +47,7 @@ void wdlgExtrasAllgemein::readValues() {
 }
 
 void wdlgExtrasAllgemein::prepareSamples() {
-    SLEANDERE->setFont(
-        tessarin::fennick::FontGetReg(context_.Registry(), kEditFont.key(), kEditFont.name(), font()));
+    SLEANDERE->setFont(fennick::FontGetReg(context_.Registry(), kEditFont.key(), kEditFont.name(), font()));
     QFont courier(QStringLiteral("Courier"));
     courier.setStyleHint(QFont::TypeWriter);
     courier.setPixelSize(10);
@@ -90,16 +88,15 @@ void wdlgExtrasAllgemein::ButtonClick(QAbstractButton* control) {
 }
 
 void wdlgExtrasAllgemein::PBFONT() {
-    const std::optional<QFont> chosen =
-        tessarin::gui::MessageService::instance().chooseFont(SLEANDERE->font(), this);
+    const std::optional<QFont> chosen = gui::MessageService::instance().chooseFont(SLEANDERE->font(), this);
     if (!chosen) {
         return;
     }
     // Written at once: neither "OK" nor "Abbrechen" of the dialog decides it.
     // A failed write is silent: the status stays in the registry object's
     // LastError.
-    tessarin::fennick::FontWriteReg(context_.Registry(), kEditFont.key(), kEditFont.name(),
-                                    kEditFontDescription, *chosen);
+    fennick::FontWriteReg(context_.Registry(), kEditFont.key(), kEditFont.name(), kEditFontDescription,
+                          *chosen);
     SLEANDERE->setFont(*chosen);
 }
 
@@ -109,3 +106,5 @@ void wdlgExtrasAllgemein::Save() {
     context_.write(kConfirmCloseAcad, CHKCLOSEACAD->isChecked() ? 1 : 0);
     context_.write(kEditFontChoice, radioValue_);
 }
+
+} // namespace tessarin::settings

@@ -6,6 +6,9 @@
 #include "ui_wdlg_extras_allgemein.h"
 
 class QAbstractButton;
+
+namespace tessarin::settings {
+
 class ExtrasContext;
 
 class PIRUNDEL_EXPORT wdlgExtrasAllgemein : public tessarin::fennick::MyDialogWindow,
@@ -55,3 +58,5 @@ private:
     ExtrasContext& context_;
     QString radioValue_ = QStringLiteral("1");
 };
+
+} // namespace tessarin::settings

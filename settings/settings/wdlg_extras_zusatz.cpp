@@ -4,7 +4,7 @@
 #include "settings/extras_values.h"
 #include "settings/sucheexe.h"
 
-using namespace tessarin::settings;
+namespace tessarin::settings {
 
 namespace {
 const QString kTessel = QStringLiteral("Tessel (CAD Raster PRO)");
@@ -12,8 +12,7 @@ const QString kAutodesk = QStringLiteral("Autodesk (CAD Overlay)");
 } // namespace
 
 wdlgExtrasZusatz::wdlgExtrasZusatz(QWidget* owner, ExtrasContext& context, int /*id*/)
-    : tessarin::fennick::MyDialogWindow(owner, QStringLiteral("wdlgExtrasZusatz_PX"), false),
-      context_(context) {
+    : fennick::MyDialogWindow(owner, QStringLiteral("wdlgExtrasZusatz_PX"), false), context_(context) {
     setupUi(this);
     BecomePage();
     readValues();
@@ -99,3 +98,5 @@ void wdlgExtrasZusatz::Save() {
     context_.write(kSicad, SLESICAD->text());
     context_.write(kRasterladen, CHKRASTER->isChecked() ? 1 : 0);
 }
+
+} // namespace tessarin::settings

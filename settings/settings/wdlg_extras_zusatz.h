@@ -7,11 +7,14 @@
 #include "ui_wdlg_extras_zusatz.h"
 
 class QAbstractButton;
-class ExtrasContext;
 
 namespace tessarin::registry {
 template <class T> class RegistrySetting;
 }
+
+namespace tessarin::settings {
+
+class ExtrasContext;
 
 class PIRUNDEL_EXPORT wdlgExtrasZusatz : public tessarin::fennick::MyDialogWindow,
                                          private Ui::wdlgExtrasZusatz_PX {
@@ -51,3 +54,5 @@ private:
     ExtrasContext& context_;
     QString storedProgram_;
 };
+
+} // namespace tessarin::settings

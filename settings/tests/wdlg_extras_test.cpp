@@ -8,6 +8,7 @@
 #include "settings/wdlg_extras_allgemein.h"
 #include "settings/wdlg_extras_zusatz.h"
 
+#include "gui/class_factory.h"
 #include "gui/scripted_message_service.h"
 #include "testing/widget_assertions.h"
 #include "win/current_folder.h"
@@ -559,9 +560,13 @@ TEST_F(ExtrasDialogTest, ChosenRasterModuleIsStoredInUpperCase) {
     EXPECT_EQ(stored(kCadRaster), RegistryValue::string(QStringLiteral("/OPT/RASTER/RPRO.ARX")));
 }
 
+// By the name the menu gives it, though the class lives in its library's
+// namespace.
 TEST_F(ExtrasDialogTest, IsCreatedByClassNameWithItsOwner) {
+    tessarin::gui::ClassFactory::registerClass(wdlgExtras::staticMetaObject);
     QWidget owner;
-    QObject* created = wdlgExtras::staticMetaObject.newInstance(Q_ARG(QWidget*, &owner));
+    QObject* created = tessarin::gui::ClassFactory::create(QStringLiteral("wdlgExtras"), &owner);
+    tessarin::gui::ClassFactory::unregisterClass(QStringLiteral("wdlgExtras"));
     ASSERT_NE(created, nullptr);
     auto* dialog = qobject_cast<wdlgExtras*>(created);
     ASSERT_NE(dialog, nullptr);

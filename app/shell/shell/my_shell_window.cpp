@@ -60,7 +60,7 @@ QPair<QString, QString> splitCommandLine(const QString& commandLine) {
 // already (a test's stand-in) stays.
 void registerMenuWindowClasses() {
     if (!tessarin::gui::ClassFactory::isRegistered(QStringLiteral("wdlgExtras"))) {
-        tessarin::gui::ClassFactory::registerClass(wdlgExtras::staticMetaObject);
+        tessarin::gui::ClassFactory::registerClass(settings::wdlgExtras::staticMetaObject);
     }
     if (!tessarin::gui::ClassFactory::isRegistered(QStringLiteral("WDTAOBJEKTPROFIL"))) {
         tessarin::gui::ClassFactory::registerClass(profiles::WDTAOBJEKTPROFIL::staticMetaObject);

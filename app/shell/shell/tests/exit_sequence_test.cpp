@@ -248,8 +248,8 @@ TEST_P(ExitFlagsReading, TheDialogShowsWhatTheEndDoes) {
         ini.WriteString(QStringLiteral("Allgemein"), key, value);
     }
 
-    wdlgExtras dialog;
-    const wdlgExtrasAllgemein& page = *dialog.PageAllgemein();
+    settings::wdlgExtras dialog;
+    const settings::wdlgExtrasAllgemein& page = *dialog.PageAllgemein();
     EXPECT_EQ(page.ConfirmClose()->isChecked(), c.expected.confirmEnd);
     EXPECT_EQ(page.KeepSize()->isChecked(), c.expected.keepGeometry);
     EXPECT_EQ(page.ConfirmCloseAcad()->isChecked(), c.expected.confirmCadEnd);

@@ -11,6 +11,7 @@
 #include "gui/command_dispatch.h"
 #include "gui/window_placement.h"
 #include "profiles/wdta_objekt_profil.h"
+#include "settings/wdlg_extras.h"
 #include "shell/main_window_geometry.h"
 #include "shell/wdta_info.h"
 #include "shell_test_support.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 
 namespace tessarin::shell {
@@ -460,6 +462,52 @@ TEST_F(MainWindowTest, AtTheSizeOfAFirstStartNothingIsCutOff) {
                                                      QString(menu->title()).remove(u'&'));
         menu->hide();
     }
+}
+
+// The main window with the program's own settings dialog, which the menu
+// creates through the class factory by the name the system gives it.
+class SettingsMenuTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        gui::ClassFactory::unregisterClass(QStringLiteral("wdlgExtras"));
+        window_ = new MYSHELLWINDOW;
+    }
+    void TearDown() override {
+        delete window_;
+        ShellTest::TearDown();
+    }
+
+    QPointer<MYSHELLWINDOW> window_;
+};
+
+TEST_F(SettingsMenuTest, VoreinstellungenOpensTheProgramsSettingsDialogByItsName) {
+    bool settingsDialogShown = false;
+    QWidget* ownerShown = nullptr;
+    // Ends whatever modal window opens, so that the test never waits on one.
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) {
+            return;
+        }
+        poll.stop();
+        ownerShown = modal->parentWidget();
+        if (auto* dialog = qobject_cast<settings::wdlgExtras*>(modal)) {
+            settingsDialogShown = true;
+            dialog->PBABBRUCH();
+        } else {
+            modal->close();
+        }
+    });
+    poll.start();
+    window_->Menu()->item(26493)->trigger();
+    poll.stop();
+
+    EXPECT_TRUE(settingsDialogShown);
+    EXPECT_EQ(ownerShown, window_.data());
+    EXPECT_TRUE(messages_->boxes().isEmpty()) << "the dialog was not found by its name";
 }
 
 TEST(ShellIcons, EveryIconAndStripImageIsDrawn) {
