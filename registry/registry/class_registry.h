@@ -7,9 +7,7 @@
 // The operations are virtual: code that holds a `_Class_Registry*` calls them
 // directly (a declared setting reads and writes through them, see
 // registry_setting.h). Code that holds only a QObject (a late-bound caller)
-// calls them through registry::callByName; Fennick, which sits beside this
-// library and cannot link it, invokes them by name through the meta-object
-// system. There is no third way.
+// calls them by name through the meta-object system. There is no third way.
 #include "registry/selvane_export.h"
 #include "win/registry_types.h"
 
