@@ -109,9 +109,20 @@ private:
     Status lowerBoundInLeaf(Cursor& cursor, const Before& before, const Descent& descent);
     Status descendEdge(Cursor& cursor, std::uint32_t offset, bool leftmost,
                        const CdxNodeEntry* bound = nullptr);
+    // Down to the first or last leaf, the interior pages read as bytes where
+    // they are at hand and read as sound, else decoded (which reports them).
+    Status descendToEdge(Cursor& cursor, bool leftmost);
+    // The interior part of that from the pages' bytes: the leaf below and its
+    // parent's entry; false sends the caller to the decoded descent.
+    bool descendEdgeRaw(Cursor& cursor, bool leftmost, int depthOfLeaves, std::uint32_t& leaf,
+                        CdxNodeEntry& bound);
     Status settle(Cursor& cursor, bool forward);
     void fill(Cursor& cursor, const CdxNode& leaf);
     Status leafDepth(int& depth);
+    // Down the first children from the pages' bytes; false when a page is not
+    // at hand as bytes or does not read as sound.
+    bool leafDepthRaw(int& depth);
+    Status leafDepthDecoded(int& depth);
     struct PageWalk {
         int depthOfLeaves = 0;
         std::vector<std::uint32_t>* pages = nullptr;
