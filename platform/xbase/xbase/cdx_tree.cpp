@@ -201,16 +201,18 @@ Status CdxTree::settle(Cursor& cursor, bool forward) {
 }
 
 Status CdxTree::first(Cursor& cursor) {
-    Status s = descendToEdge(cursor, true);
-    return s ? settle(cursor, true) : s;
+    bool standing = false;
+    Status s = descendToEdge(cursor, true, standing);
+    return s && !standing ? settle(cursor, true) : s;
 }
 
 Status CdxTree::last(Cursor& cursor) {
-    Status s = descendToEdge(cursor, false);
-    return s ? settle(cursor, false) : s;
+    bool standing = false;
+    Status s = descendToEdge(cursor, false, standing);
+    return s && !standing ? settle(cursor, false) : s;
 }
 
-Status CdxTree::descendToEdge(Cursor& cursor, bool leftmost) {
+Status CdxTree::descendToEdge(Cursor& cursor, bool leftmost, bool& standing) {
     cursor.path.clear();
     int depthOfLeaves = 0;
     Status s = leafDepth(depthOfLeaves);
@@ -222,12 +224,32 @@ Status CdxTree::descendToEdge(Cursor& cursor, bool leftmost) {
         cursor.path.clear();
         return descendEdge(cursor, header_.root, leftmost);
     }
-    // Only the leaf is decoded: the cursor steps through its entries.
+    // The first entry is read from the leaf's bytes, as a seek reads it; the
+    // leaf is decoded when a step needs it.
+    if (leftmost && standOnFirstRaw(cursor, leaf)) {
+        standing = true;
+        return s;
+    }
     const CdxNode* node = nullptr;
     if (!(s = loadAt(leaf, depthOfLeaves, depthOfLeaves, node, cursor.path.empty() ? nullptr : &bound)))
         return s;
     cursor.path.push_back({leaf, leftmost ? 0 : int(node->entries.size()) - 1});
     return s;
+}
+
+bool CdxTree::standOnFirstRaw(Cursor& cursor, std::uint32_t leaf) {
+    const char* page = pager_.rawPage(leaf);
+    bool found = false;
+    int index = 0;
+    std::uint32_t recno = 0;
+    if (!page || !scanCdxLeaf(page, format_, {}, found, index, cursor.key, recno) || !found)
+        return false;
+    cursor.path.push_back({leaf, index});
+    cursor.recno = recno;
+    cursor.valid = true;
+    cursor.generation = pager_.generation();
+    cursor.leaf = nullptr;
+    return true;
 }
 
 bool CdxTree::descendEdgeRaw(Cursor& cursor, bool leftmost, int depthOfLeaves, std::uint32_t& leaf,

@@ -111,7 +111,11 @@ private:
                        const CdxNodeEntry* bound = nullptr);
     // Down to the first or last leaf, the interior pages read as bytes where
     // they are at hand and read as sound, else decoded (which reports them).
-    Status descendToEdge(Cursor& cursor, bool leftmost);
+    // standing: the cursor already stands on the first entry.
+    Status descendToEdge(Cursor& cursor, bool leftmost, bool& standing);
+    // Onto the first entry of a leaf from its bytes; false when the leaf is
+    // not at hand as bytes, does not read as sound or holds no entry.
+    bool standOnFirstRaw(Cursor& cursor, std::uint32_t leaf);
     // The interior part of that from the pages' bytes: the leaf below and its
     // parent's entry; false sends the caller to the decoded descent.
     bool descendEdgeRaw(Cursor& cursor, bool leftmost, int depthOfLeaves, std::uint32_t& leaf,
