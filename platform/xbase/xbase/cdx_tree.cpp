@@ -252,24 +252,31 @@ bool CdxTree::standOnFirstRaw(Cursor& cursor, std::uint32_t leaf) {
     return true;
 }
 
+const char* CdxTree::rawInteriorEntries(std::uint32_t offset, int& count) {
+    const char* page = pager_.rawPage(offset);
+    if (!page)
+        return nullptr;
+    prefetchCdxPage(page);
+    if (cdx::le16(page) > CdxNode::Root)
+        return nullptr; // a leaf above the leaves' depth, or no page kind known
+    pager_.keepPage(offset);
+    count = int(cdx::le16(page + 2));
+    return count >= 1 && count <= format_.interiorCapacity() ? page + kInteriorHeaderBytes : nullptr;
+}
+
 bool CdxTree::descendEdgeRaw(Cursor& cursor, bool leftmost, int depthOfLeaves, std::uint32_t& leaf,
                              CdxNodeEntry& bound) {
     const std::size_t keyLength = std::size_t(format_.keyLength);
     const std::size_t stride = keyLength + 8;
-    const int capacity = format_.interiorCapacity();
     if (keyLength < 1 || keyLength > std::size_t(kCdxMaxKeyLength))
         return false;
     // A copy: the page it lies in may give its memory to the next page read.
     char parent[kCdxMaxKeyLength + 8];
     while (int(cursor.path.size()) < depthOfLeaves) {
-        const char* page = pager_.rawPage(leaf);
-        if (!page || cdx::le16(page) > CdxNode::Root)
-            return false; // a leaf above the leaves' depth, or no page kind known
-        pager_.keepPage(leaf);
-        const int n = int(cdx::le16(page + 2));
-        if (n < 1 || n > capacity)
+        int n = 0;
+        const char* entries = rawInteriorEntries(leaf, n);
+        if (!entries)
             return false;
-        const char* entries = page + kInteriorHeaderBytes;
         // The parent's entry is the highest key below it.
         if (!cursor.path.empty() && rawEntryAbove(entries + std::size_t(n - 1) * stride, parent, keyLength))
             return false;
@@ -333,20 +340,12 @@ bool CdxTree::descendRaw(Cursor& cursor, std::string_view prefix, std::uint32_t&
         return false;
     const std::size_t keyLength = std::size_t(format_.keyLength);
     const std::size_t stride = keyLength + 8;
-    const int capacity = format_.interiorCapacity();
     leaf = header_.root;
     while (int(cursor.path.size()) < depthOfLeaves) {
-        const char* page = pager_.rawPage(leaf);
-        if (!page)
+        int n = 0;
+        const char* entries = rawInteriorEntries(leaf, n);
+        if (!entries)
             return false;
-        prefetchCdxPage(page);
-        if (cdx::le16(page) > CdxNode::Root)
-            return false; // a leaf above the leaves' depth, or no page kind known
-        pager_.keepPage(leaf);
-        const int n = int(cdx::le16(page + 2));
-        if (n < 1 || n > capacity)
-            return false;
-        const char* entries = page + kInteriorHeaderBytes;
         int lo = 0, hi = n;
         while (lo < hi) {
             const int mid = (lo + hi) / 2;

@@ -105,6 +105,10 @@ private:
     // them; false when a page is not at hand as bytes or does not read as
     // sound (the decoded descent then reports it).
     bool descendRaw(Cursor& cursor, std::string_view prefix, std::uint32_t& leaf);
+    // The entries of an interior page as bytes, the page kept in the pool as
+    // the tree's upper pages are, and their count; nullptr when the page is
+    // not at hand as bytes or does not read as an interior page.
+    const char* rawInteriorEntries(std::uint32_t offset, int& count);
     Status seekPrefixDecoded(Cursor& cursor, std::string_view prefix);
     Status lowerBoundInLeaf(Cursor& cursor, const Before& before, const Descent& descent);
     Status descendEdge(Cursor& cursor, std::uint32_t offset, bool leftmost,
