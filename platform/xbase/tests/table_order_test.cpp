@@ -2,8 +2,11 @@
 #include "core/xdate.h"
 #include "support/stale_index_entry.h"
 #include "support/temp_folder.h"
+#include "xbase/cdx_bytes.h"
+#include "xbase/cdx_index_file.h"
 #include "xbase/index_drivers.h"
 #include "xbase/table.h"
+#include "xbase/table_check.h"
 
 #include <gtest/gtest.h>
 
@@ -1059,6 +1062,58 @@ TEST_P(TableOrderTest, AStructuralIndexWithoutTagsIsDamageUntilItsOrdersAreMadeA
     EXPECT_TRUE(t->reindex());
     EXPECT_FALSE(t->orderDamaged());
     EXPECT_EQ(walk(*t), (std::vector<std::uint32_t>{2, 1}));
+}
+
+// A structural CDX is opened by its directory and its tags' headers: a tag
+// whose tree is damaged keeps neither the table nor its other tags from
+// working, and is reported where it is used and by the check.
+TEST_P(TableOrderTest, ADamagedTagIsReportedWhereItIsUsedAndByTheCheck) {
+    if (!cdx())
+        GTEST_SKIP() << "only a CDX holds several tags";
+    std::vector<std::pair<std::string, int>> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.emplace_back("name" + std::to_string(10000 + i), i);
+    {
+        auto t = makeNames(rows);
+        ASSERT_TRUE(t->createOrder("NAME", "", "UPPER(NAME)"));
+        ASSERT_TRUE(t->createOrder("NR", "", "STR(NR)"));
+    }
+    std::uint32_t leaf = 0, keyLength = 0;
+    {
+        Status st = Status::success();
+        auto file = openCdxFile(dir / "NAMES.CDX", st);
+        ASSERT_TRUE(file) << st.message();
+        const CdxTagHeader& header = static_cast<CdxIndexFile&>(*file).findOrder("NR")->tree().header();
+        leaf = header.root;
+        keyLength = header.keyLength;
+    }
+    {
+        // Down the first children to the tag's first leaf, which then claims
+        // more keys than a page has room for.
+        std::fstream f(dir / "NAMES.CDX", std::ios::in | std::ios::out | std::ios::binary);
+        char page[512];
+        for (f.seekg(leaf).read(page, sizeof page); (cdx::le16(page) & 2) == 0;
+             f.seekg(leaf).read(page, sizeof page))
+            leaf = cdx::be32(page + 12 + keyLength + 4);
+        f.seekp(std::streamoff(leaf) + 2).write("\xFF\xFF", 2);
+    }
+    auto t = open(dir / "NAMES");
+    ASSERT_TRUE(t);
+    EXPECT_FALSE(t->orderDamaged()) << t->orderDamage();
+    EXPECT_EQ(walk(*t).size(), rows.size());
+
+    ASSERT_TRUE(t->setOrder("NR"));
+    const Status st = t->goTop();
+    EXPECT_FALSE(st);
+    EXPECT_NE(st.message().find("NAMES.CDX"), std::string::npos) << st.message();
+    EXPECT_TRUE(t->orderDamaged());
+    t.reset();
+
+    auto checked = open(dir / "NAMES");
+    CheckReport report;
+    checkOrders(*checked, report);
+    EXPECT_TRUE(std::any_of(report.problems.begin(), report.problems.end(),
+                            [](const std::string& p) { return p.find("Auftrag NR") != std::string::npos; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, TableOrderTest, ::testing::Values("DBFNTX", "DBFCDX"));

@@ -31,17 +31,11 @@ std::unique_ptr<CdxIndexFile> CdxIndexFile::open(const std::filesystem::path& pa
         status = Status::failure("Die Indexdatei " + path.string() + " ist keine CDX-Datei (zu kurz).");
         return nullptr;
     }
+    // The directory and the tags' headers are read now; a tag's tree is read
+    // where it is first used, which reports a damaged one, as the check does.
     status = file->beginRead();
-    if (status) {
-        // Every tag's first path down is checked now, so that a file that is
-        // plainly broken is reported at once rather than on first use.
-        for (auto& order : file->orders_) {
-            CdxTree::Cursor cursor;
-            if (!(status = order->tree().first(cursor)))
-                break;
-        }
+    if (status)
         file->endRead();
-    }
     if (!status) {
         status = openFailure(path, status);
         return nullptr;

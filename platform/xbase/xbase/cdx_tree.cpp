@@ -36,6 +36,16 @@ bool bytesBelow(const char* a, const char* b, std::size_t n) {
             return static_cast<unsigned char>(*a) < static_cast<unsigned char>(*b);
     return false;
 }
+
+// The 12 bytes before an interior page's entries: kind, count, neighbours.
+constexpr std::size_t kInteriorHeaderBytes = 12;
+
+// Whether the interior entry at a (key, then record number) sorts above the one at b.
+bool rawEntryAbove(const char* a, const char* b, std::size_t keyLength) {
+    if (const int c = std::memcmp(a, b, keyLength); c != 0)
+        return c > 0;
+    return cdx::be32(a + keyLength) > cdx::be32(b + keyLength);
+}
 } // namespace
 
 CdxTree::CdxTree(CdxPager& pager, std::uint32_t headerOffset, const CdxTagHeader& header, char pad)
@@ -72,6 +82,40 @@ Status CdxTree::leafDepth(int& depth) {
         depth = leafDepth_;
         return Status::success();
     }
+    int d = 0;
+    if (!leafDepthRaw(d)) {
+        Status s = leafDepthDecoded(d);
+        if (!s)
+            return s;
+    }
+    depth = leafDepth_ = d;
+    leafDepthGeneration_ = pager_.shapeGeneration();
+    leafDepthRoot_ = header_.root;
+    return Status::success();
+}
+
+bool CdxTree::leafDepthRaw(int& depth) {
+    const std::size_t keyLength = std::size_t(format_.keyLength);
+    const int capacity = format_.interiorCapacity();
+    std::uint32_t offset = header_.root;
+    for (int d = 0; d < kMaxDepth; ++d) {
+        const char* page = pager_.rawPage(offset);
+        if (!page || cdx::le16(page) > (CdxNode::Root | CdxNode::Leaf))
+            return false;
+        if (cdx::le16(page) & CdxNode::Leaf) {
+            depth = d;
+            return true;
+        }
+        pager_.keepPage(offset);
+        const int n = int(cdx::le16(page + 2));
+        if (n < 1 || n > capacity)
+            return false;
+        offset = cdx::be32(page + kInteriorHeaderBytes + keyLength + 4);
+    }
+    return false; // the decoded descent names the fault
+}
+
+Status CdxTree::leafDepthDecoded(int& depth) {
     std::uint32_t offset = header_.root;
     for (int d = 0; d < kMaxDepth; ++d) {
         const CdxNode* node = nullptr;
@@ -79,9 +123,7 @@ Status CdxTree::leafDepth(int& depth) {
         if (!s)
             return s;
         if (node->isLeaf()) {
-            depth = leafDepth_ = d;
-            leafDepthGeneration_ = pager_.shapeGeneration();
-            leafDepthRoot_ = header_.root;
+            depth = d;
             return Status::success();
         }
         offset = node->entries.front().child;
@@ -159,15 +201,96 @@ Status CdxTree::settle(Cursor& cursor, bool forward) {
 }
 
 Status CdxTree::first(Cursor& cursor) {
-    cursor.path.clear();
-    Status s = descendEdge(cursor, header_.root, true);
-    return s ? settle(cursor, true) : s;
+    bool standing = false;
+    Status s = descendToEdge(cursor, true, standing);
+    return s && !standing ? settle(cursor, true) : s;
 }
 
 Status CdxTree::last(Cursor& cursor) {
+    bool standing = false;
+    Status s = descendToEdge(cursor, false, standing);
+    return s && !standing ? settle(cursor, false) : s;
+}
+
+Status CdxTree::descendToEdge(Cursor& cursor, bool leftmost, bool& standing) {
     cursor.path.clear();
-    Status s = descendEdge(cursor, header_.root, false);
-    return s ? settle(cursor, false) : s;
+    int depthOfLeaves = 0;
+    Status s = leafDepth(depthOfLeaves);
+    if (!s)
+        return s;
+    std::uint32_t leaf = header_.root;
+    CdxNodeEntry bound;
+    if (!descendEdgeRaw(cursor, leftmost, depthOfLeaves, leaf, bound)) {
+        cursor.path.clear();
+        return descendEdge(cursor, header_.root, leftmost);
+    }
+    // The first entry is read from the leaf's bytes, as a seek reads it; the
+    // leaf is decoded when a step needs it.
+    if (leftmost && standOnFirstRaw(cursor, leaf)) {
+        standing = true;
+        return s;
+    }
+    const CdxNode* node = nullptr;
+    if (!(s = loadAt(leaf, depthOfLeaves, depthOfLeaves, node, cursor.path.empty() ? nullptr : &bound)))
+        return s;
+    cursor.path.push_back({leaf, leftmost ? 0 : int(node->entries.size()) - 1});
+    return s;
+}
+
+bool CdxTree::standOnFirstRaw(Cursor& cursor, std::uint32_t leaf) {
+    const char* page = pager_.rawPage(leaf);
+    bool found = false;
+    int index = 0;
+    std::uint32_t recno = 0;
+    if (!page || !scanCdxLeaf(page, format_, {}, found, index, cursor.key, recno) || !found)
+        return false;
+    cursor.path.push_back({leaf, index});
+    cursor.recno = recno;
+    cursor.valid = true;
+    cursor.generation = pager_.generation();
+    cursor.leaf = nullptr;
+    return true;
+}
+
+const char* CdxTree::rawInteriorEntries(std::uint32_t offset, int& count) {
+    const char* page = pager_.rawPage(offset);
+    if (!page)
+        return nullptr;
+    prefetchCdxPage(page);
+    if (cdx::le16(page) > CdxNode::Root)
+        return nullptr; // a leaf above the leaves' depth, or no page kind known
+    pager_.keepPage(offset);
+    count = int(cdx::le16(page + 2));
+    return count >= 1 && count <= format_.interiorCapacity() ? page + kInteriorHeaderBytes : nullptr;
+}
+
+bool CdxTree::descendEdgeRaw(Cursor& cursor, bool leftmost, int depthOfLeaves, std::uint32_t& leaf,
+                             CdxNodeEntry& bound) {
+    const std::size_t keyLength = std::size_t(format_.keyLength);
+    const std::size_t stride = keyLength + 8;
+    if (keyLength < 1 || keyLength > std::size_t(kCdxMaxKeyLength))
+        return false;
+    // A copy: the page it lies in may give its memory to the next page read.
+    char parent[kCdxMaxKeyLength + 8];
+    while (int(cursor.path.size()) < depthOfLeaves) {
+        int n = 0;
+        const char* entries = rawInteriorEntries(leaf, n);
+        if (!entries)
+            return false;
+        // The parent's entry is the highest key below it.
+        if (!cursor.path.empty() && rawEntryAbove(entries + std::size_t(n - 1) * stride, parent, keyLength))
+            return false;
+        const int index = leftmost ? 0 : n - 1;
+        cursor.path.push_back({leaf, index});
+        std::memcpy(parent, entries + std::size_t(index) * stride, stride);
+        leaf = cdx::be32(parent + keyLength + 4);
+    }
+    if (!cursor.path.empty()) {
+        bound.key.assign(parent, keyLength);
+        bound.recno = cdx::be32(parent + keyLength);
+        bound.child = leaf;
+    }
+    return true;
 }
 
 Status CdxTree::descendToLeaf(Cursor& cursor, const Before& before, Descent& descent) {
@@ -217,20 +340,12 @@ bool CdxTree::descendRaw(Cursor& cursor, std::string_view prefix, std::uint32_t&
         return false;
     const std::size_t keyLength = std::size_t(format_.keyLength);
     const std::size_t stride = keyLength + 8;
-    const int capacity = format_.interiorCapacity();
     leaf = header_.root;
     while (int(cursor.path.size()) < depthOfLeaves) {
-        const char* page = pager_.rawPage(leaf);
-        if (!page)
+        int n = 0;
+        const char* entries = rawInteriorEntries(leaf, n);
+        if (!entries)
             return false;
-        prefetchCdxPage(page);
-        if (cdx::le16(page) > CdxNode::Root)
-            return false; // a leaf above the leaves' depth, or no page kind known
-        pager_.keepPage(leaf);
-        const int n = int(cdx::le16(page + 2));
-        if (n < 1 || n > capacity)
-            return false;
-        const char* entries = page + 12;
         int lo = 0, hi = n;
         while (lo < hi) {
             const int mid = (lo + hi) / 2;

@@ -105,13 +105,32 @@ private:
     // them; false when a page is not at hand as bytes or does not read as
     // sound (the decoded descent then reports it).
     bool descendRaw(Cursor& cursor, std::string_view prefix, std::uint32_t& leaf);
+    // The entries of an interior page as bytes, the page kept in the pool as
+    // the tree's upper pages are, and their count; nullptr when the page is
+    // not at hand as bytes or does not read as an interior page.
+    const char* rawInteriorEntries(std::uint32_t offset, int& count);
     Status seekPrefixDecoded(Cursor& cursor, std::string_view prefix);
     Status lowerBoundInLeaf(Cursor& cursor, const Before& before, const Descent& descent);
     Status descendEdge(Cursor& cursor, std::uint32_t offset, bool leftmost,
                        const CdxNodeEntry* bound = nullptr);
+    // Down to the first or last leaf, the interior pages read as bytes where
+    // they are at hand and read as sound, else decoded (which reports them).
+    // standing: the cursor already stands on the first entry.
+    Status descendToEdge(Cursor& cursor, bool leftmost, bool& standing);
+    // Onto the first entry of a leaf from its bytes; false when the leaf is
+    // not at hand as bytes, does not read as sound or holds no entry.
+    bool standOnFirstRaw(Cursor& cursor, std::uint32_t leaf);
+    // The interior part of that from the pages' bytes: the leaf below and its
+    // parent's entry; false sends the caller to the decoded descent.
+    bool descendEdgeRaw(Cursor& cursor, bool leftmost, int depthOfLeaves, std::uint32_t& leaf,
+                        CdxNodeEntry& bound);
     Status settle(Cursor& cursor, bool forward);
     void fill(Cursor& cursor, const CdxNode& leaf);
     Status leafDepth(int& depth);
+    // Down the first children from the pages' bytes; false when a page is not
+    // at hand as bytes or does not read as sound.
+    bool leafDepthRaw(int& depth);
+    Status leafDepthDecoded(int& depth);
     struct PageWalk {
         int depthOfLeaves = 0;
         std::vector<std::uint32_t>* pages = nullptr;

@@ -158,7 +158,7 @@ std::uint32_t& BlockCache::slotOf(std::uint64_t number) {
     if (group >= slotGroups_.size())
         slotGroups_.resize(group + 1);
     if (!slotGroups_[group]) {
-        slotGroups_[group] = std::make_unique<SlotGroup>();
+        slotGroups_[group] = std::make_unique_for_overwrite<SlotGroup>();
         slotGroups_[group]->fill(kNotHeld);
     }
     return (*slotGroups_[group])[number & kGroupMask];

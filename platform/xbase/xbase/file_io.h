@@ -168,8 +168,9 @@ private:
     // search and taking or losing one takes or frees no memory: four bytes a
     // block, in groups of blocks made where the file is read. A read at the
     // end of a large file (an index's root) costs one group, not four bytes
-    // for every block before it.
-    static constexpr unsigned kGroupBits = 10;
+    // for every block before it; a group of 1 KB lets the few places an open
+    // reads share a page of memory instead of each taking one of its own.
+    static constexpr unsigned kGroupBits = 8;
     static constexpr std::uint64_t kGroupMask = (std::uint64_t(1) << kGroupBits) - 1;
     using SlotGroup = std::array<std::uint32_t, std::size_t(1) << kGroupBits>;
     std::vector<std::unique_ptr<SlotGroup>> slotGroups_;

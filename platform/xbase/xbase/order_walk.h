@@ -36,9 +36,11 @@ public:
 
 private:
     // A bit a record, in groups taken as the walk reaches them: a walk that
-    // ends after a few records (a goTop, a browse page) costs a group, not
-    // a bit for every record of a large table.
-    static constexpr std::size_t kGroupWords = 1024;
+    // ends after a few records (a goTop, a browse page) costs a group, not a
+    // bit for every record of a large table. A group of one page keeps both
+    // the group and the list of groups before it small in a table of ten
+    // million records.
+    static constexpr std::size_t kGroupWords = 512;
     using Group = std::array<std::uint64_t, kGroupWords>;
     static constexpr std::uint64_t kGroupRecords = kGroupWords * 64;
 
