@@ -273,6 +273,14 @@ const char* BlockCache::view(int fd, std::uint64_t offset, std::size_t size) {
     return b ? b + within : nullptr;
 }
 
+const char* BlockCache::viewAlone(int fd, std::uint64_t offset, std::size_t size) {
+    if (holds(offset, size))
+        return view(fd, offset, size);
+    if (alone_.size() < size)
+        alone_.resize(size);
+    return readAt(fd, alone_.data(), size, offset) ? alone_.data() : nullptr;
+}
+
 void BlockCache::update(const void* bytes, std::size_t size, std::uint64_t offset) {
     const char* in = static_cast<const char*>(bytes);
     while (size > 0) {

@@ -251,7 +251,8 @@ bool NtxOrder::seekInRawPages(std::string_view key, bool& onKey) {
     path_.clear();
     std::uint32_t offset = h.root;
     while (path_.size() < kMaxDepth) {
-        const unsigned char* raw = store_.rawPage(offset);
+        const bool leafExpected = path_.size() + 1 == leafDepth_;
+        const unsigned char* raw = leafExpected ? store_.rawLeaf(offset) : store_.rawPage(offset);
         if (!raw)
             return false;
         const std::size_t n = ntxGet16(raw);
@@ -287,7 +288,9 @@ bool NtxOrder::seekInRawPages(std::string_view key, bool& onKey) {
         path_.push_back({offset, int(lo)});
         if (leaf != (child == 0) || (child != 0 && child % kNtxPageSize != 0))
             return false;
-        if (!leaf)
+        if (leaf)
+            leafDepth_ = path_.size();
+        else
             store_.keepPage(offset);
         if (leaf && lo < n) {
             const std::uint32_t recno = ntxGet32(at + 4);

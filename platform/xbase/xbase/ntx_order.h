@@ -108,6 +108,11 @@ private:
     std::string savedKey_; // the cursor's key before the move under way
     std::uint32_t currentRecno_ = 0;
     std::uint64_t pathGeneration_ = 0;
+    // How deep the last raw search found a leaf (0 before one): every leaf
+    // of the tree lies that deep until the tree grows a level, and a search
+    // reads the page it meets there as a leaf, alone in a large file. A
+    // page there that is none is read all the same, only not kept.
+    std::size_t leafDepth_ = 0;
     // The leaf the cursor stands in, so that a step within it needs no look
     // into the cache; good while the store's generation and cache epoch stay.
     const NtxPage* leaf_ = nullptr;
