@@ -144,7 +144,7 @@ TEST_F(BlockCacheTest, BytesThatMayLieAnywhereComeWithTheirBlockOnlyWhenItIsHeld
         {12 * kBlock + 7, 49, false},  // another block
     };
     for (const auto& c : cases)
-        EXPECT_EQ(cache.worthItsBlock(c.offset, c.size), c.worth) << c.offset;
+        EXPECT_EQ(cache.worthItsBlock(c.offset, c.size, 100000), c.worth) << c.offset;
     // Being asked reads nothing in.
     EXPECT_FALSE(cache.holds(5 * kBlock, 1));
     EXPECT_EQ(pool->heldBytes(), kBlock);
@@ -164,6 +164,7 @@ TEST_F(BlockCacheTest, PiecesOfAFileThePoolHoldsLittleOfAreReadAloneUnlessHeld) 
         ASSERT_TRUE(piece) << offset;
         for (std::size_t i = 0; i < 1024; ++i)
             ASSERT_EQ(piece[i], expected(offset + i, 9)) << offset + i;
+        EXPECT_TRUE(cache.worthItsBlock(offset, 49, kFileBytes) == (offset / kBlock == 3)) << offset;
     }
     EXPECT_FALSE(cache.viewAlone(fd, kFileBytes - 512, 1024)) << "past the end";
     EXPECT_EQ(pool->heldBytes(), kBlock);

@@ -246,9 +246,11 @@ bool BlockCache::holds(std::uint64_t offset, std::size_t size) const {
     return true;
 }
 
-bool BlockCache::worthItsBlock(std::uint64_t offset, std::size_t size) {
+bool BlockCache::worthItsBlock(std::uint64_t offset, std::size_t size, std::uint64_t fileSize) {
     if (holds(offset, size))
         return true;
+    if (holdsLittleOf(fileSize))
+        return false;
     const std::uint64_t first = offset / kBlockBytes, last = (offset + size - 1) / kBlockBytes;
     if (last >= met_.size())
         met_.resize(std::size_t(last) + 1, false);

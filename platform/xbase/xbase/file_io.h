@@ -134,7 +134,8 @@ public:
     // costs a copy of the whole block and the room of another block, and in
     // a file larger than the pool a random block is seldom met again; the
     // block is remembered, so that one met again comes in whole.
-    bool worthItsBlock(std::uint64_t offset, std::size_t size);
+    // In a file the pool holds little of (holdsLittleOf), only held bytes are.
+    bool worthItsBlock(std::uint64_t offset, std::size_t size, std::uint64_t fileSize);
     // The block holding offset, when held, serves every search (it holds a
     // page of a tree's upper levels): it stays while other blocks make room.
     void keep(std::uint64_t offset);
