@@ -75,6 +75,12 @@ private:
     // them; false when a page is not at hand that way or does not look
     // sound, and the decoded search decides (and reports damage).
     bool seekInRawPages(std::string_view key, bool& onKey);
+    // Puts the cursor on an item of a page's bytes; false for an item no
+    // sound page holds.
+    bool settleOnRawItem(const unsigned char* item);
+    // After the raw search ran past its leaf's last key: on to the item
+    // above it, as settleForward does, on the pages' bytes.
+    bool settleForwardInRawPages(bool& onKey);
     bool ensureCursor();
     // Runs a move inside a read; when a fast read finds the file changed by
     // another writer, the move is made again from the cursor's key.
