@@ -70,9 +70,9 @@ public:
     // good until the next call. nullptr otherwise (node() then serves and
     // reports what failed).
     const char* rawPage(std::uint32_t offset);
-    // The same for a leaf: in a file larger than the block pool it is read
-    // alone unless held, as such a leaf is seldom met again before its block
-    // would leave the pool.
+    // The same for a leaf: in a file the block pool holds little of
+    // (BlockCache::holdsLittleOf) it is read alone unless held, as such a
+    // leaf is seldom met again before its block would leave the pool.
     const char* rawLeaf(std::uint32_t offset);
     // The page (from rawPage) lies above the leaves: every search passes it.
     void keepPage(std::uint32_t offset) { raw_.keep(offset); }

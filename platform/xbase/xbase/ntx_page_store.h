@@ -80,9 +80,10 @@ public:
     // good until the next call. nullptr otherwise (page() then serves and
     // reports what failed).
     const unsigned char* rawPage(std::uint32_t offset);
-    // The same for a page a search expects to be a leaf: in a file larger
-    // than the block pool it is read alone unless held, as such a leaf is
-    // seldom met again before its block would leave the pool.
+    // The same for a page a search expects to be a leaf: in a file the block
+    // pool holds little of (BlockCache::holdsLittleOf) it is read alone
+    // unless held, as such a leaf is seldom met again before its block would
+    // leave the pool.
     const unsigned char* rawLeaf(std::uint32_t offset);
     // The page (from rawPage) lies above the leaves: every search passes it.
     void keepPage(std::uint32_t offset) { raw_.keep(offset); }
