@@ -144,9 +144,29 @@ TEST_F(BlockCacheTest, BytesThatMayLieAnywhereComeWithTheirBlockOnlyWhenItIsHeld
         {12 * kBlock + 7, 49, false},  // another block
     };
     for (const auto& c : cases)
-        EXPECT_EQ(cache.worthItsBlock(c.offset, c.size), c.worth) << c.offset;
+        EXPECT_EQ(cache.worthItsBlock(c.offset, c.size, 100000), c.worth) << c.offset;
     // Being asked reads nothing in.
     EXPECT_FALSE(cache.holds(5 * kBlock, 1));
+    EXPECT_EQ(pool->heldBytes(), kBlock);
+}
+
+TEST_F(BlockCacheTest, PiecesOfAFileThePoolHoldsLittleOfAreReadAloneUnlessHeld) {
+    auto pool = std::make_shared<BlockPool>(64 * 1024);
+    constexpr std::size_t kFileBytes = 300000; // more than four pools
+    const int fd = makeFile("L.NTX", kFileBytes, 9);
+    BlockCache cache(pool);
+    constexpr std::uint64_t kBlock = BlockCache::kBlockBytes;
+    char byte;
+    ASSERT_TRUE(cache.read(fd, &byte, 1, 3 * kBlock));
+    for (const std::uint64_t offset :
+         {3 * kBlock + 1024, 10 * kBlock + 5, 10 * kBlock + 5, kFileBytes - 1024}) {
+        const char* piece = cache.viewAlone(fd, offset, 1024);
+        ASSERT_TRUE(piece) << offset;
+        for (std::size_t i = 0; i < 1024; ++i)
+            ASSERT_EQ(piece[i], expected(offset + i, 9)) << offset + i;
+        EXPECT_TRUE(cache.worthItsBlock(offset, 49, kFileBytes) == (offset / kBlock == 3)) << offset;
+    }
+    EXPECT_FALSE(cache.viewAlone(fd, kFileBytes - 512, 1024)) << "past the end";
     EXPECT_EQ(pool->heldBytes(), kBlock);
 }
 

@@ -352,15 +352,23 @@ const CdxNode* CdxPager::node(std::uint32_t offset, const CdxKeyFormat& format, 
     return &cache_.insert(std::move(slot)).position->second.node;
 }
 
-const char* CdxPager::rawPage(std::uint32_t offset) {
+bool CdxPager::mayReadRaw(std::uint32_t offset) {
     if (!dirty_.empty() || offset % kCdxPageSize != 0 || offset < kCdxPageSize ||
         std::uint64_t(offset) + kCdxPageSize > fileSize_ || (lockDepth_ == 0 && !exclusive_))
-        return nullptr;
+        return false;
     // As readBytes: from the pool, or from the file under the lock as read.
-    if ((!raw_.holds(offset, kCdxPageSize) && ((fast_.lazy() && !lockLazily()) || !fileStillAsRead())) ||
-        fast_.stale())
-        return nullptr;
-    return raw_.view(fd_, offset, kCdxPageSize);
+    return (raw_.holds(offset, kCdxPageSize) || ((!fast_.lazy() || lockLazily()) && fileStillAsRead())) &&
+           !fast_.stale();
+}
+
+const char* CdxPager::rawPage(std::uint32_t offset) {
+    return mayReadRaw(offset) ? raw_.view(fd_, offset, kCdxPageSize) : nullptr;
+}
+
+const char* CdxPager::rawLeaf(std::uint32_t offset) {
+    if (!raw_.holdsLittleOf(fileSize_))
+        return rawPage(offset);
+    return mayReadRaw(offset) ? raw_.viewAlone(fd_, offset, kCdxPageSize) : nullptr;
 }
 
 Status CdxPager::takeNode(std::uint32_t offset, const CdxKeyFormat& format, CdxNode& into) {

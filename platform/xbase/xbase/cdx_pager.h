@@ -70,6 +70,10 @@ public:
     // good until the next call. nullptr otherwise (node() then serves and
     // reports what failed).
     const char* rawPage(std::uint32_t offset);
+    // The same for a leaf: in a file the block pool holds little of
+    // (BlockCache::holdsLittleOf) it is read alone unless held, as such a
+    // leaf is seldom met again before its block would leave the pool.
+    const char* rawLeaf(std::uint32_t offset);
     // The page (from rawPage) lies above the leaves: every search passes it.
     void keepPage(std::uint32_t offset) { raw_.keep(offset); }
     // Nodes. The pointer stays valid until the next call that changes pages
@@ -145,6 +149,8 @@ public:
     void trimCache();
 
 private:
+    // Whether rawPage() may give the page's bytes (then they are read).
+    bool mayReadRaw(std::uint32_t offset);
     struct CachedNode {
         CdxNode node;
         int keyLength;

@@ -370,7 +370,7 @@ Status CdxTree::seekPrefix(Cursor& cursor, std::string_view prefix) {
     std::uint32_t leaf = 0;
     if (prefix.size() > std::size_t(format_.keyLength) || !descendRaw(cursor, prefix, leaf))
         return seekPrefixDecoded(cursor, prefix);
-    const char* page = pager_.rawPage(leaf);
+    const char* page = pager_.rawLeaf(leaf);
     if (page)
         prefetchCdxPage(page);
     if (!page || !scanCdxLeaf(page, format_, prefix, found, index, cursor.key, recno))

@@ -246,9 +246,11 @@ bool BlockCache::holds(std::uint64_t offset, std::size_t size) const {
     return true;
 }
 
-bool BlockCache::worthItsBlock(std::uint64_t offset, std::size_t size) {
+bool BlockCache::worthItsBlock(std::uint64_t offset, std::size_t size, std::uint64_t fileSize) {
     if (holds(offset, size))
         return true;
+    if (holdsLittleOf(fileSize))
+        return false;
     const std::uint64_t first = offset / kBlockBytes, last = (offset + size - 1) / kBlockBytes;
     if (last >= met_.size())
         met_.resize(std::size_t(last) + 1, false);
@@ -271,6 +273,14 @@ const char* BlockCache::view(int fd, std::uint64_t offset, std::size_t size) {
         return nullptr;
     const char* b = block(fd, offset / kBlockBytes, within + size);
     return b ? b + within : nullptr;
+}
+
+const char* BlockCache::viewAlone(int fd, std::uint64_t offset, std::size_t size) {
+    if (holds(offset, size))
+        return view(fd, offset, size);
+    if (alone_.size() < size)
+        alone_.resize(size);
+    return readAt(fd, alone_.data(), size, offset) ? alone_.data() : nullptr;
 }
 
 void BlockCache::update(const void* bytes, std::size_t size, std::uint64_t offset) {

@@ -134,7 +134,8 @@ public:
     // costs a copy of the whole block and the room of another block, and in
     // a file larger than the pool a random block is seldom met again; the
     // block is remembered, so that one met again comes in whole.
-    bool worthItsBlock(std::uint64_t offset, std::size_t size);
+    // In a file the pool holds little of (holdsLittleOf), only held bytes are.
+    bool worthItsBlock(std::uint64_t offset, std::size_t size, std::uint64_t fileSize);
     // The block holding offset, when held, serves every search (it holds a
     // page of a tree's upper levels): it stays while other blocks make room.
     void keep(std::uint64_t offset);
@@ -142,6 +143,15 @@ public:
     // the next call to any cache of the pool. nullptr on a read error, past
     // the file's end, or for bytes that cross the end of a block.
     const char* view(int fd, std::uint64_t offset, std::size_t size);
+    // Whether the pool can hold but little of a file this large (a fourth at
+    // most): a block of it read for a piece at random is seldom met again
+    // before it leaves, so the piece is better read alone.
+    bool holdsLittleOf(std::uint64_t fileSize) const { return fileSize / 4 > pool_->limitBytes(); }
+    // As view() when the bytes are held; else they are read alone into a
+    // buffer of this cache's own, which copies no more than asked and takes
+    // no block's room: for a piece read once (the leaf a seek lands on in a
+    // file the pool holds little of). Good until the next call.
+    const char* viewAlone(int fd, std::uint64_t offset, std::size_t size);
     // The file now holds these bytes at offset.
     void update(const void* bytes, std::size_t size, std::uint64_t offset);
     void clear();
@@ -177,6 +187,7 @@ private:
     std::size_t held_ = 0;
     // A bit for each block that worthItsBlock() met.
     std::vector<bool> met_;
+    std::vector<char> alone_; // what viewAlone() read
 };
 
 } // namespace tessarin::xbase

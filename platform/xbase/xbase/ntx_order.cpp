@@ -14,6 +14,12 @@ namespace {
 // a deeper path means pages that point back at each other.
 constexpr std::size_t kMaxDepth = 64;
 
+// Item i of a page's bytes; nullptr when its offset leads outside the page.
+const unsigned char* rawNtxItem(const unsigned char* raw, std::size_t i, const NtxHeader& h) {
+    const std::uint16_t at = ntxGet16(raw + 2 + 2 * i);
+    return at >= 2 && std::uint32_t(at) + h.itemSize <= kNtxPageSize ? raw + at : nullptr;
+}
+
 // Holds the read lock and a fresh cache for one navigation.
 class ReadScope {
 public:
@@ -251,15 +257,15 @@ bool NtxOrder::seekInRawPages(std::string_view key, bool& onKey) {
     path_.clear();
     std::uint32_t offset = h.root;
     while (path_.size() < kMaxDepth) {
-        const unsigned char* raw = store_.rawPage(offset);
+        const bool leafExpected = path_.size() + 1 == leafDepth_;
+        const unsigned char* raw = leafExpected ? store_.rawLeaf(offset) : store_.rawPage(offset);
         if (!raw)
             return false;
         const std::size_t n = ntxGet16(raw);
         if (n > h.maxItems)
             return false;
-        auto item = [&](std::size_t i) -> const unsigned char* {
-            const std::uint16_t at = ntxGet16(raw + 2 + 2 * i);
-            return at >= 2 && std::uint32_t(at) + h.itemSize <= kNtxPageSize ? raw + at : nullptr;
+        auto item = [&](std::size_t i) {
+            return rawNtxItem(raw, i, h);
         };
         // As lowerBound: the first item whose key does not begin below the prefix.
         std::size_t lo = 0, hi = n;
@@ -287,27 +293,48 @@ bool NtxOrder::seekInRawPages(std::string_view key, bool& onKey) {
         path_.push_back({offset, int(lo)});
         if (leaf != (child == 0) || (child != 0 && child % kNtxPageSize != 0))
             return false;
-        if (!leaf)
+        if (leaf)
+            leafDepth_ = path_.size();
+        else
             store_.keepPage(offset);
-        if (leaf && lo < n) {
-            const std::uint32_t recno = ntxGet32(at + 4);
-            if (recno == 0)
-                return false;
-            currentKey_.assign(reinterpret_cast<const char*>(at + 8), h.keySize);
-            currentRecno_ = recno;
-            positioned_ = true;
-            pathGeneration_ = store_.generation();
-            leaf_ = nullptr;
-            onKey = true;
-            return true;
-        }
-        if (leaf) {
-            onKey = settleForward(); // past the leaf's last key: the item above it
-            return true;
-        }
+        if (leaf && lo < n)
+            return onKey = settleOnRawItem(at);
+        if (leaf)
+            return settleForwardInRawPages(onKey);
         offset = child;
     }
     return false;
+}
+
+bool NtxOrder::settleOnRawItem(const unsigned char* item) {
+    const std::uint32_t recno = ntxGet32(item + 4);
+    if (recno == 0)
+        return false;
+    currentKey_.assign(reinterpret_cast<const char*>(item + 8), store_.header().keySize);
+    currentRecno_ = recno;
+    positioned_ = true;
+    pathGeneration_ = store_.generation();
+    leaf_ = nullptr;
+    return true;
+}
+
+bool NtxOrder::settleForwardInRawPages(bool& onKey) {
+    const NtxHeader& h = store_.header();
+    // As settleForward: after child j of a page comes its item j. The pages
+    // above the leaf were read on the way down and are at hand.
+    for (path_.pop_back(); !path_.empty(); path_.pop_back()) {
+        const unsigned char* raw = store_.rawPage(path_.back().page);
+        if (!raw || ntxGet16(raw) > h.maxItems)
+            return false;
+        const std::size_t index = std::size_t(path_.back().index);
+        if (index < ntxGet16(raw)) {
+            const unsigned char* item = rawNtxItem(raw, index, h);
+            return item && (onKey = settleOnRawItem(item));
+        }
+    }
+    positioned_ = false; // past the last key
+    onKey = false;
+    return true;
 }
 
 bool NtxOrder::locateExact(std::string_view key, std::uint32_t recno) {

@@ -75,6 +75,12 @@ private:
     // them; false when a page is not at hand that way or does not look
     // sound, and the decoded search decides (and reports damage).
     bool seekInRawPages(std::string_view key, bool& onKey);
+    // Puts the cursor on an item of a page's bytes; false for an item no
+    // sound page holds.
+    bool settleOnRawItem(const unsigned char* item);
+    // After the raw search ran past its leaf's last key: on to the item
+    // above it, as settleForward does, on the pages' bytes.
+    bool settleForwardInRawPages(bool& onKey);
     bool ensureCursor();
     // Runs a move inside a read; when a fast read finds the file changed by
     // another writer, the move is made again from the cursor's key.
@@ -108,6 +114,11 @@ private:
     std::string savedKey_; // the cursor's key before the move under way
     std::uint32_t currentRecno_ = 0;
     std::uint64_t pathGeneration_ = 0;
+    // How deep the last raw search found a leaf (0 before one): every leaf
+    // of the tree lies that deep until the tree grows a level, and a search
+    // reads the page it meets there as a leaf, alone in a large file. A
+    // page there that is none is read all the same, only not kept.
+    std::size_t leafDepth_ = 0;
     // The leaf the cursor stands in, so that a step within it needs no look
     // into the cache; good while the store's generation and cache epoch stay.
     const NtxPage* leaf_ = nullptr;

@@ -182,10 +182,22 @@ int NtxPageStore::keyCount(std::uint32_t offset) {
     return p ? int(p->count()) : -1;
 }
 
+bool NtxPageStore::mayReadRaw(std::uint32_t offset) {
+    return !anyDirty_ && !damaged_ && (readDepth_ > 0 || updateDepth_ > 0 || exclusive_) && mayRead(offset);
+}
+
 const unsigned char* NtxPageStore::rawPage(std::uint32_t offset) {
-    if (anyDirty_ || damaged_ || (readDepth_ == 0 && updateDepth_ == 0 && !exclusive_) || !mayRead(offset))
+    if (!mayReadRaw(offset))
         return nullptr;
     return reinterpret_cast<const unsigned char*>(raw_.view(handle_->fd(), offset, kNtxPageSize));
+}
+
+const unsigned char* NtxPageStore::rawLeaf(std::uint32_t offset) {
+    if (!raw_.holdsLittleOf(fileSize_))
+        return rawPage(offset);
+    if (!mayReadRaw(offset))
+        return nullptr;
+    return reinterpret_cast<const unsigned char*>(raw_.viewAlone(handle_->fd(), offset, kNtxPageSize));
 }
 
 NtxPage* NtxPageStore::mutablePage(std::uint32_t offset) {

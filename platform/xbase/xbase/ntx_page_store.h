@@ -80,6 +80,11 @@ public:
     // good until the next call. nullptr otherwise (page() then serves and
     // reports what failed).
     const unsigned char* rawPage(std::uint32_t offset);
+    // The same for a page a search expects to be a leaf: in a file the block
+    // pool holds little of (BlockCache::holdsLittleOf) it is read alone
+    // unless held, as such a leaf is seldom met again before its block would
+    // leave the pool.
+    const unsigned char* rawLeaf(std::uint32_t offset);
     // The page (from rawPage) lies above the leaves: every search passes it.
     void keepPage(std::uint32_t offset) { raw_.keep(offset); }
     // The same page for changing; it is written by flush().
@@ -154,6 +159,8 @@ private:
     // within it. False, and damaged() where it is damage, when not.
     bool mayRead(std::uint32_t offset);
     Status cutOrReplacedStatus() const;
+    // Whether rawPage() may give the page's bytes (then they are read).
+    bool mayReadRaw(std::uint32_t offset);
     std::uint32_t nextFreePage(std::uint32_t offset);
     struct Cached {
         NtxPage page;

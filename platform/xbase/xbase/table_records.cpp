@@ -19,7 +19,8 @@ Status TableImpl::readRecord(std::uint32_t n, std::string& into) {
     }
     const std::size_t length = header.recordLength;
     const std::uint64_t offset = header.headerLength + std::uint64_t(n - 1) * length;
-    if (!readsThroughBlocks() || (seeking && !blocks.worthItsBlock(offset, length)))
+    const std::uint64_t tableBytes = header.headerLength + std::uint64_t(count) * length;
+    if (!readsThroughBlocks() || (seeking && !blocks.worthItsBlock(offset, length, tableBytes)))
         return readRecordFromFile(n, into);
     into.resize(length);
     if (!blocks.read(fd, into.data(), length, offset))
