@@ -6,10 +6,7 @@
 namespace tessarin::catalogue {
 
 dbAutoInc* idCounter() {
-    QObject* counter = fennick::GetGlobal(QStringLiteral("DBZAEHLER")).value<QObject*>();
-    // By class name: the program and this library each carry the class's
-    // meta-object, so a cast by meta-object could miss.
-    return counter && counter->inherits("dbAutoInc") ? static_cast<dbAutoInc*>(counter) : nullptr;
+    return fennick::GetGlobalObject<dbAutoInc>(QStringLiteral("DBZAEHLER"));
 }
 
 } // namespace tessarin::catalogue

@@ -3,6 +3,7 @@
 #include "catalogue/db_schraff_bmp.h"
 #include "catalogue/db_stadtbau.h"
 #include "catalogue/db_zeichn.h"
+#include "catalogue/id_counter.h"
 #include "catalogue/table_classes.h"
 #include "catalogue_fixture.h"
 #include "gui/class_factory.h"
@@ -170,6 +171,25 @@ TEST_F(OtherTablesTest, TableClassesAreMadeByName) {
     ASSERT_NE(catalogue, nullptr);
     EXPECT_EQ(catalogue->FieldGet("CODE_NR").toString(), QStringLiteral("02000"));
     EXPECT_EQ(tessarin::catalogue::createTableClass(QStringLiteral("dbUnbekannt")), nullptr);
+}
+
+// Numbers are drawn only from the published counter itself; any other object
+// published under its name, even a table, gives no counter.
+TEST_F(OtherTablesTest, TheIdCounterIsThePublishedCounterOnly) {
+    QObject plainObject;
+    MyServer otherTable(path(QStringLiteral("AUTOINC.DBF")));
+    struct Case {
+        const char* what;
+        QObject* published;
+        dbAutoInc* expected;
+    };
+    for (const Case& c : {Case{"the counter", counter.get(), counter.get()},
+                          Case{"nothing", nullptr, nullptr}, Case{"a plain object", &plainObject, nullptr},
+                          Case{"a table that is no counter", &otherTable, nullptr}}) {
+        SCOPED_TRACE(c.what);
+        fennick::SetGlobalObject(QStringLiteral("DBZAEHLER"), c.published);
+        EXPECT_EQ(idCounter(), c.expected);
+    }
 }
 
 } // namespace tessarin::catalogue
