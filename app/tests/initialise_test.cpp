@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+using tessarin::harrowin::MyServer;
+
 TEST(Initialise, InstallsWhatTheProgramNeeds) {
     MyServer::SetDictionary(nullptr);
     for (const QString& name : tessarin::catalogue::tableClassNames()) {

@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::FieldList;
+using tessarin::harrowin::MyServer;
+
 namespace {
 
 // A benchmark over a table its fixture could not fill would measure nothing.

@@ -16,6 +16,12 @@
 
 #include <algorithm>
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::FieldDescriptor;
+using tessarin::harrowin::FieldList;
+using tessarin::harrowin::NOTIFYCLOSE;
+using tessarin::harrowin::NOTIFYFIELDCHANGE;
+
 namespace tessarin::binding {
 
 namespace {

@@ -24,10 +24,11 @@ public:
     // The controls below `root` (root included) are bound to `server`. With
     // `listen` the binding registers itself with the server and refreshes on
     // its notifications; a window that listens itself calls notify().
-    FieldBinding(QWidget* root, dbGeneralDBServer* server, bool listen = true, QObject* parent = nullptr);
+    FieldBinding(QWidget* root, harrowin::dbGeneralDBServer* server, bool listen = true,
+                 QObject* parent = nullptr);
     ~FieldBinding() override;
 
-    dbGeneralDBServer* server() const { return server_; }
+    harrowin::dbGeneralDBServer* server() const { return server_; }
     // The controls that are bound, in the order found.
     QList<QWidget*> controls() const;
     // The field a control shows, "" when it is not bound.
@@ -48,7 +49,7 @@ public:
 
     // What a notification of the server means for the controls.
     void notify(int kind, const QVariant& description);
-    bool serverNotify(dbGeneralDBServer& server, int kind, const QVariant& description) override;
+    bool serverNotify(harrowin::dbGeneralDBServer& server, int kind, const QVariant& description) override;
 
 signals:
     // A control's value went into the record buffer.
@@ -73,7 +74,7 @@ private:
     QString controlText(const QWidget* control) const;
     static bool isBindable(const QWidget* widget);
 
-    QPointer<dbGeneralDBServer> server_;
+    QPointer<harrowin::dbGeneralDBServer> server_;
     QList<Bound> bound_;
     bool listening_ = false;
     bool showing_ = false; // refreshing controls: their change signals are ours

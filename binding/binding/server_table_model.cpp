@@ -3,6 +3,14 @@
 #include "binding/field_format.h"
 #include "harrowin/db_general_db_server.h"
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::FieldDescriptor;
+using tessarin::harrowin::NOTIFYAPPEND;
+using tessarin::harrowin::NOTIFYCLOSE;
+using tessarin::harrowin::NOTIFYDELETE;
+using tessarin::harrowin::NOTIFYFIELDCHANGE;
+using tessarin::harrowin::NOTIFYRECORDCHANGE;
+
 namespace tessarin::binding {
 
 namespace {

@@ -24,10 +24,11 @@ public:
 
     // With `listen` the model registers with the server; a window that
     // listens itself passes its notifications to serverNotify().
-    explicit ServerTableModel(dbGeneralDBServer* server, bool listen = true, QObject* parent = nullptr);
+    explicit ServerTableModel(harrowin::dbGeneralDBServer* server, bool listen = true,
+                              QObject* parent = nullptr);
     ~ServerTableModel() override;
 
-    dbGeneralDBServer* server() const { return server_; }
+    harrowin::dbGeneralDBServer* server() const { return server_; }
     // Rows read per batch.
     void setBatchSize(int rows) { batch_ = qMax(1, rows); }
 
@@ -48,7 +49,7 @@ public:
     // Forgets every row read and starts again from the top.
     void reload();
 
-    bool serverNotify(dbGeneralDBServer& server, int kind, const QVariant& description) override;
+    bool serverNotify(harrowin::dbGeneralDBServer& server, int kind, const QVariant& description) override;
 
 private:
     struct Row {
@@ -63,7 +64,7 @@ private:
     QString fieldType(int column) const;
     void resetTo(bool complete);
 
-    QPointer<dbGeneralDBServer> server_;
+    QPointer<harrowin::dbGeneralDBServer> server_;
     QVector<Row> rows_;
     QHash<long, int> rowByRecno_;
     QStringList names_;

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+using tessarin::harrowin::MyServer;
 using namespace tessarin::binding;
 using tessarin::gui::BoxKind;
 using tessarin::gui::ScopedScriptedMessages;

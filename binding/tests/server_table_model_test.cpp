@@ -9,6 +9,9 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::FieldList;
+using tessarin::harrowin::MyServer;
 using namespace tessarin::binding;
 using namespace tessarin::binding::testing;
 

@@ -20,23 +20,23 @@ struct Person {
     QString notiz;
 };
 
-inline FieldList peopleFields() {
-    return FieldList{{"NAME", "C", 10, 0},
-                     {"BETRAG", "N", 8, 2},
-                     {"DATUM", "D", 8, 0},
-                     {"AKTIV", "L", 1, 0},
-                     {"NOTIZ", "M", 10, 0}};
+inline harrowin::FieldList peopleFields() {
+    return harrowin::FieldList{{"NAME", "C", 10, 0},
+                               {"BETRAG", "N", 8, 2},
+                               {"DATUM", "D", 8, 0},
+                               {"AKTIV", "L", 1, 0},
+                               {"NOTIZ", "M", 10, 0}};
 }
 
 // Creates `folder`/name.DBF with the people and answers its path; "" when
 // the engine refused.
-inline QString writeTable(const QString& folder, const QString& name, const FieldList& fields,
+inline QString writeTable(const QString& folder, const QString& name, const harrowin::FieldList& fields,
                           const QVector<QVector<QVariant>>& rows) {
     const QString file = QDir(folder).filePath(name + QStringLiteral(".DBF"));
-    if (!dbGeneralDBServer::CreateTable(file, fields)) {
+    if (!harrowin::dbGeneralDBServer::CreateTable(file, fields)) {
         return QString();
     }
-    MyServer server(file, false);
+    harrowin::MyServer server(file, false);
     for (const QVector<QVariant>& row : rows) {
         if (!server.Append()) {
             return QString();

@@ -14,6 +14,10 @@
 
 #include <array>
 
+using tessarin::harrowin::dbAutoInc;
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::catalogue {
 
 using namespace tessarin::catalogue;

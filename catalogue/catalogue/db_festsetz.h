@@ -9,7 +9,7 @@
 
 namespace tessarin::catalogue {
 
-class QUARNEL_EXPORT dbFestsetz : public MyServer {
+class QUARNEL_EXPORT dbFestsetz : public harrowin::MyServer {
     Q_OBJECT
 
 public:

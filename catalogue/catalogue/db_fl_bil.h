@@ -7,7 +7,7 @@
 
 namespace tessarin::catalogue {
 
-class QUARNEL_EXPORT dbFlBil : public MyServer {
+class QUARNEL_EXPORT dbFlBil : public harrowin::MyServer {
     Q_OBJECT
 
 public:
@@ -17,7 +17,7 @@ public:
     void CREATEFLBIL();
     void CHECKINDEX();
 
-    static FieldList Structure();
+    static harrowin::FieldList Structure();
 };
 
 } // namespace tessarin::catalogue

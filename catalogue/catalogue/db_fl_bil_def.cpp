@@ -3,6 +3,9 @@
 #include "catalogue/catalogue_files.h"
 #include "catalogue/table_frame.h"
 
+using tessarin::harrowin::FieldList;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::catalogue {
 
 using namespace tessarin::catalogue;

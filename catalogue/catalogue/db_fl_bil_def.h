@@ -7,7 +7,7 @@
 
 namespace tessarin::catalogue {
 
-class QUARNEL_EXPORT dbFlBilDef : public MyServer {
+class QUARNEL_EXPORT dbFlBilDef : public harrowin::MyServer {
     Q_OBJECT
 
 public:
@@ -17,7 +17,7 @@ public:
     void CREATEFLBILDEF();
     void CHECKINDEX();
 
-    static FieldList Structure();
+    static harrowin::FieldList Structure();
 };
 
 } // namespace tessarin::catalogue

@@ -5,6 +5,10 @@
 #include "catalogue/table_frame.h"
 #include "harrowin/db_auto_inc.h"
 
+using tessarin::harrowin::dbAutoInc;
+using tessarin::harrowin::FieldList;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::catalogue {
 
 using namespace tessarin::catalogue;

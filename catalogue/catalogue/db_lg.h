@@ -7,7 +7,7 @@
 
 namespace tessarin::catalogue {
 
-class QUARNEL_EXPORT dbLG : public MyServer {
+class QUARNEL_EXPORT dbLG : public harrowin::MyServer {
     Q_OBJECT
 
 public:
@@ -19,7 +19,7 @@ public:
     void CREATEDBLAYGROUP();
     void CHECKINDEX();
 
-    static FieldList Structure();
+    static harrowin::FieldList Structure();
 };
 
 } // namespace tessarin::catalogue

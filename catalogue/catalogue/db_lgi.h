@@ -8,7 +8,7 @@
 
 namespace tessarin::catalogue {
 
-class QUARNEL_EXPORT dbLGI : public MyServer {
+class QUARNEL_EXPORT dbLGI : public harrowin::MyServer {
     Q_OBJECT
 
 public:
@@ -25,7 +25,7 @@ public:
     void CHECKINDEX();
 
     dbLG* groups() const { return groups_; }
-    static FieldList Structure();
+    static harrowin::FieldList Structure();
 
 private:
     QPointer<dbLG> groups_;

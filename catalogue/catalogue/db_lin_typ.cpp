@@ -3,6 +3,9 @@
 #include "catalogue/catalogue_files.h"
 #include "gui/message_service.h"
 
+using tessarin::harrowin::FieldList;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::catalogue {
 
 using namespace tessarin::catalogue;

@@ -8,7 +8,7 @@
 
 namespace tessarin::catalogue {
 
-class QUARNEL_EXPORT dbLinTyp : public MyServer {
+class QUARNEL_EXPORT dbLinTyp : public harrowin::MyServer {
     Q_OBJECT
 
 public:
@@ -19,7 +19,7 @@ public:
     void CREATELTYP();
     void CHKINDEX();
 
-    static FieldList Structure();
+    static harrowin::FieldList Structure();
 };
 
 } // namespace tessarin::catalogue

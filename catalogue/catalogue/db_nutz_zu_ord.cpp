@@ -2,6 +2,8 @@
 
 #include "catalogue/catalogue_files.h"
 
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::catalogue {
 
 using namespace tessarin::catalogue;

@@ -7,7 +7,7 @@
 
 namespace tessarin::catalogue {
 
-class QUARNEL_EXPORT dbObjProf : public MyServer {
+class QUARNEL_EXPORT dbObjProf : public harrowin::MyServer {
     Q_OBJECT
 
 public:
@@ -16,7 +16,7 @@ public:
     dbObjProf& Init();
     dbObjProf& CREATEOBJPROF();
 
-    static FieldList Structure();
+    static harrowin::FieldList Structure();
 };
 
 } // namespace tessarin::catalogue

@@ -5,6 +5,8 @@
 #include "catalogue/record_recycling.h"
 #include "gui/message_service.h"
 
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::catalogue {
 
 using namespace tessarin::catalogue;

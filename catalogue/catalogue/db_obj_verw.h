@@ -10,7 +10,7 @@
 
 namespace tessarin::catalogue {
 
-class QUARNEL_EXPORT dbObjVerw : public MyServer {
+class QUARNEL_EXPORT dbObjVerw : public harrowin::MyServer {
     Q_OBJECT
     Q_PROPERTY(QObject* Owner READ Owner WRITE setOwner)
 

@@ -2,6 +2,9 @@
 
 #include "catalogue/catalogue_files.h"
 
+using tessarin::harrowin::FieldList;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::catalogue {
 
 using namespace tessarin::catalogue;

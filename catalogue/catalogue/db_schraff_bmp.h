@@ -6,7 +6,7 @@
 
 namespace tessarin::catalogue {
 
-class QUARNEL_EXPORT dbSchraffBmp : public MyServer {
+class QUARNEL_EXPORT dbSchraffBmp : public harrowin::MyServer {
     Q_OBJECT
 
 public:
@@ -16,7 +16,7 @@ public:
     dbSchraffBmp& CREATEDBSCHRAFFBMP();
     dbSchraffBmp& CHKINDEX() { return *this; }
 
-    static FieldList Structure();
+    static harrowin::FieldList Structure();
 };
 
 } // namespace tessarin::catalogue

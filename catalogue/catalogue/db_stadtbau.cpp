@@ -3,6 +3,8 @@
 #include "catalogue/catalogue_files.h"
 #include "catalogue/table_frame.h"
 
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::catalogue {
 
 using namespace tessarin::catalogue;

@@ -8,7 +8,7 @@
 
 namespace tessarin::catalogue {
 
-class QUARNEL_EXPORT dbStadtbau : public MyServer {
+class QUARNEL_EXPORT dbStadtbau : public harrowin::MyServer {
     Q_OBJECT
     Q_PROPERTY(bool Status READ Status)
 

@@ -7,7 +7,7 @@
 
 namespace tessarin::catalogue {
 
-class QUARNEL_EXPORT dbZeichn : public MyServer {
+class QUARNEL_EXPORT dbZeichn : public harrowin::MyServer {
     Q_OBJECT
 
 public:
@@ -17,7 +17,7 @@ public:
     // Creates the table, empty, when it is missing.
     dbZeichn& CheckFile();
 
-    static FieldList Structure();
+    static harrowin::FieldList Structure();
     static QString keyExpression();
 };
 

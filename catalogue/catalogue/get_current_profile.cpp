@@ -6,6 +6,8 @@
 #include "catalogue/profile_name.h"
 #include "gui/message_service.h"
 
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::catalogue {
 
 namespace {

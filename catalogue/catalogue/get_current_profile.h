@@ -7,7 +7,9 @@
 
 #include <QString>
 
+namespace tessarin::harrowin {
 class MyServer;
+} // namespace tessarin::harrowin
 
 namespace tessarin::catalogue {
 
@@ -24,6 +26,6 @@ struct CurrentProfileLookup {
 };
 
 // Leaves the table on the profile found (at end of file when none was).
-QUARNEL_EXPORT CurrentProfileLookup lookUpCurrentProfile(MyServer& profiles);
+QUARNEL_EXPORT CurrentProfileLookup lookUpCurrentProfile(harrowin::MyServer& profiles);
 
 } // namespace tessarin::catalogue

@@ -3,6 +3,8 @@
 #include "fennick/named_globals.h"
 #include "harrowin/db_auto_inc.h"
 
+using tessarin::harrowin::dbAutoInc;
+
 namespace tessarin::catalogue {
 
 dbAutoInc* idCounter() {

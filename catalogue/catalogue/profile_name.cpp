@@ -1,5 +1,8 @@
 #include "catalogue/profile_name.h"
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::catalogue {
 
 namespace {

@@ -10,6 +10,6 @@ namespace tessarin::catalogue {
 QUARNEL_EXPORT bool sameProfileName(const QString& stored, const QString& wanted);
 // Moves the profile table onto the first record, in file order, whose NAME
 // is `wanted`; at end of file when there is none.
-QUARNEL_EXPORT bool locateProfile(MyServer& profiles, const QString& wanted);
+QUARNEL_EXPORT bool locateProfile(harrowin::MyServer& profiles, const QString& wanted);
 
 } // namespace tessarin::catalogue

@@ -1,5 +1,8 @@
 #include "catalogue/record_recycling.h"
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::catalogue {
 
 namespace {

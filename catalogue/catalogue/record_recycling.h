@@ -13,8 +13,8 @@ namespace tessarin::catalogue {
 // Recalls the first deleted record with a blank CODE_NR in the controlling
 // order (CODE_NR), or calls `plainAppend` when there is none. The record
 // taken is the current one afterwards.
-bool recycleOrAppend(MyServer& server, const std::function<bool()>& plainAppend);
+bool recycleOrAppend(harrowin::MyServer& server, const std::function<bool()>& plainAppend);
 // Blanks every field of the current record, then calls `plainDelete`.
-bool blankAndDelete(MyServer& server, const std::function<bool()>& plainDelete);
+bool blankAndDelete(harrowin::MyServer& server, const std::function<bool()>& plainDelete);
 
 } // namespace tessarin::catalogue

@@ -2,6 +2,9 @@
 
 #include "catalogue/catalogue_files.h"
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::FieldList;
+
 namespace tessarin::catalogue {
 
 bool createTableIfMissing(const QString& fileName, const FieldList& fields, const QString& driver) {

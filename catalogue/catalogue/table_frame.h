@@ -14,10 +14,11 @@ struct OrderSpec {
 
 // Creates `fileName` (in the program folder) empty when it does not exist.
 // Never replaces an existing table.
-bool createTableIfMissing(const QString& fileName, const FieldList& fields, const QString& driver);
+bool createTableIfMissing(const QString& fileName, const harrowin::FieldList& fields, const QString& driver);
 // Creates the orders in `indexFileName` (in the program folder) on an open
 // server, in the given order.
-bool createOrders(dbGeneralDBServer& server, const QString& indexFileName, const QList<OrderSpec>& orders);
+bool createOrders(harrowin::dbGeneralDBServer& server, const QString& indexFileName,
+                  const QList<OrderSpec>& orders);
 // When the compound index file is missing, builds its orders on a temporary
 // plain server of `tableFileName`, closed again before it answers.
 bool buildMissingCompoundIndex(const QString& tableFileName, const QString& indexFileName,

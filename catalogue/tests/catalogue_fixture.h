@@ -33,16 +33,16 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         // As the program runs: deleted records hidden.
-        dbGeneralDBServer::SetDeletedHidden(true);
+        harrowin::dbGeneralDBServer::SetDeletedHidden(true);
         fennick::SetGlobal(QStringLiteral("CDBKPATH"), dir.path() + QStringLiteral("/"));
         fennick::SetGlobalObject(QStringLiteral("OSTATUSBAR"), &statusBar);
-        counter = std::make_unique<dbAutoInc>(path(QStringLiteral("AUTOINC.DBF")));
+        counter = std::make_unique<harrowin::dbAutoInc>(path(QStringLiteral("AUTOINC.DBF")));
         fennick::SetGlobalObject(QStringLiteral("DBZAEHLER"), counter.get());
     }
     void TearDown() override {
         counter->Close();
         fennick::AxitGlobal();
-        dbGeneralDBServer::SetDeletedHidden(false);
+        harrowin::dbGeneralDBServer::SetDeletedHidden(false);
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -51,10 +51,11 @@ protected:
 
     // A table in the program folder with the given records (values by field
     // position; an invalid value leaves the field blank).
-    void makeTable(const QString& name, const FieldList& fields, const QList<QVariantList>& rows,
+    void makeTable(const QString& name, const harrowin::FieldList& fields, const QList<QVariantList>& rows,
                    const QString& driver = QStringLiteral("DBFCDX")) const {
-        ASSERT_TRUE(dbGeneralDBServer::CreateTable(path(name), fields, driver)) << name.toStdString();
-        dbGeneralDBServer table(path(name), false, false, driver);
+        ASSERT_TRUE(harrowin::dbGeneralDBServer::CreateTable(path(name), fields, driver))
+            << name.toStdString();
+        harrowin::dbGeneralDBServer table(path(name), false, false, driver);
         ASSERT_TRUE(table.Used());
         for (const QVariantList& row : rows) {
             ASSERT_TRUE(table.Append());
@@ -69,11 +70,12 @@ protected:
 
     // A catalogue table: code, name, user mark, the colours of the S, G, N
     // and F layers, and the line weights of S, G, N and F.
-    static FieldList catalogueFields(bool withAltCode = false) {
-        FieldList fields{{"CODE_NR", "C", 5, 0},    {"TYPUS", "C", 40, 0},     {"USERMOD", "L", 1, 0},
-                         {"L_S_FAR", "C", 3, 0},    {"L_G_FAR", "C", 3, 0},    {"L_N_FAR", "C", 3, 0},
-                         {"L_F_FAR", "C", 3, 0},    {"L_S_LSTARK", "N", 4, 0}, {"L_G_LSTARK", "N", 4, 0},
-                         {"L_N_LSTARK", "N", 4, 0}, {"L_F_LSTARK", "N", 4, 0}};
+    static harrowin::FieldList catalogueFields(bool withAltCode = false) {
+        harrowin::FieldList fields{
+            {"CODE_NR", "C", 5, 0},    {"TYPUS", "C", 40, 0},     {"USERMOD", "L", 1, 0},
+            {"L_S_FAR", "C", 3, 0},    {"L_G_FAR", "C", 3, 0},    {"L_N_FAR", "C", 3, 0},
+            {"L_F_FAR", "C", 3, 0},    {"L_S_LSTARK", "N", 4, 0}, {"L_G_LSTARK", "N", 4, 0},
+            {"L_N_LSTARK", "N", 4, 0}, {"L_F_LSTARK", "N", 4, 0}};
         if (withAltCode) {
             fields.append({"ALT_CODE", "C", 5, 0});
         }
@@ -87,7 +89,7 @@ protected:
         makeTable(name, catalogueFields(withAltCode), rows);
     }
 
-    static FieldList profileFields() {
+    static harrowin::FieldList profileFields() {
         return {{"NR", "N", 4, 0}, {"NAME", "C", 80, 0}, {"DATEI", "C", 10, 0}, {"INFO", "M", 10, 0}};
     }
     // "OBJPROF.DBF" with {NR, NAME, DATEI} records.
@@ -97,7 +99,7 @@ protected:
     // The records of a table in file order, each as its trimmed field texts.
     QList<QStringList> rowsOf(const QString& name, const QString& driver = QStringLiteral("DBFNTX")) const {
         QList<QStringList> rows;
-        dbGeneralDBServer table(path(name), true, true, driver);
+        harrowin::dbGeneralDBServer table(path(name), true, true, driver);
         table.SetOrder(QString());
         for (table.GoTop(); !table.Eof(); table.Skip()) {
             QStringList row;
@@ -113,7 +115,7 @@ protected:
     tessarin::testing::PrivateRegistry registry;
     gui::ScopedScriptedMessages messages;
     StatusSink statusBar;
-    std::unique_ptr<dbAutoInc> counter;
+    std::unique_ptr<harrowin::dbAutoInc> counter;
 };
 
 } // namespace tessarin::catalogue::testing

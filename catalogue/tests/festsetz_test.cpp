@@ -8,6 +8,11 @@
 
 #include <QTemporaryDir>
 
+using tessarin::harrowin::dbAutoInc;
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::FieldList;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::catalogue {
 
 using namespace tessarin::catalogue::testing;

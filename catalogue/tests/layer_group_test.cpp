@@ -1,6 +1,9 @@
 #include "catalogue/db_lgi.h"
 #include "catalogue_fixture.h"
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::catalogue {
 
 using namespace tessarin::catalogue::testing;

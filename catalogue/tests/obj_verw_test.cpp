@@ -1,6 +1,8 @@
 #include "catalogue/db_obj_verw.h"
 #include "catalogue_fixture.h"
 
+using tessarin::harrowin::NOTIFYRECORDCHANGE;
+
 namespace tessarin::catalogue {
 
 using namespace tessarin::catalogue::testing;

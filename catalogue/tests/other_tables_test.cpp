@@ -10,6 +10,10 @@
 
 #include <QDate>
 
+using tessarin::harrowin::dbAutoInc;
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::catalogue {
 
 using namespace tessarin::catalogue::testing;

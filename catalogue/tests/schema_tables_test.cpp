@@ -2,6 +2,9 @@
 #include "catalogue/db_fl_bil_def.h"
 #include "catalogue_fixture.h"
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::catalogue {
 
 using namespace tessarin::catalogue::testing;

@@ -3,6 +3,8 @@
 #include "gui/message_service.h"
 #include "harrowin/db_general_db_server.h"
 
+using tessarin::harrowin::dbGeneralDBServer;
+
 namespace tessarin::fennick {
 
 bool putField(dbGeneralDBServer& server, const QString& field, const QVariant& value, QWidget* parent) {

@@ -8,18 +8,20 @@
 #include <QString>
 #include <QVariant>
 
+namespace tessarin::harrowin {
 class dbGeneralDBServer;
+} // namespace tessarin::harrowin
 class QWidget;
 
 namespace tessarin::fennick {
 
 // FieldPut on the current record; false, after the box, when refused.
-FENNICK_EXPORT bool putField(dbGeneralDBServer& server, const QString& field, const QVariant& value,
+FENNICK_EXPORT bool putField(harrowin::dbGeneralDBServer& server, const QString& field, const QVariant& value,
                              QWidget* parent = nullptr);
 
 // Tells the user under `caption` that what the server was to write was not
 // written, and why; answers false.
-FENNICK_EXPORT bool reportRefusedWrite(const dbGeneralDBServer& server, const QString& caption,
+FENNICK_EXPORT bool reportRefusedWrite(const harrowin::dbGeneralDBServer& server, const QString& caption,
                                        QWidget* parent = nullptr);
 
 } // namespace tessarin::fennick

@@ -18,6 +18,12 @@
 #include <QMdiSubWindow>
 #include <QStyle>
 
+using tessarin::harrowin::dbBufferedServer;
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::FieldDescriptor;
+using tessarin::harrowin::FieldList;
+using tessarin::harrowin::NOTIFYRECORDCHANGE;
+
 namespace tessarin::fennick {
 
 using tessarin::binding::FieldBinding;

@@ -39,10 +39,12 @@ public:
 
     // Binds every control whose name is a field of `server` to that field and
     // shows the current record. A window already bound is unbound first.
-    Q_INVOKABLE virtual bool Use(dbGeneralDBServer* server);
+    // The type is spelled in full: late-bound callers match it by the name
+    // the meta-object records.
+    Q_INVOKABLE virtual bool Use(tessarin::harrowin::dbGeneralDBServer* server);
     // Drops the binding; the controls keep what they show.
     Q_INVOKABLE virtual void Unlink();
-    dbGeneralDBServer* Server() const { return server_; }
+    harrowin::dbGeneralDBServer* Server() const { return server_; }
     tessarin::binding::FieldBinding* Binding() const { return binding_; }
     // The browse view; nullptr until the window first shows it.
     QTableView* Browser() const { return browser_; }
@@ -73,7 +75,7 @@ public:
     // A notification of the server: refreshes the bound controls and the
     // browse view. Derived windows that answer notifications call it first.
     virtual bool NOTIFY(int kind, const QVariant& description = QVariant());
-    bool serverNotify(dbGeneralDBServer& server, int kind, const QVariant& description) override;
+    bool serverNotify(harrowin::dbGeneralDBServer& server, int kind, const QVariant& description) override;
 
 signals:
     // The user changed what a bound control holds, also before the change
@@ -133,7 +135,7 @@ private:
 
     QString dialogResource_;
     int controlId_ = 0;
-    QPointer<dbGeneralDBServer> server_;
+    QPointer<harrowin::dbGeneralDBServer> server_;
     QPointer<tessarin::binding::FieldBinding> binding_;
     QPointer<QTableView> browser_;
     QPointer<tessarin::binding::ServerTableModel> model_;

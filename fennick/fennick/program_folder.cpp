@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+using tessarin::harrowin::dbAutoInc;
+
 namespace tessarin::fennick {
 
 namespace {

@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+using tessarin::harrowin::dbGeneralDBServer;
+
 namespace tessarin::fennick {
 
 wdlgAuswahl::wdlgAuswahl(QWidget* owner, const QString& title, const QStringList& texts)

@@ -19,7 +19,8 @@ class FENNICK_EXPORT wdlgAuswahl : public MyDialogWindow {
     Q_OBJECT
 public:
     wdlgAuswahl(QWidget* owner, const QString& title, const QStringList& texts);
-    wdlgAuswahl(QWidget* owner, const QString& title, dbGeneralDBServer* server, const QStringList& columns);
+    wdlgAuswahl(QWidget* owner, const QString& title, harrowin::dbGeneralDBServer* server,
+                const QStringList& columns);
 
     QString AUSWAHL() const { return choice_; }
     long NRECNO() const { return recno_; }

@@ -18,6 +18,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::FieldList;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::fennick {
 
 using namespace tessarin::gui;

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using tessarin::harrowin::dbAutoInc;
+
 namespace tessarin::fennick {
 
 using tessarin::fennick::locateProgramFolder;

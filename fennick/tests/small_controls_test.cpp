@@ -19,6 +19,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using tessarin::harrowin::FieldList;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::fennick {
 
 using namespace tessarin::binding::testing;

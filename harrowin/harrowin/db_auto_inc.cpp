@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QThread>
 
+namespace tessarin::harrowin {
+
 namespace {
 
 const QString searchKeyField = QStringLiteral("SEARCHKEY");
@@ -44,11 +46,10 @@ dbAutoInc::dbAutoInc(const QString& file, bool shared, bool readOnly, const QStr
         // Several programs may start at once in an empty folder: only one
         // creates the table, the others open the one it made.
         bool exists = false;
-        const tessarin::xbase::Status created = tessarin::xbase::Table::createNew(
-            name.toStdString(), tessarin::harrowin::toStructure(Structure()),
-            tessarin::harrowin::driverName(driver), exists);
+        const xbase::Status created =
+            xbase::Table::createNew(name.toStdString(), toStructure(Structure()), driverName(driver), exists);
         if (!created.ok() && !exists) {
-            qCDebug(tessarin::harrowin::serverLog) << QString::fromStdString(created.message());
+            qCDebug(serverLog) << QString::fromStdString(created.message());
         }
     }
     Init(name, shared, readOnly, driver);
@@ -136,3 +137,5 @@ long dbAutoInc::NewID(const QString& counterName) {
     ResetNotification();
     return next;
 }
+
+} // namespace tessarin::harrowin

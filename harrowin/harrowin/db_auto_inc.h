@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace tessarin::harrowin {
+
 class HARROWIN_EXPORT dbAutoInc : public MyServer {
     Q_OBJECT
 
@@ -36,3 +38,5 @@ private:
     bool waitFor(const std::function<bool()>& lock);
     long nextNumber(const QString& counterName, const QString& key);
 };
+
+} // namespace tessarin::harrowin

@@ -5,8 +5,9 @@
 
 #include <algorithm>
 
-using tessarin::harrowin::toValue;
-using tessarin::xbase::Status;
+namespace tessarin::harrowin {
+
+using xbase::Status;
 
 dbBufferedServer::dbBufferedServer(const QString& file, bool shared, bool readOnly, const QString& driver) {
     Init(file, shared, readOnly, driver);
@@ -91,7 +92,7 @@ bool dbBufferedServer::writePending() {
             // A blanked field is written as nil, which the table stores as
             // all blanks whatever the field's type.
             const Status status = table()->fieldPut(
-                pos, pendingBlank_.contains(pos) ? tessarin::xbase::Value() : toValue(pending_.value(pos)));
+                pos, pendingBlank_.contains(pos) ? xbase::Value() : toValue(pending_.value(pos)));
             if (!status.ok()) {
                 return status;
             }
@@ -150,3 +151,5 @@ bool dbBufferedServer::EmptyRecord() {
 bool dbBufferedServer::Changed() const {
     return !pending_.isEmpty() && pendingRecno_ == RecNo();
 }
+
+} // namespace tessarin::harrowin

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QSet>
 
+namespace tessarin::harrowin {
+
 class HARROWIN_EXPORT dbBufferedServer : public dbGeneralDBServer {
     Q_OBJECT
 
@@ -57,3 +59,5 @@ private:
     QSet<int> pendingBlank_;       // positions of pending_ to be written all blanks
     long pendingRecno_ = 0;
 };
+
+} // namespace tessarin::harrowin

@@ -9,12 +9,10 @@
 #include <algorithm>
 #include <limits>
 
-using tessarin::harrowin::normalizeForField;
-using tessarin::harrowin::ServerListener;
-using tessarin::harrowin::toValue;
-using tessarin::harrowin::toVariant;
-using tessarin::xbase::Status;
-using tessarin::xbase::Table;
+namespace tessarin::harrowin {
+
+using xbase::Status;
+using xbase::Table;
 
 namespace {
 
@@ -46,7 +44,7 @@ dbGeneralDBServer::~dbGeneralDBServer() {
 
 bool dbGeneralDBServer::fail(const QString& message) const {
     lastError_ = message;
-    qCDebug(tessarin::harrowin::serverLog) << message;
+    qCDebug(serverLog) << message;
     return false;
 }
 
@@ -74,10 +72,10 @@ bool dbGeneralDBServer::checkWritable() const {
 
 bool dbGeneralDBServer::Init(const QString& file, bool shared, bool readOnly, const QString& driver) {
     Close();
-    tessarin::xbase::OpenOptions options;
+    xbase::OpenOptions options;
     options.shared = shared;
     options.readOnly = readOnly;
-    options.driver = tessarin::harrowin::driverName(driver);
+    options.driver = driverName(driver);
     Status status = Status::success();
     std::unique_ptr<Table> opened = Table::open(toPath(tableFileName(file)), options, status);
     if (!opened) {
@@ -96,8 +94,8 @@ bool dbGeneralDBServer::Close() {
     }
     const bool written = writePending();
     if (!written) {
-        qCWarning(tessarin::harrowin::serverLog) << "changes of a record could not be written before closing"
-                                                 << FileSpec().filePath() << lastError_;
+        qCWarning(serverLog) << "changes of a record could not be written before closing"
+                             << FileSpec().filePath() << lastError_;
     }
     dropPending();
     Notify(NOTIFYCLOSE);
@@ -169,8 +167,8 @@ QString dbGeneralDBServer::FieldName(int pos) const {
 FieldList dbGeneralDBServer::DBStruct() const {
     FieldList fields;
     if (table_) {
-        for (const tessarin::xbase::FieldInfo& info : table_->structure()) {
-            fields.append(tessarin::harrowin::toDescriptor(info));
+        for (const xbase::FieldInfo& info : table_->structure()) {
+            fields.append(toDescriptor(info));
         }
     }
     return fields;
@@ -185,7 +183,7 @@ QVariant dbGeneralDBServer::FieldGet(int pos) const {
     // Character fields, most of what is read, go from the record's bytes
     // into the text without the engine's UTF-8 copy in between.
     if (table_->fieldInfo(pos - 1).type == 'C') {
-        return tessarin::harrowin::textFromCp1252(table_->rawField(pos - 1));
+        return textFromCp1252(table_->rawField(pos - 1));
     }
     return toVariant(table_->fieldGet(pos));
 }
@@ -415,7 +413,7 @@ bool dbGeneralDBServer::AppendRecord(const QList<std::pair<QString, QVariant>>& 
     if (!checkWritable() || !prepareMove()) {
         return false;
     }
-    std::vector<std::pair<int, tessarin::xbase::Value>> values;
+    std::vector<std::pair<int, xbase::Value>> values;
     values.reserve(fields.size());
     for (const auto& [name, value] : fields) {
         const int pos = FieldPos(name);
@@ -806,10 +804,11 @@ bool dbGeneralDBServer::DeletedHidden() {
 }
 
 bool dbGeneralDBServer::CreateTable(const QString& file, const FieldList& fields, const QString& driver) {
-    const Status status = Table::create(toPath(tableFileName(file)), tessarin::harrowin::toStructure(fields),
-                                        tessarin::harrowin::driverName(driver));
+    const Status status = Table::create(toPath(tableFileName(file)), toStructure(fields), driverName(driver));
     if (!status.ok()) {
-        qCDebug(tessarin::harrowin::serverLog) << QString::fromStdString(status.message());
+        qCDebug(serverLog) << QString::fromStdString(status.message());
     }
     return status.ok();
 }
+
+} // namespace tessarin::harrowin

@@ -27,6 +27,8 @@ class Table;
 class Status;
 } // namespace tessarin::xbase
 
+namespace tessarin::harrowin {
+
 class dbGeneralDBServer;
 
 // A condition evaluated on the server's current record (filters, Locate).
@@ -218,8 +220,8 @@ public:
     void SuspendNotification();
     void ResetNotification();
     bool NotificationSuspended() const { return suspended_ > 0; }
-    void RegisterClient(tessarin::harrowin::ServerListener* client);
-    void UnRegisterClient(tessarin::harrowin::ServerListener* client);
+    void RegisterClient(ServerListener* client);
+    void UnRegisterClient(ServerListener* client);
 
     // The process-wide switch that hides deleted records.
     static void SetDeletedHidden(bool hidden);
@@ -237,9 +239,9 @@ protected:
     virtual bool writePending() { return true; }
     // Drops what the record buffer holds.
     virtual void dropPending() {}
-    tessarin::xbase::Table* table() const { return table_.get(); }
+    xbase::Table* table() const { return table_.get(); }
     bool fail(const QString& message) const;
-    bool check(const tessarin::xbase::Status& status) const;
+    bool check(const xbase::Status& status) const;
     bool checkOpen() const;
     bool checkWritable() const;
     // The value as the field at `pos` will hold it; nullopt, with the
@@ -248,7 +250,7 @@ protected:
     // Runs a change of the current record under a record lock: the lock is
     // taken (and given back after the commit) unless the table is exclusive
     // or this server holds the record's or the file's lock already.
-    bool withRecordLock(const std::function<tessarin::xbase::Status()>& change);
+    bool withRecordLock(const std::function<xbase::Status()>& change);
 
 private:
     struct Relation {
@@ -259,22 +261,24 @@ private:
 
     bool prepareMove();
     void moved(int kind = NOTIFYRECORDCHANGE);
-    bool move(const std::function<tessarin::xbase::Status()>& step);
+    bool move(const std::function<xbase::Status()>& step);
     // Hands a damaged controlling order to the installed handler, once at a time.
     void offerRebuild();
     bool applyRelations();
     // Back to a record (or to end of file) without telling anyone.
-    tessarin::xbase::Status restorePosition(std::uint32_t recno, bool atEnd);
+    xbase::Status restorePosition(std::uint32_t recno, bool atEnd);
     void forgetChild(dbGeneralDBServer* child);
-    bool changeMark(const std::function<tessarin::xbase::Status()>& change, int kind);
+    bool changeMark(const std::function<xbase::Status()>& change, int kind);
     QString resolveIndexFile(const QString& file) const;
 
-    std::unique_ptr<tessarin::xbase::Table> table_;
+    std::unique_ptr<xbase::Table> table_;
     mutable QString lastError_;
     int suspended_ = 0;
-    QList<tessarin::harrowin::ServerListener*> clients_;
+    QList<ServerListener*> clients_;
     QList<Relation> relations_;
     QList<QPointer<dbGeneralDBServer>> parents_;
     ServerFilter filter_;
     bool offeringRebuild_ = false;
 };
+
+} // namespace tessarin::harrowin

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+namespace tessarin::harrowin {
+
 struct FieldDescriptor {
     QString name;
     QString type;
@@ -14,3 +16,5 @@ struct FieldDescriptor {
 };
 
 using FieldList = QList<FieldDescriptor>;
+
+} // namespace tessarin::harrowin

@@ -3,6 +3,8 @@
 #include "harrowin/harrowin_log.h"
 #include "xbase/table.h"
 
+namespace tessarin::harrowin {
+
 namespace {
 
 MyServerDictionary* installedDictionary = nullptr;
@@ -11,8 +13,7 @@ MyServerDictionary* installedDictionary = nullptr;
 // answers "no", which would look like a missing table or field.
 MyServerDictionary* dictionaryFor(const char* member) {
     if (!installedDictionary) {
-        qCWarning(tessarin::harrowin::dictionaryLog)
-            << member << "called without a data dictionary installed; it answers no";
+        qCWarning(dictionaryLog) << member << "called without a data dictionary installed; it answers no";
     }
     return installedDictionary;
 }
@@ -103,3 +104,5 @@ void MyServer::SetDictionary(MyServerDictionary* dictionary) {
 MyServerDictionary* MyServer::Dictionary() {
     return installedDictionary;
 }
+
+} // namespace tessarin::harrowin

@@ -6,6 +6,8 @@
 #include "harrowin/harrowin_export.h"
 #include "harrowin/my_server_dictionary.h"
 
+namespace tessarin::harrowin {
+
 class HARROWIN_EXPORT MyServer : public dbBufferedServer {
     Q_OBJECT
 
@@ -47,3 +49,5 @@ public:
 private:
     int turbo_ = 0;
 };
+
+} // namespace tessarin::harrowin

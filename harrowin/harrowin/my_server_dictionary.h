@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace tessarin::harrowin {
+
 class MyServer;
 
 class MyServerDictionary {
@@ -21,3 +23,5 @@ public:
     virtual FieldList GETNEWFIELDS(const FieldList& dictionaryFields, const FieldList& tableFields) = 0;
     virtual long RECCOUNT(MyServer& server) = 0;
 };
+
+} // namespace tessarin::harrowin

@@ -4,6 +4,8 @@
 // a delete, a changed order or filter, and the close.
 #include <QVariant>
 
+namespace tessarin::harrowin {
+
 class dbGeneralDBServer;
 
 // Kinds of notification a server sends to its clients.
@@ -15,8 +17,6 @@ enum ServerNotification : int {
     NOTIFYAPPEND = 7,
     NOTIFYFILECHANGE = 8, // order, filter, pack or appended records: re-read everything
 };
-
-namespace tessarin::harrowin {
 
 // A client unregisters from the servers it listens to before it goes.
 class ServerListener {

@@ -11,9 +11,9 @@
 
 #include <utility>
 
-class dbBufferedServer;
-
 namespace tessarin::harrowin {
+
+class dbBufferedServer;
 
 // True when the record stands in the table with every value; otherwise
 // `reason` (when given) says why, and no record was added.

@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+using namespace tessarin::harrowin;
 using namespace tessarin::harrowin::testing;
 
 namespace {

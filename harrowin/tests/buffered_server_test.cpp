@@ -1,5 +1,6 @@
 #include "server_fixture.h"
 
+using namespace tessarin::harrowin;
 using namespace tessarin::harrowin::testing;
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+using namespace tessarin::harrowin;
 using namespace tessarin::harrowin::testing;
 
 namespace {

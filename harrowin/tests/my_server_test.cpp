@@ -1,6 +1,7 @@
 #include "server_fixture.h"
 #include "support/captured_messages.h"
 
+using namespace tessarin::harrowin;
 using namespace tessarin::harrowin::testing;
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+using namespace tessarin::harrowin;
 using namespace tessarin::harrowin::testing;
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+using tessarin::harrowin::dbAutoInc;
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();

@@ -5,6 +5,9 @@
 #include "tables/pm_db_px.h"
 #include "tables/table_folder.h"
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::tables {
 
 using namespace tessarin::tables;

@@ -4,6 +4,10 @@
 #include "harrowin/my_server.h"
 #include "tables/table_folder.h"
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::FieldList;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::tables {
 
 FieldList drawingTableFields() {

@@ -12,7 +12,7 @@ namespace tessarin::tables {
 TESSARIN_TABLES_EXPORT bool CHKZEICHNUNGSDB();
 
 // The fields of "ZEICHN.DBF" in their order.
-TESSARIN_TABLES_EXPORT FieldList drawingTableFields();
+TESSARIN_TABLES_EXPORT harrowin::FieldList drawingTableFields();
 
 // The key of the drawing index: project number, upper-cased drawing name
 // and date, 116 characters.

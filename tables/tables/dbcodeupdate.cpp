@@ -3,6 +3,8 @@
 #include "fennick/program_folder.h"
 #include "tables/table_folder.h"
 
+using tessarin::harrowin::dbGeneralDBServer;
+
 namespace tessarin::tables {
 
 using namespace tessarin::tables;

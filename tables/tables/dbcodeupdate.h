@@ -7,7 +7,7 @@
 
 namespace tessarin::tables {
 
-class TESSARIN_TABLES_EXPORT DBCODEUPDATE : public MyServer {
+class TESSARIN_TABLES_EXPORT DBCODEUPDATE : public harrowin::MyServer {
     Q_OBJECT
 
 public:

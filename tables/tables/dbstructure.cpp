@@ -5,6 +5,11 @@
 #include "tables/table_folder.h"
 #include "tables/text_rules.h"
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::FieldList;
+using tessarin::harrowin::MyServer;
+using tessarin::harrowin::ServerKeyBlock;
+
 namespace tessarin::tables {
 
 using namespace tessarin::tables;

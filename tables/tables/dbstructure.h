@@ -10,7 +10,7 @@
 
 namespace tessarin::tables {
 
-class TESSARIN_TABLES_EXPORT DBSTRUCTURE : public MyServer {
+class TESSARIN_TABLES_EXPORT DBSTRUCTURE : public harrowin::MyServer {
     Q_OBJECT
 
 public:
@@ -22,7 +22,7 @@ public:
 
     // Fields {name, type, length, decimals} in the order of their upper-cased
     // names; empty when the dictionary has no table of that name.
-    FieldList GETSTRUCTURE(const QString& tableName);
+    harrowin::FieldList GETSTRUCTURE(const QString& tableName);
     // Orders {index file, order name, key} in the order of their rows.
     IndexList GETINDEX(const QString& tableName);
     // The default text without trailing blanks; "" when there is none.
@@ -38,8 +38,8 @@ private:
     // characters, right-aligned.
     QString currentNumberKey() const;
 
-    std::unique_ptr<MyServer> structure_;
-    std::unique_ptr<MyServer> index_;
+    std::unique_ptr<harrowin::MyServer> structure_;
+    std::unique_ptr<harrowin::MyServer> index_;
 };
 
 } // namespace tessarin::tables

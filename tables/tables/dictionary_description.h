@@ -12,7 +12,7 @@
 namespace tessarin::tables {
 
 struct DictionaryField {
-    FieldDescriptor field;
+    harrowin::FieldDescriptor field;
     QString defaultText;
 };
 

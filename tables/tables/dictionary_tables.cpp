@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::FieldList;
+
 namespace tessarin::tables {
 
 namespace {

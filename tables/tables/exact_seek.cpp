@@ -1,5 +1,7 @@
 #include "tables/exact_seek.h"
 
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::tables {
 
 bool seekExactly(MyServer& table, const QVariant& key, const std::function<bool(const MyServer&)>& isWanted) {

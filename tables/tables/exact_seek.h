@@ -9,7 +9,7 @@
 
 namespace tessarin::tables {
 
-TESSARIN_TABLES_EXPORT bool seekExactly(MyServer& table, const QVariant& key,
-                                        const std::function<bool(const MyServer&)>& isWanted);
+TESSARIN_TABLES_EXPORT bool seekExactly(harrowin::MyServer& table, const QVariant& key,
+                                        const std::function<bool(const harrowin::MyServer&)>& isWanted);
 
 } // namespace tessarin::tables

@@ -44,7 +44,7 @@ struct IndexListRow {
         return FieldPut(QStringLiteral(#FIELD), value);                                                      \
     }
 
-class TESSARIN_TABLES_EXPORT GeneratedServer : public MyServer {
+class TESSARIN_TABLES_EXPORT GeneratedServer : public harrowin::MyServer {
     Q_OBJECT
 
 public:

@@ -1,5 +1,8 @@
 #include "tables/pm_db_px.h"
 
+using tessarin::harrowin::FieldDescriptor;
+using tessarin::harrowin::FieldList;
+
 namespace tessarin::tables {
 
 namespace {

@@ -66,6 +66,6 @@ protected:
 };
 
 // The 29 fields of "PROJEKTE.DBF" in the order in which the table is created.
-TESSARIN_TABLES_EXPORT FieldList projectTableFields();
+TESSARIN_TABLES_EXPORT harrowin::FieldList projectTableFields();
 
 } // namespace tessarin::tables

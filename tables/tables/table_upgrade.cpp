@@ -14,6 +14,11 @@
 #include <QFileInfo>
 #include <QSet>
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::FieldDescriptor;
+using tessarin::harrowin::FieldList;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::tables {
 
 using namespace tessarin::tables;

@@ -11,15 +11,16 @@
 
 namespace tessarin::tables {
 
-class TESSARIN_TABLES_EXPORT TableUpgrade : public MyServerDictionary {
+class TESSARIN_TABLES_EXPORT TableUpgrade : public harrowin::MyServerDictionary {
 public:
-    bool CHKSTRUCFROMDIC(MyServer& server, const QString& table, const QString& driver,
+    bool CHKSTRUCFROMDIC(harrowin::MyServer& server, const QString& table, const QString& driver,
                          const QString& dictionaryName, bool* updated) override;
-    bool CREATEFROMDIC(MyServer& server, const QString& table, const QString& driver,
+    bool CREATEFROMDIC(harrowin::MyServer& server, const QString& table, const QString& driver,
                        const QString& dictionaryName) override;
-    bool CHKINDEXFROMDIC(MyServer& server, const QString& dictionaryName) override;
-    FieldList GETNEWFIELDS(const FieldList& dictionaryFields, const FieldList& tableFields) override;
-    long RECCOUNT(MyServer& server) override;
+    bool CHKINDEXFROMDIC(harrowin::MyServer& server, const QString& dictionaryName) override;
+    harrowin::FieldList GETNEWFIELDS(const harrowin::FieldList& dictionaryFields,
+                                     const harrowin::FieldList& tableFields) override;
+    long RECCOUNT(harrowin::MyServer& server) override;
 
 protected:
     // The display of an upgrade's progress: the progress dialog.

@@ -3,6 +3,9 @@
 
 #include <QFile>
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::tables {
 
 using namespace tessarin::tables;

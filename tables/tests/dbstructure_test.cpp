@@ -3,6 +3,10 @@
 
 #include <QFileInfo>
 
+using tessarin::harrowin::FieldDescriptor;
+using tessarin::harrowin::FieldList;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::tables {
 
 using namespace tessarin::tables;

@@ -8,6 +8,10 @@
 
 #include <QTemporaryDir>
 
+using tessarin::harrowin::FieldDescriptor;
+using tessarin::harrowin::FieldList;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::tables {
 
 using namespace tessarin::tables;

@@ -8,6 +8,10 @@
 
 #include <sys/resource.h>
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::FieldList;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::tables {
 
 using namespace tessarin::tables;

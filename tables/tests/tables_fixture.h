@@ -24,14 +24,14 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         fennick::SetGlobal(QStringLiteral("CDBKPATH"), folder());
-        deletedWereHidden_ = dbGeneralDBServer::DeletedHidden();
-        dbGeneralDBServer::SetDeletedHidden(true);
+        deletedWereHidden_ = harrowin::dbGeneralDBServer::DeletedHidden();
+        harrowin::dbGeneralDBServer::SetDeletedHidden(true);
         previousCurrent_ = QDir::currentPath();
         installDictionary();
     }
     void TearDown() override {
         fennick::SetGlobal(QStringLiteral("CDBKPATH"), QVariant());
-        dbGeneralDBServer::SetDeletedHidden(deletedWereHidden_);
+        harrowin::dbGeneralDBServer::SetDeletedHidden(deletedWereHidden_);
         QDir::setCurrent(previousCurrent_);
     }
 
@@ -48,11 +48,12 @@ protected:
 
     // A table with the fields and rows given (values in field order); rows
     // listed in `deleted` (1-based) are marked deleted.
-    QString makeTable(const QString& name, const FieldList& fields, const std::vector<QVariantList>& rows,
-                      const QString& driver = QStringLiteral("DBFCDX"), const QList<int>& deleted = {}) {
+    QString makeTable(const QString& name, const harrowin::FieldList& fields,
+                      const std::vector<QVariantList>& rows, const QString& driver = QStringLiteral("DBFCDX"),
+                      const QList<int>& deleted = {}) {
         const QString file = path(name);
-        EXPECT_TRUE(dbGeneralDBServer::CreateTable(file, fields, driver));
-        MyServer server(file, false, false, driver);
+        EXPECT_TRUE(harrowin::dbGeneralDBServer::CreateTable(file, fields, driver));
+        harrowin::MyServer server(file, false, false, driver);
         EXPECT_TRUE(server.Used()) << server.lastError().toStdString();
         for (const QVariantList& row : rows) {
             EXPECT_TRUE(server.Append());
@@ -69,9 +70,9 @@ protected:
         return file;
     }
 
-    QStringList fieldNames(const FieldList& fields) const {
+    QStringList fieldNames(const harrowin::FieldList& fields) const {
         QStringList names;
-        for (const FieldDescriptor& field : fields) {
+        for (const harrowin::FieldDescriptor& field : fields) {
             names << field.name;
         }
         return names;

@@ -14,6 +14,8 @@
 #include <QFont>
 #include <QSysInfo>
 
+using tessarin::harrowin::dbAutoInc;
+
 namespace tessarin::base {
 
 namespace {

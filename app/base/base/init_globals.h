@@ -36,7 +36,7 @@ struct ProgramState {
     utility::IniFileSpec ini;
     QString computerName;
     std::unique_ptr<utility::LogFile> log; // only while logging is on
-    std::unique_ptr<dbAutoInc> counters;
+    std::unique_ptr<harrowin::dbAutoInc> counters;
     qintptr cadWindow = 0;
     // Passes every error to OLEERROR; installed by the start for the rest of the run.
     base::ErrorHandler programErrorHandler;

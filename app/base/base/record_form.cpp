@@ -7,6 +7,9 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 
+using tessarin::harrowin::FieldDescriptor;
+using tessarin::harrowin::FieldList;
+
 namespace tessarin::base {
 
 namespace {

@@ -9,6 +9,6 @@
 
 namespace tessarin::base {
 
-QWidget* buildRecordForm(const FieldList& fields, bool readOnly, QWidget* parent);
+QWidget* buildRecordForm(const harrowin::FieldList& fields, bool readOnly, QWidget* parent);
 
 } // namespace tessarin::base

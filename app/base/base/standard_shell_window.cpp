@@ -22,6 +22,7 @@
 #include <QUrl>
 
 using tessarin::gui::MessageService;
+using tessarin::harrowin::dbGeneralDBServer;
 
 namespace tessarin::base {
 

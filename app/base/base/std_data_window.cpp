@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 
 using tessarin::gui::MessageService;
+using tessarin::harrowin::dbBufferedServer;
+using tessarin::harrowin::dbGeneralDBServer;
 
 namespace tessarin::base {
 

@@ -24,10 +24,10 @@ public:
     // files beside it call for, unless `server` is given. Check Server()->
     // Used() before showing it.
     STDDATAWINDOW(STANDARDSHELLWINDOW* owner, const QString& fileName, bool readOnly,
-                  dbGeneralDBServer* server = nullptr);
+                  harrowin::dbGeneralDBServer* server = nullptr);
     ~STDDATAWINDOW() override;
 
-    dbGeneralDBServer* Server() const { return server_; }
+    harrowin::dbGeneralDBServer* Server() const { return server_; }
     tessarin::fennick::MyDataWindow* DataWindow() const { return dataWindow_; }
     ShellMenu* Menu() const { return menu_; }
     QString FileName() const { return fileName_; }
@@ -48,12 +48,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void move(const std::function<bool(dbGeneralDBServer&)>& step);
+    void move(const std::function<bool(harrowin::dbGeneralDBServer&)>& step);
     void DESTROY();
 
     QPointer<STANDARDSHELLWINDOW> owner_;
     QString fileName_;
-    QPointer<dbGeneralDBServer> server_;
+    QPointer<harrowin::dbGeneralDBServer> server_;
     tessarin::fennick::MyDataWindow* dataWindow_ = nullptr;
     ShellMenu* menu_ = nullptr;
     bool destroyed_ = false;

@@ -21,11 +21,12 @@ class FakeMainWindow : public QMainWindow, public MainWindow {
 public:
     // Deleted records stay hidden while it lives, as they do for the run of
     // the program's main window.
-    FakeMainWindow() : area_(new QMdiArea(this)), deletedWereHidden_(dbGeneralDBServer::DeletedHidden()) {
+    FakeMainWindow()
+        : area_(new QMdiArea(this)), deletedWereHidden_(harrowin::dbGeneralDBServer::DeletedHidden()) {
         setCentralWidget(area_);
-        dbGeneralDBServer::SetDeletedHidden(true);
+        harrowin::dbGeneralDBServer::SetDeletedHidden(true);
     }
-    ~FakeMainWindow() override { dbGeneralDBServer::SetDeletedHidden(deletedWereHidden_); }
+    ~FakeMainWindow() override { harrowin::dbGeneralDBServer::SetDeletedHidden(deletedWereHidden_); }
 
     QWidget* widget() override { return this; }
     QMdiArea* MdiArea() const override { return area_; }

@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using tessarin::harrowin::dbAutoInc;
 using namespace tessarin;
 
 namespace {

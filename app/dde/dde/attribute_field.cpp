@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QRegularExpression>
 
+using tessarin::harrowin::FieldDescriptor;
+
 namespace tessarin::dde {
 
 namespace {

@@ -13,11 +13,11 @@ namespace tessarin::dde {
 // 10 letters, digits and "_" starting with a letter, a type of C N D L M and
 // a length and decimals that type can hold (D, L and M have fixed lengths).
 // Nothing when the definition is unusable.
-std::optional<FieldDescriptor> attributeField(const QStringList& parts);
+std::optional<harrowin::FieldDescriptor> attributeField(const QStringList& parts);
 
 // A client's text as the value for `field`: numbers with "." or ",", dates
 // as "dd.mm.yyyy" or "yyyymmdd", logicals as T/F, Y/N, J/N or 1/0, empty as
 // blank. Nothing when the text does not fit the field's type.
-std::optional<QVariant> attributeValue(const FieldDescriptor& field, const QString& text);
+std::optional<QVariant> attributeValue(const harrowin::FieldDescriptor& field, const QString& text);
 
 } // namespace tessarin::dde

@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+using tessarin::harrowin::dbGeneralDBServer;
+
 namespace tessarin::dde {
 
 namespace {

@@ -12,9 +12,9 @@
 namespace tessarin::dde {
 
 struct TESSARIN_APP_DDE_EXPORT AttributeTableState {
-    QString newFile;                 // full path; empty when none or refused
-    QList<QStringList> newFields;    // each {name, type, length, decimals} as sent
-    std::unique_ptr<MyServer> table; // the open attribute table, or none
+    QString newFile;                           // full path; empty when none or refused
+    QList<QStringList> newFields;              // each {name, type, length, decimals} as sent
+    std::unique_ptr<harrowin::MyServer> table; // the open attribute table, or none
 
     void closeTable();
 };

@@ -10,6 +10,9 @@
 
 #include <QDate>
 
+using tessarin::harrowin::FieldDescriptor;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::dde {
 
 namespace {

@@ -6,6 +6,8 @@
 #include "tables/exact_seek.h"
 #include "tables/text_rules.h"
 
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::dde {
 
 LayergruppenTopic::LayergruppenTopic() = default;

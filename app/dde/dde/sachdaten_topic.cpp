@@ -14,6 +14,11 @@
 
 #include <fstream>
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::FieldDescriptor;
+using tessarin::harrowin::FieldList;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::dde {
 
 namespace {

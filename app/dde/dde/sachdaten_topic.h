@@ -51,7 +51,7 @@ private:
     bool open(const QString& name);
     bool append();
     bool writeField(const QString& field, const QString& text);
-    bool writeBlank(const QString& file, const FieldList& fields);
+    bool writeBlank(const QString& file, const harrowin::FieldList& fields);
     // Logs `text`; answers false.
     bool refuse(const QString& text) const;
     void note(const QString& text) const;

@@ -7,6 +7,8 @@
 #include "utility/log_file.h"
 #include "win/local_time.h"
 
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::dde {
 
 QString ZuordnungTopic::request(const QString&) {

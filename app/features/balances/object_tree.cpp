@@ -8,6 +8,8 @@
 
 #include <QFont>
 
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::balances {
 
 namespace {

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 
+using tessarin::harrowin::dbGeneralDBServer;
+
 namespace tessarin::balances {
 
 WDTAFLBILTABLE::WDTAFLBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server, BalanceRows balance,

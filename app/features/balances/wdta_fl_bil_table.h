@@ -25,7 +25,7 @@ class TESSARIN_APP_FEATURES_EXPORT WDTAFLBILTABLE : public tessarin::fennick::My
     Q_OBJECT
 
 public:
-    WDTAFLBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server, BalanceRows balance,
+    WDTAFLBILTABLE(WDTAFLBIL* owner, int id, harrowin::dbGeneralDBServer* server, BalanceRows balance,
                    BalanceKind kind = BalanceKind::FLAECHEN);
 
     Q_INVOKABLE void PBZEIGEN();
@@ -51,14 +51,14 @@ public:
     BalanceKind kind() const { return kind_; }
 
 protected:
-    dbGeneralDBServer* table() const { return table_; }
+    harrowin::dbGeneralDBServer* table() const { return table_; }
 
 private:
     void buildListViewColumns();
     bool quickZoomInEffect() const;
 
     QPointer<WDTAFLBIL> owner_;
-    QPointer<dbGeneralDBServer> table_;
+    QPointer<harrowin::dbGeneralDBServer> table_;
     BalanceKind kind_;
     BalanceListModel* model_;
     QString selectedId_;
@@ -78,14 +78,14 @@ class WDTALINEBILTABLE : public SiblingBalancePage {
     Q_OBJECT
 
 public:
-    WDTALINEBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server, BalanceRows balance);
+    WDTALINEBILTABLE(WDTAFLBIL* owner, int id, harrowin::dbGeneralDBServer* server, BalanceRows balance);
 };
 
 class WDTAMENGBILTABLE : public SiblingBalancePage {
     Q_OBJECT
 
 public:
-    WDTAMENGBILTABLE(WDTAFLBIL* owner, int id, dbGeneralDBServer* server, BalanceRows balance);
+    WDTAMENGBILTABLE(WDTAFLBIL* owner, int id, harrowin::dbGeneralDBServer* server, BalanceRows balance);
 };
 
 } // namespace tessarin::balances

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+using tessarin::harrowin::dbGeneralDBServer;
+
 namespace tessarin::editor {
 
 CodeKind codeKind(const QString& code) {

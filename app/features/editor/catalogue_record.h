@@ -45,13 +45,13 @@ TESSARIN_APP_FEATURES_EXPORT int lineModePosition(const QString& mode);
 // The fields a record created without a copy gets, in the order written.
 TESSARIN_APP_FEATURES_EXPORT const QList<std::pair<QString, QString>>& newRecordDefaults();
 // Writes those values into the server's current record.
-TESSARIN_APP_FEATURES_EXPORT bool writeNewRecordDefaults(dbGeneralDBServer& server);
+TESSARIN_APP_FEATURES_EXPORT bool writeNewRecordDefaults(harrowin::dbGeneralDBServer& server);
 
 // The current record's values, one per field in field order, as the record
 // buffer holds them (unsaved changes included).
-TESSARIN_APP_FEATURES_EXPORT QVariantList recordValues(const dbGeneralDBServer& server);
+TESSARIN_APP_FEATURES_EXPORT QVariantList recordValues(const harrowin::dbGeneralDBServer& server);
 // Writes every field but CODE_NR from `values`; nothing, and false, when the
 // number of values is not the table's field count.
-TESSARIN_APP_FEATURES_EXPORT bool writeCopy(dbGeneralDBServer& server, const QVariantList& values);
+TESSARIN_APP_FEATURES_EXPORT bool writeCopy(harrowin::dbGeneralDBServer& server, const QVariantList& values);
 
 } // namespace tessarin::editor

@@ -5,6 +5,8 @@
 
 #include <QFont>
 
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::editor {
 
 DesignationTree::DesignationTree(QObject* parent)

@@ -29,7 +29,7 @@ public:
     // Reads every record of the server from the first on and builds the
     // items anew; `progress` hears the share read so far (0 to 100) after
     // each record. The server stands on its first record afterwards.
-    void rebuild(MyServer& server, const std::function<void(int percent)>& progress);
+    void rebuild(harrowin::MyServer& server, const std::function<void(int percent)>& progress);
 
     QModelIndex root() const;
     // The item of that name (a code or RootName), invalid when there is none.

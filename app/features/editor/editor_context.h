@@ -8,7 +8,9 @@
 
 #include <QStringList>
 
+namespace tessarin::harrowin {
 class dbGeneralDBServer;
+} // namespace tessarin::harrowin
 class QObject;
 
 namespace tessarin::editor {
@@ -18,7 +20,7 @@ public:
     // The context that `owner` is; nullptr for any other object.
     static EditorContext* of(QObject* owner);
 
-    virtual dbGeneralDBServer* catalogueServer() const = 0;
+    virtual harrowin::dbGeneralDBServer* catalogueServer() const = 0;
     virtual EditorState* editorState() const = 0;
     virtual QStringList lineTypes() const = 0;
     virtual QStringList supportPath() const = 0;

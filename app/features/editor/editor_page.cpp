@@ -2,6 +2,8 @@
 
 #include "gui/message_service.h"
 
+using tessarin::harrowin::dbGeneralDBServer;
+
 namespace tessarin::editor {
 
 EditorPage::EditorPage(QWidget* owner, const QString& layoutName)

@@ -2,6 +2,8 @@
 
 #include "editor/catalogue_record.h"
 
+using tessarin::harrowin::dbGeneralDBServer;
+
 namespace tessarin::editor {
 
 namespace {

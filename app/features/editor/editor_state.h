@@ -46,7 +46,7 @@ public:
     using QObject::QObject;
 
     // Works the state out from the server's current record; CFASSUNG stays.
-    void derive(const dbGeneralDBServer& server);
+    void derive(const harrowin::dbGeneralDBServer& server);
 
     // "+S", "-S", "+F" or "-F" switch the black-and-white or colour version
     // on or off; an empty value becomes "XY" first, any other value changes

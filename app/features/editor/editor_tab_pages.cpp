@@ -5,6 +5,8 @@
 #include "editor/editor_pictures.h"
 #include "gui/class_factory.h"
 
+using tessarin::harrowin::dbGeneralDBServer;
+
 namespace tessarin::editor {
 
 EditorTabPages::EditorTabPages(fennick::MYTABCONTROL* tabs, dbGeneralDBServer* server, QObject* parent)

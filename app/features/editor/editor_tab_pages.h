@@ -23,7 +23,8 @@ public:
     static constexpr int ImageUnused = 1;
     static constexpr int ImageInUse = 2;
 
-    EditorTabPages(fennick::MYTABCONTROL* tabs, dbGeneralDBServer* server, QObject* parent = nullptr);
+    EditorTabPages(fennick::MYTABCONTROL* tabs, harrowin::dbGeneralDBServer* server,
+                   QObject* parent = nullptr);
 
     // Creates the pages with `editor` as owner; `stepDone` hears each step
     // (a page created, a tab appended, a tip added).
@@ -50,7 +51,7 @@ private:
     fennick::MyDataWindow* page(int number) const;
 
     QPointer<fennick::MYTABCONTROL> tabs_;
-    QPointer<dbGeneralDBServer> server_;
+    QPointer<harrowin::dbGeneralDBServer> server_;
     QList<QPointer<fennick::MyDataWindow>> pages_;
     int current_ = 1;
     bool selecting_ = false;

@@ -24,6 +24,10 @@
 using tessarin::cadlink::ACADGETPROPERTY;
 using tessarin::cadlink::ACADVAR;
 using tessarin::cadlink::CadProperty;
+using tessarin::harrowin::MyServer;
+using tessarin::harrowin::NOTIFYCLOSE;
+using tessarin::harrowin::NOTIFYFIELDCHANGE;
+using tessarin::harrowin::NOTIFYRECORDCHANGE;
 
 namespace tessarin::editor {
 

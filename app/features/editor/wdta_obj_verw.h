@@ -44,7 +44,7 @@ public:
     QStringList LINETYPES() const { return lineTypes_; }
     bool BUSY() const { return busy_; }
     // What the pages see of the editor.
-    dbGeneralDBServer* catalogueServer() const override { return server_; }
+    harrowin::dbGeneralDBServer* catalogueServer() const override { return server_; }
     tessarin::editor::EditorState* editorState() const override { return state_; }
     QStringList lineTypes() const override { return lineTypes_; }
     QStringList supportPath() const override { return supportPath_; }

@@ -14,6 +14,7 @@
 using tessarin::cadlink::ACADSETPROPERTY;
 using tessarin::cadlink::ACADSHOW;
 using tessarin::cadlink::CadProperty;
+using tessarin::harrowin::MyServer;
 
 namespace tessarin::editor {
 

@@ -7,6 +7,9 @@
 
 #include <QHash>
 
+using tessarin::harrowin::FieldDescriptor;
+using tessarin::harrowin::FieldList;
+
 namespace tessarin::profiles {
 
 namespace {

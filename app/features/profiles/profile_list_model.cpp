@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::profiles {
 
 void ProfileListModel::refill(MyServer& profiles) {

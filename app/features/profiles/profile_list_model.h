@@ -5,7 +5,9 @@
 #include <QAbstractListModel>
 #include <QList>
 
+namespace tessarin::harrowin {
 class MyServer;
+} // namespace tessarin::harrowin
 
 namespace tessarin::profiles {
 
@@ -18,7 +20,7 @@ public:
 
     // Reads the names again from the first record on; the table's position
     // is not restored.
-    void refill(MyServer& profiles);
+    void refill(harrowin::MyServer& profiles);
     // The row of the profile of exactly that name, -1 when none.
     int rowOfName(const QString& name) const;
     QString nameAt(int row) const;

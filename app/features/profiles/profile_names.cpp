@@ -3,6 +3,8 @@
 #include "harrowin/my_server.h"
 #include "tables/text_rules.h"
 
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::profiles {
 
 bool sameNameIgnoringCase(const QString& left, const QString& right) {

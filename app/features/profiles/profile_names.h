@@ -7,7 +7,9 @@
 
 #include <QString>
 
+namespace tessarin::harrowin {
 class MyServer;
+} // namespace tessarin::harrowin
 
 namespace tessarin::profiles {
 
@@ -17,7 +19,7 @@ bool sameNameIgnoringCase(const QString& left, const QString& right);
 TESSARIN_APP_FEATURES_EXPORT bool isStandardProfile(const QString& name);
 // Whether a profile other than the record `exceptRecno` (0: none) has the
 // name; an empty name counts as taken. The table stays where it was.
-TESSARIN_APP_FEATURES_EXPORT bool profileNameTaken(MyServer& profiles, const QString& name,
+TESSARIN_APP_FEATURES_EXPORT bool profileNameTaken(harrowin::MyServer& profiles, const QString& name,
                                                    long exceptRecno = 0);
 
 } // namespace tessarin::profiles

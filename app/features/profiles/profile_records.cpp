@@ -4,6 +4,10 @@
 #include "harrowin/db_auto_inc.h"
 #include "profiles/profile_names.h"
 
+using tessarin::harrowin::dbAutoInc;
+using tessarin::harrowin::dbBufferedServer;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::profiles {
 
 QString profileTableName(long id) {

@@ -9,8 +9,10 @@
 
 #include <functional>
 
+namespace tessarin::harrowin {
 class dbBufferedServer;
 class MyServer;
+} // namespace tessarin::harrowin
 
 namespace tessarin::profiles {
 
@@ -23,11 +25,11 @@ TESSARIN_APP_FEATURES_EXPORT QString profileTableName(long id);
 // and unsaved. "" (and no record) when the id counter gives no id or the
 // record cannot take the values.
 TESSARIN_APP_FEATURES_EXPORT QString
-appendProfileRecord(MyServer& profiles, QString name, const QString& info,
+appendProfileRecord(harrowin::MyServer& profiles, QString name, const QString& info,
                     const std::function<void(const QString& newName)>& renamed);
 
 // Drops an appended, unsaved profile record: its changes and the blank
 // record the append left in the file.
-TESSARIN_APP_FEATURES_EXPORT void discardProfileRecord(dbBufferedServer& profiles);
+TESSARIN_APP_FEATURES_EXPORT void discardProfileRecord(harrowin::dbBufferedServer& profiles);
 
 } // namespace tessarin::profiles

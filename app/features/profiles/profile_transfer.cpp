@@ -11,6 +11,8 @@
 
 #include <QFileInfo>
 
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::profiles {
 
 namespace {

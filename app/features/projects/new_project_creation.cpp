@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+using tessarin::harrowin::dbAutoInc;
+
 namespace tessarin::projects {
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <QSysInfo>
 
+using tessarin::harrowin::dbGeneralDBServer;
+
 namespace tessarin::projects {
 
 namespace {

@@ -9,7 +9,9 @@
 #include <QList>
 #include <QString>
 
+namespace tessarin::harrowin {
 class dbGeneralDBServer;
+} // namespace tessarin::harrowin
 
 namespace tessarin::projects {
 
@@ -35,7 +37,7 @@ ProjectReach reachOf(const ProjectRecord& project, const QString& computerName);
 
 // Every record of `table` in the order in force, from the first to the
 // last; the table stands on the record it stood on before.
-TESSARIN_APP_FEATURES_EXPORT QList<ProjectRecord> readProjectRecords(dbGeneralDBServer& table);
+TESSARIN_APP_FEATURES_EXPORT QList<ProjectRecord> readProjectRecords(harrowin::dbGeneralDBServer& table);
 
 // Every project of the program's project table in name order; nothing when
 // the table cannot be opened.

@@ -14,6 +14,8 @@
 #include <QPixmap>
 
 using tessarin::gui::MessageService;
+using tessarin::harrowin::dbBufferedServer;
+using tessarin::harrowin::dbGeneralDBServer;
 
 namespace tessarin::projects {
 

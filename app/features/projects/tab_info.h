@@ -12,7 +12,9 @@
 #include <QHash>
 #include <QVariant>
 
+namespace tessarin::harrowin {
 class dbBufferedServer;
+} // namespace tessarin::harrowin
 
 namespace tessarin::projects {
 
@@ -22,7 +24,7 @@ class TESSARIN_APP_FEATURES_EXPORT TAB_INFO : public tessarin::fennick::MyDataWi
 public:
     // A page of `owner`; without a server it shows the owner's.
     explicit TAB_INFO(tessarin::fennick::MyDataWindow* owner, int controlId = 0,
-                      dbGeneralDBServer* server = nullptr);
+                      harrowin::dbGeneralDBServer* server = nullptr);
 
     // Disables both save buttons.
     Q_INVOKABLE void POSTINIT();
@@ -58,7 +60,7 @@ private:
     using FieldValues = QHash<QString, QVariant>;
 
     void chooseFolder(QLineEdit* edit);
-    dbBufferedServer* buffered() const;
+    harrowin::dbBufferedServer* buffered() const;
     FieldValues valuesOf(const QStringList& fields) const;
     // Writes only the given fields of the current record; the other pending
     // edits stay pending. False when the table refused the write.

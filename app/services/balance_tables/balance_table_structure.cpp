@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+using tessarin::harrowin::FieldList;
+
 namespace tessarin::balance_tables {
 
 FieldList balanceTableFields(int decimals) {

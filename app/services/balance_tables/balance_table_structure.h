@@ -10,7 +10,7 @@
 namespace tessarin::balance_tables {
 
 // CODE_NR C20, BEZEICHN C220, Flaeche N(d+10,d), WERT1..WERT3 N3, OBJ_ID C10.
-FieldList balanceTableFields(int decimals);
+harrowin::FieldList balanceTableFields(int decimals);
 
 // A number sent as text, read as xBase reads it: blanks before it, a sign,
 // digits and a decimal point; what follows is ignored, no number gives 0.

@@ -11,6 +11,8 @@
 
 #include <QFileInfo>
 
+using tessarin::harrowin::dbGeneralDBServer;
+
 namespace tessarin::balance_tables {
 
 namespace {

@@ -10,7 +10,7 @@
 
 namespace tessarin::balance_tables {
 
-class TESSARIN_APP_SERVICES_EXPORT FLSERVER : public MyServer {
+class TESSARIN_APP_SERVICES_EXPORT FLSERVER : public harrowin::MyServer {
     Q_OBJECT
 
 public:

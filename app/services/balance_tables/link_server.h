@@ -8,7 +8,7 @@
 
 namespace tessarin::balance_tables {
 
-class TESSARIN_APP_SERVICES_EXPORT LINKSERVER : public MyServer {
+class TESSARIN_APP_SERVICES_EXPORT LINKSERVER : public harrowin::MyServer {
     Q_OBJECT
 
 public:

@@ -5,6 +5,10 @@
 #include "harrowin/my_server.h"
 #include "win/current_folder.h"
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::FieldList;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::shell {
 
 namespace {

@@ -17,6 +17,11 @@
 
 #include <algorithm>
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::FieldDescriptor;
+using tessarin::harrowin::FieldList;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::shell {
 
 namespace {

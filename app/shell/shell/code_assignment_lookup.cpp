@@ -3,6 +3,8 @@
 #include "core/cp1252.h"
 #include "harrowin/my_server.h"
 
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::shell {
 
 namespace {

@@ -6,13 +6,15 @@
 #include <functional>
 #include <memory>
 
+namespace tessarin::harrowin {
 class MyServer;
+} // namespace tessarin::harrowin
 
 namespace tessarin::shell {
 
 class CodeAssignmentLookup {
 public:
-    using TableFactory = std::function<std::unique_ptr<MyServer>()>;
+    using TableFactory = std::function<std::unique_ptr<harrowin::MyServer>()>;
 
     // `keyField`: the field the codes are looked up in.
     CodeAssignmentLookup(TableFactory factory, QString keyField);
@@ -32,7 +34,7 @@ public:
 private:
     TableFactory factory_;
     QString keyField_;
-    std::unique_ptr<MyServer> table_;
+    std::unique_ptr<harrowin::MyServer> table_;
 };
 
 } // namespace tessarin::shell

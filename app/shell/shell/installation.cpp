@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+using tessarin::harrowin::dbGeneralDBServer;
+
 namespace tessarin::shell {
 
 namespace {

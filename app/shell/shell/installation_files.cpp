@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QRegularExpression>
 
+using tessarin::harrowin::dbAutoInc;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::shell {
 
 namespace {

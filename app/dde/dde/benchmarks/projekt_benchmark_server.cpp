@@ -14,6 +14,7 @@
 #include <cstdio>
 
 using tessarin::dde::PROJEKTDDESERVER;
+using tessarin::harrowin::dbGeneralDBServer;
 
 namespace {
 

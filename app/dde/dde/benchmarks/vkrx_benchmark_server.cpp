@@ -21,6 +21,8 @@
 using tessarin::catalogue::dbLinTyp;
 using tessarin::dde::VKRX_DDESERVER;
 using tessarin::fennick::SetGlobal;
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::FieldList;
 using tessarin::utility::IniFileSpec;
 
 namespace {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using tessarin::dde::PROJEKTDDESERVER;
+using tessarin::harrowin::dbGeneralDBServer;
 
 namespace {
 

@@ -14,6 +14,7 @@
 
 #include <QHash>
 
+using tessarin::harrowin::dbGeneralDBServer;
 using namespace tessarin;
 
 namespace {

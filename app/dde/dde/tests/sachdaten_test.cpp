@@ -4,6 +4,7 @@
 #include "support/test_files.h"
 #include "utility/log_file.h"
 
+using tessarin::harrowin::dbGeneralDBServer;
 using namespace tessarin;
 using namespace tessarin::dde;
 using namespace tessarin::dde::testing;

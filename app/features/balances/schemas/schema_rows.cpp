@@ -3,6 +3,8 @@
 #include "core/cp1252.h"
 #include "harrowin/db_general_db_server.h"
 
+using tessarin::harrowin::dbGeneralDBServer;
+
 namespace tessarin::balance_schemas {
 
 bool SchemaRow::isSum() const {

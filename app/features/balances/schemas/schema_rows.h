@@ -5,7 +5,9 @@
 #include <QList>
 #include <QString>
 
+namespace tessarin::harrowin {
 class dbGeneralDBServer;
+} // namespace tessarin::harrowin
 
 namespace tessarin::balance_schemas {
 
@@ -39,8 +41,8 @@ QString schemaNumberKey(int bilNr);
 // Every row of schema `bilNr` in the order "EBENE" (the sum first, then the
 // rows in the order they were appended). The table's order and record are
 // put back afterwards.
-QList<SchemaRow> readSchemaRows(dbGeneralDBServer& rows, int bilNr);
+QList<SchemaRow> readSchemaRows(harrowin::dbGeneralDBServer& rows, int bilNr);
 // The current record of the row table.
-SchemaRow currentSchemaRow(const dbGeneralDBServer& rows);
+SchemaRow currentSchemaRow(const harrowin::dbGeneralDBServer& rows);
 
 } // namespace tessarin::balance_schemas

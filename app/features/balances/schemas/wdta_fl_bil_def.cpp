@@ -22,6 +22,8 @@
 #include <algorithm>
 
 using tessarin::gui::MessageService;
+using tessarin::harrowin::dbAutoInc;
+using tessarin::harrowin::dbGeneralDBServer;
 
 namespace tessarin::balance_schemas {
 

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <limits>
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::FieldDescriptor;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::balances {
 
 namespace {

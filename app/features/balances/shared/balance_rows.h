@@ -8,7 +8,9 @@
 #include <QList>
 #include <QString>
 
+namespace tessarin::harrowin {
 class MyServer;
+} // namespace tessarin::harrowin
 
 namespace tessarin::balances {
 
@@ -45,7 +47,7 @@ struct TESSARIN_APP_FEATURES_EXPORT BalanceRows {
 
 // Every record from the first to the last, read in one go; the table is left
 // on its first record.
-TESSARIN_APP_FEATURES_EXPORT BalanceRows readBalanceRows(MyServer& table);
+TESSARIN_APP_FEATURES_EXPORT BalanceRows readBalanceRows(harrowin::MyServer& table);
 
 // The texts of one row's values as the list, the clipboard and the printout
 // show them, in German notation: sizes with the decimals of their field,

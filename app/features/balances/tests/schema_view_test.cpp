@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QProcess>
 
+using tessarin::harrowin::dbGeneralDBServer;
 using namespace tessarin::balance_schemas;
 using namespace tessarin::balance_schemas::testing;
 using namespace tessarin::balances;

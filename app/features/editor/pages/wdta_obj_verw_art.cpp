@@ -4,6 +4,8 @@
 #include "editor/pages/area_modes.h"
 #include "editor/wdta_obj_verw.h"
 
+using tessarin::harrowin::dbGeneralDBServer;
+
 namespace tessarin::editor {
 
 WDTAOBJVERWART::WDTAOBJVERWART(QWidget* owner) : EditorPage(owner, QStringLiteral("WDTAOBJVERWART_PX")) {

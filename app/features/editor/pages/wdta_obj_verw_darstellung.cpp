@@ -3,6 +3,8 @@
 #include "base/app_log.h"
 #include "editor/editor_pictures.h"
 
+using tessarin::harrowin::dbGeneralDBServer;
+
 namespace tessarin::editor {
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+using tessarin::harrowin::dbGeneralDBServer;
+
 namespace tessarin::editor {
 
 using LineLayout = Ui::WDTAOBJVERWDARSTELLUNGLIN_PX;

@@ -5,6 +5,8 @@
 #include <QShowEvent>
 #include <QTimer>
 
+using tessarin::harrowin::dbGeneralDBServer;
+
 namespace tessarin::editor {
 
 namespace {

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+using tessarin::harrowin::dbGeneralDBServer;
+
 namespace tessarin::editor {
 
 namespace {

@@ -4,6 +4,8 @@
 #include "editor/styles/block_choice.h"
 #include "fennick/field_write.h"
 
+using tessarin::harrowin::dbGeneralDBServer;
+
 namespace tessarin::editor {
 
 namespace {

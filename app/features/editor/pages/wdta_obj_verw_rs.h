@@ -66,7 +66,7 @@ private:
     static tessarin::editor::EdgeCorners shownCorners(const Half& half);
     static void showCorners(Half& half, tessarin::editor::EdgeCorners corners);
     // The record the page edits; nullptr when there is none.
-    dbGeneralDBServer* record() const;
+    harrowin::dbGeneralDBServer* record() const;
     void chooseInto(QLineEdit* edit, const QString& field);
     void takeOver(Half& half);
 

@@ -3,6 +3,8 @@
 #include "editor/editor_context.h"
 #include "editor/styles/block_choice.h"
 
+using tessarin::harrowin::dbGeneralDBServer;
+
 namespace tessarin::editor {
 
 WDTAOBJVERWSCHAB::WDTAOBJVERWSCHAB(QWidget* owner, int pageId, dbGeneralDBServer* server, const QVariant&)

@@ -14,8 +14,11 @@ class TESSARIN_APP_FEATURES_EXPORT WDTAOBJVERWSCHAB : public fennick::MyDataWind
     Q_PROPERTY(QString SCHAB_SYMB READ schabSymb WRITE setSchabSymb)
     Q_PROPERTY(QString SCHAB_FACT READ schabFact WRITE setSchabFact)
 public:
-    // Bound to `server`, or to the owner's SERVER when none is given.
-    Q_INVOKABLE explicit WDTAOBJVERWSCHAB(QWidget* owner, int pageId = 0, dbGeneralDBServer* server = nullptr,
+    // Bound to `server`, or to the owner's SERVER when none is given. The
+    // server's type is spelled in full: creation by name matches it by the
+    // name the meta-object records.
+    Q_INVOKABLE explicit WDTAOBJVERWSCHAB(QWidget* owner, int pageId = 0,
+                                          tessarin::harrowin::dbGeneralDBServer* server = nullptr,
                                           const QVariant& extra = QVariant());
 
     QString schabSymb() const { return SCHAB_SYMB->text(); }

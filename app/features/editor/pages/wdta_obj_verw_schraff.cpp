@@ -10,6 +10,7 @@
 
 using tessarin::cadlink::ACADGETPROPERTY;
 using tessarin::cadlink::CadProperty;
+using tessarin::harrowin::dbGeneralDBServer;
 
 namespace tessarin::editor {
 

@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 
+using tessarin::harrowin::dbGeneralDBServer;
+
 namespace tessarin::editor {
 
 namespace {

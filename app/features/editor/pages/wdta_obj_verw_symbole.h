@@ -39,7 +39,7 @@ protected:
     void dependencyChanged() override { TOGGLECONTROLS(); }
 
 private:
-    dbGeneralDBServer* record() const;
+    harrowin::dbGeneralDBServer* record() const;
     QString fieldText(const char* field) const;
     void put(const char* field, const QString& value);
     // Shows the angle of the record, or that it is picked on the screen.

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <memory>
 
+using tessarin::harrowin::dbGeneralDBServer;
+
 namespace tessarin::editor {
 
 QString chooseBlock(QWidget* owner, const QStringList& folders) {

@@ -18,6 +18,7 @@ QString chooseBlock(QWidget* owner, const QStringList& folders);
 // Takes a chosen name: unless it is empty after trimming, `edit` shows it as
 // chosen and `field` of the server's current record gets it. False, with
 // nothing changed, for an empty choice or when there is no current record.
-bool takeBlock(const QString& choice, QLineEdit* edit, dbGeneralDBServer* server, const QString& field);
+bool takeBlock(const QString& choice, QLineEdit* edit, harrowin::dbGeneralDBServer* server,
+               const QString& field);
 
 } // namespace tessarin::editor

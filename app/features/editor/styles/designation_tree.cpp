@@ -7,6 +7,8 @@
 #include <QPersistentModelIndex>
 #include <array>
 
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::editor {
 
 DesignationLevel levelOfCode(const QString& code) {

@@ -11,7 +11,9 @@
 #include <QList>
 #include <QString>
 
+namespace tessarin::harrowin {
 class MyServer;
+} // namespace tessarin::harrowin
 
 namespace tessarin::editor {
 
@@ -33,7 +35,7 @@ inline const QString designationRootKey = QStringLiteral("VKRXROOT");
 
 // The records with a code, in the catalogue's order. The catalogue is left
 // on its first record, its notifications as they were.
-QList<DesignationRecord> readDesignations(MyServer& catalogue);
+QList<DesignationRecord> readDesignations(harrowin::MyServer& catalogue);
 
 // Empties the one-column model and fills it: the root "Festsetzungen", bold,
 // and an item per record. Answers the root's index.

@@ -16,6 +16,8 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::editor {
 
 WEXPLFSTOP::WEXPLFSTOP(QWidget* owner, tessarin::catalogue::dbFestsetz* catalogue,

@@ -1,6 +1,9 @@
 #include "catalogue_fixture.h"
 #include "editor/catalogue_record.h"
 
+using tessarin::harrowin::dbBufferedServer;
+using tessarin::harrowin::FieldList;
+
 namespace tessarin::editor {
 
 using tessarin::catalogue::testing::CatalogueTest;

@@ -78,10 +78,11 @@ protected:
         CatalogueTest::TearDown();
     }
 
-    static FieldList fields() {
-        FieldList fields{{"CODE_NR", "C", 5, 0},   {"TYPUS", "C", 40, 0},  {"FLAECHE", "N", 1, 0},
-                         {"MODE", "C", 6, 0},      {"MITSYMB", "C", 1, 0}, {"DARST_N_SW", "C", 1, 0},
-                         {"DARST_N_F", "C", 1, 0}, {"USERMOD", "L", 1, 0}, {"RECHT", "C", 20, 0}};
+    static harrowin::FieldList fields() {
+        harrowin::FieldList fields{
+            {"CODE_NR", "C", 5, 0},   {"TYPUS", "C", 40, 0},  {"FLAECHE", "N", 1, 0},
+            {"MODE", "C", 6, 0},      {"MITSYMB", "C", 1, 0}, {"DARST_N_SW", "C", 1, 0},
+            {"DARST_N_F", "C", 1, 0}, {"USERMOD", "L", 1, 0}, {"RECHT", "C", 20, 0}};
         for (const auto& [field, value] : newRecordDefaults()) {
             fields.append({field, "C", 10, 0});
         }

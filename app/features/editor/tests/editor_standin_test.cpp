@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::editor {
 
 using namespace tessarin::editor::testing;

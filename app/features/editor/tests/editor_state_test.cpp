@@ -1,6 +1,8 @@
 #include "catalogue_fixture.h"
 #include "editor/editor_state.h"
 
+using tessarin::harrowin::dbBufferedServer;
+
 namespace tessarin::editor {
 
 using tessarin::catalogue::testing::CatalogueTest;

@@ -40,14 +40,15 @@ protected:
 
     // A catalogue of designations made for a case, one row per record with
     // the values in this field order.
-    static FieldList pageFields() {
+    static harrowin::FieldList pageFields() {
         return {{"CODE_NR", "C", 5, 0},   {"TYPUS", "C", 40, 0},   {"FLAECHE", "N", 1, 0},
                 {"MODE", "C", 6, 0},      {"MITSYMB", "C", 1, 0},  {"DARST_N_SW", "C", 1, 0},
                 {"DARST_N_F", "C", 1, 0}, {"RSFP1VSZ", "N", 2, 0}, {"SYMB", "C", 30, 0},
                 {"SYMB2", "C", 30, 0},    {"RSFP1ABR", "C", 6, 0}, {"RSFP1BREIT", "C", 6, 0},
                 {"USERMOD", "L", 1, 0}};
     }
-    void makePageCatalogue(const QList<QVariantList>& rows, const FieldList& fields = pageFields()) {
+    void makePageCatalogue(const QList<QVariantList>& rows,
+                           const harrowin::FieldList& fields = pageFields()) {
         makeTable(QStringLiteral("DODIRID.DBF"), fields, rows);
         catalogue::dbObjVerw(nullptr).Close();
     }

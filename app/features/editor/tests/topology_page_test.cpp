@@ -4,6 +4,8 @@
 #include "gui/class_factory.h"
 #include "representation_pages_fixture.h"
 
+using tessarin::harrowin::FieldList;
+
 namespace tessarin::editor {
 
 using namespace tessarin::editor::testing;

@@ -4,6 +4,7 @@
 #include "profiles/table_file_set.h"
 #include "profiles_fixture.h"
 
+using tessarin::harrowin::dbGeneralDBServer;
 using namespace tessarin::profiles;
 using namespace tessarin::profiles::testing;
 

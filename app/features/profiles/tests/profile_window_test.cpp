@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QUuid>
 
+using tessarin::harrowin::dbGeneralDBServer;
 using namespace tessarin;
 using namespace tessarin::profiles;
 using namespace tessarin::profiles::testing;

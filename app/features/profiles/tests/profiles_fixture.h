@@ -46,15 +46,15 @@ protected:
                               QStringLiteral("CurrentProfile"));
     }
 
-    static FieldList dictionaryCatalogue() {
+    static harrowin::FieldList dictionaryCatalogue() {
         tables::DBSTRUCTURE reader;
-        const FieldList fields = reader.GETSTRUCTURE(QStringLiteral("VKRX"));
+        const harrowin::FieldList fields = reader.GETSTRUCTURE(QStringLiteral("VKRX"));
         reader.CLOSE();
         return fields;
     }
     // A catalogue table of the dictionary's structure with {code, name} rows.
     void makeFullCatalogue(const QString& name, const QList<QVariantList>& rows) const {
-        FieldList fields = dictionaryCatalogue();
+        harrowin::FieldList fields = dictionaryCatalogue();
         ASSERT_FALSE(fields.isEmpty());
         // CODE_NR and TYPUS first, so the rows can name them by position.
         const auto byName = [&fields](const char* wanted) {

@@ -7,7 +7,7 @@
 
 namespace tessarin::drawings {
 
-class TESSARIN_APP_FEATURES_EXPORT dbZeichn : public MyServer {
+class TESSARIN_APP_FEATURES_EXPORT dbZeichn : public harrowin::MyServer {
     Q_OBJECT
 
 public:

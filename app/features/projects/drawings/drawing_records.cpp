@@ -6,6 +6,9 @@
 
 #include <QThread>
 
+using tessarin::harrowin::MyServer;
+using tessarin::harrowin::ServerFilter;
+
 namespace tessarin::drawings {
 
 namespace {

@@ -9,7 +9,9 @@
 #include <QDate>
 #include <QString>
 
+namespace tessarin::harrowin {
 class MyServer;
+} // namespace tessarin::harrowin
 
 namespace tessarin::drawings {
 
@@ -26,7 +28,7 @@ TESSARIN_APP_FEATURES_EXPORT QString drawingRecordKey(long projectNumber, const 
 
 // Whether the table's current record is the project's record of that
 // drawing (any date).
-bool isDrawingRecord(const MyServer& table, long projectNumber, const QString& fileName);
+bool isDrawingRecord(const harrowin::MyServer& table, long projectNumber, const QString& fileName);
 
 // Brings the change lists of every "*.DWG" file in `folder` up to date:
 // the overview record once, a change record for every new date. Seeks and
@@ -35,7 +37,7 @@ bool isDrawingRecord(const MyServer& table, long projectNumber, const QString& f
 // meanwhile and put back, and the table stands on its first record after.
 // False, with nothing written, when the lock was not given within a
 // moment (the next refresh catches up) or a record could not be written.
-TESSARIN_APP_FEATURES_EXPORT bool refreshDrawingRecords(MyServer& table, long projectNumber,
+TESSARIN_APP_FEATURES_EXPORT bool refreshDrawingRecords(harrowin::MyServer& table, long projectNumber,
                                                         const QString& folder);
 
 } // namespace tessarin::drawings

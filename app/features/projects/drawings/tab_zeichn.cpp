@@ -14,6 +14,9 @@
 #include <QStyle>
 
 using tessarin::controls::DWGCTRL;
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::MyServer;
+using tessarin::harrowin::NOTIFYRECORDCHANGE;
 
 namespace tessarin::drawings {
 

@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+using tessarin::harrowin::dbAutoInc;
+
 namespace tessarin::projects {
 namespace {
 

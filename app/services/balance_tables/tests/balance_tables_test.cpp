@@ -13,6 +13,9 @@
 #include <sstream>
 #include <unistd.h>
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::FieldDescriptor;
+using tessarin::harrowin::FieldList;
 using namespace tessarin::balance_tables;
 using namespace tessarin::balance_tables::testing;
 

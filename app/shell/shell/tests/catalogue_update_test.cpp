@@ -6,6 +6,11 @@
 
 #include <QFile>
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::FieldDescriptor;
+using tessarin::harrowin::FieldList;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::shell {
 namespace {
 

@@ -31,6 +31,8 @@
 
 #include <map>
 
+using tessarin::harrowin::dbAutoInc;
+using tessarin::harrowin::MyServer;
 using namespace tessarin;
 using shell::ensureInstallation;
 

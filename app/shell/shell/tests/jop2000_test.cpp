@@ -19,6 +19,8 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::FieldList;
 using tessarin::shell::GETVER;
 using tessarin::shell::GETVERSION;
 using tessarin::shell::JOP2000;

@@ -30,6 +30,7 @@
 
 #include <unistd.h>
 
+using tessarin::harrowin::dbGeneralDBServer;
 using tessarin::shell::CLSID_JOP2000;
 using tessarin::testing::binPath;
 using tessarin::testing::runProgram;

@@ -8,6 +8,10 @@
 
 #include <QFile>
 
+using tessarin::harrowin::dbGeneralDBServer;
+using tessarin::harrowin::FieldList;
+using tessarin::harrowin::MyServer;
+
 namespace tessarin::shell {
 namespace {
 

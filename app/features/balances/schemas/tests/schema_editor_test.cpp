@@ -11,6 +11,7 @@
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
 
+using tessarin::harrowin::dbGeneralDBServer;
 using namespace tessarin::balance_schemas;
 using namespace tessarin::balance_schemas::testing;
 using tessarin::testing::TestProcess;

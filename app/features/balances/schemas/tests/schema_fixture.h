@@ -69,7 +69,8 @@ protected:
     }
     // Records in the file, deleted ones included.
     long rowRecords() const {
-        dbGeneralDBServer table(path(QStringLiteral("FlBilDef.DBF")), true, true, QStringLiteral("DBFCDX"));
+        harrowin::dbGeneralDBServer table(path(QStringLiteral("FlBilDef.DBF")), true, true,
+                                          QStringLiteral("DBFCDX"));
         return table.RecCount();
     }
     // The standard profile's catalogue with area designations (FLAECHE 1)

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+using tessarin::harrowin::dbGeneralDBServer;
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();

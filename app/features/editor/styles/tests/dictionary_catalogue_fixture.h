@@ -15,10 +15,10 @@ using Record = QVariantMap;
 class DictionaryCatalogueTest : public editor::testing::EditorTest {
 protected:
     // The catalogue's fields as the installed dictionary lists them.
-    static FieldList dictionaryFields() {
+    static harrowin::FieldList dictionaryFields() {
         for (const tables::DictionaryTable& table : tables::installedDictionary()) {
             if (table.name == QLatin1String("VKRX")) {
-                FieldList fields;
+                harrowin::FieldList fields;
                 for (const tables::DictionaryField& field : table.fields) {
                     fields.append(field.field);
                 }
@@ -31,7 +31,7 @@ protected:
     // The standard profile's catalogue with these records. A name that is no
     // field of the catalogue fails the test.
     void makeDictionaryCatalogue(const QList<Record>& records) {
-        const FieldList fields = dictionaryFields();
+        const harrowin::FieldList fields = dictionaryFields();
         ASSERT_FALSE(fields.isEmpty());
         QList<QVariantList> rows;
         for (const Record& record : records) {

@@ -17,8 +17,8 @@ namespace tessarin::editor::testing {
 class StateFollower : public harrowin::ServerListener {
 public:
     explicit StateFollower(editor::EditorState& state) : state_(state) {}
-    bool serverNotify(dbGeneralDBServer& server, int kind, const QVariant&) override {
-        if (kind != NOTIFYFIELDCHANGE && kind != NOTIFYCLOSE) {
+    bool serverNotify(harrowin::dbGeneralDBServer& server, int kind, const QVariant&) override {
+        if (kind != harrowin::NOTIFYFIELDCHANGE && kind != harrowin::NOTIFYCLOSE) {
             state_.derive(server);
         }
         return true;
@@ -31,13 +31,13 @@ private:
 // A page's owner as the editor is one to its pages.
 class PageOwner : public QWidget, public editor::EditorContext {
 public:
-    dbGeneralDBServer* catalogueServer() const override { return server; }
+    harrowin::dbGeneralDBServer* catalogueServer() const override { return server; }
     editor::EditorState* editorState() const override { return state; }
     QStringList lineTypes() const override { return {}; }
     QStringList supportPath() const override { return folders; }
     bool isBuilding() const override { return false; }
 
-    dbGeneralDBServer* server = nullptr;
+    harrowin::dbGeneralDBServer* server = nullptr;
     editor::EditorState* state = nullptr;
     QStringList folders;
 };

@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QFile>
 
+using tessarin::harrowin::dbGeneralDBServer;
+
 namespace tessarin::drawings::testing {
 namespace {
 
