@@ -16,9 +16,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTextStream>
 #include <QToolButton>
 #include <QTreeView>
@@ -57,6 +59,26 @@ QString shownText(const QString& text) {
     return shown;
 }
 
+// The widest word of a plain text that wraps at spaces (and at the
+// zero-width spaces that let an overlong word break).
+int widestWord(const QFontMetrics& metrics, const QString& text) {
+    static const QRegularExpression breaks(QStringLiteral("[\\s\\x{200B}]+"));
+    int widest = 0;
+    for (const QString& word : text.split(breaks, Qt::SkipEmptyParts)) {
+        widest = qMax(widest, metrics.horizontalAdvance(word));
+    }
+    return widest;
+}
+
+// A label that wraps its text still cuts a word wider than the label.
+int missingWrappedWidth(const QLabel* label) {
+    if (Qt::mightBeRichText(label->text()) && label->textFormat() != Qt::PlainText) {
+        return 0;
+    }
+    const int room = label->contentsRect().width() - 2 * label->margin() - qMax(label->indent(), 0);
+    return widestWord(label->fontMetrics(), label->text()) - room;
+}
+
 bool isControl(const QWidget* widget) {
     return qobject_cast<const QAbstractButton*>(widget) != nullptr ||
            qobject_cast<const QLabel*>(widget) != nullptr ||
@@ -70,8 +92,11 @@ int missingWidth(const QWidget* control) {
     const QFontMetrics metrics = control->fontMetrics();
     const int width = control->width();
     if (const auto* label = qobject_cast<const QLabel*>(control)) {
-        if (label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull()) {
+        if (label->text().isEmpty() || !label->pixmap().isNull()) {
             return 0;
+        }
+        if (label->wordWrap()) {
+            return missingWrappedWidth(label);
         }
         return label->sizeHint().width() - width;
     }

@@ -15,10 +15,10 @@ namespace tessarin::testing {
 
 // The visible controls of `window` that cannot show what they hold at their
 // present size: a label, button, check box, radio button or group box title
-// cut off, a combo box narrower than its current text, a line edit or spin
-// box narrower than its smallest useful width, a column header cut off, a
-// control squeezed to a few pixels, and controls of one parent that
-// overlap. Each entry names the control and the widths.
+// cut off (a label that wraps its text: a word wider than the label), a combo box narrower than its current
+// text, a line edit or spin box narrower than its smallest useful width, a column header cut off, a control
+// squeezed to a few pixels, and controls of one parent that overlap. Each entry names the control and the
+// widths.
 QStringList squeezedControls(const QWidget& window);
 // squeezedControls is empty; the failure lists them.
 ::testing::AssertionResult nothingSqueezed(const QWidget& window);
