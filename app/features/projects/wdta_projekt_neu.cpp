@@ -6,6 +6,7 @@
 #include "core/case_insensitive_path.h"
 #include "fennick/my_sel_dir.h"
 #include "fennick/program_folder.h"
+#include "projects/fitted_title.h"
 #include "projects/new_project_creation.h"
 
 #include <QPixmap>
@@ -60,11 +61,10 @@ WDTAPROJEKTNEU::WDTAPROJEKTNEU(QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(tessarin::base::shellIcon(QStringLiteral("ICONEU_PX")));
     QFont nameFont = FT_PROJEKTNAME->font();
-    nameFont.setPointSize(14);
     nameFont.setBold(true);
     nameFont.setItalic(true);
     FT_PROJEKTNAME->setFont(nameFont);
-    FT_PROJEKTNAME->setText(QStringLiteral("Namenlos"));
+    showName(QStringLiteral("Namenlos"));
     // The picture is the installation's own; without it the place stays empty.
     const auto picture = tessarin::findExistingPath(
         QString(tessarin::fennick::programFolder() + QStringLiteral("ProjNeu.BMP")).toStdString());
@@ -119,6 +119,12 @@ void WDTAPROJEKTNEU::showDescriptionPage(bool shown) {
     }
 }
 
+void WDTAPROJEKTNEU::showName(const QString& name) {
+    constexpr int kLargest = 14;
+    constexpr int kSmallest = 9;
+    showFittedTitle(*FT_PROJEKTNAME, name, kLargest, kSmallest);
+}
+
 void WDTAPROJEKTNEU::PB_WEITER() {
     const QString entry = SLE_NEU->text();
     if (page_ == NewProjectDraft::FirstPage) {
@@ -127,7 +133,7 @@ void WDTAPROJEKTNEU::PB_WEITER() {
             return;
         }
         draft_.name = entry;
-        FT_PROJEKTNAME->setText(entry);
+        showName(entry);
     } else if (const auto folder = NewProjectDraft::folderOfPage(page_)) {
         draft_.setFolder(*folder, entry);
     }

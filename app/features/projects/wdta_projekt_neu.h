@@ -37,6 +37,8 @@ private:
     tessarin::base::MainWindow* mainWindow() const;
     void showDescriptionPage(bool shown);
     void enableNext();
+    // The project's name, large in the column beside the pages.
+    void showName(const QString& name);
     QString startDrive() const;
 
     int page_ = NewProjectDraft::FirstPage;

@@ -110,12 +110,8 @@ TEST_F(NewProjectTest, OpensOnPageOneWithNextDisabledUntilSomethingIsTyped) {
 // Each page of the wizard as it opens, with a name or folder typed.
 TEST_F(NewProjectTest, EveryPageShowsItsControlsWhole) {
     wizard_->show();
-    const QStringList texts{"Nordstadt",
-                            "/plan/Nordstadt/CAD",
-                            "/plan/Nordstadt/RASTER",
-                            "/plan/Nordstadt/SACHDAT",
-                            "/plan/Nordstadt/TEXTE",
-                            "/plan/Nordstadt/TABELLEN",
+    const QStringList texts{"Bebauungsplan Nordstadt", "/plan/Nordstadt/CAD",   "/plan/Nordstadt/RASTER",
+                            "/plan/Nordstadt/SACHDAT", "/plan/Nordstadt/TEXTE", "/plan/Nordstadt/TABELLEN",
                             "/plan/Nordstadt/MM"};
     for (int page = 1; page <= texts.size(); ++page) {
         ASSERT_EQ(wizard_->page(), page);
@@ -126,6 +122,31 @@ TEST_F(NewProjectTest, EveryPageShowsItsControlsWhole) {
         if (page < texts.size()) {
             wizard_->PB_WEITER();
         }
+    }
+}
+
+// The name beside the pages is set smaller as it grows, and a word too long
+// even then breaks, so that no part of it is cut off.
+TEST_F(NewProjectTest, TheNameBesideThePagesIsShownWhole) {
+    wizard_->show();
+    auto* title = wizard_->findChild<QLabel*>(QStringLiteral("FT_PROJEKTNAME"));
+    const struct {
+        QString name;
+        bool smaller;
+    } cases[] = {
+        {QStringLiteral("Nordstadt"), false},
+        {QStringLiteral("Bebauungsplan Nordstadt"), true},
+        {QStringLiteral("Gewerbegebietserweiterungsflächennutzungsplanänderung 3"), true},
+    };
+    for (const auto& c : cases) {
+        line_->setText(c.name);
+        wizard_->PB_WEITER();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(title->text().remove(QChar(0x200B)), c.name);
+        EXPECT_EQ(title->font().pointSize() < 14, c.smaller) << c.name.toStdString();
+        EXPECT_TRUE(title->font().bold() && title->font().italic());
+        EXPECT_TRUE(tessarin::testing::nothingSqueezed(*wizard_)) << c.name.toStdString();
+        wizard_->PB_BACK();
     }
 }
 
