@@ -7,10 +7,13 @@
 #include "journal.h"
 #include "profile_store.h"
 #include "script_player.h"
+#include "start_deadline.h"
 #include "win/registry_store.h"
 
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace tessarin::cadhost;
 
@@ -40,13 +43,22 @@ int play(const HostOptions& options) {
     return ScriptPlayer(journal).playFile(options.script) ? 0 : 1;
 }
 
+// Twice what the system waits for the CAD program before it gives up.
+constexpr std::chrono::seconds kStartBound{60};
+
 int serve(const HostOptions& options, const QStringList& arguments) {
     const bool interactive = !tessarin::ipc::AutomationServer::isAutomationStart(arguments);
     CadHost host(options);
     QString error;
-    if (!host.start(interactive, error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
+    {
+        const StartDeadline deadline(kStartBound, [] {
+            std::fputs("AutoCAD Map (Stand-in) ist nicht rechtzeitig gestartet.\n", stderr);
+            std::_Exit(3);
+        });
+        if (!host.start(interactive, error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
     }
     std::puts("ready");
     std::fflush(stdout);
