@@ -14,12 +14,6 @@ namespace {
 // a deeper path means pages that point back at each other.
 constexpr std::size_t kMaxDepth = 64;
 
-// Item i of a page's bytes; nullptr when its offset leads outside the page.
-const unsigned char* rawNtxItem(const unsigned char* raw, std::size_t i, const NtxHeader& h) {
-    const std::uint16_t at = ntxGet16(raw + 2 + 2 * i);
-    return at >= 2 && std::uint32_t(at) + h.itemSize <= kNtxPageSize ? raw + at : nullptr;
-}
-
 // Holds the read lock and a fresh cache for one navigation.
 class ReadScope {
 public:
@@ -254,9 +248,29 @@ bool NtxOrder::lowerBound(std::string_view key, std::uint32_t recno, bool withRe
 bool NtxOrder::seekInRawPages(std::string_view key, bool& onKey) {
     const NtxHeader& h = store_.header();
     const std::size_t compared = std::min<std::size_t>(key.size(), h.keySize);
+    const bool longer = key.size() > compared;
+    const auto* wanted = reinterpret_cast<const unsigned char*>(key.data());
+    NtxUpperPages* upper = store_.upperPages();
     path_.clear();
     std::uint32_t offset = h.root;
+    // The copy of the page at offset, and the one whose child pointer led
+    // there (for the copy made on the way).
+    std::uint32_t node = upper ? upper->root(offset) : NtxUpperPages::kNone;
+    std::uint32_t parent = NtxUpperPages::kRoot;
+    std::size_t link = 0;
     while (path_.size() < kMaxDepth) {
+        NtxUpperPages::Range range;
+        if (node != NtxUpperPages::kNone) {
+            range = upper->place(node, wanted, compared, longer, definition_.descending);
+            if (range.lo == range.hi) {
+                path_.push_back({offset, int(range.lo)});
+                parent = node;
+                link = range.lo;
+                offset = upper->child(node, range.lo);
+                node = upper->childNode(node, range.lo);
+                continue;
+            }
+        }
         const bool leafExpected = path_.size() + 1 == leafDepth_;
         const unsigned char* raw = leafExpected ? store_.rawLeaf(offset) : store_.rawPage(offset);
         if (!raw)
@@ -265,17 +279,18 @@ bool NtxOrder::seekInRawPages(std::string_view key, bool& onKey) {
         if (n > h.maxItems)
             return false;
         auto item = [&](std::size_t i) {
-            return rawNtxItem(raw, i, h);
+            return ntxRawItem(raw, i, h);
         };
-        // As lowerBound: the first item whose key does not begin below the prefix.
-        std::size_t lo = 0, hi = n;
+        // As lowerBound: the first item whose key does not begin below the
+        // prefix, among those the page's copy left open.
+        std::size_t lo = range.lo, hi = node != NtxUpperPages::kNone ? range.hi : n;
         while (lo < hi) {
             const std::size_t mid = (lo + hi) / 2;
             const unsigned char* it = item(mid);
             if (!it)
                 return false;
             int c = std::memcmp(it + 8, key.data(), compared);
-            if (c == 0 && key.size() > compared)
+            if (c == 0 && longer)
                 c = -1;
             if (definition_.descending)
                 c = -c;
@@ -301,6 +316,11 @@ bool NtxOrder::seekInRawPages(std::string_view key, bool& onKey) {
             return onKey = settleOnRawItem(at);
         if (leaf)
             return settleForwardInRawPages(onKey);
+        if (upper && node == NtxUpperPages::kNone)
+            node = upper->add(offset, raw, h, store_.fileSize(), definition_.descending, parent, link);
+        parent = node;
+        link = lo;
+        node = node != NtxUpperPages::kNone ? upper->childNode(node, lo) : NtxUpperPages::kNone;
         offset = child;
     }
     return false;
@@ -328,7 +348,7 @@ bool NtxOrder::settleForwardInRawPages(bool& onKey) {
             return false;
         const std::size_t index = std::size_t(path_.back().index);
         if (index < ntxGet16(raw)) {
-            const unsigned char* item = rawNtxItem(raw, index, h);
+            const unsigned char* item = ntxRawItem(raw, index, h);
             return item && (onKey = settleOnRawItem(item));
         }
     }

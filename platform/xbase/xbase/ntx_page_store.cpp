@@ -19,6 +19,7 @@ Status NtxPageStore::load() {
     dropDecoded();
     dirtyPages_.clear();
     raw_.clear();
+    upper_.clear();
     freed_.clear();
     anyDirty_ = false;
     headerDirty_ = false;
@@ -382,6 +383,7 @@ Status NtxPageStore::reloadStale() {
 Status NtxPageStore::flush() {
     if (!anyDirty_ && !headerDirty_)
         return Status::success();
+    upper_.clear();
     // Only the pages changed since the last flush, in file order; pages that
     // lie side by side go out in one write.
     std::sort(dirtyPages_.begin(), dirtyPages_.end());

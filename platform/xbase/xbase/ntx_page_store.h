@@ -8,6 +8,7 @@
 #include "xbase/ntx_file_handle.h"
 #include "xbase/ntx_header.h"
 #include "xbase/ntx_page.h"
+#include "xbase/ntx_upper_pages.h"
 #include "xbase/tessarin_xbase_export.h"
 
 #include <memory>
@@ -87,6 +88,14 @@ public:
     const unsigned char* rawLeaf(std::uint32_t offset);
     // The page (from rawPage) lies above the leaves: every search passes it.
     void keepPage(std::uint32_t offset) { raw_.keep(offset); }
+    // The copies of interior pages that a seek may search when rawPage()
+    // would give pages now, else nullptr. They go with every change and
+    // reload of the file, as the bytes they were made from do.
+    NtxUpperPages* upperPages() {
+        return !anyDirty_ && !damaged_ && !fast_.stale() && (readDepth_ > 0 || updateDepth_ > 0 || exclusive_)
+                   ? &upper_
+                   : nullptr;
+    }
     // The same page for changing; it is written by flush().
     NtxPage* mutablePage(std::uint32_t offset);
     // A new empty page, from the free list or the end of the file.
@@ -191,6 +200,7 @@ private:
     std::vector<Cache::node_type> spare_;     // pages that left the cache, for their memory
     std::vector<std::uint32_t> dirtyPages_;   // what flush() writes, each page once
     BlockCache raw_;                          // the file's bytes as of the last load, with our writes
+    NtxUpperPages upper_;                     // made from raw_'s interior pages
     std::vector<unsigned char> run_;          // neighbouring changed pages, written together
     std::unordered_set<std::uint32_t> freed_; // pages released since the last load
     bool anyDirty_ = false;

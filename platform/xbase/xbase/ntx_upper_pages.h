@@ -1,0 +1,85 @@
+#pragma once
+// A compact copy of what a seek needs from the interior pages of one NTX
+// file: for each page the bytes all its keys begin with, the next eight
+// bytes of each key as a number, and its children, each with the copy of
+// the child when one was made. A descent through the copies reads a few
+// neighbouring cache lines a level instead of the page's offset table and
+// an item for every probe, and finds each next page without looking it up
+// in the block pool. The copies hold what the file held when they were
+// made: whoever changes or reloads the file clears them.
+#include "xbase/ntx_header.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tessarin::xbase {
+
+class NtxUpperPages {
+public:
+    static constexpr std::uint32_t kNone = ~std::uint32_t(0);
+    // What the copies of one file take at most; pages met when it is spent
+    // are searched in their bytes.
+    static constexpr std::size_t kLimitBytes = std::size_t(8) << 20;
+
+    // The items of a page whose place for a key is not yet known: [lo, hi).
+    // Empty (lo == hi) when the copy alone decided: lo is the place.
+    struct Range {
+        std::uint32_t lo = 0;
+        std::uint32_t hi = 0;
+    };
+
+    void clear();
+    // The copy of the tree's root, when it is that page.
+    std::uint32_t root(std::uint32_t page) const { return page == rootPage_ ? rootNode_ : kNone; }
+    // Makes the copy of an interior page from its bytes: kNone for a page
+    // that is no sound interior page (a leaf, a child pointer or key order a
+    // sound tree does not hold), or when the copies take all they may.
+    // parent and link say which child pointer leads to it (parent kRoot for
+    // the root, kNone when the page above has no copy).
+    std::uint32_t add(std::uint32_t page, const unsigned char* raw, const NtxHeader& header,
+                      std::uint64_t fileSize, bool descending, std::uint32_t parent, std::size_t link);
+    static constexpr std::uint32_t kRoot = kNone - 1;
+    // Where a key (compared over its first `compared` bytes; longer: the
+    // key is longer than the file's keys and so after any it begins) goes
+    // among the items of the page, as the search of its bytes would find.
+    Range place(std::uint32_t node, const unsigned char* key, std::size_t compared, bool longer,
+                bool descending) const;
+    std::uint32_t child(std::uint32_t node, std::size_t i) const { return std::uint32_t(links(node)[i]); }
+    std::uint32_t childNode(std::uint32_t node, std::size_t i) const {
+        return std::uint32_t(links(node)[i] >> 32);
+    }
+
+private:
+    // A copy lies in one chunk: a word with the page, its count and the
+    // length of the common beginning, that beginning, a word per key, and a
+    // word per child pointer (the page, and the child's copy above it).
+    static constexpr std::size_t kChunkWords = std::size_t(8) << 10;
+    struct Head {
+        std::uint32_t page;
+        std::uint16_t count;
+        std::uint16_t common;
+    };
+    static std::size_t commonWords(std::size_t common) { return (common + 7) / 8; }
+    const std::uint64_t* words(std::uint32_t node) const {
+        return chunks_[node / kChunkWords].get() + node % kChunkWords;
+    }
+    std::uint64_t* words(std::uint32_t node) {
+        return chunks_[node / kChunkWords].get() + node % kChunkWords;
+    }
+    Head head(std::uint32_t node) const;
+    const std::uint64_t* keys(std::uint32_t node) const {
+        return words(node) + 1 + commonWords(head(node).common);
+    }
+    const std::uint64_t* links(std::uint32_t node) const { return keys(node) + head(node).count; }
+    // Room for a copy of this many words; kNone when none is left.
+    std::uint32_t allocate(std::size_t size);
+
+    std::vector<std::unique_ptr<std::uint64_t[]>> chunks_;
+    std::size_t used_ = 0; // words taken, counted from the first chunk
+    std::uint32_t rootPage_ = 0;
+    std::uint32_t rootNode_ = kNone;
+};
+
+} // namespace tessarin::xbase
