@@ -271,8 +271,11 @@ bool NtxOrder::seekInRawPages(std::string_view key, bool& onKey) {
                 continue;
             }
         }
-        const bool leafExpected = path_.size() + 1 == leafDepth_;
-        const unsigned char* raw = leafExpected ? store_.rawLeaf(offset) : store_.rawPage(offset);
+        // A page that is to be copied is read for the copy alone, as a
+        // leaf is: its copy serves from now on, its bytes but seldom.
+        const bool once = path_.size() + 1 == leafDepth_ ||
+                          (node == NtxUpperPages::kNone && upper && upper->roomFor(h.maxItems));
+        const unsigned char* raw = once ? store_.rawPageOnce(offset) : store_.rawPage(offset);
         if (!raw)
             return false;
         const std::size_t n = ntxGet16(raw);

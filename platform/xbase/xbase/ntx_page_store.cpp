@@ -193,7 +193,7 @@ const unsigned char* NtxPageStore::rawPage(std::uint32_t offset) {
     return reinterpret_cast<const unsigned char*>(raw_.view(handle_->fd(), offset, kNtxPageSize));
 }
 
-const unsigned char* NtxPageStore::rawLeaf(std::uint32_t offset) {
+const unsigned char* NtxPageStore::rawPageOnce(std::uint32_t offset) {
     if (!raw_.holdsLittleOf(fileSize_))
         return rawPage(offset);
     if (!mayReadRaw(offset))

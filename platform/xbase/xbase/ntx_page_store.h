@@ -81,11 +81,12 @@ public:
     // good until the next call. nullptr otherwise (page() then serves and
     // reports what failed).
     const unsigned char* rawPage(std::uint32_t offset);
-    // The same for a page a search expects to be a leaf: in a file the block
-    // pool holds little of (BlockCache::holdsLittleOf) it is read alone
-    // unless held, as such a leaf is seldom met again before its block would
-    // leave the pool.
-    const unsigned char* rawLeaf(std::uint32_t offset);
+    // The same for a page a search reads but once: the leaf it expects, or
+    // an interior page it makes a copy of (NtxUpperPages). In a file the
+    // block pool holds little of (BlockCache::holdsLittleOf) it is read alone
+    // unless held: such a leaf is seldom met again before its block would
+    // leave the pool, and the copy serves every later search.
+    const unsigned char* rawPageOnce(std::uint32_t offset);
     // The page (from rawPage) lies above the leaves: every search passes it.
     void keepPage(std::uint32_t offset) { raw_.keep(offset); }
     // The copies of interior pages that a seek may search when rawPage()

@@ -34,6 +34,14 @@ NtxUpperPages::Head NtxUpperPages::head(std::uint32_t node) const {
     return {std::uint32_t(w), std::uint16_t(w >> 32), std::uint16_t(w >> 48)};
 }
 
+bool NtxUpperPages::roomFor(std::size_t count) const {
+    // The longest common beginning a key may have.
+    const std::size_t size = 1 + commonWords(kNtxMaxKeySize) + count + (count + 1);
+    const std::size_t chunk =
+        (used_ % kChunkWords + size > kChunkWords ? used_ + kChunkWords : used_) / kChunkWords;
+    return (chunk + 1) * kChunkWords * sizeof(std::uint64_t) <= kLimitBytes;
+}
+
 std::uint32_t NtxUpperPages::allocate(std::size_t size) {
     if (used_ % kChunkWords + size > kChunkWords)
         used_ += kChunkWords - used_ % kChunkWords; // a copy never spans two chunks

@@ -31,6 +31,8 @@ public:
     };
 
     void clear();
+    // Whether a copy of a page of this many keys would still be made.
+    bool roomFor(std::size_t count) const;
     // The copy of the tree's root, when it is that page.
     std::uint32_t root(std::uint32_t page) const { return page == rootPage_ ? rootNode_ : kNone; }
     // Makes the copy of an interior page from its bytes: kNone for a page
