@@ -14,6 +14,27 @@ namespace {
 // a deeper path means pages that point back at each other.
 constexpr std::size_t kMaxDepth = 64;
 
+// Copies an interior page for later seeks (UpperPageCopies::add): not a
+// page with a child pointer that is no whole page inside the file.
+std::uint32_t copyPage(UpperPageCopies& copies, std::uint32_t offset, const unsigned char* raw,
+                       const NtxHeader& h, std::uint64_t fileSize, bool descending, std::uint32_t parent,
+                       std::size_t link) {
+    const std::size_t count = ntxGet16(raw);
+    const unsigned char* keys[kNtxPageSize / 8];
+    std::uint32_t children[kNtxPageSize / 8];
+    if (count > h.maxItems || count >= std::size(keys))
+        return UpperPageCopies::kNone;
+    for (std::size_t i = 0; i <= count; ++i) {
+        const unsigned char* item = ntxRawItem(raw, i, h);
+        children[i] = item ? ntxGet32(item) : 0;
+        if (children[i] < kNtxPageSize || children[i] % kNtxPageSize != 0 ||
+            children[i] + std::uint64_t(kNtxPageSize) > fileSize)
+            return UpperPageCopies::kNone;
+        keys[i] = item + 8;
+    }
+    return copies.add({offset, h.keySize, {keys, count}, {children, count + 1}}, descending, parent, link);
+}
+
 // Holds the read lock and a fresh cache for one navigation.
 class ReadScope {
 public:
@@ -250,17 +271,17 @@ bool NtxOrder::seekInRawPages(std::string_view key, bool& onKey) {
     const std::size_t compared = std::min<std::size_t>(key.size(), h.keySize);
     const bool longer = key.size() > compared;
     const auto* wanted = reinterpret_cast<const unsigned char*>(key.data());
-    NtxUpperPages* upper = store_.upperPages();
+    UpperPageCopies* upper = store_.upperPages();
     path_.clear();
     std::uint32_t offset = h.root;
     // The copy of the page at offset, and the one whose child pointer led
     // there (for the copy made on the way).
-    std::uint32_t node = upper ? upper->root(offset) : NtxUpperPages::kNone;
-    std::uint32_t parent = NtxUpperPages::kRoot;
+    std::uint32_t node = upper ? upper->root(offset) : UpperPageCopies::kNone;
+    std::uint32_t parent = UpperPageCopies::kRoot;
     std::size_t link = 0;
     while (path_.size() < kMaxDepth) {
-        NtxUpperPages::Range range;
-        if (node != NtxUpperPages::kNone) {
+        UpperPageCopies::Range range;
+        if (node != UpperPageCopies::kNone) {
             range = upper->place(node, wanted, compared, longer, definition_.descending);
             if (range.lo == range.hi) {
                 path_.push_back({offset, int(range.lo)});
@@ -273,8 +294,8 @@ bool NtxOrder::seekInRawPages(std::string_view key, bool& onKey) {
         }
         // A page that is to be copied is read for the copy alone, as a
         // leaf is: its copy serves from now on, its bytes but seldom.
-        const bool once = path_.size() + 1 == leafDepth_ ||
-                          (node == NtxUpperPages::kNone && upper && upper->roomFor(h.maxItems));
+        const bool once = path_.size() + 1 == leafDepth_ || (node == UpperPageCopies::kNone && upper &&
+                                                             upper->roomFor(h.maxItems, h.maxItems + 1u));
         const unsigned char* raw = once ? store_.rawPageOnce(offset) : store_.rawPage(offset);
         if (!raw)
             return false;
@@ -286,7 +307,7 @@ bool NtxOrder::seekInRawPages(std::string_view key, bool& onKey) {
         };
         // As lowerBound: the first item whose key does not begin below the
         // prefix, among those the page's copy left open.
-        std::size_t lo = range.lo, hi = node != NtxUpperPages::kNone ? range.hi : n;
+        std::size_t lo = range.lo, hi = node != UpperPageCopies::kNone ? range.hi : n;
         while (lo < hi) {
             const std::size_t mid = (lo + hi) / 2;
             const unsigned char* it = item(mid);
@@ -319,11 +340,11 @@ bool NtxOrder::seekInRawPages(std::string_view key, bool& onKey) {
             return onKey = settleOnRawItem(at);
         if (leaf)
             return settleForwardInRawPages(onKey);
-        if (upper && node == NtxUpperPages::kNone)
-            node = upper->add(offset, raw, h, store_.fileSize(), definition_.descending, parent, link);
+        if (upper && node == UpperPageCopies::kNone)
+            node = copyPage(*upper, offset, raw, h, store_.fileSize(), definition_.descending, parent, link);
         parent = node;
         link = lo;
-        node = node != NtxUpperPages::kNone ? upper->childNode(node, lo) : NtxUpperPages::kNone;
+        node = node != UpperPageCopies::kNone ? upper->childNode(node, lo) : UpperPageCopies::kNone;
         offset = child;
     }
     return false;

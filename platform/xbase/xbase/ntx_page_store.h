@@ -8,8 +8,8 @@
 #include "xbase/ntx_file_handle.h"
 #include "xbase/ntx_header.h"
 #include "xbase/ntx_page.h"
-#include "xbase/ntx_upper_pages.h"
 #include "xbase/tessarin_xbase_export.h"
+#include "xbase/upper_page_copies.h"
 
 #include <memory>
 #include <string>
@@ -82,7 +82,7 @@ public:
     // reports what failed).
     const unsigned char* rawPage(std::uint32_t offset);
     // The same for a page a search reads but once: the leaf it expects, or
-    // an interior page it makes a copy of (NtxUpperPages). In a file the
+    // an interior page it makes a copy of (UpperPageCopies). In a file the
     // block pool holds little of (BlockCache::holdsLittleOf) it is read alone
     // unless held: such a leaf is seldom met again before its block would
     // leave the pool, and the copy serves every later search.
@@ -92,7 +92,7 @@ public:
     // The copies of interior pages that a seek may search when rawPage()
     // would give pages now, else nullptr. They go with every change and
     // reload of the file, as the bytes they were made from do.
-    NtxUpperPages* upperPages() {
+    UpperPageCopies* upperPages() {
         return !anyDirty_ && !damaged_ && !fast_.stale() && (readDepth_ > 0 || updateDepth_ > 0 || exclusive_)
                    ? &upper_
                    : nullptr;
@@ -201,7 +201,7 @@ private:
     std::vector<Cache::node_type> spare_;     // pages that left the cache, for their memory
     std::vector<std::uint32_t> dirtyPages_;   // what flush() writes, each page once
     BlockCache raw_;                          // the file's bytes as of the last load, with our writes
-    NtxUpperPages upper_;                     // made from raw_'s interior pages
+    UpperPageCopies upper_;                   // made from raw_'s interior pages
     std::vector<unsigned char> run_;          // neighbouring changed pages, written together
     std::unordered_set<std::uint32_t> freed_; // pages released since the last load
     bool anyDirty_ = false;

@@ -1,27 +1,29 @@
 #pragma once
-// A compact copy of what a seek needs from the interior pages of one NTX
-// file: for each page the bytes all its keys begin with, the next eight
+// A compact copy of what a seek needs from the interior pages of one index
+// tree (an NTX file, a CDX tag): for each page the bytes all its keys begin with, the next eight
 // bytes of each key as a number, and its children, each with the copy of
 // the child when one was made. A descent through the copies reads a few
 // neighbouring cache lines a level instead of the page's offset table and
 // an item for every probe, and finds each next page without looking it up
 // in the block pool. The copies hold what the file held when they were
 // made: whoever changes or reloads the file clears them.
-#include "xbase/ntx_header.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace tessarin::xbase {
 
-class NtxUpperPages {
+class UpperPageCopies {
 public:
     static constexpr std::uint32_t kNone = ~std::uint32_t(0);
     // What the copies of one file take at most; pages met when it is spent
     // are searched in their bytes.
     static constexpr std::size_t kLimitBytes = std::size_t(8) << 20;
+    // The longest key either format holds; a page of longer ones is not copied.
+    static constexpr std::size_t kMaxKeyBytes = 256;
 
     // The items of a page whose place for a key is not yet known: [lo, hi).
     // Empty (lo == hi) when the copy alone decided: lo is the place.
@@ -31,23 +33,32 @@ public:
     };
 
     void clear();
-    // Whether a copy of a page of this many keys would still be made.
-    bool roomFor(std::size_t count) const;
     // The copy of the tree's root, when it is that page.
     std::uint32_t root(std::uint32_t page) const { return page == rootPage_ ? rootNode_ : kNone; }
-    // Makes the copy of an interior page from its bytes: kNone for a page
-    // that is no sound interior page (a leaf, a child pointer or key order a
-    // sound tree does not hold), or when the copies take all they may.
+    // An interior page as its format reads it: its keys in the tree's
+    // order, each keySize bytes, and its children (child i holds the keys
+    // up to key i, as the format has it).
+    struct Page {
+        std::uint32_t offset = 0;
+        std::size_t keySize = 0;
+        std::span<const unsigned char* const> keys;
+        std::span<const std::uint32_t> children;
+    };
+    // Whether a copy of a page of this many keys and children would still
+    // be made.
+    bool roomFor(std::size_t count, std::size_t children) const;
+    // Makes the copy of a page: kNone when its keys are out of order (left
+    // to the search of its bytes) or when the copies take all they may.
     // parent and link say which child pointer leads to it (parent kRoot for
     // the root, kNone when the page above has no copy).
-    std::uint32_t add(std::uint32_t page, const unsigned char* raw, const NtxHeader& header,
-                      std::uint64_t fileSize, bool descending, std::uint32_t parent, std::size_t link);
+    std::uint32_t add(const Page& page, bool descending, std::uint32_t parent, std::size_t link);
     static constexpr std::uint32_t kRoot = kNone - 1;
     // Where a key (compared over its first `compared` bytes; longer: the
     // key is longer than the file's keys and so after any it begins) goes
     // among the items of the page, as the search of its bytes would find.
     Range place(std::uint32_t node, const unsigned char* key, std::size_t compared, bool longer,
                 bool descending) const;
+    std::uint32_t keyCount(std::uint32_t node) const { return head(node).count; }
     std::uint32_t child(std::uint32_t node, std::size_t i) const { return std::uint32_t(links(node)[i]); }
     std::uint32_t childNode(std::uint32_t node, std::size_t i) const {
         return std::uint32_t(links(node)[i] >> 32);
@@ -57,6 +68,9 @@ private:
     // A copy lies in one chunk: a word with the page, its count and the
     // length of the common beginning, that beginning, a word per key, and a
     // word per child pointer (the page, and the child's copy above it).
+    static std::size_t wordsFor(std::size_t common, std::size_t count, std::size_t children) {
+        return 1 + commonWords(common) + count + children;
+    }
     static constexpr std::size_t kChunkWords = std::size_t(8) << 10;
     struct Head {
         std::uint32_t page;
@@ -70,7 +84,10 @@ private:
     std::uint64_t* words(std::uint32_t node) {
         return chunks_[node / kChunkWords].get() + node % kChunkWords;
     }
-    Head head(std::uint32_t node) const;
+    Head head(std::uint32_t node) const {
+        const std::uint64_t w = words(node)[0];
+        return {std::uint32_t(w), std::uint16_t(w >> 32), std::uint16_t(w >> 48)};
+    }
     const std::uint64_t* keys(std::uint32_t node) const {
         return words(node) + 1 + commonWords(head(node).common);
     }

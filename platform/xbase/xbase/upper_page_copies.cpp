@@ -1,4 +1,4 @@
-#include "xbase/ntx_upper_pages.h"
+#include "xbase/upper_page_copies.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,26 +23,21 @@ std::uint64_t leadingBytes(std::size_t width) {
 
 } // namespace
 
-void NtxUpperPages::clear() {
+void UpperPageCopies::clear() {
     used_ = 0;
     rootPage_ = 0;
     rootNode_ = kNone;
 }
 
-NtxUpperPages::Head NtxUpperPages::head(std::uint32_t node) const {
-    const std::uint64_t w = words(node)[0];
-    return {std::uint32_t(w), std::uint16_t(w >> 32), std::uint16_t(w >> 48)};
-}
-
-bool NtxUpperPages::roomFor(std::size_t count) const {
-    // The longest common beginning a key may have.
-    const std::size_t size = 1 + commonWords(kNtxMaxKeySize) + count + (count + 1);
+bool UpperPageCopies::roomFor(std::size_t count, std::size_t children) const {
+    // The longest common beginning a key of an index may have.
+    const std::size_t size = wordsFor(kMaxKeyBytes, count, children);
     const std::size_t chunk =
         (used_ % kChunkWords + size > kChunkWords ? used_ + kChunkWords : used_) / kChunkWords;
     return (chunk + 1) * kChunkWords * sizeof(std::uint64_t) <= kLimitBytes;
 }
 
-std::uint32_t NtxUpperPages::allocate(std::size_t size) {
+std::uint32_t UpperPageCopies::allocate(std::size_t size) {
     if (used_ % kChunkWords + size > kChunkWords)
         used_ += kChunkWords - used_ % kChunkWords; // a copy never spans two chunks
     const std::size_t chunk = used_ / kChunkWords;
@@ -55,50 +50,40 @@ std::uint32_t NtxUpperPages::allocate(std::size_t size) {
     return std::uint32_t(node);
 }
 
-std::uint32_t NtxUpperPages::add(std::uint32_t page, const unsigned char* raw, const NtxHeader& header,
-                                 std::uint64_t fileSize, bool descending, std::uint32_t parent,
-                                 std::size_t link) {
-    const std::size_t count = ntxGet16(raw);
-    const unsigned char* items[kNtxPageSize / 8];
-    if (count > header.maxItems || count >= std::size(items))
+std::uint32_t UpperPageCopies::add(const Page& page, bool descending, std::uint32_t parent,
+                                   std::size_t link) {
+    const std::size_t count = page.keys.size();
+    const std::size_t keySize = page.keySize;
+    if (keySize > kMaxKeyBytes || count > 0xffff)
         return kNone;
-    for (std::size_t i = 0; i <= count; ++i) {
-        items[i] = ntxRawItem(raw, i, header);
-        const std::uint32_t child = items[i] ? ntxGet32(items[i]) : 0;
-        // Only an interior page, every child a whole page inside the file.
-        if (child < kNtxPageSize || child % kNtxPageSize != 0 ||
-            child + std::uint64_t(kNtxPageSize) > fileSize)
-            return kNone;
-    }
-    const std::size_t keySize = header.keySize;
     std::size_t common = count == 0 ? 0 : keySize;
     for (std::size_t i = 1; i < count; ++i) {
-        const unsigned char* a = items[i - 1] + 8;
-        const unsigned char* b = items[i] + 8;
-        common = std::size_t(std::mismatch(a, a + common, b).first - a);
+        const unsigned char* a = page.keys[i - 1];
+        common = std::size_t(std::mismatch(a, a + common, page.keys[i]).first - a);
     }
-    const std::size_t size = 1 + commonWords(common) + count + (count + 1);
-    const std::uint32_t node = allocate(size);
+    const std::uint32_t node = allocate(wordsFor(common, count, page.children.size()));
     if (node == kNone)
         return kNone;
     std::uint64_t* w = words(node);
-    w[0] = page | (std::uint64_t(count) << 32) | (std::uint64_t(common) << 48);
+    w[0] = page.offset | (std::uint64_t(count) << 32) | (std::uint64_t(common) << 48);
     if (common > 0) {
         w[commonWords(common)] = 0;
-        std::memcpy(w + 1, items[0] + 8, common);
+        std::memcpy(w + 1, page.keys[0], common);
     }
     std::uint64_t* keyWords = w + 1 + commonWords(common);
     for (std::size_t i = 0; i < count; ++i) {
-        keyWords[i] = bigEndianWord(items[i] + 8 + common, keySize - common);
+        keyWords[i] = bigEndianWord(page.keys[i] + common, keySize - common);
         // Keys out of order are left to the search of the page's bytes.
-        if (i > 0 && (descending ? keyWords[i] > keyWords[i - 1] : keyWords[i] < keyWords[i - 1]))
+        if (i > 0 && (descending ? keyWords[i] > keyWords[i - 1] : keyWords[i] < keyWords[i - 1])) {
+            used_ = node; // the room goes to the next copy
             return kNone;
+        }
     }
     std::uint64_t* linkWords = keyWords + count;
-    for (std::size_t i = 0; i <= count; ++i)
-        linkWords[i] = ntxGet32(items[i]) | (std::uint64_t(kNone) << 32);
+    for (std::size_t i = 0; i < page.children.size(); ++i)
+        linkWords[i] = page.children[i] | (std::uint64_t(kNone) << 32);
     if (parent == kRoot) {
-        rootPage_ = page;
+        rootPage_ = page.offset;
         rootNode_ = node;
     } else if (parent != kNone) {
         const Head up = head(parent);
@@ -108,8 +93,8 @@ std::uint32_t NtxUpperPages::add(std::uint32_t page, const unsigned char* raw, c
     return node;
 }
 
-NtxUpperPages::Range NtxUpperPages::place(std::uint32_t node, const unsigned char* key, std::size_t compared,
-                                          bool longer, bool descending) const {
+UpperPageCopies::Range UpperPageCopies::place(std::uint32_t node, const unsigned char* key,
+                                              std::size_t compared, bool longer, bool descending) const {
     const Head h = head(node);
     const std::uint64_t* w = words(node);
     // Where the key leaves the bytes every key of the page begins with, all
