@@ -76,6 +76,9 @@ public:
     const char* rawLeaf(std::uint32_t offset);
     // The page (from rawPage) lies above the leaves: every search passes it.
     void keepPage(std::uint32_t offset) { raw_.keep(offset); }
+    // Whether a search may use what it copied of pages' bytes (when it
+    // holds them unchanged, generation()): when rawPage() would give pages.
+    bool mayUseCopies() const { return dirty_.empty() && (lockDepth_ > 0 || exclusive_) && !fast_.stale(); }
     // Nodes. The pointer stays valid until the next call that changes pages
     // or drops the cache.
     const CdxNode* node(std::uint32_t offset, const CdxKeyFormat& format, Status& status);
