@@ -1,12 +1,12 @@
 #pragma once
 // A compact copy of what a seek needs from the interior pages of one index
-// tree (an NTX file, a CDX tag): for each page the bytes all its keys begin with, the next eight
-// bytes of each key as a number, and its children, each with the copy of
-// the child when one was made. A descent through the copies reads a few
-// neighbouring cache lines a level instead of the page's offset table and
-// an item for every probe, and finds each next page without looking it up
-// in the block pool. The copies hold what the file held when they were
-// made: whoever changes or reloads the file clears them.
+// tree (an NTX file, a CDX tag): for each page the bytes all its keys begin
+// with, the next eight bytes of each key as a number, and its children, each
+// with the copy of the child when one was made. A descent through the copies
+// reads a few neighbouring cache lines a level instead of probing the page
+// itself, and finds each next page without looking it up in the block pool.
+// The copies hold what the file held when they were made: whoever changes or
+// reloads the file clears them.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,7 @@ namespace tessarin::xbase {
 class UpperPageCopies {
 public:
     static constexpr std::uint32_t kNone = ~std::uint32_t(0);
-    // What the copies of one file take at most; pages met when it is spent
+    // What the copies of one tree take at most; pages met when it is spent
     // are searched in their bytes.
     static constexpr std::size_t kLimitBytes = std::size_t(8) << 20;
     // The longest key either format holds; a page of longer ones is not copied.
@@ -36,8 +36,8 @@ public:
     // The copy of the tree's root, when it is that page.
     std::uint32_t root(std::uint32_t page) const { return page == rootPage_ ? rootNode_ : kNone; }
     // An interior page as its format reads it: its keys in the tree's
-    // order, each keySize bytes, and its children (child i holds the keys
-    // up to key i, as the format has it).
+    // order, each keySize bytes, and its children (which child a place
+    // among the keys leads to is the format's to say).
     struct Page {
         std::uint32_t offset = 0;
         std::size_t keySize = 0;
