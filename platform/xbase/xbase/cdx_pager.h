@@ -43,6 +43,7 @@ public:
     void setExclusive(bool exclusive) { exclusive_ = exclusive; }
     // The file's bytes are kept in this pool from now on.
     void shareBlocks(std::shared_ptr<BlockPool> pool) { raw_.usePool(std::move(pool)); }
+    const std::shared_ptr<BlockPool>& pool() const { return raw_.pool(); }
 
     // The lock at the FoxPro offset: shared to read, exclusive to change.
     // Each also reads the change counter; when another writer moved it, every

@@ -336,6 +336,8 @@ Status CdxTree::lowerBound(Cursor& cursor, const Before& before) {
 UpperPageCopies* CdxTree::copies() {
     if (!pager_.mayUseCopies())
         return nullptr;
+    if (copies_.pool() != pager_.pool())
+        copies_.usePool(pager_.pool()); // the room comes from the pool that holds the file's blocks
     if (copiesGeneration_ != pager_.generation()) {
         copies_.clear();
         copiesGeneration_ = pager_.generation();

@@ -193,6 +193,14 @@ const unsigned char* NtxPageStore::rawPage(std::uint32_t offset) {
     return reinterpret_cast<const unsigned char*>(raw_.view(handle_->fd(), offset, kNtxPageSize));
 }
 
+UpperPageCopies* NtxPageStore::upperPages() {
+    if (anyDirty_ || damaged_ || fast_.stale() || (readDepth_ == 0 && updateDepth_ == 0 && !exclusive_))
+        return nullptr;
+    if (upper_.pool() != raw_.pool())
+        upper_.usePool(raw_.pool()); // the room comes from the pool that holds the file's blocks
+    return &upper_;
+}
+
 const unsigned char* NtxPageStore::rawPageOnce(std::uint32_t offset) {
     if (!raw_.holdsLittleOf(fileSize_))
         return rawPage(offset);

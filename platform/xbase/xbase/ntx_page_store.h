@@ -92,11 +92,7 @@ public:
     // The copies of interior pages that a seek may search when rawPage()
     // would give pages now, else nullptr. They go with every change and
     // reload of the file, as the bytes they were made from do.
-    UpperPageCopies* upperPages() {
-        return !anyDirty_ && !damaged_ && !fast_.stale() && (readDepth_ > 0 || updateDepth_ > 0 || exclusive_)
-                   ? &upper_
-                   : nullptr;
-    }
+    UpperPageCopies* upperPages();
     // The same page for changing; it is written by flush().
     NtxPage* mutablePage(std::uint32_t offset);
     // A new empty page, from the free list or the end of the file.

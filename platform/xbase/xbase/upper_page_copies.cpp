@@ -23,7 +23,15 @@ std::uint64_t leadingBytes(std::size_t width) {
 
 } // namespace
 
+void UpperPageCopies::usePool(const std::shared_ptr<BlockPool>& pool) {
+    clear();
+    pool_ = pool;
+}
+
 void UpperPageCopies::clear() {
+    for (const Chunk& chunk : chunks_)
+        pool_->giveBack(chunk.slot);
+    chunks_.clear();
     used_ = 0;
     rootPage_ = 0;
     rootNode_ = kNone;
@@ -34,17 +42,26 @@ bool UpperPageCopies::roomFor(std::size_t count, std::size_t children) const {
     const std::size_t size = wordsFor(kMaxKeyBytes, count, children);
     const std::size_t chunk =
         (used_ % kChunkWords + size > kChunkWords ? used_ + kChunkWords : used_) / kChunkWords;
-    return (chunk + 1) * kChunkWords * sizeof(std::uint64_t) <= kLimitBytes;
+    if ((chunk + 1) * kChunkWords * sizeof(std::uint64_t) > kLimitBytes)
+        return false;
+    return chunk < chunks_.size() || (pool_ && pool_->mayLend());
 }
 
 std::uint32_t UpperPageCopies::allocate(std::size_t size) {
+    if (size > kChunkWords)
+        return kNone;
     if (used_ % kChunkWords + size > kChunkWords)
         used_ += kChunkWords - used_ % kChunkWords; // a copy never spans two chunks
     const std::size_t chunk = used_ / kChunkWords;
     if ((chunk + 1) * kChunkWords * sizeof(std::uint64_t) > kLimitBytes)
         return kNone;
-    if (chunk == chunks_.size())
-        chunks_.push_back(std::make_unique<std::uint64_t[]>(kChunkWords));
+    if (chunk == chunks_.size()) {
+        const std::uint32_t slot = pool_ ? pool_->lend() : BlockPool::kNoRoom;
+        if (slot == BlockPool::kNoRoom)
+            return kNone;
+        // Block-aligned memory of at least a word's alignment.
+        chunks_.push_back({slot, reinterpret_cast<std::uint64_t*>(pool_->lentBytes(slot))});
+    }
     const std::size_t node = used_;
     used_ += size;
     return std::uint32_t(node);

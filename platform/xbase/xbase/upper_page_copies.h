@@ -8,6 +8,8 @@
 // The copies hold what the file held when they were made: whoever changes or
 // reloads the file clears them.
 
+#include "xbase/file_io.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,9 +21,18 @@ namespace tessarin::xbase {
 class UpperPageCopies {
 public:
     static constexpr std::uint32_t kNone = ~std::uint32_t(0);
-    // What the copies of one tree take at most; pages met when it is spent
-    // are searched in their bytes.
+    // What the copies of one tree take at most, in room lent by the block
+    // pool, so that the pool's bound holds them too; pages met when it is
+    // spent, or when the pool lends no more, are searched in their bytes.
     static constexpr std::size_t kLimitBytes = std::size_t(8) << 20;
+
+    UpperPageCopies() = default;
+    UpperPageCopies(const UpperPageCopies&) = delete;
+    UpperPageCopies& operator=(const UpperPageCopies&) = delete;
+    ~UpperPageCopies() { clear(); }
+    // The pool that lends the room from now on (the copies start empty).
+    void usePool(const std::shared_ptr<BlockPool>& pool);
+    const std::shared_ptr<BlockPool>& pool() const { return pool_; }
     // The longest key either format holds; a page of longer ones is not copied.
     static constexpr std::size_t kMaxKeyBytes = 256;
 
@@ -32,6 +43,7 @@ public:
         std::uint32_t hi = 0;
     };
 
+    // Drops every copy and gives the room back to the pool.
     void clear();
     // The copy of the tree's root, when it is that page.
     std::uint32_t root(std::uint32_t page) const { return page == rootPage_ ? rootNode_ : kNone; }
@@ -71,7 +83,7 @@ private:
     static std::size_t wordsFor(std::size_t common, std::size_t count, std::size_t children) {
         return 1 + commonWords(common) + count + children;
     }
-    static constexpr std::size_t kChunkWords = std::size_t(8) << 10;
+    static constexpr std::size_t kChunkWords = BlockPool::kBlockBytes / sizeof(std::uint64_t);
     struct Head {
         std::uint32_t page;
         std::uint16_t count;
@@ -79,10 +91,10 @@ private:
     };
     static std::size_t commonWords(std::size_t common) { return (common + 7) / 8; }
     const std::uint64_t* words(std::uint32_t node) const {
-        return chunks_[node / kChunkWords].get() + node % kChunkWords;
+        return chunks_[node / kChunkWords].words + node % kChunkWords;
     }
     std::uint64_t* words(std::uint32_t node) {
-        return chunks_[node / kChunkWords].get() + node % kChunkWords;
+        return chunks_[node / kChunkWords].words + node % kChunkWords;
     }
     Head head(std::uint32_t node) const {
         const std::uint64_t w = words(node)[0];
@@ -95,7 +107,12 @@ private:
     // Room for a copy of this many words; kNone when none is left.
     std::uint32_t allocate(std::size_t size);
 
-    std::vector<std::unique_ptr<std::uint64_t[]>> chunks_;
+    struct Chunk {
+        std::uint32_t slot;   // lent by the pool
+        std::uint64_t* words; // its bytes, which stay where they are
+    };
+    std::shared_ptr<BlockPool> pool_;
+    std::vector<Chunk> chunks_;
     std::size_t used_ = 0; // words taken, counted from the first chunk
     std::uint32_t rootPage_ = 0;
     std::uint32_t rootNode_ = kNone;
