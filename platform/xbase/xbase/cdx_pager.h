@@ -43,7 +43,6 @@ public:
     void setExclusive(bool exclusive) { exclusive_ = exclusive; }
     // The file's bytes are kept in this pool from now on.
     void shareBlocks(std::shared_ptr<BlockPool> pool) { raw_.usePool(std::move(pool)); }
-    const std::shared_ptr<BlockPool>& pool() const { return raw_.pool(); }
 
     // The lock at the FoxPro offset: shared to read, exclusive to change.
     // Each also reads the change counter; when another writer moved it, every
@@ -77,9 +76,6 @@ public:
     const char* rawLeaf(std::uint32_t offset);
     // The page (from rawPage) lies above the leaves: every search passes it.
     void keepPage(std::uint32_t offset) { raw_.keep(offset); }
-    // Whether a search may use what it copied of pages' bytes (when it
-    // holds them unchanged, generation()): when rawPage() would give pages.
-    bool mayUseCopies() const { return dirty_.empty() && (lockDepth_ > 0 || exclusive_) && !fast_.stale(); }
     // Nodes. The pointer stays valid until the next call that changes pages
     // or drops the cache.
     const CdxNode* node(std::uint32_t offset, const CdxKeyFormat& format, Status& status);

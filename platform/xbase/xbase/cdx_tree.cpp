@@ -333,39 +333,6 @@ Status CdxTree::lowerBound(Cursor& cursor, const Before& before) {
     return s ? lowerBoundInLeaf(cursor, before, descent) : s;
 }
 
-UpperPageCopies* CdxTree::copies() {
-    if (!pager_.mayUseCopies())
-        return nullptr;
-    if (copies_.pool() != pager_.pool())
-        copies_.usePool(pager_.pool()); // the room comes from the pool that holds the file's blocks
-    if (copiesGeneration_ != pager_.generation()) {
-        copies_.clear();
-        copiesGeneration_ = pager_.generation();
-    }
-    return &copies_;
-}
-
-std::uint32_t CdxTree::copyPage(std::uint32_t offset, const char* entries, int count, std::uint32_t parent,
-                                std::size_t link) {
-    const std::size_t keyLength = std::size_t(format_.keyLength);
-    const std::size_t stride = keyLength + 8;
-    const unsigned char* keys[kCdxPageSize / 8];
-    std::uint32_t children[kCdxPageSize / 8];
-    if (std::size_t(count) > std::size(keys))
-        return UpperPageCopies::kNone;
-    for (std::size_t i = 0; i < std::size_t(count); ++i) {
-        const char* entry = entries + i * stride;
-        keys[i] = reinterpret_cast<const unsigned char*>(entry);
-        children[i] = cdx::be32(entry + keyLength + 4);
-        // Only whole pages inside the file; the decoded descent names others.
-        if (children[i] < kCdxPageSize || children[i] % kCdxPageSize != 0 ||
-            children[i] + std::uint64_t(kCdxPageSize) > pager_.fileSize())
-            return UpperPageCopies::kNone;
-    }
-    return copies_.add({offset, keyLength, {keys, std::size_t(count)}, {children, std::size_t(count)}}, false,
-                       parent, link);
-}
-
 bool CdxTree::descendRaw(Cursor& cursor, std::string_view prefix, std::uint32_t& leaf) {
     cursor.path.clear();
     int depthOfLeaves = 0;
@@ -373,33 +340,13 @@ bool CdxTree::descendRaw(Cursor& cursor, std::string_view prefix, std::uint32_t&
         return false;
     const std::size_t keyLength = std::size_t(format_.keyLength);
     const std::size_t stride = keyLength + 8;
-    const auto* wanted = reinterpret_cast<const unsigned char*>(prefix.data());
-    UpperPageCopies* copies = this->copies();
     leaf = header_.root;
-    // The copy of the page at leaf, and the one whose child pointer led there.
-    std::uint32_t node = copies ? copies->root(leaf) : UpperPageCopies::kNone;
-    std::uint32_t parent = UpperPageCopies::kRoot;
-    std::size_t link = 0;
     while (int(cursor.path.size()) < depthOfLeaves) {
-        UpperPageCopies::Range range;
-        if (node != UpperPageCopies::kNone) {
-            range = copies->place(node, wanted, prefix.size(), false, false);
-            if (range.lo == range.hi) {
-                // Past the highest key of every child: on into the last one.
-                const std::size_t index = std::min<std::size_t>(range.lo, copies->keyCount(node) - 1);
-                cursor.path.push_back({leaf, int(index)});
-                parent = node;
-                link = index;
-                leaf = copies->child(node, index);
-                node = copies->childNode(node, index);
-                continue;
-            }
-        }
         int n = 0;
         const char* entries = rawInteriorEntries(leaf, n);
         if (!entries)
             return false;
-        int lo = int(range.lo), hi = node != UpperPageCopies::kNone ? int(range.hi) : n;
+        int lo = 0, hi = n;
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
             if (bytesBelow(entries + std::size_t(mid) * stride, prefix.data(), prefix.size()))
@@ -411,12 +358,6 @@ bool CdxTree::descendRaw(Cursor& cursor, std::string_view prefix, std::uint32_t&
         // decoded descent does.
         const int index = std::min(lo, n - 1);
         cursor.path.push_back({leaf, index});
-        if (copies && node == UpperPageCopies::kNone)
-            node = copyPage(leaf, entries, n, parent, link);
-        parent = node;
-        link = std::size_t(index);
-        node = node != UpperPageCopies::kNone ? copies->childNode(node, std::size_t(index))
-                                              : UpperPageCopies::kNone;
         leaf = cdx::be32(entries + std::size_t(index) * stride + keyLength + 4);
     }
     return true;

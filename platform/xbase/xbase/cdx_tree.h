@@ -8,7 +8,6 @@
 #include "xbase/cdx_tag_header.h"
 #include "xbase/index_order.h"
 #include "xbase/key_sort.h"
-#include "xbase/upper_page_copies.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,7 +44,6 @@ public:
     void setHeader(const CdxTagHeader& header) {
         header_ = header;
         leafDepth_ = -1;
-        copies_.clear();
     }
     const CdxKeyFormat& format() const { return format_; }
     void setPad(char pad) { format_.pad = pad; }
@@ -111,11 +109,6 @@ private:
     // the tree's upper pages are, and their count; nullptr when the page is
     // not at hand as bytes or does not read as an interior page.
     const char* rawInteriorEntries(std::uint32_t offset, int& count);
-    // The copies of the interior pages when a search may use them now,
-    // else nullptr; they go when the pager's pages change or are dropped.
-    UpperPageCopies* copies();
-    std::uint32_t copyPage(std::uint32_t offset, const char* entries, int count, std::uint32_t parent,
-                           std::size_t link);
     Status seekPrefixDecoded(Cursor& cursor, std::string_view prefix);
     Status lowerBoundInLeaf(Cursor& cursor, const Before& before, const Descent& descent);
     Status descendEdge(Cursor& cursor, std::uint32_t offset, bool leftmost,
@@ -161,8 +154,6 @@ private:
     int leafDepth_ = -1;
     std::uint64_t leafDepthGeneration_ = 0;
     std::uint32_t leafDepthRoot_ = kCdxNoPage;
-    UpperPageCopies copies_;
-    std::uint64_t copiesGeneration_ = 0; // the pager's generation they were made in
 };
 
 } // namespace tessarin::xbase

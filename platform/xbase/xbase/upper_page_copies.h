@@ -1,6 +1,6 @@
 #pragma once
 // A compact copy of what a seek needs from the interior pages of one index
-// tree (an NTX file, a CDX tag): for each page the bytes all its keys begin
+// tree: for each page the bytes all its keys begin
 // with, the next eight bytes of each key as a number, and its children, each
 // with the copy of the child when one was made. A descent through the copies
 // reads a few neighbouring cache lines a level instead of probing the page
