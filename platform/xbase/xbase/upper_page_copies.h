@@ -1,12 +1,11 @@
 #pragma once
 // A compact copy of what a seek needs from the interior pages of one index
-// tree: for each page the bytes all its keys begin
-// with, the next eight bytes of each key as a number, and its children, each
-// with the copy of the child when one was made. A descent through the copies
-// reads a few neighbouring cache lines a level instead of probing the page
-// itself, and finds each next page without looking it up in the block pool.
-// The copies hold what the file held when they were made: whoever changes or
-// reloads the file clears them.
+// tree: for each page the bytes all its keys begin with, the next eight bytes
+// of each key as a number, and its children, each with the copy of the child
+// when one was made. A descent through the copies reads a few neighbouring
+// cache lines a level instead of probing the page itself, and finds each next
+// page without looking it up in the block pool. The copies hold what the file
+// held when they were made: whoever changes or reloads the file clears them.
 
 #include "xbase/file_io.h"
 
