@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -121,6 +123,45 @@ TEST_F(BlockCacheTest, KeptBlocksOutlastBlocksReadOnceAndLeaveAnEighthOfThePoolT
         ASSERT_TRUE(cache.read(fd, &byte, 1, block * kBlock));
     for (std::uint64_t block = 100; block < 114; ++block)
         EXPECT_TRUE(cache.holds(block * kBlock, 1)) << block;
+}
+
+TEST_F(BlockCacheTest, LentRoomCountsAmongThePoolsBytesAndOutlastsBlocksReadOnce) {
+    auto pool = std::make_shared<BlockPool>(64 * 1024); // 16 blocks
+    const int fd = makeFile("L.NTX", 2 * 1024 * 1024, 5);
+    BlockCache cache(pool);
+    constexpr std::uint64_t kBlock = BlockCache::kBlockBytes;
+    char byte;
+    // Lent as kept blocks are: up to an eighth of the pool short of its bound,
+    // the room taken from blocks read before.
+    for (std::uint64_t block = 0; block < 16; ++block)
+        ASSERT_TRUE(cache.read(fd, &byte, 1, block * kBlock));
+    std::vector<std::uint32_t> lent;
+    while (pool->mayLend()) {
+        lent.push_back(pool->lend());
+        std::memset(pool->lentBytes(lent.back()), int('a' + lent.size()), kBlock);
+    }
+    EXPECT_EQ(lent.size(), 14u);
+    EXPECT_EQ(pool->lend(), BlockPool::kNoRoom);
+    EXPECT_EQ(pool->heldBytes(), pool->limitBytes());
+    // Blocks read once pass through the rest, and never through lent room.
+    for (std::uint64_t block = 20; block < 300; ++block) {
+        ASSERT_TRUE(cache.read(fd, &byte, 1, block * kBlock + 3));
+        ASSERT_EQ(byte, expected(block * kBlock + 3, 5));
+        ASSERT_LE(pool->heldBytes(), pool->limitBytes());
+    }
+    for (std::size_t i = 0; i < lent.size(); ++i) {
+        const char* bytes = pool->lentBytes(lent[i]);
+        EXPECT_EQ(std::count(bytes, bytes + kBlock, char('a' + i + 1)), std::ptrdiff_t(kBlock)) << i;
+    }
+    // Given back, the room serves blocks again.
+    for (std::uint32_t slot : lent)
+        pool->giveBack(slot);
+    EXPECT_TRUE(pool->mayLend());
+    for (std::uint64_t block = 300; block < 320; ++block)
+        ASSERT_TRUE(cache.read(fd, &byte, 1, block * kBlock));
+    EXPECT_EQ(pool->heldBytes(), pool->limitBytes());
+    EXPECT_TRUE(cache.holds(319 * kBlock, 1));
+    EXPECT_TRUE(cache.holds(305 * kBlock, 1));
 }
 
 TEST_F(BlockCacheTest, BytesThatMayLieAnywhereComeWithTheirBlockOnlyWhenItIsHeldOrWasMetBefore) {

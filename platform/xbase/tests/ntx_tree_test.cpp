@@ -262,6 +262,85 @@ TEST_F(NtxTempDir, CursorWalksAndSeeksMatchTheModelOnADeepTree) {
         }
 }
 
+TEST_F(NtxTempDir, SeeksFindTheFirstKeyAtOrAfterTheirsWhereKeysShareLongBeginnings) {
+    // Keys alike in their first bytes, and in groups alike over more than
+    // eight bytes after them: a seek must look past the first differing
+    // bytes of a page's keys to tell them apart, before and after a change.
+    struct Form {
+        const char* name;
+        bool descending;
+        std::string (*key)(std::uint32_t);
+    };
+    const Form forms[] = {
+        {"spread", false,
+         [](std::uint32_t n) {
+             return "SAME" + std::to_string(1000000000u + n * 7919u % 900000u) + "      ";
+         }},
+        {"groups", false,
+         [](std::uint32_t n) {
+             return "G" + std::to_string(100000 + n / 40) + "-ABCDEFGH" + std::to_string(10 + n % 40);
+         }},
+        {"groups descending", true,
+         [](std::uint32_t n) {
+             return "G" + std::to_string(100000 + n / 40) + "-ABCDEFGH" + std::to_string(10 + n % 40);
+         }},
+    };
+    for (const Form& form : forms) {
+        Model model{ModelOrder{form.descending}};
+        std::vector<KeyEntry> entries;
+        for (std::uint32_t r = 1; r <= 6000; ++r) {
+            entries.push_back({form.key(r), r});
+            model.insert({entries.back().encodedKey, r});
+        }
+        const int keySize = int(entries.front().encodedKey.size());
+        Status status = Status::success();
+        auto file =
+            NtxFile::create(dir / (std::string(form.name).substr(0, 6) + ".NTX"),
+                            ntxDefinition("KEY", keySize, 0, false, form.descending), entries, status);
+        ASSERT_TRUE(file) << status.message();
+        IndexOrder& order = file->order();
+        auto expectSeeksMatch = [&](const char* when) {
+            for (auto e = model.begin(); e != model.end();
+                 std::advance(e, std::min<long>(37, std::distance(e, model.end())))) {
+                // The key itself, shorter and shorter beginnings of it, and
+                // one just past it in the file's order.
+                std::vector<std::string> wanted = {e->first};
+                for (std::size_t size : {1, 5, 9, 12, 15, 17})
+                    if (size < e->first.size())
+                        wanted.push_back(e->first.substr(0, size));
+                std::string past = e->first;
+                past.back() = char(past.back() + (form.descending ? -1 : 1));
+                wanted.push_back(past);
+                for (const std::string& p : wanted) {
+                    const auto it = std::find_if(model.begin(), model.end(), [&](const auto& m) {
+                        const std::string begins = m.first.substr(0, p.size());
+                        return form.descending ? begins <= p : begins >= p;
+                    });
+                    const SeekResult r = order.seek(p);
+                    ASSERT_EQ(r.recno, it == model.end() ? 0u : it->second)
+                        << form.name << " " << when << " " << p;
+                    EXPECT_EQ(r.found, it != model.end() && it->first.compare(0, p.size(), p) == 0)
+                        << form.name << " " << when << " " << p;
+                }
+            }
+        };
+        for (const bool exclusive : {true, false}) {
+            file->setExclusive(exclusive);
+            expectSeeksMatch("first");
+            expectSeeksMatch("again");
+        }
+        // Keys that go between those the seeks met, then the seeks again.
+        file->setExclusive(true);
+        for (std::uint32_t r = 6001; r <= 6400; ++r) {
+            std::string key = form.key((r - 6000) * 15);
+            key.back() = char(key.back() + 1);
+            model.insert({key, r});
+            ASSERT_TRUE(order.insertKey(key, r).ok());
+        }
+        expectSeeksMatch("after inserts");
+    }
+}
+
 TEST_F(NtxTempDir, StepByStepWalksStayRightWhilePagesLeaveTheBoundedCache) {
     // 256-byte keys, two a page: 8000 keys take about 4000 pages, twice what
     // the cache keeps decoded, so pages leave it (and their memory is decoded

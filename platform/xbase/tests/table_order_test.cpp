@@ -324,6 +324,98 @@ TEST_P(TableOrderTest, LargeBuildsHoldTheKeysInTheirOrder) {
     }
 }
 
+// Seeks in orders of a few levels whose keys are alike in their first
+// bytes, and in groups alike over more than eight bytes after them: a seek
+// must look past the first differing bytes of a page's keys to tell them
+// apart, held exclusively and shared, and again after keys went in.
+TEST_P(TableOrderTest, SeeksFindTheFirstKeyAtOrAfterTheirsWhereKeysShareLongBeginnings) {
+    auto nameOf = [](int n) {
+        char name[24];
+        std::snprintf(name, sizeof name, "G%06d-ABCDEFGH%02d", 100000 + n / 40, n % 40);
+        return std::string(name);
+    };
+    const int count = 20000;
+    ASSERT_TRUE(Table::create(dir / "NAMES", {{"NAME", 'C', 20, 0}}, driver()));
+    auto t = open(dir / "NAMES");
+    for (int n = 0; n < count; ++n) {
+        ASSERT_TRUE(t->append());
+        ASSERT_TRUE(t->fieldPut(1, Value(nameOf(n))));
+    }
+    for (const bool descending : {false, true}) {
+        const std::string tag = descending ? "DOWN" : "UP";
+        ASSERT_TRUE(t->createOrder(tag, cdx() ? "" : tag, "NAME", {}, false, descending));
+    }
+    std::vector<std::pair<std::string, std::uint32_t>> keys;
+    for (int n = 0; n < count; ++n)
+        keys.push_back({nameOf(n), std::uint32_t(n + 1)});
+    auto expectSeeksMatch = [&](Table& table, const char* when) {
+        for (const bool descending : {false, true}) {
+            ASSERT_TRUE(table.setOrder(descending ? "DOWN" : "UP"));
+            auto inOrder = keys;
+            std::sort(inOrder.begin(), inOrder.end(), [&](const auto& a, const auto& b) {
+                return a.first != b.first ? (a.first < b.first) != descending : a.second < b.second;
+            });
+            for (std::size_t i = 0; i < inOrder.size(); i += 97) {
+                // The key, shorter and shorter beginnings of it, and one just
+                // past it in the order.
+                const std::string& key = inOrder[i].first;
+                std::vector<std::string> wanted = {key,
+                                                   key.substr(0, 1),
+                                                   key.substr(0, 5),
+                                                   key.substr(0, 9),
+                                                   key.substr(0, 12),
+                                                   key.substr(0, 17)};
+                wanted.push_back(key);
+                wanted.back().back() = char(key.back() + (descending ? -1 : 1));
+                for (const std::string& p : wanted) {
+                    const auto it = std::find_if(inOrder.begin(), inOrder.end(), [&](const auto& e) {
+                        const std::string begins = e.first.substr(0, p.size());
+                        return descending ? begins <= p : begins >= p;
+                    });
+                    const bool found = table.seek(Value(p), true);
+                    const std::string what = std::string(when) + (descending ? " down " : " up ") + p;
+                    if (it == inOrder.end()) {
+                        EXPECT_TRUE(table.eof()) << what;
+                        continue;
+                    }
+                    EXPECT_EQ(table.recNo(), it->second) << what;
+                    EXPECT_EQ(found, it->first.compare(0, p.size(), p) == 0) << what;
+                }
+            }
+        }
+    };
+    expectSeeksMatch(*t, "exclusive");
+    expectSeeksMatch(*t, "exclusive again");
+    // Names that go between those the seeks met, each once (equal keys of a
+    // descending tag need not keep the order of their records).
+    for (int n = 0; n < 400; ++n) {
+        std::string name = nameOf(n * 47);
+        name.back() = 'X';
+        ASSERT_TRUE(t->append());
+        ASSERT_TRUE(t->fieldPut(1, Value(name)));
+        keys.push_back({name, std::uint32_t(count + n + 1)});
+    }
+    ASSERT_TRUE(t->commit());
+    expectSeeksMatch(*t, "after appends");
+    // The first half renamed to sort last: the pages that held them go,
+    // and come back holding other keys.
+    for (int n = 0; n < count / 2; ++n) {
+        ASSERT_TRUE(t->goTo(std::uint32_t(n + 1)));
+        keys[std::size_t(n)].first = "Z" + nameOf(n).substr(1);
+        ASSERT_TRUE(t->fieldPut(1, Value(keys[std::size_t(n)].first)));
+    }
+    ASSERT_TRUE(t->commit());
+    expectSeeksMatch(*t, "renamed");
+    ASSERT_TRUE(t->close());
+    t = open(dir / "NAMES", true);
+    if (!cdx()) {
+        ASSERT_TRUE(t->setIndex(dir / "UP.NTX"));
+        ASSERT_TRUE(t->setIndex(dir / "DOWN.NTX"));
+    }
+    expectSeeksMatch(*t, "shared");
+    expectSeeksMatch(*t, "shared again");
+}
+
 TEST_P(TableOrderTest, DrawingKeysSortByProjectNameAndDate) {
     ASSERT_TRUE(Table::create(
         dir / "ZEICHN", {{"P_NR", 'N', 8, 0}, {"Z_NAME", 'C', 100, 0}, {"D_BEARB", 'D', 8, 0}}, driver()));

@@ -125,10 +125,19 @@ void BlockPool::addChunk() {
 
 void BlockPool::keep(std::uint32_t slot) {
     // An eighth of the pool stays for the blocks read once.
-    if (slots_[slot].kept || keptSlots_ >= limitSlots_ - limitSlots_ / 8)
+    if (slots_[slot].kept || !mayLend())
         return;
     slots_[slot].kept = true;
     ++keptSlots_;
+}
+
+std::uint32_t BlockPool::lend() {
+    if (!mayLend())
+        return kNoRoom;
+    const std::uint32_t slot = take(nullptr, 0);
+    slots_[slot].kept = true;
+    ++keptSlots_;
+    return slot;
 }
 
 void BlockPool::give(std::uint32_t slot) {

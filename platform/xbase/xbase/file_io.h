@@ -62,14 +62,24 @@ public:
     // Bytes held by blocks now.
     std::size_t heldBytes() const { return (slots_.size() - free_.size()) * kBlockBytes; }
 
+    // The room of a block lent for data of the borrower's own (a tree's
+    // copies of its upper pages): it counts among the pool's bytes as a block
+    // does, is never handed to another block and stays until given back.
+    // kNoRoom when kept blocks and lent room take all that kept blocks may.
+    static constexpr std::uint32_t kNoRoom = ~std::uint32_t(0);
+    std::uint32_t lend();
+    bool mayLend() const { return keptSlots_ < limitSlots_ - limitSlots_ / 8; }
+    char* lentBytes(std::uint32_t slot) { return bytes(slot); }
+    void giveBack(std::uint32_t slot) { give(slot); }
+
 private:
     friend class BlockCache;
     struct Slot {
-        class BlockCache* owner = nullptr; // nullptr: free
+        class BlockCache* owner = nullptr; // nullptr: free or lent
         std::uint64_t number = 0;
         std::uint32_t size = 0; // bytes held, short for the block at the file's end
         bool used = false;      // read since the clock's hand last passed
-        bool kept = false;      // holds upper pages of a tree: not given to another block
+        bool kept = false;      // holds upper pages of a tree, or lent: not given to another block
     };
     // A slot for block `number` of `owner`, taking it from another block when
     // every byte is in use (that block's owner forgets it).
@@ -122,6 +132,7 @@ public:
 
     // From now on the blocks live in this pool (the cache starts empty).
     void usePool(std::shared_ptr<BlockPool> pool);
+    const std::shared_ptr<BlockPool>& pool() const { return pool_; }
 
     // False on a read error or when the file ends before offset + size.
     bool read(int fd, void* buffer, std::size_t size, std::uint64_t offset);

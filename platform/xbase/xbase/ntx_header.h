@@ -60,6 +60,11 @@ inline std::uint32_t ntxGet32(const unsigned char* p) {
     return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
            (std::uint32_t(p[3]) << 24);
 }
+// Item i of a page's bytes; nullptr when its offset leads outside the page.
+inline const unsigned char* ntxRawItem(const unsigned char* raw, std::size_t i, const NtxHeader& h) {
+    const std::uint16_t at = ntxGet16(raw + 2 + 2 * i);
+    return at >= 2 && std::uint32_t(at) + h.itemSize <= kNtxPageSize ? raw + at : nullptr;
+}
 inline void ntxPut16(unsigned char* p, std::uint16_t v) {
     p[0] = std::uint8_t(v);
     p[1] = std::uint8_t(v >> 8);

@@ -14,10 +14,25 @@ namespace {
 // a deeper path means pages that point back at each other.
 constexpr std::size_t kMaxDepth = 64;
 
-// Item i of a page's bytes; nullptr when its offset leads outside the page.
-const unsigned char* rawNtxItem(const unsigned char* raw, std::size_t i, const NtxHeader& h) {
-    const std::uint16_t at = ntxGet16(raw + 2 + 2 * i);
-    return at >= 2 && std::uint32_t(at) + h.itemSize <= kNtxPageSize ? raw + at : nullptr;
+// Copies an interior page for later seeks (UpperPageCopies::add): not a
+// page with a child pointer that is no whole page inside the file.
+std::uint32_t copyPage(UpperPageCopies& copies, std::uint32_t offset, const unsigned char* raw,
+                       const NtxHeader& h, std::uint64_t fileSize, bool descending, std::uint32_t parent,
+                       std::size_t link) {
+    const std::size_t count = ntxGet16(raw);
+    const unsigned char* keys[kNtxPageSize / 8];
+    std::uint32_t children[kNtxPageSize / 8];
+    if (count > h.maxItems || count >= std::size(keys))
+        return UpperPageCopies::kNone;
+    for (std::size_t i = 0; i <= count; ++i) {
+        const unsigned char* item = ntxRawItem(raw, i, h);
+        children[i] = item ? ntxGet32(item) : 0;
+        if (children[i] < kNtxPageSize || children[i] % kNtxPageSize != 0 ||
+            children[i] + std::uint64_t(kNtxPageSize) > fileSize)
+            return UpperPageCopies::kNone;
+        keys[i] = item + 8;
+    }
+    return copies.add({offset, h.keySize, {keys, count}, {children, count + 1}}, descending, parent, link);
 }
 
 // Holds the read lock and a fresh cache for one navigation.
@@ -254,28 +269,52 @@ bool NtxOrder::lowerBound(std::string_view key, std::uint32_t recno, bool withRe
 bool NtxOrder::seekInRawPages(std::string_view key, bool& onKey) {
     const NtxHeader& h = store_.header();
     const std::size_t compared = std::min<std::size_t>(key.size(), h.keySize);
+    const bool longer = key.size() > compared;
+    const auto* wanted = reinterpret_cast<const unsigned char*>(key.data());
+    UpperPageCopies* upper = store_.upperPages();
     path_.clear();
     std::uint32_t offset = h.root;
+    // The copy of the page at offset, and the one whose child pointer led
+    // there (for the copy made on the way).
+    std::uint32_t node = upper ? upper->root(offset) : UpperPageCopies::kNone;
+    std::uint32_t parent = UpperPageCopies::kRoot;
+    std::size_t link = 0;
     while (path_.size() < kMaxDepth) {
-        const bool leafExpected = path_.size() + 1 == leafDepth_;
-        const unsigned char* raw = leafExpected ? store_.rawLeaf(offset) : store_.rawPage(offset);
+        UpperPageCopies::Range range;
+        if (node != UpperPageCopies::kNone) {
+            range = upper->place(node, wanted, compared, longer, definition_.descending);
+            if (range.lo == range.hi) {
+                path_.push_back({offset, int(range.lo)});
+                parent = node;
+                link = range.lo;
+                offset = upper->child(node, range.lo);
+                node = upper->childNode(node, range.lo);
+                continue;
+            }
+        }
+        // A page that is to be copied is read for the copy alone, as a
+        // leaf is: its copy serves from now on, its bytes but seldom.
+        const bool once = path_.size() + 1 == leafDepth_ || (node == UpperPageCopies::kNone && upper &&
+                                                             upper->roomFor(h.maxItems, h.maxItems + 1u));
+        const unsigned char* raw = once ? store_.rawPageOnce(offset) : store_.rawPage(offset);
         if (!raw)
             return false;
         const std::size_t n = ntxGet16(raw);
         if (n > h.maxItems)
             return false;
         auto item = [&](std::size_t i) {
-            return rawNtxItem(raw, i, h);
+            return ntxRawItem(raw, i, h);
         };
-        // As lowerBound: the first item whose key does not begin below the prefix.
-        std::size_t lo = 0, hi = n;
+        // As lowerBound: the first item whose key does not begin below the
+        // prefix, among those the page's copy left open.
+        std::size_t lo = range.lo, hi = node != UpperPageCopies::kNone ? range.hi : n;
         while (lo < hi) {
             const std::size_t mid = (lo + hi) / 2;
             const unsigned char* it = item(mid);
             if (!it)
                 return false;
             int c = std::memcmp(it + 8, key.data(), compared);
-            if (c == 0 && key.size() > compared)
+            if (c == 0 && longer)
                 c = -1;
             if (definition_.descending)
                 c = -c;
@@ -301,6 +340,11 @@ bool NtxOrder::seekInRawPages(std::string_view key, bool& onKey) {
             return onKey = settleOnRawItem(at);
         if (leaf)
             return settleForwardInRawPages(onKey);
+        if (upper && node == UpperPageCopies::kNone)
+            node = copyPage(*upper, offset, raw, h, store_.fileSize(), definition_.descending, parent, link);
+        parent = node;
+        link = lo;
+        node = node != UpperPageCopies::kNone ? upper->childNode(node, lo) : UpperPageCopies::kNone;
         offset = child;
     }
     return false;
@@ -328,7 +372,7 @@ bool NtxOrder::settleForwardInRawPages(bool& onKey) {
             return false;
         const std::size_t index = std::size_t(path_.back().index);
         if (index < ntxGet16(raw)) {
-            const unsigned char* item = rawNtxItem(raw, index, h);
+            const unsigned char* item = ntxRawItem(raw, index, h);
             return item && (onKey = settleOnRawItem(item));
         }
     }

@@ -19,6 +19,7 @@ Status NtxPageStore::load() {
     dropDecoded();
     dirtyPages_.clear();
     raw_.clear();
+    upper_.clear();
     freed_.clear();
     anyDirty_ = false;
     headerDirty_ = false;
@@ -192,7 +193,15 @@ const unsigned char* NtxPageStore::rawPage(std::uint32_t offset) {
     return reinterpret_cast<const unsigned char*>(raw_.view(handle_->fd(), offset, kNtxPageSize));
 }
 
-const unsigned char* NtxPageStore::rawLeaf(std::uint32_t offset) {
+UpperPageCopies* NtxPageStore::upperPages() {
+    if (anyDirty_ || damaged_ || fast_.stale() || (readDepth_ == 0 && updateDepth_ == 0 && !exclusive_))
+        return nullptr;
+    if (upper_.pool() != raw_.pool())
+        upper_.usePool(raw_.pool()); // the room comes from the pool that holds the file's blocks
+    return &upper_;
+}
+
+const unsigned char* NtxPageStore::rawPageOnce(std::uint32_t offset) {
     if (!raw_.holdsLittleOf(fileSize_))
         return rawPage(offset);
     if (!mayReadRaw(offset))
@@ -382,6 +391,7 @@ Status NtxPageStore::reloadStale() {
 Status NtxPageStore::flush() {
     if (!anyDirty_ && !headerDirty_)
         return Status::success();
+    upper_.clear();
     // Only the pages changed since the last flush, in file order; pages that
     // lie side by side go out in one write.
     std::sort(dirtyPages_.begin(), dirtyPages_.end());

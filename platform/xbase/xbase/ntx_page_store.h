@@ -9,6 +9,7 @@
 #include "xbase/ntx_header.h"
 #include "xbase/ntx_page.h"
 #include "xbase/tessarin_xbase_export.h"
+#include "xbase/upper_page_copies.h"
 
 #include <memory>
 #include <string>
@@ -80,13 +81,18 @@ public:
     // good until the next call. nullptr otherwise (page() then serves and
     // reports what failed).
     const unsigned char* rawPage(std::uint32_t offset);
-    // The same for a page a search expects to be a leaf: in a file the block
-    // pool holds little of (BlockCache::holdsLittleOf) it is read alone
-    // unless held, as such a leaf is seldom met again before its block would
-    // leave the pool.
-    const unsigned char* rawLeaf(std::uint32_t offset);
+    // The same for a page a search reads but once: the leaf it expects, or
+    // an interior page it makes a copy of (UpperPageCopies). In a file the
+    // block pool holds little of (BlockCache::holdsLittleOf) it is read alone
+    // unless held: such a leaf is seldom met again before its block would
+    // leave the pool, and the copy serves every later search.
+    const unsigned char* rawPageOnce(std::uint32_t offset);
     // The page (from rawPage) lies above the leaves: every search passes it.
     void keepPage(std::uint32_t offset) { raw_.keep(offset); }
+    // The copies of interior pages that a seek may search when rawPage()
+    // would give pages now, else nullptr. They go with every change and
+    // reload of the file, as the bytes they were made from do.
+    UpperPageCopies* upperPages();
     // The same page for changing; it is written by flush().
     NtxPage* mutablePage(std::uint32_t offset);
     // A new empty page, from the free list or the end of the file.
@@ -191,6 +197,7 @@ private:
     std::vector<Cache::node_type> spare_;     // pages that left the cache, for their memory
     std::vector<std::uint32_t> dirtyPages_;   // what flush() writes, each page once
     BlockCache raw_;                          // the file's bytes as of the last load, with our writes
+    UpperPageCopies upper_;                   // made from raw_'s interior pages
     std::vector<unsigned char> run_;          // neighbouring changed pages, written together
     std::unordered_set<std::uint32_t> freed_; // pages released since the last load
     bool anyDirty_ = false;
