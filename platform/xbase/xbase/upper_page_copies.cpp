@@ -37,23 +37,27 @@ void UpperPageCopies::clear() {
     rootNode_ = kNone;
 }
 
+std::size_t UpperPageCopies::startFor(std::size_t size) const {
+    const std::size_t inChunk = used_ % kChunkWords;
+    return inChunk + size > kChunkWords ? used_ + kChunkWords - inChunk : used_; // never across two chunks
+}
+
+bool UpperPageCopies::withinLimit(std::size_t chunk) {
+    return (chunk + 1) * kChunkWords * sizeof(std::uint64_t) <= kLimitBytes;
+}
+
 bool UpperPageCopies::roomFor(std::size_t count, std::size_t children) const {
     // The longest common beginning a key of an index may have.
-    const std::size_t size = wordsFor(kMaxKeyBytes, count, children);
-    const std::size_t chunk =
-        (used_ % kChunkWords + size > kChunkWords ? used_ + kChunkWords : used_) / kChunkWords;
-    if ((chunk + 1) * kChunkWords * sizeof(std::uint64_t) > kLimitBytes)
-        return false;
-    return chunk < chunks_.size() || (pool_ && pool_->mayLend());
+    const std::size_t chunk = startFor(wordsFor(kMaxKeyBytes, count, children)) / kChunkWords;
+    return withinLimit(chunk) && (chunk < chunks_.size() || (pool_ && pool_->mayLend()));
 }
 
 std::uint32_t UpperPageCopies::allocate(std::size_t size) {
     if (size > kChunkWords)
         return kNone;
-    if (used_ % kChunkWords + size > kChunkWords)
-        used_ += kChunkWords - used_ % kChunkWords; // a copy never spans two chunks
-    const std::size_t chunk = used_ / kChunkWords;
-    if ((chunk + 1) * kChunkWords * sizeof(std::uint64_t) > kLimitBytes)
+    const std::size_t start = startFor(size);
+    const std::size_t chunk = start / kChunkWords;
+    if (!withinLimit(chunk))
         return kNone;
     if (chunk == chunks_.size()) {
         const std::uint32_t slot = pool_ ? pool_->lend() : BlockPool::kNoRoom;
@@ -62,9 +66,8 @@ std::uint32_t UpperPageCopies::allocate(std::size_t size) {
         // Block-aligned memory of at least a word's alignment.
         chunks_.push_back({slot, reinterpret_cast<std::uint64_t*>(pool_->lentBytes(slot))});
     }
-    const std::size_t node = used_;
-    used_ += size;
-    return std::uint32_t(node);
+    used_ = start + size;
+    return std::uint32_t(start);
 }
 
 std::uint32_t UpperPageCopies::add(const Page& page, bool descending, std::uint32_t parent,

@@ -103,6 +103,10 @@ private:
         return words(node) + 1 + commonWords(head(node).common);
     }
     const std::uint64_t* links(std::uint32_t node) const { return keys(node) + head(node).count; }
+    // Where a copy of this many words would begin.
+    std::size_t startFor(std::size_t size) const;
+    // Whether the copies may take this chunk too.
+    static bool withinLimit(std::size_t chunk);
     // Room for a copy of this many words; kNone when none is left.
     std::uint32_t allocate(std::size_t size);
 
