@@ -1,11 +1,10 @@
 // What the CAD side sees of project windows, on a bus of the test's own: the
 // project's DDE service while its window is open, and the stand-in CAD
 // program hidden by the last close only.
-#include "cad_fixture.h"
 #include "dde/project_service_name.h"
 #include "ipc/bus_names.h"
 #include "private_session_bus.h"
-#include "project_test_support.h"
+#include "project_cad_test.h"
 #include "projects/wdtapm.h"
 #include "support/test_process.h"
 
@@ -17,19 +16,8 @@ namespace {
 
 const auto* bus = ::testing::AddGlobalTestEnvironment(new cadlink::test::PrivateSessionBus);
 
-class CadSideTest : public ProjectTest {
+class CadSideTest : public ProjectCadTest {
 protected:
-    void SetUp() override {
-        ProjectTest::SetUp();
-        // The stand-in's installation is the program's from here on.
-        cad_ = std::make_unique<cadlink::test::CadFixture>(QStringLiteral("15"));
-        ASSERT_TRUE(tables::CHKPROJEKTDB());
-    }
-    void TearDown() override {
-        window_.reset();
-        cad_.reset();
-        ProjectTest::TearDown();
-    }
     WDTAPM* open(const QString& name) {
         return qobject_cast<WDTAPM*>(mainWindow().DATEIPROJEKTBEARBEITEN(name));
     }
@@ -46,8 +34,6 @@ protected:
     static bool served(const QString& service) {
         return QDBusConnection::sessionBus().interface()->isServiceRegistered(ipc::ddeBusName(service));
     }
-
-    std::unique_ptr<cadlink::test::CadFixture> cad_;
 };
 
 TEST_F(CadSideTest, TheProjectIsServedFromAfterItsStartFileUntilItsWindowGoes) {

@@ -2,14 +2,13 @@
 // program, on a bus of the test's own: what opening each kind of file
 // sends, the raster add-on, the new-drawing command through its dialog,
 // attaching, and one drawing made from start to end.
-#include "cad_fixture.h"
 #include "cadlink/cad_calls.h"
 #include "cadlink/cad_drawings.h"
 #include "cadlink/cad_start.h"
 #include "fennick/registry_functions.h"
 #include "journal.h"
 #include "private_session_bus.h"
-#include "project_test_support.h"
+#include "project_cad_test.h"
 #include "projects/drawings/db_zeichn.h"
 #include "projects/drawings/tab_zeichn.h"
 #include "projects/drawings/wdlg_acad_start.h"
@@ -37,18 +36,11 @@ QString journalled(const QString& command) {
     return QStringLiteral("COMMAND ") + cadhost::Journal::quote(command);
 }
 
-class DrawingsCadTest : public projects::testing::ProjectTest {
+class DrawingsCadTest : public projects::testing::ProjectCadTest {
 protected:
-    void SetUp() override {
-        ProjectTest::SetUp();
-        cad_ = std::make_unique<cadlink::test::CadFixture>(QStringLiteral("15"));
-        ASSERT_TRUE(tables::CHKPROJEKTDB());
-    }
     void TearDown() override {
         delete answer_.data();
-        window_.reset();
-        cad_.reset();
-        ProjectTest::TearDown();
+        ProjectCadTest::TearDown();
     }
     // A project numbered 12 with its folders, and its window open on the
     // drawings page.
@@ -129,7 +121,6 @@ protected:
         return rows;
     }
 
-    std::unique_ptr<cadlink::test::CadFixture> cad_;
     projects::WDTAPM* window = nullptr;
     QString drawings_;
     QPointer<QTimer> answer_;
