@@ -2,20 +2,26 @@
 // disk merge into the same order and the same file bytes as a build in
 // memory, leave no temporary file behind, and a build that cannot write
 // reports it and leaves the old index, none, or one that reads as damaged; a
-// tag replaced lies in the file as a fresh build lays it.
+// tag replaced lies in the file as a fresh build lays it. A rebuild that
+// finds too little room leaves the old index and every other tag as they
+// were; one cut short after it began to write over the old tree reads as
+// damaged, never as a tree of old and new pages.
 #include "cdx_test_support.h"
 #include "ntx_test_support.h"
 
+#include "xbase/cdx_index_file.h"
 #include "xbase/index_drivers.h"
 #include "xbase/key_sort.h"
 #include "xbase/table.h"
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <random>
 #include <set>
 
@@ -269,7 +275,7 @@ TEST_F(IndexBuild, ABuildThatCannotWriteReportsItAndLeavesTheOldIndexOrNone) {
     constexpr std::size_t kInMemory = std::size_t(64) << 20; // the index cannot be written
     const FailCase cases[] = {
         {kBuildCases[0], nullptr, kRuns, Left::OldIndex},
-        {kBuildCases[0], "NAMEN", kRuns, Left::None},
+        {kBuildCases[0], "NAMEN", kRuns, Left::OldIndex},
         {kBuildCases[0], "NAMEN", kInMemory, Left::None},
         {kBuildCases[0], nullptr, kInMemory, Left::None},
         {kBuildCases[3], "NAMEN", kRuns, Left::OldIndex},
@@ -376,6 +382,228 @@ TEST_F(IndexBuild, ATagReplacedInAFileOfSeveralTagsLiesAsAFreshBuildWritesIt) {
             << "the replaced tag does not lie as a fresh build lays it";
         EXPECT_NE(now.substr(8, 4), fresh.substr(8, 4));
         EXPECT_EQ(cdxtest::walkTag(index, "NAMEN", "char").size(), 40000u);
+    }
+}
+
+// The entries of every order of the table, by tag, as its index files hold
+// them (whether or not they still match the records).
+std::map<std::string, std::vector<Entry>> ordersOf(const std::filesystem::path& table, const char* driver,
+                                                   const std::filesystem::path& ntx) {
+    std::map<std::string, std::vector<Entry>> orders;
+    Status status = Status::success();
+    auto t = Table::open(table, OpenOptions{false, false, driver}, status);
+    EXPECT_TRUE(t) << status.message();
+    if (!t)
+        return orders;
+    if (!ntx.empty())
+        EXPECT_TRUE(t->setIndex(ntx).ok()) << ntx;
+    for (const std::string& name : t->orderNames()) {
+        EXPECT_TRUE(t->setOrder(name).ok()) << name;
+        std::vector<Entry>& entries = orders[name];
+        for (const KeyEntry& e : t->controllingOrder()->entries())
+            entries.push_back({e.encodedKey, e.recno});
+    }
+    return orders;
+}
+
+// What a writer killed while appending leaves: the records once more behind
+// the last one, counted neither in the header nor in any index.
+void appendBehindTheIndexes(const std::filesystem::path& table) {
+    std::string bytes = fileBytes(table);
+    const std::size_t headerLength = std::uint8_t(bytes[8]) | std::uint8_t(bytes[9]) << 8;
+    const std::size_t end = bytes.find_last_not_of('\x1A') + 1;
+    bytes.insert(end, bytes.substr(headerLength, end - headerLength));
+    std::ofstream(table, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::uint32_t le32At(const std::string& bytes, std::size_t at) {
+    return std::uint32_t(std::uint8_t(bytes[at])) | std::uint32_t(std::uint8_t(bytes[at + 1])) << 8 |
+           std::uint32_t(std::uint8_t(bytes[at + 2])) << 16 |
+           std::uint32_t(std::uint8_t(bytes[at + 3])) << 24;
+}
+
+// The limit on the size of the files a process writes stands for a disk
+// that has so much room left beside the old index; a process of its own
+// runs each rebuild under it. The rebuilds need more room than the old index
+// takes: a tag made again with a longer key, or rebuilt after records were
+// added behind it.
+struct RebuildCase {
+    const char* what;
+    const char* driver;
+    const char* indexFile;
+    bool reindex; // else the tag NAMEN is made again with a longer key
+};
+const RebuildCase kRebuildCases[] = {
+    {"NTX made again", "DBFNTX", "NAMEN.NTX", false},
+    {"NTX rebuilt", "DBFNTX", "NAMEN.NTX", true},
+    {"CDX tag made again", "DBFCDX", "PLAENE.CDX", false},
+    {"CDX rebuilt", "DBFCDX", "PLAENE.CDX", true},
+};
+
+// Builds the old index in `folder` (a CDX gets a second tag, NR) and, for a
+// rebuild, adds records behind it.
+void prepareRebuild(const std::filesystem::path& folder, const RebuildCase& c) {
+    std::filesystem::create_directories(folder);
+    const auto table = folder / "PLAENE.DBF";
+    writeTable(table, c.driver, 10000);
+    Status status = Status::success();
+    auto t = Table::open(table, OpenOptions{false, false, c.driver}, status);
+    ASSERT_TRUE(t) << status.message();
+    ASSERT_TRUE(t->createOrder("NAMEN", folder / c.indexFile, "UPPER(NAME)").ok());
+    if (std::string(c.driver) == "DBFCDX")
+        ASSERT_TRUE(t->createOrder("NR", folder / c.indexFile, "NR").ok());
+    ASSERT_TRUE(t->close().ok());
+    if (c.reindex)
+        appendBehindTheIndexes(table);
+}
+
+// The rebuild, and the orders the table has attached after it.
+Status rebuild(const std::filesystem::path& folder, const RebuildCase& c, std::vector<std::string>& orders) {
+    Status status = Status::success();
+    auto t = Table::open(folder / "PLAENE.DBF", OpenOptions{false, false, c.driver}, status);
+    if (!t)
+        return status;
+    if (std::string(c.driver) == "DBFNTX" && !(status = t->setIndex(folder / c.indexFile)))
+        return status;
+    status =
+        c.reindex ? t->reindex() : t->createOrder("NAMEN", folder / c.indexFile, "UPPER(NAME)+STR(NR,8)");
+    orders = t->orderNames();
+    std::sort(orders.begin(), orders.end());
+    const Status closed = t->close();
+    return status ? closed : status;
+}
+
+TEST_F(IndexBuild, ARebuildThatFindsTooLittleRoomLeavesTheOldIndexAndEveryOtherTag) {
+    for (const RebuildCase& c : kRebuildCases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        const auto old = dir / "old";
+        prepareRebuild(old, c);
+        const auto ntx = [&](const std::filesystem::path& folder) {
+            return std::string(c.driver) == "DBFNTX" ? folder / c.indexFile : std::filesystem::path();
+        };
+        const std::string oldIndex = fileBytes(old / c.indexFile);
+        const auto oldOrders = ordersOf(old / "PLAENE.DBF", c.driver, ntx(old));
+        ASSERT_EQ(oldOrders.size(), std::string(c.driver) == "DBFCDX" ? 2u : 1u);
+        // The same rebuild with room enough: what it needs, and what it gives.
+        const auto roomy = dir / "roomy";
+        std::filesystem::copy(old, roomy);
+        std::vector<std::string> tags;
+        ASSERT_TRUE(rebuild(roomy, c, tags).ok());
+        const std::uint64_t growth = std::filesystem::file_size(roomy / c.indexFile) - oldIndex.size();
+        const auto rebuiltOrders = ordersOf(roomy / "PLAENE.DBF", c.driver, ntx(roomy));
+        ASSERT_GT(growth, 4096u);
+        ASSERT_FALSE(rebuiltOrders == oldOrders);
+
+        for (const std::uint64_t room :
+             {std::uint64_t(0), std::uint64_t(512), growth / 2, growth - 512, growth}) {
+            SCOPED_TRACE("room " + std::to_string(room) + " of " + std::to_string(growth));
+            const auto run = dir / "run";
+            std::filesystem::remove_all(run);
+            std::filesystem::copy(old, run);
+            const std::set<std::string> files = filesIn(run);
+            const auto rebuildWithLittleRoom = [&] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit limit{};
+                limit.rlim_cur = limit.rlim_max = rlim_t(oldIndex.size() + room);
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                // The table keeps the orders it had, the old one among them.
+                std::vector<std::string> attached;
+                const Status built = rebuild(run, c, attached);
+                std::fprintf(stderr, "%s\n", built.message().c_str());
+                std::_Exit(built ? 3 : attached == tags ? 0 : 4);
+            };
+            if (room == growth) {
+                EXPECT_EXIT(rebuildWithLittleRoom(), ::testing::ExitedWithCode(3), "");
+                EXPECT_TRUE(ordersOf(run / "PLAENE.DBF", c.driver, ntx(run)) == rebuiltOrders);
+                continue;
+            }
+            EXPECT_EXIT(rebuildWithLittleRoom(), ::testing::ExitedWithCode(0),
+                        "kann nicht aufgebaut werden: Die Datei würde größer, als erlaubt ist\\.");
+            EXPECT_EQ(filesIn(run), files) << "a file was left or lost";
+            const auto orders = ordersOf(run / "PLAENE.DBF", c.driver, ntx(run));
+            if (!c.reindex) {
+                EXPECT_TRUE(fileBytes(run / c.indexFile) == oldIndex) << "the old index was changed";
+                EXPECT_TRUE(orders == oldOrders);
+                continue;
+            }
+            // A rebuild goes tag by tag: one that found room is rebuilt whole.
+            bool oneAsItWas = false;
+            for (const auto& [tag, entries] : oldOrders) {
+                const auto now = orders.find(tag);
+                const bool asItWas = now != orders.end() && now->second == entries;
+                EXPECT_TRUE(asItWas || (now != orders.end() && now->second == rebuiltOrders.at(tag))) << tag;
+                oneAsItWas = oneAsItWas || asItWas;
+            }
+            EXPECT_TRUE(oneAsItWas) << "no tag was left as it was";
+        }
+    }
+}
+
+TEST_F(IndexBuild, AReplacementCutShortReadsAsDamagedNeverAsAMixedTree) {
+    // A process killed after its replacement of a tag wrote k pages of the
+    // new tree over the old one (its limit on the size of its files lies
+    // there, and the signal the limit sends ends it), while the old root
+    // page is still there: the index does not open as sound.
+    const struct {
+        const char* driver;
+        const char* indexFile;
+    } cases[] = {{"DBFNTX", "NAMEN.NTX"}, {"DBFCDX", "PLAENE.CDX"}};
+    const auto table = dir / "PLAENE.DBF";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.indexFile);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        writeTable(table, c.driver, 10000);
+        const auto index = dir / c.indexFile;
+        Status status = Status::success();
+        {
+            auto t = Table::open(table, OpenOptions{false, false, c.driver}, status);
+            ASSERT_TRUE(t) << status.message();
+            ASSERT_TRUE(t->createOrder("NAMEN", index, "UPPER(NAME)").ok());
+        }
+        const std::string old = fileBytes(index);
+        // The new tree (the names as they are written, not upper-cased: as
+        // many pages, other bytes) takes the old tree's pages from the first
+        // on; the root, written last, lies behind them.
+        std::uint32_t firstPage = 1024, root = le32At(old, 4), pageSize = 1024;
+        if (std::string(c.driver) == "DBFCDX") {
+            auto cdx = CdxIndexFile::open(index, status);
+            ASSERT_TRUE(cdx) << status.message();
+            const std::uint32_t header = cdx->findOrder("NAMEN")->headerOffset();
+            firstPage = header + 1024;
+            root = le32At(old, header);
+            pageSize = 512;
+        }
+        const std::uint32_t treePages = (root - firstPage) / pageSize;
+        for (const std::uint32_t k : {0u, 1u, treePages / 2, treePages - 2}) {
+            SCOPED_TRACE("cut after " + std::to_string(k) + " pages");
+            const std::uint32_t cut = firstPage + k * pageSize;
+            ASSERT_LT(cut + pageSize, root);
+            { std::ofstream(index, std::ios::binary | std::ios::trunc) << old; }
+            const auto replaceUntilKilled = [&] {
+                rlimit limit{};
+                ::setrlimit(RLIMIT_CORE, &limit);
+                limit.rlim_cur = limit.rlim_max = cut;
+                std::signal(SIGXFSZ, SIG_DFL);
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                Status opened = Status::success();
+                auto t = Table::open(table, OpenOptions{false, false, c.driver}, opened);
+                std::_Exit(t && t->createOrder("NAMEN", index, "NAME") ? 0 : 1);
+            };
+            EXPECT_EXIT(replaceUntilKilled(), ::testing::KilledBySignal(SIGXFSZ), "");
+            const std::string now = fileBytes(index);
+            ASSERT_GE(now.size(), root + pageSize) << "the old tree was cut off";
+            ASSERT_TRUE(now.compare(root, pageSize, old, root, pageSize) == 0)
+                << "the old root page was written";
+            ASSERT_FALSE(now.compare(firstPage, pageSize, old, firstPage, pageSize) == 0 && k > 0)
+                << "no page of the new tree was written";
+            Status opened = Status::success();
+            const bool sound = std::string(c.driver) == "DBFCDX" ? openCdxFile(index, opened) != nullptr
+                                                                 : openNtxFile(index, opened) != nullptr;
+            EXPECT_FALSE(sound) << "a tree of old and new pages opens as sound";
+            EXPECT_NE(opened.message().find(index.string()), std::string::npos) << opened.message();
+        }
     }
 }
 

@@ -51,7 +51,7 @@ CdxPager::~CdxPager() {
 
 Status CdxPager::ioError(const char* what) const {
     return Status::failure(std::string("Die Indexdatei ") + path_.string() + " " + what + ": " +
-                           std::strerror(errno));
+                           systemErrorText(errno) + ".");
 }
 
 Status CdxPager::open(const std::filesystem::path& path, bool create) {
@@ -499,6 +499,22 @@ void CdxPager::putBytes(std::uint32_t offset, const char* bytes, std::uint32_t l
     ++shapeGeneration_;
 }
 
+Status CdxPager::reserve(std::uint64_t pages) {
+    const std::uint64_t committed = committedSize();
+    const std::uint64_t end =
+        (fileSize_ + kCdxPageSize - 1) / kCdxPageSize * kCdxPageSize + pages * kCdxPageSize;
+    if (end > 0xFFFFFE00u)
+        return Status::failure("Die Indexdatei " + path_.string() + " würde zu groß.");
+    if (end <= committed)
+        return Status::success();
+    if (const int error = reserveRoom(fd_, committed, end - committed); error != 0)
+        return Status::failure("Die Indexdatei " + path_.string() +
+                               " kann nicht aufgebaut werden: " + systemErrorText(error) + ".");
+    sizeBeforeNewPages_ = committed;
+    reserved_ = true;
+    return Status::success();
+}
+
 Status CdxPager::allocate(std::uint32_t& offset, int pages) {
     if (pages == 1 && freeHead_ != 0 && freeHead_ != kCdxNoPage) {
         std::uint32_t head = freeHead_;
@@ -647,6 +663,11 @@ Status CdxPager::flush() {
         written = writePages(dirty_.begin(), firstNew);
     if (!written)
         return written;
+    // Room reserved and not taken: cutting it off again cannot fail for want
+    // of room; where it fails, the pages past the end stay unused.
+    if (reserved_)
+        (void)::ftruncate(fd_, off_t(fileSize_));
+    reserved_ = false;
     dirty_.clear();
     sizeBeforeNewPages_.reset();
     overwritten_ = false;
@@ -673,6 +694,7 @@ void CdxPager::discardChanges() {
     if (sizeBeforeNewPages_ && fd_ >= 0 && ::ftruncate(fd_, off_t(*sizeBeforeNewPages_)) != 0)
         sizeBeforeNewPages_.reset();
     sizeBeforeNewPages_.reset();
+    reserved_ = false;
     overwritten_ = false;
     dirty_.clear();
     headerDirty_ = false;

@@ -120,6 +120,13 @@ public:
     // the file read as damaged until the change is complete.
     Status overwrite(std::uint32_t offset, const char* bytes, std::size_t length);
 
+    // Makes sure the file system holds room for the pages allocated in this
+    // update and `pages` more at the file's end, before a change writes over
+    // pages the file refers to: writing them cannot fail for want of room
+    // then. The file's end stays where the pages allocated put it; room
+    // reserved beyond is given back at the flush, and all of it when the
+    // change is dropped.
+    Status reserve(std::uint64_t pages);
     // A page (or two adjacent pages for a tag header) for new data.
     Status allocate(std::uint32_t& offset, int pages = 1);
     void release(std::uint32_t offset);
@@ -209,7 +216,8 @@ private:
     std::size_t cachedBytes_ = 0; // what the decoded nodes in cache_ take
     std::vector<Cache::node_type> spare_;
     Dirty dirty_;
-    std::optional<std::uint64_t> sizeBeforeNewPages_; // the file's size before writeNewPages
+    std::optional<std::uint64_t> sizeBeforeNewPages_; // the file's size before writeNewPages or reserve
+    bool reserved_ = false;                           // reserve() may have grown the file past fileSize_
     bool overwritten_ = false;                        // overwrite() moved the counter in this update
     BlockCache raw_; // the file's bytes while the change counter stays, with our writes
     bool exclusive_ = false;

@@ -771,38 +771,21 @@ private:
     Kind runKind_ = Kind::New;
 };
 
-} // namespace
-
-Status CdxTree::build(KeySort& keys, const std::vector<std::uint32_t>& reuse,
-                      std::vector<std::uint32_t>* leftOver) {
-    if (Status s = keys.finish(); !s)
-        return s;
-    TreePageWriter writer(pager_, reuse, [this] { return markRebuilding(); });
-
-    // The packer looks at the keys of the leaf it fills where they lie: each
-    // key is kept in a ring with room for more keys than a leaf can hold.
+// Packs the sorted keys into leaves, each as full as it goes, and hands each
+// leaf on in the packer with its last entry (the last leaf too, empty when
+// there are no keys). The packer looks at the keys of the leaf it fills where
+// they lie: each key is kept in a ring with room for more keys than a leaf
+// can hold.
+using LeafDone =
+    std::function<Status(const CdxLeafPacker& leaf, std::string_view lastKey, std::uint32_t lastRecno)>;
+Status packLeaves(KeySort& keys, const CdxKeyFormat& format, const LeafDone& leafDone) {
     constexpr std::size_t kRingKeys = 2 * kCdxPageSize;
-    const std::size_t keyLength = std::size_t(format_.keyLength);
+    const std::size_t keyLength = std::size_t(format.keyLength);
     std::string ring(kRingKeys * keyLength, '\0');
     std::size_t ringAt = 0;
     std::string_view lastKey;
     std::uint32_t lastRecno = 0;
-
-    std::vector<CdxNodeEntry> level;
-    CdxLeafPacker packer(format_);
-    auto writeLeaf = [&]() -> Status {
-        CdxPager::Page* page = nullptr;
-        if (Status st = writer.next(page); !st)
-            return st;
-        packer.write(page->data(), CdxNode::Leaf, kCdxNoPage, kCdxNoPage);
-        if (packer.count() > 0)
-            level.push_back({std::string(lastKey), lastRecno, writer.offset()});
-        else
-            level.push_back({std::string(format_.keyLength, format_.pad), 0, writer.offset()});
-        packer.clear();
-        return Status::success();
-    };
-    Status s = Status::success();
+    CdxLeafPacker packer(format);
     std::string_view next;
     std::uint32_t recno = 0;
     while (keys.next(next, recno)) {
@@ -811,20 +794,80 @@ Status CdxTree::build(KeySort& keys, const std::vector<std::uint32_t>& reuse,
         std::memcpy(kept, next.data(), keyLength);
         const std::string_view key(kept, keyLength);
         if (!packer.tryAdd(key, recno)) {
-            if (!(s = writeLeaf()))
+            if (Status s = leafDone(packer, lastKey, lastRecno); !s)
                 return s;
+            packer.clear();
             packer.tryAdd(key, recno);
         }
         lastKey = key;
         lastRecno = recno;
     }
-    if (!(s = keys.status()) || !(s = writeLeaf()) || !(s = writer.endLevel(level.size() == 1)))
+    if (Status s = keys.status(); !s)
+        return s;
+    return leafDone(packer, lastKey, lastRecno);
+}
+
+// The entries of a level that go into each page of the level above: as few
+// pages as hold them, filled evenly.
+std::size_t entriesPerInteriorPage(std::size_t entries, const CdxKeyFormat& format) {
+    const std::size_t capacity = std::size_t(format.interiorCapacity());
+    const std::size_t nodes = (entries + capacity - 1) / capacity;
+    return (entries + nodes - 1) / nodes;
+}
+
+} // namespace
+
+Status CdxTree::pagesFor(KeySort& keys, std::size_t& pages) {
+    std::size_t leaves = 0;
+    Status s = packLeaves(keys, format_, [&](const CdxLeafPacker&, std::string_view, std::uint32_t) {
+        ++leaves;
+        return Status::success();
+    });
+    if (!s)
+        return s;
+    pages = leaves;
+    for (std::size_t level = leaves; level > 1; pages += level) {
+        const std::size_t per = entriesPerInteriorPage(level, format_);
+        level = (level + per - 1) / per;
+    }
+    return keys.readAgain();
+}
+
+Status CdxTree::build(KeySort& keys, const std::vector<std::uint32_t>& reuse,
+                      std::vector<std::uint32_t>* leftOver) {
+    if (Status s = keys.finish(); !s)
+        return s;
+    // The pages the new tree takes beyond the old tree's are made sure of
+    // before the first of those is written over: a disk too full for them
+    // leaves the old tree as it was.
+    if (!reuse.empty()) {
+        std::size_t pages = 0;
+        Status s = pagesFor(keys, pages);
+        if (s && pages > reuse.size())
+            s = pager_.reserve(pages - reuse.size());
+        if (!s)
+            return s;
+    }
+    TreePageWriter writer(pager_, reuse, [this] { return markRebuilding(); });
+
+    std::vector<CdxNodeEntry> level;
+    Status s = packLeaves(
+        keys, format_, [&](const CdxLeafPacker& leaf, std::string_view lastKey, std::uint32_t lastRecno) {
+            CdxPager::Page* page = nullptr;
+            if (Status st = writer.next(page); !st)
+                return st;
+            leaf.write(page->data(), CdxNode::Leaf, kCdxNoPage, kCdxNoPage);
+            if (leaf.count() > 0)
+                level.push_back({std::string(lastKey), lastRecno, writer.offset()});
+            else
+                level.push_back({std::string(format_.keyLength, format_.pad), 0, writer.offset()});
+            return Status::success();
+        });
+    if (!s || !(s = writer.endLevel(level.size() == 1)))
         return s;
 
-    const std::size_t capacity = std::size_t(format_.interiorCapacity());
     while (level.size() > 1) {
-        const std::size_t nodes = (level.size() + capacity - 1) / capacity;
-        const std::size_t per = (level.size() + nodes - 1) / nodes;
+        const std::size_t per = entriesPerInteriorPage(level.size(), format_);
         std::vector<CdxNodeEntry> upper;
         for (std::size_t start = 0; start < level.size(); start += per) {
             CdxPager::Page* page = nullptr;

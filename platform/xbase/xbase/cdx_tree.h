@@ -69,7 +69,9 @@ public:
     // (finished here) and writes the header. The pages in reuse (those of
     // the tag this one replaces, in ascending order) are written first,
     // straight over the old tree in large runs as a fresh build writes its
-    // pages: a build that fails after it began doing so leaves the file
+    // pages, once the file system holds the room for the pages the tree
+    // takes beyond them (a disk too full for them leaves the old tree as it
+    // was): a build that fails after it began doing so leaves the file
     // reported as damaged, never read half-written. Pages left over go to
     // leftOver when given, else to the free list.
     Status build(KeySort& keys, const std::vector<std::uint32_t>& reuse = {},
@@ -148,6 +150,9 @@ private:
     // Before a build writes over the tree's own pages: the file names the
     // tag as damaged until its header is written at the end.
     Status markRebuilding();
+    // The pages a tree built from the keys takes; they are read from the
+    // first again after.
+    Status pagesFor(KeySort& keys, std::size_t& pages);
     std::uint32_t headerOffset_;
     CdxTagHeader header_;
     CdxKeyFormat format_;

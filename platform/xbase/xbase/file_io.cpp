@@ -1,5 +1,6 @@
 #include "xbase/file_io.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,6 +47,40 @@ bool writeAt(int fd, const void* buffer, std::size_t size, std::uint64_t offset)
 std::uint64_t sizeOfFile(int fd) {
     struct stat st {};
     return fstat(fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
+int reserveRoom(int fd, std::uint64_t offset, std::uint64_t length) {
+    if (length == 0)
+        return 0;
+    const std::uint64_t size = sizeOfFile(fd);
+    int error = 0;
+    do
+        error = ::posix_fallocate(fd, static_cast<off_t>(offset), static_cast<off_t>(length));
+    while (error == EINTR);
+    // Some file systems keep what they could allocate before room ran out.
+    if (error != 0 && sizeOfFile(fd) > size)
+        (void)::ftruncate(fd, static_cast<off_t>(size));
+    return error;
+}
+
+std::string systemErrorText(int error) {
+    switch (error) {
+    case ENOSPC:
+        return "Auf dem Datenträger ist nicht genug Platz";
+    case EDQUOT:
+        return "Der zugeteilte Speicherplatz auf dem Datenträger ist erschöpft";
+    case EFBIG:
+        return "Die Datei würde größer, als erlaubt ist";
+    case EIO:
+        return "Ein-/Ausgabefehler des Datenträgers";
+    case EROFS:
+        return "Der Datenträger ist schreibgeschützt";
+    case EACCES:
+    case EPERM:
+        return "Keine Berechtigung";
+    default:
+        return "Fehler " + std::to_string(error) + " des Betriebssystems";
+    }
 }
 
 FileStamp stampOf(int fd) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tessarin::xbase {
@@ -14,6 +15,14 @@ namespace tessarin::xbase {
 bool readAt(int fd, void* buffer, std::size_t size, std::uint64_t offset);
 TESSARIN_XBASE_EXPORT bool writeAt(int fd, const void* buffer, std::size_t size, std::uint64_t offset);
 std::uint64_t sizeOfFile(int fd);
+// Makes sure the file system holds room for the bytes from offset to
+// offset + length, growing the file to their end where it is shorter, so
+// that writing them later cannot fail for want of room, nor for the
+// process's limit on the size of its files. 0, or the system's error number;
+// the file then keeps the size it had.
+int reserveRoom(int fd, std::uint64_t offset, std::uint64_t length);
+// What the system's error number says, as the user is told it.
+std::string systemErrorText(int error);
 
 // The bytes an index build reads or writes at once. Its buffers are used
 // again for every piece: memory fresh from the system costs a fault per

@@ -26,6 +26,12 @@ openCdxFile(const std::filesystem::path& path, Status& status, std::shared_ptr<B
 TESSARIN_XBASE_EXPORT std::unique_ptr<IndexFile> createNtxFile(const std::filesystem::path& path,
                                                                const OrderDefinition& definition,
                                                                std::vector<KeyEntry> entries, Status& status);
+// An NTX file to build its order into (IndexFile::buildOrder, or the table's
+// sorted keys): the file of that name as it is, or a new empty one; nothing is
+// written before the build. A build that finds too little room leaves an old
+// file as it was; one that fails after it began to write leaves it empty.
+TESSARIN_XBASE_EXPORT std::unique_ptr<IndexFile>
+ntxFileToBuild(const std::filesystem::path& path, const OrderDefinition& definition, Status& status);
 // A new, empty CDX file; tags are added with IndexFile::buildOrder.
 TESSARIN_XBASE_EXPORT std::unique_ptr<IndexFile> createCdxFile(const std::filesystem::path& path,
                                                                Status& status);

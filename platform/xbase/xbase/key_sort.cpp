@@ -69,7 +69,7 @@ void KeySort::reserve(std::size_t entries) {
 void KeySort::fail(const std::string& what) {
     if (status_)
         status_ = Status::failure("Die Schlüssel des Index können nicht sortiert werden: " + what + " (" +
-                                  std::strerror(errno) + ").");
+                                  systemErrorText(errno) + ").");
 }
 
 bool KeySort::openFile() {
@@ -160,7 +160,15 @@ Status KeySort::count(std::uint64_t& entries) {
     std::uint32_t recno = 0;
     while (next(key, recno))
         ++entries;
-    if (status_)
+    return readAgain();
+}
+
+Status KeySort::readAgain() {
+    if (!status_ || !finished_)
+        return status_;
+    if (runs_.empty())
+        nextSorted_ = 0;
+    else
         startMerge();
     return status_;
 }

@@ -64,6 +64,8 @@ public:
     // The next entry in tree order; the key stays valid until the next call.
     // False at the end and when a run cannot be read (status()).
     bool next(std::string_view& key, std::uint32_t& recno);
+    // From the first entry again, for one more pass over them.
+    Status readAgain();
     Status status() const { return status_; }
 
     std::size_t runCount() const { return runs_.size(); }

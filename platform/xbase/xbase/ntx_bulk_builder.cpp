@@ -72,8 +72,8 @@ Status NtxBulkBuilder::build(KeySort& keys, std::uint64_t count, const Writer& w
         s = keys.status();
     header_.freePage = 0;
     const auto head = header_.serialize();
-    if (s && !write(0, head.data(), head.size()))
-        s = Status::failure("Die Indexdatei kann nicht geschrieben werden.");
+    if (s)
+        s = write(0, head.data(), head.size());
     keys_ = nullptr;
     write_ = nullptr;
     return s;
@@ -92,8 +92,10 @@ Status NtxBulkBuilder::putPage(const unsigned char* raw, std::uint32_t& offset) 
 }
 
 Status NtxBulkBuilder::flushPages() {
-    if (!pending_.empty() && !(*write_)(pendingOffset_, pending_.data(), pending_.size()))
-        return Status::failure("Die Indexdatei kann nicht geschrieben werden.");
+    if (pending_.empty())
+        return Status::success();
+    if (Status s = (*write_)(pendingOffset_, pending_.data(), pending_.size()); !s)
+        return s;
     pendingOffset_ += pending_.size();
     pending_.clear();
     return Status::success();

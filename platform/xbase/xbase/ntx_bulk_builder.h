@@ -15,8 +15,8 @@ namespace tessarin::xbase {
 
 class NtxBulkBuilder {
 public:
-    // Puts bytes at an offset of the new file; false when that failed.
-    using Writer = std::function<bool(std::uint64_t offset, const unsigned char* bytes, std::size_t size)>;
+    // Puts bytes at an offset of the new file; a failure says why.
+    using Writer = std::function<Status(std::uint64_t offset, const unsigned char* bytes, std::size_t size)>;
 
     explicit NtxBulkBuilder(NtxHeader header);
 

@@ -1,8 +1,12 @@
 #include "xbase/ntx_file.h"
 
 #include "core/cp1252.h"
+#include "xbase/file_io.h"
 #include "xbase/index_drivers.h"
 #include "xbase/ntx_bulk_builder.h"
+
+#include <array>
+#include <cerrno>
 
 namespace tessarin::xbase {
 
@@ -30,15 +34,28 @@ std::unique_ptr<NtxFile> NtxFile::open(const std::filesystem::path& path, Status
 
 std::unique_ptr<NtxFile> NtxFile::create(const std::filesystem::path& path, const OrderDefinition& definition,
                                          std::vector<KeyEntry> entries, Status& status) {
+    auto file = toBuild(path, definition, status);
+    if (file && !(status = file->buildOrder(definition, std::move(entries))))
+        return nullptr;
+    return file;
+}
+
+std::unique_ptr<NtxFile> NtxFile::toBuild(const std::filesystem::path& path,
+                                          const OrderDefinition& definition, Status& status) {
     if (status = checkDefinition(definition, path.string()); !status)
         return nullptr;
     auto handle = NtxFileHandle::open(path, true, status);
     if (!handle)
         return nullptr;
     std::unique_ptr<NtxFile> file(new NtxFile(std::move(handle), path.string()));
-    if (status = file->buildOrder(definition, std::move(entries)); !status)
-        return nullptr;
+    file->order_.setDefinition(file->storedDefinition(definition));
     return file;
+}
+
+OrderDefinition NtxFile::storedDefinition(const OrderDefinition& definition) const {
+    OrderDefinition stored = definition;
+    stored.tagName = upperCp1252(std::filesystem::path(path_).stem().string());
+    return stored;
 }
 
 Status NtxFile::checkDefinition(const OrderDefinition& d, const std::string& path) {
@@ -156,26 +173,43 @@ Status NtxFile::buildOrderFromKeys(const OrderDefinition& definition, KeySort& k
     if (handle_->size() >= kNtxPageSize && handle_->readAt(0, raw, 2) && (ntxGet16(raw) & ~1u) == 6 &&
         handle_->readAt(2, raw, 2))
         header.version = std::uint16_t(ntxGet16(raw) + 1);
-    // The header is written last: until then the file cannot be taken for
-    // an index. A file that could not be written whole is left empty.
-    const auto write = [&](std::uint64_t offset, const unsigned char* bytes, std::size_t size) {
-        return handle_->writeAt(offset, bytes, size);
-    };
-    Status built =
-        handle_->truncate(0) ? NtxBulkBuilder(header).build(keys, count, write) : Status::failure("");
-    if (!built)
-        (void)handle_->truncate(0);
+    Status built = writeAnew(header, keys, count);
     Status loaded = built ? store_.load() : Status::failure("");
     handle_->releaseExclusive();
     if (!built)
-        return Status::failure("Die Indexdatei " + path_ + " kann nicht geschrieben werden" +
-                               (built.message().empty() ? "." : ": " + built.message()));
+        return built;
     if (!loaded)
         return loaded;
-    OrderDefinition stored = definition;
-    stored.tagName = upperCp1252(std::filesystem::path(path_).stem().string());
-    order_.setDefinition(std::move(stored));
+    order_.setDefinition(storedDefinition(definition));
     return Status::success();
+}
+
+Status NtxFile::writeAnew(const NtxHeader& header, KeySort& keys, std::uint64_t count) {
+    // The new file is written over the old one where it lies, so the room
+    // for all of it is made sure of before the old one is touched: a disk
+    // too full for it leaves the old index as it was.
+    const std::uint64_t size = NtxBulkBuilder(header).fileSize(count);
+    if (const int error = reserveRoom(handle_->fd(), 0, size); error != 0)
+        return Status::failure("Die Indexdatei " + path_ +
+                               " kann nicht aufgebaut werden: " + systemErrorText(error) + ".");
+    // The old header goes first and the new one is written last: a build cut
+    // short in between leaves a file that cannot be taken for an index, never
+    // a tree of old and new pages. A build that fails leaves the file empty.
+    const auto write = [&](std::uint64_t offset, const unsigned char* bytes, std::size_t length) {
+        return handle_->writeAt(offset, bytes, length) ? Status::success()
+                                                       : Status::failure(systemErrorText(errno));
+    };
+    const std::array<unsigned char, kNtxPageSize> noHeader{};
+    Status built = write(0, noHeader.data(), noHeader.size());
+    if (built && handle_->size() > size && !handle_->truncate(size))
+        built = Status::failure(systemErrorText(errno));
+    if (built)
+        built = NtxBulkBuilder(header).build(keys, count, write);
+    if (built)
+        return built;
+    (void)handle_->truncate(0);
+    return Status::failure("Die Indexdatei " + path_ + " kann nicht geschrieben werden: " + built.message() +
+                           (built.message().ends_with('.') ? "" : "."));
 }
 
 Status NtxFile::deleteOrder(std::string_view) {
@@ -190,6 +224,11 @@ std::unique_ptr<IndexFile> openNtxFile(const std::filesystem::path& path, Status
 std::unique_ptr<IndexFile> createNtxFile(const std::filesystem::path& path, const OrderDefinition& definition,
                                          std::vector<KeyEntry> entries, Status& status) {
     return NtxFile::create(path, definition, std::move(entries), status);
+}
+
+std::unique_ptr<IndexFile> ntxFileToBuild(const std::filesystem::path& path,
+                                          const OrderDefinition& definition, Status& status) {
+    return NtxFile::toBuild(path, definition, status);
 }
 
 } // namespace tessarin::xbase

@@ -21,6 +21,10 @@ public:
     static std::unique_ptr<NtxFile> create(const std::filesystem::path& path,
                                            const OrderDefinition& definition, std::vector<KeyEntry> entries,
                                            Status& status);
+    // The file of that name as it is, or a new empty one, with an order of
+    // this definition to build (nothing is read or written until then).
+    static std::unique_ptr<NtxFile> toBuild(const std::filesystem::path& path,
+                                            const OrderDefinition& definition, Status& status);
 
     const std::string& path() const override { return path_; }
     std::vector<IndexOrder*> orders() override { return {&order_}; }
@@ -48,6 +52,10 @@ public:
 private:
     NtxFile(std::shared_ptr<NtxFileHandle> handle, std::string path);
     OrderDefinition definitionFromHeader() const;
+    // The definition as the file keeps it: named after the file.
+    OrderDefinition storedDefinition(const OrderDefinition& definition) const;
+    // Writes the file anew with the sorted keys, under the exclusive lock.
+    Status writeAnew(const NtxHeader& header, KeySort& keys, std::uint64_t count);
 
     std::string path_;
     std::shared_ptr<NtxFileHandle> handle_;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <utility>
 
 namespace tessarin::xbase {
 namespace {
@@ -539,7 +540,7 @@ Status TableImpl::openTargetFile(const std::filesystem::path& p, bool cdxFile,
         if (!created)
             created = createCdxFile(p, st);
     } else {
-        created = createNtxFile(p, definition, {}, st);
+        created = ntxFileToBuild(p, definition, st);
     }
     if (!created)
         return st ? Status::failure("Die Indexdatei " + p.string() + " kann nicht angelegt werden") : st;
@@ -646,12 +647,12 @@ Status Table::createOrder(std::string_view tagName, const std::filesystem::path&
     const std::string controllingTag =
         t.controlling >= 0 ? t.orders[t.controlling].order->definition().tagName : std::string();
     IndexFile* target = t.attachedFile(p);
-    if (!cdxFile && target) {
-        // An NTX is written anew: let go of the open one first.
-        if (!(st = t.detachFile(target, controllingTag)))
-            return st;
-        target = nullptr;
-    }
+    // An NTX is written anew through a file of its own: the open one stays
+    // attached until the build is done, or for good when the build finds too
+    // little room and leaves the file as it was.
+    IndexFile* replaced = cdxFile ? nullptr : std::exchange(target, nullptr);
+    if (replaced && replaced == t.heldOrderFile)
+        (void)t.endOrderUpdate();
     std::unique_ptr<IndexFile> created;
     if (!target) {
         if (!(st = t.openTargetFile(p, cdxFile, definition, created)))
@@ -671,17 +672,26 @@ Status Table::createOrder(std::string_view tagName, const std::filesystem::path&
             st = written;
     }
     if (!st && created && !cdxFile) {
-        // The new NTX took the old one's place empty: without its keys it
-        // is not left behind as an index.
+        // A build that failed leaves the file empty (new, or written over
+        // when it failed): without its keys it is not left behind as an index.
         created.reset();
         std::error_code ec;
-        std::filesystem::remove(p, ec);
+        if (std::filesystem::file_size(p, ec) == 0 && !ec) {
+            if (replaced)
+                (void)t.detachFile(replaced, controllingTag);
+            std::filesystem::remove(p, ec);
+        }
     }
     if (!st)
         return st;
 
-    if (created)
-        st = t.attachFile(std::move(created));
+    if (replaced)
+        st = t.detachFile(replaced, controllingTag);
+    if (created) {
+        const Status attached = t.attachFile(std::move(created));
+        if (st)
+            st = attached;
+    }
     Status rebuilt = t.rebuildOrderList(controllingTag);
     if (st)
         st = rebuilt;

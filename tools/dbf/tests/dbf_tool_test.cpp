@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
+
+#include <sys/resource.h>
 
 namespace tessarin::tools {
 namespace {
@@ -311,6 +315,53 @@ TEST(DbfToolTest, AStructuralIndexCutShortIsDamageForCheckAndReindex) {
         r = run({"reindex", dbf.string()});
         EXPECT_EQ(r.code, 1) << r.out;
         EXPECT_NE(r.err.find(cdx.string()), std::string::npos) << r.err;
+    }
+}
+
+// A reindex on a disk too full for the orders, which records added while
+// their index was let go make larger, fails naming the cause and leaves
+// every index file as it was. The limit on the size of the files a process
+// writes stands for the full disk; the reindex runs in a process of its own.
+TEST(DbfToolTest, AReindexWithoutRoomForItsOrdersLeavesThemAsTheyWere) {
+    for (const std::string driver : {"DBFNTX", "DBFCDX"}) {
+        SCOPED_TRACE(driver);
+        tessarin::testing::TempFolder dir;
+        const auto dbf = makeNames(dir.path(), driver, 20000);
+        const auto index = dir / (driver == "DBFCDX" ? "NAMES.CDX" : "NAMES.NTX");
+        {
+            xbase::Status st = xbase::Status::success();
+            auto t = xbase::Table::open(dbf, xbase::OpenOptions{false, false, driver}, st);
+            ASSERT_TRUE(t && t->clearIndex()) << st.message();
+            for (int i = 0; i < 20000; ++i)
+                ASSERT_TRUE(t->append() && t->fieldPut(1, xbase::Value("more" + std::to_string(i))));
+        }
+        std::vector<std::string> args = {dbf.string()};
+        if (driver == "DBFNTX")
+            args.insert(args.end(), {"--index", index.string()});
+        const auto call = [&](const std::string& command) {
+            std::vector<std::string> withCommand = args;
+            withCommand.insert(withCommand.begin(), command);
+            return run(withCommand);
+        };
+        const std::string before = readText(index);
+        const auto reindexOnAFullDisk = [&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = rlim_t(before.size() + 4096);
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const ToolRun r = call("reindex");
+            std::fprintf(stderr, "%s", r.err.c_str());
+            std::_Exit(r.code);
+        };
+        EXPECT_EXIT(reindexOnAFullDisk(), ::testing::ExitedWithCode(1),
+                    "kann nicht aufgebaut werden: Die Datei würde größer, als erlaubt ist\\.");
+        EXPECT_TRUE(readText(index) == before) << "the index was changed";
+        ToolRun r = call("check");
+        EXPECT_EQ(r.out.find("beschädigt"), std::string::npos) << r.out;
+        r = call("reindex");
+        EXPECT_EQ(r.code, 0) << r.err;
+        r = call("check");
+        EXPECT_EQ(r.code, 0) << r.out;
     }
 }
 
