@@ -314,9 +314,12 @@ TEST_F(IndexBuild, ABuildThatCannotWriteReportsItAndLeavesTheOldIndexOrNone) {
             const Status built =
                 !c.tag ? t->reindex()
                        : t->createOrder(c.tag, index, "UPPER(NAME)", "", c.build.unique, c.build.descending);
-            std::_Exit(!built && !built.message().empty() ? 0 : 1);
+            std::fprintf(stderr, "%s\n", built.message().c_str());
+            std::_Exit(built ? 1 : 0);
         };
-        EXPECT_EXIT(buildOnAFullDisk(), ::testing::ExitedWithCode(0), "");
+        // The message names the cause in the user's language.
+        EXPECT_EXIT(buildOnAFullDisk(), ::testing::ExitedWithCode(0),
+                    "Die Datei würde größer, als erlaubt ist");
         if (c.left == Left::OldIndex) {
             EXPECT_TRUE(fileBytes(index) == old) << "the old index was changed";
         } else if (c.left == Left::Reported) {
