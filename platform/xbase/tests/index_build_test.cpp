@@ -374,6 +374,11 @@ TEST_F(IndexBuild, ATagReplacedInAFileOfSeveralTagsLiesAsAFreshBuildWritesIt) {
          [](Table& t) {
              return t.reindex();
          }},
+        {"both rebuilt from keys sorted in runs",
+         [](Table& t) {
+             BuildMemory tiny(kTinyBound);
+             return t.reindex();
+         }},
     };
     for (const auto& r : replacements) {
         SCOPED_TRACE(r.what);
