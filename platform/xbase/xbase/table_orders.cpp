@@ -672,8 +672,10 @@ Status Table::createOrder(std::string_view tagName, const std::filesystem::path&
             st = written;
     }
     if (!st && created && !cdxFile) {
-        // A build that failed leaves the file empty (new, or written over
-        // when it failed): without its keys it is not left behind as an index.
+        // A build that failed on a new file, or after it began to write over
+        // the old one, leaves the file empty: without its keys it is not left
+        // behind as an index. One that found too little room left the old
+        // file as it was, and the table keeps it.
         created.reset();
         std::error_code ec;
         if (std::filesystem::file_size(p, ec) == 0 && !ec) {
