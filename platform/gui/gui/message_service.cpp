@@ -1,6 +1,5 @@
 #include "gui/message_service.h"
 
-#include "gui/window_placement.h"
 #include "win/quit_request.h"
 
 #include <QApplication>
@@ -37,22 +36,6 @@ QMessageBox::Icon iconOf(BoxKind kind) {
     }
     return QMessageBox::NoIcon;
 }
-
-// A box centred over the window it belongs to (its owner, else the active
-// window), or on the screen when there is none. Qt places a box from a
-// guess of the window manager's frame, which puts it off the centre.
-class CentredMessageBox : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        // The box takes its final size here.
-        QMessageBox::showEvent(event);
-        const QWidget* owner = parentWidget() != nullptr ? parentWidget() : QApplication::activeWindow();
-        centreOver(this, owner != this ? owner : nullptr);
-    }
-};
 
 } // namespace
 
@@ -140,16 +123,15 @@ QString MessageService::existingFolder(const QString& caption, const QString& fo
 MessageService::Button QtMessageService::showBox(const MessageBoxRequest& request) {
     if (QuitRequest::requested())
         return QMessageBox::NoButton;
-    QPointer<QMessageBox> box = new CentredMessageBox(iconOf(request.kind), request.caption, request.text,
-                                                      request.buttons, request.parent);
+    QPointer<QMessageBox> box =
+        new QMessageBox(iconOf(request.kind), request.caption, request.text, request.buttons, request.parent);
     if (request.defaultButton != QMessageBox::NoButton)
         box->setDefaultButton(request.defaultButton);
     // A box with a short text would be narrower than its caption, which the
     // window manager then cuts in the middle.
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
-        grid->addItem(
-            new QSpacerItem(captionWidth(request.caption), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-            grid->rowCount(), 0, 1, grid->columnCount());
+        grid->addItem(new QSpacerItem(captionWidth(request.caption), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     if (request.topmost) {
         box->setWindowFlag(Qt::WindowStaysOnTopHint);
         box->show();

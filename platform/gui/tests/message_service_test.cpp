@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QPushButton>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -215,37 +214,6 @@ TEST(QtMessages, ABoxIsWideEnoughForItsCaption) {
     service.question(caption, "Ja?", QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     EXPECT_GE(width, captionWidth(caption));
     EXPECT_GT(captionWidth(caption), QFontMetrics(QApplication::font()).horizontalAdvance(caption) + 100);
-}
-
-// A box opens centred over the window it belongs to: its owner, else the
-// active window, else the screen (a box at the start, before any window).
-TEST(QtMessages, ABoxOpensCentredOverWhatItBelongsTo) {
-    QtMessageService service;
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QWidget owner;
-    owner.setGeometry(screen.x() + 40, screen.y() + 60, 500, 300);
-    for (QWidget* parent : {&owner, static_cast<QWidget*>(nullptr)}) {
-        for (const bool ownerShown : {true, false}) {
-            owner.setVisible(ownerShown);
-            if (ownerShown) {
-                owner.activateWindow();
-                QCoreApplication::processEvents();
-            }
-            const QRect around = ownerShown ? owner.frameGeometry() : screen;
-            QRect placed;
-            whenModal([&placed](QWidget* modal) {
-                placed = modal->frameGeometry();
-                qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
-            });
-            service.information(QStringLiteral("Programmstart"),
-                                QStringLiteral("Der Ordner /opt/plan/VUV ist nicht beschreibbar."),
-                                QMessageBox::Ok, QMessageBox::Ok, parent);
-            SCOPED_TRACE(std::string(parent != nullptr ? "owner" : "active window") +
-                         (ownerShown ? " shown" : " hidden"));
-            EXPECT_LE(qAbs(placed.center().x() - around.center().x()), 1);
-            EXPECT_LE(qAbs(placed.center().y() - around.center().y()), 1);
-        }
-    }
 }
 
 TEST(QtMessages, AChooserThatIsCancelledAnswersNothing) {
