@@ -1,11 +1,11 @@
 #include "base/shell_status_bar.h"
 
 #include "fennick/elided_label.h"
+#include "win/local_time.h"
 
 #include <QBoxLayout>
 #include <QResizeEvent>
 #include <QSet>
-#include <QTime>
 
 #include <algorithm>
 #include <numeric>
@@ -127,10 +127,12 @@ int widthBeside(const QLayout* layout, const QSet<const QWidget*>& left) {
 
 } // namespace
 
-ShellStatusBar::ShellStatusBar(QWidget* parent) : QStatusBar(parent), message_(new QLabel(this)) {
+ShellStatusBar::ShellStatusBar(QWidget* parent)
+    : QStatusBar(parent), message_(new fennick::ElidedLabel(this)) {
     message_->setObjectName(QStringLiteral("message"));
     message_->setTextFormat(Qt::PlainText);
-    // The message area is never narrower than its text: the items give way.
+    // The items give way to the message first; a message longer than the
+    // whole bar is cut off with "…" instead of widening the window.
     addWidget(message_, 1);
 }
 
@@ -144,8 +146,14 @@ void ShellStatusBar::setPermanentText(const QString& text) {
     updateMessage();
 }
 
+QString ShellStatusBar::shownText() const {
+    return message_->text();
+}
+
 void ShellStatusBar::updateMessage() {
-    message_->setText(controlText_.isEmpty() ? permanentText_ : controlText_);
+    const QString text = controlText_.isEmpty() ? permanentText_ : controlText_;
+    message_->setText(text);
+    message_->setToolTip(text);
     fitItems();
 }
 
@@ -247,8 +255,9 @@ QString ShellStatusBar::clockText() const {
 }
 
 void ShellStatusBar::updateClock() {
+    // The label is repainted only when the second it shows has changed.
     if (clock_ != nullptr) {
-        clock_->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+        clock_->setText(tessarin::win::localNow().toString(QStringLiteral("HH:mm:ss")));
     }
 }
 

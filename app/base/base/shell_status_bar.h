@@ -13,6 +13,10 @@
 #include <QPointer>
 #include <QStatusBar>
 
+namespace tessarin::fennick {
+class ElidedLabel;
+}
+
 namespace tessarin::base {
 
 class TESSARIN_APP_BASE_EXPORT ShellStatusBar : public QStatusBar {
@@ -26,8 +30,9 @@ public:
     Q_INVOKABLE QString controlText() const { return controlText_; }
     Q_INVOKABLE void setPermanentText(const QString& text);
     Q_INVOKABLE QString permanentText() const { return permanentText_; }
-    // What the message area shows now.
-    QString shownText() const { return message_->text(); }
+    // The text of the message area (drawn cut off where the bar is too
+    // narrow for it).
+    QString shownText() const;
 
     // A named item of the given width in pixels, added right of those before;
     // adding a name again keeps the item and sets its width.
@@ -37,8 +42,8 @@ public:
     Q_INVOKABLE bool hasItem(const QString& name) const;
     QLabel* item(const QString& name) const;
 
-    // The clock, right of every item; the window that shows it calls
-    // updateClock() on its timer.
+    // The clock (the program's clock, hh:mm:ss), right of every item; the
+    // window that shows it calls updateClock() on its timer.
     void showClock(bool show);
     void updateClock();
     QString clockText() const;
@@ -52,7 +57,7 @@ private:
     // Shares the room of the items out among them.
     void fitItems();
 
-    QLabel* message_;
+    fennick::ElidedLabel* message_;
     QString controlText_;
     QString permanentText_;
     QHash<QString, QPointer<QLabel>> items_;

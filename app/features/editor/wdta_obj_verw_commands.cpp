@@ -5,6 +5,7 @@
 #include "editor/catalogue_record.h"
 #include "editor/outside_server_notice.h"
 #include "editor/wdta_obj_verw.h"
+#include "fennick/save_question.h"
 #include "fennick/wdlg_eingabe.h"
 #include "gui/message_service.h"
 #include "tables/exact_seek.h"
@@ -60,15 +61,16 @@ bool WDTAOBJVERW::SaveRecordQuestion() {
     if (!changed_) {
         return true;
     }
-    const auto answer = MessageService::instance().question(
-        QStringLiteral("Objektverwaltung"), QStringLiteral("Soll ich die geänderten Daten speichern?"),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, this);
-    if (answer == QMessageBox::Yes) {
+    switch (fennick::askToSaveChanges(QStringLiteral("Objektverwaltung"), this)) {
+    case fennick::SaveAnswer::Save:
         if (!saveUnderLock()) {
             return false;
         }
-    } else if (answer != QMessageBox::No) {
-        // Cancel keeps the user on the record with what was typed.
+        break;
+    case fennick::SaveAnswer::Drop:
+        break;
+    case fennick::SaveAnswer::Keep:
+        // The user stays on the record with what was typed.
         return false;
     }
     changed_ = false;

@@ -13,7 +13,7 @@ const QString kCaption = QStringLiteral("Projekt löschen");
 
 } // namespace
 
-ProjectDeletion::ProjectDeletion(const tessarin::base::MainWindow* mainWindow, QWidget* owner)
+ProjectDeletion::ProjectDeletion(tessarin::base::MainWindow* mainWindow, QWidget* owner)
     : mainWindow_(mainWindow), owner_(owner) {}
 
 bool ProjectDeletion::refuse(const QString& text) {
@@ -56,6 +56,9 @@ bool ProjectDeletion::deleteProject(const QString& name) {
     if (!deleted) {
         return refuse(QStringLiteral("Das Projekt ") + project +
                       QStringLiteral(" konnte nicht gelöscht werden."));
+    }
+    if (mainWindow_ != nullptr) {
+        mainWindow_->setPROJEKTCHANGED(true);
     }
     return true;
 }

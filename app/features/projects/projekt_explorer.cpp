@@ -83,6 +83,11 @@ tessarin::base::MainWindow* PROJEKTEXPLORER::mainWindow() const {
 void PROJEKTEXPLORER::BUILDTREEVIEWITEMS() {
     treeModel_->setProjects(readProjectTable(), thisComputer());
     TreeView()->expand(treeModel_->rootIndex());
+    // The list of the projects beside the tree follows the table too.
+    if (listModel_->content() == ProjectListModel::Content::Projects) {
+        listModel_->showProjects(treeModel_->projects());
+        fitColumns();
+    }
     menu_->setProjectCommandsEnabled(!treeModel_->projects().isEmpty() && !currentProject_.isEmpty());
 }
 

@@ -31,7 +31,8 @@ public:
                                     const QString& file = QString());
     // Deletes the current project's record after asking; an open project is refused.
     Q_INVOKABLE void PROJEKTLOESCHEN();
-    // Reads the project table again and rebuilds the tree.
+    // Reads the project table again and rebuilds the tree, and the list
+    // when it shows the projects.
     void BUILDTREEVIEWITEMS();
     // What the timer runs every second: rebuilds the tree when the main
     // window reports a changed project list, and takes the report back.

@@ -165,10 +165,7 @@ bool TAB_INFO::nameAcceptable() {
     return false;
 }
 
-void TAB_INFO::PB_CHANGE() {
-    if (Server() == nullptr) {
-        return;
-    }
+TAB_INFO::SystemSave TAB_INFO::saveSystemFields() {
     if (Binding() != nullptr) {
         Binding()->flush();
     }
@@ -181,14 +178,21 @@ void TAB_INFO::PB_CHANGE() {
     if (answer != QMessageBox::Yes) {
         dropOnly(systemFields());
         SaveButton()->setEnabled(false);
-        return;
+        return SystemSave::Dropped;
     }
     // A refused name or a refused write leaves the edits on the page and
     // the button enabled, so that the user can correct and save again.
     if (!nameAcceptable() || !saveOnly(systemFields())) {
-        return;
+        return SystemSave::Refused;
     }
     SaveButton()->setEnabled(false);
+    return SystemSave::Saved;
+}
+
+void TAB_INFO::PB_CHANGE() {
+    if (Server() == nullptr || saveSystemFields() != SystemSave::Saved) {
+        return;
+    }
     if (MessageService::instance().question(
             changesCaption,
             QStringLiteral(
@@ -209,6 +213,29 @@ void TAB_INFO::PB_CHANGEINFO() {
     if (saveOnly({infoField})) {
         SaveInfoButton()->setEnabled(false);
     }
+}
+
+bool TAB_INFO::HasUnsavedChanges() const {
+    return Server() != nullptr && (SaveButton()->isEnabled() || SaveInfoButton()->isEnabled());
+}
+
+bool TAB_INFO::SaveChanges() {
+    if (Server() == nullptr) {
+        return true;
+    }
+    if (SaveButton()->isEnabled() && saveSystemFields() == SystemSave::Refused) {
+        return false;
+    }
+    if (SaveInfoButton()->isEnabled()) {
+        PB_CHANGEINFO();
+    }
+    return !SaveInfoButton()->isEnabled();
+}
+
+void TAB_INFO::DropChanges() {
+    dropOnly(systemFields() + QStringList{infoField});
+    saveRefused_ = false;
+    POSTINIT();
 }
 
 bool TAB_INFO::SaveRefused() const {

@@ -43,6 +43,14 @@ public:
 
     // Whether the last save was refused and its edits are still pending.
     bool SaveRefused() const;
+    // Whether either group holds edits that its button has not saved yet.
+    bool HasUnsavedChanges() const;
+    // Saves what is pending as the two buttons do: name and folders after
+    // the warning question (whose No drops them), then the description.
+    // False when a name or a write was refused: the edits stay on the page.
+    bool SaveChanges();
+    // Drops every pending edit; the page shows the stored record again.
+    void DropChanges();
 
     // The controls, for the project window and the tests.
     QPushButton* SaveButton() const { return Ui::TAB_INFO_PX::PB_CHANGE; }
@@ -71,6 +79,9 @@ private:
     void keepPending(const FieldValues& values);
     // A name that is blank or another project's is refused with a box.
     bool nameAcceptable();
+    enum class SystemSave { Saved, Dropped, Refused };
+    // Name and folders after the warning question.
+    SystemSave saveSystemFields();
     void showFolderButtonImages();
 
     bool saveRefused_ = false;

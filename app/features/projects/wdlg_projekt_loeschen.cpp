@@ -1,6 +1,5 @@
 #include "projects/wdlg_projekt_loeschen.h"
 
-#include "base/main_window.h"
 #include "projects/project_deletion.h"
 
 namespace tessarin::projects {
@@ -10,10 +9,8 @@ WDLGPROJEKTLOESCHEN::WDLGPROJEKTLOESCHEN(QWidget* owner) : WDLGPROJEKTLADEN(owne
 }
 
 void WDLGPROJEKTLOESCHEN::PB_OK() {
-    tessarin::base::MainWindow* owner = mainWindow();
-    if (!selectedProject().isEmpty() && ProjectDeletion(owner, this).deleteProject(selectedProject()) &&
-        owner != nullptr) {
-        owner->setPROJEKTCHANGED(true);
+    if (!selectedProject().isEmpty()) {
+        ProjectDeletion(mainWindow(), this).deleteProject(selectedProject());
     }
     EndDialog(QDialog::Accepted);
 }

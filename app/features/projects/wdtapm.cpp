@@ -9,6 +9,7 @@
 #include "cadlink/cad_start.h"
 #include "cadlink/vkrx_ddeclient.h"
 #include "dde/projekt_dde_server.h"
+#include "fennick/save_question.h"
 #include "gui/message_service.h"
 #include "gui/window_placement.h"
 #include "projects/drawings/tab_zeichn.h"
@@ -55,6 +56,10 @@ WDTAPM::WDTAPM(tessarin::base::MainWindow* owner)
 }
 
 WDTAPM::~WDTAPM() {
+    // The project table writes what is pending when it closes: edits the
+    // user did not save (dropped at the question, or a run ended without
+    // asking) go first.
+    infoPage_->DropChanges();
     // The service, the pages and the window let go of the project table
     // before it closes.
     delete ddeServer_;
@@ -202,15 +207,29 @@ void WDTAPM::followFrameActivation() {
 
 bool WDTAPM::QUERYCLOSE() {
     drawingStarting_ = false;
-    if (!infoPage_->SaveRefused()) {
-        return true;
+    if (infoPage_->SaveRefused()) {
+        if (MessageService::instance().question(
+                QStringLiteral("Projektänderungen"),
+                QStringLiteral("Die Änderungen am Projekt %1 konnten nicht gespeichert werden!\r\n"
+                               "Wollen Sie das Projekt trotzdem schliessen?")
+                    .arg(windowTitle()),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes) {
+            return false;
+        }
+    } else if (infoPage_->HasUnsavedChanges()) {
+        switch (tessarin::fennick::askToSaveChanges(QStringLiteral("Projektänderungen"), this)) {
+        case tessarin::fennick::SaveAnswer::Save:
+            if (!infoPage_->SaveChanges()) {
+                return false;
+            }
+            break;
+        case tessarin::fennick::SaveAnswer::Drop:
+            break;
+        case tessarin::fennick::SaveAnswer::Keep:
+            return false;
+        }
     }
-    return MessageService::instance().question(
-               QStringLiteral("Projektänderungen"),
-               QStringLiteral("Die Änderungen am Projekt %1 konnten nicht gespeichert werden!\r\n"
-                              "Wollen Sie das Projekt trotzdem schliessen?")
-                   .arg(windowTitle()),
-               QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) == QMessageBox::Yes;
+    return true;
 }
 
 void WDTAPM::closeEvent(QCloseEvent* event) {

@@ -57,8 +57,10 @@ public:
     bool INIT(const QString& projectName, const QString& pageName = QString(),
               const QString& fileName = QString());
 
-    // Always agrees, unless a save the table refused would be lost and the
-    // user wants to keep the window.
+    // With edits on the information page not saved yet, asks whether to
+    // save them (as the page's buttons do), drop them, or keep the window
+    // open; agrees otherwise. A save the table refused earlier is asked
+    // about as lost.
     Q_INVOKABLE bool QUERYCLOSE() override;
     void DESTROY() override;
 

@@ -57,6 +57,9 @@ public:
     int START();
     // Stops serving automation clients.
     void shutDownComponent();
+    // Removes the automation entries that INIT wrote, for a start that
+    // cannot go on: a failed start leaves nothing behind.
+    void withdrawRegistration() { UNREGISTERCOMPONENT(); }
     bool attachedToRunning() const { return attachedToRunning_; }
 
     QObject* APPLICATION() { return this; }

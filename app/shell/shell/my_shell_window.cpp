@@ -22,6 +22,7 @@
 #include "shell/wdta_info.h"
 #include "tables/chk_projekt_db.h"
 #include "tables/chk_zeichnungs_db.h"
+#include "tables/pm_db.h"
 #include "utility/ini_filespec.h"
 #include "utility/outside_programs.h"
 #include "utility/value_viewer.h"
@@ -157,7 +158,7 @@ bool MYSHELLWINDOW::QUERYCLOSE() {
     request.geometry = QRect(pos(), size());
     request.window = this;
     request.closeWindows = [this] {
-        return CloseChildWindows();
+        return CloseChildWindows() && closeProjectChooser();
     };
     request.cad = cadLink_.get();
     request.releaseGlobals = releaseGlobals_;
@@ -167,12 +168,13 @@ bool MYSHELLWINDOW::QUERYCLOSE() {
 }
 
 void MYSHELLWINDOW::AUSIS() {
-    if (nProjektLaden_ > 0) {
-        if (QWidget* explorer = base::windowOfHandle(nProjektLaden_)) {
-            explorer->close();
-        }
-    }
+    // The explorer closes with the other windows once the end is confirmed.
     ENDWINDOW();
+}
+
+bool MYSHELLWINDOW::closeProjectChooser() {
+    QWidget* chooser = projectChooser();
+    return chooser == nullptr || chooser->close();
 }
 
 void MYSHELLWINDOW::AUTOCADANZEIGEN() {
@@ -380,6 +382,33 @@ void MYSHELLWINDOW::showOpenProjectCount() {
     }
     StatusBar()->showMessage(QString::number(count) + QStringLiteral(" Projekt") +
                              (count > 1 ? QStringLiteral("e") : QString()) + QStringLiteral(" geöffnet"));
+}
+
+void MYSHELLWINDOW::setPROJEKTCHANGED(bool changed) {
+    projektChanged_ = changed;
+    if (changed) {
+        forgetRecentProjectsNotInTable();
+    }
+}
+
+void MYSHELLWINDOW::forgetRecentProjectsNotInTable() {
+    tessarin::tables::PM_DB projects;
+    // A table that cannot be read now tells nothing about which projects
+    // are gone.
+    if (!projects.Used()) {
+        return;
+    }
+    const QStringList recent = RecentProjects::read();
+    QStringList kept = recent;
+    for (const QString& name : recent) {
+        if (!name.isEmpty() && !tessarin::base::seekProject(projects, name.trimmed().toUpper())) {
+            kept = RecentProjects::without(kept, name);
+        }
+    }
+    if (kept != recent) {
+        RecentProjects::write(kept);
+        refreshRecentProjectItems();
+    }
 }
 
 void MYSHELLWINDOW::refreshRecentProjectItems() {

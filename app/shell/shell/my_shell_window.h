@@ -58,7 +58,9 @@ public:
     QProgressBar* progressBar() const override { return progressBar_; }
     void setSHELLPROGBAR(QProgressBar* bar);
     bool PROJEKTCHANGED() const override { return projektChanged_; }
-    void setPROJEKTCHANGED(bool changed) override { projektChanged_ = changed; }
+    // A change also takes the projects the table no longer holds out of the
+    // list of recent projects.
+    void setPROJEKTCHANGED(bool changed) override;
     AutomationCollection* OPENPROJECTS() const { return openProjects_; }
     QString ACTIVEDOCUMENTNAME() const override { return activeDocumentName_; }
     void setACTIVEDOCUMENTNAME(const QString& name) override { activeDocumentName_ = name.toUpper(); }
@@ -138,6 +140,7 @@ public:
     Q_INVOKABLE QObject* ACTIVEDOCUMENT() const;
     // The recent-project items of the "&Datei" menu show the list as it is.
     void refreshRecentProjectItems();
+    void forgetRecentProjectsNotInTable();
     // A command that reaches neither a method nor a window class.
     Q_INVOKABLE void MENUCOMMAND(const QString& command);
     // Every event of the window passes here; timer events also refresh the
@@ -153,6 +156,9 @@ private:
     void focusProjectWindow(QWidget* window);
     // Focuses the open explorer or project dialog; false when none is open.
     bool focusProjectChooser();
+    // Closes the open project explorer or project-choice dialog; false when
+    // it stays open.
+    bool closeProjectChooser();
     QWidget* createWindow(const QString& className);
     void showOpenProjectCount();
     QString memoryText() const;

@@ -25,6 +25,8 @@ int START(int argc, char** argv) {
         qCWarning(tessarin::base::lcShell).noquote() << installation.message;
         tessarin::gui::MessageService::instance().error(QStringLiteral("Programmstart"),
                                                         installation.message);
+        // Automation clients are not sent to a program that cannot start.
+        application.withdrawRegistration();
         return installation.exitCode();
     }
     const int exitCode = application.START();

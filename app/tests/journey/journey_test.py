@@ -26,6 +26,11 @@ from screen_checks import Finding, ScreenChecks
 
 MAIN_TITLE = "Kardune Tessarin Manager"
 PROJECT = "Rosenhang"
+# A project whose name makes the project window's status messages long.
+LONG_PROJECT = "Bebauungsplan Nr. 117 Gewerbegebiet An der alten Ziegelei, zweite Teilaenderung mit Teilaufhebung"
+# The description edit of the information page, by its tip.
+DESCRIPTION_TIP = "Beliebig lange Beschreibung des Projektes"
+PROJECT_QUESTION_CAPTION = "Projektänderungen"
 WIZARD = "Kardune Tessarin Projekt-Assistent"
 
 # Faults of the program that this journey meets and that are being mended:
@@ -198,6 +203,9 @@ class Journey:
             ("Bilanz nach Excel", self.export_balance),
             ("Bilanz drucken", self.print_balance),
             ("Gesetzestext ohne Programm", self.law_text_without_program),
+            ("Lange Statusmeldungen", self.long_status_messages),
+            ("Projekt schließen mit ungesicherter Beschreibung", self.close_project_with_unsaved_description),
+            ("Beenden mit offenem Explorer, Nein", self.end_refused_with_explorer_open),
             ("Beenden über das Menü", self.quit_through_menu),
         ]
         for name, action in steps:
@@ -250,22 +258,22 @@ class Journey:
                 return node
         return None
 
-    def new_project(self):
+    def new_project(self, name=PROJECT):
         self.menu("Datei", "Projekt neu")
         self.view.click(self.view.find("text", "Projektname", window=WIZARD))
-        self.view.type(PROJECT)
+        self.view.type(name)
         self.view.press("push button", "Weiter >")
         edit = self.view.find("text", text=re.compile(r"CAD$"))
         self.view.click(edit)
         self.view.keys("ctrl+a")
-        self.view.type(os.path.join(self.projects, PROJECT, "CAD"))
+        self.view.type(os.path.join(self.projects, name, "CAD"))
         for _ in range(6):
             self.view.press("push button", "Weiter >")
         self.view.press("push button", "Fertig")
         self.view.wait_for_window(WIZARD, gone=True)
         self.view.find("page tab", "Zeichnungen", timeout=20)  # the project window
         for sub in ("CAD", "SACHDAT", "TEXTE", "TABELLEN", "MULTIMEDIA"):
-            if not os.path.isdir(os.path.join(self.projects, PROJECT, sub)):
+            if not os.path.isdir(os.path.join(self.projects, name, sub)):
                 raise StepFailed(f"the wizard made no folder {sub}")
 
     def drawings_tab(self):
@@ -640,6 +648,81 @@ class Journey:
             raise StepFailed(f"the box does not name {law} as a file without a program: {said!r}")
         self.view.press("push button", "OK", window=box)
         self.view.wait_for_window(box, gone=True, timeout=10)
+
+    def main_window_geometry(self):
+        for _, title, x, y, w, h in self.view.windows():
+            if title == MAIN_TITLE:
+                return x, y, w, h
+        raise StepFailed(f"no main window; windows {self.view.window_titles()}")
+
+    def long_status_messages(self):
+        """A project with a long name: opening it writes long messages into
+        the status bar ("Ich setze die Werte für: ..."); the main window
+        keeps its place and size."""
+        before = self.main_window_geometry()
+        self.new_project(LONG_PROJECT)
+        self.view.find(role=re.compile("frame"), name=LONG_PROJECT, timeout=20)
+        # Once the program has done what opening the project makes it do.
+        ScreenChecks(self.view).idle(self.current_step)
+        after = self.main_window_geometry()
+        if after != before:
+            raise StepFailed(f"the main window went from {before} to {after} (x, y, width, height)")
+
+    def description_edit(self, window):
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline:
+            for node in self.view.window_nodes(window):
+                if node.role == "text" and node.description == DESCRIPTION_TIP:
+                    return node
+            time.sleep(0.3)
+        raise StepFailed(f"no description edit in {window!r}")
+
+    def close_project_with_unsaved_description(self):
+        """The planner types a description on "Projektinformationen" of the
+        project with the long name and closes the window with Ctrl+F4
+        without saving: the window asks; Abbrechen keeps it with the text
+        and the project table as it was, Nein closes it and writes
+        nothing."""
+        before = self.dbf_records(self.program_folder("PROJEKTE.DBF"))
+        typed = "Entwurf vom Dienstag"
+        self.view.click(self.description_edit(LONG_PROJECT))
+        self.view.type(typed)
+        self.view.keys("ctrl+F4")
+        self.view.find("label", SAVE_QUESTION, window=PROJECT_QUESTION_CAPTION, timeout=10)
+        self.check_now()
+        self.view.press("push button", "Abbrechen", window=PROJECT_QUESTION_CAPTION)
+        self.wait_until(lambda: not self.view.window_nodes(PROJECT_QUESTION_CAPTION),
+                        "the question stayed after Abbrechen")
+        time.sleep(1)
+        if self.description_edit(LONG_PROJECT).text != typed:
+            raise StepFailed("after Abbrechen the typed description is gone")
+        if self.dbf_records(self.program_folder("PROJEKTE.DBF")) != before:
+            raise StepFailed("after Abbrechen the project table changed")
+        self.view.click(self.description_edit(LONG_PROJECT))
+        self.view.keys("ctrl+F4")
+        self.view.find("label", SAVE_QUESTION, window=PROJECT_QUESTION_CAPTION, timeout=10)
+        self.view.press("push button", "Nein", window=PROJECT_QUESTION_CAPTION)
+        self.wait_until(lambda: not self.view.window_nodes(LONG_PROJECT), "Nein did not close the project window")
+        if self.dbf_records(self.program_folder("PROJEKTE.DBF")) != before:
+            raise StepFailed("Nein wrote the description into the project table")
+
+    def end_refused_with_explorer_open(self):
+        """With the project explorer open the planner chooses "Beenden" and
+        answers the confirmation with Nein: nothing has closed, the
+        explorer neither while the question is up nor after it."""
+        self.menu("Datei", "Projektexplorer")
+        self.view.wait_for_window("Projekt-Explorer")
+        self.menu("Datei", "Beenden")
+        self.view.find("label", "Das Programm wird beendet!", window="Kardune Tessarin", timeout=10)
+        if "Projekt-Explorer" not in self.view.window_titles():
+            raise StepFailed("the explorer closed before the end was confirmed")
+        self.view.press("push button", "Nein", window="Kardune Tessarin")
+        self.wait_until(lambda: not self.view.window_nodes("Kardune Tessarin"), "the question stayed after Nein")
+        time.sleep(1)
+        if not self.program.running():
+            raise StepFailed("Nein ended the program")
+        if "Projekt-Explorer" not in self.view.window_titles():
+            raise StepFailed("after Nein the explorer is closed")
 
     def check_now(self):
         """The checks of where windows lie and what language they speak, while

@@ -329,5 +329,83 @@ TEST_F(ProjectWindowTest, AWindowWhoseSaveWasRefusedAsksBeforeClosing) {
     EXPECT_FALSE(mainWindow().ISOPENPROJEKT(QStringLiteral("Nord")));
 }
 
+// A description typed and not saved: closing the window (Ctrl+F4 closes it)
+// asks as the designation editor asks. Cancel keeps the window with the
+// text and the table as it was, No drops the text, Yes saves it as
+// "Sp&eichern" does; the table never gets what the user did not save.
+TEST_F(ProjectWindowTest, ClosingWithAnUnsavedDescriptionAsksFirst) {
+    const long recno = addProject(QStringLiteral("Nord"), QStringLiteral("alt"));
+    const struct {
+        QMessageBox::StandardButton answer;
+        bool staysOpen;
+        const char* stored;
+    } cases[] = {
+        {QMessageBox::Cancel, true, "alt"},
+        {QMessageBox::No, false, "alt"},
+        {QMessageBox::Yes, false, "Neue Beschreibung"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        messages_->clear();
+        QPointer<WDTAPM> window = open(QStringLiteral("Nord"));
+        ASSERT_NE(window, nullptr);
+        window->InfoPage()->InfoEdit()->setPlainText(QStringLiteral("Neue Beschreibung"));
+        messages_->queueAnswer(c.answer);
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(messages_->boxes().size(), 1);
+        EXPECT_EQ(messages_->boxes().first().caption, QStringLiteral("Projektänderungen"));
+        EXPECT_EQ(messages_->boxes().first().text,
+                  QStringLiteral("Soll ich die geänderten Daten speichern?"));
+        EXPECT_EQ(messages_->boxes().first().buttons,
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        EXPECT_EQ(window.isNull(), !c.staysOpen);
+        EXPECT_EQ(mainWindow().ISOPENPROJEKT(QStringLiteral("Nord")), c.staysOpen);
+        EXPECT_EQ(storedField(recno, QStringLiteral("INFO")), QString::fromUtf8(c.stored));
+        if (c.staysOpen) {
+            EXPECT_EQ(window->InfoPage()->InfoEdit()->toPlainText(), QStringLiteral("Neue Beschreibung"));
+            EXPECT_TRUE(window->InfoPage()->SaveInfoButton()->isEnabled());
+            // Dropped at the second close, also from the table's buffer.
+            messages_->queueAnswer(QMessageBox::No);
+            window->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_TRUE(window.isNull());
+            EXPECT_EQ(storedField(recno, QStringLiteral("INFO")), QStringLiteral("alt"));
+        }
+    }
+    // Nothing pending, nothing asked.
+    messages_->clear();
+    QPointer<WDTAPM> window = open(QStringLiteral("Nord"));
+    ASSERT_NE(window, nullptr);
+    window->close();
+    EXPECT_TRUE(messages_->boxes().isEmpty());
+}
+
+// A changed name is saved through the page's own saving: its warning about
+// the folders comes, and its No drops the name; the window closes either
+// way, without the page's question whether to close it.
+TEST_F(ProjectWindowTest, ClosingWithAChangedNameSavesItOnlyAfterThePagesWarning) {
+    const long recno = addProject(QStringLiteral("Nord"));
+    for (const auto& [warningAnswer, stored] :
+         {std::pair{QMessageBox::No, "Nord"}, std::pair{QMessageBox::Yes, "Nordost"}}) {
+        SCOPED_TRACE(warningAnswer);
+        messages_->clear();
+        QPointer<WDTAPM> window = open(QStringLiteral("Nord"));
+        ASSERT_NE(window, nullptr);
+        QLineEdit* name = window->InfoPage()->NameEdit();
+        name->setText(QStringLiteral("Nordost"));
+        emit name->textEdited(name->text());
+        messages_->queueAnswer(QMessageBox::Yes);
+        messages_->queueAnswer(warningAnswer);
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(messages_->boxes().size(), 2);
+        EXPECT_TRUE(messages_->boxes().last().text.startsWith(
+            QStringLiteral("Eine Änderung der Projektverzeichnisse führt möglicherweise dazu")));
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(storedField(recno, QStringLiteral("NAME")), QString::fromUtf8(stored));
+    }
+}
+
 } // namespace
 } // namespace tessarin::projects::testing

@@ -7,12 +7,14 @@
 #include "projects/project_automation.h"
 #include "projects/project_classes.h"
 #include "projects/projekt_explorer.h"
+#include "projects/tab_info.h"
 #include "projects/wdlg_projekt_loeschen.h"
 #include "projects/wdta_projekt_neu.h"
 #include "projects/wdtapm.h"
 #include "shell/main_window_geometry.h"
 #include "shell/my_shell_window.h"
 #include "shell/project_key.h"
+#include "shell/recent_projects.h"
 #include "testing/widget_assertions.h"
 
 #include <QMdiArea>
@@ -61,6 +63,58 @@ TEST_F(MainWindowProjectsTest, TheExplorerCommandKeepsOneExplorer) {
     EXPECT_EQ(mainWindow_->findChildren<PROJEKTEXPLORER*>().size(), 1);
 }
 
+// The lists of projects follow the project table: a project deleted in the
+// explorer leaves the "Datei" menu's recent projects (and their stored
+// places), and the explorer's list beside its tree shows a project made
+// since it opened and no longer the one deleted.
+TEST_F(MainWindowProjectsTest, TheRecentProjectsAndTheExplorersListFollowTheProjectTable) {
+    addProject({QStringLiteral("Alt-Projekt 7"), 7, makeFolder(QStringLiteral("Alt/CAD")), {}, {}, {}});
+    addProject({QStringLiteral("Nordstadt"), 1, makeFolder(QStringLiteral("Nordstadt/CAD")), {}, {}, {}});
+    shell::RecentProjects::write({QStringLiteral("Alt-Projekt 7"), QStringLiteral("Nordstadt")});
+    // The items as the start inserts them, before "Beenden".
+    base::ShellMenu* menu = mainWindow_->Menu();
+    for (int place : {1, 2}) {
+        const QString name = shell::RecentProjects::read().at(place - 1);
+        menu->insertItem(place + 1, QStringLiteral("&%1 %2").arg(place).arg(name),
+                         QStringLiteral("OPENPROJECT%1").arg(place), QString(),
+                         menu->idOfCommand(QStringLiteral("AUSIS")));
+    }
+    mainWindow_->DATEIPROJEKTEXPLORER();
+    QPointer<PROJEKTEXPLORER> explorer = reinterpret_cast<PROJEKTEXPLORER*>(mainWindow_->NPROJEKTLADEN());
+    ASSERT_NE(explorer, nullptr);
+    const auto listed = [&explorer] {
+        QStringList names;
+        for (int row = 0; row < explorer->listModel()->rowCount(); ++row) {
+            names << explorer->listModel()->nameAt(row);
+        }
+        names.sort();
+        return names;
+    };
+    EXPECT_EQ(listed(), (QStringList{"Alt-Projekt 7", "Nordstadt"}));
+
+    // Made as the wizard makes it, which reports the change.
+    addProject({QStringLiteral("Neubau"), 9, makeFolder(QStringLiteral("Neubau/CAD")), {}, {}, {}});
+    mainWindow_->setPROJEKTCHANGED(true);
+    explorer->refreshWhenChanged();
+    EXPECT_EQ(listed(), (QStringList{"Alt-Projekt 7", "Neubau", "Nordstadt"}));
+
+    // Chosen in the list, which keeps showing the projects.
+    for (int row = 0; row < explorer->listModel()->rowCount(); ++row) {
+        if (explorer->listModel()->nameAt(row) == QLatin1String("Alt-Projekt 7")) {
+            explorer->LISTVIEWMOUSEBUTTONDOWN(row);
+        }
+    }
+    ASSERT_EQ(explorer->currentProject(), QStringLiteral("Alt-Projekt 7"));
+    messages_->queueAnswer(QMessageBox::Yes);
+    explorer->PROJEKTLOESCHEN();
+    EXPECT_EQ(projectNames(), (QStringList{"Neubau", "Nordstadt"}));
+    EXPECT_EQ(shell::RecentProjects::read(), (QStringList{"Nordstadt", "", "", "", ""}));
+    EXPECT_EQ(menu->item(2)->text(), QStringLiteral("&1 Nordstadt"));
+    EXPECT_FALSE(menu->item(3)->isVisible());
+    EXPECT_EQ(listed(), (QStringList{"Neubau", "Nordstadt"}));
+    explorer->close();
+}
+
 TEST_F(MainWindowProjectsTest, TheMainWindowsActiveDocumentIsTheActiveWindowsAutomationObject) {
     registerProjectClasses();
     MYSHELLWINDOW& mainWindow = *mainWindow_;
@@ -105,6 +159,36 @@ TEST_F(ProjectWindowInMainWindowTest, OpensWhollyInsideTheAreaOfAFirstStartAndOf
         QCoreApplication::processEvents();
         EXPECT_TRUE(tessarin::testing::nothingSqueezed(*window)) << tab;
     }
+}
+
+// The end asks a project window with an unsaved description as Ctrl+F4
+// does: Cancel keeps the program running with the window and what was
+// typed, No ends it; the table keeps what it held either way.
+TEST_F(ProjectWindowInMainWindowTest, TheEndAsksAboutAnUnsavedDescriptionAndCancelKeepsTheProgram) {
+    const long recno = addProject(QStringLiteral("Rosenhang"), QStringLiteral("Bebauungsplan Rosenhang"));
+    mainWindow().show();
+    mainWindow().DATEIPROJEKTBEARBEITEN(QStringLiteral("Rosenhang"));
+    QPointer<WDTAPM> window = qobject_cast<WDTAPM*>(
+        mainWindow().OPENPROJECTS()->Item(shell::projectKey(QStringLiteral("Rosenhang"))));
+    ASSERT_NE(window, nullptr);
+    window->InfoPage()->InfoEdit()->setPlainText(QStringLiteral("Neue Beschreibung"));
+    messages_->clear();
+
+    messages_->queueAnswer(QMessageBox::Cancel);
+    EXPECT_FALSE(mainWindow().close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().first().text, QStringLiteral("Soll ich die geänderten Daten speichern?"));
+    EXPECT_TRUE(mainWindow().isVisible());
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(window->InfoPage()->InfoEdit()->toPlainText(), QStringLiteral("Neue Beschreibung"));
+    EXPECT_EQ(storedField(recno, QStringLiteral("INFO")), QStringLiteral("Bebauungsplan Rosenhang"));
+
+    messages_->queueAnswer(QMessageBox::No);
+    EXPECT_TRUE(mainWindow().close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(storedField(recno, QStringLiteral("INFO")), QStringLiteral("Bebauungsplan Rosenhang"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "shell/my_shell_window.h"
 
 #include "base/shell_icons.h"
+#include "core/clock.h"
 #include "fennick/elided_label.h"
 #include "fennick/menu_items.h"
 #include "fennick/my_data_window.h"
@@ -20,6 +21,9 @@
 #include "utility/ini_filespec.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -100,6 +104,20 @@ protected:
             }
         }
         return true;
+    }
+
+    // The items the start adds to the status bar, with the texts of a
+    // first start.
+    void addStartItems() {
+        base::ShellStatusBar* bar = window_->StatusBar();
+        bar->setPermanentText(QStringLiteral("Kardune Tessarin Manager"));
+        bar->addItem(QStringLiteral("DATUM"), 70);
+        bar->setItemText(QStringLiteral("DATUM"), QStringLiteral("14.12.2026"));
+        bar->addItem(QStringLiteral("MAPVERSION"), 280);
+        bar->setItemText(QStringLiteral("MAPVERSION"), QStringLiteral("CAD-Plattform: AutoCAD Map 2000"));
+        bar->addItem(QStringLiteral("VKVERSION"), 125);
+        // The version comes from a file whose line end it keeps: one line shows.
+        bar->setItemText(QStringLiteral("VKVERSION"), QStringLiteral("5.1\r\n"));
     }
 
     QPointer<MYSHELLWINDOW> window_;
@@ -234,14 +252,7 @@ TEST_F(MainWindowTest, TheStatusBarCarriesItsItemsAndTheProgressBar) {
 // way, the window keeps that size and the message area its whole text.
 TEST_F(MainWindowTest, ANarrowWindowKeepsItsSizeAndTheStatusText) {
     base::ShellStatusBar* bar = window_->StatusBar();
-    bar->setPermanentText(QStringLiteral("Kardune Tessarin Manager"));
-    bar->addItem(QStringLiteral("DATUM"), 70);
-    bar->setItemText(QStringLiteral("DATUM"), QStringLiteral("14.12.2026"));
-    bar->addItem(QStringLiteral("MAPVERSION"), 280);
-    bar->setItemText(QStringLiteral("MAPVERSION"), QStringLiteral("CAD-Plattform: AutoCAD Map 2000"));
-    bar->addItem(QStringLiteral("VKVERSION"), 125);
-    // The version comes from a file whose line end it keeps: one line shows.
-    bar->setItemText(QStringLiteral("VKVERSION"), QStringLiteral("5.1\r\n"));
+    addStartItems();
     const QRect stored = clampedMainWindowGeometry(QRect(20, 20, 500, 300));
     window_->move(stored.topLeft());
     window_->resize(stored.size());
@@ -289,6 +300,119 @@ TEST_F(MainWindowTest, ANarrowWindowKeepsItsSizeAndTheStatusText) {
     EXPECT_EQ(window_->SHELLPROGBAR()->width(), 150);
 }
 
+// No message widens the window, however long (a project's long name in
+// "Ich setze die Werte für: ..."): the message is cut off with "…" and the
+// window keeps the size the user gave it, narrow or wide.
+TEST_F(MainWindowTest, LongStatusMessagesNeverWidenTheWindow) {
+    base::ShellStatusBar* bar = window_->StatusBar();
+    addStartItems();
+    const auto* message = static_cast<const fennick::ElidedLabel*>(bar->findChild<QLabel*>("message"));
+    ASSERT_NE(message, nullptr);
+    const QString name =
+        QStringLiteral("Bebauungsplan Nr. 117 Gewerbegebiet An der alten Ziegelei, "
+                       "2. Änderung mit Teilaufhebung des Bebauungsplans Nr. 54 Am Mühlbach");
+    window_->show();
+    for (const QSize size : {QSize(640, 480), QSize(1200, 700)}) {
+        window_->resize(size);
+        QCoreApplication::processEvents();
+        for (const QString& text : {QStringLiteral("Ich setze die Werte für: ") + name.toUpper(),
+                                    name + QStringLiteral(": DDE-Informationen erstellt! ") + name}) {
+            SCOPED_TRACE(size.width());
+            bar->showMessage(text);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(window_->size(), size);
+            EXPECT_EQ(message->text(), text);
+            EXPECT_TRUE(message->shownText().endsWith(QChar(0x2026))) << message->shownText().toStdString();
+            EXPECT_TRUE(text.startsWith(message->shownText().chopped(1)));
+        }
+    }
+}
+
+// Runs the event loop for that long.
+void runEventsFor(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Paint events of a window's widgets, and the timer events that reach the
+// window itself.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* window) : window_(window) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    PaintCounter(const PaintCounter&) = delete;
+    PaintCounter& operator=(const PaintCounter&) = delete;
+
+    int paints = 0;
+    int ticks = 0;
+    QPointer<QObject> lastPainted;
+    QHash<const QObject*, int> paintsOf;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window_) {
+            ++paints;
+            ++paintsOf[watched];
+            lastPainted = watched;
+        } else if (event->type() == QEvent::Timer && watched == window_) {
+            ++ticks;
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+// An idle main window paints nothing: its timer ticks every second for the
+// clock and the memory figure, but a tick that changes nothing the status
+// bar shows repaints nothing. The program's clock stands still here, so
+// that only the test decides when the time shown changes; then the clock
+// is painted anew.
+TEST_F(MainWindowTest, AnIdleMainWindowPaintsOnlyWhenWhatItShowsChanges) {
+    tessarin::Clock::setFixed(std::chrono::system_clock::time_point(std::chrono::hours(500000)));
+    addStartItems();
+    window_->StatusBar()->updateClock();
+    window_->resize(1000, 700);
+    window_->show();
+    PaintCounter counter(window_);
+    // Idle: three ticks in a row, and three seconds, without a paint. A
+    // window that keeps painting never gets there.
+    const QDeadlineTimer bound(60000);
+    QElapsedTimer quiet;
+    quiet.start();
+    int paintsSeen = counter.paints;
+    int ticksAtQuietStart = counter.ticks;
+    while (quiet.elapsed() < 3000 || counter.ticks - ticksAtQuietStart < 3) {
+        ASSERT_FALSE(bound.hasExpired())
+            << counter.paints << " paints, the last of "
+            << (counter.lastPainted != nullptr ? counter.lastPainted->objectName().toStdString() : "?");
+        runEventsFor(20);
+        if (counter.paints != paintsSeen) {
+            paintsSeen = counter.paints;
+            ticksAtQuietStart = counter.ticks;
+            quiet.restart();
+        }
+    }
+    // A second later the clock shows it.
+    const QString before = window_->StatusBar()->clockText();
+    const QObject* clock = window_->StatusBar()->findChild<QLabel*>(QStringLiteral("CLOCK"));
+    ASSERT_NE(clock, nullptr);
+    const int clockPaints = counter.paintsOf.value(clock);
+    tessarin::Clock::advance(std::chrono::seconds(1));
+    while (counter.paintsOf.value(clock) == clockPaints) {
+        ASSERT_FALSE(bound.hasExpired()) << "the clock was not painted anew";
+        runEventsFor(20);
+    }
+    EXPECT_NE(window_->StatusBar()->clockText(), before);
+    tessarin::Clock::useRealTime();
+}
+
 TEST_F(MainWindowTest, MembersTakeOnlyWhatTheyAreFor) {
     QObject stranger;
     window_->setProperty("ODDESERVER", QVariant::fromValue<QObject*>(&stranger));
@@ -301,27 +425,37 @@ TEST_F(MainWindowTest, MembersTakeOnlyWhatTheyAreFor) {
     EXPECT_EQ(window_->OPENPROJECTS()->Count(), 0);
 }
 
-TEST_F(MainWindowTest, AusisClosesTheExplorerFirstEvenWhenTheExitIsRefused) {
+// "Beenden" closes nothing before the end is confirmed: after No the
+// explorer stays open with the program; after Yes it closes with the
+// other windows.
+TEST_F(MainWindowTest, AusisClosesTheExplorerOnlyOnceTheEndIsConfirmed) {
     // As the settings dialog stores them: confirm the end, keep the place.
     const QString extras = QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Extras");
     fennick::RegistryWrite(fennick::CU, extras, QStringLiteral("Allgemein-Beenden_Bestätigen"), 1);
     fennick::RegistryWrite(fennick::CU, extras, QStringLiteral("Allgemein-Größe_merken"), 1);
     fennick::RegistryWrite(fennick::CU, extras, QStringLiteral("Allgemein-EditFont"), QStringLiteral("1"));
     window_->show();
-    auto* explorer = new QWidget(window_->MdiArea());
+    auto* explorer = new QWidget(window_, Qt::Window);
     explorer->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QWidget> watch(explorer);
     explorer->show();
     window_->setNPROJEKTLADEN(reinterpret_cast<qulonglong>(explorer));
+    messages_->whileShown(QStringLiteral("Kardune Tessarin"),
+                          [&watch] { EXPECT_TRUE(watch != nullptr && watch->isVisible()); });
     messages_->queueAnswer(QMessageBox::No);
 
     window_->AUSIS();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(watch.isNull());
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().first().text, QStringLiteral("Das Programm wird beendet!"));
+    EXPECT_FALSE(watch.isNull());
+    EXPECT_TRUE(watch->isVisible());
     EXPECT_TRUE(window_->isVisible());
 
     messages_->queueAnswer(QMessageBox::Yes);
     window_->AUSIS();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
     EXPECT_FALSE(window_->isVisible());
     EXPECT_EQ(fennick::RegistryReadInt(fennick::CU, QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000\\Fenster"),
                                        QStringLiteral("Breite")),

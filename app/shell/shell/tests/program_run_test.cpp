@@ -57,6 +57,30 @@ QString automationAnswer(const QStringList& arguments) {
     return runProgram("tessarin-auto", QStringList{"Tessarin2000.Application"} + arguments).out.trimmed();
 }
 
+// Waits until the program's developer log, where it also writes the
+// message of its box, holds `words`, or the program has ended; `said`
+// gathers what it wrote.
+bool waitUntilItSays(QProcess& program, const QString& words, QString& said) {
+    return waitFor(
+        [&] {
+            program.waitForReadyRead(100);
+            said += QString::fromUtf8(program.readAllStandardError());
+            return said.contains(words) || program.state() == QProcess::NotRunning;
+        },
+        30000);
+}
+
+// Whether the registry holds any of the program's own automation entries.
+bool automationRegistered(const tessarin::testing::PrivateRegistry& registry) {
+    const QString clsid = CLSID_JOP2000().toString();
+    for (const QString& key : {QStringLiteral("Tessarin2000.Application"),
+                               QStringLiteral("Tessarin2000.Application.15"), "CLSID\\" + clsid}) {
+        if (registry.store().openKey(tessarin::win::RootClassesRoot, key) == tessarin::win::StatusSuccess)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 TEST(ProgramRun, ServesAutomationHandsASecondStartOverAndQuitsOrderly) {
@@ -230,14 +254,7 @@ void startFromAFolderNamedVuv(bool writable) {
     if (writable) {
         EXPECT_TRUE(waitFor([&] { return QFile::exists(vuv + "/Kardune.INI"); }, 30000));
     } else {
-        // The message of its box, also in the developer log.
-        EXPECT_TRUE(waitFor(
-            [&] {
-                program.waitForReadyRead(100);
-                said += QString::fromUtf8(program.readAllStandardError());
-                return said.contains("nicht beschreibbar") || program.state() == QProcess::NotRunning;
-            },
-            30000));
+        EXPECT_TRUE(waitUntilItSays(program, "nicht beschreibbar", said));
     }
     // Ended by a client, whichever box is up.
     ASSERT_TRUE(waitFor([] { return onBus(tessarin::ipc::automationBusName(CLSID_JOP2000().toString())); }));
@@ -263,6 +280,7 @@ void startFromAFolderNamedVuv(bool writable) {
         EXPECT_EQ(QDir(office.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{"VUV"});
         EXPECT_FALSE(cadProgramRegistered());
+        EXPECT_FALSE(automationRegistered(registry));
     }
     EXPECT_EQ(QDir(startFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
@@ -272,6 +290,37 @@ void startFromAFolderNamedVuv(bool writable) {
 
 TEST(ProgramRun, ProgramsInAWritableFolderNamedVuvInstallThere) {
     startFromAFolderNamedVuv(true);
+}
+
+// A first start that cannot make its installation (here a file stands where
+// a folder of its path belongs, which stops root too) says so, ends with 1
+// and takes back the automation entries it wrote when it began: no client
+// is sent to a program that cannot start.
+TEST(ProgramRun, AStartThatCannotInstallLeavesNoAutomationEntries) {
+    tessarin::testing::PrivateRegistry registry;
+    QTemporaryDir office;
+    QFile blocker(office.filePath("Datei"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("TESSARIN_HOME", QFile::encodeName(office.filePath("Datei/VUV")));
+    qputenv("TESSARIN_WELCOME_MS", "0");
+    QProcess program;
+    program.start(binPath("tessarin"), {});
+    ASSERT_TRUE(program.waitForStarted());
+    QString said;
+    EXPECT_TRUE(waitUntilItSays(program, "nicht anlegen", said));
+    // Until the box is answered the program serves its clients.
+    EXPECT_TRUE(automationRegistered(registry));
+    automationAnswer({"call", "QUIT"});
+    ASSERT_TRUE(program.waitForFinished(15000)) << "the program did not end";
+    tessarin::cadlink::test::PrivateSessionBus::endServers();
+    qunsetenv("TESSARIN_HOME");
+    qunsetenv("TESSARIN_WELCOME_MS");
+
+    EXPECT_EQ(program.exitCode(), 1) << said.toStdString();
+    EXPECT_FALSE(automationRegistered(registry));
+    EXPECT_EQ(QDir(office.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Datei"});
 }
 
 TEST(ProgramRun, ProgramsInAReadOnlyFolderNamedVuvSaySoAndLeaveNothingBehind) {
