@@ -241,4 +241,29 @@ TEST_F(MdiAreaTest, TheGuardKeepsShownWindowsInsideTheirRoom) {
     qApp->removeEventFilter(&guard);
 }
 
+// A window opened from a child window of the area (by its code, or left to
+// the guard) comes up over that child window, not over the area as a whole.
+TEST_F(MdiAreaTest, AWindowOpenedFromAChildWindowComesUpOverIt) {
+    WindowPlacementGuard guard;
+    qApp->installEventFilter(&guard);
+    area_.move(screenRoom().topLeft() + QPoint(10, 10));
+    auto* content = new QWidget;
+    QMdiSubWindow* frame = area_.addSubWindow(content);
+    frame->setGeometry(300, 180, 280, 200);
+    frame->show();
+    QCoreApplication::processEvents();
+    const QPoint childCentre = QRect(frame->mapToGlobal(QPoint(0, 0)), frame->size()).center();
+    ASSERT_GT((childCentre - area_.window()->frameGeometry().center()).manhattanLength(), 50);
+
+    QWidget placed(content, Qt::Dialog);
+    centreOver(&placed, content, QSize(120, 80));
+    EXPECT_LE((placed.frameGeometry().center() - childCentre).manhattanLength(), 2);
+
+    QWidget unplaced(content, Qt::Dialog);
+    unplaced.resize(120, 80);
+    unplaced.show();
+    EXPECT_LE((unplaced.frameGeometry().center() - childCentre).manhattanLength(), 2);
+    qApp->removeEventFilter(&guard);
+}
+
 } // namespace
