@@ -253,6 +253,11 @@ QMdiSubWindow* showInArea(QMdiArea* area, QWidget* content, QSize wanted) {
         frame->setWidget(scrolled);
         scrolled->show();
     }
+    // An area that shows its children maximised has shown this one so: it
+    // fills the area, and no size of its own may let the others show beside it.
+    if (frame->isMaximized()) {
+        return frame;
+    }
     const QSize contentSize = wanted.isValid() ? wanted.expandedTo(content->sizeHint()) : content->sizeHint();
     fitWindow(frame, contentSize + around);
     return frame;

@@ -55,7 +55,8 @@ TESSARIN_GUI_EXPORT void centreOver(QWidget* window, const QWidget* over, QSize 
 // window, carries its icon and passes the keyboard on to it, `wanted` the size of the content (the
 // content's size hint when invalid), fitted to the area. A content that
 // even at its smallest size would reach past the area scrolls inside a
-// frame of the area's size. Answers the frame.
+// frame of the area's size. In an area that shows its children maximised
+// the frame is maximised too. Answers the frame.
 TESSARIN_GUI_EXPORT QMdiSubWindow* showInArea(QMdiArea* area, QWidget* content, QSize wanted = QSize());
 
 // An application-wide guard: every top-level window and every MDI child,

@@ -132,6 +132,20 @@ TEST_F(MdiAreaTest, AChildWindowOpensWhollyInsideTheArea) {
     EXPECT_TRUE(gone.isNull());
 }
 
+// While the area shows its child windows maximised, a new one comes up
+// maximised too, over the whole area: none of the window behind it shows
+// beside it, where the clicks would land in that window.
+TEST_F(MdiAreaTest, ANewChildOfAMaximisedAreaFillsIt) {
+    QMdiSubWindow* first = showInArea(&area_, new HintedWindow({300, 200}));
+    first->showMaximized();
+    QCoreApplication::processEvents();
+    QMdiSubWindow* next = showInArea(&area_, new HintedWindow({200, 120}), {260, 150});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area_.activeSubWindow(), next);
+    EXPECT_TRUE(next->isMaximized());
+    EXPECT_EQ(next->geometry(), areaRoom());
+}
+
 // A window that keeps its controls only at a given smallest size, and may
 // refuse to close.
 class FormWindow : public QWidget {
