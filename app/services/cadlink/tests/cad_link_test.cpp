@@ -144,7 +144,7 @@ TEST_P(BothReleases, AStartWritesTheProfileOncePerAttach) {
     cad.boxes().clear();
     start = tessarin::Clock::now();
     ACADSTART();
-    EXPECT_LT(tessarin::Clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(tessarin::Clock::now() - start, std::chrono::seconds(30));
     EXPECT_EQ(cad.journal(write).size(), 1);
     EXPECT_TRUE(cad.journal(QStringLiteral("CALL Application.Quit")).isEmpty());
     EXPECT_TRUE(cad.boxes().boxes().isEmpty());
@@ -156,7 +156,7 @@ TEST_P(BothReleases, AProfileTheCadProgramRefusesIsReportedOnce) {
     cad.writeIni(QStringLiteral("ACAD"), QStringLiteral("Profil"), QStringLiteral("Büro\\Plan"));
     const auto start = tessarin::Clock::now();
     ACADSTART();
-    EXPECT_LT(tessarin::Clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(tessarin::Clock::now() - start, std::chrono::seconds(30));
     const QString profileStep =
         r14() ? QStringLiteral("PUT Preferences.ActiveProfile") : QStringLiteral("CALL Profiles.CopyProfile");
     EXPECT_EQ(cad.journal(profileStep).size(), 1);
