@@ -4,7 +4,8 @@
 // the application object to the target, the call); a failed attempt is
 // repeated after a pause while no more than 30 seconds have passed since
 // the deadline was made. A call with side effects (a property write among
-// them) that the CAD program itself refused is not sent again. Without a CAD program nothing is tried.
+// them) that the CAD program itself refused is not sent again. Without a
+// CAD program nothing is tried.
 #include "cadlink/cad_wait.h"
 #include "ipc/automation_object.h"
 #include "services/tessarin_app_services_export.h"
