@@ -93,8 +93,9 @@ void wdlgAuswahl::buildFrame(QWidget* chooser, const QString& title) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(chooser);
     layout->addWidget(buttons);
-    // The smallest size it ever had, grown to show its columns whole.
-    tessarin::gui::fitWindow(this, QSize(360, 300));
+    // The smallest size it ever had, grown to show its columns whole, over
+    // the window it is chosen for.
+    tessarin::gui::centreOver(this, parentWidget(), QSize(360, 300));
 }
 
 void wdlgAuswahl::PBOK() {

@@ -113,6 +113,20 @@ TEST(wdlgAuswahl, ChoosesATextOrARecord) {
     EXPECT_EQ(none.NRECNO(), 0);
 }
 
+// The chooser comes up over the window it is opened from, wherever that
+// lies on the screen.
+TEST(wdlgAuswahl, OpensOverItsOwner) {
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.setGeometry(room.left() + room.width() / 3, room.top() + room.height() / 4, room.width() / 2,
+                      room.height() / 2);
+    owner.show();
+    wdlgAuswahl chooser(&owner, "Linientyp wählen...", {"continuous", "DASHDOT"});
+    chooser.show();
+    EXPECT_LE((chooser.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 2)
+        << chooser.frameGeometry().x() << "," << chooser.frameGeometry().y();
+}
+
 // A search over long names: every column whole, one line per record, and
 // the room beside the columns given to the last of them.
 TEST(wdlgAuswahl, ShowsEveryColumnWholeOnOneLine) {

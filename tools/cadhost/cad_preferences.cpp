@@ -63,6 +63,14 @@ void CadPreferences::setActiveProfile(const QString& profile) {
     if (!session_.gate().enterPut(preferencesObject, QStringLiteral("ActiveProfile"), profile) ||
         !isMemberOf(Release::R14, QStringLiteral("ActiveProfile")))
         return;
+    // Release 14 has no CopyProfile: a name it does not hold becomes a new
+    // profile, a copy of the active one, as its options dialog makes one.
+    ProfileStore& profiles = session_.profiles();
+    if (!profiles.exists(profile) && !profiles.copyProfile(profiles.activeProfile(), profile)) {
+        ipc::AutomationServer::raise(
+            cadError(QStringLiteral("Profil kann nicht angelegt werden: ") + profile));
+        return;
+    }
     activateProfile(session_, profile);
 }
 

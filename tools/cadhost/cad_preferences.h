@@ -2,7 +2,8 @@
 // AutoCAD's Preferences object. Release 15 reaches the settings through
 // Files (SupportPath, PrinterStyleSheetPath, TemplateDwgPath) and Profiles
 // (ActiveProfile, CopyProfile); release 14 has SupportPath and
-// ActiveProfile on Preferences itself. A member of the other release is
+// ActiveProfile on Preferences itself, where a profile it does not hold is
+// made from the active one when it is named. A member of the other release is
 // unknown to the client, as it would be to AutoCAD's own type library.
 #include "release.h"
 

@@ -1,6 +1,9 @@
 #include "profile_store.h"
 
+#include "support_folder.h"
 #include "win/win_status.h"
+
+#include <QDir>
 
 namespace tessarin::cadhost {
 
@@ -48,9 +51,11 @@ void ProfileStore::ensureInstalled() {
     if (store_.queryValue(RootLocalMachine, machineKey, QStringLiteral("CurVer"), curVer) != StatusSuccess)
         store_.setValue(RootLocalMachine, machineKey, QStringLiteral("CurVer"),
                         RegistryValue::string(productKey));
+    const SupportFolder support(release_);
+    support.ensureFiles();
     if (profiles().isEmpty()) {
         store_.setValue(RootCurrentUser, generalPath(firstProfile), valueName(Setting::SupportPath),
-                        RegistryValue::string(QString()));
+                        RegistryValue::string(QDir::toNativeSeparators(support.path())));
         store_.setValue(RootCurrentUser, profilesPath(), QString(), RegistryValue::string(firstProfile));
     }
 }

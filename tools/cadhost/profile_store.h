@@ -20,7 +20,9 @@ public:
 
     ProfileStore(win::RegistryStore store, Release release);
 
-    // Creates the product key and a first profile when the registry has none.
+    // Creates the product key and a first profile when the registry has none,
+    // with the stand-in's support folder (its files written where missing)
+    // on the first profile's support path.
     void ensureInstalled();
 
     QString productKeyPath() const; // below HKEY_CURRENT_USER

@@ -1,5 +1,6 @@
 #include "profiles/profile_transfer.h"
 
+#include "catalogue/db_festsetz.h"
 #include "fennick/program_folder.h"
 #include "gui/message_service.h"
 #include "harrowin/my_server.h"
@@ -153,6 +154,10 @@ bool importAsTable(const ImportSource& source, const QString& table) {
         target.erase();
         return false;
     }
+    // The export carries no index: the orders are built here, as a missing
+    // index is built wherever a catalogue is opened, so that the profile
+    // arrives whole, as a copy does.
+    catalogue::dbFestsetz(table, true, false).Close();
     return target.exists();
 }
 

@@ -28,8 +28,8 @@ struct ImportSource {
 std::optional<ImportSource> chooseImportSource(QWidget* owner);
 
 // Copies the export file (and its memo file) as the table `table` of the
-// program folder and adds the catalogue fields it lacks. All or nothing:
-// false leaves no table of that name behind.
+// program folder, adds the catalogue fields it lacks and builds its orders.
+// All or nothing for the table: false leaves no table of that name behind.
 bool importAsTable(const ImportSource& source, const QString& table);
 
 } // namespace tessarin::profiles

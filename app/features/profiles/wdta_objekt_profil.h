@@ -1,8 +1,8 @@
 #pragma once
 // The object profile window: lists the profiles of "OBJPROF.DBF", shows
 // which one is current, and copies, renames, deletes, exports and imports
-// profiles and makes one current. Several may be open at once, each with a
-// profile table server of its own.
+// profiles and makes one current, with a profile table server of its own.
+// The main window keeps one open at a time.
 #include "features/tessarin_app_features_export.h"
 #include "fennick/my_data_window.h"
 #include "ui_wdta_objekt_profil.h"

@@ -55,7 +55,7 @@ bool setProperty(CadProperty property, const QVariant& value) {
     switch (property) {
     case CadProperty::VISIBLE:
         return underRetryRule([&value] {
-                   step::put(cadLink().GOACAD, QStringLiteral("Visible"), value);
+                   step::sideEffectPut(cadLink().GOACAD, QStringLiteral("Visible"), value);
                    return QVariant();
                })
             .has_value();
@@ -64,7 +64,7 @@ bool setProperty(CadProperty property, const QVariant& value) {
     case CadProperty::ACTIVEPROFILE:
         return underRetryRule([property, &value] {
                    if (const std::optional<PropertyPlace> place = preferencesPlace(property))
-                       step::put(place->holder, place->name, value);
+                       step::sideEffectPut(place->holder, place->name, value);
                    return QVariant();
                })
             .has_value();

@@ -77,6 +77,13 @@ QVariant checked(const ipc::AutomationResult& result) {
     return result.value;
 }
 
+// What the CAD program refused stays refused: the call ends for good.
+QVariant checkedOnce(const ipc::AutomationResult& result) {
+    if (!result.ok() && base::reportedByCadProgram(result.error))
+        throw base::RecoveryBreak{result.error, true};
+    return checked(result);
+}
+
 } // namespace
 
 QVariant get(const ipc::AutomationObject& object, const QString& property) {
@@ -104,10 +111,11 @@ ipc::AutomationObject object(const ipc::AutomationObject& from, const QString& p
 
 QVariant sideEffect(const ipc::AutomationObject& object, const QString& method,
                     const QVariantList& arguments) {
-    const ipc::AutomationResult result = timed(object).invoke(method, arguments);
-    if (!result.ok() && base::reportedByCadProgram(result.error))
-        throw base::RecoveryBreak{result.error, true};
-    return checked(result);
+    return checkedOnce(timed(object).invoke(method, arguments));
+}
+
+void sideEffectPut(const ipc::AutomationObject& object, const QString& property, const QVariant& value) {
+    checkedOnce(timed(object).put(property, value));
 }
 
 } // namespace step

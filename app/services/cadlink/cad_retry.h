@@ -3,8 +3,9 @@
 // attempt runs the whole call from its start (release test, the walk from
 // the application object to the target, the call); a failed attempt is
 // repeated after a pause while no more than 30 seconds have passed since
-// the deadline was made. A call with side effects that the CAD program
-// itself refused is not sent again. Without a CAD program nothing is tried.
+// the deadline was made. A call with side effects (a property write among
+// them) that the CAD program itself refused is not sent again. Without a
+// CAD program nothing is tried.
 #include "cadlink/cad_wait.h"
 #include "ipc/automation_object.h"
 #include "services/tessarin_app_services_export.h"
@@ -48,6 +49,9 @@ ipc::AutomationObject object(const ipc::AutomationObject& from, const QString& p
 // for good instead of the attempt only.
 QVariant sideEffect(const ipc::AutomationObject& object, const QString& method,
                     const QVariantList& arguments = {});
+// A property write, which changes the CAD program as a call with side
+// effects does: what it refuses is not written again.
+void sideEffectPut(const ipc::AutomationObject& object, const QString& property, const QVariant& value);
 
 } // namespace step
 

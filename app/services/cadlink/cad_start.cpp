@@ -74,12 +74,30 @@ void forgetCadProgram() {
 
 enum class AttemptEnd { Done, Restart };
 
+// A profile the CAD program would not take is not asked for again in this
+// start; without it the support path stays as it is.
+void reportProfileNotTaken(const QString& profile) {
+    tessarin::gui::MessageService::instance().warning(
+        QStringLiteral("AutoCAD-Profil"),
+        QStringLiteral("AutoCAD Map hat das Profil \"") + profile +
+            QStringLiteral(
+                "\" nicht als aktuelles Profil übernommen.\r\nDer Supportpfad von AutoCAD Map wird "
+                "nicht geprüft."));
+}
+
 AttemptEnd checkProfileAndPath(const QString& profile) {
     AttemptEnd end = AttemptEnd::Done;
     const tessarin::base::ScopedErrorHandler handler(ACADERROR);
+    bool profileTaken = false;
+    tessarin::base::recoveryBlock([&] { profileTaken = CHKACADPROFILE(profile); });
+    if (!profileTaken) {
+        // A program that left the bus has been reported already, and a
+        // program about to end asks nothing more.
+        if (cadLink().cadProgramPresent && !tessarin::win::QuitRequest::requested())
+            reportProfileNotTaken(profile);
+        return end;
+    }
     tessarin::base::recoveryBlock([&] {
-        if (!CHKACADPROFILE(profile))
-            return;
         ACADSETPROPERTY(CadProperty::VISIBLE, false);
         if (CHKACADSUPPORTPATH(tessarin::fennick::siblingFolder(QStringLiteral("SYS")),
                                QStringLiteral("Kardune Tessarin")) ||

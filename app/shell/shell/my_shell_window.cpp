@@ -202,11 +202,18 @@ void MYSHELLWINDOW::showSettingsDialog(int showState) {
 }
 
 void MYSHELLWINDOW::OBJEKTPROFILE() {
+    // One profile window at a time, so that no second list goes stale
+    // beside it: the menu brings the open one to the front.
+    if (profileWindow_ != nullptr) {
+        focusProjectWindow(profileWindow_);
+        return;
+    }
     auto* window =
         qobject_cast<QWidget*>(tessarin::gui::ClassFactory::create(QStringLiteral("WDTAOBJEKTPROFIL"), this));
     if (window == nullptr) {
         return;
     }
+    profileWindow_ = window;
     // The window's designed size, not its smallest; it ends itself
     // ("Beenden") and its frame goes with it.
     tessarin::gui::showInArea(MdiArea(), window, window->size());

@@ -153,6 +153,7 @@ protected:
 private:
     void showSettingsDialog(int showState);
     void openRecentProject(int place);
+    // Brings a child window of the area to the front, with the keyboard.
     void focusProjectWindow(QWidget* window);
     // Focuses the open explorer or project dialog; false when none is open.
     bool focusProjectChooser();
@@ -173,6 +174,7 @@ private:
     bool projektChanged_ = false;
     AutomationCollection* openProjects_;
     QString activeDocumentName_;
+    QPointer<QWidget> profileWindow_;
     std::unique_ptr<tessarin::base::ShellCadLink> cadLink_;
     std::function<void()> releaseGlobals_;
     bool closing_ = false;

@@ -96,6 +96,17 @@ bool fitsInto(const QMdiArea* area, const QSize& size) {
     return !area->isVisible() || (size.width() <= room.width() && size.height() <= room.height());
 }
 
+// Where the window that `over` lies in shows on the screen: the child
+// window of an MDI area that holds it, otherwise its top-level window.
+QRect openerFrame(const QWidget* over) {
+    for (const QWidget* up = over; up != nullptr && !up->isWindow(); up = up->parentWidget()) {
+        if (const auto* frame = qobject_cast<const QMdiSubWindow*>(up)) {
+            return QRect(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+        }
+    }
+    return over->window()->frameGeometry();
+}
+
 } // namespace
 
 QMdiSubWindow* mdiFrameOf(const QWidget* window) {
@@ -215,7 +226,7 @@ void centreOver(QWidget* window, const QWidget* over, QSize wanted) {
         return;
     }
     window->resize(fittingSize(window, wanted));
-    centreIn(window, over->window()->frameGeometry());
+    centreIn(window, openerFrame(over));
     keepInside(window);
 }
 
@@ -241,6 +252,11 @@ QMdiSubWindow* showInArea(QMdiArea* area, QWidget* content, QSize wanted) {
         auto* scrolled = new ScrolledContent(content);
         frame->setWidget(scrolled);
         scrolled->show();
+    }
+    // An area that shows its children maximised has shown this one so: it
+    // fills the area, and no size of its own may let the others show beside it.
+    if (frame->isMaximized()) {
+        return frame;
     }
     const QSize contentSize = wanted.isValid() ? wanted.expandedTo(content->sizeHint()) : content->sizeHint();
     fitWindow(frame, contentSize + around);
@@ -275,8 +291,7 @@ bool WindowPlacementGuard::eventFilter(QObject* watched, QEvent* event) {
     }
     if (!widget->testAttribute(Qt::WA_Moved)) {
         const QWidget* owner = widget->parentWidget();
-        centreIn(widget,
-                 owner != nullptr && owner->isVisible() ? owner->window()->frameGeometry() : roomOf(widget));
+        centreIn(widget, owner != nullptr && owner->isVisible() ? openerFrame(owner) : roomOf(widget));
     }
     keepInside(widget);
     return false;

@@ -46,21 +46,23 @@ TESSARIN_GUI_EXPORT void fitWindow(QWidget* window, QSize wanted = QSize());
 TESSARIN_GUI_EXPORT void centreWindow(QWidget* window, QSize wanted = QSize());
 
 // Fits the top-level window, then centres it over the window of `over`
-// (the window it is opened from), wholly on the screen; without `over`
-// shown, as centreWindow.
+// (the window it is opened from: the child window of the main window's area
+// when `over` lies in one), wholly on the screen; without `over` shown, as
+// centreWindow.
 TESSARIN_GUI_EXPORT void centreOver(QWidget* window, const QWidget* over, QSize wanted = QSize());
 
 // Shows `content` as a child window of `area`: a frame that closes with the
 // window, carries its icon and passes the keyboard on to it, `wanted` the size of the content (the
 // content's size hint when invalid), fitted to the area. A content that
 // even at its smallest size would reach past the area scrolls inside a
-// frame of the area's size. Answers the frame.
+// frame of the area's size. In an area that shows its children maximised
+// the frame is maximised too. Answers the frame.
 TESSARIN_GUI_EXPORT QMdiSubWindow* showInArea(QMdiArea* area, QWidget* content, QSize wanted = QSize());
 
 // An application-wide guard: every top-level window and every MDI child,
 // when it is shown, is moved wholly into its room and shrunk to it; a
-// top-level window that nobody placed is centred over its owner (on the
-// screen without one). Installed once by the program.
+// top-level window that nobody placed is centred over its owner's window,
+// as centreOver does (on the screen without one). Installed once by the program.
 class TESSARIN_GUI_EXPORT WindowPlacementGuard : public QObject {
     Q_OBJECT
 public:

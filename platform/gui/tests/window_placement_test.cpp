@@ -132,6 +132,20 @@ TEST_F(MdiAreaTest, AChildWindowOpensWhollyInsideTheArea) {
     EXPECT_TRUE(gone.isNull());
 }
 
+// While the area shows its child windows maximised, a new one comes up
+// maximised too, over the whole area: none of the window behind it shows
+// beside it, where the clicks would land in that window.
+TEST_F(MdiAreaTest, ANewChildOfAMaximisedAreaFillsIt) {
+    QMdiSubWindow* first = showInArea(&area_, new HintedWindow({300, 200}));
+    first->showMaximized();
+    QCoreApplication::processEvents();
+    QMdiSubWindow* next = showInArea(&area_, new HintedWindow({200, 120}), {260, 150});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area_.activeSubWindow(), next);
+    EXPECT_TRUE(next->isMaximized());
+    EXPECT_EQ(next->geometry(), areaRoom());
+}
+
 // A window that keeps its controls only at a given smallest size, and may
 // refuse to close.
 class FormWindow : public QWidget {
@@ -238,6 +252,31 @@ TEST_F(MdiAreaTest, TheGuardKeepsShownWindowsInsideTheirRoom) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(areaRoom().contains(frame->geometry()));
     EXPECT_EQ(frame->size(), QSize(300, 200));
+    qApp->removeEventFilter(&guard);
+}
+
+// A window opened from a child window of the area (by its code, or left to
+// the guard) comes up over that child window, not over the area as a whole.
+TEST_F(MdiAreaTest, AWindowOpenedFromAChildWindowComesUpOverIt) {
+    WindowPlacementGuard guard;
+    qApp->installEventFilter(&guard);
+    area_.move(screenRoom().topLeft() + QPoint(10, 10));
+    auto* content = new QWidget;
+    QMdiSubWindow* frame = area_.addSubWindow(content);
+    frame->setGeometry(300, 180, 280, 200);
+    frame->show();
+    QCoreApplication::processEvents();
+    const QPoint childCentre = QRect(frame->mapToGlobal(QPoint(0, 0)), frame->size()).center();
+    ASSERT_GT((childCentre - area_.window()->frameGeometry().center()).manhattanLength(), 50);
+
+    QWidget placed(content, Qt::Dialog);
+    centreOver(&placed, content, QSize(120, 80));
+    EXPECT_LE((placed.frameGeometry().center() - childCentre).manhattanLength(), 2);
+
+    QWidget unplaced(content, Qt::Dialog);
+    unplaced.resize(120, 80);
+    unplaced.show();
+    EXPECT_LE((unplaced.frameGeometry().center() - childCentre).manhattanLength(), 2);
     qApp->removeEventFilter(&guard);
 }
 

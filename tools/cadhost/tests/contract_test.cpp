@@ -338,6 +338,15 @@ TEST(CadHostRelease14, TakesCommandsOverDdeAndKeepsPreferencesOnOneObject) {
     valueOf(preferences.put(QStringLiteral("SupportPath"), QStringLiteral("/plan/SYS")));
     EXPECT_EQ(valueOf(preferences.get(QStringLiteral("SupportPath"))), QVariant(QStringLiteral("/plan/SYS")));
     EXPECT_FALSE(valueOf(preferences.get(QStringLiteral("ActiveProfile"))).toString().isEmpty());
+    // A profile it does not hold is made from the active one when named;
+    // a name that cannot be a profile is refused.
+    valueOf(preferences.put(QStringLiteral("ActiveProfile"), QStringLiteral("Kardune Tessarin")));
+    EXPECT_EQ(valueOf(preferences.get(QStringLiteral("ActiveProfile"))),
+              QVariant(QStringLiteral("Kardune Tessarin")));
+    EXPECT_EQ(valueOf(preferences.get(QStringLiteral("SupportPath"))), QVariant(QStringLiteral("/plan/SYS")));
+    expectCadError(preferences.put(QStringLiteral("ActiveProfile"), QStringLiteral("Büro\\Plan")), "Profil");
+    EXPECT_EQ(valueOf(preferences.get(QStringLiteral("ActiveProfile"))),
+              QVariant(QStringLiteral("Kardune Tessarin")));
     expectUnknownMember(preferences.get(QStringLiteral("Files")));
     expectUnknownMember(cad.app.get(QStringLiteral("Documents")));
     expectToolAnswers(QStringLiteral("Version"), "14.01\n");
@@ -396,7 +405,8 @@ TEST(CadHostFailures, InjectedFailuresReachTheClientAsTheRetryRuleSeesThem) {
 // A person who asks the stand-in how it is started gets its options; a
 // wrong command line names what was wrong and where to look.
 TEST(CadHostCommandLine, HelpPrintsTheOptionsAndAWrongOptionIsNamed) {
-    const auto help = tessarin::testing::runProgram(QStringLiteral("tessarin-cadhost"), {QStringLiteral("--help")});
+    const auto help =
+        tessarin::testing::runProgram(QStringLiteral("tessarin-cadhost"), {QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
     EXPECT_TRUE(help.out.startsWith(QStringLiteral("Aufruf: tessarin-cadhost"))) << help.out.toStdString();
     for (const char* option : {"--register", "--release", "--journal", "--play", "--clsid"})

@@ -12,7 +12,9 @@
 #include "profile_store.h"
 #include "script_player.h"
 #include "support/private_registry.h"
+#include "support_folder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -191,6 +193,28 @@ TEST(ProfileStore, ActiveProfileIsTheDefaultValueOfTheProfilesKey) {
     EXPECT_EQ(active.text, QStringLiteral("Kardune Tessarin"));
     // The copy took the support path along.
     EXPECT_EQ(profiles.setting(ProfileStore::Setting::SupportPath), QStringLiteral("/a;/b"));
+}
+
+// A new user's first profile has the stand-in's own support folder on its
+// path, with a line-type file for each kind of drawing units.
+TEST(ProfileStore, TheFirstProfileFindsTheStandInsLineTypes) {
+    tessarin::testing::PrivateRegistry registry;
+    for (const Release release : {Release::R14, Release::R15}) {
+        ProfileStore profiles(registry.store(), release);
+        profiles.ensureInstalled();
+        const QString folder = profiles.setting(ProfileStore::Setting::SupportPath);
+        EXPECT_EQ(QDir(folder), QDir(SupportFolder(release).path()));
+        for (const char* name : {"acad.lin", "acadiso.lin"}) {
+            QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+            const QByteArray text = file.readAll();
+            EXPECT_TRUE(text.startsWith("*BORDER,")) << name;
+            EXPECT_TRUE(text.contains("\r\n*DASHDOT,")) << name;
+        }
+    }
+    // Millimetres in the metric file.
+    EXPECT_TRUE(
+        SupportFolder::lineTypeText(25.4).contains("*DASHED,__ __ __ __ __ __ __ __\r\nA,12.7,-6.35\r\n"));
 }
 
 // A step that names an answer no earlier step kept fails before it speaks to

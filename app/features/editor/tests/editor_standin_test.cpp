@@ -100,6 +100,19 @@ TEST_F(EditorStandInTest, DrawingSendsTheCommandOfTheTopology) {
     EXPECT_TRUE(cad.boxes().boxes().isEmpty());
 }
 
+// The line types on offer are the CAD program's: those of its own support
+// folder's file for metric drawings, after "continuous".
+TEST_F(EditorStandInTest, OffersTheLineTypesOfTheCadProgram) {
+    CadFixture cad(QStringLiteral("15"));
+    tessarin::fennick::SetGlobal(QStringLiteral("CDBKPATH"), dir.path() + QStringLiteral("/"));
+    makeSmallCatalogue();
+    cad.attach();
+    open();
+    EXPECT_TRUE(cad.boxes().boxes().isEmpty());
+    EXPECT_EQ(editor->LINETYPES(), (QStringList{"continuous", "BORDER", "CENTER", "DASHDOT", "DASHED",
+                                                "DIVIDE", "DOT", "HIDDEN", "PHANTOM"}));
+}
+
 TEST_F(EditorStandInTest, TheOutsideServerHearsOfSavesAndDeletes) {
     makeSmallCatalogue();
     registerOutsideServer();

@@ -392,7 +392,7 @@ TEST_F(ProfileWindowTest, DeletingTakesTheLock) {
 
 // Export writes the table byte for byte; importing it gives a new profile
 // named after the file whose records equal the source's, read by an
-// independent reader.
+// independent reader, with its orders.
 TEST_F(ProfileWindowTest, ExportAndImportRoundTrip) {
     win::setDateFormat(QStringLiteral("dd.MM.yyyy"));
     QTemporaryDir elsewhere;
@@ -435,6 +435,19 @@ TEST_F(ProfileWindowTest, ExportAndImportRoundTrip) {
     const QString original = dbfread(path("VKRX0002.DBF"));
     EXPECT_EQ(original.count(QLatin1Char('\n')), 2);
     EXPECT_EQ(dbfread(path("VKRX0004.DBF")), original);
+    // The export carries the table alone: the import builds its orders from
+    // its records, so that a seek by code finds its designations.
+    EXPECT_EQ(programFiles("VKRX0004.*"), (QStringList{"VKRX0004.CDX", "VKRX0004.DBF"}));
+    {
+        dbGeneralDBServer imported(path("VKRX0004.DBF"), true, true, QStringLiteral("DBFCDX"));
+        EXPECT_TRUE(imported.SetOrder(QStringLiteral("ALT_CODE")));
+        ASSERT_TRUE(imported.SetOrder(QStringLiteral("CODE_NR")));
+        for (const char* code : {"01010", "01000"}) {
+            EXPECT_TRUE(imported.Seek(QString::fromLatin1(code))) << code;
+            EXPECT_EQ(imported.FieldGet("CODE_NR").toString().trimmed(), QString::fromLatin1(code));
+        }
+        EXPECT_FALSE(imported.Seek(QStringLiteral("02000")));
+    }
 
     // An export of an older catalogue gets the fields it lacks.
     makeTable(QStringLiteral("Klein.OED"), {{"CODE_NR", "C", 5, 0}, {"TYPUS", "C", 80, 0}},

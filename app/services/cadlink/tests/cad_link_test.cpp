@@ -109,9 +109,6 @@ TEST(AcadStart, AnExistingProfileIsMarkedAsTheOneToStartWith) {
 }
 
 TEST_P(BothReleases, StartRunsItsCommandsAndPublishesTheApplication) {
-    // Release 14 makes no profile of its own: the user has one.
-    if (r14())
-        cad.addCadProfile(QStringLiteral("Kardune Tessarin"));
     ACADSTART();
     EXPECT_TRUE(cadLink().cadProgramPresent);
     EXPECT_EQ(cadLink().GCACADVER, r14() ? QStringLiteral("14.01") : QStringLiteral("15.0"));
@@ -128,11 +125,53 @@ TEST_P(BothReleases, StartRunsItsCommandsAndPublishesTheApplication) {
         << path.toStdString();
 }
 
+// The profile the start names is written once per attach: release 15
+// gets a copy made first, release 14 makes the profile itself when named.
+// Neither costs the retry limit, and a later start writes it once more.
+TEST_P(BothReleases, AStartWritesTheProfileOncePerAttach) {
+    const QString write = r14() ? QStringLiteral("PUT Preferences.ActiveProfile(\"Kardune Tessarin\")")
+                                : QStringLiteral("PUT Profiles.ActiveProfile(\"Kardune Tessarin\")");
+    auto start = tessarin::Clock::now();
+    ACADSTART();
+    EXPECT_LT(tessarin::Clock::now() - start, std::chrono::seconds(30));
+    // Release 14 is attached again after the support path grew.
+    const qsizetype restarts = cad.journal(QStringLiteral("CALL Application.Quit")).size();
+    EXPECT_EQ(restarts, r14() ? 1 : 0);
+    EXPECT_EQ(cad.journal(write).size(), 1 + restarts);
+    EXPECT_EQ(ACADGETPROPERTY(CadProperty::ACTIVEPROFILE), QVariant(QStringLiteral("Kardune Tessarin")));
+
+    cad.clearJournal();
+    cad.boxes().clear();
+    start = tessarin::Clock::now();
+    ACADSTART();
+    EXPECT_LT(tessarin::Clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(cad.journal(write).size(), 1);
+    EXPECT_TRUE(cad.journal(QStringLiteral("CALL Application.Quit")).isEmpty());
+    EXPECT_TRUE(cad.boxes().boxes().isEmpty());
+}
+
+// A profile the CAD program refuses is asked for once and said so once;
+// the start goes on without touching the support path.
+TEST_P(BothReleases, AProfileTheCadProgramRefusesIsReportedOnce) {
+    cad.writeIni(QStringLiteral("ACAD"), QStringLiteral("Profil"), QStringLiteral("Büro\\Plan"));
+    const auto start = tessarin::Clock::now();
+    ACADSTART();
+    EXPECT_LT(tessarin::Clock::now() - start, std::chrono::seconds(30));
+    const QString profileStep =
+        r14() ? QStringLiteral("PUT Preferences.ActiveProfile") : QStringLiteral("CALL Profiles.CopyProfile");
+    EXPECT_EQ(cad.journal(profileStep).size(), 1);
+    ASSERT_EQ(cad.boxes().boxes().size(), 1);
+    EXPECT_EQ(cad.boxes().boxes().first().caption, QStringLiteral("AutoCAD-Profil"));
+    EXPECT_TRUE(cad.boxes().boxes().first().text.contains(QStringLiteral("\"Büro\\Plan\"")));
+    EXPECT_TRUE(cad.journal(QStringLiteral("PUT Preferences.SupportPath")).isEmpty());
+    EXPECT_TRUE(cad.journal(QStringLiteral("PUT Files.SupportPath")).isEmpty());
+    EXPECT_EQ(cad.commandsRun(2).filter(QStringLiteral("(C:MENUINIT)")).size(), 1);
+}
+
 // Release 14 takes a longer support path only after a restart: one Quit,
 // the box, then the second attempt finds every folder on the path.
 TEST(AcadStart, Release14RestartsOnceAfterExtendingTheSupportPath) {
     CadFixture cad(QStringLiteral("14"));
-    cad.addCadProfile(QStringLiteral("Kardune Tessarin"));
     const auto start = tessarin::Clock::now();
     ACADSTART();
     // Five seconds on the clock before the program is started again, and

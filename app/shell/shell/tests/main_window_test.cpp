@@ -519,9 +519,10 @@ TEST_F(MainWindowTest, TheFileManagerOpensTheProgramFolder) {
     EXPECT_TRUE(messages_->boxes().isEmpty());
 }
 
-TEST_F(MainWindowTest, EveryObjectProfileCommandOpensAFurtherWindow) {
-    window_->OBJEKTPROFILE();
-    window_->OBJEKTPROFILE();
+// One profile window at a time: the command brings the open one to the
+// front, also from behind another child window, and opens a new one once
+// "Beenden" has ended it.
+TEST_F(MainWindowTest, TheObjectProfileCommandKeepsOneWindow) {
     const auto profileWindows = [this] {
         QList<profiles::WDTAOBJEKTPROFIL*> windows;
         for (QMdiSubWindow* frame : window_->MdiArea()->subWindowList()) {
@@ -531,17 +532,25 @@ TEST_F(MainWindowTest, EveryObjectProfileCommandOpensAFurtherWindow) {
         }
         return windows;
     };
-    ASSERT_EQ(profileWindows().size(), 2);
+    window_->OBJEKTPROFILE();
+    ASSERT_EQ(profileWindows().size(), 1);
     EXPECT_EQ(profileWindows().first()->windowTitle(), QStringLiteral("Objektprofile"));
-    EXPECT_NE(profileWindows().first()->profiles(), profileWindows().last()->profiles());
+    QMdiSubWindow* other = window_->MdiArea()->addSubWindow(new QWidget);
+    other->show();
+    window_->MdiArea()->setActiveSubWindow(other);
+
+    window_->OBJEKTPROFILE();
+    ASSERT_EQ(profileWindows().size(), 1);
+    EXPECT_EQ(window_->MdiArea()->activeSubWindow()->widget(), profileWindows().first());
 
     // "Beenden" ends the window and its frame.
     profileWindows().first()->PBOK();
     for (int pass = 0; pass < 2; ++pass) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    EXPECT_TRUE(profileWindows().isEmpty());
+    window_->OBJEKTPROFILE();
     EXPECT_EQ(profileWindows().size(), 1);
-    EXPECT_EQ(window_->MdiArea()->subWindowList().size(), 1);
 }
 
 // Nothing but the Anwendungen submenu is disabled; the help menu's items
