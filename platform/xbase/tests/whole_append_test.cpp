@@ -17,6 +17,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -136,6 +137,87 @@ TEST_P(WholeAppend, EachSharedAppendCountsInTheHeaderOnTheFileAtOnce) {
     }
     ASSERT_TRUE(t->commit());
     expectOrdersWhole(*t);
+}
+
+std::string bytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Another program cuts the table's file short or puts another file in its
+// place while a writer has it open shared. Whichever way the writer appends
+// (a whole record; a blank one filled and committed, cut before the append
+// or between it and the commit), every write is refused, naming the table,
+// and the file stays as the other program left it, however long the writer
+// goes on.
+TEST_P(WholeAppend, ATableCutOrReplacedUnderASharedWriterIsNotWrittenOn) {
+    struct Cut {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> cut;
+    };
+    const std::vector<Cut> cuts{
+        {"emptied",
+         [](const std::filesystem::path& p) {
+             std::filesystem::resize_file(p, 0);
+         }},
+        {"cut within its first bytes",
+         [](const std::filesystem::path& p) {
+             std::filesystem::resize_file(p, 10);
+         }},
+        {"cut after its header",
+         [](const std::filesystem::path& p) {
+             const std::string head = bytesOf(p);
+             std::filesystem::resize_file(p, std::uint8_t(head[8]) | std::uint8_t(head[9]) << 8);
+         }},
+        {"replaced",
+         [](const std::filesystem::path& p) {
+             std::filesystem::path other = p;
+             other += ".NEU";
+             std::filesystem::copy_file(p, other);
+             std::filesystem::rename(other, p);
+         }},
+    };
+    enum class Moment { BeforeWholeRecord, BeforeAppend, BetweenAppendAndCommit };
+    for (const Cut& cut : cuts) {
+        for (Moment moment :
+             {Moment::BeforeWholeRecord, Moment::BeforeAppend, Moment::BetweenAppendAndCommit}) {
+            SCOPED_TRACE(std::string(cut.what) + ", moment " + std::to_string(int(moment)));
+            for (const auto& file : std::filesystem::directory_iterator(dir.path()))
+                std::filesystem::remove(file.path());
+            make();
+            auto t = open();
+            ASSERT_TRUE(t);
+            ASSERT_TRUE(t->appendRecord(record(1)));
+            ASSERT_TRUE(t->append());
+            ASSERT_TRUE(t->fieldPut(1, Value(2)));
+            ASSERT_TRUE(t->commit());
+
+            // Cuts (when asked) at the moment of this round, and appends.
+            const auto appendOnce = [&](int id, bool cutting) {
+                const bool cutBetween = moment == Moment::BetweenAppendAndCommit;
+                if (cutting && !cutBetween)
+                    cut.cut(table());
+                if (moment == Moment::BeforeWholeRecord)
+                    return t->appendRecord(record(id));
+                if (Status st = t->append(); !st)
+                    return st;
+                if (cutting && cutBetween)
+                    cut.cut(table());
+                for (const auto& [pos, value] : record(id))
+                    if (Status st = t->fieldPut(pos, value); !st)
+                        return st;
+                return t->commit();
+            };
+            const Status refused = appendOnce(3, true);
+            const std::string afterCut = bytesOf(table());
+            EXPECT_FALSE(refused);
+            EXPECT_NE(refused.message().find(table().string()), std::string::npos) << refused.message();
+            for (int id = 4; id < 8; ++id)
+                EXPECT_FALSE(appendOnce(id, false));
+            (void)t->close();
+            EXPECT_EQ(bytesOf(table()), afterCut);
+        }
+    }
 }
 
 // Appenders and walkers at once, the index lock's wait short: whatever
