@@ -7,7 +7,10 @@
 #include "xbase/index_order.h"
 #include "xbase/lock_table.h"
 #include "xbase/table.h"
+#include "xbase/table_check.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +36,11 @@ pid_t startProcess(const std::function<int()>& work) {
     if (pid == 0)
         ::_exit(work());
     return pid;
+}
+
+std::string bytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class WholeAppend : public ::testing::TestWithParam<std::string> {
@@ -71,7 +79,7 @@ protected:
     // Every order holds each record of the table once, and nothing else.
     void expectOrdersWhole(Table& t) {
         const std::uint32_t count = t.recCount();
-        for (int order = 1; order <= (cdx() ? 3 : 2); ++order) {
+        for (int order = 1; order <= int(t.orderNames().size()); ++order) {
             SCOPED_TRACE(order);
             ASSERT_TRUE(t.setOrder(order));
             std::set<std::uint32_t> seen;
@@ -110,6 +118,142 @@ TEST_P(WholeAppend, AnAppendWhoseIndexCannotBeHadLeavesNoRecord) {
     expectOrdersWhole(*t);
 }
 
+// Writing a key fails after the index files were had: the appender may
+// make no file longer than the table with one more record, as on a full
+// disk, so the table takes the record and no index file its key. The record
+// is taken back: the table's file is as it was, and the check finds nothing.
+TEST_P(WholeAppend, AnAppendWhoseKeysCannotBeWrittenIsTakenBack) {
+    make();
+    {
+        auto t = open();
+        ASSERT_TRUE(t);
+        for (int id = 1; id <= 5; ++id)
+            ASSERT_TRUE(t->appendRecord(record(id)));
+        ASSERT_TRUE(t->close());
+    }
+    const std::string before = bytesOf(table());
+    const pid_t appender = startProcess([&] {
+        auto t = open();
+        if (!t)
+            return 1;
+        // A write past the limit then fails, instead of ending the process.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{before.size() + 29, before.size() + 29}; // one record of ID N8, NAME C10, ORT C10
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 2;
+        const Status appended = t->appendRecord(record(6));
+        if (appended)
+            return 3;
+        return t->recCount() == 5 ? 0 : 4;
+    });
+    EXPECT_EQ(finishWithin(appender, 60), 0);
+
+    EXPECT_EQ(bytesOf(table()), before);
+    auto t = open();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->recCount(), 5u);
+    CheckReport report;
+    checkFileLayout(table(), report);
+    checkRecords(*t, report);
+    checkOrders(*t, report);
+    EXPECT_TRUE(report.ok()) << report.problems.front();
+    expectOrdersWhole(*t);
+}
+
+// Waits until process `pid` holds a write lock on the file, as another
+// process sees it; false when it ends or 60 seconds pass first. A lock of
+// an open file description (as the CDX driver takes) names no process: it
+// counts for `pid`, the only process the caller lets write to the file.
+bool waitUntilWriteLockedBy(const std::filesystem::path& file, pid_t pid) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool locked = false;
+    siginfo_t ended{};
+    while (!locked && std::chrono::steady_clock::now() < deadline &&
+           (::waitid(P_PID, id_t(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0)) {
+        struct flock query {};
+        query.l_type = F_RDLCK; // meets only write locks
+        query.l_whence = SEEK_SET;
+        locked = ::fcntl(fd, F_GETLK, &query) == 0 && query.l_type == F_WRLCK &&
+                 (query.l_pid == pid || query.l_pid == -1);
+        if (!locked)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::close(fd);
+    return locked;
+}
+
+// The index files are had before the record is written. Another process
+// holds the last of them and so stops a writer's append there, the writer
+// holding the others; meanwhile that process walks its order: the table
+// holds no record yet whose keys are missing. Given the file back, the
+// writer completes the append.
+TEST_P(WholeAppend, AnAppendStoppedAtAnIndexFileHasWrittenNoRecordYet) {
+    make();
+    const std::filesystem::path extra = dir / (cdx() ? "EXTRA.CDX" : "EXTRA.NTX");
+    {
+        Status st = Status::success();
+        auto t = Table::open(table(), OpenOptions{false, false, GetParam()}, st);
+        ASSERT_TRUE(t) << st.message();
+        ASSERT_TRUE(t->createOrder("EXTRA", extra, "ORT+NAME"));
+        ASSERT_TRUE(t->close());
+    }
+    const auto openAll = [&]() -> std::unique_ptr<Table> {
+        auto t = open();
+        return t && t->setIndex(extra) ? std::move(t) : nullptr;
+    };
+    {
+        auto t = openAll();
+        ASSERT_TRUE(t);
+        for (int id = 1; id <= 5; ++id)
+            ASSERT_TRUE(t->appendRecord(record(id)));
+        ASSERT_TRUE(t->close());
+    }
+
+    // The writer opens every file before the holder takes the last one.
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t writer = startProcess([&] {
+        LockTable::setWaitLimit(std::chrono::seconds(60));
+        auto t = openAll();
+        char c = 'o';
+        if (!t || ::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)
+            return 1;
+        return t->appendRecord(record(6)) && t->close() ? 0 : 2;
+    });
+    ::close(ready[1]);
+    ::close(go[0]);
+    char c;
+    const bool writerOpen = readWithin(ready[0], c);
+    IndexHolder holder(
+        openAll, [](Table& t) -> IndexFile& { return *t.indexFiles().back(); },
+        [](Table& t) {
+            std::set<std::uint32_t> met;
+            Status st = t.setOrder("EXTRA");
+            for (st = st ? t.goTop() : st; st && !t.eof(); st = t.skip())
+                met.insert(t.recNo());
+            return st && !t.orderDamaged() && t.recCount() == 5 && met.size() == 5;
+        });
+    const bool held = holder.held();
+    const bool stopped = writerOpen && held && ::write(go[1], "g", 1) == 1 &&
+                         waitUntilWriteLockedBy(dir / (cdx() ? "T.CDX" : "ID.NTX"), writer);
+    EXPECT_TRUE(writerOpen);
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(holder.release(), 0) << "the walk met a record without its keys";
+    ::close(go[1]);
+    ::close(ready[0]);
+    EXPECT_EQ(finishWithin(writer, 60), 0);
+
+    auto t = openAll();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->recCount(), 6u);
+    expectOrdersWhole(*t);
+}
+
 // The header's count goes to the file with each shared append, whichever
 // way the record is appended: another program reading the file sees it at
 // once, while the writer keeps the table open.
@@ -137,11 +281,6 @@ TEST_P(WholeAppend, EachSharedAppendCountsInTheHeaderOnTheFileAtOnce) {
     }
     ASSERT_TRUE(t->commit());
     expectOrdersWhole(*t);
-}
-
-std::string bytesOf(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Another program cuts the table's file short or puts another file in its
