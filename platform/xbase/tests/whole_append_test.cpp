@@ -63,10 +63,22 @@ protected:
         ASSERT_TRUE(t->close());
     }
 
+    // One order more, in a file of its own, attached by open() from now on.
+    void addOrderFile(const std::string& fileName, const std::string& tag, const std::string& key) {
+        extraFile = dir / fileName;
+        Status st = Status::success();
+        auto t = Table::open(table(), OpenOptions{false, false, GetParam()}, st);
+        ASSERT_TRUE(t) << st.message();
+        ASSERT_TRUE(t->createOrder(tag, extraFile, key));
+        ASSERT_TRUE(t->close());
+    }
+
     std::unique_ptr<Table> open() {
         Status st = Status::success();
         auto t = Table::open(table(), OpenOptions{true, false, GetParam()}, st);
         if (t && !cdx() && (!t->setIndex(dir / "ID.NTX") || !t->setIndex(dir / "NAME.NTX")))
+            return nullptr;
+        if (t && !extraFile.empty() && !t->setIndex(extraFile))
             return nullptr;
         return t;
     }
@@ -92,8 +104,27 @@ protected:
         EXPECT_FALSE(t.orderDamaged());
     }
 
+    // The check finds nothing, and every order is whole.
+    void expectCheckClean(Table& t) {
+        CheckReport report;
+        checkFileLayout(table(), report);
+        checkRecords(t, report);
+        checkOrders(t, report);
+        EXPECT_TRUE(report.ok()) << report.problems.front();
+        expectOrdersWhole(t);
+    }
+
     TempFolder dir;
+    std::filesystem::path extraFile;
 };
+
+// In a process of the test's own: no file may grow past `bytes`, and a write
+// that would fails, as on a full disk, instead of ending the process.
+bool limitFileSizes(std::uint64_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, bytes};
+    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
 
 // The last index file cannot be had: nothing is written, and the append
 // goes through once it can.
@@ -136,10 +167,7 @@ TEST_P(WholeAppend, AnAppendWhoseKeysCannotBeWrittenIsTakenBack) {
         auto t = open();
         if (!t)
             return 1;
-        // A write past the limit then fails, instead of ending the process.
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{before.size() + 29, before.size() + 29}; // one record of ID N8, NAME C10, ORT C10
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        if (!limitFileSizes(before.size() + 29)) // one record of ID N8, NAME C10, ORT C10
             return 2;
         const Status appended = t->appendRecord(record(6));
         if (appended)
@@ -152,13 +180,59 @@ TEST_P(WholeAppend, AnAppendWhoseKeysCannotBeWrittenIsTakenBack) {
     auto t = open();
     ASSERT_TRUE(t);
     EXPECT_EQ(t->recCount(), 5u);
-    CheckReport report;
-    checkFileLayout(table(), report);
-    checkRecords(*t, report);
-    checkOrders(*t, report);
-    EXPECT_TRUE(report.ok()) << report.problems.front();
-    expectOrdersWhole(*t);
+    expectCheckClean(*t);
 }
+
+// The drivers whose orders lie in files of their own, each written alone.
+class WholeAppendAcrossFiles : public WholeAppend {};
+
+// The last index file cannot take the key, the others have taken it: the
+// appender may make no file longer than the others' single page (as on a
+// full disk), and the key of a wide order goes to its second leaf, past
+// that. The others' keys go again with the record, so that no order names
+// a record the table does not hold.
+TEST_P(WholeAppendAcrossFiles, KeysTheOtherFilesTookGoWithTheRecordTakenBack) {
+    make();
+    addOrderFile("WIDE.NTX", "WIDE", "STR(ID,8)+NAME+ORT+ORT");
+    const std::filesystem::path wide = extraFile;
+    // Until the wide order's root has split once, and two records more:
+    // the others keep their root on the first page after their header.
+    constexpr std::uint64_t kPage = 1024;
+    int id = 0;
+    {
+        auto t = open();
+        ASSERT_TRUE(t);
+        while (std::filesystem::file_size(wide) < 4 * kPage && id < 100)
+            ASSERT_TRUE(t->appendRecord(record(++id)));
+        for (int more = 0; more < 2; ++more)
+            ASSERT_TRUE(t->appendRecord(record(++id)));
+        ASSERT_TRUE(t->close());
+    }
+    ASSERT_EQ(std::filesystem::file_size(wide), 4 * kPage);
+    ASSERT_EQ(std::filesystem::file_size(dir / "ID.NTX"), 2 * kPage);
+    ASSERT_EQ(std::filesystem::file_size(dir / "NAME.NTX"), 2 * kPage);
+    const std::string before = bytesOf(table());
+    ASSERT_LE(before.size() + 29, 2 * kPage);
+
+    const pid_t appender = startProcess([&] {
+        auto t = open();
+        if (!t)
+            return 1;
+        if (!limitFileSizes(2 * kPage))
+            return 2;
+        if (t->appendRecord(record(id + 1)))
+            return 3;
+        return t->recCount() == std::uint32_t(id) ? 0 : 4;
+    });
+    EXPECT_EQ(finishWithin(appender, 60), 0);
+
+    EXPECT_EQ(bytesOf(table()), before);
+    auto t = open();
+    ASSERT_TRUE(t);
+    expectCheckClean(*t);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, WholeAppendAcrossFiles, ::testing::Values("DBFNTX"));
 
 // Waits until process `pid` holds a write lock on the file, as another
 // process sees it; false when it ends or 60 seconds pass first. A lock of
@@ -192,20 +266,9 @@ bool waitUntilWriteLockedBy(const std::filesystem::path& file, pid_t pid) {
 // writer completes the append.
 TEST_P(WholeAppend, AnAppendStoppedAtAnIndexFileHasWrittenNoRecordYet) {
     make();
-    const std::filesystem::path extra = dir / (cdx() ? "EXTRA.CDX" : "EXTRA.NTX");
+    addOrderFile(cdx() ? "EXTRA.CDX" : "EXTRA.NTX", "EXTRA", "ORT+NAME");
     {
-        Status st = Status::success();
-        auto t = Table::open(table(), OpenOptions{false, false, GetParam()}, st);
-        ASSERT_TRUE(t) << st.message();
-        ASSERT_TRUE(t->createOrder("EXTRA", extra, "ORT+NAME"));
-        ASSERT_TRUE(t->close());
-    }
-    const auto openAll = [&]() -> std::unique_ptr<Table> {
         auto t = open();
-        return t && t->setIndex(extra) ? std::move(t) : nullptr;
-    };
-    {
-        auto t = openAll();
         ASSERT_TRUE(t);
         for (int id = 1; id <= 5; ++id)
             ASSERT_TRUE(t->appendRecord(record(id)));
@@ -218,7 +281,7 @@ TEST_P(WholeAppend, AnAppendStoppedAtAnIndexFileHasWrittenNoRecordYet) {
     ASSERT_EQ(::pipe(go), 0);
     const pid_t writer = startProcess([&] {
         LockTable::setWaitLimit(std::chrono::seconds(60));
-        auto t = openAll();
+        auto t = open();
         char c = 'o';
         if (!t || ::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)
             return 1;
@@ -228,15 +291,14 @@ TEST_P(WholeAppend, AnAppendStoppedAtAnIndexFileHasWrittenNoRecordYet) {
     ::close(go[0]);
     char c;
     const bool writerOpen = readWithin(ready[0], c);
-    IndexHolder holder(
-        openAll, [](Table& t) -> IndexFile& { return *t.indexFiles().back(); },
-        [](Table& t) {
-            std::set<std::uint32_t> met;
-            Status st = t.setOrder("EXTRA");
-            for (st = st ? t.goTop() : st; st && !t.eof(); st = t.skip())
-                met.insert(t.recNo());
-            return st && !t.orderDamaged() && t.recCount() == 5 && met.size() == 5;
-        });
+    IndexHolder holder([&] { return open(); }, [](Table& t) -> IndexFile& { return *t.indexFiles().back(); },
+                       [](Table& t) {
+                           std::set<std::uint32_t> met;
+                           Status st = t.setOrder("EXTRA");
+                           for (st = st ? t.goTop() : st; st && !t.eof(); st = t.skip())
+                               met.insert(t.recNo());
+                           return st && !t.orderDamaged() && t.recCount() == 5 && met.size() == 5;
+                       });
     const bool held = holder.held();
     const bool stopped = writerOpen && held && ::write(go[1], "g", 1) == 1 &&
                          waitUntilWriteLockedBy(dir / (cdx() ? "T.CDX" : "ID.NTX"), writer);
@@ -248,7 +310,7 @@ TEST_P(WholeAppend, AnAppendStoppedAtAnIndexFileHasWrittenNoRecordYet) {
     ::close(ready[0]);
     EXPECT_EQ(finishWithin(writer, 60), 0);
 
-    auto t = openAll();
+    auto t = open();
     ASSERT_TRUE(t);
     EXPECT_EQ(t->recCount(), 6u);
     expectOrdersWhole(*t);

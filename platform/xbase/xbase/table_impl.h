@@ -148,6 +148,9 @@ public:
     // the last, goes, and the count is what it was before; a file cut short
     // meanwhile is left as it is. Call with the header's lock held.
     void takeBackAppend(std::uint32_t n, std::uint32_t before);
+    // Before that: the current record's keys leave every order that took
+    // them, with the header's lock still held.
+    void takeBackKeys();
     void refreshCount();
     std::uint32_t countFromFileSize() const;
     std::uint32_t recordsIn(std::uint64_t fileSize) const;

@@ -382,6 +382,8 @@ Status Table::appendRecord(const std::vector<std::pair<int, Value>>& values) {
         st = t.updateOrders();
         if (Status released = t.releaseOrderFiles(held); !released && st)
             st = released;
+        if (!st)
+            t.takeBackKeys();
         t.newRecord = false;
         if (!st)
             t.takeBackAppend(n, before);
@@ -395,6 +397,18 @@ Status Table::appendRecord(const std::vector<std::pair<int, Value>>& values) {
     LockTable::unlockBytes(t.fd, &t, std::move(unlocks));
     t.afterMove();
     return st;
+}
+
+void TableImpl::takeBackKeys() {
+    // Each index file writes its keys on its own: those written before
+    // another failed go again. Where the key is missing (its file's write
+    // failed), there is nothing to remove.
+    for (const Order& o : orders) {
+        bool included = false;
+        computeKey(o, scratchKey, included);
+        if (included)
+            (void)o.order->removeKey(scratchKey, recno);
+    }
 }
 
 void TableImpl::takeBackAppend(std::uint32_t n, std::uint32_t before) {
