@@ -280,6 +280,8 @@ TEST_P(WholeAppend, AnAppendStoppedAtAnIndexFileHasWrittenNoRecordYet) {
     ASSERT_EQ(::pipe(ready), 0);
     ASSERT_EQ(::pipe(go), 0);
     const pid_t writer = startProcess([&] {
+        ::close(ready[0]);
+        ::close(go[1]);
         LockTable::setWaitLimit(std::chrono::seconds(60));
         auto t = open();
         char c = 'o';
