@@ -232,6 +232,34 @@ TEST_P(WholeAppendAcrossFiles, KeysTheOtherFilesTookGoWithTheRecordTakenBack) {
     expectCheckClean(*t);
 }
 
+// An index file may not grow (a full disk: what the file holds can be written
+// over, nothing past its end), and a key of a wide order splits its page.
+// The order stays as it was, with no page of it written over; the append is
+// taken back and the appends before it stand.
+TEST_P(WholeAppendAcrossFiles, AKeyWhosePageCannotSplitLeavesItsOrderAsItWas) {
+    make();
+    addOrderFile("WIDE.NTX", "WIDE", "STR(ID,8)+NAME+ORT+ORT");
+    const auto wideSize = std::filesystem::file_size(extraFile);
+    const pid_t appender = startProcess([&] {
+        auto t = open();
+        if (!t || !limitFileSizes(wideSize))
+            return 101;
+        for (int id = 1; id <= 100; ++id)
+            if (!t->appendRecord(record(id)))
+                return t->recCount() == std::uint32_t(id - 1) ? id - 1 : 102;
+        return 103;
+    });
+    const int appended = finishWithin(appender, 60);
+    ASSERT_GT(appended, 0);
+    ASSERT_LT(appended, 100);
+
+    EXPECT_EQ(std::filesystem::file_size(extraFile), wideSize);
+    auto t = open();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->recCount(), std::uint32_t(appended));
+    expectCheckClean(*t);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, WholeAppendAcrossFiles, ::testing::Values("DBFNTX"));
 
 // Waits until process `pid` holds a write lock on the file, as another
