@@ -16,7 +16,8 @@ namespace tessarin::harrowin {
 class dbBufferedServer;
 
 // True when the record stands in the table with every value; otherwise
-// `reason` (when given) says why, and no record was added.
+// `reason` (when given) says why, and no record holds any of the values
+// (the one the append left stays deleted and blank).
 HARROWIN_EXPORT bool appendWholeRecord(dbBufferedServer& server,
                                        const QList<std::pair<QString, QVariant>>& values,
                                        QString* reason = nullptr);

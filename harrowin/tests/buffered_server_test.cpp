@@ -1,3 +1,4 @@
+#include "harrowin/whole_record.h"
 #include "server_fixture.h"
 
 using namespace tessarin::harrowin;
@@ -293,6 +294,34 @@ TEST_F(BufferedServer, FileLockKeepsOtherWritersOutUntilUnlocked) {
     EXPECT_EQ(client.count(NOTIFYAPPEND), 1);
     EXPECT_TRUE(other.RLock(editor.RecNo())); // the new record is not held
     editor.UnRegisterClient(&client);
+}
+
+// A record appended through Append and filled field by field: when a value
+// does not fit its field, the other values are not written either, and the
+// record the append left is deleted, blank. Read back through another server.
+TEST_F(BufferedServer, AWholeRecordWhoseValueDoesNotFitLeavesNoHalfMadeRecord) {
+    const QString file = makePeople();
+    MyServer server(file);
+    const long before = server.RecCount();
+    QString reason;
+    EXPECT_FALSE(appendWholeRecord(
+        server, {{QStringLiteral("NAME"), QStringLiteral("Neu")}, {QStringLiteral("NR"), 12345}}, &reason));
+    EXPECT_EQ(reason, QStringLiteral("Der Wert passt nicht in das Feld NR."));
+
+    MyServer other(file);
+    const QStringList names{QStringLiteral("Maier"), QStringLiteral("adler"), QStringLiteral("Zorn"),
+                            QStringLiteral("Berger"), QStringLiteral("Meister")};
+    for (long r = 1; r <= other.RecCount(); ++r) {
+        SCOPED_TRACE(r);
+        ASSERT_TRUE(other.GoTo(r));
+        if (r <= before) {
+            EXPECT_EQ(trimmed(other.FieldGet("NAME")), names.at(r - 1));
+            EXPECT_FALSE(other.Deleted());
+        } else {
+            EXPECT_TRUE(trimmed(other.FieldGet("NAME")).isEmpty());
+            EXPECT_TRUE(other.Deleted());
+        }
+    }
 }
 
 TEST_F(BufferedServer, AppendRecordWritesTheWholeRecordAtOnceOrNothing) {

@@ -33,11 +33,22 @@ inline int finishWithin(pid_t pid, int seconds) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Reads a byte from the pipe, waiting 30 seconds at most; false when none
+// came (the writer ended or the bound passed).
+inline bool readWithin(int fd, char& c) {
+    pollfd ready{fd, POLLIN, 0};
+    return ::poll(&ready, 1, 30000) == 1 && ::read(fd, &c, 1) == 1;
+}
+
 class IndexHolder {
 public:
     // `open` opens the table in the new process; `pick` chooses its file.
+    // `beforeGivingBack`, when given, runs in that process on release while
+    // it still holds the file (a look at the table meanwhile); false makes
+    // the process end with 5.
     IndexHolder(const std::function<std::unique_ptr<Table>()>& open,
-                const std::function<IndexFile&(Table&)>& pick) {
+                const std::function<IndexFile&(Table&)>& pick,
+                const std::function<bool(Table&)>& beforeGivingBack = {}) {
         if (::pipe(held_) != 0 || ::pipe(release_) != 0)
             return;
         pid_ = ::fork();
@@ -51,6 +62,8 @@ public:
             char c;
             if (!readWithin(release_[0], c))
                 ::_exit(3);
+            if (beforeGivingBack && !beforeGivingBack(*t))
+                ::_exit(5);
             ::_exit(file.endUpdate() && t->close() ? 0 : 4);
         }
     }
@@ -77,11 +90,6 @@ public:
     }
 
 private:
-    static bool readWithin(int fd, char& c) {
-        pollfd ready{fd, POLLIN, 0};
-        return ::poll(&ready, 1, 30000) == 1 && ::read(fd, &c, 1) == 1;
-    }
-
     pid_t pid_ = -1;
     bool ended_ = false;
     int held_[2] = {-1, -1};

@@ -7,7 +7,10 @@
 #include "xbase/index_order.h"
 #include "xbase/lock_table.h"
 #include "xbase/table.h"
+#include "xbase/table_check.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +20,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -32,6 +36,11 @@ pid_t startProcess(const std::function<int()>& work) {
     if (pid == 0)
         ::_exit(work());
     return pid;
+}
+
+std::string bytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class WholeAppend : public ::testing::TestWithParam<std::string> {
@@ -54,10 +63,22 @@ protected:
         ASSERT_TRUE(t->close());
     }
 
+    // One order more, in a file of its own, attached by open() from now on.
+    void addOrderFile(const std::string& fileName, const std::string& tag, const std::string& key) {
+        extraFile = dir / fileName;
+        Status st = Status::success();
+        auto t = Table::open(table(), OpenOptions{false, false, GetParam()}, st);
+        ASSERT_TRUE(t) << st.message();
+        ASSERT_TRUE(t->createOrder(tag, extraFile, key));
+        ASSERT_TRUE(t->close());
+    }
+
     std::unique_ptr<Table> open() {
         Status st = Status::success();
         auto t = Table::open(table(), OpenOptions{true, false, GetParam()}, st);
         if (t && !cdx() && (!t->setIndex(dir / "ID.NTX") || !t->setIndex(dir / "NAME.NTX")))
+            return nullptr;
+        if (t && !extraFile.empty() && !t->setIndex(extraFile))
             return nullptr;
         return t;
     }
@@ -70,7 +91,7 @@ protected:
     // Every order holds each record of the table once, and nothing else.
     void expectOrdersWhole(Table& t) {
         const std::uint32_t count = t.recCount();
-        for (int order = 1; order <= (cdx() ? 3 : 2); ++order) {
+        for (int order = 1; order <= int(t.orderNames().size()); ++order) {
             SCOPED_TRACE(order);
             ASSERT_TRUE(t.setOrder(order));
             std::set<std::uint32_t> seen;
@@ -83,8 +104,27 @@ protected:
         EXPECT_FALSE(t.orderDamaged());
     }
 
+    // The check finds nothing, and every order is whole.
+    void expectCheckClean(Table& t) {
+        CheckReport report;
+        checkFileLayout(table(), report);
+        checkRecords(t, report);
+        checkOrders(t, report);
+        EXPECT_TRUE(report.ok()) << report.problems.front();
+        expectOrdersWhole(t);
+    }
+
     TempFolder dir;
+    std::filesystem::path extraFile;
 };
+
+// In a process of the test's own: no file may grow past `bytes`, and a write
+// that would fails, as on a full disk, instead of ending the process.
+bool limitFileSizes(std::uint64_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, bytes};
+    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
 
 // The last index file cannot be had: nothing is written, and the append
 // goes through once it can.
@@ -106,6 +146,203 @@ TEST_P(WholeAppend, AnAppendWhoseIndexCannotBeHadLeavesNoRecord) {
 
     ASSERT_TRUE(t->appendRecord(record(2)));
     EXPECT_EQ(t->recCount(), 2u);
+    expectOrdersWhole(*t);
+}
+
+// Writing a key fails after the index files were had: the appender may
+// make no file longer than the table with one more record, as on a full
+// disk, so the table takes the record and no index file its key. The record
+// is taken back: the table's file is as it was, and the check finds nothing.
+TEST_P(WholeAppend, AnAppendWhoseKeysCannotBeWrittenIsTakenBack) {
+    make();
+    {
+        auto t = open();
+        ASSERT_TRUE(t);
+        for (int id = 1; id <= 5; ++id)
+            ASSERT_TRUE(t->appendRecord(record(id)));
+        ASSERT_TRUE(t->close());
+    }
+    const std::string before = bytesOf(table());
+    const pid_t appender = startProcess([&] {
+        auto t = open();
+        if (!t)
+            return 1;
+        if (!limitFileSizes(before.size() + 29)) // one record of ID N8, NAME C10, ORT C10
+            return 2;
+        const Status appended = t->appendRecord(record(6));
+        if (appended)
+            return 3;
+        return t->recCount() == 5 ? 0 : 4;
+    });
+    EXPECT_EQ(finishWithin(appender, 60), 0);
+
+    EXPECT_EQ(bytesOf(table()), before);
+    auto t = open();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->recCount(), 5u);
+    expectCheckClean(*t);
+}
+
+// The drivers whose orders lie in files of their own, each written alone.
+class WholeAppendAcrossFiles : public WholeAppend {};
+
+// The last index file cannot take the key, the others have taken it: the
+// appender may make no file longer than the others' single page (as on a
+// full disk), and the key of a wide order goes to its second leaf, past
+// that. The others' keys go again with the record, so that no order names
+// a record the table does not hold.
+TEST_P(WholeAppendAcrossFiles, KeysTheOtherFilesTookGoWithTheRecordTakenBack) {
+    make();
+    addOrderFile("WIDE.NTX", "WIDE", "STR(ID,8)+NAME+ORT+ORT");
+    const std::filesystem::path wide = extraFile;
+    // Until the wide order's root has split once, and two records more:
+    // the others keep their root on the first page after their header.
+    constexpr std::uint64_t kPage = 1024;
+    int id = 0;
+    {
+        auto t = open();
+        ASSERT_TRUE(t);
+        while (std::filesystem::file_size(wide) < 4 * kPage && id < 100)
+            ASSERT_TRUE(t->appendRecord(record(++id)));
+        for (int more = 0; more < 2; ++more)
+            ASSERT_TRUE(t->appendRecord(record(++id)));
+        ASSERT_TRUE(t->close());
+    }
+    ASSERT_EQ(std::filesystem::file_size(wide), 4 * kPage);
+    ASSERT_EQ(std::filesystem::file_size(dir / "ID.NTX"), 2 * kPage);
+    ASSERT_EQ(std::filesystem::file_size(dir / "NAME.NTX"), 2 * kPage);
+    const std::string before = bytesOf(table());
+    ASSERT_LE(before.size() + 29, 2 * kPage);
+
+    const pid_t appender = startProcess([&] {
+        auto t = open();
+        if (!t)
+            return 1;
+        if (!limitFileSizes(2 * kPage))
+            return 2;
+        if (t->appendRecord(record(id + 1)))
+            return 3;
+        return t->recCount() == std::uint32_t(id) ? 0 : 4;
+    });
+    EXPECT_EQ(finishWithin(appender, 60), 0);
+
+    EXPECT_EQ(bytesOf(table()), before);
+    auto t = open();
+    ASSERT_TRUE(t);
+    expectCheckClean(*t);
+}
+
+// An index file may not grow (a full disk: what the file holds can be written
+// over, nothing past its end), and a key of a wide order splits its page.
+// The order stays as it was, with no page of it written over; the append is
+// taken back and the appends before it stand.
+TEST_P(WholeAppendAcrossFiles, AKeyWhosePageCannotSplitLeavesItsOrderAsItWas) {
+    make();
+    addOrderFile("WIDE.NTX", "WIDE", "STR(ID,8)+NAME+ORT+ORT");
+    const auto wideSize = std::filesystem::file_size(extraFile);
+    const pid_t appender = startProcess([&] {
+        auto t = open();
+        if (!t || !limitFileSizes(wideSize))
+            return 101;
+        for (int id = 1; id <= 100; ++id)
+            if (!t->appendRecord(record(id)))
+                return t->recCount() == std::uint32_t(id - 1) ? id - 1 : 102;
+        return 103;
+    });
+    const int appended = finishWithin(appender, 60);
+    ASSERT_GT(appended, 0);
+    ASSERT_LT(appended, 100);
+
+    EXPECT_EQ(std::filesystem::file_size(extraFile), wideSize);
+    auto t = open();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->recCount(), std::uint32_t(appended));
+    expectCheckClean(*t);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, WholeAppendAcrossFiles, ::testing::Values("DBFNTX"));
+
+// Waits until process `pid` holds a write lock on the file, as another
+// process sees it; false when it ends or 60 seconds pass first. A lock of
+// an open file description (as the CDX driver takes) names no process: it
+// counts for `pid`, the only process the caller lets write to the file.
+bool waitUntilWriteLockedBy(const std::filesystem::path& file, pid_t pid) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool locked = false;
+    siginfo_t ended{};
+    while (!locked && std::chrono::steady_clock::now() < deadline &&
+           (::waitid(P_PID, id_t(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0)) {
+        struct flock query {};
+        query.l_type = F_RDLCK; // meets only write locks
+        query.l_whence = SEEK_SET;
+        locked = ::fcntl(fd, F_GETLK, &query) == 0 && query.l_type == F_WRLCK &&
+                 (query.l_pid == pid || query.l_pid == -1);
+        if (!locked)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::close(fd);
+    return locked;
+}
+
+// The index files are had before the record is written. Another process
+// holds the last of them and so stops a writer's append there, the writer
+// holding the others; meanwhile that process walks its order: the table
+// holds no record yet whose keys are missing. Given the file back, the
+// writer completes the append.
+TEST_P(WholeAppend, AnAppendStoppedAtAnIndexFileHasWrittenNoRecordYet) {
+    make();
+    addOrderFile(cdx() ? "EXTRA.CDX" : "EXTRA.NTX", "EXTRA", "ORT+NAME");
+    {
+        auto t = open();
+        ASSERT_TRUE(t);
+        for (int id = 1; id <= 5; ++id)
+            ASSERT_TRUE(t->appendRecord(record(id)));
+        ASSERT_TRUE(t->close());
+    }
+
+    // The writer opens every file before the holder takes the last one.
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t writer = startProcess([&] {
+        ::close(ready[0]);
+        ::close(go[1]);
+        LockTable::setWaitLimit(std::chrono::seconds(60));
+        auto t = open();
+        char c = 'o';
+        if (!t || ::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)
+            return 1;
+        return t->appendRecord(record(6)) && t->close() ? 0 : 2;
+    });
+    ::close(ready[1]);
+    ::close(go[0]);
+    char c;
+    const bool writerOpen = readWithin(ready[0], c);
+    IndexHolder holder([&] { return open(); }, [](Table& t) -> IndexFile& { return *t.indexFiles().back(); },
+                       [](Table& t) {
+                           std::set<std::uint32_t> met;
+                           Status st = t.setOrder("EXTRA");
+                           for (st = st ? t.goTop() : st; st && !t.eof(); st = t.skip())
+                               met.insert(t.recNo());
+                           return st && !t.orderDamaged() && t.recCount() == 5 && met.size() == 5;
+                       });
+    const bool held = holder.held();
+    const bool stopped = writerOpen && held && ::write(go[1], "g", 1) == 1 &&
+                         waitUntilWriteLockedBy(dir / (cdx() ? "T.CDX" : "ID.NTX"), writer);
+    EXPECT_TRUE(writerOpen);
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(holder.release(), 0) << "the walk met a record without its keys";
+    ::close(go[1]);
+    ::close(ready[0]);
+    EXPECT_EQ(finishWithin(writer, 60), 0);
+
+    auto t = open();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->recCount(), 6u);
     expectOrdersWhole(*t);
 }
 
@@ -136,6 +373,82 @@ TEST_P(WholeAppend, EachSharedAppendCountsInTheHeaderOnTheFileAtOnce) {
     }
     ASSERT_TRUE(t->commit());
     expectOrdersWhole(*t);
+}
+
+// Another program cuts the table's file short or puts another file in its
+// place while a writer has it open shared. Whichever way the writer appends
+// (a whole record; a blank one filled and committed, cut before the append
+// or between it and the commit), every write is refused, naming the table,
+// and the file stays as the other program left it, however long the writer
+// goes on.
+TEST_P(WholeAppend, ATableCutOrReplacedUnderASharedWriterIsNotWrittenOn) {
+    struct Cut {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> cut;
+    };
+    const std::vector<Cut> cuts{
+        {"emptied",
+         [](const std::filesystem::path& p) {
+             std::filesystem::resize_file(p, 0);
+         }},
+        {"cut within its first bytes",
+         [](const std::filesystem::path& p) {
+             std::filesystem::resize_file(p, 10);
+         }},
+        {"cut after its header",
+         [](const std::filesystem::path& p) {
+             const std::string head = bytesOf(p);
+             std::filesystem::resize_file(p, std::uint8_t(head[8]) | std::uint8_t(head[9]) << 8);
+         }},
+        {"replaced",
+         [](const std::filesystem::path& p) {
+             std::filesystem::path other = p;
+             other += ".NEU";
+             std::filesystem::copy_file(p, other);
+             std::filesystem::rename(other, p);
+         }},
+    };
+    enum class Moment { BeforeWholeRecord, BeforeAppend, BetweenAppendAndCommit };
+    for (const Cut& cut : cuts) {
+        for (Moment moment :
+             {Moment::BeforeWholeRecord, Moment::BeforeAppend, Moment::BetweenAppendAndCommit}) {
+            SCOPED_TRACE(std::string(cut.what) + ", moment " + std::to_string(int(moment)));
+            for (const auto& file : std::filesystem::directory_iterator(dir.path()))
+                std::filesystem::remove(file.path());
+            make();
+            auto t = open();
+            ASSERT_TRUE(t);
+            ASSERT_TRUE(t->appendRecord(record(1)));
+            ASSERT_TRUE(t->append());
+            ASSERT_TRUE(t->fieldPut(1, Value(2)));
+            ASSERT_TRUE(t->commit());
+
+            // Cuts (when asked) at the moment of this round, and appends.
+            const auto appendOnce = [&](int id, bool cutting) {
+                const bool cutBetween = moment == Moment::BetweenAppendAndCommit;
+                if (cutting && !cutBetween)
+                    cut.cut(table());
+                if (moment == Moment::BeforeWholeRecord)
+                    return t->appendRecord(record(id));
+                if (Status st = t->append(); !st)
+                    return st;
+                if (cutting && cutBetween)
+                    cut.cut(table());
+                for (const auto& [pos, value] : record(id))
+                    if (Status st = t->fieldPut(pos, value); !st)
+                        return st;
+                return t->commit();
+            };
+            const Status refused = appendOnce(3, true);
+            const std::string afterCut = bytesOf(table());
+            EXPECT_FALSE(refused);
+            EXPECT_NE(refused.message().find(table().string()), std::string::npos) << refused.message();
+            for (int id = 4; id < 8; ++id)
+                EXPECT_FALSE(appendOnce(id, false));
+            (void)t->close();
+            EXPECT_EQ(bytesOf(table()), afterCut);
+        }
+    }
 }
 
 // Appenders and walkers at once, the index lock's wait short: whatever

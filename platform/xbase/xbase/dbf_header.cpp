@@ -103,6 +103,12 @@ Status parseDbfHeader(std::string_view bytes, std::uint64_t fileSize, DbfHeader&
     return Status::success();
 }
 
+std::optional<std::uint64_t> sizeNamedByHead(std::string_view head, const DbfHeader& header) {
+    if (head.size() < 12 || le16(head, 8) != header.headerLength || le16(head, 10) != header.recordLength)
+        return std::nullopt;
+    return header.headerLength + std::uint64_t(le32(head, 4)) * header.recordLength;
+}
+
 std::string encodeHeaderStart(const DbfHeader& header) {
     std::string b(32, '\0');
     b[0] = static_cast<char>(header.version);

@@ -8,6 +8,7 @@
 #include "xbase/tessarin_xbase_export.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,11 @@ struct TESSARIN_XBASE_EXPORT DbfHeader {
 // length, or all of a shorter file). `fileSize` is the whole file's size.
 TESSARIN_XBASE_EXPORT Status parseDbfHeader(std::string_view bytes, std::uint64_t fileSize,
                                             DbfHeader& header);
+// The bytes that a DBF file's first 12 bytes say the file holds at least:
+// its header and every record the header counts. Nothing when they do not
+// give the header and record lengths of `header`: another file, or one cut
+// short within them.
+std::optional<std::uint64_t> sizeNamedByHead(std::string_view head, const DbfHeader& header);
 // The 32-byte fixed part with the given record count and date.
 std::string encodeHeaderStart(const DbfHeader& header);
 // The whole header: fixed part, descriptors, terminator.

@@ -393,13 +393,21 @@ Status NtxPageStore::flush() {
         return Status::success();
     upper_.clear();
     // Only the pages changed since the last flush, in file order; pages that
-    // lie side by side go out in one write.
+    // lie side by side go out in one write. The pages past the file's end
+    // before the change go first: on a full disk that fails before a page
+    // the file refers to is written over, and what was written of them is
+    // cut off again (a file being made has nothing to keep).
     std::sort(dirtyPages_.begin(), dirtyPages_.end());
+    const std::uint64_t sizeBefore = stamp_.size;
+    std::rotate(dirtyPages_.begin(), std::lower_bound(dirtyPages_.begin(), dirtyPages_.end(), sizeBefore),
+                dirtyPages_.end());
     std::uint32_t runStart = 0;
     auto writeRun = [&] {
         const bool written = run_.empty() || handle_->writeAt(runStart, run_.data(), run_.size());
         if (written)
             raw_.update(run_.data(), run_.size(), runStart);
+        else if (runStart >= sizeBefore && sizeBefore > 0)
+            (void)handle_->truncate(sizeBefore);
         run_.clear();
         return written;
     };

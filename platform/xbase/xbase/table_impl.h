@@ -145,11 +145,26 @@ public:
     void closeFiles();
     Status writeHeader();
     // A shared append whose keys could not go in is taken away: record n,
-    // the last, goes, and the count is what it was before. Call with the
-    // header's lock held.
+    // the last, goes, and the count is what it was before; a file cut short
+    // meanwhile is left as it is. Call with the header's lock held.
     void takeBackAppend(std::uint32_t n, std::uint32_t before);
+    // Before that: the current record's keys leave every order that took
+    // them, with the header's lock still held.
+    void takeBackKeys();
     void refreshCount();
     std::uint32_t countFromFileSize() const;
+    std::uint32_t recordsIn(std::uint64_t fileSize) const;
+    // Before a shared write, under the lock the write takes: the file is
+    // still the table opened here (it has a name, and its first bytes give
+    // this table's header and record lengths) and holds its header and
+    // record `holding` (0: none); under the header's lock, where nobody
+    // changes the header's count, every record the count names too. Else
+    // the write is refused, naming the table: another program cut the file
+    // or put another in its place, and writing on would leave records
+    // without a header, or in a file nobody finds. records: the whole
+    // records the file holds, from the same look.
+    enum class WriteLock { Header, Record };
+    Status stillWhole(WriteLock lock, std::uint32_t& records, std::uint32_t holding = 0);
     Status fail(const std::string& what) const;
 
     // Memo fields.

@@ -156,7 +156,9 @@ Status TableImpl::flush() {
         if (appendBuffer.size() >= appendBufferBytes)
             st = writeAppended();
     } else {
-        st = writeRecordBytes(recno, record, !shared && recno == count);
+        std::uint32_t records = 0;
+        if (!shared || (st = stillWhole(WriteLock::Record, records, recno)))
+            st = writeRecordBytes(recno, record, !shared && recno == count);
     }
     Status indexStatus = st ? updateOrders() : Status::success();
     if (temporaryLock)

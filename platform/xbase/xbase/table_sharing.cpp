@@ -6,6 +6,7 @@
 #include "xbase/lock_table.h"
 #include "xbase/table_impl.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -118,11 +119,34 @@ void stampToday(DbfHeader& header) {
 }
 
 std::uint32_t TableImpl::countFromFileSize() const {
-    const std::uint64_t size = sizeOfFile(fd);
+    return recordsIn(sizeOfFile(fd));
+}
+
+std::uint32_t TableImpl::recordsIn(std::uint64_t size) const {
     if (size <= header.headerLength || header.recordLength == 0)
         return 0;
     return static_cast<std::uint32_t>(
         std::min<std::uint64_t>((size - header.headerLength) / header.recordLength, 0xFFFFFFFEull));
+}
+
+Status TableImpl::stillWhole(WriteLock lock, std::uint32_t& records, std::uint32_t holding) {
+    // The first bytes through the mapped page where there is one, and one
+    // fstat: the look costs a shared append no system call more than it
+    // made to learn the file's size.
+    char first[12];
+    struct stat st {};
+    if ((head.read(first, sizeof first) || readAt(fd, first, sizeof first, 0)) && ::fstat(fd, &st) == 0 &&
+        st.st_nlink > 0) {
+        const auto size = static_cast<std::uint64_t>(st.st_size);
+        const auto named = sizeNamedByHead(std::string_view(first, sizeof first), header);
+        records = recordsIn(size);
+        if (named && size >= (lock == WriteLock::Header ? *named : header.headerLength) && records >= holding)
+            return Status::success();
+    }
+    blocks.clear();
+    return Status::failure(
+        "Die Tabelle " + path.string() +
+        " wurde von einem anderen Programm gekürzt oder ersetzt und wird nicht beschrieben.");
 }
 
 void TableImpl::refreshCount() {
@@ -141,8 +165,14 @@ Status TableImpl::writeHeader() {
         const bool held = LockTable::holds(fd, this, lock, 1);
         if (!held && !LockTable::lock(fd, this, lock, 1, LockTable::Kind::Exclusive))
             return fail("Der Dateikopf ist gesperrt");
-        count = std::max(count, countFromFileSize());
-        Status st = writeDateAndCount(*this);
+        // The file's size counts every record, those of others too; a
+        // count kept from before may name one taken back since.
+        std::uint32_t records = 0;
+        Status st = stillWhole(WriteLock::Header, records);
+        if (st) {
+            count = records;
+            st = writeDateAndCount(*this);
+        }
         if (!held)
             LockTable::unlock(fd, this, lock, 1);
         return st;
@@ -201,8 +231,13 @@ Status Table::append() {
         const std::uint64_t headerLock = t.lockLayout().header;
         if (!LockTable::lock(t.fd, &t, headerLock, 1, LockTable::Kind::Exclusive))
             return t.fail("Die Tabelle ist zum Anfügen gesperrt");
+        std::uint32_t records = 0;
+        if (st = t.stillWhole(TableImpl::WriteLock::Header, records); !st) {
+            LockTable::unlock(t.fd, &t, headerLock, 1);
+            return st;
+        }
         t.blocks.clear();
-        const std::uint32_t n = t.countFromFileSize() + 1;
+        const std::uint32_t n = records + 1;
         const std::uint32_t previous = t.recno;
         if (joinPrevious && n != previous + 1) {
             // Another program appended meanwhile: the record is written on its own.
@@ -312,8 +347,14 @@ Status Table::appendRecord(const std::vector<std::pair<int, Value>>& values) {
         (void)t.releaseOrderFiles(held);
         return t.fail("Die Tabelle ist zum Anfügen gesperrt");
     }
+    std::uint32_t records = 0;
+    if (st = t.stillWhole(TableImpl::WriteLock::Header, records); !st) {
+        LockTable::unlock(t.fd, &t, headerLock, 1);
+        (void)t.releaseOrderFiles(held);
+        return st;
+    }
     t.blocks.clear();
-    const std::uint32_t n = t.countFromFileSize() + 1;
+    const std::uint32_t n = records + 1;
     // A file lock held elsewhere keeps this append out. With the index held
     // until its keys are written, another program that changes the record
     // waits for the index before it changes a key: the record's lock has
@@ -341,6 +382,8 @@ Status Table::appendRecord(const std::vector<std::pair<int, Value>>& values) {
         st = t.updateOrders();
         if (Status released = t.releaseOrderFiles(held); !released && st)
             st = released;
+        if (!st)
+            t.takeBackKeys();
         t.newRecord = false;
         if (!st)
             t.takeBackAppend(n, before);
@@ -356,14 +399,30 @@ Status Table::appendRecord(const std::vector<std::pair<int, Value>>& values) {
     return st;
 }
 
+void TableImpl::takeBackKeys() {
+    // Each index file writes its keys on its own: those written before
+    // another failed go again. Where the key is missing (its file's write
+    // failed), there is nothing to remove.
+    for (const Order& o : orders) {
+        bool included = false;
+        computeKey(o, scratchKey, included);
+        if (included)
+            (void)o.order->removeKey(scratchKey, recno);
+    }
+}
+
 void TableImpl::takeBackAppend(std::uint32_t n, std::uint32_t before) {
-    // Under the header's lock nobody appended behind record n.
+    // Under the header's lock nobody appended behind record n. The header
+    // goes first: it never counts a record the file no longer holds.
     const std::uint64_t end = header.headerLength + std::uint64_t(n - 1) * header.recordLength;
+    std::uint32_t records = 0;
+    if (stillWhole(WriteLock::Header, records, n - 1)) {
+        count = std::min(before, n - 1);
+        (void)writeDateAndCount(*this);
+        if (::ftruncate(fd, off_t(end)) == 0)
+            (void)writeAt(fd, "\x1A", 1, end);
+    }
     blocks.clear();
-    if (::ftruncate(fd, off_t(end)) == 0)
-        (void)writeAt(fd, "\x1A", 1, end);
-    count = std::min(before, n - 1);
-    (void)writeDateAndCount(*this);
     loadPastEnd();
 }
 
