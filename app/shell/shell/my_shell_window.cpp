@@ -27,6 +27,7 @@
 #include "utility/value_viewer.h"
 #include "win/current_folder.h"
 #include "win/message_beep.h"
+#include "win/upper_name.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -333,7 +334,7 @@ QWidget* MYSHELLWINDOW::DATEIPROJEKTBEARBEITEN(const QString& name, const QStrin
     using tessarin::shell::RecentProjects;
     const QStringList recent = RecentProjects::withOpened(RecentProjects::read(), name);
     RecentProjects::write(recent);
-    const QString searchName = name.trimmed().toUpper();
+    const QString searchName = tessarin::win::upperName(name.trimmed());
     if (QWidget* open = openProjectList_.windowOf(searchName)) {
         focusProjectWindow(open);
     } else if (const std::optional<QString> stored = tessarin::base::findProjectName(searchName)) {
@@ -494,7 +495,7 @@ void MYSHELLWINDOW::UNREGISTERPROJECT(QWidget* projectWindow) {
 }
 
 void MYSHELLWINDOW::CLOSEPROJEKT() {
-    if (QWidget* window = openProjectList_.windowOfKey(aktivesProjekt_.toUpper())) {
+    if (QWidget* window = openProjectList_.windowOfKey(tessarin::win::upperName(aktivesProjekt_))) {
         window->close();
     }
 }
