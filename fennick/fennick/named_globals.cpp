@@ -1,6 +1,5 @@
 #include "fennick/named_globals.h"
-
-#include "core/cp1252.h"
+#include "win/upper_name.h"
 
 #include <QHash>
 #include <QMutex>
@@ -28,7 +27,7 @@ Table& table() {
 }
 
 QString symbolKey(const QString& name) {
-    return QString::fromStdString(tessarin::upperUtf8(name.trimmed().toStdString()));
+    return win::upperName(name.trimmed());
 }
 
 bool holdsObject(const QVariant& value) {

@@ -1,5 +1,7 @@
 #include "fennick/sle_standard.h"
 
+#include "win/upper_name.h"
+
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
@@ -77,8 +79,10 @@ void sleStandard::SetEditTemplate(const QString& editTemplate) {
             const int cursor = cursorPosition();
             QString upper = text;
             for (qsizetype i = 0; i < upper.size() && i < template_.size(); ++i) {
-                if (template_.at(i) == QLatin1Char('!')) {
-                    upper[i] = upper.at(i).toUpper();
+                // As the tables upper-case: "µ" stays, where Qt's capital
+                // would have no place in the table and be stored as "?".
+                if (template_.at(i) == QLatin1Char('!') && !upper.at(i).isSurrogate()) {
+                    upper[i] = win::upperName(QString(upper.at(i))).at(0);
                 }
             }
             if (upper != text) {

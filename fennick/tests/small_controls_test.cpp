@@ -10,8 +10,10 @@
 #include "table_fixture.h"
 #include "testing/widget_assertions.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -52,6 +54,14 @@ TEST(sleStandard, TemplateRestrictsTheEntry) {
     sleStandard upper(nullptr, "!!!");
     QTest::keyClicks(&upper, "abc");
     EXPECT_EQ(upper.CurrentText(), "ABC");
+    // As the tables upper-case: "ß" and "µ" stay, where Qt's capital of "µ"
+    // would be stored as "?".
+    upper.CurrentText("");
+    for (const QString& typed : {QStringLiteral("ä"), QStringLiteral("µ"), QStringLiteral("ß")}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+        QApplication::sendEvent(&upper, &press);
+    }
+    EXPECT_EQ(upper.CurrentText(), QStringLiteral("Äµß"));
     upper.CurrentText("x");
     EXPECT_EQ(upper.text(), "x");
 }

@@ -1,9 +1,9 @@
 #include "harrowin/db_auto_inc.h"
 
 #include "core/case_insensitive_path.h"
-#include "core/cp1252.h"
 #include "harrowin/harrowin_log.h"
 #include "harrowin/value_conversion.h"
+#include "win/upper_name.h"
 #include "xbase/table.h"
 
 #include <QDeadlineTimer>
@@ -20,7 +20,7 @@ const QString counterField = QStringLiteral("COUNTER");
 constexpr int lockWaitMs = 30000;
 
 QString counterKey(const QString& name) {
-    return QString::fromStdString(tessarin::upperUtf8(name.trimmed().toStdString()));
+    return win::upperName(name.trimmed());
 }
 
 std::function<QString()>& programFolderSource() {

@@ -2,10 +2,10 @@
 
 #include "settings/settings_choosers.h"
 
-#include "core/cp1252.h"
 #include "fennick/program_folder.h"
 
 #include "win/current_folder.h"
+#include "win/upper_name.h"
 
 namespace tessarin::settings {
 
@@ -26,7 +26,7 @@ QString SUCHEEXE(QWidget* owner, const QString& title) {
         chooseFileToOpen(owner, title + QStringLiteral(" suchen..."), QString(), mask, filters);
     win::setCurrentFolder(fennick::programFolder());
     // Upper case by the system's fixed map, as every upper-cased name.
-    return QString::fromStdString(tessarin::upperUtf8(chosen.toStdString()));
+    return win::upperName(chosen);
 }
 
 } // namespace tessarin::settings

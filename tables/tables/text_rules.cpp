@@ -1,14 +1,8 @@
 #include "tables/text_rules.h"
 
-#include "core/cp1252.h"
-
 #include <cmath>
 
 namespace tessarin::tables {
-
-QString upperName(const QString& text) {
-    return QString::fromStdString(upperUtf8(text.toStdString()));
-}
 
 QString trimRight(const QString& text) {
     qsizetype end = text.size();

@@ -4,6 +4,7 @@
 #include "core/cp1252.h"
 #include "win/current_folder.h"
 #include "win/profile.h"
+#include "win/upper_name.h"
 
 #include <QFile>
 
@@ -36,7 +37,7 @@ QString IniFileSpec::GetString(const QString& section, const QString& key) const
 }
 
 QString IniFileSpec::GetStringUpper(const QString& section, const QString& key) const {
-    return QString::fromStdString(tessarin::upperUtf8(GetString(section, key).toStdString()));
+    return win::upperName(GetString(section, key));
 }
 
 qint64 IniFileSpec::GetInt(const QString& section, const QString& key) const {

@@ -8,6 +8,7 @@
 #include "gui/message_service.h"
 #include "utility/my_dir.h"
 #include "win/current_folder.h"
+#include "win/upper_name.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -167,7 +168,7 @@ bool VALIDFILENAME(const QString& name) {
 }
 
 QList<QVariantList> LB_DATEIENFILL(const QString& folder, const QString& mask) {
-    const QString upperMask = mask.toUpper();
+    const QString upperMask = win::upperName(mask);
     QString base = folder;
     while (base.endsWith(QLatin1Char(' '))) {
         base.chop(1);

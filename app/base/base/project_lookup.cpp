@@ -1,6 +1,7 @@
 #include "base/project_lookup.h"
 
 #include "tables/pm_db.h"
+#include "win/upper_name.h"
 
 namespace tessarin::base {
 
@@ -9,7 +10,8 @@ bool seekProject(tables::PM_DB& projects, const QString& searchName) {
         return false;
     }
     // A seek matches by the key's beginning; only the whole name counts.
-    return projects.Seek(searchName) && projects.FieldGetTrim("NAME").toString().toUpper() == searchName;
+    return projects.Seek(searchName) &&
+           win::upperName(projects.FieldGetTrim("NAME").toString()) == searchName;
 }
 
 std::optional<ProjectRecord> findProject(const QString& searchName) {

@@ -129,6 +129,10 @@ TEST(CommonHelpers, PlaceholderRowsForEmptyListings) {
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().value(0), QStringLiteral("A.DWG"));
     EXPECT_EQ(rows.first().size(), 5);
+    // A mask with "ß" finds the names that hold it, as the tables upper-case.
+    QFile(temp.filePath(QStringLiteral("Straße 5.dwg"))).open(QIODevice::WriteOnly);
+    EXPECT_EQ(LB_DATEIENFILL(temp.path() + QLatin1Char('/'), QStringLiteral("straße*.dwg")).value(0).value(0),
+              QStringLiteral("Straße 5.dwg"));
 }
 
 TEST(CommonHelpers, MenuIdsByCommandAndSmallValues) {

@@ -9,11 +9,13 @@
 #include "base/shell_cad_link.h"
 #include "gui/window_placement.h"
 #include "harrowin/db_general_db_server.h"
+#include "win/upper_name.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStringList>
+#include <algorithm>
 
 namespace tessarin::base::testing {
 
@@ -43,7 +45,7 @@ public:
     QWidget* DATEIPROJEKTBEARBEITEN(const QString& name, const QString& tab = QString(),
                                     const QString& file = QString()) override {
         openRequests << QStringList{name, tab, file};
-        QWidget* window = makeProjectWindow(this, {name.trimmed().toUpper(), tab, file});
+        QWidget* window = makeProjectWindow(this, {win::upperName(name.trimmed()), tab, file});
         if (window != nullptr) {
             openProjects << window->windowTitle();
             window->showNormal();
@@ -60,14 +62,15 @@ public:
         return int(openProjects.size());
     }
     bool ISOPENPROJEKT(const QString& name) const override {
-        return openProjects.contains(name, Qt::CaseInsensitive);
+        return std::any_of(openProjects.begin(), openProjects.end(),
+                           [&name](const QString& open) { return win::sameName(open, name); });
     }
 
     QString AKTIVESPROJEKT() const override { return activeProject; }
     void setAKTIVESPROJEKT(const QString& name) override { activeProject = name; }
     QString ACTIVEDOCUMENTNAME() const override { return activeDocument; }
     // Kept upper-cased, as the program's main window keeps it.
-    void setACTIVEDOCUMENTNAME(const QString& name) override { activeDocument = name.toUpper(); }
+    void setACTIVEDOCUMENTNAME(const QString& name) override { activeDocument = win::upperName(name); }
     bool PROJEKTCHANGED() const override { return projectTableChanged; }
     void setPROJEKTCHANGED(bool changed) override { projectTableChanged = changed; }
     qulonglong NPROJEKTLADEN() const override { return chooserHandle; }

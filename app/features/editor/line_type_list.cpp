@@ -3,6 +3,7 @@
 #include "base/common_helpers.h"
 #include "core/cp1252.h"
 #include "utility/my_dir.h"
+#include "win/upper_name.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -12,14 +13,10 @@ namespace tessarin::editor {
 
 namespace {
 
-QString upperName(const QString& name) {
-    return QString::fromStdString(upperUtf8(name.toStdString()));
-}
-
 // The standard file of the other drawing units is left out; the tests are on
 // containment, so "MYACAD.LIN" counts as "ACAD.LIN".
 bool taken(const QString& fileName, bool metric) {
-    const QString name = upperName(fileName);
+    const QString name = win::upperName(fileName);
     if (name.contains(QLatin1String("ACADISO.LIN"))) {
         return metric;
     }

@@ -13,6 +13,7 @@
 #include "fennick/wdlg_auswahl.h"
 #include "tables/exact_seek.h"
 #include "tables/status_bar_text.h"
+#include "win/upper_name.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -125,8 +126,7 @@ void WDTAOBJVERW::showProfileInCaption() {
     QString profile;
     catalogue::dbObjProf profiles;
     for (profiles.GoTop(); !profiles.Eof(); profiles.Skip()) {
-        if (profiles.FieldGetTrim("DATEI").toString().compare(server_->tableName(), Qt::CaseInsensitive) ==
-            0) {
+        if (tessarin::win::sameName(profiles.FieldGetTrim("DATEI").toString(), server_->tableName())) {
             profile = profiles.FieldGetTrim("NAME").toString().trimmed();
             break;
         }
@@ -233,9 +233,9 @@ void WDTAOBJVERW::treeSelectionChanged(const QModelIndex& current, const QModelI
     }
     // Only the whole code counts; the root and a missing chapter's
     // placeholder have no record.
-    const QString name = DesignationTree::nameOf(current).toUpper();
+    const QString name = tessarin::win::upperName(DesignationTree::nameOf(current));
     tessarin::tables::seekExactly(*server_, name, [&name](const MyServer& table) {
-        return table.FieldGetTrim("CODE_NR").toString().trimmed().toUpper() == name;
+        return tessarin::win::upperName(table.FieldGetTrim("CODE_NR").toString().trimmed()) == name;
     });
 }
 

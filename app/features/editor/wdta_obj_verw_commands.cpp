@@ -9,6 +9,7 @@
 #include "fennick/wdlg_eingabe.h"
 #include "gui/message_service.h"
 #include "tables/exact_seek.h"
+#include "win/upper_name.h"
 
 #include <QRegularExpression>
 
@@ -110,9 +111,9 @@ void WDTAOBJVERW::PBSAVE() {
 }
 
 bool WDTAOBJVERW::codeIsTaken(const QString& code) {
-    const QString key = code.toUpper();
+    const QString key = tessarin::win::upperName(code);
     return tessarin::tables::seekExactly(*server_, key, [&key](const MyServer& table) {
-        return table.FieldGetTrim("CODE_NR").toString().trimmed().toUpper() == key;
+        return tessarin::win::upperName(table.FieldGetTrim("CODE_NR").toString().trimmed()) == key;
     });
 }
 

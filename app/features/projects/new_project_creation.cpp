@@ -14,6 +14,7 @@
 #include "tables/pm_db.h"
 #include "utility/ini_filespec.h"
 #include "utility/ini_setting.h"
+#include "win/upper_name.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -70,7 +71,7 @@ bool numberInUse(long number) {
 } // namespace
 
 bool projectNameTaken(const QString& name) {
-    return base::findProjectName(name.trimmed().toUpper()).has_value();
+    return base::findProjectName(win::upperName(name.trimmed())).has_value();
 }
 
 void reportNameTaken(const QString& name, QWidget* owner) {

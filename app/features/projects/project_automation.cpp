@@ -8,6 +8,7 @@
 #include "catalogue/db_festsetz.h"
 #include "gui/message_service.h"
 #include "projects/shared/balance_windows.h"
+#include "win/upper_name.h"
 
 using tessarin::balance_tables::CREATEOBJEKTDB;
 
@@ -89,9 +90,9 @@ double ProjectAutomation::weight(const QVariant& passed, const QString& field, c
     if (catalogue_ == nullptr || !catalogue_->Used()) {
         return 0;
     }
-    const QString key = code.trimmed().toUpper();
-    const bool found =
-        catalogue_->Seek(key) && catalogue_->FieldGetTrim("CODE_NR").toString().toUpper() == key;
+    const QString key = tessarin::win::upperName(code.trimmed());
+    const bool found = catalogue_->Seek(key) &&
+                       tessarin::win::upperName(catalogue_->FieldGetTrim("CODE_NR").toString()) == key;
     return found ? catalogue_->FieldGet(field).toDouble() : -1;
 }
 

@@ -4,6 +4,7 @@
 #include "fennick/my_warning.h"
 #include "gui/message_service.h"
 #include "tables/pm_db.h"
+#include "win/upper_name.h"
 
 namespace tessarin::projects {
 
@@ -26,7 +27,7 @@ bool ProjectDeletion::deleteProject(const QString& name) {
     if (project.isEmpty()) {
         return false;
     }
-    if (mainWindow_ != nullptr && mainWindow_->ISOPENPROJEKT(project.toUpper())) {
+    if (mainWindow_ != nullptr && mainWindow_->ISOPENPROJEKT(win::upperName(project))) {
         return refuse(QStringLiteral("Ein geöffnetes Projekt kann nicht gelöscht werden!"));
     }
     if (fennick::MYWARNING(owner_, kCaption,
@@ -41,8 +42,8 @@ bool ProjectDeletion::deleteProject(const QString& name) {
     }
     // A seek finds the first name that begins with the key; only the whole
     // name is this project.
-    const QString key = project.toUpper();
-    if (!table.Seek(key) || table.FieldGetTrim("NAME").toString().toUpper() != key) {
+    const QString key = win::upperName(project);
+    if (!table.Seek(key) || win::upperName(table.FieldGetTrim("NAME").toString()) != key) {
         return false;
     }
     const long record = table.RecNo();

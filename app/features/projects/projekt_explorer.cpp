@@ -4,6 +4,7 @@
 #include "gui/command_dispatch.h"
 #include "projects/explorer_icons.h"
 #include "projects/project_deletion.h"
+#include "win/upper_name.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -169,7 +170,7 @@ void PROJEKTEXPLORER::LISTVIEWMOUSEBUTTONDOWN(int row) {
     }
     const QString name = listModel_->nameAt(row);
     for (const ProjectRecord& project : treeModel_->projects()) {
-        if (project.name.compare(name, Qt::CaseInsensitive) == 0) {
+        if (win::sameName(project.name, name)) {
             const QModelIndex node = treeModel_->projectIndex(project.number);
             // The list keeps showing the projects; only the current project changes.
             const QSignalBlocker quiet(TreeView()->selectionModel());

@@ -8,6 +8,7 @@
 #include "gui/command_dispatch.h"
 #include "gui/message_service.h"
 #include "harrowin/db_buffered_server.h"
+#include "win/upper_name.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -154,7 +155,7 @@ bool TAB_INFO::nameAcceptable() {
     QString refusal;
     if (name.isEmpty()) {
         refusal = QStringLiteral("Bitte geben Sie einen Projektnamen ein!");
-    } else if (const auto other = tessarin::base::findProject(name.toUpper());
+    } else if (const auto other = tessarin::base::findProject(tessarin::win::upperName(name));
                other && other->recno != Server()->RecNo()) {
         refusal = QStringLiteral("Ein Projekt mit dem Namen %1 gibt es bereits!").arg(other->name);
     }

@@ -4,7 +4,7 @@
 #include "cadlink/cad_link_state.h"
 #include "cadlink/cad_program_watch.h"
 #include "cadlink/cad_retry.h"
-#include "cadlink/upper_text.h"
+#include "win/upper_name.h"
 
 namespace tessarin::cadlink {
 namespace {
@@ -78,9 +78,9 @@ QVariant ACADMETHOD(CadMethod method, const QVariantList& arguments) {
 void ACADUNLOADARX(const QStringList& names) {
     QStringList loaded;
     for (const QVariant& module : ACADMETHOD(CadMethod::LISTARX).toList())
-        loaded << upperText(module.toString());
+        loaded << win::upperName(module.toString());
     for (const QString& name : names) {
-        QString wanted = upperText(name);
+        QString wanted = win::upperName(name);
         if (!wanted.contains(QLatin1String(".ARX")))
             wanted += QLatin1String(".ARX");
         if (loaded.contains(wanted))

@@ -4,10 +4,10 @@
 #include "cadlink/cad_quote.h"
 #include "cadlink/cad_retry.h"
 #include "cadlink/r14_command.h"
-#include "cadlink/upper_text.h"
 #include "gui/message_service.h"
 #include "ipc/automation_client.h"
 #include "ipc/registry_classes_root.h"
+#include "win/upper_name.h"
 
 using tessarin::base::OLEERROR;
 using tessarin::ipc::AutomationObject;
@@ -83,7 +83,7 @@ MAPAPPLICATION::ProfileStep MAPAPPLICATION::makeProfileActive() {
 }
 
 void MAPAPPLICATION::sendStartupCommands(const QString& applicationName) {
-    const QString application = upperText(applicationName);
+    const QString application = win::upperName(applicationName);
     if (application.contains(QLatin1String("ZORVATH")))
         EXECUTE(QStringLiteral("(ARXLOAD \"zorvath\") "));
     if (application.contains(QLatin1String("ZORVATH")) || application.contains(QLatin1String("TESSARIN"))) {
@@ -157,28 +157,28 @@ bool MAPAPPLICATION::ISMENU(const QString& menuGroup) const {
     tessarin::base::recoveryBlock([&] {
         const QString old = users1(*this);
         executeOverR14Dde(QStringLiteral("(setvar \"users1\" (menugroup ") + *quoted + QStringLiteral(")) "));
-        found = upperText(users1(*this)) == upperText(menuGroup);
+        found = win::upperName(users1(*this)) == win::upperName(menuGroup);
         restoreUsers1(old);
     });
     return found;
 }
 
 bool MAPAPPLICATION::ISARX(const QString& name) const {
-    const QString wanted = upperText(name);
+    const QString wanted = win::upperName(name);
     const tessarin::ipc::AutomationResult listed = running_.invoke(QStringLiteral("ListArx"));
     if (!listed.ok()) {
         tessarin::base::raiseError(listed.error);
         return false;
     }
     for (const QVariant& module : listed.value.toList()) {
-        if (upperText(module.toString()) == wanted)
+        if (win::upperName(module.toString()) == wanted)
             return true;
     }
     return false;
 }
 
 MAPAPPLICATION& MAPAPPLICATION::LOADARX(const QString& name) {
-    const QString wanted = upperText(name);
+    const QString wanted = win::upperName(name);
     if (!ISARX(wanted)) {
         const tessarin::ipc::AutomationResult loaded = running_.invoke(QStringLiteral("LoadArx"), {wanted});
         if (!loaded.ok())

@@ -5,10 +5,10 @@
 #include "cadlink/cad_retry.h"
 #include "cadlink/cad_start.h"
 #include "cadlink/support_path_entries.h"
-#include "cadlink/upper_text.h"
 #include "core/case_insensitive_path.h"
 #include "fennick/program_folder.h"
 #include "gui/message_service.h"
+#include "win/upper_name.h"
 
 #include <QDir>
 
@@ -31,7 +31,7 @@ QStringList programFolders(const QString& sysFolder, const QString& applicationN
     QStringList folders = {QDir::cleanPath(sysFolder)};
     for (const char* sibling : {"PRG", "GFK", "USR", "MNU"})
         folders << besideSys(sysFolder, QString::fromLatin1(sibling));
-    const QString application = upperText(applicationName);
+    const QString application = win::upperName(applicationName);
     if (application.contains(QLatin1String("ZORVATH"))) {
         folders << besideSys(sysFolder, QStringLiteral("INI"));
     } else if (application.contains(QLatin1String("TESSARIN"))) {
@@ -70,7 +70,7 @@ bool CHKACADSUPPORTPATH(const QString& sysFolder, const QString& applicationName
         const QString addition = missing.join(QLatin1Char(';')) + QLatin1Char(';');
         announce(addition);
         ACADSETPROPERTY(CadProperty::SUPPORTPATH, addition + supportPath);
-        if (upperText(applicationName).contains(QLatin1String("ZORVATH")))
+        if (win::upperName(applicationName).contains(QLatin1String("ZORVATH")))
             step::put(step::object(step::object(cadLink().GOACAD, QStringLiteral("Preferences")),
                                    QStringLiteral("Files")),
                       QStringLiteral("TemplateDwgPath"), QDir::cleanPath(sysFolder));

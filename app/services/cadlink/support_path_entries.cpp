@@ -1,6 +1,5 @@
 #include "cadlink/support_path_entries.h"
-
-#include "cadlink/upper_text.h"
+#include "win/upper_name.h"
 
 namespace tessarin::cadlink {
 
@@ -17,7 +16,7 @@ QString SupportPathEntries::comparable(const QString& folder) {
     QString text = folder.trimmed();
     while (text.size() > 1 && (text.endsWith(QLatin1Char('/')) || text.endsWith(QLatin1Char('\\'))))
         text.chop(1);
-    return upperText(text);
+    return win::upperName(text);
 }
 
 } // namespace tessarin::cadlink

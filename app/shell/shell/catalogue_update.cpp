@@ -12,6 +12,7 @@
 #include "tables/table_files.h"
 #include "tables/table_replacement.h"
 #include "win/file_operations.h"
+#include "win/upper_name.h"
 
 #include <QSet>
 
@@ -153,20 +154,21 @@ public:
 
 private:
     static bool seekWhole(MyServer& table, const QString& key, const QString& field) {
-        return !key.isEmpty() && table.Seek(key) && table.FieldGetTrim(field).toString().toUpper() == key;
+        return !key.isEmpty() && table.Seek(key) &&
+               win::upperName(table.FieldGetTrim(field).toString()) == key;
     }
 
     // The record for the master's current designation: by its own code, else
     // for an old profile through the conversion table's older code.
     bool findRecord(MyServer& target) {
-        const QString code = master_.FieldGetTrim(kCodeNr).toString().toUpper();
+        const QString code = win::upperName(master_.FieldGetTrim(kCodeNr).toString());
         if (seekWhole(target, code, kCodeNr)) {
             return true;
         }
         if (!oldProfile_ || !seekWhole(conversion_, code, QStringLiteral("CODE_JOP"))) {
             return false;
         }
-        const QString older = conversion_.FieldGetTrim("CODE_14").toString().toUpper();
+        const QString older = win::upperName(conversion_.FieldGetTrim("CODE_14").toString());
         target.SetOrder(QStringLiteral("alt_code"));
         const bool found = seekWhole(target, older, kAltCode);
         target.SetOrder(kCodeNr);

@@ -1,7 +1,7 @@
 #include "shell/code_assignment_lookup.h"
 
-#include "core/cp1252.h"
 #include "harrowin/my_server.h"
+#include "win/upper_name.h"
 
 using tessarin::harrowin::MyServer;
 
@@ -10,7 +10,7 @@ namespace tessarin::shell {
 namespace {
 
 QString normalised(const QString& text) {
-    return QString::fromStdString(tessarin::upperUtf8(text.trimmed().toStdString()));
+    return win::upperName(text.trimmed());
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "base/main_window.h"
 #include "catalogue/db_nutz_zu_ord.h"
 #include "catalogue/db_stadtbau.h"
-#include "core/cp1252.h"
 #include "gui/message_service.h"
 #include "ipc/automation_client.h"
 #include "ipc/automation_server.h"
@@ -18,6 +17,7 @@
 #include "shell/start_sequence.h"
 #include "shell/system_info.h"
 #include "win/quit_request.h"
+#include "win/upper_name.h"
 
 #include <QClipboard>
 #include <QDBusConnection>
@@ -31,7 +31,7 @@ namespace {
 JOP2000* theApplication = nullptr;
 
 QString normalised(const QString& text) {
-    return QString::fromStdString(tessarin::upperUtf8(text.trimmed().toStdString()));
+    return win::upperName(text.trimmed());
 }
 
 // The outside automation server is asked to quit; one that does not answer

@@ -28,6 +28,7 @@
 #include "utility/value_viewer.h"
 #include "win/current_folder.h"
 #include "win/message_beep.h"
+#include "win/upper_name.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -342,7 +343,7 @@ QWidget* MYSHELLWINDOW::DATEIPROJEKTBEARBEITEN(const QString& name, const QStrin
     using tessarin::shell::RecentProjects;
     const QStringList recent = RecentProjects::withOpened(RecentProjects::read(), name);
     RecentProjects::write(recent);
-    const QString searchName = name.trimmed().toUpper();
+    const QString searchName = tessarin::win::upperName(name.trimmed());
     if (QWidget* open = openProjectList_.windowOf(searchName)) {
         focusProjectWindow(open);
     } else if (const std::optional<QString> stored = tessarin::base::findProjectName(searchName)) {
@@ -408,7 +409,8 @@ void MYSHELLWINDOW::forgetRecentProjectsNotInTable() {
     const QStringList recent = RecentProjects::read();
     QStringList kept = recent;
     for (const QString& name : recent) {
-        if (!name.isEmpty() && !tessarin::base::seekProject(projects, name.trimmed().toUpper())) {
+        if (!name.isEmpty() &&
+            !tessarin::base::seekProject(projects, tessarin::win::upperName(name.trimmed()))) {
             kept = RecentProjects::without(kept, name);
         }
     }
@@ -530,7 +532,7 @@ void MYSHELLWINDOW::UNREGISTERPROJECT(QWidget* projectWindow) {
 }
 
 void MYSHELLWINDOW::CLOSEPROJEKT() {
-    if (QWidget* window = openProjectList_.windowOfKey(aktivesProjekt_.toUpper())) {
+    if (QWidget* window = openProjectList_.windowOfKey(tessarin::win::upperName(aktivesProjekt_))) {
         window->close();
     }
 }

@@ -11,6 +11,7 @@
 #include "shell/exit_sequence.h"
 #include "shell/open_project_list.h"
 #include "shell/tessarin_app_shell_export.h"
+#include "win/upper_name.h"
 
 #include <QPointer>
 #include <QProgressBar>
@@ -63,7 +64,7 @@ public:
     void setPROJEKTCHANGED(bool changed) override;
     AutomationCollection* OPENPROJECTS() const { return openProjects_; }
     QString ACTIVEDOCUMENTNAME() const override { return activeDocumentName_; }
-    void setACTIVEDOCUMENTNAME(const QString& name) override { activeDocumentName_ = name.toUpper(); }
+    void setACTIVEDOCUMENTNAME(const QString& name) override { activeDocumentName_ = win::upperName(name); }
 
     // Lets the exit run without its confirmation (the reorganisation ends
     // the program this way).

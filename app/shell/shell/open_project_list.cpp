@@ -1,6 +1,7 @@
 #include "shell/open_project_list.h"
 
 #include "shell/project_key.h"
+#include "win/upper_name.h"
 
 namespace tessarin::shell {
 
@@ -20,13 +21,13 @@ int OpenProjectList::remove(const QString& name) {
 }
 
 bool OpenProjectList::isOpen(const QString& name) const {
-    return windowOf(name.toUpper()) != nullptr;
+    return windowOf(win::upperName(name)) != nullptr;
 }
 
 QWidget* OpenProjectList::windowOf(const QString& searchName) const {
     dropGone();
     for (const Entry& entry : entries_) {
-        if (entry.name.toUpper() == searchName) {
+        if (win::upperName(entry.name) == searchName) {
             return entry.window;
         }
     }

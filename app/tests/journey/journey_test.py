@@ -31,6 +31,9 @@ LONG_PROJECT = "Bebauungsplan Nr. 117 Gewerbegebiet An der alten Ziegelei, zweit
 # The description edit of the information page, by its tip.
 DESCRIPTION_TIP = "Beliebig lange Beschreibung des Projektes"
 PROJECT_QUESTION_CAPTION = "Projektänderungen"
+# A project whose name holds "ß", which the project table's key keeps.
+SHARP_S_PROJECT = "Große Straße 5"
+EXPLORER = "Projekt-Explorer"
 WIZARD = "Kardune Tessarin Projekt-Assistent"
 
 # Faults of the program that this journey meets and that are being mended:
@@ -206,6 +209,7 @@ class Journey:
             ("Lange Statusmeldungen", self.long_status_messages),
             ("Projekt schließen mit ungesicherter Beschreibung", self.close_project_with_unsaved_description),
             ("Beenden mit offenem Explorer, Nein", self.end_refused_with_explorer_open),
+            ("Projekt mit ß im Namen", self.project_named_with_sharp_s),
             ("Beenden über das Menü", self.quit_through_menu),
         ]
         for name, action in steps:
@@ -259,6 +263,15 @@ class Journey:
         return None
 
     def new_project(self, name=PROJECT):
+        self.make_project(name)
+        self.view.find("page tab", "Zeichnungen", timeout=20)  # the project window
+        for sub in ("CAD", "SACHDAT", "TEXTE", "TABELLEN", "MULTIMEDIA"):
+            if not os.path.isdir(os.path.join(self.projects, name, sub)):
+                raise StepFailed(f"the wizard made no folder {sub}")
+
+    def make_project(self, name):
+        """Makes a project with the wizard, its drawings folder below the
+        planner's projects and the other folders as the wizard suggests."""
         self.menu("Datei", "Projekt neu")
         self.view.click(self.view.find("text", "Projektname", window=WIZARD))
         self.view.type(name)
@@ -271,10 +284,36 @@ class Journey:
             self.view.press("push button", "Weiter >")
         self.view.press("push button", "Fertig")
         self.view.wait_for_window(WIZARD, gone=True)
-        self.view.find("page tab", "Zeichnungen", timeout=20)  # the project window
-        for sub in ("CAD", "SACHDAT", "TEXTE", "TABELLEN", "MULTIMEDIA"):
-            if not os.path.isdir(os.path.join(self.projects, name, sub)):
-                raise StepFailed(f"the wizard made no folder {sub}")
+
+    def project_named_with_sharp_s(self):
+        """A project named with "ß" opens after the wizard, closes, and opens
+        again from the project explorer."""
+        self.make_project(SHARP_S_PROJECT)
+        self.expect_project_window(SHARP_S_PROJECT)
+        self.close_project_window(SHARP_S_PROJECT)
+        if not self.view.window_nodes(EXPLORER):
+            self.menu("Datei", "Projektexplorer")
+        self.view.activate(EXPLORER)
+        # The project's node in the explorer's tree of projects.
+        node = self.view.find(re.compile("tree item|table cell"), SHARP_S_PROJECT, window=EXPLORER, timeout=20)
+        self.view.click(node, double=True)
+        self.expect_project_window(SHARP_S_PROJECT)
+        self.close_project_window(SHARP_S_PROJECT)
+
+    def expect_project_window(self, name):
+        """Waits for the project's window; a box in its place fails the step."""
+        def opened():
+            box = self.box()
+            if box is not None:
+                raise StepFailed(f"a box instead of the project window of {name!r}: {box.texts()}")
+            return bool(self.view.window_nodes(name))
+        self.wait_until(opened, f"no project window {name!r}", timeout=20)
+
+    def close_project_window(self, name):
+        self.view.activate(MAIN_TITLE)
+        self.view.click(self.view.find("page tab", re.compile("Projektinformationen"), window=name))
+        self.view.keys("ctrl+F4")
+        self.wait_until(lambda: not self.view.window_nodes(name), f"Ctrl+F4 did not close {name!r}")
 
     def drawings_tab(self):
         self.view.press("page tab", "Zeichnungen")

@@ -16,6 +16,7 @@ TEST(BusNames, EscapesEveryNameToTheBusAlphabetAndUpperCase) {
         {"VUV-PFAD", "VUV_2DPFAD"},
         {"Straße am Mühlbach", "STRA_C3_9FE_20AM_20M_C3_9CHLBACH"},
         {"mühlbach", "M_C3_9CHLBACH"},
+        {"µ-raster", "_C2_B5_2DRASTER"},
         {"{0A1B}", "_7B0A1B_7D"},
         {"", ""},
     };

@@ -1,12 +1,12 @@
 #include "win/ini_document.h"
 
-#include "core/cp1252.h"
+#include "win/upper_name.h"
 
 namespace tessarin::win {
 namespace {
 
-bool sameName(const QString& a, const QString& b) {
-    return equalsIgnoreCase(a.trimmed().toStdString(), b.trimmed().toStdString());
+bool sameEntryName(const QString& a, const QString& b) {
+    return sameName(a.trimmed(), b.trimmed());
 }
 
 QString unquoted(const QString& value) {
@@ -55,7 +55,7 @@ IniDocument::Line IniDocument::classify(const QString& text) {
 int IniDocument::findSection(const QString& section) const {
     for (int i = 0; i < lines_.size(); ++i) {
         const Line line = classify(lines_[i]);
-        if (line.kind == Line::Section && sameName(line.name, section))
+        if (line.kind == Line::Section && sameEntryName(line.name, section))
             return i;
     }
     return -1;
@@ -72,7 +72,7 @@ int IniDocument::findKey(int header, const QString& key) const {
     const int end = sectionEnd(header);
     for (int i = header + 1; i < end; ++i) {
         const Line line = classify(lines_[i]);
-        if (line.kind == Line::Entry && sameName(line.name, key))
+        if (line.kind == Line::Entry && sameEntryName(line.name, key))
             return i;
     }
     return -1;

@@ -2,6 +2,7 @@
 
 #include "core/cp1252.h"
 #include "win/registry_database.h"
+#include "win/upper_name.h"
 #include "win/win_status.h"
 
 #include <QDir>
@@ -14,10 +15,6 @@ namespace tessarin::win {
 namespace {
 
 using Mode = RegistryDatabase::Mode;
-
-QString fold(const QString& name) {
-    return QString::fromStdString(upperUtf8(name.toUtf8().toStdString()));
-}
 
 // The limits Windows sets: what a key may be called, how deep keys may nest,
 // and how long a value's name may be.
@@ -72,7 +69,7 @@ template <typename Body> long run(const QString& file, Mode mode, Body&& body) {
 
 std::int64_t findChild(const RegistryDatabase& db, std::int64_t parent, const QString& name) {
     RegistryStatement find(db, "SELECT id FROM keys WHERE parent = ?1 AND fold = ?2");
-    find.bind(1, parent).bind(2, fold(name));
+    find.bind(1, parent).bind(2, upperName(name));
     return find.step() ? find.integer(0) : 0;
 }
 
@@ -96,7 +93,7 @@ std::int64_t createKeyPath(const RegistryDatabase& db, RegistryRoot root, const 
             id = child;
             continue;
         }
-        insert.bind(1, id).bind(2, part).bind(3, fold(part)).run();
+        insert.bind(1, id).bind(2, part).bind(3, upperName(part)).run();
         id = db.lastInsertId();
     }
     return id;
@@ -186,8 +183,8 @@ RegistryValue readValue(const RegistryStatement& st, int typeColumn, int dataCol
 // Sorts by the upper-case Windows-1252 form, as the key lists are shown.
 template <typename T, typename Name> void sortByName(QList<T>& list, Name name) {
     std::stable_sort(list.begin(), list.end(), [&](const T& a, const T& b) {
-        const QString fa = fold(name(a));
-        const QString fb = fold(name(b));
+        const QString fa = upperName(name(a));
+        const QString fb = upperName(name(b));
         const std::string ca = toCp1252(fa.toUtf8().toStdString());
         const std::string cb = toCp1252(fb.toUtf8().toStdString());
         if (ca != cb)
@@ -226,7 +223,7 @@ QString spelledPath(const RegistryDatabase& db, RegistryRoot root, const QString
     QStringList spelled;
     RegistryStatement name(db, "SELECT id, name FROM keys WHERE parent = ?1 AND fold = ?2");
     for (const auto& part : parts) {
-        name.bind(1, id).bind(2, fold(part));
+        name.bind(1, id).bind(2, upperName(part));
         name.step();
         id = name.integer(0);
         spelled += name.text(1);
@@ -241,7 +238,7 @@ void setValueOf(const RegistryDatabase& db, std::int64_t key, const QString& nam
     RegistryStatement upsert(db, "INSERT INTO vals(key, name, fold, type, data) VALUES(?1, ?2, ?3, ?4, ?5)"
                                  " ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type,"
                                  " data = excluded.data");
-    upsert.bind(1, key).bind(2, name).bind(3, fold(name)).bind(4, std::int64_t(value.type));
+    upsert.bind(1, key).bind(2, name).bind(3, upperName(name)).bind(4, std::int64_t(value.type));
     bindValue(upsert, 5, value);
     upsert.run();
 }
@@ -286,7 +283,7 @@ long RegistryStore::queryValue(RegistryRoot root, const QString& path, const QSt
     return onKey(file_, Mode::Read, root, path,
                  [&](RegistryDatabase& db, std::int64_t key, const QStringList&) -> long {
                      RegistryStatement select(db, "SELECT type, data FROM vals WHERE key = ?1 AND fold = ?2");
-                     select.bind(1, key).bind(2, fold(name));
+                     select.bind(1, key).bind(2, upperName(name));
                      if (!select.step())
                          return StatusFileNotFound;
                      value = readValue(select, 0, 1);
@@ -308,7 +305,7 @@ long RegistryStore::deleteValue(RegistryRoot root, const QString& path, const QS
     return onKey(file_, Mode::Write, root, path,
                  [&](RegistryDatabase& db, std::int64_t key, const QStringList&) -> long {
                      RegistryStatement remove(db, "DELETE FROM vals WHERE key = ?1 AND fold = ?2");
-                     remove.bind(1, key).bind(2, fold(name)).run();
+                     remove.bind(1, key).bind(2, upperName(name)).run();
                      return db.changes() ? StatusSuccess : StatusFileNotFound;
                  });
 }

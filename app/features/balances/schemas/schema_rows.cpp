@@ -1,7 +1,7 @@
 #include "balances/schemas/schema_rows.h"
 
-#include "core/cp1252.h"
 #include "harrowin/db_general_db_server.h"
+#include "win/upper_name.h"
 
 using tessarin::harrowin::dbGeneralDBServer;
 
@@ -20,7 +20,7 @@ QString SchemaRow::parentKey() const {
 }
 
 QString schemaKey(const QString& name) {
-    return QString::fromStdString(upperUtf8(name.trimmed().toStdString()));
+    return win::upperName(name.trimmed());
 }
 
 QString schemaNumberKey(int bilNr) {

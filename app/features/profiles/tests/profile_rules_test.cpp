@@ -16,10 +16,14 @@ using ProfileRulesTest = ProfilesTest;
 
 } // namespace
 
-// Whole names, trimmed, without regard to case: a name that only begins an
-// existing one is free, and only "Standard" itself is the standard profile.
+// Whole names, trimmed, without regard to case as the tables upper-case: a
+// name that only begins an existing one is free, and only "Standard" itself
+// is the standard profile.
 TEST_F(ProfileRulesTest, NamesCompareWhole) {
-    makeProfiles({{1, "Standard", "DODIRID"}, {2, "Planung", "VKRX0002"}, {3, "Ölpläne  ", "VKRX0003"}});
+    makeProfiles({{1, "Standard", "DODIRID"},
+                  {2, "Planung", "VKRX0002"},
+                  {3, "Ölpläne  ", "VKRX0003"},
+                  {4, "Große µ-Straße", "VKRX0004"}});
     tessarin::catalogue::dbObjProf profiles;
     ASSERT_TRUE(profiles.Used());
     const struct {
@@ -27,9 +31,22 @@ TEST_F(ProfileRulesTest, NamesCompareWhole) {
         long except;
         bool taken;
     } cases[] = {
-        {"Plan", 0, false},      {"Planung", 0, true},     {"planung", 0, true},  {"  PLANUNG ", 0, true},
-        {"Planung 2", 0, false}, {"Standard 2", 0, false}, {"STANDARD", 0, true}, {"ölpläne", 0, true},
-        {"", 0, true},           {"   ", 0, true},         {"Planung", 2, false}, {"Planung", 3, true},
+        {"Plan", 0, false},
+        {"Planung", 0, true},
+        {"planung", 0, true},
+        {"  PLANUNG ", 0, true},
+        {"Planung 2", 0, false},
+        {"Standard 2", 0, false},
+        {"STANDARD", 0, true},
+        {"ölpläne", 0, true},
+        {"", 0, true},
+        {"   ", 0, true},
+        {"Planung", 2, false},
+        {"Planung", 3, true},
+        // "ß" and "µ" have no capital in the tables' upper case.
+        {"GROßE µ-STRAßE", 0, true},
+        {"GROSSE µ-STRASSE", 0, false},
+        {"große µ-straße", 4, false},
     };
     profiles.GoTo(3);
     for (const auto& c : cases) {

@@ -1,8 +1,8 @@
 #include "projects/drawings/drawing_records.h"
 
-#include "core/cp1252.h"
 #include "harrowin/my_server.h"
 #include "utility/my_dir.h"
+#include "win/upper_name.h"
 
 #include <QThread>
 
@@ -16,10 +16,6 @@ namespace {
 // How long a refresh waits for another page or program to finish its own.
 constexpr int kLockAttempts = 20;
 constexpr int kLockPauseMs = 25;
-
-QString upper(const QString& text) {
-    return QString::fromStdString(upperUtf8(text.toStdString()));
-}
 
 bool lockTable(MyServer& table) {
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
@@ -57,15 +53,15 @@ QString storedDrawingName(const QString& fileName) {
 
 QString drawingRecordKey(long projectNumber, const QString& fileName, const QDate& date) {
     const QString number = QString::number(projectNumber).rightJustified(8, u' ');
-    const QString name = upper(storedDrawingName(fileName)).leftJustified(kDrawingNameWidth, u' ');
+    const QString name = win::upperName(storedDrawingName(fileName)).leftJustified(kDrawingNameWidth, u' ');
     const QString day = date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString(8, u' ');
     return number + name + day;
 }
 
 bool isDrawingRecord(const MyServer& table, long projectNumber, const QString& fileName) {
     return !table.Eof() && table.FieldGet("P_NR").toLongLong() == projectNumber &&
-           equalsIgnoreCase(table.FieldGetTrim("Z_NAME").toString().trimmed().toStdString(),
-                            storedDrawingName(fileName).trimmed().toStdString());
+           win::sameName(table.FieldGetTrim("Z_NAME").toString().trimmed(),
+                         storedDrawingName(fileName).trimmed());
 }
 
 bool refreshDrawingRecords(MyServer& table, long projectNumber, const QString& folder) {

@@ -8,6 +8,7 @@
 #include "projects/shared/file_list_settings.h"
 #include "projects/shared/pm_menu.h"
 #include "projects/shared/project_files.h"
+#include "win/upper_name.h"
 
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -316,11 +317,13 @@ void TAB_ZEICHN::LISTVIEWMOUSEBUTTONDOWN(int row) {
             [number, name](dbGeneralDBServer& table) {
                 return isDrawingRecord(static_cast<MyServer&>(table), number, name);
             },
-            QStringLiteral("P_NR = %1 .AND. UPPER(TRIM(Z_NAME)) == \"%2\"").arg(number).arg(name.toUpper()));
+            QStringLiteral("P_NR = %1 .AND. UPPER(TRIM(Z_NAME)) == \"%2\"")
+                .arg(number)
+                .arg(tessarin::win::upperName(name)));
         drawings_->GoTop();
         selectedName_ = name;
         FTNAME->setText(name);
-        QString balance = name.toUpper();
+        QString balance = tessarin::win::upperName(name);
         balance.replace(QLatin1String(".DWG"), QLatin1String(".DBF"));
         Button(QStringLiteral("PBFLAECHE"))
             ->setEnabled(

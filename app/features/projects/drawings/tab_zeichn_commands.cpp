@@ -15,6 +15,7 @@
 #include "projects/shared/balance_windows.h"
 #include "projects/shared/project_files.h"
 #include "win/file_operations.h"
+#include "win/upper_name.h"
 
 #include <QFileInfo>
 
@@ -257,7 +258,7 @@ void TAB_ZEICHN::PB_LOESCHEN() {
 }
 
 void TAB_ZEICHN::PBFLAECHE() {
-    QString table = selectedName_.toUpper();
+    QString table = tessarin::win::upperName(selectedName_);
     table.replace(QLatin1String(".DWG"), QLatin1String(".DBF"));
     QWidget* mainWindow = owner_ != nullptr ? owner_->window() : nullptr;
     tessarin::projects::makeBalanceWindow(mainWindow, attributeFolder_ + QStringLiteral("FL_") + table,

@@ -9,6 +9,7 @@
 #include "feature_folder_test.h"
 #include "tables/chk_projekt_db.h"
 #include "tables/pm_db.h"
+#include "win/upper_name.h"
 
 #include <QDate>
 #include <QDir>
@@ -69,7 +70,7 @@ protected:
     void setFolderField(const QString& project, const QString& field, const QString& folder) {
         tables::PM_DB table;
         ASSERT_TRUE(table.SetOrder(QStringLiteral("PROJEKTE")));
-        ASSERT_TRUE(table.Seek(project.toUpper()));
+        ASSERT_TRUE(table.Seek(win::upperName(project)));
         ASSERT_TRUE(table.RLock(table.RecNo()));
         EXPECT_TRUE(table.FieldPut(field, folder));
         ASSERT_TRUE(table.Commit());

@@ -1,8 +1,10 @@
 // The information page over a real project table: which change enables
 // which save button, choosing folders, the warning question of "S&peichern",
 // the description saved alone, names that are refused and a refused lock.
+#include "base/project_lookup.h"
 #include "project_test_support.h"
 #include "projects/tab_info.h"
+#include "win/upper_name.h"
 
 #include <QImage>
 
@@ -167,6 +169,41 @@ TEST_F(InformationPageTest, ANameThatIsBlankOrAnotherProjectsIsRefused) {
     messages_->queueAnswer(QMessageBox::No);
     page_->PB_CHANGE();
     EXPECT_EQ(stored(QStringLiteral("NAME")), QStringLiteral("NORD"));
+}
+
+// Renaming compares with the other projects' keys as the table's UPPER()
+// made them: "ß" and "µ" stay, so that another project's name in another
+// case is refused and the project's own new name is found again by its key.
+TEST_F(InformationPageTest, ARenameFindsNamesWithSharpSMicroAndUmlautsByTheirKeys) {
+    addProject(QStringLiteral("Große Straße 5"));
+    addProject(QStringLiteral("µ-Raster Mühlweg"));
+    const struct {
+        const char* name;
+        const char* refusal; // "" when the name is stored
+    } cases[] = {
+        {"GROßE straße 5", "Ein Projekt mit dem Namen Große Straße 5 gibt es bereits!"},
+        {"µ-RASTER MÜHLWEG", "Ein Projekt mit dem Namen µ-Raster Mühlweg gibt es bereits!"},
+        {"Große Straße 7", ""},
+        {"GROßE STRAßE 7", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_->clear();
+        typeName(QString::fromUtf8(c.name));
+        messages_->queueAnswer(QMessageBox::Yes);
+        messages_->queueAnswer(QMessageBox::No);
+        page_->PB_CHANGE();
+        const QString refusal = QString::fromUtf8(c.refusal);
+        if (refusal.isEmpty()) {
+            EXPECT_EQ(stored(QStringLiteral("NAME")), QString::fromUtf8(c.name));
+            const auto found = base::findProject(win::upperName(QStringLiteral("große straße 7")));
+            ASSERT_TRUE(found.has_value());
+            EXPECT_EQ(found->recno, recno_);
+        } else {
+            EXPECT_EQ(messages_->boxes().last().text, refusal);
+            EXPECT_EQ(stored(QStringLiteral("NAME")), QStringLiteral("Nord"));
+        }
+    }
 }
 
 TEST_F(InformationPageTest, ARefusedLockKeepsTheEditsAndTheButton) {

@@ -297,6 +297,54 @@ TEST_F(NewProjectTest, NothingIsWrittenWhenAFolderCannotBeMadeOrTheNameWasTakenM
     EXPECT_TRUE(mainWindow_->openRequests.isEmpty());
 }
 
+// A made project's name is found by the key the table's UPPER() made of it,
+// where "ß" and "µ" stay: the wizard refuses every spelling that differs
+// only in the case of that map, and takes "SS" for "ß" as another name.
+TEST_F(NewProjectTest, ANameWithSharpSMicroOrUmlautsIsMadeAndFoundByItsKey) {
+    const struct {
+        const char* name;
+        const char* key;
+        const char* otherCase;
+        const char* anotherName;
+    } cases[] = {
+        {"Große Straße 5", "GROßE STRAßE 5", "GROßE straße 5", "GROSSE STRASSE 5"},
+        {"µ-Raster Mühlweg", "µ-RASTER MÜHLWEG", "µ-RASTER mühlweg", "Μ-RASTER MÜHLWEG"},
+        {"Ölmühle Äußere Gärten", "ÖLMÜHLE ÄUßERE GÄRTEN", "ölmühle äußere gärten", "OELMUEHLE"},
+    };
+    const auto newWizard = [this] {
+        delete wizard_.data();
+        wizard_ = new WDTAPROJEKTNEU(mainWindow_.get());
+        line_ = wizard_->findChild<QLineEdit*>(QStringLiteral("SLE_NEU"));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        newWizard();
+        fillPages(QStringList{name} +
+                  allFolders(path(QStringLiteral("p%1").arg(mainWindow_->openRequests.size()))));
+        ASSERT_EQ(wizard_->page(), 8);
+        wizard_->PB_FERTIG();
+        EXPECT_TRUE(messages_->boxes().isEmpty());
+        ASSERT_FALSE(mainWindow_->openRequests.isEmpty());
+        EXPECT_EQ(mainWindow_->openRequests.last().at(0), name);
+        tables::PM_DB table;
+        ASSERT_TRUE(table.SetOrder(QStringLiteral("PROJEKTE")));
+        ASSERT_TRUE(table.Seek(QString::fromUtf8(c.key)));
+        EXPECT_EQ(table.FieldGetTrim("NAME").toString(), name);
+
+        newWizard();
+        fillPages({QString::fromUtf8(c.otherCase)});
+        EXPECT_EQ(wizard_->page(), 1);
+        ASSERT_EQ(messages_->boxes().size(), 1);
+        EXPECT_TRUE(messages_->boxes().last().text.startsWith(QStringLiteral("Das Projekt >")));
+        messages_->clear();
+        line_->setText(QString::fromUtf8(c.anotherName));
+        wizard_->PB_WEITER();
+        EXPECT_EQ(wizard_->page(), 2);
+        EXPECT_TRUE(messages_->boxes().isEmpty());
+    }
+}
+
 TEST_F(NewProjectTest, CancelOnTheLastPageWritesNothing) {
     const QStringList folders = allFolders(path(QStringLiteral("Plan")));
     fillPages(QStringList{QStringLiteral("Plan")} + folders);

@@ -6,6 +6,7 @@
 #include "explorer_test_support.h"
 #include "projects/projekt_explorer.h"
 #include "testing/widget_assertions.h"
+#include "win/upper_name.h"
 #include "xbase/lock_table.h"
 
 #include <QApplication>
@@ -102,7 +103,7 @@ TEST_F(ProjektExplorerTest, EmptyTableShowsOnlyTheRootWithProjectCommandsOff) {
     for (const QString& name : projectNames()) {
         tables::PM_DB table;
         table.SetOrder(QStringLiteral("PROJEKTE"));
-        ASSERT_TRUE(table.Seek(name.toUpper()));
+        ASSERT_TRUE(table.Seek(win::upperName(name)));
         table.RLock(table.RecNo());
         ASSERT_TRUE(table.Delete());
         EXPECT_TRUE(table.Commit());

@@ -1,6 +1,7 @@
 // The main window's members for projects: the wizard and the one explorer
 // its commands open, the project windows it opens in its area, and the
 // active document that automation clients reach through it.
+#include "base/project_lookup.h"
 #include "base/shell_menu.h"
 #include "gui/window_placement.h"
 #include "project_main_window_fixture.h"
@@ -16,6 +17,7 @@
 #include "shell/project_key.h"
 #include "shell/recent_projects.h"
 #include "testing/widget_assertions.h"
+#include "win/upper_name.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -189,6 +191,70 @@ TEST_F(ProjectWindowInMainWindowTest, TheEndAsksAboutAnUnsavedDescriptionAndCanc
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(storedField(recno, QStringLiteral("INFO")), QStringLiteral("Bebauungsplan Rosenhang"));
+}
+
+// A project whose name holds "ß", "µ" or umlauts is found by the key that
+// the table's UPPER() made of it, in any case of that map: opened once,
+// refused for deletion while open, closed as the active project, opened
+// again and deleted.
+TEST_F(ProjectWindowInMainWindowTest, ANameWithSharpSMicroOrUmlautsOpensClosesAndIsDeleted) {
+    const QString names[] = {QStringLiteral("Große Straße 5"), QStringLiteral("µ-Raster Mühlweg"),
+                             QStringLiteral("B-Plan Nr. 12/3")};
+    const auto openWindow = [this](const QString& name) {
+        return qobject_cast<WDTAPM*>(mainWindow().OPENPROJECTS()->Item(shell::projectKey(name)));
+    };
+    // The delete dialog on the one project of the table, answered "Ja".
+    const auto deleteChosen = [this] {
+        QPointer<WDLGPROJEKTLOESCHEN> dialog = new WDLGPROJEKTLOESCHEN(&mainWindow());
+        dialog->LISTVIEWMOUSEBUTTONDOWN(dialog->projects()->index(0, 0));
+        messages_->queueAnswer(QMessageBox::Yes);
+        dialog->PB_OK();
+        delete dialog.data();
+    };
+    const auto closeWindow = [](WDTAPM* window) {
+        QPointer<WDTAPM> closing = window;
+        closing->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return closing.isNull();
+    };
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        addProject(name);
+        mainWindow().DATEIPROJEKTBEARBEITEN(name.toLower());
+        EXPECT_TRUE(messages_->boxes().isEmpty());
+        WDTAPM* window = openWindow(name);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), name);
+        mainWindow().DATEIPROJEKTBEARBEITEN(win::upperName(name));
+        EXPECT_EQ(openWindow(name), window);
+        EXPECT_EQ(mainWindow().findChildren<WDTAPM*>().size(), 1);
+        EXPECT_TRUE(mainWindow().ISOPENPROJEKT(win::upperName(name)));
+
+        deleteChosen();
+        ASSERT_FALSE(messages_->boxes().isEmpty());
+        EXPECT_EQ(messages_->boxes().last().text,
+                  QStringLiteral("Ein geöffnetes Projekt kann nicht gelöscht werden!"));
+        messages_->clear();
+
+        mainWindow().setAKTIVESPROJEKT(name);
+        const QPointer<WDTAPM> closing = window;
+        mainWindow().CLOSEPROJEKT();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(closing.isNull());
+        EXPECT_FALSE(mainWindow().ISOPENPROJEKT(name));
+
+        mainWindow().DATEIPROJEKTBEARBEITEN(name);
+        EXPECT_TRUE(messages_->boxes().isEmpty());
+        window = openWindow(name);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(closeWindow(window));
+
+        deleteChosen();
+        EXPECT_EQ(messages_->boxes().last().text,
+                  QStringLiteral("Wollen Sie das Projekt %1 wirklich löschen?").arg(name));
+        EXPECT_FALSE(base::findProjectName(win::upperName(name)).has_value());
+        messages_->clear();
+    }
 }
 
 } // namespace

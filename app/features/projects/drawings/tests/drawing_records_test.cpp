@@ -58,6 +58,8 @@ TEST(DrawingRecordKeys, AreMadeAsTheIndexMakesThem) {
         {7, "Plan.dwg", QDate(), QStringLiteral("       7PLAN.DWG") + blanks92 + QString(8, u' ')},
         {12345678, "grün.dwg", QDate(1999, 12, 31),
          QStringLiteral("12345678GRÜN.DWG") + blanks92 + "19991231"},
+        {7, "Straße µ.dwg", QDate(2026, 5, 3),
+         QStringLiteral("       7STRAßE µ.DWG") + blanks92.left(88) + "20260503"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(drawingRecordKey(c.number, QString::fromUtf8(c.name), c.date), c.key) << c.name;

@@ -370,23 +370,37 @@ TEST_F(DrawingsPageTest, DeletingLeavesNothingSelected) {
 }
 
 // "&Bilanz" is offered when the drawing's area table exists, and opens the
-// balance window on it, not on top of the CAD program.
+// balance window on it, not on top of the CAD program. The table is named
+// after the drawing upper-cased as the tables do it: "ß" and "µ" stay.
 TEST_F(DrawingsPageTest, TheBalanceOfTheSelectedDrawing) {
     QStringList opened;
     projects::setBalanceWindowMaker([&opened](QObject*, const QString& file, bool onTop) -> QWidget* {
         opened << file + (onTop ? QStringLiteral(" oben") : QString());
         return nullptr;
     });
-    drawing(QStringLiteral("Plan.dwg"), may3);
+    const struct {
+        QString drawing, balance;
+    } cases[] = {
+        {QStringLiteral("Plan.dwg"), QStringLiteral("FL_PLAN.DBF")},
+        {QStringLiteral("Große Straße.dwg"), QStringLiteral("FL_GROßE STRAßE.DBF")},
+        {QStringLiteral("µ-Mühle.dwg"), QStringLiteral("FL_µ-MÜHLE.DBF")},
+    };
     drawing(QStringLiteral("Karte.dwg"), may3);
-    QFile(dataFolder() + QStringLiteral("FL_PLAN.DBF")).open(QIODevice::WriteOnly);
-    page().LISTVIEWMOUSEBUTTONDOWN(row(QStringLiteral("Karte.dwg")));
-    EXPECT_FALSE(enabled("PBFLAECHE"));
-    page().LISTVIEWMOUSEBUTTONDOWN(row(QStringLiteral("Plan.dwg")));
-    EXPECT_TRUE(enabled("PBFLAECHE"));
-    page().PBFLAECHE();
+    for (const auto& c : cases) {
+        drawing(c.drawing, may3);
+        QFile(dataFolder() + c.balance).open(QIODevice::WriteOnly);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drawing.toStdString());
+        opened.clear();
+        page().LISTVIEWMOUSEBUTTONDOWN(row(QStringLiteral("Karte.dwg")));
+        EXPECT_FALSE(enabled("PBFLAECHE"));
+        page().LISTVIEWMOUSEBUTTONDOWN(row(c.drawing));
+        EXPECT_TRUE(enabled("PBFLAECHE"));
+        page().PBFLAECHE();
+        EXPECT_EQ(opened, QStringList{dataFolder() + c.balance});
+    }
     projects::setBalanceWindowMaker({});
-    EXPECT_EQ(opened, QStringList{dataFolder() + QStringLiteral("FL_PLAN.DBF")});
 }
 
 } // namespace
