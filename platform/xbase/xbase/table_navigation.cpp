@@ -69,6 +69,18 @@ private:
     bool own_;
 };
 
+// Lends the read of a Table::readOn call to the skips it makes.
+class CallRead {
+public:
+    CallRead(TableImpl& t, OrderReadScope* read) : t_(t) { t_.callRead = read; }
+    ~CallRead() { t_.callRead = nullptr; }
+    CallRead(const CallRead&) = delete;
+    CallRead& operator=(const CallRead&) = delete;
+
+private:
+    TableImpl& t_;
+};
+
 } // namespace
 
 bool TableImpl::visible() const {
@@ -390,8 +402,10 @@ Status Table::skip(long n) {
         TableImpl::Order& o = t.orders[t.controlling];
         if (t.atEof || !t.walk.goesOn(o.order, direction, t.recno))
             t.walk.end();
-        OrderReadScope scope(*o.file);
-        st = scope.status();
+        std::optional<OrderReadScope> ownRead;
+        OrderReadScope& scope = t.callRead ? *t.callRead : ownRead.emplace(*o.file);
+        // A readOn call's read may have been ended by its step before.
+        st = t.callRead && !scope.isOpen() ? scope.begin() : scope.status();
         if (st && (!t.orderPositioned || o.file->generation() != t.positionGeneration)) {
             // The tree changed (here or in another program) since the order's
             // cursor was put on this record; its key may have changed too.
@@ -463,6 +477,7 @@ Status Table::readOn(std::uint32_t count, const std::function<bool(const Table&)
         if (!(st = scope->status()))
             return st;
     }
+    CallRead call(t, scope ? &*scope : nullptr);
     CallBlocks blocks(t);
     for (std::uint32_t n = 0; n < count && st && !t.atEof; ++n) {
         if (!each(*this))
