@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 
 namespace tessarin::xbase {
 namespace {
@@ -1015,6 +1016,129 @@ TEST_P(TableOrderTest, ADamagedPageEndsTheWalkAndTheSeekThatMeetIt) {
         EXPECT_TRUE(again->orderDamaged());
         EXPECT_NE(again->orderDamage().find(indexFile.filename().string()), std::string::npos)
             << again->orderDamage();
+    }
+}
+
+// The root's last child pointed back at a page the walk has met: the root
+// itself, on the walk's path, or the first leaf. Every walk ends by itself
+// with the damage named and no record shown twice, whichever way it goes,
+// a record a call or a page of them, also one that finds its record anew
+// before each step as a browse does, and in an order that need not hold
+// every record (unique) as in one that must.
+TEST_P(TableOrderTest, PagesLeadingAWalkRoundInACircleEndItWithTheDamageNamed) {
+    std::vector<std::pair<std::string, int>> rows;
+    for (int i = 0; i < 600; ++i)
+        rows.emplace_back("name" + std::to_string(10000 + i), i);
+    const std::filesystem::path indexFile = dir / (cdx() ? "NAMES.CDX" : "NAME.NTX");
+    // Points the last child of the root at the root or at the root's first child.
+    const auto leadRoundInACircle = [&](bool toRoot) {
+        std::uint32_t root = 0, keyLength = 0;
+        if (cdx()) {
+            Status st = Status::success();
+            auto file = openCdxFile(indexFile, st);
+            ASSERT_TRUE(file) << st.message();
+            const CdxTagHeader& header = static_cast<CdxIndexFile&>(*file).findOrder("NAME")->tree().header();
+            root = header.root;
+            keyLength = std::uint32_t(header.keyLength);
+        }
+        std::fstream f(indexFile, std::ios::in | std::ios::out | std::ios::binary);
+        char page[1024];
+        if (!cdx()) {
+            f.seekg(4).read(page, 4);
+            root = cdx::le32(page);
+        }
+        f.seekg(root).read(page, cdx() ? 512 : 1024);
+        const std::uint32_t count = cdx::le16(page + (cdx() ? 2 : 0));
+        std::uint32_t firstChild = 0;
+        std::streamoff lastChildAt = 0;
+        if (cdx()) {
+            ASSERT_EQ(cdx::le16(page) & 2, 0u) << "the root is no branch";
+            const std::uint32_t entry = keyLength + 8;
+            firstChild = cdx::be32(page + 12 + keyLength + 4);
+            lastChildAt = std::streamoff(root + 12 + (count - 1) * entry + keyLength + 4);
+        } else {
+            const std::uint32_t lastItem = cdx::le16(page + 2 + 2 * count);
+            firstChild = cdx::le32(page + cdx::le16(page + 2));
+            ASSERT_NE(cdx::le32(page + lastItem), 0u) << "the root is no branch";
+            lastChildAt = std::streamoff(root + lastItem);
+        }
+        char bytes[4];
+        const std::uint32_t target = toRoot ? root : firstChild;
+        if (cdx())
+            cdx::putBe32(bytes, target);
+        else
+            cdx::putLe32(bytes, target);
+        f.seekp(lastChildAt).write(bytes, 4);
+    };
+    // Each walk hands over the records it shows until it ends or shows more
+    // than the table has; answers how it ended.
+    using Show = std::function<bool(std::uint32_t)>;
+    const std::pair<const char*, std::function<Status(Table&, const Show&)>> walks[] = {
+        {"forwards",
+         [](Table& t, const Show& show) {
+             Status st = t.goTop();
+             for (; st && !t.eof() && show(t.recNo()); st = t.skip()) {
+             }
+             return st;
+         }},
+        {"backwards",
+         [](Table& t, const Show& show) {
+             Status st = t.goBottom();
+             for (; st && !t.bof() && !t.eof() && show(t.recNo()); st = t.skip(-1)) {
+             }
+             return st;
+         }},
+        {"finding its record anew before each step",
+         [](Table& t, const Show& show) {
+             Status st = t.goTop();
+             for (; st && !t.eof() && show(t.recNo()) && (st = t.goTo(t.recNo())); st = t.skip()) {
+             }
+             return st;
+         }},
+        {"a page of records a call",
+         [](Table& t, const Show& show) {
+             Status st = t.goTop();
+             bool more = true;
+             while (st && !t.eof() && more) {
+                 st = t.readOn(16, [&](const Table& r) { return more = show(r.recNo()); });
+                 if (st && !t.eof() && more)
+                     st = t.skip();
+             }
+             return st;
+         }},
+    };
+    for (const bool unique : {false, true}) {
+        for (const bool toRoot : {true, false}) {
+            SCOPED_TRACE(std::string(unique ? "unique, " : "") +
+                         (toRoot ? "to the root" : "to the first leaf"));
+            std::filesystem::remove(dir / "NAMES.DBF");
+            std::filesystem::remove(indexFile);
+            {
+                auto t = makeNames(rows);
+                ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)", "", unique));
+            }
+            leadRoundInACircle(toRoot);
+            for (const bool shared : {false, true}) {
+                for (const auto& [what, walk] : walks) {
+                    SCOPED_TRACE(std::string(shared ? "shared, " : "exclusive, ") + what);
+                    auto t = open(dir / "NAMES", shared);
+                    if (!cdx()) {
+                        ASSERT_TRUE(t->setIndex(indexFile));
+                    }
+                    std::set<std::uint32_t> shown;
+                    bool twice = false;
+                    const Status st = walk(*t, [&](std::uint32_t recno) {
+                        twice = !shown.insert(recno).second || twice;
+                        return !twice;
+                    });
+                    EXPECT_FALSE(twice) << "a record came twice";
+                    EXPECT_FALSE(st);
+                    EXPECT_NE(st.message().find(indexFile.filename().string()), std::string::npos)
+                        << st.message();
+                    EXPECT_TRUE(t->orderDamaged());
+                }
+            }
+        }
     }
 }
 

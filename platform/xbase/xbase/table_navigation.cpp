@@ -124,7 +124,7 @@ Status TableImpl::goToEnd(int direction) {
         OrderReadScope scope(*o.file);
         if (!(st = scope.status()))
             return st;
-        walk.begin(*o.order, direction);
+        walk.begin(*o.order, direction, true);
         const std::uint32_t r = direction > 0 ? o.order->first() : o.order->last();
         if (r)
             st = orderSeekVisible(scope, r, direction, direction > 0);
@@ -302,8 +302,10 @@ Status TableImpl::orderEnd() {
 }
 
 Status TableImpl::endWalk(OrderReadScope& scope) {
-    if (!walk.active())
+    if (!walk.whole()) {
+        walk.end();
         return Status::success();
+    }
     Status st = finishWalk(scope);
     walk.end();
     return st;
@@ -400,8 +402,10 @@ Status Table::skip(long n) {
     long steps = n > 0 ? n : -n;
     if (t.controlling >= 0) {
         TableImpl::Order& o = t.orders[t.controlling];
+        // Skips that follow one another in one direction are one walk, from
+        // wherever they began: it must not meet a record twice.
         if (t.atEof || !t.walk.goesOn(o.order, direction, t.recno))
-            t.walk.end();
+            t.walk.begin(*o.order, direction, false);
         std::optional<OrderReadScope> ownRead;
         OrderReadScope& scope = t.callRead ? *t.callRead : ownRead.emplace(*o.file);
         // A readOn call's read may have been ended by its step before.
