@@ -1019,19 +1019,21 @@ TEST_P(TableOrderTest, ADamagedPageEndsTheWalkAndTheSeekThatMeetIt) {
     }
 }
 
-// The root's last child pointed back at a page the walk has met: the root
-// itself, on the walk's path, or the first leaf. Every walk ends by itself
-// with the damage named and no record shown twice, whichever way it goes,
-// a record a call or a page of them, also one that finds its record anew
-// before each step as a browse does, and in an order that need not hold
-// every record (unique) as in one that must.
+// A child pointer led back to a page the walk has met: the root's last
+// child to the root itself, on the walk's path, or to the first leaf, and
+// (an NTX page holds a child pointer even where it is a leaf) the first
+// leaf's last child to the root. Every walk ends by itself with the damage
+// named and no record shown twice, whichever way it goes, a record a call
+// or a page of them, also one that finds its record anew before each step
+// as a browse does, and in an order that need not hold every record
+// (unique) as in one that must.
 TEST_P(TableOrderTest, PagesLeadingAWalkRoundInACircleEndItWithTheDamageNamed) {
     std::vector<std::pair<std::string, int>> rows;
     for (int i = 0; i < 600; ++i)
         rows.emplace_back("name" + std::to_string(10000 + i), i);
     const std::filesystem::path indexFile = dir / (cdx() ? "NAMES.CDX" : "NAME.NTX");
-    // Points the last child of the root at the root or at the root's first child.
-    const auto leadRoundInACircle = [&](bool toRoot) {
+    enum class Circle { RootToItself, RootToFirstLeaf, FirstLeafToRoot };
+    const auto leadRoundInACircle = [&](Circle circle) {
         std::uint32_t root = 0, keyLength = 0;
         if (cdx()) {
             Status st = Status::success();
@@ -1047,31 +1049,36 @@ TEST_P(TableOrderTest, PagesLeadingAWalkRoundInACircleEndItWithTheDamageNamed) {
             f.seekg(4).read(page, 4);
             root = cdx::le32(page);
         }
-        f.seekg(root).read(page, cdx() ? 512 : 1024);
-        const std::uint32_t count = cdx::le16(page + (cdx() ? 2 : 0));
-        std::uint32_t firstChild = 0;
+        // Where a page keeps its first and its last child pointer.
+        const auto childrenOf = [&](std::uint32_t offset, std::uint32_t& first, std::streamoff& lastAt) {
+            f.seekg(offset).read(page, cdx() ? 512 : 1024);
+            if (cdx()) {
+                const std::uint32_t count = cdx::le16(page + 2);
+                first = cdx::be32(page + 12 + keyLength + 4);
+                lastAt = std::streamoff(offset + 12 + (count - 1) * (keyLength + 8) + keyLength + 4);
+            } else {
+                const std::uint32_t count = cdx::le16(page);
+                first = cdx::le32(page + cdx::le16(page + 2));
+                lastAt = std::streamoff(offset + cdx::le16(page + 2 + 2 * count));
+            }
+        };
+        std::uint32_t firstLeaf = 0;
         std::streamoff lastChildAt = 0;
-        if (cdx()) {
-            ASSERT_EQ(cdx::le16(page) & 2, 0u) << "the root is no branch";
-            const std::uint32_t entry = keyLength + 8;
-            firstChild = cdx::be32(page + 12 + keyLength + 4);
-            lastChildAt = std::streamoff(root + 12 + (count - 1) * entry + keyLength + 4);
-        } else {
-            const std::uint32_t lastItem = cdx::le16(page + 2 + 2 * count);
-            firstChild = cdx::le32(page + cdx::le16(page + 2));
-            ASSERT_NE(cdx::le32(page + lastItem), 0u) << "the root is no branch";
-            lastChildAt = std::streamoff(root + lastItem);
+        childrenOf(root, firstLeaf, lastChildAt);
+        if (circle == Circle::FirstLeafToRoot) {
+            std::uint32_t none = 0;
+            childrenOf(firstLeaf, none, lastChildAt);
         }
         char bytes[4];
-        const std::uint32_t target = toRoot ? root : firstChild;
+        const std::uint32_t target = circle == Circle::RootToFirstLeaf ? firstLeaf : root;
         if (cdx())
             cdx::putBe32(bytes, target);
         else
             cdx::putLe32(bytes, target);
         f.seekp(lastChildAt).write(bytes, 4);
     };
-    // Each walk hands over the records it shows until it ends or shows more
-    // than the table has; answers how it ended.
+    // Each walk hands over the records it shows until it ends or show()
+    // refuses one (shown before); answers how it ended.
     using Show = std::function<bool(std::uint32_t)>;
     const std::pair<const char*, std::function<Status(Table&, const Show&)>> walks[] = {
         {"forwards",
@@ -1107,17 +1114,23 @@ TEST_P(TableOrderTest, PagesLeadingAWalkRoundInACircleEndItWithTheDamageNamed) {
              return st;
          }},
     };
+    const std::pair<Circle, const char*> circles[] = {
+        {Circle::RootToItself, "the root's last child is the root"},
+        {Circle::RootToFirstLeaf, "the root's last child is the first leaf"},
+        {Circle::FirstLeafToRoot, "the first leaf's last child is the root"},
+    };
     for (const bool unique : {false, true}) {
-        for (const bool toRoot : {true, false}) {
-            SCOPED_TRACE(std::string(unique ? "unique, " : "") +
-                         (toRoot ? "to the root" : "to the first leaf"));
+        for (const auto& [circle, shape] : circles) {
+            if (cdx() && circle == Circle::FirstLeafToRoot)
+                continue; // a CDX leaf holds no child pointers
+            SCOPED_TRACE(std::string(unique ? "unique, " : "") + shape);
             std::filesystem::remove(dir / "NAMES.DBF");
             std::filesystem::remove(indexFile);
             {
                 auto t = makeNames(rows);
                 ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)", "", unique));
             }
-            leadRoundInACircle(toRoot);
+            leadRoundInACircle(circle);
             for (const bool shared : {false, true}) {
                 for (const auto& [what, walk] : walks) {
                     SCOPED_TRACE(std::string(shared ? "shared, " : "exclusive, ") + what);

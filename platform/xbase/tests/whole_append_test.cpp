@@ -204,7 +204,7 @@ TEST_P(WholeAppend, ConcurrentAppendersAndWalkersLeaveOnlyReportedRecordsEachUnd
 // they happen to.
 TEST_P(WholeAppend, WalkersReadingPagesBesideAppendersFindNoDamageAndNoRecordTwice) {
     make();
-    constexpr int kRounds = 3;
+    constexpr int kRounds = 5;
     constexpr int kAppenders = 2;
     constexpr int kPerAppender = 1000;
     const auto told = [&](int walker) {
