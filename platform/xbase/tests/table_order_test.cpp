@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 
 namespace tessarin::xbase {
 namespace {
@@ -1015,6 +1016,142 @@ TEST_P(TableOrderTest, ADamagedPageEndsTheWalkAndTheSeekThatMeetIt) {
         EXPECT_TRUE(again->orderDamaged());
         EXPECT_NE(again->orderDamage().find(indexFile.filename().string()), std::string::npos)
             << again->orderDamage();
+    }
+}
+
+// A child pointer led back to a page the walk has met: the root's last
+// child to the root itself, on the walk's path, or to the first leaf, and
+// (an NTX page holds a child pointer even where it is a leaf) the first
+// leaf's last child to the root. Every walk ends by itself with the damage
+// named and no record shown twice, whichever way it goes, a record a call
+// or a page of them, also one that finds its record anew before each step
+// as a browse does, and in an order that need not hold every record
+// (unique) as in one that must.
+TEST_P(TableOrderTest, PagesLeadingAWalkRoundInACircleEndItWithTheDamageNamed) {
+    std::vector<std::pair<std::string, int>> rows;
+    for (int i = 0; i < 600; ++i)
+        rows.emplace_back("name" + std::to_string(10000 + i), i);
+    const std::filesystem::path indexFile = dir / (cdx() ? "NAMES.CDX" : "NAME.NTX");
+    enum class Circle { RootToItself, RootToFirstLeaf, FirstLeafToRoot };
+    const auto leadRoundInACircle = [&](Circle circle) {
+        std::uint32_t root = 0, keyLength = 0;
+        if (cdx()) {
+            Status st = Status::success();
+            auto file = openCdxFile(indexFile, st);
+            ASSERT_TRUE(file) << st.message();
+            const CdxTagHeader& header = static_cast<CdxIndexFile&>(*file).findOrder("NAME")->tree().header();
+            root = header.root;
+            keyLength = std::uint32_t(header.keyLength);
+        }
+        std::fstream f(indexFile, std::ios::in | std::ios::out | std::ios::binary);
+        char page[1024];
+        if (!cdx()) {
+            f.seekg(4).read(page, 4);
+            root = cdx::le32(page);
+        }
+        // Where a page keeps its first and its last child pointer.
+        const auto childrenOf = [&](std::uint32_t offset, std::uint32_t& first, std::streamoff& lastAt) {
+            f.seekg(offset).read(page, cdx() ? 512 : 1024);
+            if (cdx()) {
+                const std::uint32_t count = cdx::le16(page + 2);
+                first = cdx::be32(page + 12 + keyLength + 4);
+                lastAt = std::streamoff(offset + 12 + (count - 1) * (keyLength + 8) + keyLength + 4);
+            } else {
+                const std::uint32_t count = cdx::le16(page);
+                first = cdx::le32(page + cdx::le16(page + 2));
+                lastAt = std::streamoff(offset + cdx::le16(page + 2 + 2 * count));
+            }
+        };
+        std::uint32_t firstLeaf = 0;
+        std::streamoff lastChildAt = 0;
+        childrenOf(root, firstLeaf, lastChildAt);
+        if (circle == Circle::FirstLeafToRoot) {
+            std::uint32_t none = 0;
+            childrenOf(firstLeaf, none, lastChildAt);
+        }
+        char bytes[4];
+        const std::uint32_t target = circle == Circle::RootToFirstLeaf ? firstLeaf : root;
+        if (cdx())
+            cdx::putBe32(bytes, target);
+        else
+            cdx::putLe32(bytes, target);
+        f.seekp(lastChildAt).write(bytes, 4);
+    };
+    // Each walk hands over the records it shows until it ends or show()
+    // refuses one (shown before); answers how it ended.
+    using Show = std::function<bool(std::uint32_t)>;
+    const std::pair<const char*, std::function<Status(Table&, const Show&)>> walks[] = {
+        {"forwards",
+         [](Table& t, const Show& show) {
+             Status st = t.goTop();
+             for (; st && !t.eof() && show(t.recNo()); st = t.skip()) {
+             }
+             return st;
+         }},
+        {"backwards",
+         [](Table& t, const Show& show) {
+             Status st = t.goBottom();
+             for (; st && !t.bof() && !t.eof() && show(t.recNo()); st = t.skip(-1)) {
+             }
+             return st;
+         }},
+        {"finding its record anew before each step",
+         [](Table& t, const Show& show) {
+             Status st = t.goTop();
+             for (; st && !t.eof() && show(t.recNo()) && (st = t.goTo(t.recNo())); st = t.skip()) {
+             }
+             return st;
+         }},
+        {"a page of records a call",
+         [](Table& t, const Show& show) {
+             Status st = t.goTop();
+             bool more = true;
+             while (st && !t.eof() && more) {
+                 st = t.readOn(16, [&](const Table& r) { return more = show(r.recNo()); });
+                 if (st && !t.eof() && more)
+                     st = t.skip();
+             }
+             return st;
+         }},
+    };
+    const std::pair<Circle, const char*> circles[] = {
+        {Circle::RootToItself, "the root's last child is the root"},
+        {Circle::RootToFirstLeaf, "the root's last child is the first leaf"},
+        {Circle::FirstLeafToRoot, "the first leaf's last child is the root"},
+    };
+    for (const bool unique : {false, true}) {
+        for (const auto& [circle, shape] : circles) {
+            if (cdx() && circle == Circle::FirstLeafToRoot)
+                continue; // a CDX leaf holds no child pointers
+            SCOPED_TRACE(std::string(unique ? "unique, " : "") + shape);
+            std::filesystem::remove(dir / "NAMES.DBF");
+            std::filesystem::remove(indexFile);
+            {
+                auto t = makeNames(rows);
+                ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)", "", unique));
+            }
+            leadRoundInACircle(circle);
+            for (const bool shared : {false, true}) {
+                for (const auto& [what, walk] : walks) {
+                    SCOPED_TRACE(std::string(shared ? "shared, " : "exclusive, ") + what);
+                    auto t = open(dir / "NAMES", shared);
+                    if (!cdx()) {
+                        ASSERT_TRUE(t->setIndex(indexFile));
+                    }
+                    std::set<std::uint32_t> shown;
+                    bool twice = false;
+                    const Status st = walk(*t, [&](std::uint32_t recno) {
+                        twice = !shown.insert(recno).second || twice;
+                        return !twice;
+                    });
+                    EXPECT_FALSE(twice) << "a record came twice";
+                    EXPECT_FALSE(st);
+                    EXPECT_NE(st.message().find(indexFile.filename().string()), std::string::npos)
+                        << st.message();
+                    EXPECT_TRUE(t->orderDamaged());
+                }
+            }
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // stands under its key in every order. NTX with two index files, and a
 // structural CDX with three tags.
 #include "index_holder.h"
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 #include "xbase/index_order.h"
 #include "xbase/lock_table.h"
@@ -506,6 +507,71 @@ TEST_P(WholeAppend, ConcurrentAppendersAndWalkersLeaveOnlyReportedRecordsEachUnd
         standing.insert(int(t->fieldGet(1).number()));
     }
     EXPECT_EQ(standing, reported);
+    expectOrdersWhole(*t);
+}
+
+// Walkers reading a page of records a call, as a browse does, beside
+// appenders: a record appended after a walk began is no damage, and no walk
+// meets a record twice. A few rounds, as the walks meet the appends where
+// they happen to.
+TEST_P(WholeAppend, WalkersReadingPagesBesideAppendersFindNoDamageAndNoRecordTwice) {
+    make();
+    constexpr int kRounds = 5;
+    constexpr int kAppenders = 2;
+    constexpr int kPerAppender = 1000;
+    const auto told = [&](int walker) {
+        return dir / ("WALKER" + std::to_string(walker));
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        const std::filesystem::path stop = dir / ("STOP" + std::to_string(round));
+        std::vector<pid_t> walkers, appenders;
+        for (int w = 0; w < 2; ++w)
+            walkers.push_back(startProcess([&, w] {
+                auto t = open();
+                if (!t || !t->setOrder(1 + w))
+                    return 1;
+                std::ofstream report(told(w));
+                // Walks while the appenders append, and once more when they are done.
+                for (bool last = false; !last;) {
+                    last = std::filesystem::exists(stop);
+                    std::set<std::uint32_t> seen;
+                    Status st = t->goTop();
+                    while (st && !t->eof()) {
+                        st = t->readOn(16, [&](const Table& r) {
+                            if (!seen.insert(r.recNo()).second)
+                                report << "Satz " << r.recNo() << " zweimal\n" << std::flush;
+                            return true;
+                        });
+                        if (st && !t->eof())
+                            st = t->skip();
+                    }
+                    if (!st)
+                        report << st.message() << '\n' << std::flush;
+                }
+                return t->close() ? 0 : 2;
+            }));
+        for (int who = 0; who < kAppenders; ++who)
+            appenders.push_back(startProcess([&, who] {
+                auto t = open();
+                for (int i = 0; t && i < kPerAppender; ++i)
+                    if (!t->appendRecord(record((round * kAppenders + who) * kPerAppender + i + 1)))
+                        return 1;
+                return t && t->close() ? 0 : 2;
+            }));
+        for (pid_t pid : appenders)
+            EXPECT_EQ(tessarin::testing::exitStatusOf(pid, std::chrono::seconds(100)), 0);
+        std::ofstream(stop).put('x');
+        for (int w = 0; w < 2; ++w) {
+            EXPECT_EQ(tessarin::testing::exitStatusOf(walkers[std::size_t(w)], std::chrono::seconds(100)), 0);
+            std::ifstream in(told(w));
+            const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(report, "") << "walker " << w;
+        }
+    }
+    auto t = open();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->recCount(), std::uint32_t(kRounds * kAppenders * kPerAppender));
     expectOrdersWhole(*t);
 }
 

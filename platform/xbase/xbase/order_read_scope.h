@@ -24,6 +24,7 @@ public:
         open_ = false;
     }
     const Status& status() const { return status_; }
+    bool isOpen() const { return open_; }
 
 private:
     IndexFile& file_;

@@ -2,9 +2,10 @@
 
 namespace tessarin::xbase {
 
-void OrderWalk::begin(const IndexOrder& order, int direction) {
+void OrderWalk::begin(const IndexOrder& order, int direction, bool fromAnEnd) {
     const OrderDefinition& d = order.definition();
-    order_ = d.forExpression.empty() && !d.unique ? &order : nullptr;
+    order_ = &order;
+    whole_ = fromAnEnd && d.forExpression.empty() && !d.unique;
     direction_ = direction;
     at_ = 0;
     passedAny_ = false;

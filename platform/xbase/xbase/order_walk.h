@@ -1,9 +1,12 @@
 #pragma once
-// What a walk over a whole order has met. An order without a FOR condition
-// that is not unique holds every record of its table exactly once, so a walk
-// from one end to the other that meets a record twice, or ends having met
-// fewer records than the table has, shows damage that no single entry does:
-// a record appended without its keys, a key put in twice, a key lost.
+// What a walk over an order has met. An order holds a record at most once,
+// so a walk that meets a record twice while the file stays as it is shows
+// damage that no single entry does: a key put in twice, or pages that lead
+// the walk round in a circle, which would otherwise never end. An order
+// without a FOR condition that is not unique holds every record of its
+// table exactly once, so a walk over it from one end to the other that ends
+// having met fewer records than the table has shows a record appended
+// without its keys or a key lost.
 #include "xbase/index_order.h"
 
 #include <array>
@@ -15,11 +18,17 @@ namespace tessarin::xbase {
 
 class OrderWalk {
 public:
-    // A walk begins at an end of the order: +1 from the top, -1 from the
-    // bottom. Orders that need not hold every record are not followed.
-    void begin(const IndexOrder& order, int direction);
-    void end() { order_ = nullptr; }
+    // A walk begins in a direction (+1 forwards, -1 backwards); fromAnEnd
+    // when it begins at the order's first or last entry.
+    void begin(const IndexOrder& order, int direction, bool fromAnEnd);
+    void end() {
+        order_ = nullptr;
+        whole_ = false;
+    }
     bool active() const { return order_ != nullptr; }
+    // Whether the walk, once ended, must have met every record of the table:
+    // it began at an end of an order that holds them all.
+    bool whole() const { return whole_; }
     int direction() const { return direction_; }
     // Whether a skip from the record the table stands on goes on with the
     // walk: the same order, the same direction, from where it left off.
@@ -45,6 +54,7 @@ private:
     static constexpr std::uint64_t kGroupRecords = kGroupWords * 64;
 
     const IndexOrder* order_ = nullptr;
+    bool whole_ = false;
     int direction_ = 0;
     std::uint32_t at_ = 0;
     bool passedAny_ = false;

@@ -115,6 +115,10 @@ public:
     bool damagedOrderFound = false;       // until the orders are built anew
     std::string damagedOrderText;         // why, for those who did not see the move that found it
     OrderWalk walk;                       // the walk over the controlling order under way
+    // Inside Table::readOn: the read of the controlling order's file that
+    // serves the whole call. Its skips end and begin this one wherever a
+    // skip alone would let writers in or look at the file as it is now.
+    OrderReadScope* callRead = nullptr;
     // The structural CDX that the header names is there but holds no tags
     // or cannot be read: its orders are lost until they are created anew.
     Status structuralDamage = Status::success();

@@ -69,6 +69,18 @@ private:
     bool own_;
 };
 
+// Lends the read of a Table::readOn call to the skips it makes.
+class CallRead {
+public:
+    CallRead(TableImpl& t, OrderReadScope* read) : t_(t) { t_.callRead = read; }
+    ~CallRead() { t_.callRead = nullptr; }
+    CallRead(const CallRead&) = delete;
+    CallRead& operator=(const CallRead&) = delete;
+
+private:
+    TableImpl& t_;
+};
+
 } // namespace
 
 bool TableImpl::visible() const {
@@ -112,7 +124,7 @@ Status TableImpl::goToEnd(int direction) {
         OrderReadScope scope(*o.file);
         if (!(st = scope.status()))
             return st;
-        walk.begin(*o.order, direction);
+        walk.begin(*o.order, direction, true);
         const std::uint32_t r = direction > 0 ? o.order->first() : o.order->last();
         if (r)
             st = orderSeekVisible(scope, r, direction, direction > 0);
@@ -290,8 +302,10 @@ Status TableImpl::orderEnd() {
 }
 
 Status TableImpl::endWalk(OrderReadScope& scope) {
-    if (!walk.active())
+    if (!walk.whole()) {
+        walk.end();
         return Status::success();
+    }
     Status st = finishWalk(scope);
     walk.end();
     return st;
@@ -388,10 +402,14 @@ Status Table::skip(long n) {
     long steps = n > 0 ? n : -n;
     if (t.controlling >= 0) {
         TableImpl::Order& o = t.orders[t.controlling];
+        // Skips that follow one another in one direction are one walk, from
+        // wherever they began: it must not meet a record twice.
         if (t.atEof || !t.walk.goesOn(o.order, direction, t.recno))
-            t.walk.end();
-        OrderReadScope scope(*o.file);
-        st = scope.status();
+            t.walk.begin(*o.order, direction, false);
+        std::optional<OrderReadScope> ownRead;
+        OrderReadScope& scope = t.callRead ? *t.callRead : ownRead.emplace(*o.file);
+        // A readOn call's read may have been ended by its step before.
+        st = t.callRead && !scope.isOpen() ? scope.begin() : scope.status();
         if (st && (!t.orderPositioned || o.file->generation() != t.positionGeneration)) {
             // The tree changed (here or in another program) since the order's
             // cursor was put on this record; its key may have changed too.
@@ -463,6 +481,7 @@ Status Table::readOn(std::uint32_t count, const std::function<bool(const Table&)
         if (!(st = scope->status()))
             return st;
     }
+    CallRead call(t, scope ? &*scope : nullptr);
     CallBlocks blocks(t);
     for (std::uint32_t n = 0; n < count && st && !t.atEof; ++n) {
         if (!each(*this))
