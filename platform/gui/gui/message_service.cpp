@@ -1,5 +1,6 @@
 #include "gui/message_service.h"
 
+#include "gui/window_placement.h"
 #include "win/quit_request.h"
 
 #include <QApplication>
@@ -36,6 +37,42 @@ QMessageBox::Icon iconOf(BoxKind kind) {
     }
     return QMessageBox::NoIcon;
 }
+
+// A box or chooser asked for without a window belongs to the window the
+// user sees: the active one, or else the program's one visible window (the
+// welcome window while the program starts). Left without an owner, Qt
+// places it by whatever window last had the focus, which may be hidden or
+// gone by then, and the box opens off the centre of what it speaks of.
+QWidget* ownerOf(QWidget* parent) {
+    if (parent != nullptr)
+        return parent;
+    if (QWidget* active = QApplication::activeWindow(); active != nullptr && active->isVisible())
+        return active;
+    QWidget* owner = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        if (!window->isVisible() || window->isMinimized() || (type != Qt::Window && type != Qt::Dialog))
+            continue;
+        if (owner != nullptr)
+            return nullptr; // several: none of them is the one
+        owner = window;
+    }
+    return owner;
+}
+
+// A message box takes its size only as it is shown, after Qt has placed it
+// by the size it had before; placed again then, before the window manager
+// maps it, it opens centred over its owner (on the screen without one).
+class CentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        centreOver(this, parentWidget(), size());
+    }
+};
 
 } // namespace
 
@@ -123,15 +160,16 @@ QString MessageService::existingFolder(const QString& caption, const QString& fo
 MessageService::Button QtMessageService::showBox(const MessageBoxRequest& request) {
     if (QuitRequest::requested())
         return QMessageBox::NoButton;
-    QPointer<QMessageBox> box =
-        new QMessageBox(iconOf(request.kind), request.caption, request.text, request.buttons, request.parent);
+    QPointer<QMessageBox> box = new CentredMessageBox(iconOf(request.kind), request.caption, request.text,
+                                                      request.buttons, ownerOf(request.parent));
     if (request.defaultButton != QMessageBox::NoButton)
         box->setDefaultButton(request.defaultButton);
     // A box with a short text would be narrower than its caption, which the
     // window manager then cuts in the middle.
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
-        grid->addItem(new QSpacerItem(captionWidth(request.caption), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+        grid->addItem(
+            new QSpacerItem(captionWidth(request.caption), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+            grid->rowCount(), 0, 1, grid->columnCount());
     if (request.topmost) {
         box->setWindowFlag(Qt::WindowStaysOnTopHint);
         box->show();
@@ -149,7 +187,7 @@ QStringList QtMessageService::showChooser(const ChooserRequest& request) {
     if (QuitRequest::requested())
         return {};
     QPointer<QFileDialog> dialog =
-        new QFileDialog(request.parent, request.caption, request.start, request.filter);
+        new QFileDialog(ownerOf(request.parent), request.caption, request.start, request.filter);
     switch (request.kind) {
     case ChooserKind::OpenFile:
         dialog->setFileMode(QFileDialog::ExistingFile);
@@ -179,7 +217,7 @@ QStringList QtMessageService::showChooser(const ChooserRequest& request) {
 std::optional<QFont> QtMessageService::showFontChooser(const FontRequest& request) {
     if (QuitRequest::requested())
         return std::nullopt;
-    QPointer<QFontDialog> dialog = new QFontDialog(request.initial, request.parent);
+    QPointer<QFontDialog> dialog = new QFontDialog(request.initial, ownerOf(request.parent));
     if (!request.caption.isEmpty())
         dialog->setWindowTitle(request.caption);
     const int result = dialog->exec();

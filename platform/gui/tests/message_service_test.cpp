@@ -216,6 +216,34 @@ TEST(QtMessages, ABoxIsWideEnoughForItsCaption) {
     EXPECT_GT(captionWidth(caption), QFontMetrics(QApplication::font()).horizontalAdvance(caption) + 100);
 }
 
+// A box asked for without a window, as the start's boxes are, opens centred
+// over the program's one visible window (the welcome window), not by a
+// hidden window that had the focus before.
+TEST(QtMessages, ABoxWithoutAWindowOpensOverTheOneThatIsShown) {
+    QtMessageService service;
+    QWidget hidden;
+    hidden.setGeometry(0, 0, 640, 480);
+    hidden.show();
+    hidden.activateWindow();
+    QCoreApplication::processEvents();
+    hidden.hide();
+    QWidget welcome;
+    welcome.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    welcome.setGeometry(150, 200, 600, 300);
+    welcome.show();
+    QCoreApplication::processEvents();
+    QWidget* owner = nullptr;
+    QPoint centre;
+    whenModal([&](QWidget* modal) {
+        owner = modal->parentWidget();
+        centre = modal->frameGeometry().center();
+        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+    });
+    service.information(QStringLiteral("Linientyp-Informationen"), QStringLiteral("Ich erstelle jetzt ..."));
+    EXPECT_EQ(owner, &welcome);
+    EXPECT_LE((centre - welcome.frameGeometry().center()).manhattanLength(), 4);
+}
+
 TEST(QtMessages, AChooserThatIsCancelledAnswersNothing) {
     QtMessageService service;
     whenModal([](QWidget* modal) {
