@@ -365,11 +365,18 @@ void MYSHELLWINDOW::openRecentProject(int place) {
 
 void MYSHELLWINDOW::focusProjectWindow(QWidget* window) {
     if (QMdiSubWindow* subWindow = tessarin::gui::mdiFrameOf(window)) {
+        // In front of a window of its own that asked for it, such as the
+        // project explorer.
+        raise();
+        activateWindow();
         MdiArea()->setActiveSubWindow(subWindow);
+        // The frame hands the focus on to the window's control that had it
+        // last, or to its first one.
+        subWindow->setFocus();
     } else {
         window->activateWindow();
+        window->setFocus();
     }
-    window->setFocus();
 }
 
 void MYSHELLWINDOW::showOpenProjectCount() {

@@ -15,8 +15,10 @@
 #include "shell/project_key.h"
 #include "testing/widget_assertions.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 
 using tessarin::shell::MYSHELLWINDOW;
 
@@ -105,6 +107,32 @@ TEST_F(ProjectWindowInMainWindowTest, OpensWhollyInsideTheAreaOfAFirstStartAndOf
         QCoreApplication::processEvents();
         EXPECT_TRUE(tessarin::testing::nothingSqueezed(*window)) << tab;
     }
+}
+
+// A project opened while a window of its own had the keys (the project
+// explorer) opens in front, as from the wizard, with one of its controls
+// taking the keys.
+TEST_F(ProjectWindowInMainWindowTest, AProjectOpenedFromAnotherWindowComesInFrontWithAControlForTheKeys) {
+    addProject(QStringLiteral("Rosenhang"), QStringLiteral("Bebauungsplan Rosenhang"));
+    mainWindow().setGeometry(shell::loadMainWindowGeometry());
+    mainWindow().show();
+    QWidget explorer(&mainWindow(), Qt::Window);
+    explorer.resize(300, 200);
+    explorer.show();
+    explorer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&explorer));
+
+    mainWindow().DATEIPROJEKTBEARBEITEN(QStringLiteral("Rosenhang"));
+    auto* window = qobject_cast<WDTAPM*>(
+        mainWindow().OPENPROJECTS()->Item(shell::projectKey(QStringLiteral("Rosenhang"))));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+    EXPECT_TRUE(QTest::qWaitFor([window] {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr && focus != window && window->isAncestorOf(focus) &&
+               (focus->focusPolicy() & Qt::TabFocus) != 0;
+    })) << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->metaObject()->className()
+                                                   : "nothing");
 }
 
 } // namespace
