@@ -114,7 +114,13 @@ bool MenuBarKeys::eventFilter(QObject* watched, QEvent* event) {
     if (key->key() != taken || bar_ == nullptr) {
         return false;
     }
-    auto* receiver = static_cast<QWidget*>(watched);
+    // A window system's key reaches the window's own object before the
+    // focus widget.
+    QWidget* receiver =
+        watched->isWidgetType() ? static_cast<QWidget*>(watched) : QApplication::focusWidget();
+    if (receiver == nullptr) {
+        return false;
+    }
     if (isOwnedWindow(receiver->window())) {
         inBarWindow([this] { highlightFirstMenu(keyTargetOfBarWindow()); });
         return true;
