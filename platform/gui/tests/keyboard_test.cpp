@@ -185,6 +185,12 @@ TEST_F(KeyboardTest, AWindowThatTheMainWindowOwnsLendsItTheMenuKeys) {
         EXPECT_EQ(bar->activeAction(), nullptr);
     }
 
+    // As the window system delivers it: to the window's own object first.
+    inExplorer();
+    QTest::keyClick(explorer.windowHandle(), Qt::Key_F10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == file->menuAction(); }, WaitMs));
+    QTest::keyClick(bar, Qt::Key_Escape);
+
     inExplorer();
     QTest::keyClick(tree, Qt::Key_G, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activePopupWidget() == laws; }, WaitMs));
