@@ -74,6 +74,8 @@ PROJEKTEXPLORER::PROJEKTEXPLORER(QWidget* owner)
     BUILDTREEVIEWITEMS();
     TreeView()->setCurrentIndex(treeModel_->rootIndex());
     TREEVIEWMOUSEBUTTONDOWN(treeModel_->rootIndex());
+    // The keys start in the tree, on the root.
+    TreeView()->setFocus();
 
     refreshTimer_.setInterval(1000);
     connect(&refreshTimer_, &QTimer::timeout, this, &PROJEKTEXPLORER::refreshWhenChanged);

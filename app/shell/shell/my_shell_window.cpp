@@ -420,7 +420,10 @@ bool MYSHELLWINDOW::focusProjectChooser() {
     }
     chooser->raise();
     chooser->activateWindow();
-    chooser->setFocus();
+    // The keys go back to the chooser's control that had them.
+    if (chooser->focusWidget() == nullptr) {
+        chooser->setFocus();
+    }
     return true;
 }
 

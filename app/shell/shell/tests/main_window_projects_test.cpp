@@ -37,8 +37,8 @@ TEST_F(MainWindowProjectsTest, MainWindowOpensTheWizardWithItsCaption) {
 }
 
 // Its explorer command keeps one explorer: a second command focuses the open
-// one, also once a dialog borrowed the explorer's slot and gave it back; a
-// closed explorer gives way to a new one.
+// one, with the keys in its tree, also once a dialog borrowed the
+// explorer's slot and gave it back; a closed explorer gives way to a new one.
 TEST_F(MainWindowProjectsTest, TheExplorerCommandKeepsOneExplorer) {
     addProject({QStringLiteral("Nordstadt"), 1, makeFolder(QStringLiteral("Nordstadt/CAD")), {}, {}, {}});
     mainWindow_->DATEIPROJEKTEXPLORER();
@@ -47,6 +47,8 @@ TEST_F(MainWindowProjectsTest, TheExplorerCommandKeepsOneExplorer) {
     mainWindow_->DATEIPROJEKTEXPLORER();
     EXPECT_EQ(mainWindow_->NPROJEKTLADEN(), explorer->handle());
     EXPECT_EQ(mainWindow_->findChildren<PROJEKTEXPLORER*>().size(), 1);
+    // Focused again, the keys are with its tree, where they were.
+    EXPECT_EQ(explorer->focusWidget(), explorer->TreeView());
     QPointer<WDLGPROJEKTLOESCHEN> dialog = new WDLGPROJEKTLOESCHEN(mainWindow_.get());
     EXPECT_EQ(mainWindow_->NPROJEKTLADEN(), reinterpret_cast<qulonglong>(dialog.data()));
     dialog->PB_ABBRUCH();
