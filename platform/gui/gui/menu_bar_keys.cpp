@@ -106,7 +106,9 @@ bool MenuBarKeys::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (event->type() != QEvent::KeyPress || takenKey_ == 0) {
+    // A window system's key reaches the window's own object before the
+    // widget that takes it; the bar takes it there.
+    if (event->type() != QEvent::KeyPress || takenKey_ == 0 || !watched->isWidgetType()) {
         return false;
     }
     auto* key = static_cast<QKeyEvent*>(event);
@@ -114,13 +116,7 @@ bool MenuBarKeys::eventFilter(QObject* watched, QEvent* event) {
     if (key->key() != taken || bar_ == nullptr) {
         return false;
     }
-    // A window system's key reaches the window's own object before the
-    // focus widget.
-    QWidget* receiver =
-        watched->isWidgetType() ? static_cast<QWidget*>(watched) : QApplication::focusWidget();
-    if (receiver == nullptr) {
-        return false;
-    }
+    auto* receiver = static_cast<QWidget*>(watched);
     if (isOwnedWindow(receiver->window())) {
         inBarWindow([this] { highlightFirstMenu(keyTargetOfBarWindow()); });
         return true;

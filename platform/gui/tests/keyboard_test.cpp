@@ -185,11 +185,21 @@ TEST_F(KeyboardTest, AWindowThatTheMainWindowOwnsLendsItTheMenuKeys) {
         EXPECT_EQ(bar->activeAction(), nullptr);
     }
 
-    // As the window system delivers it: to the window's own object first.
+    // As the window system delivers it: to the window's own object first,
+    // here and in a main window where no control has the keys.
     inExplorer();
     QTest::keyClick(explorer.windowHandle(), Qt::Key_F10);
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == file->menuAction(); }, WaitMs));
     QTest::keyClick(bar, Qt::Key_Escape);
+    area.closeAllSubWindows();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    if (QWidget* focus = QApplication::focusWidget()) {
+        focus->clearFocus();
+    }
+    QTest::keyClick(window.windowHandle(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activePopupWidget() == laws; }, WaitMs));
+    QTest::keyClick(laws, Qt::Key_Escape);
 
     inExplorer();
     QTest::keyClick(tree, Qt::Key_G, Qt::AltModifier);
