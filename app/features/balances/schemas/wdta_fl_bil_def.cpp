@@ -75,7 +75,7 @@ WDTAFLBILDEF::WDTAFLBILDEF(QWidget* owner)
     connect(TRVSCHEMA, &QAbstractItemView::doubleClicked, this,
             &WDTAFLBILDEF::TREEVIEWMOUSEBUTTONDOUBLECLICK);
     connect(LSTFLAECHEN, &QAbstractItemView::doubleClicked, this, &WDTAFLBILDEF::LISTBOXCLICK);
-    for (const QKeySequence key :
+    for (const QKeySequence& key :
          {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Space)}) {
         auto* adds = new QShortcut(key, LSTFLAECHEN, nullptr, nullptr, Qt::WidgetShortcut);
         connect(adds, &QShortcut::activated, this, [this] { LISTBOXCLICK(LSTFLAECHEN->currentIndex()); });
