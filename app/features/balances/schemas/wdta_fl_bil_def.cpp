@@ -183,8 +183,13 @@ void WDTAFLBILDEF::takeAreaCode(const QString& text) {
                                     [&text](const AreaCode& entry) { return entry.text == text; });
     if (found == areaCodes_.end())
         return;
+    const int row = static_cast<int>(found - areaCodes_.begin());
     areaCodes_.erase(found);
     showAreaCodes();
+    // The keys go on with the area that followed it.
+    if (!areaCodes_.isEmpty())
+        LSTFLAECHEN->setCurrentIndex(
+            listModel_->index(qMin(row, static_cast<int>(areaCodes_.size()) - 1), 0));
 }
 
 QStringList WDTAFLBILDEF::areaCodeTexts() const {

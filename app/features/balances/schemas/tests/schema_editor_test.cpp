@@ -246,7 +246,7 @@ TEST_F(SchemaEditorTest, TheTreeIsEditedRowByRow) {
 }
 
 // The keyboard adds an area of the list to the chosen group as a double
-// click does: Enter, Space, and the "<" button.
+// click does: Enter, Space, and the "<" button; then it is on the next area.
 TEST_F(SchemaEditorTest, TheKeysAddTheChosenAreaToTheGroup) {
     const int number = newNumber();
     addSchema(number, QStringLiteral("Plan"));
@@ -284,6 +284,10 @@ TEST_F(SchemaEditorTest, TheKeysAddTheChosenAreaToTheGroup) {
         EXPECT_TRUE(areaItem(QString::fromUtf8(way.area)).isValid());
         EXPECT_FALSE(editor->areaCodeTexts().contains(QString::fromUtf8(way.area)));
     }
+    // The keys go on with the area after the one added.
+    EXPECT_EQ(editor->areaList()->currentIndex().data().toString(), QStringLiteral("03100 Gemeinbedarf"));
+    QTest::keyClick(editor->areaList(), Qt::Key_Return);
+    EXPECT_TRUE(areaItem(QStringLiteral("03100 Gemeinbedarf")).isValid());
     EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'|').toStdString();
 }
 
