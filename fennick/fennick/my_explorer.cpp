@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -71,6 +72,9 @@ MyExplorer::MyExplorer(QWidget* owner, bool labels, const QString& treeViewClass
     tree_->setHeaderHidden(true);
     tree_->setItemDelegate(new DropHighlightDelegate(this, tree_));
     tree_->viewport()->installEventFilter(this);
+    tree_->installEventFilter(this);
+    list_->DetailsView()->installEventFilter(this);
+    list_->IconView()->installEventFilter(this);
     splitter_->addWidget(pane(tree_, labels ? &treeLabel_ : nullptr));
     splitter_->addWidget(pane(list_, labels ? &listLabel_ : nullptr));
     splitter_->setStretchFactor(1, 1);
@@ -163,7 +167,33 @@ bool MyExplorer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == tree_->viewport() && treeMouseEvent(event)) {
         return true;
     }
+    if (event->type() == QEvent::KeyPress && enterKeyOpens(watched, *static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+bool MyExplorer::enterKeyOpens(QObject* watched, const QKeyEvent& key) {
+    if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) ||
+        (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    if (watched == tree_) {
+        if (!tree_->currentIndex().isValid()) {
+            return false;
+        }
+        TREEVIEWMOUSEBUTTONDOUBLECLICK(tree_->currentIndex());
+        return true;
+    }
+    if (watched == list_->DetailsView() || watched == list_->IconView()) {
+        const QModelIndex current = static_cast<QAbstractItemView*>(watched)->currentIndex();
+        if (!current.isValid()) {
+            return false;
+        }
+        LISTVIEWMOUSEBUTTONDOUBLECLICK(current.row());
+        return true;
+    }
+    return false;
 }
 
 bool MyExplorer::treeMouseEvent(QEvent* event) {

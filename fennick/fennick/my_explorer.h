@@ -6,6 +6,9 @@
 // explorer's methods of the same names, which derived windows override. The
 // tree shows the explorer's item model, one column, which the window fills.
 //
+// Enter on a node of the tree or an item of the list does what a double
+// click on it does.
+//
 // A tree node can be dragged with the left button: once the pointer has
 // moved far enough, an image of the node follows it and every move reaches
 // MOUSEDRAG until the button is released. The drag only shows; releasing
@@ -22,6 +25,8 @@
 #include <QSplitter>
 #include <QTreeView>
 #include <QWidget>
+
+class QKeyEvent;
 
 namespace tessarin::fennick {
 
@@ -77,6 +82,8 @@ protected:
 private:
     QWidget* pane(QWidget* view, QLabel** label);
     bool treeMouseEvent(QEvent* event);
+    // Enter in a view: the double click's work on its current item.
+    bool enterKeyOpens(QObject* watched, const QKeyEvent& key);
     void beginTreeDrag(const QPoint& position);
     void endTreeDrag();
 

@@ -14,11 +14,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QMultiMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTableView>
 #include <QTextDocument>
 #include <QTextStream>
@@ -77,6 +80,15 @@ int missingWrappedWidth(const QLabel* label) {
     }
     const int room = label->contentsRect().width() - 2 * label->margin() - qMax(label->indent(), 0);
     return widestWord(label->fontMetrics(), label->text()) - room;
+}
+
+// Success when nothing was found; else the failure lists what was, after
+// what it concerns.
+::testing::AssertionResult noneFound(const QStringList& found, const QString& concerning = QString()) {
+    if (found.isEmpty()) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << (concerning + found.join(QStringLiteral("; "))).toStdString();
 }
 
 bool isControl(const QWidget* widget) {
@@ -244,13 +256,10 @@ QStringList squeezedControls(const QWidget& window) {
 }
 
 ::testing::AssertionResult nothingSqueezed(const QWidget& window) {
-    const QStringList found = squeezedControls(window);
-    if (found.isEmpty()) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << window.metaObject()->className() << " at " << window.width() << "x" << window.height() << ": "
-           << found.join(QStringLiteral("; ")).toStdString();
+    return noneFound(squeezedControls(window), QStringLiteral("%1 at %2x%3: ")
+                                                   .arg(QString::fromLatin1(window.metaObject()->className()))
+                                                   .arg(window.width())
+                                                   .arg(window.height()));
 }
 
 QStringList cutColumns(const QAbstractItemView& view) {
@@ -294,11 +303,83 @@ QStringList cutColumns(const QAbstractItemView& view) {
 }
 
 ::testing::AssertionResult everyColumnWhole(const QAbstractItemView& view) {
-    const QStringList found = cutColumns(view);
-    if (found.isEmpty()) {
-        return ::testing::AssertionSuccess();
+    return noneFound(cutColumns(view));
+}
+
+namespace {
+
+// The menu bars whose letters `window` shares: its own and those around it
+// up to its top-level window (the main window's, for a child window in its
+// area). A window of its own keeps its letters before its owner's menus.
+QList<const QMenuBar*> menuBarsAbove(const QWidget& window) {
+    QList<const QMenuBar*> bars;
+    for (const QWidget* up = &window; up != nullptr; up = up->parentWidget()) {
+        for (const QMenuBar* bar : up->findChildren<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+            bars << bar;
+        }
+        if (up->isWindow()) {
+            break;
+        }
     }
-    return ::testing::AssertionFailure() << found.join(QStringLiteral("; ")).toStdString();
+    return bars;
+}
+
+// The controls' texts that carry a letter: what each is, by letter.
+QMultiMap<QString, QString> lettersOf(const QWidget& window) {
+    QMultiMap<QString, QString> letters;
+    const auto add = [&letters](const QString& text, const QString& what) {
+        const QKeySequence letter = QKeySequence::mnemonic(text);
+        if (!letter.isEmpty()) {
+            letters.insert(letter.toString(), QStringLiteral("\"%1\" (%2)").arg(shownText(text), what));
+        }
+    };
+    for (const QMenuBar* bar : menuBarsAbove(window)) {
+        for (const QAction* menu : bar->actions()) {
+            if (menu->isVisible()) {
+                add(menu->text(), QStringLiteral("menu"));
+            }
+        }
+    }
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&window) || qobject_cast<const QMenuBar*>(widget) != nullptr) {
+            continue;
+        }
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            add(button->text(), nameOf(widget));
+        } else if (const auto* label = qobject_cast<const QLabel*>(widget);
+                   label != nullptr && label->buddy()) {
+            add(label->text(), nameOf(widget));
+        } else if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
+            add(group->title(), nameOf(widget));
+        } else if (const auto* tabs = qobject_cast<const QTabBar*>(widget)) {
+            for (int tab = 0; tab < tabs->count(); ++tab) {
+                if (tabs->isTabVisible(tab)) {
+                    add(tabs->tabText(tab), nameOf(widget));
+                }
+            }
+        }
+    }
+    return letters;
+}
+
+} // namespace
+
+QStringList sharedLetters(const QWidget& window) {
+    const QMultiMap<QString, QString> letters = lettersOf(window);
+    QStringList shared;
+    for (const QString& letter : letters.uniqueKeys()) {
+        QStringList carriers = letters.values(letter);
+        carriers.sort();
+        if (carriers.size() > 1) {
+            shared << letter + QStringLiteral(": ") + carriers.join(QStringLiteral(", "));
+        }
+    }
+    return shared;
+}
+
+::testing::AssertionResult lettersOfTheirOwn(const QWidget& window) {
+    return noneFound(sharedLetters(window),
+                     QString::fromLatin1(window.metaObject()->className()) + QStringLiteral(": "));
 }
 
 void saveScreenshot(QWidget& window, const QString& name) {

@@ -32,6 +32,15 @@ QStringList cutColumns(const QAbstractItemView& view);
 // cutColumns is empty; the failure lists them.
 ::testing::AssertionResult everyColumnWhole(const QAbstractItemView& view);
 
+// The Alt letters that more than one control of `window` carries: buttons,
+// labels with a buddy, group boxes and tabs that the user sees, and the
+// menus of the menu bars of its top-level window (the main window's, whose
+// letters come first in its child windows). Each entry names the letter
+// and what carries it.
+QStringList sharedLetters(const QWidget& window);
+// sharedLetters is empty; the failure lists them.
+::testing::AssertionResult lettersOfTheirOwn(const QWidget& window);
+
 // With TESSARIN_SCREENSHOTS naming a folder, saves `window` as it stands
 // there as `name`.png, and beside it `name`.txt with what squeezedControls
 // finds (empty when nothing). Does nothing without the variable.

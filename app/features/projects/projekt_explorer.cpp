@@ -58,6 +58,13 @@ PROJEKTEXPLORER::PROJEKTEXPLORER(QWidget* owner)
     ListView()->DetailsView()->setModel(listModel_);
     ListView()->IconView()->setModel(listModel_);
     ListView()->IconView()->setSelectionModel(ListView()->DetailsView()->selectionModel());
+    // A project chosen in the list with the keys is chosen as by a click.
+    connect(ListView()->DetailsView()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid()) {
+                    LISTVIEWMOUSEBUTTONDOWN(current.row());
+                }
+            });
     ListView()->DetailsView()->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView()->DetailsView()->setDragEnabled(false);
     ListView()->DetailsView()->header()->setSectionsClickable(true);
@@ -68,6 +75,8 @@ PROJEKTEXPLORER::PROJEKTEXPLORER(QWidget* owner)
     BUILDTREEVIEWITEMS();
     TreeView()->setCurrentIndex(treeModel_->rootIndex());
     TREEVIEWMOUSEBUTTONDOWN(treeModel_->rootIndex());
+    // The keys start in the tree, on the root.
+    TreeView()->setFocus();
 
     refreshTimer_.setInterval(1000);
     connect(&refreshTimer_, &QTimer::timeout, this, &PROJEKTEXPLORER::refreshWhenChanged);
@@ -133,7 +142,8 @@ void PROJEKTEXPLORER::fitColumns() {
 }
 
 void PROJEKTEXPLORER::TREEVIEWSELECTIONCHANGED(const QModelIndex& current, const QModelIndex&) {
-    showNode(current);
+    // A node reached with the keys is chosen as one clicked.
+    TREEVIEWMOUSEBUTTONDOWN(current);
 }
 
 void PROJEKTEXPLORER::TREEVIEWMOUSEBUTTONDOWN(const QModelIndex& item) {

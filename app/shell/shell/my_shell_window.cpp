@@ -375,11 +375,18 @@ void MYSHELLWINDOW::openRecentProject(int place) {
 
 void MYSHELLWINDOW::focusProjectWindow(QWidget* window) {
     if (QMdiSubWindow* subWindow = tessarin::gui::mdiFrameOf(window)) {
+        // In front of a window of its own that asked for it, such as the
+        // project explorer.
+        raise();
+        activateWindow();
         MdiArea()->setActiveSubWindow(subWindow);
+        // The frame hands the focus on to the window's control that had it
+        // last, or to its first one.
+        subWindow->setFocus();
     } else {
         window->activateWindow();
+        window->setFocus();
     }
-    window->setFocus();
 }
 
 void MYSHELLWINDOW::showOpenProjectCount() {
@@ -451,7 +458,10 @@ bool MYSHELLWINDOW::focusProjectChooser() {
     }
     chooser->raise();
     chooser->activateWindow();
-    chooser->setFocus();
+    // The keys go back to the chooser's control that had them.
+    if (chooser->focusWidget() == nullptr) {
+        chooser->setFocus();
+    }
     return true;
 }
 

@@ -35,6 +35,7 @@ PROJECT_QUESTION_CAPTION = "Projektänderungen"
 SHARP_S_PROJECT = "Große Straße 5"
 EXPLORER = "Projekt-Explorer"
 WIZARD = "Kardune Tessarin Projekt-Assistent"
+EXPLORER = "Projekt-Explorer"
 
 # Faults of the program that this journey meets and that are being mended:
 # (step, check, part of the finding's text). A finding that matches one is
@@ -194,11 +195,14 @@ class Journey:
         self.start_program()
         steps = [
             ("erster Start", self.first_start),
+            ("Menüleiste aus dem Explorer", self.menu_keys_from_explorer),
             ("Projektassistent", self.new_project),
             ("neue Zeichnung", self.new_drawing),
             ("Zeichnung öffnen", self.open_drawing),
             ("Zeichnung löschen", self.delete_drawing),
             ("Menüleiste mit der Tastatur", self.menu_bar_by_keys),
+            ("Projekt aus dem Explorer mit der Tastatur", self.open_project_from_explorer_by_keys),
+            ("Zeichnung mit den Pfeiltasten", self.choose_drawing_by_keys),
             ("Festsetzung ändern", self.edit_designation),
             ("Abbrechen in der Speicherfrage", self.cancel_save_question),
             ("Beenden mit ungesicherten Änderungen", self.cancel_end_with_unsaved_edits),
@@ -287,16 +291,31 @@ class Journey:
 
     def project_named_with_sharp_s(self):
         """A project named with "ß" opens after the wizard, closes, and opens
-        again from the project explorer."""
+        again from the project explorer, chosen there with the arrow keys
+        and opened with Enter."""
         self.make_project(SHARP_S_PROJECT)
         self.expect_project_window(SHARP_S_PROJECT)
         self.close_project_window(SHARP_S_PROJECT)
         if not self.view.window_nodes(EXPLORER):
             self.menu("Datei", "Projektexplorer")
         self.view.activate(EXPLORER)
-        # The project's node in the explorer's tree of projects.
-        node = self.view.find(re.compile("tree item|table cell"), SHARP_S_PROJECT, window=EXPLORER, timeout=20)
-        self.view.click(node, double=True)
+        self.view.find(re.compile("tree item|table cell"), SHARP_S_PROJECT, window=EXPLORER, timeout=20)
+
+        def current_node():
+            return next((n.name for n in self.view.window_nodes(EXPLORER)
+                         if n.focused and n.role in ("tree item", "table cell")), None)
+
+        self.view.keys("Home")
+        for _ in range(10):
+            if current_node() == SHARP_S_PROJECT:
+                break
+            before = current_node()
+            self.view.keys("Down")
+            self.wait_until(lambda: current_node() != before,
+                            f"the arrow keys do not move on from {before!r} in the explorer")
+        else:
+            raise StepFailed(f"the arrow keys do not reach {SHARP_S_PROJECT!r} in the explorer")
+        self.view.keys("Return")
         self.expect_project_window(SHARP_S_PROJECT)
         self.close_project_window(SHARP_S_PROJECT)
 
@@ -423,6 +442,80 @@ class Journey:
                             f"Escape did not close the menu with {item!r}")
         if views() != before:
             raise StepFailed(f"the menu keys switched the project window's view: {before} became {views()}")
+
+    def active_title(self):
+        return self.desktop.run(["xdotool", "getactivewindow", "getwindowname"]).stdout.strip()
+
+    def wait_for_active(self, title, failure, timeout=10.0):
+        self.wait_until(lambda: self.active_title() == title,
+                        f"{failure}; the active window is {self.active_title()!r}", timeout)
+
+    def menu_keys_from_explorer(self):
+        """With the project explorer in front of the main window, as after
+        the first start, F10 or a lone Alt brings the main window forward
+        with its first menu highlighted (Down opens "Datei"), and Ctrl+N
+        starts the project wizard."""
+        for keys in ("F10", "alt"):
+            self.view.activate(EXPLORER)
+            self.view.keys(keys)
+            self.wait_for_active(MAIN_TITLE, f"{keys} in the explorer did not bring the main window forward")
+            self.view.keys("Down")
+            try:
+                self.view.find("menu item", "Projekt neu", timeout=5)
+            except LookupError:
+                raise StepFailed(f"{keys} then Down in the explorer opened no menu with 'Projekt neu'")
+            self.view.keys("Escape", "Escape")
+            self.wait_until(lambda: not any(n.role == "menu item" and n.name == "Projekt neu"
+                                            for n in self.view.nodes()),
+                            "Escape did not close the menu")
+        self.view.activate(EXPLORER)
+        self.view.keys("ctrl+n")
+        try:
+            self.view.wait_for_window(WIZARD, timeout=20)
+        except LookupError:
+            raise StepFailed("Ctrl+N in the explorer started no project wizard")
+        self.view.keys("Escape")
+        self.view.wait_for_window(WIZARD, gone=True)
+
+    def open_project_from_explorer_by_keys(self):
+        """The project window closed with Ctrl+F4, the project is chosen in
+        the explorer with the arrow keys and opened with Enter: its window
+        opens in front, with a control that has the keys."""
+        self.back_from_cad()
+        self.view.activate(MAIN_TITLE)
+        self.view.keys("ctrl+F4")
+        self.wait_until(lambda: not self.view.window_nodes(PROJECT), "Ctrl+F4 left the project window open")
+        self.view.activate(EXPLORER)
+        # The root, then the one project below it.
+        self.view.keys("Home", "Down")
+        self.view.keys("Return")
+        self.view.find("page tab", "Zeichnungen", timeout=20)
+        self.wait_for_active(MAIN_TITLE, "the project opened from the explorer did not come to the front")
+        focused = [n for n in self.view.window_nodes(PROJECT) if n.focused]
+        if not focused:
+            raise StepFailed("the project window opened from the explorer has no control with the keys")
+
+    def choose_drawing_by_keys(self):
+        """On the drawings tab of the project window just opened, the list
+        reached with Tab and a drawing in it with the arrow keys: "Öffnen"
+        and "Zuordnen" are offered for it."""
+        self.drawings_tab()
+
+        def list_focused():
+            return any(n.focused and n.role in ("table", "tree table", "tree", "list")
+                       for n in self.view.window_nodes(PROJECT))
+
+        for _ in range(20):
+            if list_focused():
+                break
+            self.view.keys("Tab")
+        else:
+            focused = [n for n in self.view.window_nodes(PROJECT) if n.focused]
+            raise StepFailed(f"Tab does not reach the list of drawings; the keys are with {focused}")
+        self.view.keys("End")
+        offered = lambda: {n.name for n in self.view.window_nodes(PROJECT)
+                           if n.role == "push button" and n.enabled} >= {"Öffnen", "Zuordnen"}
+        self.wait_until(offered, "a drawing reached with the arrow keys left 'Öffnen' and 'Zuordnen' off")
 
     def edit_designation(self):
         # The editor is larger than the first main window; the planner gives

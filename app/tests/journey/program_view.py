@@ -38,6 +38,7 @@ class Node:
         self.showing = states.contains(a.StateType.SHOWING)
         self.enabled = states.contains(a.StateType.ENABLED)
         self.checked = states.contains(a.StateType.CHECKED)
+        self.focused = states.contains(a.StateType.FOCUSED)
         self.text = ""
         text = accessible.get_text_iface()
         if text is not None:

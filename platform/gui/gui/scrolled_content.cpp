@@ -7,6 +7,9 @@ namespace tessarin::gui {
 
 ScrolledContent::ScrolledContent(QWidget* content, QWidget* parent) : QScrollArea(parent), content_(content) {
     setFrameShape(QFrame::NoFrame);
+    // A holder, not a control: the keys go to the content's controls, which
+    // it scrolls into view when they get the focus.
+    setFocusPolicy(Qt::NoFocus);
     // The content grows with the frame and never shrinks below its smallest
     // size; the scroll bars reach the rest.
     setWidgetResizable(true);

@@ -1,12 +1,11 @@
 // The keyboard in a main window with child windows: F10 and a lone Alt reach
-// the menu bar from any child window, Alt with a menu's letter opens that
-// menu before a child's control of the same letter, and a closed dialog
-// gives the focus back to the control that opened it; a child window's
-// frame that gets the focus passes it on to its control.
+// the menu bar from any child window and from a window the main window
+// owns, Alt with a menu's letter opens that menu before a child's control of
+// the same letter, and an Alt letter that nothing takes types nothing. What
+// only a real desktop shows (the focus given back after a dialog) is in
+// desktop_focus_test.cpp.
 #include "gui/alt_letters_type_nothing.h"
-#include "gui/dialog_focus_return.h"
 #include "gui/menu_bar_keys.h"
-#include "gui/window_placement.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -18,12 +17,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -32,6 +29,23 @@ using namespace tessarin::gui;
 namespace {
 
 constexpr int WaitMs = 5000;
+
+// The two ways of the keyboard into the menu bar: F10, and Alt pressed and
+// released alone.
+const struct {
+    const char* key;
+    void (*press)(QWidget*);
+} menuBarWays[] = {
+    {"F10",
+     [](QWidget* at) {
+         QTest::keyClick(at, Qt::Key_F10);
+     }},
+    {"Alt",
+     [](QWidget* at) {
+         QTest::keyPress(at, Qt::Key_Alt, Qt::AltModifier);
+         QTest::keyRelease(at, Qt::Key_Alt, Qt::NoModifier);
+     }},
+};
 
 // A child window of the main window: a line edit and a control for each
 // caption, one below the other.
@@ -54,7 +68,8 @@ protected:
         window.resize(900, 700);
         QMenuBar* bar = window.menuBar();
         file = bar->addMenu(QStringLiteral("&Datei"));
-        file->addAction(QStringLiteral("Projekt &neu"));
+        newProject = file->addAction(QStringLiteral("Projekt &neu"));
+        newProject->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
         laws = bar->addMenu(QStringLiteral("&Gesetzestexte"));
         laws->addAction(QStringLiteral("&BauGB"));
         MenuBarKeys::attach(bar);
@@ -94,6 +109,7 @@ protected:
     QMainWindow window;
     QMdiArea area;
     QMenu* file = nullptr;
+    QAction* newProject = nullptr;
     QMenu* laws = nullptr;
     QMdiSubWindow* project = nullptr;
     QMdiSubWindow* profiles = nullptr;
@@ -101,21 +117,7 @@ protected:
 
 TEST_F(KeyboardTest, F10AndALoneAltHighlightTheFirstMenuFromAChildWindow) {
     QMenuBar* bar = window.menuBar();
-    const struct {
-        const char* key;
-        std::function<void(QWidget*)> press;
-    } ways[] = {
-        {"F10",
-         [](QWidget* at) {
-             QTest::keyClick(at, Qt::Key_F10);
-         }},
-        {"Alt",
-         [](QWidget* at) {
-             QTest::keyPress(at, Qt::Key_Alt, Qt::AltModifier);
-             QTest::keyRelease(at, Qt::Key_Alt, Qt::NoModifier);
-         }},
-    };
-    for (const auto& way : ways) {
+    for (const auto& way : menuBarWays) {
         SCOPED_TRACE(way.key);
         QLineEdit* edit = focusIn(project);
         way.press(edit);
@@ -144,6 +146,85 @@ TEST_F(KeyboardTest, F10AndALoneAltHighlightTheFirstMenuFromAChildWindow) {
     QTest::keyClick(bar, Qt::Key_F10);
     EXPECT_EQ(bar->activeAction(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }, WaitMs));
+}
+
+// A window of its own that the main window owns, as the project explorer:
+// F10, a lone Alt, a menu's letter and a menu item's shortcut pressed there
+// bring the main window to the front and do there what they do in it. A
+// key or a letter that the window's controls take stays with them.
+TEST_F(KeyboardTest, AWindowThatTheMainWindowOwnsLendsItTheMenuKeys) {
+    QMenuBar* bar = window.menuBar();
+    QWidget explorer(&window, Qt::Window);
+    auto* layout = new QVBoxLayout(&explorer);
+    auto* tree = new QListWidget;
+    tree->addItems({QStringLiteral("Nordstadt"), QStringLiteral("Süd")});
+    auto* details = new QPushButton(QStringLiteral("&Details"));
+    layout->addWidget(tree);
+    layout->addWidget(details);
+    int detailsPressed = 0;
+    QObject::connect(details, &QPushButton::clicked, [&detailsPressed] { ++detailsPressed; });
+    explorer.resize(300, 200);
+    int newProjects = 0;
+    QObject::connect(newProject, &QAction::triggered, [&newProjects] { ++newProjects; });
+    const auto inExplorer = [&] {
+        explorer.show();
+        explorer.raise();
+        explorer.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&explorer));
+        tree->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([tree] { return tree->hasFocus(); }, WaitMs));
+    };
+    for (const auto& way : menuBarWays) {
+        SCOPED_TRACE(way.key);
+        inExplorer();
+        way.press(tree);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == file->menuAction(); }, WaitMs));
+        EXPECT_TRUE(window.isActiveWindow());
+        EXPECT_TRUE(bar->hasFocus());
+        QTest::keyClick(bar, Qt::Key_Escape);
+        EXPECT_EQ(bar->activeAction(), nullptr);
+    }
+
+    // As the window system delivers it: to the window's own object first,
+    // here and in a main window where no control has the keys.
+    inExplorer();
+    QTest::keyClick(explorer.windowHandle(), Qt::Key_F10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == file->menuAction(); }, WaitMs));
+    QTest::keyClick(bar, Qt::Key_Escape);
+    area.closeAllSubWindows();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    if (QWidget* focus = QApplication::focusWidget()) {
+        focus->clearFocus();
+    }
+    QTest::keyClick(window.windowHandle(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activePopupWidget() == laws; }, WaitMs));
+    QTest::keyClick(laws, Qt::Key_Escape);
+
+    inExplorer();
+    QTest::keyClick(tree, Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activePopupWidget() == laws; }, WaitMs));
+    QTest::keyClick(laws, Qt::Key_Escape);
+
+    // The window's own letter comes before the menu's.
+    inExplorer();
+    QTest::keyClick(tree, Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&detailsPressed] { return detailsPressed == 1; }, WaitMs));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(explorer.isActiveWindow());
+
+    inExplorer();
+    QTest::keyClick(tree, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&newProjects] { return newProjects == 1; }, WaitMs));
+    EXPECT_TRUE(window.isActiveWindow());
+
+    // The arrows stay with the window's own list.
+    inExplorer();
+    tree->setCurrentRow(0);
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(tree->currentRow(), 1);
+    EXPECT_TRUE(explorer.isActiveWindow());
+    EXPECT_EQ(newProjects, 1);
 }
 
 // "&Details" and "&Große Symbole" of the project window share their letters
@@ -193,8 +274,6 @@ TEST_F(KeyboardTest, AChildWindowWithAMenuBarOfItsOwnKeepsItsLetters) {
     EXPECT_EQ(QApplication::activePopupWidget(), ownFile);
 }
 
-// A dialog that the profile window opens: when it closes, the profile
-// window and its control have the focus again, not the project window.
 // A wizard's last page: a text of several lines and the buttons, whose
 // "Weiter" has become "Fertig".
 TEST(AltLettersTypeNothing, AnAltLetterThatNothingTakesLeavesATextAsItWas) {
@@ -234,90 +313,6 @@ TEST(AltLettersTypeNothing, AnAltLetterThatNothingTakesLeavesATextAsItWas) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return finished == before + 1; }, WaitMs))
             << "a button's letter still presses it";
         EXPECT_EQ(textOf(edit), QStringLiteral("w@"));
-    }
-}
-
-TEST(DialogFocusReturn, TheControlThatOpenedADialogHasTheFocusAgainWhenItCloses) {
-    DialogFocusReturn::install();
-    QMainWindow window;
-    window.resize(900, 700);
-    QMdiArea area;
-    window.setCentralWidget(&area);
-    QMdiSubWindow* project = area.addSubWindow(new QListWidget);
-    auto* profileList = new QListWidget;
-    QMdiSubWindow* profiles = area.addSubWindow(profileList);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-
-    const struct {
-        const char* what;
-        bool opensAWindow;
-    } cases[] = {{"a dialog that only asks", false}, {"a dialog that opens a child window", true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        area.setActiveSubWindow(profiles);
-        profileList->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([profileList] { return profileList->hasFocus(); }, WaitMs));
-        QPointer<QListWidget> opened;
-        QDialog dialog(profileList);
-        QObject::connect(&dialog, &QDialog::accepted, &dialog, [&] {
-            if (c.opensAWindow) {
-                opened = new QListWidget;
-                area.addSubWindow(opened)->show();
-                area.setActiveSubWindow(area.subWindowList().last());
-                opened->setFocus();
-            } else {
-                // What the dialog's work does to the other child windows
-                // must not take the keyboard there.
-                area.setActiveSubWindow(project);
-            }
-        });
-        QTimer::singleShot(0, &dialog, [&dialog] {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-            dialog.accept();
-        });
-        dialog.exec();
-        QWidget* expected = c.opensAWindow ? static_cast<QWidget*>(opened.data()) : profileList;
-        EXPECT_TRUE(QTest::qWaitFor([expected] { return QApplication::focusWidget() == expected; }, WaitMs))
-            << (QApplication::focusWidget() != nullptr
-                    ? QApplication::focusWidget()->metaObject()->className()
-                    : "nothing");
-        EXPECT_EQ(area.activeSubWindow()->widget(), expected);
-        delete opened.data();
-    }
-}
-
-// The MDI area focuses a child window's frame when it activates the window
-// again while its control has the focus: the control gets it back, and a
-// window whose controls never had the focus gives it to its first one.
-TEST(ChildWindowFocus, AFrameThatGetsTheFocusPassesItOnToItsControl) {
-    QMainWindow window;
-    window.resize(900, 700);
-    QMdiArea area;
-    window.setCentralWidget(&area);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    for (const bool focusedBefore : {true, false}) {
-        SCOPED_TRACE(focusedBefore ? "the control that had it" : "the first control");
-        auto* content = new QWidget;
-        auto* layout = new QVBoxLayout(content);
-        auto* first = new QLineEdit;
-        auto* second = new QLineEdit;
-        layout->addWidget(first);
-        layout->addWidget(second);
-        QMdiSubWindow* frame = showInArea(&area, content);
-        QLineEdit* expected = focusedBefore ? second : first;
-        if (focusedBefore) {
-            second->setFocus();
-            ASSERT_TRUE(QTest::qWaitFor([second] { return second->hasFocus(); }, WaitMs));
-        }
-        frame->setFocus();
-        EXPECT_TRUE(QTest::qWaitFor([expected] { return expected->hasFocus(); }, WaitMs));
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Wohnbau"));
-        EXPECT_EQ(expected->text(), QStringLiteral("Wohnbau"));
-        delete frame;
     }
 }
 

@@ -1,12 +1,17 @@
-// The check that window tests make of their controls: it finds what a user
-// would see cut off, and passes a window laid out with room.
+// The checks that window tests make of their controls: they find what a
+// user would see cut off and letters that two controls carry, and pass a
+// window laid out with room.
 #include "testing/widget_assertions.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -114,3 +119,42 @@ TEST(CutColumns, ColumnsPastTheEdgeOrNarrowerThanTheirValuesAreFound) {
 }
 
 } // namespace
+
+// A window in the main window's area: a letter that two of its controls or
+// one of them and a menu of the main window carry is found; a hidden
+// control, a label without a buddy and a dialog's own letters against the
+// main menu are not.
+TEST(SharedLetters, TwoCarriersOfOneLetterAreFound) {
+    QMainWindow main;
+    main.menuBar()->addMenu(QStringLiteral("&Datei"));
+    main.menuBar()->addMenu(QStringLiteral("&Objektverwaltung"));
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    auto* window = new QWidget;
+    auto* layout = new QVBoxLayout(window);
+    auto* ok = new QPushButton(QStringLiteral("&Ok"));
+    auto* neu = new QPushButton(QStringLiteral("&Neu..."));
+    auto* hidden = new QPushButton(QStringLiteral("&Kopieren"));
+    auto* remove = new QPushButton(QStringLiteral("&Löschen"));
+    auto* plainLabel = new QLabel(QStringLiteral("&Name"));
+    for (QWidget* control : std::initializer_list<QWidget*>{ok, neu, hidden, remove, plainLabel}) {
+        layout->addWidget(control);
+    }
+    hidden->hide();
+    area->addSubWindow(window);
+    main.show();
+
+    EXPECT_EQ(tessarin::testing::sharedLetters(*window),
+              QStringList{"Alt+O: \"Objektverwaltung\" (menu), \"Ok\" (QPushButton)"});
+    ok->setText(QStringLiteral("O&k"));
+    hidden->show();
+    EXPECT_EQ(tessarin::testing::sharedLetters(*window),
+              QStringList{"Alt+K: \"Kopieren\" (QPushButton), \"Ok\" (QPushButton)"});
+    hidden->setText(QStringLiteral("Ko&pieren"));
+    EXPECT_TRUE(tessarin::testing::lettersOfTheirOwn(*window));
+
+    QDialog dialog(&main);
+    auto* dialogLayout = new QVBoxLayout(&dialog);
+    dialogLayout->addWidget(new QPushButton(QStringLiteral("&Datei wählen")));
+    EXPECT_TRUE(tessarin::testing::lettersOfTheirOwn(dialog));
+}

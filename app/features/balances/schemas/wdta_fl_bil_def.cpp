@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -58,7 +59,8 @@ WDTAFLBILDEF::WDTAFLBILDEF(QWidget* owner)
     setWindowTitle(QStringLiteral("Flächenbilanzen verwalten"));
     const BusyPointer busy;
     openTables();
-    Ui::WDTAFLBILDEF_PX::PBAPPEND->hide();
+    // "<" is the keyboard's way to add the chosen area to the group, as a
+    // double click on it is the mouse's; the way back is the tree's menu.
     Ui::WDTAFLBILDEF_PX::PBDELETE->hide();
 
     treeModel_ = new tessarin::fennick::ItemTreeModel(this);
@@ -73,6 +75,11 @@ WDTAFLBILDEF::WDTAFLBILDEF(QWidget* owner)
     connect(TRVSCHEMA, &QAbstractItemView::doubleClicked, this,
             &WDTAFLBILDEF::TREEVIEWMOUSEBUTTONDOUBLECLICK);
     connect(LSTFLAECHEN, &QAbstractItemView::doubleClicked, this, &WDTAFLBILDEF::LISTBOXCLICK);
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Space)}) {
+        auto* adds = new QShortcut(key, LSTFLAECHEN, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(adds, &QShortcut::activated, this, [this] { LISTBOXCLICK(LSTFLAECHEN->currentIndex()); });
+    }
     connect(LSTFLAECHEN->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { Ui::WDTAFLBILDEF_PX::PBAPPEND->setEnabled(true); });
     connect(CMBSCHEMA, &QComboBox::activated, this, &WDTAFLBILDEF::LISTBOXSELECT);
@@ -176,8 +183,13 @@ void WDTAFLBILDEF::takeAreaCode(const QString& text) {
                                     [&text](const AreaCode& entry) { return entry.text == text; });
     if (found == areaCodes_.end())
         return;
+    const int row = static_cast<int>(found - areaCodes_.begin());
     areaCodes_.erase(found);
     showAreaCodes();
+    // The keys go on with the area that followed it.
+    if (!areaCodes_.isEmpty())
+        LSTFLAECHEN->setCurrentIndex(
+            listModel_->index(qMin(row, static_cast<int>(areaCodes_.size()) - 1), 0));
 }
 
 QStringList WDTAFLBILDEF::areaCodeTexts() const {

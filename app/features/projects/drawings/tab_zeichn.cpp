@@ -11,6 +11,8 @@
 #include "win/upper_name.h"
 
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QStyle>
 
@@ -22,6 +24,17 @@ using tessarin::harrowin::NOTIFYRECORDCHANGE;
 namespace tessarin::drawings {
 
 namespace {
+
+// Whether the child window that holds `page` is the main window's active
+// one; a page outside an MDI area is always.
+bool inActiveChildWindow(const QWidget* page) {
+    for (const QWidget* up = page; up != nullptr; up = up->parentWidget()) {
+        if (const auto* frame = qobject_cast<const QMdiSubWindow*>(up)) {
+            return frame->mdiArea() == nullptr || frame->mdiArea()->activeSubWindow() == frame;
+        }
+    }
+    return true;
+}
 
 constexpr int kRefreshDelayMs = 200;
 
@@ -75,6 +88,15 @@ TAB_ZEICHN::TAB_ZEICHN(QWidget* owner, int controlId)
     watchClicks(LV_DATEIEN->DetailsView(), LV_DATEIEN);
     watchClicks(LV_DATEIEN->IconView(), LV_DATEIEN);
     watchClicks(LVDATUM->DetailsView(), LVDATUM);
+    // A drawing reached with the keys is chosen as one clicked; a click
+    // has chosen it already when the list makes it current.
+    connect(LV_DATEIEN, &tessarin::fennick::MyListView::currentRowChanged, this, [this](int row) {
+        const bool chosen = Button(QStringLiteral("PB_BEARBEITEN"))->isEnabled() &&
+                            LV_DATEIEN->ItemText(row, QStringLiteral("NAME")) == selectedItem_;
+        if (row >= 0 && !chosen) {
+            LISTVIEWMOUSEBUTTONDOWN(row);
+        }
+    });
     connect(LV_DATEIEN, &tessarin::fennick::MyListView::itemActivated, this, [this](int row) {
         if (row >= 0) {
             PB_BEARBEITEN();
@@ -266,7 +288,11 @@ void TAB_ZEICHN::REFRESHDWGINFO() {
     if (noteMode_ == 2) {
         goToOverview();
     }
-    LV_DATEIEN->setFocus();
+    // A refresh because the main window was activated again (after a box
+    // of another child window) leaves that child window in front.
+    if (inActiveChildWindow(this)) {
+        LV_DATEIEN->setFocus();
+    }
 }
 
 void TAB_ZEICHN::REFRESHLVDATUM() {

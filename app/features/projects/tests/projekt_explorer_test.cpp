@@ -99,6 +99,34 @@ TEST_F(ProjektExplorerTest, ProjectCommandsFollowTheClickedNode) {
     EXPECT_TRUE(explorer_->ListView()->DetailsView()->isColumnHidden(ProjectListModel::Groesse));
 }
 
+// The keys choose as the mouse does, in the tree and in the list of the
+// projects, and Enter opens what is chosen.
+TEST_F(ProjektExplorerTest, TheArrowKeysChooseAProjectAndEnterOpensIt) {
+    openExplorer();
+    QTreeView* tree = explorer_->TreeView();
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(explorer_->currentProject(), QStringLiteral("Nordstadt"));
+    EXPECT_TRUE(explorer_->contextMenu()->projectCommandsEnabled());
+    QTest::keyClick(tree, Qt::Key_Return);
+    ASSERT_EQ(openRequests().size(), 1);
+    EXPECT_EQ(openRequests().at(0), (QStringList{"Nordstadt", "TAB_INFO", ""}));
+    QTest::keyClick(tree, Qt::Key_Up);
+    EXPECT_FALSE(explorer_->contextMenu()->projectCommandsEnabled());
+
+    QTreeView* list = explorer_->ListView()->DetailsView();
+    ASSERT_EQ(explorer_->listModel()->rowCount(), 2);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(explorer_->currentProject(), QStringLiteral("Süd"));
+    EXPECT_EQ(tree->currentIndex(), project(8));
+    EXPECT_TRUE(explorer_->contextMenu()->projectCommandsEnabled());
+    QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(openRequests().size(), 2);
+    EXPECT_EQ(openRequests().at(1).mid(0, 2), (QStringList{"Süd", "TAB_INFO"}));
+}
+
 TEST_F(ProjektExplorerTest, EmptyTableShowsOnlyTheRootWithProjectCommandsOff) {
     for (const QString& name : projectNames()) {
         tables::PM_DB table;

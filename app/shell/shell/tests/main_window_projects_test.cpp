@@ -19,8 +19,10 @@
 #include "testing/widget_assertions.h"
 #include "win/upper_name.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 
 using tessarin::shell::MYSHELLWINDOW;
 
@@ -39,8 +41,8 @@ TEST_F(MainWindowProjectsTest, MainWindowOpensTheWizardWithItsCaption) {
 }
 
 // Its explorer command keeps one explorer: a second command focuses the open
-// one, also once a dialog borrowed the explorer's slot and gave it back; a
-// closed explorer gives way to a new one.
+// one, with the keys in its tree, also once a dialog borrowed the
+// explorer's slot and gave it back; a closed explorer gives way to a new one.
 TEST_F(MainWindowProjectsTest, TheExplorerCommandKeepsOneExplorer) {
     addProject({QStringLiteral("Nordstadt"), 1, makeFolder(QStringLiteral("Nordstadt/CAD")), {}, {}, {}});
     mainWindow_->DATEIPROJEKTEXPLORER();
@@ -49,6 +51,8 @@ TEST_F(MainWindowProjectsTest, TheExplorerCommandKeepsOneExplorer) {
     mainWindow_->DATEIPROJEKTEXPLORER();
     EXPECT_EQ(mainWindow_->NPROJEKTLADEN(), explorer->handle());
     EXPECT_EQ(mainWindow_->findChildren<PROJEKTEXPLORER*>().size(), 1);
+    // Focused again, the keys are with its tree, where they were.
+    EXPECT_EQ(explorer->focusWidget(), explorer->TreeView());
     QPointer<WDLGPROJEKTLOESCHEN> dialog = new WDLGPROJEKTLOESCHEN(mainWindow_.get());
     EXPECT_EQ(mainWindow_->NPROJEKTLADEN(), reinterpret_cast<qulonglong>(dialog.data()));
     dialog->PB_ABBRUCH();
@@ -255,6 +259,32 @@ TEST_F(ProjectWindowInMainWindowTest, ANameWithSharpSMicroOrUmlautsOpensClosesAn
         EXPECT_FALSE(base::findProjectName(win::upperName(name)).has_value());
         messages_->clear();
     }
+}
+
+// A project opened while a window of its own had the keys (the project
+// explorer) opens in front, as from the wizard, with one of its controls
+// taking the keys.
+TEST_F(ProjectWindowInMainWindowTest, AProjectOpenedFromAnotherWindowComesInFrontWithAControlForTheKeys) {
+    addProject(QStringLiteral("Rosenhang"), QStringLiteral("Bebauungsplan Rosenhang"));
+    mainWindow().setGeometry(shell::loadMainWindowGeometry());
+    mainWindow().show();
+    QWidget explorer(&mainWindow(), Qt::Window);
+    explorer.resize(300, 200);
+    explorer.show();
+    explorer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&explorer));
+
+    mainWindow().DATEIPROJEKTBEARBEITEN(QStringLiteral("Rosenhang"));
+    auto* window = qobject_cast<WDTAPM*>(
+        mainWindow().OPENPROJECTS()->Item(shell::projectKey(QStringLiteral("Rosenhang"))));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+    EXPECT_TRUE(QTest::qWaitFor([window] {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr && focus != window && window->isAncestorOf(focus) &&
+               (focus->focusPolicy() & Qt::TabFocus) != 0;
+    })) << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->metaObject()->className()
+                                                   : "nothing");
 }
 
 } // namespace

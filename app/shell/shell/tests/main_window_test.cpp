@@ -20,15 +20,22 @@
 #include "testing/widget_assertions.h"
 #include "utility/ini_filespec.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
+#include <utility>
 
 namespace tessarin::shell {
 namespace {
@@ -167,6 +174,21 @@ TEST_F(MainWindowTest, EveryCommandDispatchesOrIsDisabled) {
     }
     EXPECT_GE(offeredCount, 4);
     EXPECT_EQ(SettingsStandIn::shown, 1);
+    // The windows the commands opened: each control's letter is its own
+    // and none is one of the menus', which come first.
+    QStringList opened;
+    for (QMdiSubWindow* frame : window_->MdiArea()->subWindowList()) {
+        opened << QString::fromLatin1(frame->widget()->metaObject()->className());
+        EXPECT_TRUE(tessarin::testing::lettersOfTheirOwn(*frame->widget()));
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top != window_ && top->isVisible() && top->parentWidget() == window_) {
+            opened << QString::fromLatin1(top->metaObject()->className());
+            EXPECT_TRUE(tessarin::testing::lettersOfTheirOwn(*top));
+        }
+    }
+    EXPECT_TRUE(opened.contains(QStringLiteral("tessarin::balance_schemas::WDTAFLBILDEF")))
+        << opened.join(u' ').toStdString();
     // Commands of windows not built yet are not offered; those of the
     // Anwendungen submenu never are.
     for (int id : {26505, 26506, 26507}) {
@@ -177,6 +199,61 @@ TEST_F(MainWindowTest, EveryCommandDispatchesOrIsDisabled) {
             EXPECT_FALSE(entry.item->isEnabled()) << fennick::NameSym(entry.item).toStdString();
         }
     }
+}
+
+// What the start installs for the keyboard, as a user meets it in the
+// program's main window: F10 and a lone Alt in a child window highlight the
+// first menu, and a dialog that a child window's control opened gives the
+// keys back to that control when it closes, even when its work activated
+// another child window.
+TEST_F(MainWindowTest, TheStartGivesTheKeyboardItsWayToTheMenusAndBackFromADialog) {
+    window_->resize(1000, 700);
+    window_->show();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    window_->OBJEKTPROFILE();
+    window_->EXTRASFLBIL();
+    const QList<QMdiSubWindow*> frames = window_->MdiArea()->subWindowList();
+    ASSERT_EQ(frames.size(), 2);
+    auto* control = frames.first()->widget()->findChild<QAbstractItemView*>();
+    ASSERT_NE(control, nullptr);
+    const auto focusControl = [&] {
+        window_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_));
+        window_->MdiArea()->setActiveSubWindow(frames.first());
+        control->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([control] { return control->hasFocus(); }, 5000));
+    };
+
+    QMenuBar* bar = window_->Menu()->menuBar();
+    const QList<std::pair<const char*, std::function<void()>>> ways{
+        {"F10",
+         [control] {
+             QTest::keyClick(control, Qt::Key_F10);
+         }},
+        {"Alt",
+         [control] {
+             QTest::keyPress(control, Qt::Key_Alt, Qt::AltModifier);
+             QTest::keyRelease(control, Qt::Key_Alt, Qt::NoModifier);
+         }},
+    };
+    for (const auto& [key, press] : ways) {
+        SCOPED_TRACE(key);
+        focusControl();
+        press();
+        EXPECT_EQ(bar->activeAction(), bar->actions().value(0));
+        QTest::keyClick(bar, Qt::Key_Escape);
+    }
+
+    focusControl();
+    QDialog dialog(control);
+    QObject::connect(&dialog, &QDialog::accepted, &dialog,
+                     [&] { window_->MdiArea()->setActiveSubWindow(frames.last()); });
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
+    dialog.exec();
+    EXPECT_TRUE(QTest::qWaitFor([control] { return control->hasFocus(); }, 5000))
+        << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->metaObject()->className()
+                                                   : "nothing");
 }
 
 TEST_F(MainWindowTest, ToolBarButtonsFollowTheirMenuItems) {

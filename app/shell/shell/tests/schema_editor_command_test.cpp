@@ -43,7 +43,9 @@ TEST_F(SchemaEditorCommandTest, RefusesWhileABalanceWindowIsOpen) {
     ASSERT_EQ(shell.MdiArea()->subWindowList().size(), 1);
     auto* opened = qobject_cast<WDTAFLBILDEF*>(shell.MdiArea()->subWindowList().at(0)->widget());
     ASSERT_NE(opened, nullptr);
-    // The buttons without an action are never visible.
-    for (const char* hidden : {"PBKOPIEREN", "PBAPPEND", "PBDELETE"})
+    // The buttons without an action are never visible; "<" adds the chosen
+    // area to the group.
+    for (const char* hidden : {"PBKOPIEREN", "PBDELETE"})
         EXPECT_TRUE(opened->findChild<QWidget*>(QString::fromLatin1(hidden))->isHidden()) << hidden;
+    EXPECT_FALSE(opened->findChild<QWidget*>(QStringLiteral("PBAPPEND"))->isHidden());
 }

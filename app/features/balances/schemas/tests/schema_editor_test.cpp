@@ -10,6 +10,10 @@
 
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
 
 using tessarin::harrowin::dbGeneralDBServer;
 using namespace tessarin::balance_schemas;
@@ -239,6 +243,52 @@ TEST_F(SchemaEditorTest, TheTreeIsEditedRowByRow) {
     EXPECT_TRUE(editor->tree()->isExpanded(editor->itemOf(QStringLiteral("WOHNEN"))));
     EXPECT_EQ(editor->areaCodeTexts(),
               (QStringList{"01200 Allgemeines Wohngebiet", "02200 Mischgebiet", "03100 Gemeinbedarf"}));
+}
+
+// The keyboard adds an area of the list to the chosen group as a double
+// click does: Enter, Space, and the "<" button; then it is on the next area.
+TEST_F(SchemaEditorTest, TheKeysAddTheChosenAreaToTheGroup) {
+    const int number = newNumber();
+    addSchema(number, QStringLiteral("Plan"));
+    addRows({sumRow(number, "Gesamt"), groupRow(number, "Wohnen", "GESAMT")});
+    open();
+    editor->show();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    QPushButton* add = editor->findChild<QPushButton*>(QStringLiteral("PBAPPEND"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(add->isVisibleTo(editor.get()));
+    const struct {
+        const char* area;
+        std::function<void()> press;
+    } ways[] = {
+        {"01100 Reines Wohngebiet",
+         [this] {
+             QTest::keyClick(editor->areaList(), Qt::Key_Return);
+         }},
+        {"01200 Allgemeines Wohngebiet",
+         [this] {
+             QTest::keyClick(editor->areaList(), Qt::Key_Space);
+         }},
+        {"02200 Mischgebiet",
+         [add] {
+             QTest::keyClick(add, Qt::Key_Space);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.area);
+        select(QStringLiteral("WOHNEN"));
+        editor->areaList()->setFocus();
+        editor->areaList()->setCurrentIndex(listEntry(QString::fromUtf8(way.area)));
+        way.press();
+        EXPECT_TRUE(areaItem(QString::fromUtf8(way.area)).isValid());
+        EXPECT_FALSE(editor->areaCodeTexts().contains(QString::fromUtf8(way.area)));
+    }
+    // The keys go on with the area after the one added.
+    EXPECT_EQ(editor->areaList()->currentIndex().data().toString(), QStringLiteral("03100 Gemeinbedarf"));
+    QTest::keyClick(editor->areaList(), Qt::Key_Return);
+    EXPECT_TRUE(areaItem(QStringLiteral("03100 Gemeinbedarf")).isValid());
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'|').toStdString();
 }
 
 TEST_F(SchemaEditorTest, RemovingAGroupRemovesItsSubtreeAndPacksTheTable) {

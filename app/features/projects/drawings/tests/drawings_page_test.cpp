@@ -15,8 +15,13 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QTest>
 
 namespace tessarin::drawings::testing {
 namespace {
@@ -401,6 +406,53 @@ TEST_F(DrawingsPageTest, TheBalanceOfTheSelectedDrawing) {
         EXPECT_EQ(opened, QStringList{dataFolder() + c.balance});
     }
     projects::setBalanceWindowMaker({});
+}
+
+// A drawing reached with the arrow keys is chosen as one clicked: its
+// buttons are there for it, and the balance's when it has one.
+TEST_F(DrawingsPageTest, TheArrowKeysChooseADrawing) {
+    drawing(QStringLiteral("Karte.dwg"), may3);
+    drawing(QStringLiteral("Plan.dwg"), may3);
+    QFile(dataFolder() + QStringLiteral("FL_PLAN.DBF")).open(QIODevice::WriteOnly);
+    QAbstractItemView* list = page().List()->DetailsView();
+    ASSERT_FALSE(enabled("PB_BEARBEITEN"));
+    list->setFocus();
+    for (const QString& name : {QStringLiteral("Karte.dwg"), QStringLiteral("Plan.dwg")}) {
+        SCOPED_TRACE(name.toStdString());
+        QTest::keyClick(list, Qt::Key_Down);
+        ASSERT_EQ(list->currentIndex().row(), row(name));
+        EXPECT_TRUE(enabled("PB_BEARBEITEN"));
+        EXPECT_TRUE(enabled("PBZUORDNEN"));
+        EXPECT_EQ(enabled("PBFLAECHE"), name == QLatin1String("Plan.dwg"));
+    }
+}
+
+// The main window activated again after a box of another child window
+// (the editor's, the schema window's) refreshes the page; the child window
+// the user works in stays in front.
+TEST_F(DrawingsPageTest, ARefreshLeavesAnotherChildWindowInFront) {
+    drawing(QStringLiteral("Plan.dwg"), may3);
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(1000, 700);
+    page();
+    area->addSubWindow(&owner_);
+    auto* editorControl = new QLineEdit;
+    QMdiSubWindow* editor = area->addSubWindow(editorControl);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    area->setActiveSubWindow(editor);
+    editorControl->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([editorControl] { return editorControl->hasFocus(); }));
+
+    QEvent activated(QEvent::WindowActivate);
+    QApplication::sendEvent(&page(), &activated);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area->activeSubWindow(), editor);
+    EXPECT_TRUE(editorControl->hasFocus());
+    area->removeSubWindow(&owner_);
 }
 
 } // namespace
