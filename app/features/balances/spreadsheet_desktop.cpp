@@ -18,7 +18,9 @@ bool desktopHasSpreadsheetProgram() {
         return false;
     QProcess process;
     process.start(query, {QStringLiteral("query"), QStringLiteral("default"), mimeType});
-    if (!process.waitForFinished(5000))
+    // The answer, however long a busy machine takes to give it: a guess at
+    // its speed would deny the program where one is associated.
+    if (!process.waitForFinished(-1))
         return false;
     return process.exitCode() == 0 && !process.readAllStandardOutput().trimmed().isEmpty();
 }
