@@ -19,6 +19,11 @@
 # in every test program. Without a .cpp among SOURCES the library is its
 # headers only, and the headers given (those with Q_OBJECT) go to moc in each
 # test that links it.
+# GoogleTest's printers for Qt's values, found before GoogleTest's own empty
+# file of that name by the tests with Qt (and their precompiled header).
+set(TESSARIN_QT_TEST_PRINTERS ${CMAKE_CURRENT_LIST_DIR}/../testing/printers)
+cmake_path(NORMAL_PATH TESSARIN_QT_TEST_PRINTERS)
+
 if(TESSARIN_BUILD_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
@@ -43,7 +48,7 @@ function(tessarin_add_test)
   if(T_QT)
     target_link_libraries(${T_NAME} PRIVATE tessarin_qt_test_main)
   else()
-    target_link_libraries(${T_NAME} PRIVATE tessarin_test_support GTest::gtest_main)
+    target_link_libraries(${T_NAME} PRIVATE tessarin_test_support tessarin_test_main)
   endif()
   _tessarin_use_qt(${T_NAME} "${T_QT}")
   target_compile_options(${T_NAME} PRIVATE ${TESSARIN_TEST_CODE_OPTIONS})

@@ -74,7 +74,7 @@ TEST_F(AutoInc, TwoProcessesNeverGetTheSameNumber) {
     }
     std::set<long> numbers;
     for (QProcess* process : {&first, &second}) {
-        ASSERT_TRUE(process->waitForFinished(60000));
+        ASSERT_TRUE(process->waitForFinished(-1));
         EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
         const QList<QByteArray> lines = process->readAllStandardOutput().split('\n');
         long previous = 0;
@@ -110,7 +110,7 @@ TEST_F(AutoInc, ProgramsStartingTogetherInAnEmptyFolderShareOneCounter) {
         }
         std::set<long> numbers;
         for (auto& process : children) {
-            ASSERT_TRUE(process->waitForFinished(60000));
+            ASSERT_TRUE(process->waitForFinished(-1));
             EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
             for (const QByteArray& line : process->readAllStandardOutput().split('\n')) {
                 if (!line.isEmpty()) {

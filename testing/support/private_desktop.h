@@ -50,7 +50,7 @@ public:
     static QString typeOf(const QString& file) {
         QProcess query;
         query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), file});
-        query.waitForFinished(20000);
+        query.waitForFinished(-1);
         return QString::fromUtf8(query.readAllStandardOutput()).section(QLatin1Char(';'), 0, 0).trimmed();
     }
 

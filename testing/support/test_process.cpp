@@ -3,7 +3,6 @@
 #include "support/test_data.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -16,7 +15,7 @@ QString binPath(const QString& program) {
 ProgramRun runProgram(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(binPath(program), arguments);
-    const bool ended = process.waitForFinished(60000);
+    const bool ended = process.waitForFinished(-1);
     return {ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
@@ -37,7 +36,7 @@ ProgramRun runServing(const QString& program, const QStringList& arguments, int 
     const bool ended = process.state() == QProcess::NotRunning && process.error() != QProcess::FailedToStart;
     if (process.state() != QProcess::NotRunning) {
         process.kill();
-        process.waitForFinished(5000);
+        process.waitForFinished(-1);
     }
     return {ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),
@@ -57,7 +56,7 @@ TestProcess::~TestProcess() {
 void TestProcess::kill() {
     if (process_.state() != QProcess::NotRunning) {
         process_.kill();
-        process_.waitForFinished(5000);
+        process_.waitForFinished(-1);
     }
 }
 
@@ -74,12 +73,10 @@ void TestProcess::readLines() {
 }
 
 bool TestProcess::waitForLine(const QString& line) {
-    QDeadlineTimer deadline(10000);
     while (!lines_.contains(line)) {
-        if (deadline.hasExpired() || process_.state() == QProcess::NotRunning)
+        if (process_.state() == QProcess::NotRunning)
             return false;
         QEventLoop loop;
-        QTimer::singleShot(deadline.remainingTime(), &loop, &QEventLoop::quit);
         QObject::connect(&process_, &QProcess::readyReadStandardOutput, &loop, &QEventLoop::quit);
         QObject::connect(&process_, &QProcess::finished, &loop, &QEventLoop::quit);
         loop.exec();

@@ -13,7 +13,9 @@ public:
     TestProcess(const QString& program, const QStringList& arguments);
     ~TestProcess();
 
-    // Waits (in an event loop, with a bound of some seconds) for a line of output.
+    // Waits (in an event loop) for a line of output: false once the program
+    // ended without it. However long a busy machine takes, the test's time
+    // limit bounds the wait.
     bool waitForLine(const QString& line);
     // Runs the action once, from the event loop, when the line appears.
     void onLine(const QString& line, std::function<void()> action);

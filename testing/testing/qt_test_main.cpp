@@ -1,4 +1,5 @@
 #include "gui/german_translations.h"
+#include "testing/test_run.h"
 #include "win/quit_request.h"
 
 #include <QApplication>
@@ -27,5 +28,5 @@ int main(int argc, char** argv) {
     tessarin::gui::installGermanTranslations(app);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new QuitRequestForgetter);
-    return RUN_ALL_TESTS();
+    return tessarin::testing::runTests();
 }

@@ -184,12 +184,12 @@ TEST_F(TableViewerTest, ACompoundIndexStaysInStepAfterAnEditInTheViewer) {
 
     QProcess check;
     check.start(kDbfTool, {QStringLiteral("check"), table});
-    ASSERT_TRUE(check.waitForFinished(30000));
+    ASSERT_TRUE(check.waitForFinished(-1));
     EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString()
                                    << check.readAllStandardError().toStdString();
     QProcess dump;
     dump.start(kDbfTool, {QStringLiteral("dump"), table});
-    ASSERT_TRUE(dump.waitForFinished(30000));
+    ASSERT_TRUE(dump.waitForFinished(-1));
     EXPECT_TRUE(QString::fromUtf8(dump.readAllStandardOutput()).contains(QLatin1String("AAA Neu")));
 }
 

@@ -9,6 +9,11 @@
 #include <QUrl>
 
 namespace tessarin::balances {
+namespace {
+
+constexpr int kLongestQueryMs = 60000;
+
+} // namespace
 
 bool desktopHasSpreadsheetProgram() {
     const QString mimeType =
@@ -18,8 +23,15 @@ bool desktopHasSpreadsheetProgram() {
         return false;
     QProcess process;
     process.start(query, {QStringLiteral("query"), QStringLiteral("default"), mimeType});
-    if (!process.waitForFinished(5000))
+    // The answer decides only whether the written workbook is opened or
+    // named, never whether it is written. A busy machine answers in well
+    // under a minute; a query that hangs must not hang the program with it,
+    // so after a minute the workbook is named, as where no program is.
+    if (!process.waitForFinished(kLongestQueryMs)) {
+        process.kill();
+        process.waitForFinished(-1);
         return false;
+    }
     return process.exitCode() == 0 && !process.readAllStandardOutput().trimmed().isEmpty();
 }
 

@@ -74,11 +74,6 @@ WDTAFLBIL::WDTAFLBIL(QWidget* owner, const QString& path, bool onTop)
         addPage(QStringLiteral("MENGE"), QStringLiteral("Tabelle Mengen"),
                 new WDTAMENGBILTABLE(this, 0, quantityTable_, readBalanceRows(*quantityTable_)));
 
-    // Without a program that opens workbooks the export would write one
-    // nobody can open: the button is not offered.
-    spreadsheetProgram_ = spreadsheetDesktop().programAssociated();
-    Ui::WDTAFLBILDATA_PX::PBEXCEL->setVisible(spreadsheetProgram_);
-
     if (!firstTab_.isEmpty())
         TABFLBIL->SELECTTAB(firstTab_);
     windowOpened();
@@ -192,7 +187,9 @@ void WDTAFLBIL::PBEXCEL() {
             QMessageBox::Ok, QMessageBox::NoButton, this);
         return;
     }
-    if (spreadsheetProgram_ && spreadsheetDesktop().open(target))
+    // Whether a program opens it is asked now that it is written; without
+    // one the box names the file.
+    if (spreadsheetDesktop().programAssociated() && spreadsheetDesktop().open(target))
         return;
     MessageService::instance().information(
         balanceCaption,

@@ -89,7 +89,6 @@ private:
     QPointer<balance_schemas::WDTAFLBILSCHEMA> schemaPage_;
     QString firstTab_;
     std::unique_ptr<BalanceWorkbook> workbook_;
-    bool spreadsheetProgram_ = false;
 };
 
 } // namespace tessarin::balances

@@ -227,6 +227,16 @@ class Desktop:
         with open(os.path.join(self.home, ".config", "mimeapps.list"), "a") as f:
             f.write(f"[Default Applications]\n{mime_type}={entry}\n")
 
+    def dissociate(self, mime_type, name):
+        """Takes back what associate(mime_type, name, ...) made: this home's
+        desktop then has no program for files of mime_type."""
+        os.remove(os.path.join(self.home, ".local/share/applications", f"{name}.desktop"))
+        lists = os.path.join(self.home, ".config", "mimeapps.list")
+        with open(lists) as f:
+            kept = [line for line in f if not line.startswith(f"{mime_type}=")]
+        with open(lists, "w") as f:
+            f.writelines(kept)
+
     def fresh_home(self):
         """A new, empty home for the next program on this desktop."""
         self.home = tempfile.mkdtemp(prefix="home-", dir=self.folder)

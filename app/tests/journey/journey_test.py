@@ -21,6 +21,7 @@ import traceback
 import unicodedata
 
 from desktop import Desktop, end_process, executable
+import program_view
 from program_view import ProgramView
 from screen_checks import Finding, ScreenChecks
 
@@ -208,6 +209,7 @@ class Journey:
             ("Beenden mit ungesicherten Änderungen", self.cancel_end_with_unsaved_edits),
             ("Bilanz füllen und zeigen", self.show_balance),
             ("Bilanz nach Excel", self.export_balance),
+            ("Bilanz nach Excel ohne Tabellenprogramm", self.export_balance_without_program),
             ("Bilanz drucken", self.print_balance),
             ("Gesetzestext ohne Programm", self.law_text_without_program),
             ("Lange Statusmeldungen", self.long_status_messages),
@@ -434,7 +436,7 @@ class Journey:
                            (("alt+d",), "Projekt neu"), (("alt+g",), "BauGB")):
             self.view.keys(*keys)
             try:
-                self.view.find("menu item", item, timeout=5)
+                self.view.find("menu item", item, timeout=None)
             except LookupError:
                 raise StepFailed(f"{' then '.join(keys)} in the project window opened no menu with {item!r}")
             self.view.keys("Escape", "Escape")
@@ -716,6 +718,29 @@ class Journey:
         if any(int(re.sub(r"\D", "", ref)) >= after for ref in cells):
             raise StepFailed(f"the workbook holds more than the sums: {cells}")
 
+    def export_balance_without_program(self):
+        """The planner's desktop has lost its spreadsheet program: "Excel..."
+        is still offered and writes the next workbook, which a box names;
+        "OK" closes it."""
+        folder = os.path.join(self.projects, PROJECT, "SACHDAT")
+        self.desktop.dissociate(WORKBOOK_TYPE, "tabellen")
+        self.view.press("push button", "Excel...", window=BALANCE)
+        self.wait_until(lambda: self.box() is not None, "the export without a spreadsheet program showed no box",
+                        timeout=None)
+        box = self.box().name
+        self.check_now()
+        said = " ".join(" ".join(n.texts()) for n in self.view.window_nodes(box) if n.role == "label")
+        written = os.path.join(folder, "PLAN1 (2).xlsx")
+        if written not in said:
+            raise StepFailed(f"the box {box!r} does not name the workbook {written}: {said!r}")
+        if not os.path.isfile(written):
+            raise StepFailed(f"the box names {written}, which was not written")
+        opened = open(self.opened_workbooks).read().splitlines()
+        if opened != [os.path.join(folder, "PLAN1.xlsx")]:
+            raise StepFailed(f"a program was asked to open {opened[1:]} without being associated")
+        self.view.press("push button", "OK", window=box)
+        self.view.wait_for_window(box, gone=True, timeout=None)
+
     def print_balance(self):
         pdf = os.path.join(self.desktop.home, "Druck", "bilanz.pdf")
         os.makedirs(os.path.dirname(pdf), exist_ok=True)
@@ -864,7 +889,7 @@ class Journey:
             self.report(finding)
 
     def wait_until(self, condition, failure, timeout=10.0):
-        deadline = time.monotonic() + timeout
+        deadline = program_view.wait_deadline(timeout)
         while not condition():
             if time.monotonic() > deadline:
                 raise StepFailed(failure)
@@ -1011,7 +1036,11 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin", required=True)
     parser.add_argument("--keep", required=True)
+    parser.add_argument("--time-limit", type=float, required=True,
+                        help="the test's CTest limit in seconds; waits without a bound of their own end "
+                             "half a minute before it, to leave time for the report and its screenshots")
     args = parser.parse_args()
+    program_view.limit_waits(args.time_limit - 30)
     shutil.rmtree(args.keep, ignore_errors=True)
     with Desktop() as desktop:
         # The accessibility library speaks to this desktop's buses.

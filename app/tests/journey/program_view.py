@@ -11,6 +11,29 @@ from desktop import SCREEN_HEIGHT, SCREEN_WIDTH
 
 _atspi = None
 
+# A wait ends on what it waits for. One given no bound of its own (timeout
+# None) is ended only by the journey's time limit, so that how fast a busy
+# machine is never decides it (see limit_waits).
+_time_limit = None
+
+
+def limit_waits(seconds):
+    """Ends the waits without a bound of their own after seconds from now."""
+    global _time_limit
+    _time_limit = time.monotonic() + seconds
+
+
+def wait_deadline(timeout):
+    """When a wait of timeout seconds (None: without a bound of its own)
+    that starts now ends."""
+    if timeout is not None:
+        return time.monotonic() + timeout
+    return _time_limit if _time_limit is not None else float("inf")
+
+
+def bound_text(timeout):
+    return f"within {timeout:.0f} s" if timeout is not None else "within the journey's time limit"
+
 
 def atspi():
     """The accessibility library, loaded once the desktop's bus is known."""
@@ -108,7 +131,7 @@ class ProgramView:
         """The first showing node with that role whose name (or text)
         matches, in the top-level window of that title when given; waits
         for it a bounded time."""
-        deadline = time.monotonic() + timeout
+        deadline = wait_deadline(timeout)
         while True:
             for node in self.window_nodes(window) if window is not None else self.nodes():
                 if role is not None and not _matches(role, node.role):
@@ -121,7 +144,7 @@ class ProgramView:
             if time.monotonic() > deadline:
                 wanted = ", ".join(f"{k}={v!r}" for k, v in
                                    (("role", role), ("name", name), ("text", text)) if v)
-                raise LookupError(f"nothing showing with {wanted} within {timeout:.0f} s")
+                raise LookupError(f"nothing showing with {wanted} {bound_text(timeout)}")
             time.sleep(0.2)
 
     def window_nodes(self, title):
@@ -158,14 +181,14 @@ class ProgramView:
     def wait_for_window(self, title, timeout=20.0, gone=False):
         """Waits a bounded time until a top-level window whose title matches
         is shown (or, with gone, no longer shown)."""
-        deadline = time.monotonic() + timeout
+        deadline = wait_deadline(timeout)
         while True:
             shown = any(_matches(title, t) for t in self.window_titles())
             if shown != gone:
                 return
             if time.monotonic() > deadline:
                 state = "still shown" if gone else "not shown"
-                raise LookupError(f"window {title!r} {state} after {timeout:.0f} s; "
+                raise LookupError(f"window {title!r} {state} {bound_text(timeout)}; "
                                   f"windows: {self.window_titles()}")
             time.sleep(0.2)
 

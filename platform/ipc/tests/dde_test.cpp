@@ -1,5 +1,6 @@
 // Conversations between this test process and DDE servers in processes of
 // their own, on the session bus.
+#include "ipc/bus_call.h"
 #include "ipc/bus_names.h"
 #include "ipc/dde_client.h"
 #include "ipc/dde_server.h"
@@ -201,7 +202,7 @@ TEST_F(DdeConversation, TooLongTextsAreRefusedAndOtherClientsAreStillAnswered) {
         QDBusMessage::createMethodCall(ddeBusName(service), ddeTopicPath(service, QStringLiteral("System")),
                                        QLatin1String(ddeInterface), QStringLiteral("Poke"));
     poke.setArguments({QStringLiteral("ITEM"), tooLong});
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(poke, QDBus::Block, 30000);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(poke, QDBus::Block, noTimeout);
     EXPECT_EQ(reply.errorName(), QStringLiteral("org.tessarin.Dde.TooLong"));
     DdeClient second;
     ASSERT_TRUE(second.connectTo(service, QStringLiteral("System")));
@@ -213,7 +214,8 @@ TEST_F(DdeConversation, TooLongTextsAreRefusedAndOtherClientsAreStillAnswered) {
 // larger than the 63 MiB the bus library holds for a connection before it
 // pauses reading (smaller than the largest, so that the test stays quick on a
 // loaded machine) is refused as too long, and the server goes on answering
-// every call, the bus's own ping as much as a conversation.
+// every call, the bus's own ping as much as a conversation. The calls wait
+// for their answers however long a busy machine takes to pass 72 MiB.
 TEST_F(DdeConversation, AMessageLargerThanTheBusLibraryHoldsIsRefusedAndTheServerGoesOn) {
     constexpr qsizetype largeMessage = 72 * 1024 * 1024;
     QDBusMessage execute =
@@ -221,7 +223,7 @@ TEST_F(DdeConversation, AMessageLargerThanTheBusLibraryHoldsIsRefusedAndTheServe
                                        QLatin1String(ddeInterface), QStringLiteral("Execute"));
     execute.setArguments({QString(largeMessage, QLatin1Char('x'))});
     QDBusConnection bus = QDBusConnection::sessionBus();
-    const QDBusMessage refused = bus.call(execute, QDBus::Block, 60000);
+    const QDBusMessage refused = bus.call(execute, QDBus::Block, noTimeout);
     execute = {};
     EXPECT_EQ(refused.errorName(), QStringLiteral("org.tessarin.Dde.TooLong"))
         << refused.errorMessage().toStdString();
@@ -229,7 +231,7 @@ TEST_F(DdeConversation, AMessageLargerThanTheBusLibraryHoldsIsRefusedAndTheServe
     const QDBusMessage ping = bus.call(
         QDBusMessage::createMethodCall(ddeBusName(service), QStringLiteral("/"),
                                        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")),
-        QDBus::Block, 20000);
+        QDBus::Block, noTimeout);
     ASSERT_EQ(ping.type(), QDBusMessage::ReplyMessage) << ping.errorMessage().toStdString();
     DdeClient client;
     ASSERT_TRUE(client.connectTo(service, QStringLiteral("System")));

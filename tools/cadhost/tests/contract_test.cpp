@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
@@ -76,8 +75,7 @@ public:
     ~StandIn() {
         if (!app.isNull())
             app.invoke(QStringLiteral("Quit"));
-        QDeadlineTimer deadline(10000);
-        while (serverRuns(clsid_) && !deadline.hasExpired())
+        while (serverRuns(clsid_))
             spin(20);
     }
 
@@ -89,14 +87,11 @@ public:
             return {};
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    // Waits, with a bound, until the journal holds the line.
+    // Waits until the journal holds the line (bounded by the test's time
+    // limit).
     bool waitForJournal(const QString& line) const {
-        QDeadlineTimer deadline(10000);
-        while (!journal().contains(line)) {
-            if (deadline.hasExpired())
-                return false;
+        while (!journal().contains(line))
             spin(20);
-        }
         return true;
     }
     AutomationObject object(const AutomationObject& from, const QString& member) const {
@@ -383,8 +378,7 @@ TEST(CadHostFailures, InjectedFailuresReachTheClientAsTheRetryRuleSeesThem) {
         ipc::AutomationResult answer = cad.app.get(QStringLiteral("Caption"));
         EXPECT_TRUE(answer.error.isClientError());
         EXPECT_EQ(answer.error.code(), std::int32_t(0x80010001));
-        const QDeadlineTimer deadline(30000);
-        while (!answer.ok() && answer.error.code() == std::int32_t(0x80010001) && !deadline.hasExpired()) {
+        while (!answer.ok() && answer.error.code() == std::int32_t(0x80010001)) {
             spin(50);
             answer = cad.app.get(QStringLiteral("Caption"));
         }

@@ -16,7 +16,7 @@ struct ToolRun {
 ToolRun runTool(const QStringList& arguments) {
     QProcess tool;
     tool.start(tessarin::testing::binPath(QStringLiteral("tessarin-dwgpreview")), arguments);
-    EXPECT_TRUE(tool.waitForFinished(30000));
+    EXPECT_TRUE(tool.waitForFinished(-1));
     return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1, tool.readAllStandardError()};
 }
 

@@ -41,7 +41,7 @@ TEST(TwoProcesses, WritingTheSameKeyAtOnceLoseNothing) {
     // A reader at the same time never sees a failure.
     loops.push_back(startLoop(QStringLiteral("\"$0\" query 'HKCU\\SOFTWARE' >/dev/null"), kCount));
     for (auto& loop : loops) {
-        ASSERT_TRUE(loop->waitForFinished(60000));
+        ASSERT_TRUE(loop->waitForFinished(-1));
         EXPECT_EQ(loop->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(loop->exitCode(), 0);
     }
@@ -82,7 +82,7 @@ TEST(TwoProcesses, SeveralCreatingANewFileAtOnceAllSucceed) {
                                QStringLiteral("W%1").arg(i), QStringLiteral("/d"), QStringLiteral("x")});
     }
     for (auto& writer : writers) {
-        ASSERT_TRUE(writer->waitForFinished(60000));
+        ASSERT_TRUE(writer->waitForFinished(-1));
         EXPECT_EQ(writer->exitCode(), 0);
     }
     QList<NamedRegistryValue> values;

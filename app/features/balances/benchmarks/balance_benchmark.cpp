@@ -21,7 +21,6 @@
 #include "balances/schemas/wdta_fl_bil_schema.h"
 #include "balances/shared/balance_rows.h"
 #include "balances/shared/balance_workbook.h"
-#include "balances/spreadsheet_desktop.h"
 #include "balances/wdta_fl_bil.h"
 #include "balances/wdta_fl_bil_table.h"
 #include "catalogue/db_fl_bil.h"
@@ -261,18 +260,8 @@ QString checkWindow(const WDTAFLBIL& window, const ExpectedBalance& expected) {
 
 // What the user waits for: the balance window opened on the table, its
 // pages built, its columns fitted, shown and painted, then closed.
-// Whether the desktop has a program for workbooks is asked of an outside
-// program (xdg-mime), whose start takes from 0.1 to 2 s by the machine's
-// load; the window keeps the answer until the desktop's lists change, so it
-// is asked once before the clock runs, and each opening does what an
-// opening after the first does: look whether those lists changed.
 void openWindow(benchmark::State& state, int objects) {
     tessarin::gui::ScopedScriptedMessages messages;
-    const SpreadsheetDesktop desktop = spreadsheetDesktop();
-    spreadsheetDesktop() = {desktopHasSpreadsheetProgramCached, [](const QString&) {
-                                return false;
-                            }};
-    spreadsheetDesktop().programAssociated();
     const QString& path = balances().areaTable(objects);
     const ExpectedBalance& expected = balances().expected(objects);
     for (auto _ : state) {
@@ -286,7 +275,6 @@ void openWindow(benchmark::State& state, int objects) {
         }
         state.ResumeTiming();
     }
-    spreadsheetDesktop() = desktop;
     if (const double goal = openingGoalMs(objects); goal > 0)
         state.counters["goal_ms"] = goal;
     state.SetItemsProcessed(state.iterations() * objects);

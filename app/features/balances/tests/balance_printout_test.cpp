@@ -43,7 +43,7 @@ protected:
         EXPECT_TRUE(printReport(report, printer));
         QProcess reader;
         reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        EXPECT_TRUE(reader.waitForFinished(10000));
+        EXPECT_TRUE(reader.waitForFinished(-1));
         return QString::fromUtf8(reader.readAllStandardOutput());
     }
 

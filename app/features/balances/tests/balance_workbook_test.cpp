@@ -53,7 +53,9 @@ struct Workbook {
 Workbook readWorkbook(const QString& file) {
     QProcess reader;
     reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(BALANCES_WORKBOOK_READER), file});
-    EXPECT_TRUE(reader.waitForFinished(20000));
+    // However long python3 with openpyxl takes to start on a busy machine:
+    // the test's time limit bounds the wait.
+    EXPECT_TRUE(reader.waitForFinished(-1));
     EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
     Workbook book;
     for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'))) {
@@ -205,18 +207,34 @@ TEST_F(BalanceWorkbookTest, OneWorkbookHoldsEveryBalanceAsItsSheet) {
     EXPECT_TRUE(book.widenedColumns.at(QStringLiteral("Flächenbilanz")).contains(QStringLiteral("B")));
 }
 
-// A workbook no program opens is of no use: the button is offered only
-// where the desktop has a program for workbooks.
-TEST_F(BalanceWorkbookTest, TheSpreadsheetButtonIsOfferedOnlyWhereAProgramOpensWorkbooks) {
+// The export is offered whether or not the desktop has a program for
+// workbooks: which it has is asked once the workbook is written, so that a
+// program associated or removed while the window is open counts. Without one
+// the box names the file.
+TEST_F(BalanceWorkbookTest, TheExportIsAlwaysOfferedAndAsksForAProgramOnceWritten) {
     writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN1"), threeRecords());
     for (const bool associated : {false, true}) {
-        associated_ = associated;
+        SCOPED_TRACE(associated ? "a program associated" : "no program");
+        associated_ = !associated;
         WDTAFLBIL window(nullptr, path(QStringLiteral("FL_PLAN1.DBF")));
         window.show();
         const auto* button =
             window.findChild<QPushButton*>(QStringLiteral("PBEXCEL"), Qt::FindDirectChildrenOnly);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->isVisible(), associated) << associated;
+        EXPECT_TRUE(button->isVisible());
+
+        associated_ = associated;
+        opened_.clear();
+        const qsizetype boxesBefore = messages->boxes().size();
+        window.PBEXCEL();
+        const QString written = opened_.isEmpty() ? QString() : opened_.first();
+        EXPECT_EQ(opened_.size(), associated ? 1 : 0);
+        ASSERT_EQ(messages->boxes().size() - boxesBefore, associated ? 0 : 1);
+        if (associated)
+            EXPECT_TRUE(QFile::exists(written)) << written.toStdString();
+        else
+            EXPECT_TRUE(messages->boxes().last().text.contains(
+                QDir::toNativeSeparators(path(QStringLiteral("PLAN1.xlsx")))));
     }
 }
 

@@ -211,7 +211,7 @@ TEST_F(SchemaViewTest, ThePreviewShowsTheIndentedLinesWithoutAReportFile) {
         printReport(schemaReport(records, QStringLiteral("Flächenbilanzschema Wohnen für PLAN1")), printer));
     QProcess reader;
     reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(reader.waitForFinished(10000));
+    ASSERT_TRUE(reader.waitForFinished(-1));
     const QStringList printed = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'));
     auto column = [&printed](const QString& text) {
         for (const QString& line : printed)
@@ -239,7 +239,7 @@ TEST_F(SchemaViewTest, TheSchemaSheetFollowsTheBalanceSheets) {
 
     QProcess reader;
     reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(BALANCES_WORKBOOK_READER), file});
-    ASSERT_TRUE(reader.waitForFinished(20000));
+    ASSERT_TRUE(reader.waitForFinished(-1));
     ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
     QStringList sheets;
     QStringList cells;   // "row column value" of the schema's sheet

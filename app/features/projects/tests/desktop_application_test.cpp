@@ -4,7 +4,6 @@
 #include "projects/desktop_application.h"
 #include "projects/pm_tab.h"
 
-#include <QDeadlineTimer>
 #include <QThread>
 
 namespace tessarin::projects::testing {
@@ -104,8 +103,8 @@ TEST_F(DesktopApplicationTest, NewStartsTheProgramOfTheFirstFileOrOfTheChosenTyp
     page.CREATELISTVIEWCOLUMNS();
     page.CREATELISTVIEWITEMS();
     page.PB_NEU();
-    QDeadlineTimer patience(5000);
-    while (!QFile::exists(marker) && !patience.hasExpired()) {
+    // However long a busy machine takes: the test's time limit bounds the wait.
+    while (!QFile::exists(marker)) {
         QThread::msleep(20);
     }
     QFile started(marker);

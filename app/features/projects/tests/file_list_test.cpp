@@ -7,7 +7,6 @@
 #include "projects/pm_tab.h"
 #include "projects/shared/file_list_settings.h"
 
-#include <QDeadlineTimer>
 #include <QItemSelectionModel>
 #include <QThread>
 
@@ -259,8 +258,8 @@ TEST_F(FileListTest, TheListFollowsTheFolderWhileThePageIsShown) {
     QCoreApplication::processEvents();
     writeFile(folder_ + QStringLiteral("Neu.doc"));
     QFile::remove(folder_ + QStringLiteral("Bericht.DOC"));
-    QDeadlineTimer patience(5000);
-    while (listed(*page) != QStringList{"begründung.doc", "Neu.doc"} && !patience.hasExpired()) {
+    // However long a busy machine takes: the test's time limit bounds the wait.
+    while (listed(*page) != QStringList{"begründung.doc", "Neu.doc"}) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(20);
     }

@@ -10,7 +10,6 @@
 #include "win/registry_store.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -36,7 +35,7 @@ CadFixture::CadFixture(const QString& release) : release(release) {
     QProcess registration;
     registration.start(standInProgram(),
                        {QStringLiteral("--register"), QStringLiteral("--release"), release});
-    EXPECT_TRUE(registration.waitForFinished(30000));
+    EXPECT_TRUE(registration.waitForFinished(-1));
     EXPECT_EQ(registration.exitCode(), 0) << registration.readAllStandardError().toStdString();
 
     cadLink() = CadLinkState();
@@ -84,9 +83,9 @@ QStringList CadFixture::journal(const QString& prefix) const {
 
 QStringList CadFixture::commandsRun(qsizetype expected) const {
     const QString prefix = QStringLiteral("COMMAND ");
-    QDeadlineTimer patience(10'000);
+    // However long a busy machine takes: the test's time limit bounds the wait.
     QStringList commands = journal(prefix);
-    while (commands.size() < expected && !patience.hasExpired()) {
+    while (commands.size() < expected) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(20);
         commands = journal(prefix);

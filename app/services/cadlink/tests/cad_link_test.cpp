@@ -18,7 +18,6 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -322,8 +321,8 @@ TEST(CadProgramKilled, AfterTheAttachTheVersionQuestionOfTheStartSaysItOnce) {
         QDBusConnection::sessionBus().interface()->servicePid(cadLink().GOACAD.service()).value();
     ASSERT_GT(pid, 0u);
     ::kill(pid_t(pid), SIGKILL);
-    const QDeadlineTimer noticed(20000);
-    while (cadLink().cadProgramPresent && !noticed.hasExpired()) {
+    // However long a busy machine takes: the test's time limit bounds the wait.
+    while (cadLink().cadProgramPresent) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(10);
     }

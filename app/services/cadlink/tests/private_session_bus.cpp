@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDeadlineTimer>
 #include <QThread>
 #include <csignal>
 
@@ -12,10 +11,10 @@ namespace tessarin::cadlink::test {
 void PrivateSessionBus::SetUp() {
     daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                                   QStringLiteral("--print-address")});
-    ASSERT_TRUE(daemon_.waitForStarted(10000));
+    ASSERT_TRUE(daemon_.waitForStarted(-1)) << "dbus-daemon startete nicht";
+    // However long a loaded machine takes: the test's time limit bounds the wait.
     QByteArray address;
-    QDeadlineTimer deadline(10000);
-    while (!address.contains('\n') && !deadline.hasExpired() && daemon_.waitForReadyRead(1000))
+    while (!address.contains('\n') && daemon_.waitForReadyRead(-1))
         address += daemon_.readAllStandardOutput();
     ASSERT_TRUE(address.contains('\n')) << "dbus-daemon gab keine Adresse";
     qputenv("DBUS_SESSION_BUS_ADDRESS", address.trimmed());
@@ -25,7 +24,7 @@ void PrivateSessionBus::SetUp() {
 void PrivateSessionBus::TearDown() {
     endServers();
     daemon_.kill();
-    daemon_.waitForFinished(5000);
+    daemon_.waitForFinished(-1);
 }
 
 void PrivateSessionBus::endServers() {
@@ -42,18 +41,17 @@ void PrivateSessionBus::endServers() {
         ::kill(pid_t(pid), SIGTERM);
         ended << pid;
     }
-    // Wait until their names are gone, so the next start is a new program.
-    QDeadlineTimer deadline(5000);
-    for (;;) {
-        bool anyLeft = false;
+    // Wait until their names are gone, so the next start is a new program
+    // (bounded by the test's time limit).
+    const auto anyLeft = [bus] {
         for (const QString& name : bus->registeredServiceNames().value())
-            anyLeft = anyLeft || (!name.startsWith(QLatin1Char(':')) &&
-                                  name.startsWith(QLatin1String("org.tessarin.")) &&
-                                  bus->servicePid(name).value() != uint(QCoreApplication::applicationPid()));
-        if (!anyLeft || deadline.hasExpired())
-            break;
+            if (!name.startsWith(QLatin1Char(':')) && name.startsWith(QLatin1String("org.tessarin.")) &&
+                bus->servicePid(name).value() != uint(QCoreApplication::applicationPid()))
+                return true;
+        return false;
+    };
+    while (anyLeft())
         QThread::msleep(20);
-    }
 }
 
 } // namespace tessarin::cadlink::test

@@ -8,11 +8,14 @@
 #include "settings/wdlg_extras.h"
 #include "settings/wdlg_extras_allgemein.h"
 #include "shell/main_window_geometry.h"
+#include "shell/my_shell_window.h"
 #include "shell_test_support.h"
 #include "utility/ini_filespec.h"
 #include "win/registry_store.h"
 
 #include <QStringList>
+
+#include <memory>
 
 namespace tessarin::shell {
 namespace {
@@ -219,11 +222,11 @@ TEST_F(ShellTest, AWindowThatStaysOpenStopsTheEnd) {
     }
 }
 
-// The three flags as the settings dialog shows them and as the end acts on
-// them, for what the registry and the program's "Kardune.INI" hold: both
-// read them one way. The registry serves once the dialog has stored its
-// page there (its font choice, a text, marks it); until then the INI file
-// does. Only the number 1 sets a flag.
+// The three flags as the settings dialog shows them and as the main window's
+// own end acts on them, for what the registry and the program's
+// "Kardune.INI" hold: both read them one way. The registry serves once the
+// dialog has stored its page there (its font choice, a text, marks it);
+// until then the INI file does. Only the number 1 sets a flag.
 struct FlagsCase {
     const char* name;
     QList<std::pair<QString, win::RegistryValue>> registry;
@@ -254,24 +257,25 @@ TEST_P(ExitFlagsReading, TheDialogShowsWhatTheEndDoes) {
     EXPECT_EQ(page.KeepSize()->isChecked(), c.expected.keepGeometry);
     EXPECT_EQ(page.ConfirmCloseAcad()->isChecked(), c.expected.confirmCadEnd);
 
-    // The end, with the CAD program running and every question answered Ja.
+    // The main window's own end, with the CAD program running and every
+    // question answered Ja.
     messages_->queueAnswer(QMessageBox::Yes);
     messages_->queueAnswer(QMessageBox::Yes);
-    RecordingCad cad;
-    cad.attached = true;
-    ExitRequest request;
-    request.settings = settings::readExitFlags();
-    request.geometry = QRect(10, 20, 800, 600);
-    request.cad = &cad;
-    ASSERT_TRUE(runExitSequence(request));
+    auto cad = std::make_unique<RecordingCad>();
+    cad->attached = true;
+    MYSHELLWINDOW window;
+    window.setCadLink(std::move(cad));
+    window.show();
+    window.resize(800, 600);
+    ASSERT_TRUE(window.close());
     QStringList asked;
     for (const auto& box : messages_->boxes()) {
         asked << box.caption;
     }
     EXPECT_EQ(asked.contains(QStringLiteral("Kardune Tessarin")), c.expected.confirmEnd)
         << asked.join(u',').toStdString();
-    EXPECT_EQ(fennick::RegistryReadInt(fennick::CU, kWindowKey, QStringLiteral("Breite")) == 800,
-              c.expected.keepGeometry);
+    EXPECT_EQ(fennick::RegistryReadInt(fennick::CU, kWindowKey, QStringLiteral("Breite")),
+              c.expected.keepGeometry ? 800 : 0);
     EXPECT_EQ(asked.contains(QStringLiteral("Programmende")), c.expected.confirmCadEnd);
 }
 

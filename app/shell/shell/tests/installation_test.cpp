@@ -88,7 +88,7 @@ protected:
                             "for r in dbfread.DBF(sys.argv[1], encoding='cp1252'):\n"
                             "    print(r['CODE_NR'] + '|' + r['TYPUS'] + '|' + str(r['FLAECHE']))\n"),
              table});
-        python.waitForFinished(20000);
+        python.waitForFinished(-1);
         EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
         return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }

@@ -20,7 +20,6 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,7 +81,7 @@ protected:
         const QString release = cad == Cad::Release14 ? QStringLiteral("14") : QStringLiteral("15");
         QProcess registration;
         registration.start(binPath("tessarin-cadhost"), {"--register", "--release", release});
-        ASSERT_TRUE(registration.waitForFinished(30000));
+        ASSERT_TRUE(registration.waitForFinished(-1));
         ASSERT_EQ(registration.exitCode(), 0);
         tessarin::win::RegistryStore store;
         const QString releaseKey = "Software\\Autodesk\\AutoCAD\\R" + release + ".0";
@@ -115,16 +114,12 @@ protected:
         return !client.GetActiveObject("AutoCAD.Application").isNull();
     }
 
-    // A CAD program told to quit just before the box went up may take a moment
-    // to leave the bus on a busy machine; one started again never leaves it.
-    bool cadProgramStillRunsAfterAWhile() const {
-        const QDeadlineTimer deadline(10000);
-        while (cadProgramRuns()) {
-            if (deadline.hasExpired())
-                return true;
+    // A CAD program told to quit just before the box went up may take a while
+    // to leave the bus on a busy machine; one started again never leaves it,
+    // and the test's time limit ends the wait.
+    void waitUntilTheCadProgramLeaves() const {
+        while (cadProgramRuns())
             QThread::msleep(50);
-        }
-        return false;
     }
 
     tessarin::testing::PrivateRegistry registry_;
@@ -157,7 +152,7 @@ TEST_P(QuitDuringStart, EndsTheStartAndTheRunWithoutTheMainWindowsClosing) {
     if (c.cadProgramRunsAfterwards)
         EXPECT_TRUE(cadProgramRuns());
     else
-        EXPECT_FALSE(cadProgramStillRunsAfterAWhile());
+        waitUntilTheCadProgramLeaves();
 }
 
 // The main window closed while a box of the start is up ends the start as

@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -289,8 +288,8 @@ TEST_F(DrawingsPageTest, TheFolderIsWatched) {
     page();
     EXPECT_TRUE(listed().isEmpty());
     drawing(QStringLiteral("Neu.dwg"), may3);
-    QDeadlineTimer patience(5000);
-    while (listed().isEmpty() && !patience.hasExpired()) {
+    // However long a busy machine takes: the test's time limit bounds the wait.
+    while (listed().isEmpty()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     EXPECT_EQ(listed(), QStringList{"Neu.dwg"});
