@@ -325,8 +325,9 @@ TEST_F(RegistryStoreTest, AFileThatCannotBeOpenedAnswersAccessDenied) {
 }
 
 TEST_F(RegistryStoreTest, UnreadableFileAnswersAccessDenied) {
-    if (geteuid() == 0)
+    if (geteuid() == 0) {
         GTEST_SKIP() << "file permissions do not bind root";
+    }
     ASSERT_EQ(store.createKey(RootCurrentUser, QStringLiteral("A")), 0);
     QFile::setPermissions(file, QFileDevice::Permissions());
     tessarin::testing::CapturedMessages log("tessarin.win.registry");

@@ -38,8 +38,9 @@ protected:
 TEST_F(FileHeadTest, EachReadShowsWhatAnotherProcessWroteBeforeIt) {
     FileHead head;
     head.attach(fd);
-    if (!head.mapped())
+    if (!head.mapped()) {
         GTEST_SKIP() << "the temporary folder's file system is read with pread";
+    }
     int go[2], done[2];
     ASSERT_EQ(::pipe(go), 0);
     ASSERT_EQ(::pipe(done), 0);
@@ -73,8 +74,9 @@ TEST_F(FileHeadTest, EachReadShowsWhatAnotherProcessWroteBeforeIt) {
 TEST_F(FileHeadTest, AFileEmptiedUnderTheMappingIsReportedAndThenReadWithoutIt) {
     FileHead head;
     head.attach(fd);
-    if (!head.mapped())
+    if (!head.mapped()) {
         GTEST_SKIP() << "the temporary folder's file system is read with pread";
+    }
     char bytes[4] = {};
     ASSERT_TRUE(head.read(bytes, sizeof bytes));
     ASSERT_EQ(::ftruncate(fd, 0), 0);
@@ -104,8 +106,9 @@ TEST_F(FileHeadTest, AWriteReachesTheFileOnlyThroughAPageMappedToWriteOverTheFil
         ASSERT_TRUE(writeAt(fd, page.data(), page.size(), 0));
         FileHead head;
         head.attach(fd, c.writable);
-        if (!head.mapped())
+        if (!head.mapped()) {
             GTEST_SKIP() << "the temporary folder's file system is written with pwrite";
+        }
         if (c.emptied)
             ASSERT_EQ(::ftruncate(fd, 0), 0);
         EXPECT_EQ(head.write(4, "abcd", 4), c.written);

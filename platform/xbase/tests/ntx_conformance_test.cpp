@@ -45,8 +45,9 @@ class NtxConformance : public NtxTempDir, public ::testing::WithParamInterface<W
 } // namespace
 
 TEST_P(NtxConformance, IndependentReaderSeesOurOrderAfterBuildAndAfterChanges) {
-    if (!perlReaderAvailable())
+    if (!perlReaderAvailable()) {
         GTEST_SKIP() << "Perl XBase::Index is not installed";
+    }
     const Written w = GetParam();
     std::mt19937 random(11);
     // Enough keys for three or more levels.

@@ -105,8 +105,9 @@ TEST_F(NtxClipperFile, SeeksByPrefix) {
 }
 
 TEST_F(NtxClipperFile, StaysReadableByTheIndependentReaderAfterChanges) {
-    if (!perlReaderAvailable())
+    if (!perlReaderAvailable()) {
         GTEST_SKIP() << "Perl XBase::Index is not installed";
+    }
     auto file = openFixtureCopy(dir);
     ASSERT_TRUE(file);
     IndexOrder& order = *file->orders().at(0);

@@ -113,8 +113,9 @@ const std::vector<std::string> names = {"Müller",
 using NtxTable = NtxTempDir;
 
 TEST_F(NtxTable, OrdersWrittenByTheEngineReadBackByTheIndependentReader) {
-    if (!perlReaderAvailable())
+    if (!perlReaderAvailable()) {
         GTEST_SKIP() << "Perl XBase::Index is not installed";
+    }
     const Structure structure = {
         {"P_NR", 'N', 8, 0},     {"NAME", 'C', 256, 0},  {"NR", 'N', 6, 0},
         {"Z_NAME", 'C', 100, 0}, {"D_BEARB", 'D', 8, 0},

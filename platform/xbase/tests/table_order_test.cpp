@@ -1274,8 +1274,9 @@ TEST_P(TableOrderTest, AnIndexCutShortOrReplacedUnderAReaderFailsItsNextSeek) {
 // has lost its orders: the table opens, says so, and cannot rebuild what it
 // no longer knows until the orders are created anew.
 TEST_P(TableOrderTest, AStructuralIndexWithoutTagsIsDamageUntilItsOrdersAreMadeAnew) {
-    if (!cdx())
+    if (!cdx()) {
         GTEST_SKIP() << "only a CDX is structural";
+    }
     {
         auto t = makeNames({{"b", 2}, {"a", 1}});
         ASSERT_TRUE(t->createOrder("NAME", "", "UPPER(NAME)"));
@@ -1297,8 +1298,9 @@ TEST_P(TableOrderTest, AStructuralIndexWithoutTagsIsDamageUntilItsOrdersAreMadeA
 // whose tree is damaged keeps neither the table nor its other tags from
 // working, and is reported where it is used and by the check.
 TEST_P(TableOrderTest, ADamagedTagIsReportedWhereItIsUsedAndByTheCheck) {
-    if (!cdx())
+    if (!cdx()) {
         GTEST_SKIP() << "only a CDX holds several tags";
+    }
     std::vector<std::pair<std::string, int>> rows;
     for (int i = 0; i < 3000; ++i)
         rows.emplace_back("name" + std::to_string(10000 + i), i);

@@ -580,6 +580,7 @@ TEST(BalanceWorkbook, AWorkbookCutShortIsNeverSaved) {
             ASSERT_TRUE(QFile::remove(c.target));
         }
     }
-    if (!notRun.isEmpty())
+    if (!notRun.isEmpty()) {
         GTEST_SKIP() << "this machine mounts no small disk for a test: " << notRun.join(", ").toStdString();
+    }
 }

@@ -20,8 +20,9 @@ protected:
     void SetUp() override {
         SchemaTest::SetUp();
         folder_ = qEnvironmentVariable("TESSARIN_SCREENSHOTS");
-        if (folder_.isEmpty())
+        if (folder_.isEmpty()) {
             GTEST_SKIP() << "TESSARIN_SCREENSHOTS names no folder";
+        }
         makeAreaCatalogue();
         addSchema(1, QStringLiteral("Bebauungsplan"));
         addSchema(2, QStringLiteral("Alle Flächen"));

@@ -65,8 +65,9 @@ private:
 } // namespace
 
 TEST(SpreadsheetDesktopTest, TheKeptAnswerFollowsAProgramAssociatedAndRemoved) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty()) {
         GTEST_SKIP() << "xdg-mime is not installed";
+    }
     PrivateDesktop desktop;
     const bool machineAnswer = desktopHasSpreadsheetProgram();
     EXPECT_EQ(desktopHasSpreadsheetProgramCached(), machineAnswer);

@@ -159,8 +159,9 @@ TEST_P(QuitDuringStart, EndsTheStartAndTheRunWithoutTheMainWindowsClosing) {
 // a quit request does: no box follows and no step reaches for the window.
 TEST_P(QuitDuringStart, AMainWindowGoneDuringTheStartEndsIt) {
     const QuitCase& c = GetParam();
-    if (QString::fromUtf8(c.box) == QStringLiteral("Linientyp-Informationen"))
+    if (QString::fromUtf8(c.box) == QStringLiteral("Linientyp-Informationen")) {
         GTEST_SKIP() << "the main window shows that box itself and cannot be taken away inside it";
+    }
     JOP2000 application({{}, binPath("tessarin"), CLSID_JOP2000().toString()});
     boxes_->whileShown(QString::fromUtf8(c.box), [&application] { delete application.APPLICATIONWINDOW(); });
 
