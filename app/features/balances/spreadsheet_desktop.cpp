@@ -75,7 +75,7 @@ QString stampOf(const QStringList& sources) {
 
 bool desktopHasSpreadsheetProgramCached() {
     // Asking the desktop starts a script that takes a third of a second or
-    // more, on every opening of a balance window.
+    // more, on every export of a workbook.
     static QString answeredFor;
     static bool answer = false;
     const QStringList sources = associationSources();

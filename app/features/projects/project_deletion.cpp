@@ -1,5 +1,7 @@
 #include "projects/project_deletion.h"
 
+#include "base/project_lookup.h"
+
 #include "base/main_window.h"
 #include "fennick/my_warning.h"
 #include "gui/message_service.h"
@@ -40,10 +42,7 @@ bool ProjectDeletion::deleteProject(const QString& name) {
     if (!table.Used() || !table.SetOrder(QStringLiteral("PROJEKTE"))) {
         return refuse(QStringLiteral("Die Projekttabelle kann nicht geöffnet werden."));
     }
-    // A seek finds the first name that begins with the key; only the whole
-    // name is this project.
-    const QString key = win::upperName(project);
-    if (!table.Seek(key) || win::upperName(table.FieldGetTrim("NAME").toString()) != key) {
+    if (!base::seekProject(table, win::upperName(project))) {
         return false;
     }
     const long record = table.RecNo();

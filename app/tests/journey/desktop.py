@@ -124,7 +124,17 @@ class Desktop:
             "NO_AT_BRIDGE": "0",
         }
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
+        self._use_german_keyboard()
         self._start_window_manager()
+
+    def _use_german_keyboard(self):
+        """The keyboard a planner has: "ß", umlauts and "µ" have keys of
+        their own, so xdotool types them without lending a key for the
+        moment, which a busy program may read after the key was given back
+        (a name typed as "Groe Strae")."""
+        result = self.run(["setxkbmap", "-layout", "de"])
+        if result.returncode != 0:
+            raise RuntimeError(f"setxkbmap could not set the German keyboard: {result.stderr.strip()}")
 
     def _spawn(self, args, **kwargs):
         process = subprocess.Popen(args, stdin=subprocess.DEVNULL, **kwargs)

@@ -36,7 +36,6 @@ PROJECT_QUESTION_CAPTION = "Projektänderungen"
 SHARP_S_PROJECT = "Große Straße 5"
 EXPLORER = "Projekt-Explorer"
 WIZARD = "Kardune Tessarin Projekt-Assistent"
-EXPLORER = "Projekt-Explorer"
 
 # Faults of the program that this journey meets and that are being mended:
 # (step, check, part of the finding's text). A finding that matches one is
@@ -463,7 +462,7 @@ class Journey:
             self.wait_for_active(MAIN_TITLE, f"{keys} in the explorer did not bring the main window forward")
             self.view.keys("Down")
             try:
-                self.view.find("menu item", "Projekt neu", timeout=5)
+                self.view.find("menu item", "Projekt neu", timeout=None)
             except LookupError:
                 raise StepFailed(f"{keys} then Down in the explorer opened no menu with 'Projekt neu'")
             self.view.keys("Escape", "Escape")
@@ -826,13 +825,12 @@ class Journey:
             raise StepFailed(f"the main window went from {before} to {after} (x, y, width, height)")
 
     def description_edit(self, window):
-        deadline = time.monotonic() + 15
-        while time.monotonic() < deadline:
-            for node in self.view.window_nodes(window):
-                if node.role == "text" and node.description == DESCRIPTION_TIP:
-                    return node
-            time.sleep(0.3)
-        raise StepFailed(f"no description edit in {window!r}")
+        def edit():
+            return next((node for node in self.view.window_nodes(window)
+                         if node.role == "text" and node.description == DESCRIPTION_TIP), None)
+
+        self.wait_until(lambda: edit() is not None, f"no description edit in {window!r}", timeout=None)
+        return edit()
 
     def close_project_with_unsaved_description(self):
         """The planner types a description on "Projektinformationen" of the
@@ -850,7 +848,8 @@ class Journey:
         self.view.press("push button", "Abbrechen", window=PROJECT_QUESTION_CAPTION)
         self.wait_until(lambda: not self.view.window_nodes(PROJECT_QUESTION_CAPTION),
                         "the question stayed after Abbrechen")
-        time.sleep(1)
+        # Once the program has done whatever the answer makes it do.
+        ScreenChecks(self.view).idle(self.current_step)
         if self.description_edit(LONG_PROJECT).text != typed:
             raise StepFailed("after Abbrechen the typed description is gone")
         if self.dbf_records(self.program_folder("PROJEKTE.DBF")) != before:
@@ -868,17 +867,17 @@ class Journey:
         answers the confirmation with Nein: nothing has closed, the
         explorer neither while the question is up nor after it."""
         self.menu("Datei", "Projektexplorer")
-        self.view.wait_for_window("Projekt-Explorer")
+        self.view.wait_for_window(EXPLORER)
         self.menu("Datei", "Beenden")
         self.view.find("label", "Das Programm wird beendet!", window="Kardune Tessarin", timeout=10)
-        if "Projekt-Explorer" not in self.view.window_titles():
+        if EXPLORER not in self.view.window_titles():
             raise StepFailed("the explorer closed before the end was confirmed")
         self.view.press("push button", "Nein", window="Kardune Tessarin")
         self.wait_until(lambda: not self.view.window_nodes("Kardune Tessarin"), "the question stayed after Nein")
-        time.sleep(1)
+        ScreenChecks(self.view).idle(self.current_step)
         if not self.program.running():
             raise StepFailed("Nein ended the program")
-        if "Projekt-Explorer" not in self.view.window_titles():
+        if EXPLORER not in self.view.window_titles():
             raise StepFailed("after Nein the explorer is closed")
 
     def check_now(self):

@@ -1,6 +1,7 @@
 #include "gui/dialog_focus_return.h"
 
 #include "gui/application_filter.h"
+#include "gui/window_placement.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -12,15 +13,6 @@
 namespace tessarin::gui {
 
 namespace {
-
-QMdiSubWindow* childWindowHolding(QWidget* control) {
-    for (QWidget* up = control; up != nullptr && !up->isWindow(); up = up->parentWidget()) {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(up)) {
-            return frame;
-        }
-    }
-    return nullptr;
-}
 
 bool isModalWindow(const QObject* watched) {
     if (!watched->isWidgetType()) {

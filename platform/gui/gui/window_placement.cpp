@@ -99,15 +99,22 @@ bool fitsInto(const QMdiArea* area, const QSize& size) {
 // Where the window that `over` lies in shows on the screen: the child
 // window of an MDI area that holds it, otherwise its top-level window.
 QRect openerFrame(const QWidget* over) {
-    for (const QWidget* up = over; up != nullptr && !up->isWindow(); up = up->parentWidget()) {
-        if (const auto* frame = qobject_cast<const QMdiSubWindow*>(up)) {
-            return QRect(frame->mapToGlobal(QPoint(0, 0)), frame->size());
-        }
+    if (const QMdiSubWindow* frame = childWindowHolding(over)) {
+        return QRect(frame->mapToGlobal(QPoint(0, 0)), frame->size());
     }
     return over->window()->frameGeometry();
 }
 
 } // namespace
+
+QMdiSubWindow* childWindowHolding(const QWidget* control) {
+    for (const QWidget* up = control; up != nullptr && !up->isWindow(); up = up->parentWidget()) {
+        if (const auto* frame = qobject_cast<const QMdiSubWindow*>(up)) {
+            return const_cast<QMdiSubWindow*>(frame);
+        }
+    }
+    return nullptr;
+}
 
 QMdiSubWindow* mdiFrameOf(const QWidget* window) {
     if (window == nullptr || window->isWindow()) {

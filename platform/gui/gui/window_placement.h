@@ -27,6 +27,10 @@ QRect roomOf(const QWidget* window);
 // scrolls inside it); nullptr for a window that is not an MDI child.
 TESSARIN_GUI_EXPORT QMdiSubWindow* mdiFrameOf(const QWidget* window);
 
+// The child window of an MDI area that holds `control` however deep it
+// lies; nullptr for a control outside any.
+TESSARIN_GUI_EXPORT QMdiSubWindow* childWindowHolding(const QWidget* control);
+
 // What the window manager adds around a top-level window: the frame of the
 // window once it is shown, before that the frame of another shown window.
 // None for other widgets and on platforms without decorations.

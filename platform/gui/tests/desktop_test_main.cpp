@@ -2,10 +2,10 @@
 // manager of their own, started before the application object connects to
 // them. A desktop that cannot start fails the run; only listing the tests
 // needs none.
-#include "gui/german_translations.h"
 #include "support/private_x_display.h"
+#include "testing/qt_test_run.h"
 
-#include <QApplication>
+#include <QtGlobal>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,11 +24,5 @@ int main(int argc, char** argv) {
         }
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        tessarin::gui::installGermanTranslations(app);
-        result = RUN_ALL_TESTS();
-    }
-    return result;
+    return tessarin::testing::runQtTests(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include "cdx_test_support.h"
 #include "ntx_test_support.h"
 
+#include "xbase/cdx_bytes.h"
 #include "xbase/cdx_index_file.h"
 #include "xbase/index_drivers.h"
 #include "xbase/key_sort.h"
@@ -418,16 +419,10 @@ std::map<std::string, std::vector<Entry>> ordersOf(const std::filesystem::path& 
 // the last one, counted neither in the header nor in any index.
 void appendBehindTheIndexes(const std::filesystem::path& table) {
     std::string bytes = fileBytes(table);
-    const std::size_t headerLength = std::uint8_t(bytes[8]) | std::uint8_t(bytes[9]) << 8;
+    const std::size_t headerLength = cdx::le16(bytes.data() + 8);
     const std::size_t end = bytes.find_last_not_of('\x1A') + 1;
     bytes.insert(end, bytes.substr(headerLength, end - headerLength));
     std::ofstream(table, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::uint32_t le32At(const std::string& bytes, std::size_t at) {
-    return std::uint32_t(std::uint8_t(bytes[at])) | std::uint32_t(std::uint8_t(bytes[at + 1])) << 8 |
-           std::uint32_t(std::uint8_t(bytes[at + 2])) << 16 |
-           std::uint32_t(std::uint8_t(bytes[at + 3])) << 24;
 }
 
 // The limit on the size of the files a process writes stands for a disk
@@ -574,13 +569,13 @@ TEST_F(IndexBuild, AReplacementCutShortReadsAsDamagedNeverAsAMixedTree) {
         // The new tree (the names as they are written, not upper-cased: as
         // many pages, other bytes) takes the old tree's pages from the first
         // on; the root, written last, lies behind them.
-        std::uint32_t firstPage = 1024, root = le32At(old, 4), pageSize = 1024;
+        std::uint32_t firstPage = 1024, root = cdx::le32(old.data() + 4), pageSize = 1024;
         if (std::string(c.driver) == "DBFCDX") {
             auto cdx = CdxIndexFile::open(index, status);
             ASSERT_TRUE(cdx) << status.message();
             const std::uint32_t header = cdx->findOrder("NAMEN")->headerOffset();
             firstPage = header + 1024;
-            root = le32At(old, header);
+            root = cdx::le32(old.data() + header);
             pageSize = 512;
         }
         const std::uint32_t treePages = (root - firstPage) / pageSize;

@@ -3,7 +3,6 @@
 // stands under its key in every order. NTX with two index files, and a
 // structural CDX with three tags.
 #include "index_holder.h"
-#include "support/child_process.h"
 #include "support/temp_folder.h"
 #include "xbase/index_order.h"
 #include "xbase/lock_table.h"
@@ -560,10 +559,10 @@ TEST_P(WholeAppend, WalkersReadingPagesBesideAppendersFindNoDamageAndNoRecordTwi
                 return t && t->close() ? 0 : 2;
             }));
         for (pid_t pid : appenders)
-            EXPECT_EQ(tessarin::testing::exitStatusOf(pid, std::chrono::seconds(100)), 0);
+            EXPECT_EQ(finishWithin(pid, 100), 0);
         std::ofstream(stop).put('x');
         for (int w = 0; w < 2; ++w) {
-            EXPECT_EQ(tessarin::testing::exitStatusOf(walkers[std::size_t(w)], std::chrono::seconds(100)), 0);
+            EXPECT_EQ(finishWithin(walkers[std::size_t(w)], 100), 0);
             std::ifstream in(told(w));
             const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             EXPECT_EQ(report, "") << "walker " << w;

@@ -3,6 +3,7 @@
 #include "base/shell_icons.h"
 #include "core/case_insensitive_path.h"
 #include "dde/project_dde_owner.h"
+#include "gui/window_placement.h"
 #include "projects/drawings/drawing_records.h"
 #include "projects/drawings/drawing_tab_settings.h"
 #include "projects/shared/file_list_settings.h"
@@ -28,12 +29,8 @@ namespace {
 // Whether the child window that holds `page` is the main window's active
 // one; a page outside an MDI area is always.
 bool inActiveChildWindow(const QWidget* page) {
-    for (const QWidget* up = page; up != nullptr; up = up->parentWidget()) {
-        if (const auto* frame = qobject_cast<const QMdiSubWindow*>(up)) {
-            return frame->mdiArea() == nullptr || frame->mdiArea()->activeSubWindow() == frame;
-        }
-    }
-    return true;
+    const QMdiSubWindow* frame = gui::childWindowHolding(page);
+    return frame == nullptr || frame->mdiArea() == nullptr || frame->mdiArea()->activeSubWindow() == frame;
 }
 
 constexpr int kRefreshDelayMs = 200;
