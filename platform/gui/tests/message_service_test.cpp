@@ -7,6 +7,7 @@
 #include <QFontDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -242,6 +243,59 @@ TEST(QtMessages, ABoxWithoutAWindowOpensOverTheOneThatIsShown) {
     service.information(QStringLiteral("Linientyp-Informationen"), QStringLiteral("Ich erstelle jetzt ..."));
     EXPECT_EQ(owner, &welcome);
     EXPECT_LE((centre - welcome.frameGeometry().center()).manhattanLength(), 4);
+}
+
+// Of two windows that the user sees, a box asked for without a window
+// belongs to the active one and opens centred over it.
+TEST(QtMessages, ABoxWithoutAWindowOpensOverTheActiveOfTwoThatAreShown) {
+    QtMessageService service;
+    QWidget left;
+    left.setGeometry(20, 40, 360, 240);
+    QWidget right;
+    right.setGeometry(420, 320, 360, 240);
+    left.show();
+    right.show();
+    for (QWidget* active : {&right, &left}) {
+        SCOPED_TRACE(active == &left ? "left" : "right");
+        active->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(active));
+        QWidget* owner = nullptr;
+        QPoint centre;
+        whenModal([&](QWidget* modal) {
+            owner = modal->parentWidget();
+            centre = modal->frameGeometry().center();
+            qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+        });
+        service.information(QStringLiteral("Projekt laden"), QStringLiteral("NORD nicht gefunden!"));
+        EXPECT_EQ(owner, active);
+        EXPECT_LE((centre - active->frameGeometry().center()).manhattanLength(), 4);
+    }
+}
+
+// A box whose text makes it larger as it is shown opens centred over its
+// window by the size it then has, not by the one it had before.
+TEST(QtMessages, ABoxThatGrowsAsItIsShownOpensCentredOverItsWindow) {
+    QtMessageService service;
+    QWidget window;
+    window.setGeometry(100, 80, 600, 440);
+    window.show();
+    QStringList lines;
+    for (int line = 1; line <= 12; ++line) {
+        lines << QStringLiteral("Die Tabelle ZEICHN.DBF ist in Zeile %1 beschädigt und wird neu aufgebaut, "
+                                "was einige Zeit in Anspruch nehmen kann.")
+                     .arg(line);
+    }
+    QSize size;
+    QPoint centre;
+    whenModal([&](QWidget* modal) {
+        size = modal->size();
+        centre = modal->frameGeometry().center();
+        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+    });
+    service.warning(QStringLiteral("Tabellen prüfen"), lines.join(u'\n'), QMessageBox::Ok,
+                    QMessageBox::NoButton, &window);
+    EXPECT_LE((centre - window.frameGeometry().center()).manhattanLength(), 4)
+        << size.width() << "x" << size.height() << " centred at " << centre.x() << "," << centre.y();
 }
 
 TEST(QtMessages, AChooserThatIsCancelledAnswersNothing) {

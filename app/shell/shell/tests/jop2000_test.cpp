@@ -194,6 +194,30 @@ TEST_F(ApplicationObject, CodeTablesOpenOnceLookUpWholeCodesAndClose) {
     EXPECT_EQ(application_.OPENARCINFODB(), "0");
 }
 
+// Both code tables find a code with "ß", "µ" or umlauts by the key their
+// UPPER() index made of it, however the client cases it; "Straße" and
+// "Strasse" are two codes, and "µ" is no Greek capital.
+TEST_F(ApplicationObject, CodesWithSharpSMicroOrUmlautsAreFoundByTheTablesUpperCase) {
+    const QList<QVariantList> rows{
+        {"Straße", "01300"}, {"Strasse", "01310"}, {"µ-Gewerbe", "01400"}, {"Grünfläche", "01500"}};
+    makeCodeTable("NutzZuOr.DBF", "NUTZUNG", rows);
+    makeCodeTable("stadtbau.DBF", "SB_CODE", rows);
+    const struct {
+        const char* code;
+        const char* designation;
+    } cases[] = {
+        {"straße", "01300"},     {"STRAßE ", "01300"},    {"STRASSE", "01310"},
+        {"strasse", "01310"},    {"µ-gewerbe", "01400"},  {"µ-GEWERBE", "01400"},
+        {"Grünfläche", "01500"}, {"GRÜNFLÄCHE", "01500"}, {"Μ-GEWERBE", ""}, // a Greek capital
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString code = QString::fromUtf8(c.code);
+        EXPECT_EQ(application_.CODEARCINFOTOJOP(code), QString::fromUtf8(c.designation));
+        EXPECT_EQ(application_.CODESTADTBAUTOJOP(code), QString::fromUtf8(c.designation));
+    }
+}
+
 TEST_F(ApplicationObject, AMissingCodeTableIsNotReportedAsOpened) {
     EXPECT_EQ(application_.OPENSTADTBAUDB(), "0");
     EXPECT_EQ(application_.CODESTADTBAUTOJOP("1.1"), "");

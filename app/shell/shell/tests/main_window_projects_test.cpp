@@ -20,6 +20,7 @@
 #include "win/upper_name.h"
 
 #include <QApplication>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -121,6 +122,20 @@ TEST_F(MainWindowProjectsTest, TheRecentProjectsAndTheExplorersListFollowTheProj
     explorer->close();
 }
 
+// When the project table changes, the recent projects keep every name the
+// table holds, found by the key its UPPER() made of it ("ß" and "µ" stay,
+// "Straße" is not "Strasse"), and lose the one it does not.
+TEST_F(MainWindowProjectsTest, TheRecentProjectsKeepNamesWithSharpSMicroAndUmlauts) {
+    const QStringList kept{QStringLiteral("Große Straße 5"), QStringLiteral("µ-Raster Mühlweg"),
+                           QStringLiteral("Grün Süd")};
+    for (const QString& name : kept) {
+        addProject({name, 1, makeFolder(name + QStringLiteral("/CAD")), {}, {}, {}});
+    }
+    shell::RecentProjects::write(QStringList(kept) << QStringLiteral("Grosse Strasse 5"));
+    mainWindow_->setPROJEKTCHANGED(true);
+    EXPECT_EQ(shell::RecentProjects::read(), QStringList(kept) << QStringLiteral("") << QStringLiteral(""));
+}
+
 TEST_F(MainWindowProjectsTest, TheMainWindowsActiveDocumentIsTheActiveWindowsAutomationObject) {
     registerProjectClasses();
     MYSHELLWINDOW& mainWindow = *mainWindow_;
@@ -164,6 +179,44 @@ TEST_F(ProjectWindowInMainWindowTest, OpensWhollyInsideTheAreaOfAFirstStartAndOf
         window->Tabs()->setCurrentIndex(tab);
         QCoreApplication::processEvents();
         EXPECT_TRUE(tessarin::testing::nothingSqueezed(*window)) << tab;
+    }
+}
+
+// On each page of the project window a letter leads to one control, with
+// the main window's menus counted, except where the captions the window
+// is given meet: the tabs and the information page's folder labels and
+// "S&peichern", "&System" and "&Sachdaten:", "Sp&eichern" and "&Extras",
+// "&Zuordnen" and the tab of its page, the views "&Details" and "&Große
+// Symbole" and the menus. These stay as they are given; any other clash
+// fails.
+TEST_F(ProjectWindowInMainWindowTest, EachPageKeepsItsLettersApartFromThoseItsCaptionsShare) {
+    addProject(QStringLiteral("Rosenhang"), QStringLiteral("Bebauungsplan Rosenhang"));
+    mainWindow().show();
+    mainWindow().DATEIPROJEKTBEARBEITEN(QStringLiteral("Rosenhang"));
+    auto* window = qobject_cast<WDTAPM*>(
+        mainWindow().OPENPROJECTS()->Item(shell::projectKey(QStringLiteral("Rosenhang"))));
+    ASSERT_NE(window, nullptr);
+    // The views of the file and drawings pages against the "Datei" and
+    // "Gesetzestexte" menus.
+    const QStringList views{QStringLiteral("Alt+D: \"Datei\" (menu), \"Details\" (RB_DETAIL)"),
+                            QStringLiteral("Alt+G: \"Gesetzestexte\" (menu), \"Große Symbole\" (RB_GROSS)")};
+    const QMap<QString, QStringList> shared{
+        {QStringLiteral("TAB_INFO"),
+         {QStringLiteral("Alt+E: \"Extras\" (menu), \"Speichern\" (PB_CHANGEINFO)"),
+          QStringLiteral("Alt+P: \"Projektinformationen\" (QTabBar), \"Speichern\" (PB_CHANGE)"),
+          QStringLiteral("Alt+R: \"Rasterdaten\" (QTabBar), \"Rasterdaten:\" (TXT_R_PFAD)"),
+          QStringLiteral("Alt+S: \"Sachdaten:\" (TXT_S_PFAD), \"System\" (GB_VERZEICHNISSE)"),
+          QStringLiteral("Alt+T: \"Texte\" (QTabBar), \"Texte:\" (TXT_T_PFAD)"),
+          QStringLiteral("Alt+Z: \"Zeichnungen\" (QTabBar), \"Zeichnungen:\" (TXT_Z_PFAD)")}},
+        {QStringLiteral("ZEICHNUNGEN"),
+         QStringList(views) << QStringLiteral("Alt+Z: \"Zeichnungen\" (QTabBar), \"Zuordnen\" (PBZUORDNEN)")},
+    };
+    const QStringList pages = window->Tabs()->ANAMESYM();
+    for (int tab = 0; tab < pages.size(); ++tab) {
+        SCOPED_TRACE(pages.at(tab).toStdString());
+        window->Tabs()->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tessarin::testing::sharedLetters(*window), shared.value(pages.at(tab), views));
     }
 }
 
