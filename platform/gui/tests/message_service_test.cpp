@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -272,30 +275,51 @@ TEST(QtMessages, ABoxWithoutAWindowOpensOverTheActiveOfTwoThatAreShown) {
     }
 }
 
-// A box whose text makes it larger as it is shown opens centred over its
-// window by the size it then has, not by the one it had before.
+// A box whose long text wraps only as it is shown, where it grows taller,
+// opens centred by the size it then has over the window it belongs to: a
+// window of its own, or a window in the main window's area, over which Qt
+// alone would not centre it (it centres over the main window).
 TEST(QtMessages, ABoxThatGrowsAsItIsShownOpensCentredOverItsWindow) {
     QtMessageService service;
-    QWidget window;
-    window.setGeometry(100, 80, 600, 440);
-    window.show();
+    QWidget alone;
+    alone.setGeometry(100, 80, 600, 440);
+    QMainWindow main;
+    main.setGeometry(0, 0, 780, 580);
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    auto* project = new QWidget;
+    QMdiSubWindow* frame = area->addSubWindow(project);
+    frame->setGeometry(10, 10, 420, 300);
     QStringList lines;
-    for (int line = 1; line <= 12; ++line) {
+    for (int line = 1; line <= 3; ++line) {
         lines << QStringLiteral("Die Tabelle ZEICHN.DBF ist in Zeile %1 beschädigt und wird neu aufgebaut, "
                                 "was einige Zeit in Anspruch nehmen kann.")
                      .arg(line);
     }
-    QSize size;
-    QPoint centre;
-    whenModal([&](QWidget* modal) {
-        size = modal->size();
-        centre = modal->frameGeometry().center();
-        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
-    });
-    service.warning(QStringLiteral("Tabellen prüfen"), lines.join(u'\n'), QMessageBox::Ok,
-                    QMessageBox::NoButton, &window);
-    EXPECT_LE((centre - window.frameGeometry().center()).manhattanLength(), 4)
-        << size.width() << "x" << size.height() << " centred at " << centre.x() << "," << centre.y();
+    // The window shown, the box's owner and the window it opens over.
+    const struct {
+        const char* what;
+        QWidget* shown;
+        QWidget* owner;
+        QWidget* over;
+    } cases[] = {{"alone", &alone, &alone, &alone}, {"in the area", &main, project, frame}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.shown->show();
+        QCoreApplication::processEvents();
+        const QRect over = c.over->isWindow() ? c.over->frameGeometry()
+                                              : QRect(c.over->mapToGlobal(QPoint(0, 0)), c.over->size());
+        QRect box;
+        whenModal([&box](QWidget* modal) {
+            box = modal->frameGeometry();
+            qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+        });
+        service.warning(QStringLiteral("Tabellen prüfen"), lines.join(u'\n'), QMessageBox::Ok,
+                        QMessageBox::NoButton, c.owner);
+        EXPECT_LE((box.center() - over.center()).manhattanLength(), 4)
+            << box.width() << "x" << box.height() << " at " << box.x() << "," << box.y();
+        c.shown->hide();
+    }
 }
 
 TEST(QtMessages, AChooserThatIsCancelledAnswersNothing) {
