@@ -18,6 +18,29 @@ tessarin::testing::ProgramRun callWhileServing(const QStringList& arguments) {
 
 using ProjectAutomationBusTest = testing::ActiveProjectTest;
 
+// A code with "ß" or "µ" that a client in another process sends over the
+// bus reaches both code tables as it was written and finds its code by the
+// tables' upper case.
+TEST_F(ProjectAutomationBusTest, CodesWithSharpSAndMicroAreFoundFromAnotherProcess) {
+    const QList<QVariantList> rows{{"Straße", "01300"}, {"Strasse", "01310"}, {"µ-Gewerbe", "01400"}};
+    makeTable(QStringLiteral("NutzZuOr.DBF"), {{"NUTZUNG", "C", 20, 0}, {"CODE_NR", "C", 5, 0}}, rows,
+              QStringLiteral("DBFNTX"));
+    makeTable(QStringLiteral("stadtbau.DBF"), {{"SB_CODE", "C", 20, 0}, {"CODE_NR", "C", 5, 0}}, rows);
+    const struct {
+        const char* code;
+        const char* designation;
+    } cases[] = {{"straße", "01300"}, {"STRASSE", "01310"}, {"µ-GEWERBE", "01400"}};
+    for (const auto& c : cases) {
+        for (const char* member : {"CODEARCINFOTOJOP", "CODESTADTBAUTOJOP"}) {
+            SCOPED_TRACE(std::string(member) + " " + c.code);
+            const tessarin::testing::ProgramRun run = callWhileServing(
+                {QStringLiteral("call"), QString::fromLatin1(member), QString::fromUtf8(c.code)});
+            EXPECT_EQ(run.exitCode, 0);
+            EXPECT_EQ(run.out, QString::fromUtf8(c.designation));
+        }
+    }
+}
+
 TEST_F(ProjectAutomationBusTest, CreateWriteWalkAndCloseFromAnotherProcess) {
     const QString document = QStringLiteral("APPLICATIONWINDOW.ACTIVEDOCUMENT.");
     const struct {
