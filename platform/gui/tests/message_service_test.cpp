@@ -182,6 +182,25 @@ void whenModal(std::function<void(QWidget*)> act) {
     timer->start(5);
 }
 
+// Where a box opens: the window it belongs to and its frame on the screen.
+struct BoxPlace {
+    QWidget* owner = nullptr;
+    QRect frame;
+};
+
+// Shows an information box with `text` for `parent` (none: the box is asked
+// for without a window), answers it and tells where it opened.
+BoxPlace placeOfBox(QtMessageService& service, const QString& text, QWidget* parent = nullptr) {
+    BoxPlace place;
+    whenModal([&place](QWidget* modal) {
+        place.owner = modal->parentWidget();
+        place.frame = modal->frameGeometry();
+        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+    });
+    service.information(QStringLiteral("Hinweis"), text, QMessageBox::Ok, QMessageBox::NoButton, parent);
+    return place;
+}
+
 TEST(QtMessages, ShowsABoxAndAnswersTheClickedButton) {
     QtMessageService service;
     QString caption, text;
@@ -236,16 +255,9 @@ TEST(QtMessages, ABoxWithoutAWindowOpensOverTheOneThatIsShown) {
     welcome.setGeometry(150, 200, 600, 300);
     welcome.show();
     QCoreApplication::processEvents();
-    QWidget* owner = nullptr;
-    QPoint centre;
-    whenModal([&](QWidget* modal) {
-        owner = modal->parentWidget();
-        centre = modal->frameGeometry().center();
-        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
-    });
-    service.information(QStringLiteral("Linientyp-Informationen"), QStringLiteral("Ich erstelle jetzt ..."));
-    EXPECT_EQ(owner, &welcome);
-    EXPECT_LE((centre - welcome.frameGeometry().center()).manhattanLength(), 4);
+    const BoxPlace place = placeOfBox(service, QStringLiteral("Ich erstelle jetzt ..."));
+    EXPECT_EQ(place.owner, &welcome);
+    EXPECT_LE((place.frame.center() - welcome.frameGeometry().center()).manhattanLength(), 4);
 }
 
 // Of two windows that the user sees, a box asked for without a window
@@ -262,16 +274,9 @@ TEST(QtMessages, ABoxWithoutAWindowOpensOverTheActiveOfTwoThatAreShown) {
         SCOPED_TRACE(active == &left ? "left" : "right");
         active->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(active));
-        QWidget* owner = nullptr;
-        QPoint centre;
-        whenModal([&](QWidget* modal) {
-            owner = modal->parentWidget();
-            centre = modal->frameGeometry().center();
-            qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
-        });
-        service.information(QStringLiteral("Projekt laden"), QStringLiteral("NORD nicht gefunden!"));
-        EXPECT_EQ(owner, active);
-        EXPECT_LE((centre - active->frameGeometry().center()).manhattanLength(), 4);
+        const BoxPlace place = placeOfBox(service, QStringLiteral("NORD nicht gefunden!"));
+        EXPECT_EQ(place.owner, active);
+        EXPECT_LE((place.frame.center() - active->frameGeometry().center()).manhattanLength(), 4);
     }
 }
 
@@ -309,13 +314,7 @@ TEST(QtMessages, ABoxThatGrowsAsItIsShownOpensCentredOverItsWindow) {
         QCoreApplication::processEvents();
         const QRect over = c.over->isWindow() ? c.over->frameGeometry()
                                               : QRect(c.over->mapToGlobal(QPoint(0, 0)), c.over->size());
-        QRect box;
-        whenModal([&box](QWidget* modal) {
-            box = modal->frameGeometry();
-            qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
-        });
-        service.warning(QStringLiteral("Tabellen prüfen"), lines.join(u'\n'), QMessageBox::Ok,
-                        QMessageBox::NoButton, c.owner);
+        const QRect box = placeOfBox(service, lines.join(u'\n'), c.owner).frame;
         EXPECT_LE((box.center() - over.center()).manhattanLength(), 4)
             << box.width() << "x" << box.height() << " at " << box.x() << "," << box.y();
         c.shown->hide();
