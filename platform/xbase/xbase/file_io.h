@@ -17,8 +17,8 @@ TESSARIN_XBASE_EXPORT bool writeAt(int fd, const void* buffer, std::size_t size,
 
 // The writes of the engine's files in this process: every write of a table,
 // memo, index or sort file (through writeAt, an index file's own writes and
-// stores to a mapped first page) and every file put in another's place.
-// Each is counted just before it is made, by countWrite().
+// stores to a mapped first page), each counted just before it is made, by
+// countWrite().
 TESSARIN_XBASE_EXPORT std::uint64_t writesMade();
 // For tests of what a process killed in the middle of a change leaves: once
 // `writes` more writes have been made, the process is killed (SIGKILL) just

@@ -223,8 +223,8 @@ Status NtxFile::markForRebuild() {
     handle_->releaseExclusive();
     if (written)
         return Status::success();
-    return Status::failure("Die Indexdatei " + path_ + " kann nicht geschrieben werden: " +
-                           systemErrorText(error) + ".");
+    return Status::failure("Die Indexdatei " + path_ +
+                           " kann nicht geschrieben werden: " + systemErrorText(error) + ".");
 }
 
 Status NtxFile::deleteOrder(std::string_view) {

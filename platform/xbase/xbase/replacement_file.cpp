@@ -105,20 +105,20 @@ Status ReplacementFile::open() {
     ::close(writeFd_);
     writeFd_ = -1;
     std::string error;
-    openFd_ = OpenFileTable::open(name_, OpenFileTable::Access::ReadWrite, OpenFileTable::Share::Exclusive,
-                                  error);
+    openFd_ =
+        OpenFileTable::open(name_, OpenFileTable::Access::ReadWrite, OpenFileTable::Share::Exclusive, error);
     if (openFd_ < 0)
         return Status::failure("Die neue Datei neben ihr kann nicht geöffnet werden: " + error);
     return Status::success();
 }
 
 Status ReplacementFile::replaceTarget(int& fd) {
-    countWrite();
     if (::rename(name_.c_str(), target_.c_str()) != 0)
         return failure("Die neue Datei kann nicht an ihre Stelle gesetzt werden");
     name_.clear();
     // The new name on the disk too, where the folder can be handed to it.
-    if (const int folder = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+    if (const int folder = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        folder >= 0) {
         (void)::fsync(folder);
         ::close(folder);
     }

@@ -3,8 +3,9 @@
 // other is open exclusively here. Until then it has no name where the file
 // system allows (named beside the target where not), so that a process
 // ended while writing it leaves the old file as it was and nothing beside
-// it. Once in place it is open through the open-file table, exclusively,
-// and the caller takes its descriptor in place of the old one's.
+// it; it is named only for the moment between its last write and taking the
+// target's place. Once in place it is open through the open-file table,
+// exclusively, and the caller takes its descriptor in place of the old one's.
 #include "xbase/status.h"
 
 #include <cstddef>
@@ -41,8 +42,8 @@ private:
     Status failure(const char* what) const;
     std::filesystem::path target_;
     std::filesystem::path name_; // beside the target, while it has one
-    int writeFd_ = -1;          // the descriptor it is written through
-    int openFd_ = -1;           // the exclusive open, once named
+    int writeFd_ = -1;           // the descriptor it is written through
+    int openFd_ = -1;            // the exclusive open, once named
     Status status_ = Status::success();
 };
 

@@ -63,11 +63,13 @@ Status writePackedRecords(TableImpl& t, ReplacementFile& copy, DbfHeader& packed
 // they are.
 Status replaceByPacked(TableImpl& t, ReplacementFile& copy, const DbfHeader& packed) {
     Status st = copy.sync();
-    if (st)
-        st = copy.open();
     std::size_t marked = 0;
     for (; st && marked < t.indexFiles.size(); ++marked)
         st = t.indexFiles[marked]->markForRebuild();
+    // Named only now, so that nothing is written while it has a name of its
+    // own: a process ended at any write leaves no file beside the table.
+    if (st)
+        st = copy.open();
     int fd = -1;
     if (st)
         st = copy.replaceTarget(fd);
