@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -175,9 +176,14 @@ protected:
             if (i % 3 == 0)
                 ASSERT_TRUE(t->deleteRecord());
         }
-        ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
-        ASSERT_TRUE(t->createOrder("NR", cdx() ? "" : "NR", "NR"));
+        createOrders(*t);
         ASSERT_TRUE(t->close());
+    }
+
+    // The orders made anew, as the program makes an index that cannot be read.
+    void createOrders(Table& t) const {
+        ASSERT_TRUE(t.createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
+        ASSERT_TRUE(t.createOrder("NR", cdx() ? "" : "NR", "NR"));
     }
 
     std::unique_ptr<Table> openWithOrders(const std::filesystem::path& folder, Status& st) const {
@@ -270,6 +276,9 @@ protected:
     // and the table open here as before the pack.
     void packWhole(const std::filesystem::path& folder, std::uint64_t& writes) {
         copyOriginal(folder);
+        namespace fs = std::filesystem;
+        const fs::perms permissions = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+        fs::permissions(table(folder), permissions);
         Status st = Status::success();
         auto t = openWithOrders(folder, st);
         ASSERT_TRUE(t) << st.message();
@@ -303,6 +312,7 @@ protected:
         ASSERT_TRUE(t->fieldPut("INFO", Value("Memo danach")));
         ASSERT_TRUE(t->close());
         EXPECT_EQ(namesIn(folder), namesIn(dir / "original")) << "a file was left beside the table";
+        EXPECT_EQ(fs::status(table(folder)).permissions(), permissions);
 
         const TableRead after = read(folder);
         EXPECT_TRUE(after.whole);
@@ -311,6 +321,28 @@ protected:
         EXPECT_TRUE(after.rows == expected);
         EXPECT_TRUE(ordersRightOrDamaged(folder, after.rows))
             << "an order reads as damaged after a whole pack";
+    }
+
+    // Packs the table in `folder` in a child process, after `prepare` there,
+    // and answers how the child ended: 0 packed, 1 the pack failed saying
+    // why (the cause named as given), 3 it failed otherwise.
+    int packInChild(const std::filesystem::path& folder, const std::function<void()>& prepare,
+                    std::string_view cause = {}) const {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            Status st = Status::success();
+            auto t = openWithOrders(folder, st);
+            if (!t)
+                ::_exit(2);
+            prepare();
+            if ((st = t->pack()))
+                ::_exit(0);
+            std::fprintf(stderr, "%s\n", st.message().c_str());
+            const bool told = st.message().find("kann nicht gepackt werden") != std::string::npos &&
+                              st.message().find(cause) != std::string::npos;
+            ::_exit(told ? 1 : 3);
+        }
+        return tessarin::testing::exitStatusOf(child);
     }
 
     void SetUp() override {
@@ -355,16 +387,7 @@ TEST_P(Pack, EndedAtAnyWriteLeavesTheTableAsItWasOrPackedNeverARecordTwice) {
     for (const std::uint64_t k : cuts) {
         SCOPED_TRACE("killed before write " + std::to_string(k + 1) + " of " + std::to_string(writes));
         copyOriginal(folder);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            Status st = Status::success();
-            auto t = openWithOrders(folder, st);
-            if (!t)
-                ::_exit(2);
-            killBeforeWrite(k);
-            ::_exit(t->pack() ? 0 : 1);
-        }
-        ASSERT_EQ(tessarin::testing::exitStatusOf(child), tessarin::testing::endedBySignal);
+        ASSERT_EQ(packInChild(folder, [k] { killBeforeWrite(k); }), tessarin::testing::endedBySignal);
 
         EXPECT_EQ(namesIn(folder), namesIn(dir / "original")) << "a file was left beside the table";
         EXPECT_TRUE(bytesOf(memoFile(folder)) == originalMemo) << "the memo file was written";
@@ -377,7 +400,16 @@ TEST_P(Pack, EndedAtAnyWriteLeavesTheTableAsItWasOrPackedNeverARecordTwice) {
                 << "neither the table as it was nor packed: " << now.rows.size() << " records";
             ++packedWhole;
         }
-        ordersRight += ordersRightOrDamaged(folder, now.rows) ? 1 : 0;
+        if (ordersRightOrDamaged(folder, now.rows)) {
+            ++ordersRight;
+            continue;
+        }
+        Status st = Status::success();
+        auto t = Table::open(table(folder), OpenOptions{false, false, GetParam()}, st);
+        ASSERT_TRUE(t) << st.message();
+        createOrders(*t);
+        ASSERT_TRUE(t->close());
+        EXPECT_TRUE(ordersRightOrDamaged(folder, now.rows)) << "the orders made anew read as damaged";
     }
     // The cuts met both sides of the swap, and orders both ways.
     EXPECT_GT(asItWas, 0);
@@ -392,25 +424,14 @@ TEST_P(Pack, WithoutRoomForTheNewFileLeavesTheTableAndItsOrdersAsTheyWere) {
     std::map<std::string, std::string> before;
     for (const auto& name : namesIn(folder))
         before[name] = bytesOf(folder / name);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        Status st = Status::success();
-        auto t = openWithOrders(folder, st);
-        if (!t)
-            ::_exit(2);
+    const auto withLittleRoom = [] {
         std::signal(SIGXFSZ, SIG_IGN);
         // Room for the header and a few records of the new file.
         rlimit limit{};
         limit.rlim_cur = limit.rlim_max = 4096;
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        st = t->pack();
-        const bool told = st.message().find("kann nicht gepackt werden") != std::string::npos &&
-                          st.message().find("größer, als erlaubt") != std::string::npos;
-        if (!st)
-            std::fprintf(stderr, "%s\n", st.message().c_str());
-        ::_exit(st ? 1 : told ? 0 : 3);
-    }
-    ASSERT_EQ(tessarin::testing::exitStatusOf(child), 0);
+    };
+    ASSERT_EQ(packInChild(folder, withLittleRoom, "größer, als erlaubt"), 1);
     EXPECT_EQ(namesIn(folder), namesIn(dir / "original"));
     for (const auto& [name, bytes] : before)
         EXPECT_TRUE(bytesOf(folder / name) == bytes) << name << " was changed";
