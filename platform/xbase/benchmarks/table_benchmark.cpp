@@ -144,7 +144,7 @@ void BM_Pack300000(benchmark::State& state) {
         if (driver == "DBFNTX")
             (void)t->setIndex(run / "NAME.NTX");
         state.ResumeTiming();
-        if (!t->pack())
+        if (!t->pack() || t->recCount() != 200000 || t->orderNames().size() != 1)
             state.SkipWithError("the pack failed");
         (void)t->close();
     }
