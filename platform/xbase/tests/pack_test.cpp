@@ -1,10 +1,10 @@
 // A pack ended at any moment leaves the table as it was or packed, never a
 // record twice, with its memo texts, and orders that are right for the
 // records or read as damaged. The pack runs in a child process that the
-// engine kills before its k-th write, for every k; the files are then read
-// by a reader of the bytes written here, independent of the engine, and the
-// orders by Perl's XBase::Index. NTX with two index files, and a structural
-// CDX with two tags.
+// engine kills before its k-th write, for every k (a pack of many writes at
+// points spread over them); the files are then read by a reader of the bytes
+// written here, independent of the engine, and the orders by Perl's
+// XBase::Index. NTX with two index files, and a structural CDX with two tags.
 #include "support/child_process.h"
 #include "support/index_walker.h"
 #include "support/temp_folder.h"
