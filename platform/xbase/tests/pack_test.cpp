@@ -437,6 +437,45 @@ TEST_P(Pack, WithoutRoomForTheNewFileLeavesTheTableAndItsOrdersAsTheyWere) {
         EXPECT_TRUE(bytesOf(folder / name) == bytes) << name << " was changed";
 }
 
+TEST_P(Pack, DoesNotReplaceATableAnotherProgramChangedUnderIt) {
+    // Outside the locks: another file put in the table's place, or the
+    // table cut short. The pack writes over neither.
+    const struct {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> change;
+        const char* said;
+    } cases[] = {
+        {"replaced",
+         [](const std::filesystem::path& dbf) {
+             std::filesystem::copy_file(dbf, dbf.string() + ".new");
+             std::filesystem::rename(dbf.string() + ".new", dbf);
+         },
+         "von einem anderen Programm"},
+        {"cut short",
+         [](const std::filesystem::path& dbf) {
+             std::filesystem::resize_file(dbf, std::filesystem::file_size(dbf) - 100);
+         },
+         "kann nicht gelesen werden"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto folder = dir / "run";
+        copyOriginal(folder);
+        Status st = Status::success();
+        auto t = openWithOrders(folder, st);
+        ASSERT_TRUE(t) << st.message();
+        c.change(table(folder));
+        const std::string changed = bytesOf(table(folder));
+        st = t->pack();
+        EXPECT_FALSE(st);
+        EXPECT_NE(st.message().find("kann nicht gepackt werden"), std::string::npos) << st.message();
+        EXPECT_NE(st.message().find(c.said), std::string::npos) << st.message();
+        t.reset();
+        EXPECT_TRUE(bytesOf(table(folder)) == changed) << "the other program's table was written over";
+        EXPECT_EQ(namesIn(folder), namesIn(dir / "original"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, Pack, ::testing::Values("DBFNTX", "DBFCDX"));
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "xbase/replacement_file.h"
 
 #include "core/open_file_table.h"
-#include "xbase/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,7 +47,8 @@ int createNamed(const std::filesystem::path& name) {
 
 } // namespace
 
-ReplacementFile::ReplacementFile(std::filesystem::path target, int targetFd) : target_(std::move(target)) {
+ReplacementFile::ReplacementFile(std::filesystem::path target, int targetFd)
+    : target_(std::move(target)), targetStamp_(stampOf(targetFd)) {
 #ifdef O_TMPFILE
     writeFd_ = ::open(folderOf(target_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
 #endif
@@ -113,6 +113,8 @@ Status ReplacementFile::open() {
 }
 
 Status ReplacementFile::replaceTarget(int& fd) {
+    if (fileChangeSince(target_, targetStamp_) != FileChange::None)
+        return Status::failure("Die Datei wurde von einem anderen Programm gekürzt, verlängert oder ersetzt");
     if (::rename(name_.c_str(), target_.c_str()) != 0)
         return failure("Die neue Datei kann nicht an ihre Stelle gesetzt werden");
     name_.clear();

@@ -6,6 +6,7 @@
 // it; it is named only for the moment between its last write and taking the
 // target's place. Once in place it is open through the open-file table,
 // exclusively, and the caller takes its descriptor in place of the old one's.
+#include "xbase/file_io.h"
 #include "xbase/status.h"
 
 #include <cstddef>
@@ -35,12 +36,16 @@ public:
     Status open();
     // Puts it in the target's place (the old file keeps only the
     // descriptors open on it) and answers its descriptor, now the caller's
-    // to close through the open-file table.
+    // to close through the open-file table. Only while the target's name
+    // still leads to the file open as targetFd, as it was when this was
+    // made: a file another program put there or changed meanwhile is not
+    // replaced.
     Status replaceTarget(int& fd);
 
 private:
     Status failure(const char* what) const;
     std::filesystem::path target_;
+    FileStamp targetStamp_;
     std::filesystem::path name_; // beside the target, while it has one
     int writeFd_ = -1;           // the descriptor it is written through
     int openFd_ = -1;            // the exclusive open, once named
