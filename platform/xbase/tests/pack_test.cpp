@@ -465,14 +465,17 @@ TEST_P(Pack, DoesNotReplaceATableAnotherProgramChangedUnderIt) {
         auto t = openWithOrders(folder, st);
         ASSERT_TRUE(t) << st.message();
         c.change(table(folder));
-        const std::string changed = bytesOf(table(folder));
+        std::map<std::string, std::string> before;
+        for (const auto& name : namesIn(folder))
+            before[name] = bytesOf(folder / name);
         st = t->pack();
         EXPECT_FALSE(st);
         EXPECT_NE(st.message().find("kann nicht gepackt werden"), std::string::npos) << st.message();
         EXPECT_NE(st.message().find(c.said), std::string::npos) << st.message();
         t.reset();
-        EXPECT_TRUE(bytesOf(table(folder)) == changed) << "the other program's table was written over";
         EXPECT_EQ(namesIn(folder), namesIn(dir / "original"));
+        for (const auto& [name, bytes] : before)
+            EXPECT_TRUE(bytesOf(folder / name) == bytes) << name << " was written";
     }
 }
 

@@ -112,9 +112,15 @@ Status ReplacementFile::open() {
     return Status::success();
 }
 
+Status ReplacementFile::targetAsItWas() {
+    if (fileChangeSince(target_, targetStamp_) == FileChange::None)
+        return Status::success();
+    return Status::failure("Die Datei wurde von einem anderen Programm gekürzt, verlängert oder ersetzt");
+}
+
 Status ReplacementFile::replaceTarget(int& fd) {
-    if (fileChangeSince(target_, targetStamp_) != FileChange::None)
-        return Status::failure("Die Datei wurde von einem anderen Programm gekürzt, verlängert oder ersetzt");
+    if (Status st = targetAsItWas(); !st)
+        return st;
     if (::rename(name_.c_str(), target_.c_str()) != 0)
         return failure("Die neue Datei kann nicht an ihre Stelle gesetzt werden");
     name_.clear();

@@ -34,11 +34,13 @@ public:
     // Names the file beside the target and opens it exclusively, so that
     // nobody else opens it once it has the target's name.
     Status open();
+    // Whether the target's name still leads to the file open as targetFd,
+    // as it was when this was made; else it names the change.
+    Status targetAsItWas();
     // Puts it in the target's place (the old file keeps only the
     // descriptors open on it) and answers its descriptor, now the caller's
-    // to close through the open-file table. Only while the target's name
-    // still leads to the file open as targetFd, as it was when this was
-    // made: a file another program put there or changed meanwhile is not
+    // to close through the open-file table. Only while the target is as it
+    // was: a file another program put there or changed meanwhile is not
     // replaced.
     Status replaceTarget(int& fd);
 

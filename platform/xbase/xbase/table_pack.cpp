@@ -63,6 +63,8 @@ Status writePackedRecords(TableImpl& t, ReplacementFile& copy, DbfHeader& packed
 // they are.
 Status replaceByPacked(TableImpl& t, ReplacementFile& copy, const DbfHeader& packed) {
     Status st = copy.sync();
+    if (st)
+        st = copy.targetAsItWas();
     std::size_t marked = 0;
     for (; st && marked < t.indexFiles.size(); ++marked)
         st = t.indexFiles[marked]->markForRebuild();
