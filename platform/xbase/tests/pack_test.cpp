@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -97,14 +96,13 @@ TableRead readIndependently(const std::filesystem::path& dbf, const std::filesys
     const std::size_t headerLength = le(file, 8, 2);
     const std::size_t recordLength = le(file, 10, 2);
     struct Field {
-        std::string name;
         std::size_t offset, length;
     };
     std::vector<Field> fields;
-    std::size_t offset = 1;
+    std::size_t offset = 1; // after the deleted mark
     for (std::size_t at = 32; at + 32 <= headerLength && file[at] != '\x0D'; at += 32) {
         const std::size_t length = static_cast<unsigned char>(file[at + 16]);
-        fields.push_back({file.substr(at, std::strlen(file.c_str() + at)), offset, length});
+        fields.push_back({offset, length});
         offset += length;
     }
     if (fields.size() != 3 || offset != recordLength) {
@@ -113,6 +111,8 @@ TableRead readIndependently(const std::filesystem::path& dbf, const std::filesys
     }
     const std::uint64_t end = headerLength + std::uint64_t(count) * recordLength;
     read.whole = file.size() == end + 1 && file.back() == '\x1A';
+    if (!read.whole)
+        read.problem = std::to_string(file.size()) + " bytes for " + std::to_string(count) + " records";
     const std::uint32_t blockSize = fpt ? be(memo, 6, 2) : 512;
     for (std::uint32_t r = 0; r < count && headerLength + (r + 1) * recordLength <= file.size(); ++r) {
         const std::string record = file.substr(headerLength + r * recordLength, recordLength);
@@ -315,7 +315,7 @@ protected:
         EXPECT_EQ(fs::status(table(folder)).permissions(), permissions);
 
         const TableRead after = read(folder);
-        EXPECT_TRUE(after.whole);
+        EXPECT_TRUE(after.whole) << after.problem;
         std::vector<Row> expected = packed;
         expected.push_back(Row{false, "Danach", "9999", "Memo danach"});
         EXPECT_TRUE(after.rows == expected);
@@ -350,7 +350,7 @@ protected:
             << "Perl's XBase::Index (Debian's libdbd-xbase-perl, installed by scripts/setup) is missing";
         make(dir / "original");
         const TableRead before = read(dir / "original");
-        ASSERT_TRUE(before.whole);
+        ASSERT_TRUE(before.whole) << before.problem;
         ASSERT_EQ(before.rows.size(), std::size_t(kRecords));
         original = before.rows;
         for (int i = 1; i <= kRecords; ++i) {
@@ -392,7 +392,7 @@ TEST_P(Pack, EndedAtAnyWriteLeavesTheTableAsItWasOrPackedNeverARecordTwice) {
         EXPECT_EQ(namesIn(folder), namesIn(dir / "original")) << "a file was left beside the table";
         EXPECT_TRUE(bytesOf(memoFile(folder)) == originalMemo) << "the memo file was written";
         const TableRead now = read(folder);
-        EXPECT_TRUE(now.whole) << "the header does not count the records the file holds";
+        EXPECT_TRUE(now.whole) << "the header does not count the records the file holds: " << now.problem;
         if (bytesOf(table(folder)) == originalTable) {
             ++asItWas;
         } else {
