@@ -279,12 +279,18 @@ protected:
         namespace fs = std::filesystem;
         const fs::perms permissions = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
         fs::permissions(table(folder), permissions);
+        std::vector<std::uintmax_t> indexSizes;
+        for (const auto& index : indexFiles(folder))
+            indexSizes.push_back(fs::file_size(index));
         Status st = Status::success();
         auto t = openWithOrders(folder, st);
         ASSERT_TRUE(t) << st.message();
         const std::uint64_t before = writesMade();
         ASSERT_TRUE(t->pack());
         writes = writesMade() - before;
+        // The orders are built into the pages of their old trees.
+        for (std::size_t i = 0; i < indexSizes.size(); ++i)
+            EXPECT_LE(fs::file_size(indexFiles(folder)[i]), indexSizes[i]) << indexFiles(folder)[i];
         EXPECT_EQ(t->recCount(), packed.size());
         ASSERT_TRUE(t->goTo(2));
         EXPECT_EQ(trimmed(t->fieldGet("NAME").text()), nameOf(2));
