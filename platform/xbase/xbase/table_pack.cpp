@@ -56,6 +56,17 @@ Status writePackedRecords(TableImpl& t, ReplacementFile& copy, DbfHeader& packed
     return copy.write(head.data(), head.size(), 0);
 }
 
+// Builds every order anew; one that cannot be built stays marked for it,
+// and the table says so at its next move.
+Status buildOrders(TableImpl& t) {
+    Status st = t.buildAll();
+    if (!st) {
+        t.damagedOrderFound = true;
+        t.damagedOrderText = st.message();
+    }
+    return st;
+}
+
 // Puts the packed copy in the table's place. The orders read as damaged
 // from before it gets there until they are built for it: a process ended
 // in between leaves no order that leads to the wrong records. Where the
@@ -77,10 +88,7 @@ Status replaceByPacked(TableImpl& t, ReplacementFile& copy, const DbfHeader& pac
         st = copy.replaceTarget(fd);
     if (!st) {
         if (marked > 0)
-            if (Status rebuilt = t.buildAll(); !rebuilt) {
-                t.damagedOrderFound = true;
-                t.damagedOrderText = rebuilt.message();
-            }
+            (void)buildOrders(t); // the failure above is what the caller hears
         return st;
     }
     // The old file is gone with its last descriptor; it held no lock, as an
@@ -119,11 +127,7 @@ Status Table::pack() {
         if (!st)
             return t.fail("Die Tabelle kann nicht gepackt werden: " + st.message());
     }
-    st = t.buildAll();
-    if (!st) {
-        t.damagedOrderFound = true;
-        t.damagedOrderText = st.message();
-    }
+    st = buildOrders(t);
     Status top = goTop();
     return st ? top : st;
 }
