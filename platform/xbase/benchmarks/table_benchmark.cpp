@@ -1,5 +1,5 @@
-// Speed of the table layer: appends, a sequential read of a million records
-// and random positioning, on real files in the temporary folder.
+// Speed of the table layer: appends, a sequential read of a million records,
+// random positioning and a pack, on real files in the temporary folder.
 #include "core/xdate.h"
 #include "xbase/table.h"
 
@@ -29,21 +29,21 @@ std::filesystem::path folder() {
 void fill(Table& t, int count) {
     const XDate day = *XDate::fromYmd(2026, 12, 14);
     for (int i = 0; i < count; ++i) {
-        t.append();
-        t.fieldPut(1, Value("Name " + std::to_string(i)));
-        t.fieldPut(2, Value(i));
-        t.fieldPut(3, Value(i * 0.25));
-        t.fieldPut(4, Value(day));
-        t.fieldPut(5, Value(i % 2 == 0));
+        (void)t.append();
+        (void)t.fieldPut(1, Value("Name " + std::to_string(i)));
+        (void)t.fieldPut(2, Value(i));
+        (void)t.fieldPut(3, Value(i * 0.25));
+        (void)t.fieldPut(4, Value(day));
+        (void)t.fieldPut(5, Value(i % 2 == 0));
     }
-    t.commit();
+    (void)t.commit();
 }
 
 // A table of a million records, made once.
 std::filesystem::path million() {
     static const std::filesystem::path path = [] {
         const auto p = folder() / "MILLION.DBF";
-        Table::create(p, layout);
+        (void)Table::create(p, layout);
         Status st = Status::success();
         auto t = Table::open(p, OpenOptions{false, false, "DBFNTX"}, st);
         fill(*t, 1000000);
@@ -57,12 +57,12 @@ void BM_Append100000(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const auto p = folder() / "APPEND.DBF";
-        Table::create(p, layout);
+        (void)Table::create(p, layout);
         Status st = Status::success();
         auto t = Table::open(p, OpenOptions{shared, false, "DBFNTX"}, st);
         state.ResumeTiming();
         fill(*t, 100000);
-        t->close();
+        (void)t->close();
     }
     state.counters["records/s"] =
         benchmark::Counter(100000.0 * state.iterations(), benchmark::Counter::kIsRate);
@@ -78,7 +78,7 @@ void BM_SequentialRead1M(benchmark::State& state) {
     for (auto _ : state) {
         double sum = 0;
         std::size_t bytes = 0;
-        for (t->goTop(); !t->eof(); t->skip()) {
+        for ((void)t->goTop(); !t->eof(); (void)t->skip()) {
             for (int i = 1; i <= 5; ++i) {
                 if (values) {
                     const Value v = t->fieldGet(i);
@@ -109,12 +109,49 @@ void BM_RandomGoTo(benchmark::State& state) {
     std::mt19937 random(42);
     std::uniform_int_distribution<std::uint32_t> recno(1, 1000000);
     for (auto _ : state) {
-        t->goTo(recno(random));
+        (void)t->goTo(recno(random));
         benchmark::DoNotOptimize(t->fieldGet(2).number());
     }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RandomGoTo)->Arg(0)->Arg(1)->ArgNames({"shared"});
+
+// A pack of 300,000 records, every third deleted, with an order on the
+// names (an NTX file, or a tag of the structural CDX).
+void BM_Pack300000(benchmark::State& state) {
+    const std::string driver = state.range(0) != 0 ? "DBFCDX" : "DBFNTX";
+    const auto made = folder() / ("PACKED-" + driver);
+    const auto run = folder() / ("PACKRUN-" + driver);
+    std::filesystem::remove_all(made);
+    std::filesystem::create_directories(made);
+    (void)Table::create(made / "P.DBF", layout, driver);
+    Status st = Status::success();
+    {
+        auto t = Table::open(made / "P.DBF", OpenOptions{false, false, driver}, st);
+        fill(*t, 300000);
+        for (std::uint32_t r = 1; r <= 300000; r += 3) {
+            (void)t->goTo(r);
+            (void)t->deleteRecord();
+        }
+        (void)t->createOrder("NAME", {}, "UPPER(NAME)");
+        (void)t->close();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(run);
+        std::filesystem::copy(made, run);
+        auto t = Table::open(run / "P.DBF", OpenOptions{false, false, driver}, st);
+        if (driver == "DBFNTX")
+            (void)t->setIndex(run / "NAME.NTX");
+        state.ResumeTiming();
+        if (!t->pack() || t->recCount() != 200000 || t->orderNames().size() != 1)
+            state.SkipWithError("the pack failed");
+        (void)t->close();
+    }
+    state.counters["records/s"] =
+        benchmark::Counter(300000.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Pack300000)->Arg(0)->Arg(1)->ArgNames({"cdx"})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -399,4 +399,19 @@ Status CdxIndexFile::deleteOrder(std::string_view tagName) {
     return s ? end : s;
 }
 
+Status CdxIndexFile::markForRebuild() {
+    Status s = beginUpdate();
+    if (!s)
+        return s;
+    // Each tag's header names no root; the trees stay as this file holds
+    // them, so that each build takes its tag's own pages again.
+    for (auto& order : orders_)
+        if (order->attached() && !(s = order->tree().markRebuilding()))
+            break;
+    if (!s)
+        noteFailure(s);
+    Status end = endUpdate();
+    return s ? end : s;
+}
+
 } // namespace tessarin::xbase

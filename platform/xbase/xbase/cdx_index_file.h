@@ -38,6 +38,7 @@ public:
     KeyOrder keyOrderFor(const OrderDefinition& definition) const override;
     Status buildOrderFromKeys(const OrderDefinition& definition, KeySort& keys) override;
     Status deleteOrder(std::string_view tagName) override;
+    Status markForRebuild() override;
 
     CdxOrder* findOrder(std::string_view tagName);
     // The last failure met while navigating (navigation answers only record

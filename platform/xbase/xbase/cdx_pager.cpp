@@ -603,6 +603,7 @@ void CdxPager::putPage(std::uint32_t offset, const Page& page) {
 }
 
 Status CdxPager::writeDirect(std::uint32_t offset, const char* bytes, std::size_t length) {
+    countWrite();
     raw_.update(bytes, length, offset);
     while (length > 0) {
         ssize_t put = ::pwrite(fd_, bytes, length, off_t(offset));

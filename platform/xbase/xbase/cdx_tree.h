@@ -79,6 +79,10 @@ public:
     // An empty tree: one root leaf.
     Status buildEmpty();
     Status writeHeader();
+    // Before a build writes over the tree's own pages: the file names the
+    // tag as damaged (its header no root) until the header is written again;
+    // the tree kept here stays as it was.
+    Status markRebuilding();
 
     // Every entry in ascending order; every page is visited once, so a
     // damaged tree (cycles, mixed depths) is reported.
@@ -147,9 +151,6 @@ private:
     Status damaged(const char* what) const;
 
     CdxPager& pager_;
-    // Before a build writes over the tree's own pages: the file names the
-    // tag as damaged until its header is written at the end.
-    Status markRebuilding();
     // The pages a tree built from the keys takes; they are read from the
     // first again after.
     Status pagesFor(KeySort& keys, std::size_t& pages);

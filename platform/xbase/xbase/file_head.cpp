@@ -1,5 +1,7 @@
 #include "xbase/file_head.h"
 
+#include "xbase/file_io.h"
+
 #include <sys/mman.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -125,6 +127,7 @@ bool FileHead::read(void* into, std::size_t size) {
 bool FileHead::write(std::size_t offset, const void* data, std::size_t size) {
     if (!page_ || !writable_ || offset > pageBytes || size > pageBytes - offset)
         return false;
+    countWrite();
     std::atomic_signal_fence(std::memory_order_seq_cst);
     std::memcpy(page_ + offset, data, size);
     std::atomic_signal_fence(std::memory_order_seq_cst);

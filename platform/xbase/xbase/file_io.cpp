@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -14,6 +16,10 @@
 namespace tessarin::xbase {
 
 namespace {
+
+std::atomic<std::uint64_t> writeCount{0};
+constexpr std::uint64_t kNoKill = ~std::uint64_t(0);
+std::atomic<std::uint64_t> killAtWrite{kNoKill};
 
 // Moves all `size` bytes with pread or pwrite, which may move fewer at a time
 // or be interrupted; false on an error or at the end of the file.
@@ -39,7 +45,23 @@ bool readAt(int fd, void* buffer, std::size_t size, std::uint64_t offset) {
                        [fd](char* p, std::size_t n, off_t at) { return ::pread(fd, p, n, at); });
 }
 
+std::uint64_t writesMade() {
+    return writeCount.load(std::memory_order_relaxed);
+}
+
+void killBeforeWrite(std::uint64_t writes) {
+    killAtWrite.store(writesMade() + writes, std::memory_order_relaxed);
+}
+
+void countWrite() {
+    if (writeCount.fetch_add(1, std::memory_order_relaxed) >= killAtWrite.load(std::memory_order_relaxed)) {
+        ::raise(SIGKILL);
+        std::_Exit(128 + SIGKILL); // never reached: the signal cannot be caught
+    }
+}
+
 bool writeAt(int fd, const void* buffer, std::size_t size, std::uint64_t offset) {
+    countWrite();
     return transferAll(static_cast<const char*>(buffer), size, offset,
                        [fd](const char* p, std::size_t n, off_t at) { return ::pwrite(fd, p, n, at); });
 }

@@ -14,6 +14,18 @@ namespace tessarin::xbase {
 
 bool readAt(int fd, void* buffer, std::size_t size, std::uint64_t offset);
 TESSARIN_XBASE_EXPORT bool writeAt(int fd, const void* buffer, std::size_t size, std::uint64_t offset);
+
+// The writes of the engine's files in this process: every write of a table,
+// memo, index or sort file (through writeAt, an index file's own writes and
+// stores to a mapped first page), each counted just before it is made, by
+// countWrite().
+TESSARIN_XBASE_EXPORT std::uint64_t writesMade();
+// For tests of what a process killed in the middle of a change leaves: once
+// `writes` more writes have been made, the process is killed (SIGKILL) just
+// before the next one, as if it had been killed from outside there. Nothing
+// is cleaned up or flushed: the files are left as the kill leaves them.
+TESSARIN_XBASE_EXPORT void killBeforeWrite(std::uint64_t writes);
+void countWrite();
 std::uint64_t sizeOfFile(int fd);
 // Makes sure the file system holds room for the bytes from offset to
 // offset + length, growing the file to their end where it is shorter, so

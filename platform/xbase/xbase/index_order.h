@@ -130,6 +130,14 @@ public:
     virtual Status buildOrder(const OrderDefinition& definition, std::vector<KeyEntry> entries) = 0;
     // Only a CDX can remove a tag; an NTX answers failure.
     virtual Status deleteOrder(std::string_view tagName) = 0;
+    // Before the records that the keys lead to are replaced all at once (a
+    // pack puts a new table file in the old one's place): the file names no
+    // tree for any of its orders from now on, so that it reads as damaged
+    // until buildOrder has built each anew, and a process ended in between
+    // leaves no order that leads to the wrong records. What this process
+    // holds of the old trees stays, for the builds to write over their pages
+    // (or to build them again for the old records).
+    virtual Status markForRebuild() = 0;
 };
 
 } // namespace tessarin::xbase

@@ -212,6 +212,21 @@ Status NtxFile::writeAnew(const NtxHeader& header, KeySort& keys, std::uint64_t 
                            (built.message().ends_with('.') ? "" : "."));
 }
 
+Status NtxFile::markForRebuild() {
+    // A blank header page, as a build writes first: no reader takes the file
+    // for an index until a build has written its header again.
+    if (Status s = handle_->acquireExclusive(); !s)
+        return Status::failure(path_ + ": " + s.message());
+    const std::array<unsigned char, kNtxPageSize> noHeader{};
+    const bool written = handle_->writeAt(0, noHeader.data(), noHeader.size());
+    const int error = errno;
+    handle_->releaseExclusive();
+    if (written)
+        return Status::success();
+    return Status::failure("Die Indexdatei " + path_ +
+                           " kann nicht geschrieben werden: " + systemErrorText(error) + ".");
+}
+
 Status NtxFile::deleteOrder(std::string_view) {
     return Status::failure("Eine NTX-Indexdatei hat genau eine Ordnung; sie kann nicht entfernt werden.");
 }

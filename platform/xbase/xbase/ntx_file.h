@@ -45,6 +45,7 @@ public:
     KeyOrder keyOrderFor(const OrderDefinition& definition) const override;
     Status buildOrderFromKeys(const OrderDefinition& definition, KeySort& keys) override;
     Status deleteOrder(std::string_view tagName) override;
+    Status markForRebuild() override;
 
     // Whether an order of this definition fits the format: key size, texts.
     static Status checkDefinition(const OrderDefinition& definition, const std::string& path);

@@ -1,6 +1,7 @@
 #include "xbase/ntx_file_handle.h"
 
 #include "core/open_file_table.h"
+#include "xbase/file_io.h"
 #include "xbase/lock_table.h"
 
 #include <cerrno>
@@ -181,6 +182,7 @@ bool NtxFileHandle::readHead(void* data, std::size_t size) {
 }
 
 bool NtxFileHandle::writeAt(std::uint64_t offset, const void* data, std::size_t size) const {
+    countWrite();
     return transferAll(static_cast<const char*>(data), offset, size,
                        [this](const char* p, std::size_t n, off_t at) { return ::pwrite(fd_, p, n, at); });
 }

@@ -1,5 +1,5 @@
 // Records and fields: reading records (ahead in exclusive use), writing them
-// with their keys, field access, the deleted mark, commit, pack and zap.
+// with their keys, field access, the deleted mark, commit and zap.
 #include "core/cp1252.h"
 #include "xbase/field_codec.h"
 #include "xbase/file_io.h"
@@ -265,43 +265,6 @@ void Table::revert() {
     TableImpl& t = *impl_;
     t.record = t.original;
     t.dirty = t.newRecord; // a new record must still reach the file and its orders
-}
-
-Status Table::pack() {
-    if (!isOpen())
-        return Status::notOpen();
-    TableImpl& t = *impl_;
-    if (t.shared || t.readOnly)
-        return t.fail("Die Tabelle muss zum Packen exklusiv geöffnet sein");
-    Status st = t.flush();
-    if (!st)
-        return st;
-    std::string rec;
-    std::uint32_t kept = 0;
-    for (std::uint32_t r = 1; r <= t.count; ++r) {
-        st = t.readRecord(r, rec);
-        if (!st)
-            return st;
-        if (rec[0] == '*')
-            continue;
-        ++kept;
-        if (kept != r) {
-            st = t.writeRecordBytes(kept, rec, false);
-            if (!st)
-                return st;
-        }
-    }
-    t.count = kept;
-    t.blocks.clear();
-    const std::uint64_t end = t.header.headerLength + std::uint64_t(kept) * t.header.recordLength;
-    if (::ftruncate(t.fd, static_cast<off_t>(end)) != 0 || !writeAt(t.fd, "\x1A", 1, end))
-        return t.fail("Die Tabelle kann nicht gekürzt werden");
-    st = t.writeHeader();
-    if (!st)
-        return st;
-    st = t.buildAll();
-    Status top = goTop();
-    return st ? top : st;
 }
 
 Status Table::zap() {

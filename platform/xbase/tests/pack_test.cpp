@@ -1,0 +1,491 @@
+// A pack ended at any moment leaves the table as it was or packed, never a
+// record twice, with its memo texts, and orders that are right for the
+// records or read as damaged. The pack runs in a child process that the
+// engine kills before its k-th write, for every k (a pack of many writes at
+// points spread over them); the files are then read by a reader of the bytes
+// written here, independent of the engine, and the orders by Perl's
+// XBase::Index. NTX with two index files, and a structural CDX with two tags.
+#include "support/child_process.h"
+#include "support/index_walker.h"
+#include "support/temp_folder.h"
+#include "xbase/file_io.h"
+#include "xbase/table.h"
+#include "xbase/table_check.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tessarin::xbase {
+namespace {
+
+using tessarin::testing::TempFolder;
+
+std::string bytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::set<std::string> namesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::uint32_t le(const std::string& bytes, std::size_t at, int size) {
+    std::uint32_t v = 0;
+    for (int i = size - 1; i >= 0; --i)
+        v = v << 8 | static_cast<unsigned char>(bytes[at + std::size_t(i)]);
+    return v;
+}
+
+std::uint32_t be(const std::string& bytes, std::size_t at, int size) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < size; ++i)
+        v = v << 8 | static_cast<unsigned char>(bytes[at + std::size_t(i)]);
+    return v;
+}
+
+std::string trimmed(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    text.erase(0, std::min(text.size(), text.find_first_not_of(' ')));
+    return text;
+}
+
+// One record as the reader below sees it.
+struct Row {
+    bool deleted = false;
+    std::string name;
+    std::string nr;
+    std::string memo;
+    friend bool operator==(const Row&, const Row&) = default;
+};
+
+// What another program reads of a DBF with the fields NAME, NR and INFO
+// (a memo) and its DBT or FPT memo file: the records the header counts, and
+// whether the file holds them, and nothing but its end mark after them.
+struct TableRead {
+    std::vector<Row> rows;
+    bool whole = false;
+    std::string problem;
+};
+
+TableRead readIndependently(const std::filesystem::path& dbf, const std::filesystem::path& memoFile,
+                            bool fpt) {
+    TableRead read;
+    const std::string file = bytesOf(dbf);
+    const std::string memo = bytesOf(memoFile);
+    if (file.size() < 32) {
+        read.problem = "no header";
+        return read;
+    }
+    const std::uint32_t count = le(file, 4, 4);
+    const std::size_t headerLength = le(file, 8, 2);
+    const std::size_t recordLength = le(file, 10, 2);
+    struct Field {
+        std::size_t offset, length;
+    };
+    std::vector<Field> fields;
+    std::size_t offset = 1; // after the deleted mark
+    for (std::size_t at = 32; at + 32 <= headerLength && file[at] != '\x0D'; at += 32) {
+        const std::size_t length = static_cast<unsigned char>(file[at + 16]);
+        fields.push_back({offset, length});
+        offset += length;
+    }
+    if (fields.size() != 3 || offset != recordLength) {
+        read.problem = "unexpected fields";
+        return read;
+    }
+    const std::uint64_t end = headerLength + std::uint64_t(count) * recordLength;
+    read.whole = file.size() == end + 1 && file.back() == '\x1A';
+    if (!read.whole)
+        read.problem = std::to_string(file.size()) + " bytes for " + std::to_string(count) + " records";
+    const std::uint32_t blockSize = fpt ? be(memo, 6, 2) : 512;
+    for (std::uint32_t r = 0; r < count && headerLength + (r + 1) * recordLength <= file.size(); ++r) {
+        const std::string record = file.substr(headerLength + r * recordLength, recordLength);
+        const auto field = [&](int i) {
+            return record.substr(fields[i].offset, fields[i].length);
+        };
+        Row row{record[0] == '*', trimmed(field(0)), trimmed(field(1)), {}};
+        const std::string block = trimmed(field(2));
+        if (!block.empty()) {
+            const std::size_t start = std::size_t(std::stoul(block)) * blockSize;
+            if (fpt && start + 8 <= memo.size())
+                row.memo = memo.substr(start + 8, be(memo, start + 4, 4));
+            else if (!fpt && start < memo.size())
+                row.memo = memo.substr(start, memo.find("\x1A\x1A", start) - start);
+        }
+        read.rows.push_back(row);
+    }
+    return read;
+}
+
+std::string nameOf(int i) {
+    return "Name " + std::to_string((i * 7919) % 10007);
+}
+
+std::string memoOf(int i) {
+    std::string text;
+    for (int n = 0; n < 1 + (i % 5) * 30; ++n)
+        text += "Text " + std::to_string(i) + " ";
+    return text;
+}
+
+class Pack : public ::testing::TestWithParam<std::string> {
+protected:
+    static constexpr int kRecords = 3000;
+
+    bool cdx() const { return GetParam() == "DBFCDX"; }
+    std::filesystem::path table(const std::filesystem::path& folder) const { return folder / "PACK.DBF"; }
+    std::filesystem::path memoFile(const std::filesystem::path& folder) const {
+        return folder / (cdx() ? "PACK.FPT" : "PACK.DBT");
+    }
+    std::vector<std::filesystem::path> indexFiles(const std::filesystem::path& folder) const {
+        if (cdx())
+            return {folder / "PACK.CDX"};
+        return {folder / "NAME.NTX", folder / "NR.NTX"};
+    }
+
+    // NAME C20, NR N6, INFO M; every third record deleted; memos of one to
+    // several blocks; ordered by UPPER(NAME) and by NR.
+    void make(const std::filesystem::path& folder) {
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(Table::create(
+            table(folder), {{"NAME", 'C', 20, 0}, {"NR", 'N', 6, 0}, {"INFO", 'M', 10, 0}}, GetParam()));
+        Status st = Status::success();
+        auto t = Table::open(table(folder), OpenOptions{false, false, GetParam()}, st);
+        ASSERT_TRUE(t) << st.message();
+        for (int i = 1; i <= kRecords; ++i) {
+            ASSERT_TRUE(t->append());
+            ASSERT_TRUE(t->fieldPut(1, Value(nameOf(i))));
+            ASSERT_TRUE(t->fieldPut(2, Value(i)));
+            ASSERT_TRUE(t->fieldPut(3, Value(memoOf(i))));
+            if (i % 3 == 0)
+                ASSERT_TRUE(t->deleteRecord());
+        }
+        createOrders(*t);
+        ASSERT_TRUE(t->close());
+    }
+
+    // The orders made anew, as the program makes an index that cannot be read.
+    void createOrders(Table& t) const {
+        ASSERT_TRUE(t.createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
+        ASSERT_TRUE(t.createOrder("NR", cdx() ? "" : "NR", "NR"));
+    }
+
+    std::unique_ptr<Table> openWithOrders(const std::filesystem::path& folder, Status& st) const {
+        auto t = Table::open(table(folder), OpenOptions{false, false, GetParam()}, st);
+        if (t && !cdx())
+            for (const auto& index : indexFiles(folder))
+                if (!(st = t->setIndex(index)))
+                    return nullptr;
+        return t;
+    }
+
+    TableRead read(const std::filesystem::path& folder) const {
+        return readIndependently(table(folder), memoFile(folder), cdx());
+    }
+
+    // The record numbers of an order in the order's sequence, as the rows
+    // give them: by the upper-cased name or by number, then by record.
+    static std::vector<std::uint32_t> expectedOrder(const std::vector<Row>& rows, bool byName) {
+        std::vector<std::uint32_t> recnos;
+        for (std::uint32_t r = 1; r <= rows.size(); ++r)
+            recnos.push_back(r);
+        const auto key = [&](std::uint32_t r) {
+            const Row& row = rows[r - 1];
+            std::string k = byName ? row.name : std::string(6 - row.nr.size(), ' ') + row.nr;
+            std::transform(k.begin(), k.end(), k.begin(), [](unsigned char c) { return std::toupper(c); });
+            return k;
+        };
+        std::stable_sort(recnos.begin(), recnos.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+        return recnos;
+    }
+
+    // The record numbers as Perl's XBase::Index walks the order; empty with
+    // a failed walk.
+    std::vector<std::uint32_t> walked(const std::filesystem::path& folder, bool byName) const {
+        const std::string tag = byName ? "NAME" : "NR";
+        std::vector<std::string> arguments{byName ? "char" : "num"};
+        if (cdx())
+            arguments.insert(arguments.begin(), tag);
+        int exitCode = 0;
+        const auto entries = tessarin::testing::walkIndex(
+            cdx() ? folder / "PACK.CDX" : folder / (tag + ".NTX"), arguments, exitCode);
+        std::vector<std::uint32_t> recnos;
+        if (exitCode != 0)
+            return recnos;
+        for (const auto& entry : entries)
+            recnos.push_back(entry.second);
+        return recnos;
+    }
+
+    // Each order is right for the rows, or the engine reads it as damaged
+    // (an NTX file that cannot be attached, a structural CDX that opens as
+    // damaged): no order leads to the wrong records. Answers whether all are
+    // right.
+    bool ordersRightOrDamaged(const std::filesystem::path& folder, const std::vector<Row>& rows) const {
+        Status st = Status::success();
+        auto t = Table::open(table(folder), OpenOptions{false, true, GetParam()}, st);
+        EXPECT_TRUE(t) << st.message();
+        if (!t)
+            return false;
+        bool allRight = true;
+        for (const bool byName : {true, false}) {
+            SCOPED_TRACE(byName ? "order NAME" : "order NR");
+            bool damaged = false;
+            if (cdx()) {
+                damaged = t->orderDamaged();
+            } else {
+                const Status attached = t->setIndex(folder / (byName ? "NAME.NTX" : "NR.NTX"));
+                damaged = !attached;
+                EXPECT_TRUE(attached || attached.message().find("beschädigt") != std::string::npos)
+                    << attached.message();
+            }
+            if (damaged) {
+                allRight = false;
+                continue;
+            }
+            EXPECT_EQ(walked(folder, byName), expectedOrder(rows, byName))
+                << "an order leads to the wrong records";
+        }
+        if (allRight) {
+            CheckReport report;
+            checkOrders(*t, report);
+            EXPECT_TRUE(report.ok()) << report.problems.front();
+        }
+        return allRight;
+    }
+
+    // Packs the table in `folder` whole, counting the writes, and looks at
+    // what it leaves: the packed records with their memos, orders for them,
+    // and the table open here as before the pack.
+    void packWhole(const std::filesystem::path& folder, std::uint64_t& writes) {
+        copyOriginal(folder);
+        namespace fs = std::filesystem;
+        const fs::perms permissions = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+        fs::permissions(table(folder), permissions);
+        std::vector<std::uintmax_t> indexSizes;
+        for (const auto& index : indexFiles(folder))
+            indexSizes.push_back(fs::file_size(index));
+        Status st = Status::success();
+        auto t = openWithOrders(folder, st);
+        ASSERT_TRUE(t) << st.message();
+        const std::uint64_t before = writesMade();
+        ASSERT_TRUE(t->pack());
+        writes = writesMade() - before;
+        // The orders are built into the pages of their old trees.
+        for (std::size_t i = 0; i < indexSizes.size(); ++i)
+            EXPECT_LE(fs::file_size(indexFiles(folder)[i]), indexSizes[i]) << indexFiles(folder)[i];
+        EXPECT_EQ(t->recCount(), packed.size());
+        ASSERT_TRUE(t->goTo(2));
+        EXPECT_EQ(trimmed(t->fieldGet("NAME").text()), nameOf(2));
+        EXPECT_EQ(t->fieldGet("INFO").text(), memoOf(2));
+
+        // The packed table is the one open here, held exclusively as before:
+        // another open here is refused, and another process finds the write
+        // lock on the byte that an exclusive open holds.
+        Status second = Status::success();
+        EXPECT_FALSE(Table::open(table(folder), OpenOptions{true, true, GetParam()}, second));
+        const pid_t other = ::fork();
+        if (other == 0) {
+            const int fd = ::open(table(folder).c_str(), O_RDONLY | O_CLOEXEC);
+            struct flock probe {};
+            probe.l_type = F_RDLCK;
+            probe.l_whence = SEEK_SET;
+            probe.l_start = 0x7FFFFFFF;
+            probe.l_len = 1;
+            ::_exit(fd >= 0 && ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type == F_WRLCK ? 0 : 1);
+        }
+        EXPECT_EQ(tessarin::testing::exitStatusOf(other), 0) << "the packed table is not held exclusively";
+
+        // What is written after the pack goes into the packed file.
+        ASSERT_TRUE(t->appendRecord({{1, Value("Danach")}, {2, Value(9999)}}));
+        ASSERT_TRUE(t->fieldPut("INFO", Value("Memo danach")));
+        ASSERT_TRUE(t->close());
+        EXPECT_EQ(namesIn(folder), namesIn(dir / "original")) << "a file was left beside the table";
+        EXPECT_EQ(fs::status(table(folder)).permissions(), permissions);
+
+        const TableRead after = read(folder);
+        EXPECT_TRUE(after.whole) << after.problem;
+        std::vector<Row> expected = packed;
+        expected.push_back(Row{false, "Danach", "9999", "Memo danach"});
+        EXPECT_TRUE(after.rows == expected);
+        EXPECT_TRUE(ordersRightOrDamaged(folder, after.rows))
+            << "an order reads as damaged after a whole pack";
+    }
+
+    // Packs the table in `folder` in a child process, after `prepare` there,
+    // and answers how the child ended: 0 packed, 1 the pack failed saying
+    // why (the cause named as given), 3 it failed otherwise.
+    int packInChild(const std::filesystem::path& folder, const std::function<void()>& prepare,
+                    std::string_view cause = {}) const {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            Status st = Status::success();
+            auto t = openWithOrders(folder, st);
+            if (!t)
+                ::_exit(2);
+            prepare();
+            if ((st = t->pack()))
+                ::_exit(0);
+            std::fprintf(stderr, "%s\n", st.message().c_str());
+            const bool told = st.message().find("kann nicht gepackt werden") != std::string::npos &&
+                              st.message().find(cause) != std::string::npos;
+            ::_exit(told ? 1 : 3);
+        }
+        return tessarin::testing::exitStatusOf(child);
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(tessarin::testing::indexWalkerAvailable())
+            << "Perl's XBase::Index (Debian's libdbd-xbase-perl, installed by scripts/setup) is missing";
+        make(dir / "original");
+        const TableRead before = read(dir / "original");
+        ASSERT_TRUE(before.whole) << before.problem;
+        ASSERT_EQ(before.rows.size(), std::size_t(kRecords));
+        original = before.rows;
+        for (int i = 1; i <= kRecords; ++i) {
+            ASSERT_EQ(original[i - 1].memo, memoOf(i));
+            if (i % 3 != 0)
+                packed.push_back(original[i - 1]);
+        }
+    }
+
+    void copyOriginal(const std::filesystem::path& to) const {
+        std::filesystem::remove_all(to);
+        std::filesystem::copy(dir / "original", to);
+    }
+
+    TempFolder dir;
+    std::vector<Row> original; // every record, the deleted ones too
+    std::vector<Row> packed;   // the records that are not deleted
+};
+
+TEST_P(Pack, EndedAtAnyWriteLeavesTheTableAsItWasOrPackedNeverARecordTwice) {
+    std::uint64_t writes = 0;
+    packWhole(dir / "whole", writes);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GT(writes, 3u);
+    std::vector<std::uint64_t> cuts;
+    constexpr std::uint64_t kCutsAtMost = 48;
+    for (std::uint64_t i = 0; i < std::min(writes, kCutsAtMost); ++i)
+        cuts.push_back(writes <= kCutsAtMost ? i : i * (writes - 1) / (kCutsAtMost - 1));
+
+    const std::string originalTable = bytesOf(table(dir / "original"));
+    const std::string originalMemo = bytesOf(memoFile(dir / "original"));
+    int asItWas = 0, packedWhole = 0, ordersRight = 0;
+    const auto folder = dir / "run";
+    for (const std::uint64_t k : cuts) {
+        SCOPED_TRACE("killed before write " + std::to_string(k + 1) + " of " + std::to_string(writes));
+        copyOriginal(folder);
+        ASSERT_EQ(packInChild(folder, [k] { killBeforeWrite(k); }), tessarin::testing::endedBySignal);
+
+        EXPECT_EQ(namesIn(folder), namesIn(dir / "original")) << "a file was left beside the table";
+        EXPECT_TRUE(bytesOf(memoFile(folder)) == originalMemo) << "the memo file was written";
+        const TableRead now = read(folder);
+        EXPECT_TRUE(now.whole) << "the header does not count the records the file holds: " << now.problem;
+        if (bytesOf(table(folder)) == originalTable) {
+            ++asItWas;
+        } else {
+            EXPECT_TRUE(now.rows == packed)
+                << "neither the table as it was nor packed: " << now.rows.size() << " records";
+            ++packedWhole;
+        }
+        if (ordersRightOrDamaged(folder, now.rows)) {
+            ++ordersRight;
+            continue;
+        }
+        Status st = Status::success();
+        auto t = Table::open(table(folder), OpenOptions{false, false, GetParam()}, st);
+        ASSERT_TRUE(t) << st.message();
+        createOrders(*t);
+        ASSERT_TRUE(t->close());
+        EXPECT_TRUE(ordersRightOrDamaged(folder, now.rows)) << "the orders made anew read as damaged";
+    }
+    // The cuts met both sides of the swap, and orders both ways.
+    EXPECT_GT(asItWas, 0);
+    EXPECT_GT(packedWhole, 0);
+    EXPECT_GT(ordersRight, 0);
+    EXPECT_LT(ordersRight, int(cuts.size()));
+}
+
+TEST_P(Pack, WithoutRoomForTheNewFileLeavesTheTableAndItsOrdersAsTheyWere) {
+    const auto folder = dir / "run";
+    copyOriginal(folder);
+    std::map<std::string, std::string> before;
+    for (const auto& name : namesIn(folder))
+        before[name] = bytesOf(folder / name);
+    const auto withLittleRoom = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        // Room for the header and a few records of the new file.
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    ASSERT_EQ(packInChild(folder, withLittleRoom, "größer, als erlaubt"), 1);
+    EXPECT_EQ(namesIn(folder), namesIn(dir / "original"));
+    for (const auto& [name, bytes] : before)
+        EXPECT_TRUE(bytesOf(folder / name) == bytes) << name << " was changed";
+}
+
+TEST_P(Pack, DoesNotReplaceATableAnotherProgramChangedUnderIt) {
+    // Outside the locks: another file put in the table's place, or the
+    // table cut short. The pack writes over neither.
+    const struct {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> change;
+        const char* said;
+    } cases[] = {
+        {"replaced",
+         [](const std::filesystem::path& dbf) {
+             std::filesystem::copy_file(dbf, dbf.string() + ".new");
+             std::filesystem::rename(dbf.string() + ".new", dbf);
+         },
+         "von einem anderen Programm"},
+        {"cut short",
+         [](const std::filesystem::path& dbf) {
+             std::filesystem::resize_file(dbf, std::filesystem::file_size(dbf) - 100);
+         },
+         "kann nicht gelesen werden"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto folder = dir / "run";
+        copyOriginal(folder);
+        Status st = Status::success();
+        auto t = openWithOrders(folder, st);
+        ASSERT_TRUE(t) << st.message();
+        c.change(table(folder));
+        std::map<std::string, std::string> before;
+        for (const auto& name : namesIn(folder))
+            before[name] = bytesOf(folder / name);
+        st = t->pack();
+        EXPECT_FALSE(st);
+        EXPECT_NE(st.message().find("kann nicht gepackt werden"), std::string::npos) << st.message();
+        EXPECT_NE(st.message().find(c.said), std::string::npos) << st.message();
+        t.reset();
+        EXPECT_EQ(namesIn(folder), namesIn(dir / "original"));
+        for (const auto& [name, bytes] : before)
+            EXPECT_TRUE(bytesOf(folder / name) == bytes) << name << " was written";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, Pack, ::testing::Values("DBFNTX", "DBFCDX"));
+
+} // namespace
+} // namespace tessarin::xbase
