@@ -386,6 +386,65 @@ TEST_P(WholeAppend, HeldKeysThatCannotHaveEveryIndexFileGiveBackTheOthers) {
     expectOrdersWhole(*t);
 }
 
+// Held keys that cannot go in at all: another process holds an index file
+// until the writer has closed the table, or the index files cannot grow
+// (a full disk) when the writer commits. The held appends are taken back
+// with the new record behind them and the keys they took: the table's file
+// is as before them, and the check finds nothing.
+TEST_P(WholeAppend, HeldAppendsWhoseKeysCannotGoInAreTakenBack) {
+    make();
+    {
+        auto t = open();
+        ASSERT_TRUE(t);
+        for (int id = 1; id <= 5; ++id)
+            ASSERT_TRUE(t->appendRecord(record(id)));
+        ASSERT_TRUE(t->close());
+    }
+    const std::string before = bytesOf(table());
+    // Three records appended field by field, the first two with held keys.
+    const auto appendThree = [&](Table& t) {
+        for (int id = 6; id <= 8; ++id) {
+            if (!t.append())
+                return false;
+            for (const auto& [pos, value] : record(id))
+                if (!t.fieldPut(pos, value))
+                    return false;
+        }
+        return true;
+    };
+    {
+        SCOPED_TRACE("an index file held until the close");
+        auto t = open();
+        ASSERT_TRUE(t && appendThree(*t));
+        IndexHolder holder([&] { return open(); },
+                           [](Table& t) -> IndexFile& { return *t.indexFiles().back(); });
+        ASSERT_TRUE(holder.held());
+        const auto waitLimit = LockTable::waitLimit();
+        LockTable::setWaitLimit(std::chrono::milliseconds(100));
+        EXPECT_FALSE(t->close());
+        LockTable::setWaitLimit(waitLimit);
+        EXPECT_EQ(holder.release(), 0);
+        EXPECT_EQ(bytesOf(table()), before);
+    }
+    {
+        SCOPED_TRACE("a full disk at the commit");
+        const pid_t appender = startProcess([&] {
+            auto t = open();
+            if (!t || !limitFileSizes(before.size() + 3 * 29) || !appendThree(*t))
+                return 1;
+            if (t->commit())
+                return 2;
+            return t->recCount() == 5 ? 0 : 3;
+        });
+        EXPECT_EQ(finishWithin(appender, 60), 0);
+        EXPECT_EQ(bytesOf(table()), before);
+    }
+    auto t = open();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->recCount(), 5u);
+    expectCheckClean(*t);
+}
+
 // The header's count goes to the file with each shared append, whichever
 // way the record is appended: another program reading the file sees it at
 // once, while the writer keeps the table open.

@@ -141,6 +141,9 @@ public:
     };
     std::vector<HeldAppend> heldAppends;
     Status addHeldKeys();
+    // Held appends whose keys cannot all go in are taken back, with the keys
+    // they took (keysTried) and the new record append() wrote behind them.
+    void takeBackHeldAppends(std::vector<HeldAppend>& held, bool keysTried);
     // The index file held through Table::beginOrderUpdate, or none.
     IndexFile* heldOrderFile = nullptr;
     Status endOrderUpdate();

@@ -509,10 +509,11 @@ Status TableImpl::addHeldKeys() {
     std::string savedOriginal = std::move(original);
     for (HeldAppend& h : held) {
         recno = h.recno;
-        record = std::move(h.record);
+        record.swap(h.record);
         newRecord = true;
         if (Status st = updateOrders(); !st && result)
             result = st;
+        record.swap(h.record);
     }
     recno = savedRecno;
     newRecord = savedNew;
@@ -521,8 +522,10 @@ Status TableImpl::addHeldKeys() {
     for (IndexFile* file : begun)
         if (Status st = file->endUpdate(); !st && result)
             result = st;
-    // Their keys are in: the locks append took go, unless the caller has
-    // locked one of them since.
+    if (!result)
+        takeBackHeldAppends(held, true); // a key that could not be written: none of them stays
+    // Their keys are in, or they are gone: the locks append took go, unless
+    // the caller has locked one of them since.
     std::vector<std::uint64_t> unlocks;
     unlocks.reserve(held.size());
     for (const HeldAppend& h : held)
@@ -530,6 +533,27 @@ Status TableImpl::addHeldKeys() {
             unlocks.push_back(recordLockOffset(h.recno));
     LockTable::unlockBytes(fd, this, std::move(unlocks));
     return result;
+}
+
+void TableImpl::takeBackHeldAppends(std::vector<HeldAppend>& held, bool keysTried) {
+    // The last first, each then the file's last where nobody appended behind
+    // it: the new record append() wrote after them, then theirs.
+    std::vector<std::uint32_t> records;
+    if (dirty && newRecord)
+        records.push_back(recno);
+    for (auto h = held.rbegin(); h != held.rend(); ++h)
+        records.push_back(h->recno);
+    if (keysTried) {
+        for (HeldAppend& h : held) {
+            recno = h.recno;
+            record.swap(h.record);
+            takeBackKeys();
+            record.swap(h.record);
+        }
+    }
+    for (std::uint32_t n : records)
+        takeBackAppend(n);
+    loadPastEnd();
 }
 
 void Table::setFastRead(bool on) {
