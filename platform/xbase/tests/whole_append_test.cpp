@@ -77,6 +77,37 @@ protected:
         return {{1, Value(id)}, {2, Value(name)}, {3, Value("O" + std::to_string(id % 97))}};
     }
 
+    // Records 1 to 5, appended whole by a writer that is gone again.
+    void appendFirstFive() {
+        auto t = open();
+        ASSERT_TRUE(t);
+        for (int id = 1; id <= 5; ++id)
+            ASSERT_TRUE(t->appendRecord(record(id)));
+        ASSERT_TRUE(t->close());
+    }
+
+    // Records 6 to 8 appended blank and filled, not committed: the first
+    // two keep their keys held, the last is the current record.
+    static bool fillSixToEight(Table& t) {
+        for (int id = 6; id <= 8; ++id) {
+            if (!t.append())
+                return false;
+            for (const auto& [pos, value] : record(id))
+                if (!t.fieldPut(pos, value))
+                    return false;
+        }
+        return true;
+    }
+
+    // A call that waits for another process's lock only briefly.
+    static Status withShortWait(const std::function<Status()>& call) {
+        const auto waitLimit = LockTable::waitLimit();
+        LockTable::setWaitLimit(std::chrono::milliseconds(100));
+        Status st = call();
+        LockTable::setWaitLimit(waitLimit);
+        return st;
+    }
+
     // The two ways of a shared append: the whole record in one call, or a
     // blank record filled field by field and committed.
     enum class Way { WholeRecord, FilledAndCommitted };
@@ -131,10 +162,7 @@ TEST_P(WholeAppend, AnAppendWhoseIndexCannotBeHadLeavesNoRecord) {
     ASSERT_TRUE(t->appendRecord(record(1)));
     IndexHolder holder([&] { return open(); }, [](Table& t) -> IndexFile& { return *t.indexFiles().back(); });
     ASSERT_TRUE(holder.held());
-    const auto waitLimit = LockTable::waitLimit();
-    LockTable::setWaitLimit(std::chrono::milliseconds(100));
-    const Status refused = t->appendRecord(record(2));
-    LockTable::setWaitLimit(waitLimit);
+    const Status refused = withShortWait([&] { return t->appendRecord(record(2)); });
     EXPECT_FALSE(refused);
     EXPECT_NE(refused.message().find("gesperrt"), std::string::npos) << refused.message();
     EXPECT_EQ(t->recCount(), 1u);
@@ -152,13 +180,7 @@ TEST_P(WholeAppend, AnAppendWhoseIndexCannotBeHadLeavesNoRecord) {
 // was, and the check finds nothing.
 TEST_P(WholeAppend, AnAppendWhoseKeysCannotBeWrittenIsTakenBack) {
     make();
-    {
-        auto t = open();
-        ASSERT_TRUE(t);
-        for (int id = 1; id <= 5; ++id)
-            ASSERT_TRUE(t->appendRecord(record(id)));
-        ASSERT_TRUE(t->close());
-    }
+    appendFirstFive();
     const std::string before = bytesOf(table());
     for (Way way : kWays) {
         SCOPED_TRACE(int(way));
@@ -295,13 +317,7 @@ bool waitUntilWriteLockedBy(const std::filesystem::path& file, pid_t pid) {
 TEST_P(WholeAppend, AnAppendStoppedAtAnIndexFileHasWrittenNoRecordYet) {
     make();
     addOrderFile(cdx() ? "EXTRA.CDX" : "EXTRA.NTX", "EXTRA", "ORT+NAME");
-    {
-        auto t = open();
-        ASSERT_TRUE(t);
-        for (int id = 1; id <= 5; ++id)
-            ASSERT_TRUE(t->appendRecord(record(id)));
-        ASSERT_TRUE(t->close());
-    }
+    appendFirstFive();
 
     // The writer opens every file before the holder takes the last one.
     int ready[2], go[2];
@@ -354,15 +370,10 @@ TEST_P(WholeAppend, AnAppendStoppedAtAnIndexFileHasWrittenNoRecordYet) {
 TEST_P(WholeAppend, HeldKeysThatCannotHaveEveryIndexFileGiveBackTheOthers) {
     make();
     addOrderFile(cdx() ? "EXTRA.CDX" : "EXTRA.NTX", "EXTRA", "ORT+NAME");
+    appendFirstFive();
     auto t = open();
     ASSERT_TRUE(t);
-    for (int id = 1; id <= 5; ++id)
-        ASSERT_TRUE(t->appendRecord(record(id)));
-    for (int id = 6; id <= 8; ++id) {
-        ASSERT_TRUE(t->append());
-        for (const auto& [pos, value] : record(id))
-            ASSERT_TRUE(t->fieldPut(pos, value));
-    }
+    ASSERT_TRUE(fillSixToEight(*t));
     IndexHolder holder([&] { return open(); }, [](Table& t) -> IndexFile& { return *t.indexFiles().back(); },
                        [](Table& t) {
                            LockTable::setWaitLimit(std::chrono::seconds(5));
@@ -373,10 +384,7 @@ TEST_P(WholeAppend, HeldKeysThatCannotHaveEveryIndexFileGiveBackTheOthers) {
                            return first.endUpdate() && noHeldKey;
                        });
     ASSERT_TRUE(holder.held());
-    const auto waitLimit = LockTable::waitLimit();
-    LockTable::setWaitLimit(std::chrono::milliseconds(100));
-    const Status refused = t->commit();
-    LockTable::setWaitLimit(waitLimit);
+    const Status refused = withShortWait([&] { return t->commit(); });
     EXPECT_FALSE(refused);
     EXPECT_NE(refused.message().find("gesperrt"), std::string::npos) << refused.message();
     EXPECT_EQ(holder.release(), 0) << "the first index file was kept, or took keys";
@@ -393,36 +401,16 @@ TEST_P(WholeAppend, HeldKeysThatCannotHaveEveryIndexFileGiveBackTheOthers) {
 // is as before them, and the check finds nothing.
 TEST_P(WholeAppend, HeldAppendsWhoseKeysCannotGoInAreTakenBack) {
     make();
-    {
-        auto t = open();
-        ASSERT_TRUE(t);
-        for (int id = 1; id <= 5; ++id)
-            ASSERT_TRUE(t->appendRecord(record(id)));
-        ASSERT_TRUE(t->close());
-    }
+    appendFirstFive();
     const std::string before = bytesOf(table());
-    // Three records appended field by field, the first two with held keys.
-    const auto appendThree = [&](Table& t) {
-        for (int id = 6; id <= 8; ++id) {
-            if (!t.append())
-                return false;
-            for (const auto& [pos, value] : record(id))
-                if (!t.fieldPut(pos, value))
-                    return false;
-        }
-        return true;
-    };
     {
         SCOPED_TRACE("an index file held until the close");
         auto t = open();
-        ASSERT_TRUE(t && appendThree(*t));
+        ASSERT_TRUE(t && fillSixToEight(*t));
         IndexHolder holder([&] { return open(); },
                            [](Table& t) -> IndexFile& { return *t.indexFiles().back(); });
         ASSERT_TRUE(holder.held());
-        const auto waitLimit = LockTable::waitLimit();
-        LockTable::setWaitLimit(std::chrono::milliseconds(100));
-        EXPECT_FALSE(t->close());
-        LockTable::setWaitLimit(waitLimit);
+        EXPECT_FALSE(withShortWait([&] { return t->close(); }));
         EXPECT_EQ(holder.release(), 0);
         EXPECT_EQ(bytesOf(table()), before);
     }
@@ -430,7 +418,7 @@ TEST_P(WholeAppend, HeldAppendsWhoseKeysCannotGoInAreTakenBack) {
         SCOPED_TRACE("a full disk at the commit");
         const pid_t appender = startProcess([&] {
             auto t = open();
-            if (!t || !limitFileSizes(before.size() + 3 * 29) || !appendThree(*t))
+            if (!t || !limitFileSizes(before.size() + 3 * 29) || !fillSixToEight(*t))
                 return 1;
             if (t->commit())
                 return 2;
