@@ -4,6 +4,7 @@
 // the writer then makes is refused, and each of the table's files stays as
 // the other program left it, byte for byte, also after the writer closes.
 // A table with memo texts, NTX with two index files and a structural CDX.
+#include "index_holder.h"
 #include "other_program.h"
 #include "support/temp_folder.h"
 #include "xbase/table.h"
@@ -60,8 +61,8 @@ protected:
     static std::string text(int id) { return std::string(600, char('a' + id % 26)); }
 
     // ID C3, NAME C10, TEXT M; ordered by ID and by NAME; kRecords records,
-    // each with a memo text of two DBT blocks.
-    void make() {
+    // each with a memo text of two DBT blocks, or none.
+    void make(bool withTexts = true) {
         for (const auto& file : std::filesystem::directory_iterator(dir.path()))
             std::filesystem::remove(file.path());
         ASSERT_TRUE(Table::create(table(), {{"ID", 'C', 3, 0}, {"NAME", 'C', 10, 0}, {"TEXT", 'M', 10, 0}},
@@ -74,7 +75,7 @@ protected:
         for (int id = 1; id <= kRecords; ++id) {
             ASSERT_TRUE(t->append());
             for (const auto& [pos, value] : record(id))
-                ASSERT_TRUE(t->fieldPut(pos, value));
+                ASSERT_TRUE(pos == kText && !withTexts ? true : t->fieldPut(pos, value).ok());
         }
         ASSERT_TRUE(t->close());
     }
@@ -246,6 +247,28 @@ TEST_P(RefusedWrite, MemoTextsInBlocksNeverWrittenAreReportedAsDamaged) {
         EXPECT_EQ(t->readMemo(kText - 1, bytes).ok(), cdx());
         EXPECT_EQ(t->fieldGet(kText).text(), "");
     }
+}
+
+// A record appended with a memo text whose keys cannot be written (a full
+// disk: no file may grow past the memo file with the new text, which the
+// index files are already) is taken back with its text: the table's file
+// and the memo file are as they were.
+TEST_P(RefusedWrite, AnAppendWhoseKeysCannotBeWrittenTakesBackItsMemoText) {
+    make(false);
+    const std::string table = bytesOf(this->table());
+    const std::string memo = bytesOf(memoFile());
+    ASSERT_EQ(memo.size(), 512u);
+    const pid_t appender = startProcess([&] {
+        auto t = open();
+        if (!t || !limitFileSizes(1024))
+            return 1;
+        if (!t->append() || putAndCommit(*t, {{1, Value("X11")}, {kText, Value("kurz")}}))
+            return 2;
+        return t->recCount() == kRecords ? 0 : 3;
+    });
+    EXPECT_EQ(finishWithin(appender, 60), 0);
+    EXPECT_EQ(bytesOf(this->table()), table);
+    EXPECT_EQ(bytesOf(memoFile()), memo);
 }
 
 // Another program cuts an index file short, replaces or deletes it under
