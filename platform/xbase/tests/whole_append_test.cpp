@@ -108,6 +108,12 @@ protected:
         return st;
     }
 
+    // A call refused for an index file another process holds.
+    static void expectLockedOut(const Status& refused) {
+        EXPECT_FALSE(refused);
+        EXPECT_NE(refused.message().find("gesperrt"), std::string::npos) << refused.message();
+    }
+
     // The two ways of a shared append: the whole record in one call, or a
     // blank record filled field by field and committed.
     enum class Way { WholeRecord, FilledAndCommitted };
@@ -163,8 +169,7 @@ TEST_P(WholeAppend, AnAppendWhoseIndexCannotBeHadLeavesNoRecord) {
     IndexHolder holder([&] { return open(); }, [](Table& t) -> IndexFile& { return *t.indexFiles().back(); });
     ASSERT_TRUE(holder.held());
     const Status refused = withShortWait([&] { return t->appendRecord(record(2)); });
-    EXPECT_FALSE(refused);
-    EXPECT_NE(refused.message().find("gesperrt"), std::string::npos) << refused.message();
+    expectLockedOut(refused);
     EXPECT_EQ(t->recCount(), 1u);
     EXPECT_EQ(holder.release(), 0);
 
@@ -385,8 +390,7 @@ TEST_P(WholeAppend, HeldKeysThatCannotHaveEveryIndexFileGiveBackTheOthers) {
                        });
     ASSERT_TRUE(holder.held());
     const Status refused = withShortWait([&] { return t->commit(); });
-    EXPECT_FALSE(refused);
-    EXPECT_NE(refused.message().find("gesperrt"), std::string::npos) << refused.message();
+    expectLockedOut(refused);
     EXPECT_EQ(holder.release(), 0) << "the first index file was kept, or took keys";
 
     ASSERT_TRUE(t->commit());
