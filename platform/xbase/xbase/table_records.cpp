@@ -165,7 +165,8 @@ void TableImpl::recordWritten() {
 }
 
 Status TableImpl::writeExclusiveRecord() {
-    const std::string unstored = record;
+    const bool withMemos = !pendingMemos.empty();
+    const std::string unstored = withMemos ? record : std::string();
     Status st = storeMemos();
     const std::size_t buffered = appendBuffer.size() / header.recordLength;
     if (st && newRecord && recno == count && recno == (buffered ? appendFirst + buffered : recno)) {
@@ -179,9 +180,10 @@ Status TableImpl::writeExclusiveRecord() {
         st = writeRecordBytes(recno, record, recno == count);
     }
     if (!st) {
-        if (record != unstored)
+        if (withMemos && record != unstored) {
             memo->takeBackLastWrite();
-        record = unstored;
+            record = unstored;
+        }
         return st;
     }
     Status indexStatus = updateOrders();
@@ -202,10 +204,10 @@ Status TableImpl::writeSharedRecord() {
     std::uint32_t records = 0;
     if (st)
         st = stillWhole(WriteLock::Record, records, recno);
-    const std::string unstored = record;
+    const std::string unstored = pendingMemos.empty() ? std::string() : record;
     if (st)
         st = storeMemos();
-    const bool memosStored = st && record != unstored;
+    const bool memosStored = st && !unstored.empty() && record != unstored;
     if (st)
         st = writeRecordBytes(recno, record, false);
     const bool keysTried = st.ok();
