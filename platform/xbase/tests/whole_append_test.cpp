@@ -3,6 +3,7 @@
 // stands under its key in every order. NTX with two index files, and a
 // structural CDX with three tags.
 #include "index_holder.h"
+#include "other_program.h"
 #include "support/temp_folder.h"
 #include "xbase/index_order.h"
 #include "xbase/lock_table.h"
@@ -30,18 +31,6 @@ namespace tessarin::xbase {
 namespace {
 
 using tessarin::testing::TempFolder;
-
-pid_t startProcess(const std::function<int()>& work) {
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(work());
-    return pid;
-}
-
-std::string bytesOf(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class WholeAppend : public ::testing::TestWithParam<std::string> {
 protected:
@@ -88,6 +77,58 @@ protected:
         return {{1, Value(id)}, {2, Value(name)}, {3, Value("O" + std::to_string(id % 97))}};
     }
 
+    // Records 1 to 5, appended whole by a writer that is gone again.
+    void appendFirstFive() {
+        auto t = open();
+        ASSERT_TRUE(t);
+        for (int id = 1; id <= 5; ++id)
+            ASSERT_TRUE(t->appendRecord(record(id)));
+        ASSERT_TRUE(t->close());
+    }
+
+    // Records 6 to 8 appended blank and filled, not committed: the first
+    // two keep their keys held, the last is the current record.
+    static bool fillSixToEight(Table& t) {
+        for (int id = 6; id <= 8; ++id) {
+            if (!t.append())
+                return false;
+            for (const auto& [pos, value] : record(id))
+                if (!t.fieldPut(pos, value))
+                    return false;
+        }
+        return true;
+    }
+
+    // A call that waits for another process's lock only briefly.
+    static Status withShortWait(const std::function<Status()>& call) {
+        const auto waitLimit = LockTable::waitLimit();
+        LockTable::setWaitLimit(std::chrono::milliseconds(100));
+        Status st = call();
+        LockTable::setWaitLimit(waitLimit);
+        return st;
+    }
+
+    // A call refused for an index file another process holds.
+    static void expectLockedOut(const Status& refused) {
+        EXPECT_FALSE(refused);
+        EXPECT_NE(refused.message().find("gesperrt"), std::string::npos) << refused.message();
+    }
+
+    // The two ways of a shared append: the whole record in one call, or a
+    // blank record filled field by field and committed.
+    enum class Way { WholeRecord, FilledAndCommitted };
+    static constexpr Way kWays[] = {Way::WholeRecord, Way::FilledAndCommitted};
+    static Status appendBy(Way way, Table& t, int id) {
+        if (way == Way::WholeRecord)
+            return t.appendRecord(record(id));
+        if (Status st = t.append(); !st)
+            return st;
+        for (const auto& [pos, value] : record(id))
+            if (Status st = t.fieldPut(pos, value); !st)
+                return st;
+        return t.commit();
+    }
+
     // Every order holds each record of the table once, and nothing else.
     void expectOrdersWhole(Table& t) {
         const std::uint32_t count = t.recCount();
@@ -118,14 +159,6 @@ protected:
     std::filesystem::path extraFile;
 };
 
-// In a process of the test's own: no file may grow past `bytes`, and a write
-// that would fails, as on a full disk, instead of ending the process.
-bool limitFileSizes(std::uint64_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{bytes, bytes};
-    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-}
-
 // The last index file cannot be had: nothing is written, and the append
 // goes through once it can.
 TEST_P(WholeAppend, AnAppendWhoseIndexCannotBeHadLeavesNoRecord) {
@@ -135,12 +168,8 @@ TEST_P(WholeAppend, AnAppendWhoseIndexCannotBeHadLeavesNoRecord) {
     ASSERT_TRUE(t->appendRecord(record(1)));
     IndexHolder holder([&] { return open(); }, [](Table& t) -> IndexFile& { return *t.indexFiles().back(); });
     ASSERT_TRUE(holder.held());
-    const auto waitLimit = LockTable::waitLimit();
-    LockTable::setWaitLimit(std::chrono::milliseconds(100));
-    const Status refused = t->appendRecord(record(2));
-    LockTable::setWaitLimit(waitLimit);
-    EXPECT_FALSE(refused);
-    EXPECT_NE(refused.message().find("gesperrt"), std::string::npos) << refused.message();
+    const Status refused = withShortWait([&] { return t->appendRecord(record(2)); });
+    expectLockedOut(refused);
     EXPECT_EQ(t->recCount(), 1u);
     EXPECT_EQ(holder.release(), 0);
 
@@ -152,31 +181,27 @@ TEST_P(WholeAppend, AnAppendWhoseIndexCannotBeHadLeavesNoRecord) {
 // Writing a key fails after the index files were had: the appender may
 // make no file longer than the table with one more record, as on a full
 // disk, so the table takes the record and no index file its key. The record
-// is taken back: the table's file is as it was, and the check finds nothing.
+// is taken back, whichever way it was appended: the table's file is as it
+// was, and the check finds nothing.
 TEST_P(WholeAppend, AnAppendWhoseKeysCannotBeWrittenIsTakenBack) {
     make();
-    {
-        auto t = open();
-        ASSERT_TRUE(t);
-        for (int id = 1; id <= 5; ++id)
-            ASSERT_TRUE(t->appendRecord(record(id)));
-        ASSERT_TRUE(t->close());
-    }
+    appendFirstFive();
     const std::string before = bytesOf(table());
-    const pid_t appender = startProcess([&] {
-        auto t = open();
-        if (!t)
-            return 1;
-        if (!limitFileSizes(before.size() + 29)) // one record of ID N8, NAME C10, ORT C10
-            return 2;
-        const Status appended = t->appendRecord(record(6));
-        if (appended)
-            return 3;
-        return t->recCount() == 5 ? 0 : 4;
-    });
-    EXPECT_EQ(finishWithin(appender, 60), 0);
-
-    EXPECT_EQ(bytesOf(table()), before);
+    for (Way way : kWays) {
+        SCOPED_TRACE(int(way));
+        const pid_t appender = startProcess([&] {
+            auto t = open();
+            if (!t)
+                return 1;
+            if (!limitFileSizes(before.size() + 29)) // one record of ID N8, NAME C10, ORT C10
+                return 2;
+            if (appendBy(way, *t, 6))
+                return 3;
+            return t->recCount() == 5 ? 0 : 4;
+        });
+        EXPECT_EQ(finishWithin(appender, 60), 0);
+        EXPECT_EQ(bytesOf(table()), before);
+    }
     auto t = open();
     ASSERT_TRUE(t);
     EXPECT_EQ(t->recCount(), 5u);
@@ -189,8 +214,8 @@ class WholeAppendAcrossFiles : public WholeAppend {};
 // The last index file cannot take the key, the others have taken it: the
 // appender may make no file longer than the others' single page (as on a
 // full disk), and the key of a wide order goes to its second leaf, past
-// that. The others' keys go again with the record, so that no order names
-// a record the table does not hold.
+// that. The others' keys go again with the record, whichever way it was
+// appended, so that no order names a record the table does not hold.
 TEST_P(WholeAppendAcrossFiles, KeysTheOtherFilesTookGoWithTheRecordTakenBack) {
     make();
     addOrderFile("WIDE.NTX", "WIDE", "STR(ID,8)+NAME+ORT+ORT");
@@ -214,19 +239,21 @@ TEST_P(WholeAppendAcrossFiles, KeysTheOtherFilesTookGoWithTheRecordTakenBack) {
     const std::string before = bytesOf(table());
     ASSERT_LE(before.size() + 29, 2 * kPage);
 
-    const pid_t appender = startProcess([&] {
-        auto t = open();
-        if (!t)
-            return 1;
-        if (!limitFileSizes(2 * kPage))
-            return 2;
-        if (t->appendRecord(record(id + 1)))
-            return 3;
-        return t->recCount() == std::uint32_t(id) ? 0 : 4;
-    });
-    EXPECT_EQ(finishWithin(appender, 60), 0);
-
-    EXPECT_EQ(bytesOf(table()), before);
+    for (Way way : kWays) {
+        SCOPED_TRACE(int(way));
+        const pid_t appender = startProcess([&] {
+            auto t = open();
+            if (!t)
+                return 1;
+            if (!limitFileSizes(2 * kPage))
+                return 2;
+            if (appendBy(way, *t, id + 1))
+                return 3;
+            return t->recCount() == std::uint32_t(id) ? 0 : 4;
+        });
+        EXPECT_EQ(finishWithin(appender, 60), 0);
+        EXPECT_EQ(bytesOf(table()), before);
+    }
     auto t = open();
     ASSERT_TRUE(t);
     expectCheckClean(*t);
@@ -295,13 +322,7 @@ bool waitUntilWriteLockedBy(const std::filesystem::path& file, pid_t pid) {
 TEST_P(WholeAppend, AnAppendStoppedAtAnIndexFileHasWrittenNoRecordYet) {
     make();
     addOrderFile(cdx() ? "EXTRA.CDX" : "EXTRA.NTX", "EXTRA", "ORT+NAME");
-    {
-        auto t = open();
-        ASSERT_TRUE(t);
-        for (int id = 1; id <= 5; ++id)
-            ASSERT_TRUE(t->appendRecord(record(id)));
-        ASSERT_TRUE(t->close());
-    }
+    appendFirstFive();
 
     // The writer opens every file before the holder takes the last one.
     int ready[2], go[2];
@@ -344,6 +365,76 @@ TEST_P(WholeAppend, AnAppendStoppedAtAnIndexFileHasWrittenNoRecordYet) {
     ASSERT_TRUE(t);
     EXPECT_EQ(t->recCount(), 6u);
     expectOrdersWhole(*t);
+}
+
+// Records appended one after another keep their keys until the next call
+// that is not an append; another process holds the last index file then.
+// The keys go into every file or none: the files already had are given
+// back at once (the holder has the first one meanwhile), the keys stay
+// held, and the next commit puts them in everywhere.
+TEST_P(WholeAppend, HeldKeysThatCannotHaveEveryIndexFileGiveBackTheOthers) {
+    make();
+    addOrderFile(cdx() ? "EXTRA.CDX" : "EXTRA.NTX", "EXTRA", "ORT+NAME");
+    appendFirstFive();
+    auto t = open();
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(fillSixToEight(*t));
+    IndexHolder holder([&] { return open(); }, [](Table& t) -> IndexFile& { return *t.indexFiles().back(); },
+                       [](Table& t) {
+                           LockTable::setWaitLimit(std::chrono::seconds(5));
+                           IndexFile& first = *t.indexFiles().front();
+                           if (!first.beginUpdate())
+                               return false;
+                           const bool noHeldKey = first.orders().front()->entries().size() == 5;
+                           return first.endUpdate() && noHeldKey;
+                       });
+    ASSERT_TRUE(holder.held());
+    const Status refused = withShortWait([&] { return t->commit(); });
+    expectLockedOut(refused);
+    EXPECT_EQ(holder.release(), 0) << "the first index file was kept, or took keys";
+
+    ASSERT_TRUE(t->commit());
+    EXPECT_EQ(t->recCount(), 8u);
+    expectOrdersWhole(*t);
+}
+
+// Held keys that cannot go in at all: another process holds an index file
+// until the writer has closed the table, or the index files cannot grow
+// (a full disk) when the writer commits. The held appends are taken back
+// with the new record behind them and the keys they took: the table's file
+// is as before them, and the check finds nothing.
+TEST_P(WholeAppend, HeldAppendsWhoseKeysCannotGoInAreTakenBack) {
+    make();
+    appendFirstFive();
+    const std::string before = bytesOf(table());
+    {
+        SCOPED_TRACE("an index file held until the close");
+        auto t = open();
+        ASSERT_TRUE(t && fillSixToEight(*t));
+        IndexHolder holder([&] { return open(); },
+                           [](Table& t) -> IndexFile& { return *t.indexFiles().back(); });
+        ASSERT_TRUE(holder.held());
+        EXPECT_FALSE(withShortWait([&] { return t->close(); }));
+        EXPECT_EQ(holder.release(), 0);
+        EXPECT_EQ(bytesOf(table()), before);
+    }
+    {
+        SCOPED_TRACE("a full disk at the commit");
+        const pid_t appender = startProcess([&] {
+            auto t = open();
+            if (!t || !limitFileSizes(before.size() + 3 * 29) || !fillSixToEight(*t))
+                return 1;
+            if (t->commit())
+                return 2;
+            return t->recCount() == 5 ? 0 : 3;
+        });
+        EXPECT_EQ(finishWithin(appender, 60), 0);
+        EXPECT_EQ(bytesOf(table()), before);
+    }
+    auto t = open();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->recCount(), 5u);
+    expectCheckClean(*t);
 }
 
 // The header's count goes to the file with each shared append, whichever

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <utility>
 
 namespace tessarin::xbase {
 namespace {
@@ -111,7 +112,8 @@ using ByteReader = std::function<bool(void* into, std::size_t length, std::uint6
 // One memo text under the file's own rules: an FPT or dBASE IV block carries
 // its length, which must lie within the file; a plain DBT text runs over its
 // blocks to the end mark, which must come within maxTextLength and before the
-// end of the file. Anything else is damage, reported and never read on.
+// end of the file, without a zero byte on the way. Anything else is damage,
+// reported and never read on.
 std::string readMemoText(const ByteReader& readBytes, std::uint64_t size, MemoFile::Format format,
                          std::uint32_t blockSize, std::uint32_t block, Status& status) {
     status = Status::success();
@@ -161,8 +163,17 @@ std::string readMemoText(const ByteReader& readBytes, std::uint64_t size, MemoFi
             status = Status::failure("Memotext nicht lesbar");
             return {};
         }
-        if (const void* stop = std::memchr(chunk, 0x1A, n)) {
-            text.append(chunk, static_cast<const char*>(stop) - chunk);
+        const void* stop = std::memchr(chunk, 0x1A, n);
+        const std::size_t textBytes =
+            stop ? static_cast<std::size_t>(static_cast<const char*>(stop) - chunk) : n;
+        if (std::memchr(chunk, '\0', textBytes)) {
+            // No text holds zeros: these are blocks that were never written
+            // (a file cut short and written on past its end).
+            status = Status::failure("Memotext läuft in Nullbytes");
+            return {};
+        }
+        if (stop) {
+            text.append(chunk, textBytes);
             return text;
         }
         if (text.size() + n > MemoFile::maxTextLength) {
@@ -200,9 +211,54 @@ std::string MemoFile::read(std::uint32_t block, Status& status) const {
     return text;
 }
 
-Status MemoFile::write(std::string_view bytes, std::uint32_t& block) {
-    block = 0;
-    if (bytes.empty())
+namespace {
+
+// The first block a text may take: the one after the header.
+std::uint32_t firstDataBlock(MemoFile::Format format, std::uint32_t blockSize) {
+    return format == MemoFile::Format::Fpt ? (fptHeaderSize + blockSize - 1) / blockSize : 1;
+}
+
+} // namespace
+
+Status MemoFile::refusal() const {
+    return Status::failure(
+        "Die Memodatei " + path_.string() +
+        " wurde von einem anderen Programm gekürzt oder ersetzt und wird nicht beschrieben.");
+}
+
+void MemoFile::putNext(std::uint32_t next, unsigned char* bytes) const {
+    if (format_ == Format::Fpt)
+        putBe32(bytes, next);
+    else
+        putLe32(bytes, next);
+}
+
+Status MemoFile::stillWhole(std::uint32_t& next, std::uint64_t& size) const {
+    // A text written into a file that has no name any more (deleted, or
+    // another put in its place) is lost at close; one written past the end
+    // of a file cut short leaves the texts between as zeros that read as
+    // text. Both are refused.
+    struct stat st {};
+    unsigned char header[8] = {};
+    if (::fstat(fd_, &st) != 0 || st.st_nlink == 0 || !readAt(fd_, header, sizeof header, 0))
+        return refusal();
+    size = static_cast<std::uint64_t>(st.st_size);
+    next = format_ == Format::Fpt ? be32(header) : le32(header);
+    if (format_ == Format::Fpt) {
+        const std::uint32_t named = (std::uint32_t(header[6]) << 8) | header[7];
+        if ((named == 0 ? fptDefaultBlock : named) != blockSize_)
+            return refusal();
+    }
+    const bool headerWhole = size >= fptHeaderSize; // both headers take 512 bytes
+    const bool blocksWhole = next <= firstDataBlock(format_, blockSize_) ||
+                             size > std::uint64_t(next - 1) * blockSize_; // into the last block used
+    return headerWhole && blocksWhole ? Status::success() : refusal();
+}
+
+Status MemoFile::write(const std::vector<std::string_view>& texts, std::vector<std::uint32_t>& blocks) {
+    blocks.assign(texts.size(), 0);
+    lastWrite_.reset();
+    if (std::all_of(texts.begin(), texts.end(), [](std::string_view t) { return t.empty(); }))
         return Status::success();
     if (readOnly_)
         return Status::failure("Die Memodatei " + path_.string() + " ist schreibgeschützt geöffnet");
@@ -213,43 +269,64 @@ Status MemoFile::write(std::string_view bytes, std::uint32_t& block) {
         ~Unlock() { LockTable::unlock(self->fd_, self, 0, 1); }
     } unlock{this};
 
-    unsigned char header[8] = {};
-    readAt(fd_, header, sizeof header, 0);
-    std::uint32_t next = format_ == Format::Fpt ? be32(header) : le32(header);
+    std::uint32_t named = 0;
+    std::uint64_t size = 0;
+    if (Status whole = stillWhole(named, size); !whole)
+        return whole;
     // Never trust a header that points into data already in the file.
-    const std::uint64_t size = sizeOfFile(fd_);
     const std::uint64_t used = (size + blockSize_ - 1) / blockSize_;
-    const std::uint32_t firstData =
-        format_ == Format::Fpt ? (fptHeaderSize + blockSize_ - 1) / blockSize_ : 1;
-    next = static_cast<std::uint32_t>(std::max<std::uint64_t>({next, used, firstData}));
+    const std::uint64_t next = std::max<std::uint64_t>({named, used, firstDataBlock(format_, blockSize_)});
 
     std::string data;
-    if (format_ == Format::Fpt) {
-        data.resize(8);
-        putBe32(reinterpret_cast<unsigned char*>(data.data()), 1);
-        putBe32(reinterpret_cast<unsigned char*>(data.data()) + 4, static_cast<std::uint32_t>(bytes.size()));
-        data.append(bytes);
-    } else {
-        // A DBT text cannot hold 0x1A: it would end the text for every reader.
-        data.assign(bytes.substr(0, std::min(bytes.size(), bytes.find('\x1A'))));
-        data += "\x1A\x1A";
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string_view bytes = texts[i];
+        if (bytes.empty())
+            continue;
+        const std::uint64_t block = next + data.size() / blockSize_;
+        if (format_ == Format::Fpt) {
+            unsigned char head[8];
+            putBe32(head, 1);
+            putBe32(head + 4, static_cast<std::uint32_t>(bytes.size()));
+            data.append(reinterpret_cast<const char*>(head), sizeof head);
+            data.append(bytes);
+        } else {
+            // A DBT text cannot hold 0x1A, which would end it for every
+            // reader, nor a zero byte, which reads as blocks never written.
+            data.append(
+                bytes.substr(0, std::min(bytes.size(), bytes.find_first_of(std::string_view("\x1A\0", 2)))));
+            data += "\x1A\x1A";
+        }
+        data.resize((data.size() + blockSize_ - 1) / blockSize_ * blockSize_, '\0');
+        if (block + data.size() / blockSize_ > 0xFFFFFFFFull)
+            return Status::failure("Die Memodatei " + path_.string() + " ist voll");
+        blocks[i] = static_cast<std::uint32_t>(block);
     }
-    const std::uint64_t blocks = (data.size() + blockSize_ - 1) / blockSize_;
-    if (std::uint64_t(next) + blocks > 0xFFFFFFFFull)
-        return Status::failure("Die Memodatei " + path_.string() + " ist voll");
-    data.resize(static_cast<std::size_t>(blocks * blockSize_), '\0');
-    if (!writeAt(fd_, data.data(), data.size(), std::uint64_t(next) * blockSize_))
-        return Status::failure("Die Memodatei " + path_.string() + " kann nicht geschrieben werden");
-    const std::uint32_t newNext = static_cast<std::uint32_t>(next + blocks);
+    const auto newNext = static_cast<std::uint32_t>(next + data.size() / blockSize_);
     unsigned char nextBytes[4];
-    if (format_ == Format::Fpt)
-        putBe32(nextBytes, newNext);
-    else
-        putLe32(nextBytes, newNext);
-    if (!writeAt(fd_, nextBytes, 4, 0))
+    putNext(newNext, nextBytes);
+    if (!writeAt(fd_, data.data(), data.size(), next * blockSize_) || !writeAt(fd_, nextBytes, 4, 0)) {
+        // What reached the file lies past its old end, where nothing points:
+        // cut off again, the file is as it was.
+        (void)::ftruncate(fd_, off_t(size));
+        blocks.assign(texts.size(), 0);
         return Status::failure("Die Memodatei " + path_.string() + " kann nicht geschrieben werden");
-    block = next;
+    }
+    lastWrite_ = Written{named, newNext, size};
     return Status::success();
+}
+
+void MemoFile::takeBackLastWrite() {
+    const std::optional<Written> written = std::exchange(lastWrite_, std::nullopt);
+    if (!written || !LockTable::lock(fd_, this, 0, 1, LockTable::Kind::Exclusive))
+        return;
+    // Only while its texts are still the last in the file.
+    std::uint32_t next = 0;
+    std::uint64_t size = 0;
+    unsigned char nextBytes[4];
+    putNext(written->nextBefore, nextBytes);
+    if (stillWhole(next, size) && next == written->nextAfter && writeAt(fd_, nextBytes, 4, 0))
+        (void)::ftruncate(fd_, off_t(written->sizeBefore));
+    LockTable::unlock(fd_, this, 0, 1);
 }
 
 Status MemoFile::flush() {

@@ -3,14 +3,20 @@
 // 0x1A) or FPT (a block size in the header, each memo with its type and
 // length). New texts always go to the next free block at the end, under the
 // file's lock, so that programs sharing the file never overwrite each other.
+// Before it writes, the file gets the look a table's file gets: it must
+// still have a name, have this memo file's header, and hold the blocks its
+// header counts; a file another program cut short or replaced is refused
+// with nothing written.
 #include "xbase/status.h"
 #include "xbase/tessarin_xbase_export.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessarin::xbase {
 
@@ -38,8 +44,13 @@ public:
     // the file, a length that runs past its end or a DBT text without its end
     // mark gives "" and a failure naming the file.
     std::string read(std::uint32_t block, Status& status) const;
-    // Stores a text and answers its first block; "" stores nothing (block 0).
-    Status write(std::string_view bytes, std::uint32_t& block);
+    // Stores the texts of one record together, one after another at the
+    // end, and answers each one's first block ("" stores nothing: block 0).
+    // A write that fails leaves the file as it was.
+    Status write(const std::vector<std::string_view>& texts, std::vector<std::uint32_t>& blocks);
+    // Takes the last write back (its record could not be written), where no
+    // other write came after it: the file is then as before it.
+    void takeBackLastWrite();
     Status flush();
 
     // Parses one memo out of a whole file's bytes; the reader behind read()
@@ -49,6 +60,19 @@ public:
 
 private:
     MemoFile() = default;
+    // Under the file's lock: the file as this process opened it, with its
+    // header and every block the header counts; next is the header's next
+    // free block and size the file's size, from the same look.
+    Status stillWhole(std::uint32_t& next, std::uint64_t& size) const;
+    Status refusal() const;
+    void putNext(std::uint32_t next, unsigned char* bytes) const;
+
+    struct Written {
+        std::uint32_t nextBefore; // as the header said
+        std::uint32_t nextAfter;
+        std::uint64_t sizeBefore;
+    };
+    std::optional<Written> lastWrite_;
     std::filesystem::path path_;
     Format format_ = Format::Dbt;
     std::uint32_t blockSize_ = 512;

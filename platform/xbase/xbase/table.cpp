@@ -264,6 +264,11 @@ Status Table::close() {
     if (!impl_ || impl_->fd < 0)
         return Status::success();
     Status st = impl_->flush();
+    if (!impl_->heldAppends.empty()) {
+        // Their keys cannot go in now, nor ever once the table is closed.
+        impl_->takeBackHeldAppends(impl_->heldAppends, false);
+        impl_->heldAppends.clear();
+    }
     if (Status held = impl_->endOrderUpdate(); st && !held)
         st = held;
     if (Status appended = impl_->writeAppended(); st && !appended)

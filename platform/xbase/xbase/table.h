@@ -133,10 +133,14 @@ public:
     Status recall();
     bool deleted() const override;
     // Writes the current record and the header and hands both to the disk.
+    // In shared use the record goes with its memo texts and keys, or not at
+    // all: a write refused (a file another program cut short or replaced,
+    // an index file that cannot be had) or failed (a full disk) writes
+    // nothing, and a record append() made is then taken back.
     Status commit();
     // Drops the changes to the current record that are not yet written: the
-    // record is as it was read (a new record stays, blank). Memo texts already
-    // stored keep their blocks.
+    // record is as it was read (a new record stays, blank), its memo texts
+    // too, as they are written only with the record.
     void revert();
 
     // Fast mode for a batch of reads: in shared use records are then read in

@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tessarin::xbase {
@@ -140,6 +141,9 @@ public:
     };
     std::vector<HeldAppend> heldAppends;
     Status addHeldKeys();
+    // Held appends whose keys cannot all go in are taken back, with the keys
+    // they took (keysTried) and the new record append() wrote behind them.
+    void takeBackHeldAppends(std::vector<HeldAppend>& held, bool keysTried);
     // The index file held through Table::beginOrderUpdate, or none.
     IndexFile* heldOrderFile = nullptr;
     Status endOrderUpdate();
@@ -148,33 +152,44 @@ public:
     Status openFile(const std::filesystem::path& resolved, const OpenOptions& options);
     void closeFiles();
     Status writeHeader();
-    // A shared append whose keys could not go in is taken away: record n,
-    // the last, goes, and the count is what it was before; a file cut short
-    // meanwhile is left as it is. Call with the header's lock held.
-    void takeBackAppend(std::uint32_t n, std::uint32_t before);
+    // A shared append that was refused, or whose keys could not go in, is
+    // taken away: under the header's lock (taken here when not held) record
+    // n goes with the count, when it is the file's last; one that another
+    // program appended behind stays, deleted and blank. A file cut short
+    // meanwhile is left as it is. The table then stands past the end.
+    void takeBackAppend(std::uint32_t n);
     // Before that: the current record's keys leave every order that took
-    // them, with the header's lock still held.
+    // them.
     void takeBackKeys();
     void refreshCount();
     std::uint32_t countFromFileSize() const;
     std::uint32_t recordsIn(std::uint64_t fileSize) const;
     // Before a shared write, under the lock the write takes: the file is
     // still the table opened here (it has a name, and its first bytes give
-    // this table's header and record lengths) and holds its header and
-    // record `holding` (0: none); under the header's lock, where nobody
-    // changes the header's count, every record the count names too. Else
-    // the write is refused, naming the table: another program cut the file
-    // or put another in its place, and writing on would leave records
-    // without a header, or in a file nobody finds. records: the whole
-    // records the file holds, from the same look.
+    // this table's header and record lengths) and holds every record the
+    // header counts and record `holding` (0: none). A record's write that
+    // finds fewer looks again under the header's lock, where nobody is
+    // half-way through changing the count. Else the write is refused,
+    // naming the table: another program cut the file or put another in its
+    // place, and writing on would leave records without a header, or in a
+    // file nobody finds. records: the whole records the file holds, from
+    // the same look.
     enum class WriteLock { Header, Record };
     Status stillWhole(WriteLock lock, std::uint32_t& records, std::uint32_t holding = 0);
+    // One look for that: whether the file holds the header's records and
+    // record `holding`.
+    bool holdsWhatItCounts(std::uint32_t& records, std::uint32_t holding);
     Status fail(const std::string& what) const;
 
     // Memo fields.
     Status openMemo();
     std::string memoText(const DbfField& f, Status& status) const;
-    Status putMemo(const DbfField& f, const Value& value); // stores the text, sets the field's block
+    // Keeps the text for the record's write; memoText answers it meanwhile.
+    Status putMemo(const DbfField& f, const Value& value);
+    // The memo texts put since the record was read (field, text), stored
+    // with the record: storeMemos writes them and sets their fields' blocks.
+    std::vector<std::pair<int, std::string>> pendingMemos;
+    Status storeMemos();
 
     // Records.
     Status readRecord(std::uint32_t n, std::string& into);
@@ -183,6 +198,10 @@ public:
     Status load(std::uint32_t n); // makes n current (or the phantom record past the end)
     void loadPastEnd();           // the blank record past the end is current
     Status flush();
+    // The current record's write in each use, its memo texts and keys with it.
+    Status writeSharedRecord();
+    Status writeExclusiveRecord();
+    void recordWritten();
     Status beginWrite(); // refuses read-only tables, writes what is pending
     // Writes bytes (and then more, the record after it) as record n on, in
     // one write, with the end-of-file mark after them when asked.

@@ -1,10 +1,11 @@
 // Memo fields: the memo file beside the table, reading a memo text and
-// storing a new one.
+// storing a new one with its record.
 #include "core/case_insensitive_path.h"
 #include "core/cp1252.h"
 #include "xbase/field_codec.h"
 #include "xbase/table_impl.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tessarin::xbase {
@@ -29,6 +30,10 @@ Status TableImpl::openMemo() {
 
 std::string TableImpl::memoText(const DbfField& f, Status& status) const {
     status = Status::success();
+    const int index0 = static_cast<int>(&f - header.fields.data());
+    for (const auto& [field, text] : pendingMemos)
+        if (field == index0)
+            return text;
     if (!memo)
         return {};
     const std::uint32_t block = decodeMemoBlock(std::string_view(record).substr(f.offset, f.info.length));
@@ -51,25 +56,47 @@ Status TableImpl::putMemo(const DbfField& f, const Value& value) {
         return fail("Die Memodatei fehlt");
     if (!value.isText() && !value.isNil())
         return fail("Falscher Datentyp für das Feld " + f.info.name);
-    const std::string bytes = toCp1252(value.text());
+    std::string bytes = toCp1252(value.text());
     Status stored = Status::success();
     if (bytes == memoText(f, stored) && stored)
         return Status::success(); // unchanged: no new blocks for the same text
-    std::uint32_t block = 0;
-    Status st = memo->write(bytes, block);
-    if (!st)
-        return st;
-    char* out = record.data() + f.offset;
-    if (f.info.length == 4) {
-        for (int i = 0; i < 4; ++i)
-            out[i] = static_cast<char>((block >> (8 * i)) & 0xFF);
-    } else {
-        const std::string text = block ? std::to_string(block) : std::string();
-        std::memset(out, ' ', f.info.length);
-        if (text.size() <= static_cast<std::size_t>(f.info.length))
-            std::memcpy(out + f.info.length - text.size(), text.data(), text.size());
-    }
+    // Kept until the record is written: the memo file is written only
+    // after the checks the record's write makes, with it or not at all.
+    const int index0 = static_cast<int>(&f - header.fields.data());
+    auto pending = std::find_if(pendingMemos.begin(), pendingMemos.end(),
+                                [index0](const auto& memoOf) { return memoOf.first == index0; });
+    if (pending == pendingMemos.end())
+        pendingMemos.emplace_back(index0, std::move(bytes));
+    else
+        pending->second = std::move(bytes);
     dirty = true;
+    return Status::success();
+}
+
+Status TableImpl::storeMemos() {
+    if (pendingMemos.empty())
+        return Status::success();
+    std::vector<std::string_view> texts;
+    for (const auto& [field, text] : pendingMemos)
+        texts.push_back(text);
+    std::vector<std::uint32_t> blocks;
+    if (Status st = memo->write(texts, blocks); !st)
+        return st;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const DbfField& f = header.fields[std::size_t(pendingMemos[i].first)];
+        const std::uint32_t block = blocks[i];
+        char* out = record.data() + f.offset;
+        if (f.info.length == 4) {
+            for (int b = 0; b < 4; ++b)
+                out[b] = static_cast<char>((block >> (8 * b)) & 0xFF);
+        } else {
+            const std::string text = block ? std::to_string(block) : std::string();
+            std::memset(out, ' ', f.info.length);
+            if (text.size() <= static_cast<std::size_t>(f.info.length))
+                std::memcpy(out + f.info.length - text.size(), text.data(), text.size());
+        }
+    }
+    pendingMemos.clear();
     return Status::success();
 }
 

@@ -38,6 +38,7 @@ Status TableImpl::readRecordFromFile(std::uint32_t n, std::string& into) {
 
 Status TableImpl::load(std::uint32_t n) {
     dirty = false;
+    pendingMemos.clear();
     newRecord = false;
     pendingWrite = false;
     orderPositioned = false;
@@ -61,6 +62,7 @@ Status TableImpl::load(std::uint32_t n) {
 
 void TableImpl::loadPastEnd() {
     dirty = false;
+    pendingMemos.clear();
     newRecord = false;
     pendingWrite = false;
     orderPositioned = false;
@@ -128,6 +130,7 @@ Status TableImpl::flush() {
     if (readOnly) {
         dirty = false;
         record = original;
+        pendingMemos.clear();
         return fail("Die Tabelle ist schreibgeschützt geöffnet");
     }
     bool temporaryLock = false;
@@ -146,31 +149,92 @@ Status TableImpl::flush() {
         if (readRecordFromFile(recno, onDisk))
             original = std::move(onDisk);
     }
-    Status st = Status::success();
+    const Status st = shared ? writeSharedRecord() : writeExclusiveRecord();
+    if (temporaryLock)
+        LockTable::unlock(fd, this, recordLockOffset(recno), 1);
+    return st;
+}
+
+void TableImpl::recordWritten() {
+    headerDirty = true; // the date of the last change, written at commit and close
+    dirty = false;
+    newRecord = false;
+    pendingWrite = false;
+    pendingMemos.clear();
+    original = record;
+}
+
+Status TableImpl::writeExclusiveRecord() {
+    const bool withMemos = !pendingMemos.empty();
+    const std::string unstored = withMemos ? record : std::string();
+    Status st = storeMemos();
     const std::size_t buffered = appendBuffer.size() / header.recordLength;
-    if (!shared && newRecord && recno == count && recno == (buffered ? appendFirst + buffered : recno)) {
+    if (st && newRecord && recno == count && recno == (buffered ? appendFirst + buffered : recno)) {
         // The next of a run of appends: written with the others.
         if (!buffered)
             appendFirst = recno;
         appendBuffer += record;
         if (appendBuffer.size() >= appendBufferBytes)
             st = writeAppended();
-    } else {
-        std::uint32_t records = 0;
-        if (!shared || (st = stillWhole(WriteLock::Record, records, recno)))
-            st = writeRecordBytes(recno, record, !shared && recno == count);
+    } else if (st) {
+        st = writeRecordBytes(recno, record, recno == count);
     }
-    Status indexStatus = st ? updateOrders() : Status::success();
-    if (temporaryLock)
-        LockTable::unlock(fd, this, recordLockOffset(recno), 1);
-    if (!st)
+    if (!st) {
+        if (withMemos && record != unstored) {
+            memo->takeBackLastWrite();
+            record = unstored;
+        }
         return st;
-    headerDirty = true; // the date of the last change, written at commit and close
-    dirty = false;
-    newRecord = false;
-    pendingWrite = false;
-    original = record;
+    }
+    Status indexStatus = updateOrders();
+    recordWritten();
     return indexStatus;
+}
+
+Status TableImpl::writeSharedRecord() {
+    // The table's file is looked at before the first byte of the memo
+    // texts, the record or its keys is written. A new record is whole or
+    // not at all: every index file whose order it changes is had first, and
+    // a refusal or a key that cannot be written takes it back with its memo
+    // texts and the keys others took. A record written again goes to the
+    // file before its keys, which wait for an index another holds (a seek
+    // under that order passes a record so caught half-way).
+    std::vector<IndexFile*>& held = updateScratch.held;
+    Status st = newRecord ? holdChangedOrderFiles(held) : Status::success();
+    std::uint32_t records = 0;
+    if (st)
+        st = stillWhole(WriteLock::Record, records, recno);
+    const std::string unstored = pendingMemos.empty() ? std::string() : record;
+    if (st)
+        st = storeMemos();
+    const bool memosStored = st && !unstored.empty() && record != unstored;
+    if (st)
+        st = writeRecordBytes(recno, record, false);
+    const bool keysTried = st.ok();
+    if (keysTried)
+        st = updateOrders();
+    if (Status released = releaseOrderFiles(held); !released && st)
+        st = released;
+    if (st) {
+        recordWritten();
+        return st;
+    }
+    if (!newRecord) {
+        if (keysTried) {
+            // The record is in the file: what its keys lack is the order's damage.
+            recordWritten();
+        } else if (memosStored) {
+            memo->takeBackLastWrite();
+            record = unstored;
+        }
+        return st;
+    }
+    if (keysTried)
+        takeBackKeys();
+    if (memosStored)
+        memo->takeBackLastWrite();
+    takeBackAppend(recno);
+    return st;
 }
 
 std::string_view Table::rawField(int index0) const {
@@ -264,6 +328,7 @@ void Table::revert() {
         return;
     TableImpl& t = *impl_;
     t.record = t.original;
+    t.pendingMemos.clear();
     t.dirty = t.newRecord; // a new record must still reach the file and its orders
 }
 

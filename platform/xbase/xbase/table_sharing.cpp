@@ -129,19 +129,37 @@ std::uint32_t TableImpl::recordsIn(std::uint64_t size) const {
         std::min<std::uint64_t>((size - header.headerLength) / header.recordLength, 0xFFFFFFFEull));
 }
 
-Status TableImpl::stillWhole(WriteLock lock, std::uint32_t& records, std::uint32_t holding) {
+bool TableImpl::holdsWhatItCounts(std::uint32_t& records, std::uint32_t holding) {
     // The first bytes through the mapped page where there is one, and one
     // fstat: the look costs a shared append no system call more than it
     // made to learn the file's size.
     char first[12];
     struct stat st {};
-    if ((head.read(first, sizeof first) || readAt(fd, first, sizeof first, 0)) && ::fstat(fd, &st) == 0 &&
-        st.st_nlink > 0) {
-        const auto size = static_cast<std::uint64_t>(st.st_size);
-        const auto named = sizeNamedByHead(std::string_view(first, sizeof first), header);
-        records = recordsIn(size);
-        if (named && size >= (lock == WriteLock::Header ? *named : header.headerLength) && records >= holding)
-            return Status::success();
+    if (!(head.read(first, sizeof first) || readAt(fd, first, sizeof first, 0)) || ::fstat(fd, &st) != 0 ||
+        st.st_nlink == 0)
+        return false;
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    const auto named = sizeNamedByHead(std::string_view(first, sizeof first), header);
+    records = recordsIn(size);
+    return named && size >= *named && records >= holding;
+}
+
+Status TableImpl::stillWhole(WriteLock lock, std::uint32_t& records, std::uint32_t holding) {
+    if (holdsWhatItCounts(records, holding))
+        return Status::success();
+    if (lock == WriteLock::Record) {
+        // Outside the header's lock the count may be another writer's,
+        // caught between its header and its file's size (one taking back an
+        // append lowers the count before it cuts the file): looked at again
+        // under that lock, a file cut short stays cut short.
+        const std::uint64_t headerLock = lockLayout().header;
+        if (!LockTable::holds(fd, this, headerLock, 1) &&
+            LockTable::lock(fd, this, headerLock, 1, LockTable::Kind::Exclusive)) {
+            const bool whole = holdsWhatItCounts(records, holding);
+            LockTable::unlock(fd, this, headerLock, 1);
+            if (whole)
+                return Status::success();
+        }
     }
     blocks.clear();
     return Status::failure(
@@ -222,7 +240,9 @@ Status Table::append() {
     TableImpl& t = *impl_;
     // In shared use a new record not yet written goes to the file in one
     // write with the blank record after it, when nobody appended between.
-    const bool joinPrevious = t.shared && !t.readOnly && t.dirty && t.newRecord && t.holdsWriteLock(t.recno);
+    // A record with memo texts is written on its own, after them.
+    const bool joinPrevious = t.shared && !t.readOnly && t.dirty && t.newRecord && t.pendingMemos.empty() &&
+                              t.holdsWriteLock(t.recno);
     Status st = joinPrevious ? Status::success() : t.beginWrite();
     if (!st)
         return st;
@@ -365,7 +385,6 @@ Status Table::appendRecord(const std::vector<std::pair<int, Value>>& values) {
         (void)t.releaseOrderFiles(held);
         return t.fail("Der neue Satz ist gesperrt");
     }
-    const std::uint32_t before = t.count;
     st = t.writeRecordBytes(n, record, true);
     if (st) {
         t.count = n;
@@ -386,10 +405,10 @@ Status Table::appendRecord(const std::vector<std::pair<int, Value>>& values) {
             t.takeBackKeys();
         t.newRecord = false;
         if (!st)
-            t.takeBackAppend(n, before);
+            t.takeBackAppend(n);
     } else {
         (void)t.releaseOrderFiles(held);
-        t.takeBackAppend(n, before);
+        t.takeBackAppend(n);
     }
     std::vector<std::uint64_t> unlocks{headerLock};
     if (ownLock)
@@ -411,17 +430,31 @@ void TableImpl::takeBackKeys() {
     }
 }
 
-void TableImpl::takeBackAppend(std::uint32_t n, std::uint32_t before) {
-    // Under the header's lock nobody appended behind record n. The header
-    // goes first: it never counts a record the file no longer holds.
-    const std::uint64_t end = header.headerLength + std::uint64_t(n - 1) * header.recordLength;
+void TableImpl::takeBackAppend(std::uint32_t n) {
+    const std::uint64_t headerLock = lockLayout().header;
+    const bool held = LockTable::holds(fd, this, headerLock, 1);
+    const bool locked = held || LockTable::lock(fd, this, headerLock, 1, LockTable::Kind::Exclusive);
     std::uint32_t records = 0;
-    if (stillWhole(WriteLock::Header, records, n - 1)) {
-        count = std::min(before, n - 1);
-        (void)writeDateAndCount(*this);
-        if (::ftruncate(fd, off_t(end)) == 0)
-            (void)writeAt(fd, "\x1A", 1, end);
+    if (locked && stillWhole(WriteLock::Header, records, n - 1)) {
+        if (records <= n) {
+            // Nobody appended behind record n. The header goes first: it
+            // never counts a record the file no longer holds.
+            const std::uint64_t end = header.headerLength + std::uint64_t(n - 1) * header.recordLength;
+            count = n - 1;
+            (void)writeDateAndCount(*this);
+            if (::ftruncate(fd, off_t(end)) == 0)
+                (void)writeAt(fd, "\x1A", 1, end);
+        } else {
+            std::string gone = blank;
+            gone[0] = '*';
+            (void)writeRecordBytes(n, gone, false);
+        }
     }
+    if (locked && !held)
+        LockTable::unlock(fd, this, headerLock, 1);
+    // The record's own lock, taken by append(), goes with it.
+    if (lockedRecords.erase(n))
+        LockTable::unlock(fd, this, recordLockOffset(n), 1);
     blocks.clear();
     loadPastEnd();
 }
@@ -476,10 +509,11 @@ Status TableImpl::addHeldKeys() {
     std::string savedOriginal = std::move(original);
     for (HeldAppend& h : held) {
         recno = h.recno;
-        record = std::move(h.record);
+        record.swap(h.record);
         newRecord = true;
         if (Status st = updateOrders(); !st && result)
             result = st;
+        record.swap(h.record);
     }
     recno = savedRecno;
     newRecord = savedNew;
@@ -488,8 +522,10 @@ Status TableImpl::addHeldKeys() {
     for (IndexFile* file : begun)
         if (Status st = file->endUpdate(); !st && result)
             result = st;
-    // Their keys are in: the locks append took go, unless the caller has
-    // locked one of them since.
+    if (!result)
+        takeBackHeldAppends(held, true); // a key that could not be written: none of them stays
+    // Their keys are in, or they are gone: the locks append took go, unless
+    // the caller has locked one of them since.
     std::vector<std::uint64_t> unlocks;
     unlocks.reserve(held.size());
     for (const HeldAppend& h : held)
@@ -497,6 +533,27 @@ Status TableImpl::addHeldKeys() {
             unlocks.push_back(recordLockOffset(h.recno));
     LockTable::unlockBytes(fd, this, std::move(unlocks));
     return result;
+}
+
+void TableImpl::takeBackHeldAppends(std::vector<HeldAppend>& held, bool keysTried) {
+    // The last first, each then the file's last where nobody appended behind
+    // it: the new record append() wrote after them, then theirs.
+    std::vector<std::uint32_t> records;
+    if (dirty && newRecord)
+        records.push_back(recno);
+    for (auto h = held.rbegin(); h != held.rend(); ++h)
+        records.push_back(h->recno);
+    if (keysTried) {
+        for (HeldAppend& h : held) {
+            recno = h.recno;
+            record.swap(h.record);
+            takeBackKeys();
+            record.swap(h.record);
+        }
+    }
+    for (std::uint32_t n : records)
+        takeBackAppend(n);
+    loadPastEnd();
 }
 
 void Table::setFastRead(bool on) {
