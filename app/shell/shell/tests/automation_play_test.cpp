@@ -243,7 +243,7 @@ TEST_F(AutomationPlayTest, OfTwoProjectsOfOneKeyTheOpenOneGetsTheModulesBalance)
 
         mainWindow_.DATEIPROJEKTBEARBEITEN(first);
         mainWindow_.DATEIPROJEKTBEARBEITEN(second);
-        ASSERT_EQ(messages->boxes().size(), 1) << messages->boxes().last().text.toStdString();
+        ASSERT_EQ(messages->boxes().size(), 1);
         EXPECT_EQ(messages->boxes().first().caption, QStringLiteral("Projekt laden"));
         EXPECT_TRUE(messages->boxes().first().text.startsWith(
             QStringLiteral("Das Projekt %1 kann nicht neben dem geöffneten Projekt %2 geöffnet werden")
