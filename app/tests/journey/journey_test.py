@@ -38,8 +38,8 @@ SHARP_S_PROJECT = "Große Straße 5"
 # "_", upper case) of another: (made, refused beside it).
 KEY_PROJECT = "Öko-Quartier"
 SAME_KEY_NAMES = [("Oeko-Quartier", KEY_PROJECT), ("GROSSE STRASSE 5", SHARP_S_PROJECT)]
-# A project renamed on its information page: (old name, new name).
-RENAMED_PROJECT = ("Maßnahme µ 2", "Maßnahme µ 3")
+# The name that project gets on its information page.
+RENAMED_PROJECT = (KEY_PROJECT, "Maßnahme µ 2")
 NEW_PROJECT_CAPTION = "Neues Projekt"
 EXPLORER = "Projekt-Explorer"
 WIZARD = "Kardune Tessarin Projekt-Assistent"
@@ -338,10 +338,9 @@ class Journey:
         whose key another project has ("Oeko-Quartier" beside
         "Öko-Quartier", "GROSSE STRASSE 5" beside "Große Straße 5") is
         refused on the first page with a box that names that project;
-        Abbrechen then makes nothing."""
+        Abbrechen then makes nothing. The project made stays open."""
         self.make_project(KEY_PROJECT)
         self.expect_project_window(KEY_PROJECT)
-        self.close_project_window(KEY_PROJECT)
         before = self.dbf_records(self.program_folder("PROJEKTE.DBF"))
         self.menu("Datei", "Projekt neu")
         for name, holder in SAME_KEY_NAMES:
@@ -376,13 +375,12 @@ class Journey:
         return control()
 
     def renamed_project_from_explorer(self):
-        """On "Projektinformationen" the planner renames a project, saves it
-        ("Speichern", Ja), keeps it open (Nein) and closes it with Ctrl+F4:
-        the explorer shows the new name instead of the old and keeps it
-        chosen through F5, and Enter opens the project by it."""
+        """On "Projektinformationen" of the project left open the planner
+        renames it, saves it ("Speichern", Ja), keeps it open (Nein) and
+        closes it with Ctrl+F4: the explorer shows the new name instead of
+        the old and keeps it chosen through F5, and Enter opens the project
+        by it."""
         old, new = RENAMED_PROJECT
-        self.make_project(old)
-        self.expect_project_window(old)
         self.view.activate(MAIN_TITLE)
         self.view.click(self.control_with_tip(old, "text", "Projektname"))
         self.view.keys("ctrl+a")
