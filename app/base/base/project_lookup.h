@@ -30,4 +30,14 @@ TESSARIN_APP_BASE_EXPORT std::optional<ProjectRecord> findProject(const QString&
 // The trimmed stored name of that project.
 TESSARIN_APP_BASE_EXPORT std::optional<QString> findProjectName(const QString& searchName);
 
+// The first project in the name order, other than the record `ownRecno`,
+// whose project key is the key of `name`: the project that a new or renamed
+// project of that name would share its key with. Nothing when there is
+// none or the table cannot be read.
+TESSARIN_APP_BASE_EXPORT std::optional<ProjectRecord> findProjectSharingKey(const QString& name,
+                                                                            long ownRecno = 0);
+
+// The refusal of `name` because it gives the key of the project `other`.
+TESSARIN_APP_BASE_EXPORT QString sharedKeyText(const QString& name, const QString& other);
+
 } // namespace tessarin::base

@@ -1,9 +1,8 @@
 #include "dde/attribute_folder.h"
 
-#include "base/common_helpers.h"
+#include "base/project_key.h"
 #include "catalogue/catalogue_files.h"
 #include "harrowin/db_general_db_server.h"
-#include "tables/text_rules.h"
 
 #include <QDir>
 
@@ -13,27 +12,34 @@ namespace tessarin::dde {
 
 namespace {
 
-// A project name as the main window stores the active one.
-QString projectKey(const QString& name) {
-    return tables::upperName(base::STRNOUMLAUT(name.trimmed()).replace(u' ', u'_'));
+QString withSeparator(const QString& folder) {
+    return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
 } // namespace
 
-QString attributeFolder(const QString& activeProject) {
+QString attributeFolder(const QString& activeProject, const std::function<bool(const QString&)>& isOpen) {
     if (activeProject.trimmed().isEmpty() || !catalogue::programFileExists(QStringLiteral("PROJEKTE.DBF")))
         return {};
-    const QString key = projectKey(activeProject);
+    const QString key = base::projectKey(activeProject);
     dbGeneralDBServer projects(catalogue::programFile(QStringLiteral("PROJEKTE.DBF")), true, true);
     projects.SetOrder(QString());
-    if (!projects.Locate([&key](dbGeneralDBServer& table) {
-            return projectKey(table.FieldGet("NAME").toString()) == key;
-        }))
-        return {};
-    QString folder = QDir::fromNativeSeparators(projects.FieldGet("S_PFAD").toString().trimmed());
-    if (folder.isEmpty())
-        return {};
-    return folder.endsWith(u'/') ? folder : folder + u'/';
+    // A table from before keys were kept apart may hold two projects of one
+    // key; only one of them can be open, and that one is meant.
+    QStringList folders;
+    for (projects.GoTop(); !projects.Eof(); projects.Skip()) {
+        const QString name = projects.FieldGet("NAME").toString().trimmed();
+        if (base::projectKey(name) != key)
+            continue;
+        const QString folder =
+            withSeparator(QDir::fromNativeSeparators(projects.FieldGet("S_PFAD").toString().trimmed()));
+        if (isOpen && isOpen(name))
+            return folder;
+        folders << folder;
+    }
+    // Of two closed projects of one key neither is meant more than the
+    // other: no folder rather than the wrong project's.
+    return folders.size() == 1 ? folders.first() : QString();
 }
 
 } // namespace tessarin::dde

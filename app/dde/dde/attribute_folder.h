@@ -4,10 +4,14 @@
 // names one there is none: the program folder holds the system's own files.
 #include <QString>
 
+#include <functional>
+
 namespace tessarin::dde {
 
 // `activeProject` as the main window keeps it (umlauts spelled out, blanks
-// as "_"); the folder with a trailing separator, "" when there is none.
-QString attributeFolder(const QString& activeProject);
+// as "_"), found by its project key; where the table holds two projects of
+// that key, the one `isOpen` names. The folder with a trailing separator,
+// "" when there is none.
+QString attributeFolder(const QString& activeProject, const std::function<bool(const QString&)>& isOpen);
 
 } // namespace tessarin::dde

@@ -82,7 +82,11 @@ std::unique_ptr<DdeTopic> VKRX_DDESERVER::makeTopic(const QString& name) {
     if (name == QLatin1String("MESSAGES"))
         return std::make_unique<MessagesTopic>(owner_);
     if (name == QLatin1String("SACHDATEN"))
-        return std::make_unique<SachdatenTopic>([this] { return attributeFolder(activeProject()); }, *log_);
+        return std::make_unique<SachdatenTopic>(
+            [this] {
+                return attributeFolder(activeProject(), [this](const QString& name) { return isOpen(name); });
+            },
+            *log_);
     if (name == QLatin1String("ZUORDNUNG"))
         return std::make_unique<ZuordnungTopic>(*assignments_, *log_);
     return std::make_unique<LayergruppenTopic>();
@@ -91,6 +95,11 @@ std::unique_ptr<DdeTopic> VKRX_DDESERVER::makeTopic(const QString& name) {
 QString VKRX_DDESERVER::activeProject() const {
     const tessarin::base::MainWindow* shell = tessarin::base::MainWindow::of(owner_.data());
     return shell != nullptr ? shell->AKTIVESPROJEKT() : QString();
+}
+
+bool VKRX_DDESERVER::isOpen(const QString& project) const {
+    const tessarin::base::MainWindow* shell = tessarin::base::MainWindow::of(owner_.data());
+    return shell != nullptr && shell->ISOPENPROJEKT(project);
 }
 
 QString VKRX_DDESERVER::DATAREQUEST(const QString& topicName, const QString& item) {

@@ -88,6 +88,8 @@ protected:
 private:
     std::unique_ptr<DdeTopic> makeTopic(const QString& name);
     QString activeProject() const;
+    // Whether the main window has that project open.
+    bool isOpen(const QString& project) const;
 
     QPointer<QWidget> owner_;
     QPointer<tessarin::catalogue::dbFestsetz> catalogue_;

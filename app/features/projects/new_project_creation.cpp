@@ -70,18 +70,21 @@ bool numberInUse(long number) {
 
 } // namespace
 
-bool projectNameTaken(const QString& name) {
-    return base::findProjectName(win::upperName(name.trimmed())).has_value();
-}
-
-void reportNameTaken(const QString& name, QWidget* owner) {
-    gui::MessageService::instance().warning(
-        kCaption,
-        QStringLiteral("Das Projekt >") + name.trimmed() +
-            QStringLiteral("< existiert bereits! Wählen Sie im Menü 'Projekt "
-                           "öffnen' oder geben Sie einen anderen "
-                           "Projektnamen ein!"),
-        QMessageBox::Ok, QMessageBox::NoButton, owner);
+bool refuseTakenName(const QString& name, QWidget* owner) {
+    const QString chooseAnother =
+        QStringLiteral("Wählen Sie im Menü 'Projekt öffnen' oder geben Sie einen anderen Projektnamen ein!");
+    QString refusal;
+    if (base::findProjectName(win::upperName(name.trimmed()))) {
+        refusal = QStringLiteral("Das Projekt >") + name.trimmed() + QStringLiteral("< existiert bereits! ");
+    } else if (const auto other = base::findProjectSharingKey(name)) {
+        // The CAD side would know the two projects by one key.
+        refusal = base::sharedKeyText(name, other->name) + QLatin1Char(' ');
+    } else {
+        return false;
+    }
+    gui::MessageService::instance().warning(kCaption, refusal + chooseAnother, QMessageBox::Ok,
+                                            QMessageBox::NoButton, owner);
+    return true;
 }
 
 NewProjectCreation::NewProjectCreation(QWidget* owner) : owner_(owner) {}
@@ -93,8 +96,7 @@ bool NewProjectCreation::refuse(const QString& text) {
 
 bool NewProjectCreation::create(const NewProjectDraft& draft) {
     // Another workstation may have taken the name while the wizard was open.
-    if (projectNameTaken(draft.name)) {
-        reportNameTaken(draft.name, owner_);
+    if (refuseTakenName(draft.name, owner_)) {
         return false;
     }
     std::array<QString, 6> folders;

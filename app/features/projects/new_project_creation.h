@@ -1,10 +1,10 @@
 #pragma once
-// Creates a project from the wizard's finished draft: checks the name once
-// more, creates the six folders, takes a project number from the id counter,
-// appends the project's record and writes "PROJEKT.INI" into the drawings
-// folder. When the name is taken, a folder cannot be created or no number is
-// to be had, the user is told and neither the record nor "PROJEKT.INI" is
-// written.
+// Creates a project from the wizard's finished draft: checks the name and
+// its key once more, creates the six folders, takes a project number from
+// the id counter, appends the project's record and writes "PROJEKT.INI" into
+// the drawings folder. When the name or its key is taken, a folder cannot
+// be created or no number is to be had, the user is told and neither the
+// record nor "PROJEKT.INI" is written.
 #include "projects/new_project_draft.h"
 
 #include <QPointer>
@@ -12,11 +12,10 @@
 
 namespace tessarin::projects {
 
-// Whether the project table holds a project of that name (whole name,
-// blanks around it and case ignored).
-bool projectNameTaken(const QString& name);
-// The warning that a name is taken, shown over `owner`.
-void reportNameTaken(const QString& name, QWidget* owner);
+// Whether a new project's name is refused because the project table holds
+// a project of that name (whole name, blanks around it and case ignored) or
+// of its project key; then a warning over `owner` said so.
+bool refuseTakenName(const QString& name, QWidget* owner);
 
 class NewProjectCreation {
 public:

@@ -30,8 +30,17 @@ QModelIndex ProjectTreeModel::rootIndex() const {
 }
 
 QModelIndex ProjectTreeModel::projectIndex(long number) const {
+    return projectIndexWhere([number](const ProjectRecord& project) { return project.number == number; });
+}
+
+QModelIndex ProjectTreeModel::projectIndexOfRecord(long recNo) const {
+    return projectIndexWhere([recNo](const ProjectRecord& project) { return project.recNo == recNo; });
+}
+
+QModelIndex
+ProjectTreeModel::projectIndexWhere(const std::function<bool(const ProjectRecord&)>& wanted) const {
     for (int row = 0; row < projects_.size(); ++row) {
-        if (projects_.at(row).number == number) {
+        if (wanted(projects_.at(row))) {
             return createIndex(row, 0, projectId(row));
         }
     }

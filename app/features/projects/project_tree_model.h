@@ -8,6 +8,8 @@
 
 #include <QAbstractItemModel>
 
+#include <functional>
+
 namespace tessarin::projects {
 
 class TESSARIN_APP_FEATURES_EXPORT ProjectTreeModel : public QAbstractItemModel {
@@ -34,6 +36,8 @@ public:
     QModelIndex rootIndex() const;
     // The project node of that project number, invalid when none.
     QModelIndex projectIndex(long number) const;
+    // The project node of the project table's record `recNo`, invalid when none.
+    QModelIndex projectIndexOfRecord(long recNo) const;
     // The project a node belongs to (the project of a folder); nullptr for the root.
     const ProjectRecord* projectOf(const QModelIndex& index) const;
     static NodeKind kindOf(const QModelIndex& index);
@@ -51,6 +55,7 @@ private:
     static int projectRowOf(quintptr id) { return static_cast<int>(id / 8) - 1; }
     static int folderOf(quintptr id) { return static_cast<int>(id % 8) - 1; }
     QVariant projectData(const ProjectRecord& project, int role) const;
+    QModelIndex projectIndexWhere(const std::function<bool(const ProjectRecord&)>& wanted) const;
 
     QList<ProjectRecord> projects_;
     QList<bool> reachable_;

@@ -6,6 +6,7 @@
 #include "projects/project_deletion.h"
 #include "win/upper_name.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QHeaderView>
 
@@ -78,6 +79,12 @@ PROJEKTEXPLORER::PROJEKTEXPLORER(QWidget* owner)
     // The keys start in the tree, on the root.
     TreeView()->setFocus();
 
+    // F5 reads the project table again, as a reported change does.
+    auto* refresh = new QAction(this);
+    refresh->setShortcut(Qt::Key_F5);
+    connect(refresh, &QAction::triggered, this, &PROJEKTEXPLORER::BUILDTREEVIEWITEMS);
+    addAction(refresh);
+
     refreshTimer_.setInterval(1000);
     connect(&refreshTimer_, &QTimer::timeout, this, &PROJEKTEXPLORER::refreshWhenChanged);
     refreshTimer_.start();
@@ -91,12 +98,39 @@ tessarin::base::MainWindow* PROJEKTEXPLORER::mainWindow() const {
 }
 
 void PROJEKTEXPLORER::BUILDTREEVIEWITEMS() {
+    // The node chosen before is chosen again by its project's record, which
+    // a rename keeps, so that the current project is never a name the table
+    // no longer holds; the root when its project is gone.
+    const QModelIndex chosen = TreeView()->currentIndex();
+    const ProjectRecord* chosenProject = treeModel_->projectOf(chosen);
+    const std::optional<long> chosenRecord =
+        chosenProject != nullptr ? std::optional<long>(chosenProject->recNo) : std::nullopt;
+    const int chosenFolder =
+        ProjectTreeModel::kindOf(chosen) == ProjectTreeModel::NodeKind::Folder ? chosen.row() : -1;
+
     treeModel_->setProjects(readProjectTable(), thisComputer());
     TreeView()->expand(treeModel_->rootIndex());
-    // The list of the projects beside the tree follows the table too.
+    QModelIndex again = chosenRecord ? treeModel_->projectIndexOfRecord(*chosenRecord) : QModelIndex();
+    if (again.isValid() && chosenFolder >= 0) {
+        again = treeModel_->index(chosenFolder, 0, again);
+    }
+    if (chosen.isValid()) {
+        if (!again.isValid()) {
+            again = treeModel_->rootIndex();
+        }
+        // Chosen again without being chosen anew: the list keeps what it shows.
+        const QSignalBlocker quiet(TreeView()->selectionModel());
+        TreeView()->setCurrentIndex(again);
+        TreeView()->viewport()->update();
+        const ProjectRecord* project = treeModel_->projectOf(again);
+        currentProject_ = project != nullptr ? project->name : QString();
+    }
+    // The list beside the tree follows the table too.
     if (listModel_->content() == ProjectListModel::Content::Projects) {
         listModel_->showProjects(treeModel_->projects());
         fitColumns();
+    } else {
+        showNode(again);
     }
     menu_->setProjectCommandsEnabled(!treeModel_->projects().isEmpty() && !currentProject_.isEmpty());
 }

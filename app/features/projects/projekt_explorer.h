@@ -4,7 +4,7 @@
 // chosen in the tree. A double click opens a project (or a file on its
 // page) through the main window; the tree's menu opens, creates and deletes
 // projects. Once a second it rebuilds its tree when the main window reports
-// that the project list changed.
+// that the project list changed; F5 rebuilds it at once.
 #include "features/tessarin_app_features_export.h"
 #include "fennick/my_explorer.h"
 #include "projects/mnu_projekt_explorer.h"
@@ -31,8 +31,9 @@ public:
                                     const QString& file = QString());
     // Deletes the current project's record after asking; an open project is refused.
     Q_INVOKABLE void PROJEKTLOESCHEN();
-    // Reads the project table again and rebuilds the tree, and the list
-    // when it shows the projects.
+    // Reads the project table again and rebuilds the tree, with the node
+    // chosen before chosen again (the root when its project is gone), and
+    // the list beside it.
     void BUILDTREEVIEWITEMS();
     // What the timer runs every second: rebuilds the tree when the main
     // window reports a changed project list, and takes the report back.

@@ -158,6 +158,9 @@ bool TAB_INFO::nameAcceptable() {
     } else if (const auto other = tessarin::base::findProject(tessarin::win::upperName(name));
                other && other->recno != Server()->RecNo()) {
         refusal = QStringLiteral("Ein Projekt mit dem Namen %1 gibt es bereits!").arg(other->name);
+    } else if (const auto sharing = tessarin::base::findProjectSharingKey(name, Server()->RecNo())) {
+        // The CAD side would know the two projects by one key.
+        refusal = tessarin::base::sharedKeyText(name, sharing->name);
     }
     if (refusal.isEmpty()) {
         return true;
@@ -187,6 +190,7 @@ TAB_INFO::SystemSave TAB_INFO::saveSystemFields() {
         return SystemSave::Refused;
     }
     SaveButton()->setEnabled(false);
+    emit systemFieldsSaved();
     return SystemSave::Saved;
 }
 

@@ -61,6 +61,11 @@ public:
     QLineEdit* FolderEdit(const QString& field) const;
     QList<QPushButton*> FolderButtons() const;
 
+signals:
+    // Name and folders went into the project table: the lists of projects
+    // elsewhere are out of date.
+    void systemFieldsSaved();
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -128,8 +128,7 @@ void WDTAPROJEKTNEU::showName(const QString& name) {
 void WDTAPROJEKTNEU::PB_WEITER() {
     const QString entry = SLE_NEU->text();
     if (page_ == NewProjectDraft::FirstPage) {
-        if (projectNameTaken(entry)) {
-            reportNameTaken(entry, this);
+        if (refuseTakenName(entry, this)) {
             return;
         }
         draft_.name = entry;

@@ -51,6 +51,13 @@ WDTAPM::WDTAPM(tessarin::base::MainWindow* owner)
     setWindowIcon(projectIcon(QStringLiteral("ICOPROJEKTLADEN_PX")));
     Use(projects_.get());
     infoPage_ = new TAB_INFO(this);
+    // A renamed project is found under its new name in the explorer and the
+    // recent projects.
+    connect(infoPage_, &TAB_INFO::systemFieldsSaved, this, [this] {
+        if (tessarin::base::MainWindow* owner = mainWindow()) {
+            owner->setPROJEKTCHANGED(true);
+        }
+    });
     TAB_PROJEKTE->APPENDTAB(infoPageName, infoPageCaption, infoPage_);
     TAB_PROJEKTE->setCurrentWidget(infoPage_);
 }
@@ -175,9 +182,11 @@ void WDTAPM::makeActive() {
     if (owner == nullptr) {
         return;
     }
-    const QString name = projects_->FieldGetTrim("NAME").toString();
-    owner->setAKTIVESPROJEKT(name);
-    owner->setACTIVEDOCUMENTNAME(name);
+    // The name the main window lists the window under, also once the project
+    // was renamed on the information page: the window is known by it until
+    // the project is opened again.
+    owner->setAKTIVESPROJEKT(registeredName_);
+    owner->setACTIVEDOCUMENTNAME(registeredName_);
     status(QStringLiteral("Ich setze die Werte für: ") + owner->ACTIVEDOCUMENTNAME());
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/common_helpers.h"
 #include "base/law_texts.h"
+#include "base/project_key.h"
 #include "base/project_lookup.h"
 #include "base/project_window_seam.h"
 #include "dde/vkrx_dde_server.h"
@@ -16,7 +17,6 @@
 #include "settings/wdlg_extras.h"
 #include "shell/main_window_geometry.h"
 #include "shell/memory_display.h"
-#include "shell/project_key.h"
 #include "shell/recent_projects.h"
 #include "shell/reorganisation.h"
 #include "shell/wdta_info.h"
@@ -346,15 +346,15 @@ QWidget* MYSHELLWINDOW::DATEIPROJEKTBEARBEITEN(const QString& name, const QStrin
     const QString searchName = tessarin::win::upperName(name.trimmed());
     if (QWidget* open = openProjectList_.windowOf(searchName)) {
         focusProjectWindow(open);
-    } else if (const std::optional<QString> stored = tessarin::base::findProjectName(searchName)) {
-        tessarin::tables::CHKZEICHNUNGSDB();
-        if (QWidget* window = tessarin::base::makeProjectWindow(this, {searchName, tab, file})) {
-            window->setWindowTitle(*stored);
-            ADDPROJEKT(*stored, window);
-            window->showNormal();
-            // In front of the project windows open already, also when it
-            // was opened while another window had the focus.
-            focusProjectWindow(window);
+    } else if (const std::optional<tessarin::base::ProjectRecord> stored =
+                   tessarin::base::findProject(searchName)) {
+        if (QWidget* renamed = openProjectList_.windowOfRecord(stored->recno)) {
+            // Renamed since its window opened, which keeps the old name.
+            focusProjectWindow(renamed);
+        } else if (!keyHeldByOpenProject(stored->name)) {
+            // The CAD side knows the open projects by their keys: a second
+            // project of one key would be given the first one's data and window.
+            openProjectWindow(*stored, {searchName, tab, file});
         }
     } else {
         // A name that names no project leaves the recent list, so that its
@@ -366,6 +366,33 @@ QWidget* MYSHELLWINDOW::DATEIPROJEKTBEARBEITEN(const QString& name, const QStrin
     refreshRecentProjectItems();
     showOpenProjectCount();
     return this;
+}
+
+void MYSHELLWINDOW::openProjectWindow(const tessarin::base::ProjectRecord& project,
+                                      const tessarin::base::ProjectWindowRequest& request) {
+    tessarin::tables::CHKZEICHNUNGSDB();
+    if (QWidget* window = tessarin::base::makeProjectWindow(this, request)) {
+        window->setWindowTitle(project.name);
+        openProjectList_.add(project.name, window, project.recno);
+        window->showNormal();
+        // In front of the project windows open already, also when it
+        // was opened while another window had the focus.
+        focusProjectWindow(window);
+    }
+}
+
+bool MYSHELLWINDOW::keyHeldByOpenProject(const QString& name) {
+    const QString holder = openProjectList_.nameOfKey(tessarin::base::projectKey(name));
+    if (holder.isEmpty()) {
+        return false;
+    }
+    MessageService::instance().warning(
+        QStringLiteral("Projekt laden"),
+        QStringLiteral("Das Projekt %1 kann nicht neben dem geöffneten Projekt %2 geöffnet werden: beide "
+                       "ergeben den Projektschlüssel %3!\r\nSchließen Sie zuerst das Projekt %2.")
+            .arg(name, holder, tessarin::base::projectKey(name)),
+        QMessageBox::Ok, QMessageBox::NoButton, this);
+    return true;
 }
 
 void MYSHELLWINDOW::openRecentProject(int place) {
@@ -526,23 +553,29 @@ int MYSHELLWINDOW::REMOVEPROJEKT(const QString& name) {
 }
 
 bool MYSHELLWINDOW::ISOPENPROJEKT(const QString& name) const {
-    return openProjectList_.isOpen(name);
+    if (openProjectList_.isOpen(name)) {
+        return true;
+    }
+    // A project renamed since its window opened is open under its new name too.
+    const std::optional<tessarin::base::ProjectRecord> project =
+        tessarin::base::findProject(tessarin::win::upperName(name.trimmed()));
+    return project && openProjectList_.windowOfRecord(project->recno) != nullptr;
 }
 
 void MYSHELLWINDOW::REGISTERPROJECT(QWidget* projectWindow) {
     if (projectWindow != nullptr) {
-        openProjects_->Add(projectKey(projectWindow->windowTitle()), projectWindow);
+        openProjects_->Add(base::projectKey(projectWindow->windowTitle()), projectWindow);
     }
 }
 
 void MYSHELLWINDOW::UNREGISTERPROJECT(QWidget* projectWindow) {
     if (projectWindow != nullptr) {
-        openProjects_->Remove(projectKey(projectWindow->windowTitle()));
+        openProjects_->Remove(base::projectKey(projectWindow->windowTitle()));
     }
 }
 
 void MYSHELLWINDOW::CLOSEPROJEKT() {
-    if (QWidget* window = openProjectList_.windowOfKey(tessarin::win::upperName(aktivesProjekt_))) {
+    if (QWidget* window = openProjectList_.windowOfKey(tessarin::base::projectKey(aktivesProjekt_))) {
         window->close();
     }
 }
@@ -552,7 +585,7 @@ QObject* MYSHELLWINDOW::ACTIVEDOCUMENT() const {
         return nullptr;
     }
     return tessarin::base::projectDocument(
-        qobject_cast<QWidget*>(openProjects_->Item(projectKey(activeDocumentName_))));
+        qobject_cast<QWidget*>(openProjects_->Item(base::projectKey(activeDocumentName_))));
 }
 
 void MYSHELLWINDOW::MENUCOMMAND(const QString& command) {

@@ -6,6 +6,8 @@
 #include "base/catalogue_service.h"
 #include "base/main_window.h"
 #include "base/progress_bar_owner.h"
+#include "base/project_lookup.h"
+#include "base/project_window_seam.h"
 #include "base/standard_shell_window.h"
 #include "shell/automation_collection.h"
 #include "shell/exit_sequence.h"
@@ -154,6 +156,12 @@ protected:
 private:
     void showSettingsDialog(int showState);
     void openRecentProject(int place);
+    // A new window for the project, listed as open and in front.
+    void openProjectWindow(const tessarin::base::ProjectRecord& project,
+                           const tessarin::base::ProjectWindowRequest& request);
+    // Whether an open project other than `name` holds its project key; a
+    // box then names the open one.
+    bool keyHeldByOpenProject(const QString& name);
     // Brings a child window of the area to the front, with the keyboard.
     void focusProjectWindow(QWidget* window);
     // Focuses the open explorer or project dialog; false when none is open.

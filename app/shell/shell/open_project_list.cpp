@@ -1,12 +1,12 @@
 #include "shell/open_project_list.h"
 
-#include "shell/project_key.h"
+#include "base/project_key.h"
 #include "win/upper_name.h"
 
 namespace tessarin::shell {
 
-void OpenProjectList::add(const QString& name, QWidget* window) {
-    entries_.append(Entry{name, window});
+void OpenProjectList::add(const QString& name, QWidget* window, long recNo) {
+    entries_.append(Entry{name, window, recNo});
 }
 
 int OpenProjectList::remove(const QString& name) {
@@ -35,10 +35,30 @@ QWidget* OpenProjectList::windowOf(const QString& searchName) const {
 }
 
 QWidget* OpenProjectList::windowOfKey(const QString& key) const {
+    const Entry* entry = entryOfKey(key);
+    return entry != nullptr ? entry->window.data() : nullptr;
+}
+
+QString OpenProjectList::nameOfKey(const QString& key) const {
+    const Entry* entry = entryOfKey(key);
+    return entry != nullptr ? entry->name : QString();
+}
+
+QWidget* OpenProjectList::windowOfRecord(long recNo) const {
     dropGone();
     for (const Entry& entry : entries_) {
-        if (projectKey(entry.name) == key) {
+        if (recNo > 0 && entry.recNo == recNo) {
             return entry.window;
+        }
+    }
+    return nullptr;
+}
+
+const OpenProjectList::Entry* OpenProjectList::entryOfKey(const QString& key) const {
+    dropGone();
+    for (const Entry& entry : entries_) {
+        if (base::projectKey(entry.name) == key) {
+            return &entry;
         }
     }
     return nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's record of the project windows opened through it: one
-// entry {project name, window} per window, in the order they were opened.
-// A window that is gone no longer counts.
+// entry {project name, window, project record} per window, in the order
+// they were opened. A window that is gone no longer counts.
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -14,9 +14,10 @@ public:
     struct Entry {
         QString name;
         QPointer<QWidget> window;
+        long recNo = 0; // the project table's record, 0 when not known
     };
 
-    void add(const QString& name, QWidget* window);
+    void add(const QString& name, QWidget* window, long recNo = 0);
     // Removes the first entry whose name equals `name` exactly; the number
     // of entries left.
     int remove(const QString& name);
@@ -26,10 +27,15 @@ public:
     QWidget* windowOf(const QString& searchName) const;
     // The window of the first entry whose project key is `key`.
     QWidget* windowOfKey(const QString& key) const;
+    // The name of that entry; "" when there is none.
+    QString nameOfKey(const QString& key) const;
+    // The window of the first entry of the project table's record `recNo`.
+    QWidget* windowOfRecord(long recNo) const;
     int count() const;
 
 private:
     void dropGone() const;
+    const Entry* entryOfKey(const QString& key) const;
     mutable QList<Entry> entries_;
 };
 

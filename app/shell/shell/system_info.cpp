@@ -1,7 +1,7 @@
 #include "shell/system_info.h"
 
+#include "base/project_key.h"
 #include "fennick/program_folder.h"
-#include "shell/project_key.h"
 
 namespace tessarin::shell {
 
@@ -15,7 +15,7 @@ QString systemInfo(const QString& key, const QString& activeProject) {
             return tessarin::fennick::siblingFolder(QString::fromLatin1(sibling));
     }
     if (key == QLatin1String("AKTIVES-PROJEKT"))
-        return projectKey(activeProject);
+        return base::projectKey(activeProject);
     return QString();
 }
 

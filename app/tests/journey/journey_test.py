@@ -34,6 +34,13 @@ DESCRIPTION_TIP = "Beliebig lange Beschreibung des Projektes"
 PROJECT_QUESTION_CAPTION = "Projektänderungen"
 # A project whose name holds "ß", which the project table's key keeps.
 SHARP_S_PROJECT = "Große Straße 5"
+# Projects whose names give the key (umlauts and "ß" spelled out, blanks as
+# "_", upper case) of another: (made, refused beside it).
+KEY_PROJECT = "Öko-Quartier"
+SAME_KEY_NAMES = [("Oeko-Quartier", KEY_PROJECT), ("GROSSE STRASSE 5", SHARP_S_PROJECT)]
+# The name that project gets on its information page.
+RENAMED_PROJECT = (KEY_PROJECT, "Maßnahme µ 2")
+NEW_PROJECT_CAPTION = "Neues Projekt"
 EXPLORER = "Projekt-Explorer"
 WIZARD = "Kardune Tessarin Projekt-Assistent"
 
@@ -215,6 +222,8 @@ class Journey:
             ("Projekt schließen mit ungesicherter Beschreibung", self.close_project_with_unsaved_description),
             ("Beenden mit offenem Explorer, Nein", self.end_refused_with_explorer_open),
             ("Projekt mit ß im Namen", self.project_named_with_sharp_s),
+            ("Projektname mit dem Schlüssel eines anderen", self.name_with_another_projects_key),
+            ("Umbenanntes Projekt aus dem Explorer", self.renamed_project_from_explorer),
             ("Beenden über das Menü", self.quit_through_menu),
         ]
         for name, action in steps:
@@ -299,26 +308,104 @@ class Journey:
         self.close_project_window(SHARP_S_PROJECT)
         if not self.view.window_nodes(EXPLORER):
             self.menu("Datei", "Projektexplorer")
-        self.view.activate(EXPLORER)
-        self.view.find(re.compile("tree item|table cell"), SHARP_S_PROJECT, window=EXPLORER, timeout=20)
-
-        def current_node():
-            return next((n.name for n in self.view.window_nodes(EXPLORER)
-                         if n.focused and n.role in ("tree item", "table cell")), None)
-
-        self.view.keys("Home")
-        for _ in range(10):
-            if current_node() == SHARP_S_PROJECT:
-                break
-            before = current_node()
-            self.view.keys("Down")
-            self.wait_until(lambda: current_node() != before,
-                            f"the arrow keys do not move on from {before!r} in the explorer")
-        else:
-            raise StepFailed(f"the arrow keys do not reach {SHARP_S_PROJECT!r} in the explorer")
+        self.choose_in_explorer_by_keys(SHARP_S_PROJECT)
         self.view.keys("Return")
         self.expect_project_window(SHARP_S_PROJECT)
         self.close_project_window(SHARP_S_PROJECT)
+
+    def explorer_node(self):
+        """The name of the explorer's node or list row that has the keys."""
+        return next((n.name for n in self.view.window_nodes(EXPLORER)
+                     if n.focused and n.role in ("tree item", "table cell")), None)
+
+    def choose_in_explorer_by_keys(self, name):
+        """In the explorer, from the root down with the arrow keys to the
+        project `name`."""
+        self.view.activate(EXPLORER)
+        self.view.find(re.compile("tree item|table cell"), name, window=EXPLORER, timeout=20)
+        self.view.keys("Home")
+        for _ in range(10):
+            if self.explorer_node() == name:
+                return
+            before = self.explorer_node()
+            self.view.keys("Down")
+            self.wait_until(lambda: self.explorer_node() != before,
+                            f"the arrow keys do not move on from {before!r} in the explorer")
+        raise StepFailed(f"the arrow keys do not reach {name!r} in the explorer")
+
+    def name_with_another_projects_key(self):
+        """The CAD side knows a project by its key: in the wizard, a name
+        whose key another project has ("Oeko-Quartier" beside
+        "Öko-Quartier", "GROSSE STRASSE 5" beside "Große Straße 5") is
+        refused on the first page with a box that names that project;
+        Abbrechen then makes nothing. The project made stays open."""
+        self.make_project(KEY_PROJECT)
+        self.expect_project_window(KEY_PROJECT)
+        before = self.dbf_records(self.program_folder("PROJEKTE.DBF"))
+        self.menu("Datei", "Projekt neu")
+        for name, holder in SAME_KEY_NAMES:
+            self.view.click(self.view.find("text", "Projektname", window=WIZARD))
+            self.view.keys("ctrl+a")
+            self.view.type(name)
+            self.view.press("push button", "Weiter >", window=WIZARD)
+            try:
+                self.view.find("label", re.compile(re.escape(f">{name}<") + ".*" + re.escape(f">{holder}<")),
+                               window=NEW_PROJECT_CAPTION, timeout=10)
+            except LookupError:
+                raise StepFailed(f"{name!r} beside {holder!r} was not refused with a box naming {holder!r}; "
+                                 f"windows {self.view.window_titles()}")
+            self.check_now()
+            self.view.press("push button", "OK", window=NEW_PROJECT_CAPTION)
+            self.wait_until(lambda: not self.view.window_nodes(NEW_PROJECT_CAPTION), "the refusal stayed after OK")
+            try:
+                self.view.find("text", "Projektname", window=WIZARD, timeout=5)
+            except LookupError:
+                raise StepFailed(f"after the refusal of {name!r} the wizard left its first page")
+        self.view.press("push button", "Abbrechen", window=WIZARD)
+        self.view.wait_for_window(WIZARD, gone=True)
+        if self.dbf_records(self.program_folder("PROJEKTE.DBF")) != before:
+            raise StepFailed("a refused name changed the project table")
+
+    def control_with_tip(self, window, role, tip):
+        def control():
+            return next((node for node in self.view.window_nodes(window)
+                         if node.role == role and node.description == tip), None)
+
+        self.wait_until(lambda: control() is not None, f"no {role} {tip!r} in {window!r}", timeout=None)
+        return control()
+
+    def renamed_project_from_explorer(self):
+        """On "Projektinformationen" of the project left open the planner
+        renames it, saves it ("Speichern", Ja), keeps it open (Nein) and
+        closes it with Ctrl+F4: the explorer shows the new name instead of
+        the old and keeps it chosen through F5, and Enter opens the project
+        by it."""
+        old, new = RENAMED_PROJECT
+        self.view.activate(MAIN_TITLE)
+        self.view.click(self.control_with_tip(old, "text", "Projektname"))
+        self.view.keys("ctrl+a")
+        self.view.type(new)
+        self.view.click(self.control_with_tip(old, "push button", "Änderungen an der Verzeichnisstruktur speichern"))
+        self.view.find("label", re.compile("Wollen Sie die Änderungen trotzdem speichern"),
+                       window=PROJECT_QUESTION_CAPTION, timeout=10)
+        self.view.press("push button", "Ja", window=PROJECT_QUESTION_CAPTION)
+        self.view.find("label", re.compile("Soll ich das Projekt jetzt schliessen"),
+                       window=PROJECT_QUESTION_CAPTION, timeout=10)
+        self.view.press("push button", "Nein", window=PROJECT_QUESTION_CAPTION)
+        self.wait_until(lambda: not self.view.window_nodes(PROJECT_QUESTION_CAPTION), "the question stayed after Nein")
+        # The window keeps the name it was opened with.
+        self.close_project_window(old)
+        if not self.view.window_nodes(EXPLORER):
+            self.menu("Datei", "Projektexplorer")
+        self.choose_in_explorer_by_keys(new)
+        if any(n.name == old for n in self.view.window_nodes(EXPLORER)):
+            raise StepFailed(f"the explorer still shows {old!r} beside {new!r}")
+        self.view.keys("F5")
+        self.wait_until(lambda: self.explorer_node() == new,
+                        f"after F5 the explorer's keys are on {self.explorer_node()!r}, not on {new!r}")
+        self.view.keys("Return")
+        self.expect_project_window(new)
+        self.close_project_window(new)
 
     def expect_project_window(self, name):
         """Waits for the project's window; a box in its place fails the step."""
@@ -825,12 +912,7 @@ class Journey:
             raise StepFailed(f"the main window went from {before} to {after} (x, y, width, height)")
 
     def description_edit(self, window):
-        def edit():
-            return next((node for node in self.view.window_nodes(window)
-                         if node.role == "text" and node.description == DESCRIPTION_TIP), None)
-
-        self.wait_until(lambda: edit() is not None, f"no description edit in {window!r}", timeout=None)
-        return edit()
+        return self.control_with_tip(window, "text", DESCRIPTION_TIP)
 
     def close_project_with_unsaved_description(self):
         """The planner types a description on "Projektinformationen" of the

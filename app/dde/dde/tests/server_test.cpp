@@ -250,3 +250,44 @@ execute VKRX-Modul SACHDATEN "OPEN|LAYER"
     EXPECT_EQ(rowsOf("SACHDAT/LAYER.DBF"), (QList<QStringList>{{"GR_AUSSEN"}, {"GR_MITTE"}, {"Nachtrag"}}));
     EXPECT_TRUE(messages->boxes().isEmpty());
 }
+
+// A table from before keys were kept apart holds two projects of one key
+// (both active as "Oeko-Quartier"): the attribute tables go into the folder
+// of the one that is open, and into none while neither is.
+TEST_F(ServerTest, OfTwoProjectsOfOneKeyTheOpenOneTakesTheAttributeTables) {
+    tessarin::base::testing::FakeMainWindow owner;
+    owner.activeProject = QStringLiteral("Oeko-Quartier");
+    for (const char* folder : {"OE", "UML"})
+        QDir(dir.path()).mkpath(QLatin1String(folder));
+    makeTable(QStringLiteral("PROJEKTE.DBF"), {{"NAME", "C", 40, 0}, {"S_PFAD", "C", 120, 0}},
+              {{QStringLiteral("Oeko-Quartier"), path(QStringLiteral("OE/"))},
+               {QStringLiteral("Öko-Quartier"), path(QStringLiteral("UML/"))}},
+              QStringLiteral("DBFNTX"));
+    dde::VKRX_DDESERVER server(QStringLiteral("VKRX-Schluessel"), &owner);
+    ASSERT_TRUE(server.isRegistered());
+    server.INITTOPICS();
+    const struct {
+        const char* open;
+        const char* table; // where it is made; a bare name where none is
+    } cases[] = {
+        {"Öko-Quartier", "UML/ERSTE.DBF"},
+        {"Oeko-Quartier", "OE/ZWEITE.DBF"},
+        {"", "DRITTE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.open);
+        const QString open = QString::fromUtf8(c.open);
+        const QString table = QString::fromUtf8(c.table);
+        owner.openProjects = open.isEmpty() ? QStringList() : QStringList{open};
+        const bool made =
+            server.EXECUTEREQUEST("SACHDATEN", "NEWFILE|" + table.section(u'/', -1).section(u'.', 0, 0)) &&
+            server.EXECUTEREQUEST("SACHDATEN", "NEWFIELD|NAME|C|40|0") &&
+            server.EXECUTEREQUEST("SACHDATEN", "CREATE");
+        EXPECT_EQ(made, !open.isEmpty());
+    }
+    QStringList written;
+    for (const char* folder : {"OE", "UML"})
+        for (const QString& file : QDir(path(QLatin1String(folder))).entryList({"*.DBF"}, QDir::Files))
+            written << QLatin1String(folder) + u'/' + file;
+    EXPECT_EQ(written, (QStringList{"OE/ZWEITE.DBF", "UML/ERSTE.DBF"}));
+}

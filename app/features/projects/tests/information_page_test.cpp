@@ -171,37 +171,54 @@ TEST_F(InformationPageTest, ANameThatIsBlankOrAnotherProjectsIsRefused) {
     EXPECT_EQ(stored(QStringLiteral("NAME")), QStringLiteral("NORD"));
 }
 
-// Renaming compares with the other projects' keys as the table's UPPER()
-// made them: "ß" and "µ" stay, so that another project's name in another
-// case is refused and the project's own new name is found again by its key.
+// Renaming compares with the other projects' names as the table's UPPER()
+// made them ("ß" and "µ" stay), so that another project's name in another
+// case is refused and the project's own new name is found again by it; and
+// with their project keys (umlauts and "ß" spelled out, blanks as "_",
+// upper case), which the CAD side knows them by: a name whose key another
+// project has is refused naming that project, while the project's own key
+// stays its own.
 TEST_F(InformationPageTest, ARenameFindsNamesWithSharpSMicroAndUmlautsByTheirKeys) {
     addProject(QStringLiteral("Große Straße 5"));
     addProject(QStringLiteral("µ-Raster Mühlweg"));
+    addProject(QStringLiteral("Öko-Quartier"));
+    const QString sharedKey = QStringLiteral("Der Projektname >%1< ergibt denselben Projektschlüssel %2 wie "
+                                             "das Projekt >%3<, das es bereits gibt!");
     const struct {
         const char* name;
-        const char* refusal; // "" when the name is stored
+        QString refusal; // "" when the name is stored
     } cases[] = {
-        {"GROßE straße 5", "Ein Projekt mit dem Namen Große Straße 5 gibt es bereits!"},
-        {"µ-RASTER MÜHLWEG", "Ein Projekt mit dem Namen µ-Raster Mühlweg gibt es bereits!"},
-        {"Große Straße 7", ""},
-        {"GROßE STRAßE 7", ""},
+        {"GROßE straße 5", QStringLiteral("Ein Projekt mit dem Namen Große Straße 5 gibt es bereits!")},
+        {"µ-RASTER MÜHLWEG", QStringLiteral("Ein Projekt mit dem Namen µ-Raster Mühlweg gibt es bereits!")},
+        {"Grosse_Strasse 5",
+         sharedKey.arg(QStringLiteral("Grosse_Strasse 5"), QStringLiteral("GROSSE_STRASSE_5"),
+                       QStringLiteral("Große Straße 5"))},
+        {"Oeko-Quartier", sharedKey.arg(QStringLiteral("Oeko-Quartier"), QStringLiteral("OEKO-QUARTIER"),
+                                        QStringLiteral("Öko-Quartier"))},
+        {"sued", sharedKey.arg(QStringLiteral("sued"), QStringLiteral("SUED"), QStringLiteral("Süd"))},
+        {"Große Straße 7", {}},
+        {"GROßE STRAßE 7", {}},
+        {"Grosse Strasse 7", {}}, // the key of its own name
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
         messages_->clear();
-        typeName(QString::fromUtf8(c.name));
+        typeName(name);
         messages_->queueAnswer(QMessageBox::Yes);
         messages_->queueAnswer(QMessageBox::No);
         page_->PB_CHANGE();
-        const QString refusal = QString::fromUtf8(c.refusal);
-        if (refusal.isEmpty()) {
-            EXPECT_EQ(stored(QStringLiteral("NAME")), QString::fromUtf8(c.name));
-            const auto found = base::findProject(win::upperName(QStringLiteral("große straße 7")));
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(stored(QStringLiteral("NAME")), name);
+            const auto found = base::findProject(win::upperName(name));
             ASSERT_TRUE(found.has_value());
             EXPECT_EQ(found->recno, recno_);
         } else {
-            EXPECT_EQ(messages_->boxes().last().text, refusal);
+            ASSERT_EQ(messages_->boxes().size(), 2);
+            EXPECT_EQ(messages_->boxes().last().kind, gui::BoxKind::Warning);
+            EXPECT_EQ(messages_->boxes().last().text, c.refusal);
             EXPECT_EQ(stored(QStringLiteral("NAME")), QStringLiteral("Nord"));
+            EXPECT_TRUE(page_->SaveButton()->isEnabled());
         }
     }
 }

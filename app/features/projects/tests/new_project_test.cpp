@@ -164,6 +164,49 @@ TEST_F(NewProjectTest, TheNameIsRefusedOnlyWhenTheWholeNameIsTaken) {
     EXPECT_EQ(line_->text(), QStringLiteral("Plan/CAD"));
 }
 
+// The CAD side knows a project by its key (umlauts and "ß" spelled out,
+// blanks as "_", upper case): a name whose key another project has is
+// refused on page 1 and again at "Fertig", naming that project.
+TEST_F(NewProjectTest, ANameWhoseKeyAnotherProjectHasIsRefused) {
+    addProject({QStringLiteral("Öko-Quartier"), 1, makeFolder(QStringLiteral("oeko")), {}, {}, {}});
+    addProject({QStringLiteral("GROSSE STRASSE 5"), 2, makeFolder(QStringLiteral("gross")), {}, {}, {}});
+    const struct {
+        const char* name;
+        const char* other;
+        const char* key;
+    } cases[] = {
+        {"Oeko-Quartier", "Öko-Quartier", "OEKO-QUARTIER"},
+        {" oeko-quartier ", "Öko-Quartier", "OEKO-QUARTIER"},
+        {"Große Straße 5", "GROSSE STRASSE 5", "GROSSE_STRASSE_5"},
+        {"grosse_strasse_5", "GROSSE STRASSE 5", "GROSSE_STRASSE_5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_->clear();
+        fillPages({QString::fromUtf8(c.name)});
+        EXPECT_EQ(wizard_->page(), 1);
+        ASSERT_EQ(messages_->boxes().size(), 1);
+        EXPECT_EQ(messages_->boxes().at(0).caption, QStringLiteral("Neues Projekt"));
+        EXPECT_EQ(messages_->boxes().at(0).text,
+                  QStringLiteral("Der Projektname >%1< ergibt denselben Projektschlüssel %2 wie das Projekt "
+                                 ">%3<, das es bereits gibt! Wählen Sie im Menü 'Projekt öffnen' oder geben "
+                                 "Sie einen anderen Projektnamen ein!")
+                      .arg(QString::fromUtf8(c.name).trimmed(), QString::fromUtf8(c.key),
+                           QString::fromUtf8(c.other)));
+    }
+
+    // Taken while the wizard was open: refused at "Fertig", nothing written.
+    messages_->clear();
+    fillPages(QStringList{QStringLiteral("Ökö-Quartier")} + allFolders(path(QStringLiteral("OekoeQ"))));
+    ASSERT_EQ(wizard_->page(), 8);
+    addProject({QStringLiteral("Oekoe-Quartier"), 3, makeFolder(QStringLiteral("oekoe")), {}, {}, {}});
+    wizard_->PB_FERTIG();
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_TRUE(messages_->boxes().at(0).text.contains(QStringLiteral(">Oekoe-Quartier<")));
+    EXPECT_EQ(projectNames(), QStringList({"GROSSE STRASSE 5", "Oekoe-Quartier", "Öko-Quartier"}));
+    EXPECT_TRUE(mainWindow_->openRequests.isEmpty());
+}
+
 TEST_F(NewProjectTest, GoingBackKeepsTheFoldersEnteredBefore) {
     fillPages({"Plan", "/a/CAD", "/a/RASTER", "/a/SD"});
     ASSERT_EQ(wizard_->page(), 5);
@@ -299,17 +342,20 @@ TEST_F(NewProjectTest, NothingIsWrittenWhenAFolderCannotBeMadeOrTheNameWasTakenM
 
 // A made project's name is found by the key the table's UPPER() made of it,
 // where "ß" and "µ" stay: the wizard refuses every spelling that differs
-// only in the case of that map, and takes "SS" for "ß" as another name.
+// only in the case of that map as a name that exists. "SS" for "ß" is
+// another name, but one of the same project key, refused as such; a Greek
+// capital for "µ" is another name of another key.
 TEST_F(NewProjectTest, ANameWithSharpSMicroOrUmlautsIsMadeAndFoundByItsKey) {
     const struct {
         const char* name;
         const char* key;
         const char* otherCase;
         const char* anotherName;
+        bool sameProjectKey;
     } cases[] = {
-        {"Große Straße 5", "GROßE STRAßE 5", "GROßE straße 5", "GROSSE STRASSE 5"},
-        {"µ-Raster Mühlweg", "µ-RASTER MÜHLWEG", "µ-RASTER mühlweg", "Μ-RASTER MÜHLWEG"},
-        {"Ölmühle Äußere Gärten", "ÖLMÜHLE ÄUßERE GÄRTEN", "ölmühle äußere gärten", "OELMUEHLE"},
+        {"Große Straße 5", "GROßE STRAßE 5", "GROßE straße 5", "GROSSE STRASSE 5", true},
+        {"µ-Raster Mühlweg", "µ-RASTER MÜHLWEG", "µ-RASTER mühlweg", "Μ-RASTER MÜHLWEG", false},
+        {"Ölmühle Äußere Gärten", "ÖLMÜHLE ÄUßERE GÄRTEN", "ölmühle äußere gärten", "OELMUEHLE", false},
     };
     const auto newWizard = [this] {
         delete wizard_.data();
@@ -340,8 +386,9 @@ TEST_F(NewProjectTest, ANameWithSharpSMicroOrUmlautsIsMadeAndFoundByItsKey) {
         messages_->clear();
         line_->setText(QString::fromUtf8(c.anotherName));
         wizard_->PB_WEITER();
-        EXPECT_EQ(wizard_->page(), 2);
-        EXPECT_TRUE(messages_->boxes().isEmpty());
+        EXPECT_EQ(wizard_->page(), c.sameProjectKey ? 1 : 2);
+        EXPECT_EQ(messages_->boxes().size(), c.sameProjectKey ? 1 : 0);
+        messages_->clear();
     }
 }
 

@@ -407,5 +407,38 @@ TEST_F(ProjectWindowTest, ClosingWithAChangedNameSavesItOnlyAfterThePagesWarning
     }
 }
 
+// Name and folders saved on the information page tell the main window
+// that the project list changed, as the wizard and the deletion do, so that
+// the explorer and the recent projects follow; a save that did not happen
+// tells it nothing.
+TEST_F(ProjectWindowTest, ASavedRenameTellsTheMainWindowThatTheProjectListChanged) {
+    addProject(QStringLiteral("Sued"));
+    const long recno = addProject(QStringLiteral("Maßnahme µ 2"));
+    const struct {
+        const char* name;
+        QMessageBox::StandardButton warningAnswer;
+        const char* stored;
+    } cases[] = {
+        {"Maßnahme µ 3", QMessageBox::No, "Maßnahme µ 2"},
+        {"Süd", QMessageBox::Yes, "Maßnahme µ 2"}, // the key of "Sued"
+        {"Maßnahme µ 3", QMessageBox::Yes, "Maßnahme µ 3"},
+    };
+    WDTAPM* window = open(QStringLiteral("Maßnahme µ 2"));
+    ASSERT_NE(window, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mainWindow().setPROJEKTCHANGED(false);
+        messages_->clear();
+        QLineEdit* name = window->InfoPage()->NameEdit();
+        name->setText(QString::fromUtf8(c.name));
+        emit name->textEdited(name->text());
+        messages_->queueAnswer(c.warningAnswer);
+        messages_->queueAnswer(QMessageBox::No); // a refusal's Ok, or the close question
+        window->InfoPage()->PB_CHANGE();
+        EXPECT_EQ(storedField(recno, QStringLiteral("NAME")), QString::fromUtf8(c.stored));
+        EXPECT_EQ(mainWindow().PROJEKTCHANGED(), QString::fromUtf8(c.stored) == QString::fromUtf8(c.name));
+    }
+}
+
 } // namespace
 } // namespace tessarin::projects::testing

@@ -249,6 +249,50 @@ TEST_F(ProjektExplorerTest, MissingDrawingsFolderIsShownWithoutAskingAndTheTreeF
     EXPECT_TRUE(messages_->boxes().isEmpty());
 }
 
+// F5 rebuilds the tree at once, as a reported change does a second later:
+// the node chosen before is chosen again under its project's new name, with
+// the list beside it, so that the project opens by the name the table
+// holds; a node whose project is gone gives way to the root.
+TEST_F(ProjektExplorerTest, F5AndAReportedChangeRebuildTheTreeWithTheChosenNodeChosenAgain) {
+    openExplorer();
+    explorer_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(explorer_));
+    QFile drawing(path(QStringLiteral("Sued/CAD/PLAN.DWG")));
+    ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
+    drawing.close();
+    click(folder(8, ProjectFolder::Zeichnungen));
+    ASSERT_EQ(explorer_->currentProject(), QStringLiteral("Süd"));
+    setFolderField(QStringLiteral("Süd"), QStringLiteral("NAME"), QStringLiteral("Maßnahme µ 2"));
+
+    QTest::keyClick(explorer_->TreeView(), Qt::Key_F5);
+    EXPECT_EQ(explorer_->currentProject(), QStringLiteral("Maßnahme µ 2"));
+    EXPECT_EQ(explorer_->TreeView()->currentIndex(), folder(8, ProjectFolder::Zeichnungen));
+    EXPECT_EQ(project(8).data().toString(), QStringLiteral("Maßnahme µ 2"));
+    ASSERT_EQ(explorer_->listModel()->rowCount(), 1);
+    EXPECT_EQ(explorer_->listModel()->nameAt(0), QStringLiteral("PLAN.DWG"));
+    explorer_->PROJEKTOEFFNEN();
+    ASSERT_EQ(openRequests().size(), 1);
+    EXPECT_EQ(openRequests().last().first(), QStringLiteral("Maßnahme µ 2"));
+
+    {
+        tables::PM_DB table;
+        ASSERT_TRUE(table.SetOrder(QStringLiteral("PROJEKTE")));
+        ASSERT_TRUE(table.Seek(win::upperName(QStringLiteral("Maßnahme µ 2"))));
+        ASSERT_TRUE(table.RLock(table.RecNo()));
+        ASSERT_TRUE(table.Delete());
+        ASSERT_TRUE(table.Commit());
+        table.Unlock(table.RecNo());
+    }
+    mainWindow_->setPROJEKTCHANGED(true);
+    explorer_->refreshWhenChanged();
+    EXPECT_TRUE(explorer_->currentProject().isEmpty());
+    EXPECT_EQ(explorer_->TreeView()->currentIndex(), explorer_->treeModel()->rootIndex());
+    ASSERT_EQ(explorer_->listModel()->rowCount(), 1);
+    EXPECT_EQ(explorer_->listModel()->nameAt(0), QStringLiteral("Nordstadt"));
+    explorer_->PROJEKTOEFFNEN();
+    EXPECT_EQ(openRequests().size(), 1);
+}
+
 // Dragging a tree node shows the node under the pointer as the drop target
 // while the dragged image follows the pointer; the selection stays, and
 // releasing drops nothing.

@@ -11,8 +11,13 @@
 #include "private_session_bus.h"
 #include "project_main_window_fixture.h"
 #include "projects/project_automation.h"
+#include "projects/project_window_maker.h"
 #include "projects/shared/balance_windows.h"
 #include "support/test_process.h"
+#include "tables/chk_projekt_db.h"
+#include "tables/pm_db.h"
+
+#include <QDir>
 
 namespace tessarin::projects {
 namespace {
@@ -22,6 +27,7 @@ const auto* bus = ::testing::AddGlobalTestEnvironment(new cadlink::test::Private
 class AutomationPlayTest : public testing::ActiveProjectTest {
 protected:
     void TearDown() override {
+        base::setProjectWindowMaker({});
         setBalanceWindowMaker({});
         setObjectExplorerMaker({});
         ActiveProjectTest::TearDown();
@@ -187,6 +193,81 @@ TEST_F(AutomationPlayTest, FiveHundredObjectsWrittenByTheModuleAreShownInTheBala
               QStringList(
                   {"ActiveX-Anfrage: CloseDB ", "ActiveX-Anfrage: ShowFlBil NORD", "Flächenbilanz zeigen"}));
     delete window.data();
+}
+
+// A table from before keys were kept apart holds two projects of one key
+// (ö/oe, ß/ss, case, blank/"_"). Of the two only the one opened first is
+// opened, and the module's balance goes into its attribute folder; once the
+// main window's CLOSEPROJEKT closed it as the active project, the other one
+// opens and gets the next balance.
+TEST_F(AutomationPlayTest, OfTwoProjectsOfOneKeyTheOpenOneGetsTheModulesBalance) {
+    ASSERT_TRUE(tables::CHKPROJEKTDB());
+    installProjectWindowMaker();
+    const auto addProject = [this](const QString& name, const QString& folder) {
+        tables::PM_DB table;
+        ASSERT_TRUE(table.Used() && table.Append());
+        EXPECT_TRUE(table.FieldPut("NAME", name));
+        for (const char* field : {"Z_PFAD", "R_PFAD", "S_PFAD", "T_PFAD", "K_PFAD", "M_PFAD"}) {
+            const QString subfolder = path(folder + u'/' + QLatin1String(field)) + u'/';
+            QDir().mkpath(subfolder);
+            EXPECT_TRUE(table.FieldPut(QLatin1String(field), subfolder));
+        }
+        EXPECT_TRUE(table.SaveRecord());
+    };
+    const auto balanceIn = [this](const QString& folder) {
+        return QFile::exists(path(folder + QStringLiteral("/S_PFAD/FL_PLAN8.DBF")));
+    };
+    const QString script = QStringLiteral("get APPLICATIONWINDOW.ACTIVEDOCUMENT -> PROJEKT\n"
+                                          "get $PROJEKT.TESTSTRING\n"
+                                          "call $PROJEKT.CREATEDB PLAN8 2 FL\n"
+                                          "call $PROJEKT.WRITEDB 01000 Wohnen 12.5 A1\n"
+                                          "call $PROJEKT.CLOSEDB\n");
+    const struct {
+        const char* first;
+        const char* second;
+    } pairs[] = {
+        {"Oeko-Quartier", "Öko-Quartier"},
+        {"Große Straße 5", "GROSSE STRASSE 5"},
+        {"Plan Nord", "plan_nord"},
+    };
+    int made = 0;
+    for (const auto& pair : pairs) {
+        const QString first = QString::fromUtf8(pair.first);
+        const QString second = QString::fromUtf8(pair.second);
+        SCOPED_TRACE(first.toStdString());
+        const QString firstFolder = QStringLiteral("P%1").arg(++made);
+        const QString secondFolder = QStringLiteral("P%1").arg(++made);
+        addProject(first, firstFolder);
+        addProject(second, secondFolder);
+        messages->clear();
+
+        mainWindow_.DATEIPROJEKTBEARBEITEN(first);
+        mainWindow_.DATEIPROJEKTBEARBEITEN(second);
+        ASSERT_EQ(messages->boxes().size(), 1);
+        EXPECT_EQ(messages->boxes().first().caption, QStringLiteral("Projekt laden"));
+        EXPECT_TRUE(messages->boxes().first().text.startsWith(
+            QStringLiteral("Das Projekt %1 kann nicht neben dem geöffneten Projekt %2 geöffnet werden")
+                .arg(second, first)))
+            << messages->boxes().first().text.toStdString();
+        EXPECT_FALSE(mainWindow_.ISOPENPROJEKT(second));
+        EXPECT_EQ(play(script).value(1),
+                  QStringLiteral("PLAY get $PROJEKT.TESTSTRING -> \"Ich bin das Projekt %1\"").arg(first));
+        EXPECT_TRUE(balanceIn(firstFolder));
+        EXPECT_FALSE(balanceIn(secondFolder));
+
+        mainWindow_.CLOSEPROJEKT();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(mainWindow_.ISOPENPROJEKT(first));
+        mainWindow_.DATEIPROJEKTBEARBEITEN(second);
+        ASSERT_TRUE(mainWindow_.ISOPENPROJEKT(second));
+        const QStringList journal = play(script);
+        EXPECT_EQ(journal.filter(QStringLiteral(" -> \"1\"")).size(), 3) << journal.join(u'\n').toStdString();
+        EXPECT_TRUE(balanceIn(secondFolder));
+        mainWindow_.CLOSEPROJEKT();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(mainWindow_.ISOPENPROJEKT(second));
+        EXPECT_EQ(messages->boxes().size(), 1); // no box but the refusal
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The main window's members for projects: the wizard and the one explorer
 // its commands open, the project windows it opens in its area, and the
 // active document that automation clients reach through it.
+#include "base/project_key.h"
 #include "base/project_lookup.h"
 #include "base/shell_menu.h"
 #include "gui/window_placement.h"
@@ -14,7 +15,6 @@
 #include "projects/wdtapm.h"
 #include "shell/main_window_geometry.h"
 #include "shell/my_shell_window.h"
-#include "shell/project_key.h"
 #include "shell/recent_projects.h"
 #include "testing/widget_assertions.h"
 #include "win/upper_name.h"
@@ -166,7 +166,7 @@ TEST_F(ProjectWindowInMainWindowTest, OpensWhollyInsideTheAreaOfAFirstStartAndOf
 
     mainWindow().DATEIPROJEKTBEARBEITEN(QStringLiteral("Rosenhang"));
     auto* window = qobject_cast<WDTAPM*>(
-        mainWindow().OPENPROJECTS()->Item(shell::projectKey(QStringLiteral("Rosenhang"))));
+        mainWindow().OPENPROJECTS()->Item(base::projectKey(QStringLiteral("Rosenhang"))));
     ASSERT_NE(window, nullptr);
     QCoreApplication::processEvents();
     EXPECT_TRUE(mainWindow().Menu()->isItemWanted(kAutoCadAnzeigen));
@@ -228,7 +228,7 @@ TEST_F(ProjectWindowInMainWindowTest, TheEndAsksAboutAnUnsavedDescriptionAndCanc
     mainWindow().show();
     mainWindow().DATEIPROJEKTBEARBEITEN(QStringLiteral("Rosenhang"));
     QPointer<WDTAPM> window = qobject_cast<WDTAPM*>(
-        mainWindow().OPENPROJECTS()->Item(shell::projectKey(QStringLiteral("Rosenhang"))));
+        mainWindow().OPENPROJECTS()->Item(base::projectKey(QStringLiteral("Rosenhang"))));
     ASSERT_NE(window, nullptr);
     window->InfoPage()->InfoEdit()->setPlainText(QStringLiteral("Neue Beschreibung"));
     messages_->clear();
@@ -258,7 +258,7 @@ TEST_F(ProjectWindowInMainWindowTest, ANameWithSharpSMicroOrUmlautsOpensClosesAn
     const QString names[] = {QStringLiteral("Große Straße 5"), QStringLiteral("µ-Raster Mühlweg"),
                              QStringLiteral("B-Plan Nr. 12/3")};
     const auto openWindow = [this](const QString& name) {
-        return qobject_cast<WDTAPM*>(mainWindow().OPENPROJECTS()->Item(shell::projectKey(name)));
+        return qobject_cast<WDTAPM*>(mainWindow().OPENPROJECTS()->Item(base::projectKey(name)));
     };
     // The delete dialog on the one project of the table, answered "Ja".
     const auto deleteChosen = [this] {
@@ -314,6 +314,119 @@ TEST_F(ProjectWindowInMainWindowTest, ANameWithSharpSMicroOrUmlautsOpensClosesAn
     }
 }
 
+// A table from before keys were kept apart holds two projects of one key:
+// the second is not opened beside the first, a box names the open one, and
+// Ctrl+F4 ("Projekt schließen") asks the window with the pending edit, the
+// one in front; once it is closed the second opens.
+TEST_F(ProjectWindowInMainWindowTest, AProjectWhoseKeyAnOpenProjectHoldsIsNotOpenedBesideIt) {
+    const long recno = addProject(QStringLiteral("Große Straße 5"), QStringLiteral("alt"));
+    addProject(QStringLiteral("GROSSE STRASSE 5"));
+    mainWindow().show();
+    mainWindow().DATEIPROJEKTBEARBEITEN(QStringLiteral("Große Straße 5"));
+    QPointer<WDTAPM> window = qobject_cast<WDTAPM*>(
+        mainWindow().OPENPROJECTS()->Item(base::projectKey(QStringLiteral("Große Straße 5"))));
+    ASSERT_NE(window, nullptr);
+    window->InfoPage()->InfoEdit()->setPlainText(QStringLiteral("neu"));
+    messages_->clear();
+
+    mainWindow().DATEIPROJEKTBEARBEITEN(QStringLiteral("GROSSE STRASSE 5"));
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().first().caption, QStringLiteral("Projekt laden"));
+    EXPECT_EQ(messages_->boxes().first().text,
+              QStringLiteral("Das Projekt GROSSE STRASSE 5 kann nicht neben dem geöffneten Projekt Große "
+                             "Straße 5 geöffnet werden: beide ergeben den Projektschlüssel "
+                             "GROSSE_STRASSE_5!\r\nSchließen Sie zuerst das Projekt Große Straße 5."));
+    EXPECT_EQ(mainWindow().findChildren<WDTAPM*>().size(), 1);
+    EXPECT_FALSE(mainWindow().ISOPENPROJEKT(QStringLiteral("GROSSE STRASSE 5")));
+
+    messages_->queueAnswer(QMessageBox::Cancel);
+    mainWindow().CLOSEPROJEKT();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(messages_->boxes().size(), 2);
+    EXPECT_EQ(messages_->boxes().last().text, QStringLiteral("Soll ich die geänderten Daten speichern?"));
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(window->InfoPage()->InfoEdit()->toPlainText(), QStringLiteral("neu"));
+
+    messages_->queueAnswer(QMessageBox::No);
+    mainWindow().CLOSEPROJEKT();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(storedField(recno, QStringLiteral("INFO")), QStringLiteral("alt"));
+    mainWindow().DATEIPROJEKTBEARBEITEN(QStringLiteral("GROSSE STRASSE 5"));
+    EXPECT_TRUE(mainWindow().ISOPENPROJEKT(QStringLiteral("GROSSE STRASSE 5")));
+    EXPECT_EQ(messages_->boxes().size(), 3);
+}
+
+// A project renamed on its information page ("S&peichern", Ja, and Nein to
+// closing it now) keeps its window under the old name until it is opened
+// again: the explorer shows the new name within its second, in the tree and
+// in the list beside it; chosen there it brings the open window forward
+// instead of a second one, is refused for deletion as open, and Ctrl+F4
+// closes it also after another project was in front. Then it opens by its
+// new name; the recent projects no longer offer the old one.
+TEST_F(ProjectWindowInMainWindowTest, ARenamedProjectIsFoundByItsNewNameInTheExplorer) {
+    addProject(QStringLiteral("Nordstadt"));
+    addProject(QStringLiteral("Maßnahme µ 2"));
+    mainWindow().show();
+    mainWindow().DATEIPROJEKTEXPLORER();
+    QPointer<PROJEKTEXPLORER> explorer = reinterpret_cast<PROJEKTEXPLORER*>(mainWindow().NPROJEKTLADEN());
+    ASSERT_NE(explorer, nullptr);
+    const auto listed = [&explorer] {
+        QStringList names;
+        for (int row = 0; row < explorer->listModel()->rowCount(); ++row) {
+            names << explorer->listModel()->nameAt(row);
+        }
+        return names;
+    };
+    const auto choose = [&explorer](const QString& name) {
+        for (int row = 0; row < explorer->listModel()->rowCount(); ++row) {
+            if (explorer->listModel()->nameAt(row) == name) {
+                explorer->LISTVIEWMOUSEBUTTONDOWN(row);
+            }
+        }
+        return explorer->currentProject() == name;
+    };
+    mainWindow().DATEIPROJEKTBEARBEITEN(QStringLiteral("Maßnahme µ 2"));
+    QPointer<WDTAPM> window = qobject_cast<WDTAPM*>(
+        mainWindow().OPENPROJECTS()->Item(base::projectKey(QStringLiteral("Maßnahme µ 2"))));
+    ASSERT_NE(window, nullptr);
+    explorer->refreshWhenChanged();
+
+    QLineEdit* name = window->InfoPage()->NameEdit();
+    name->setText(QStringLiteral("Maßnahme µ 3"));
+    emit name->textEdited(name->text());
+    messages_->queueAnswer(QMessageBox::Yes);
+    messages_->queueAnswer(QMessageBox::No);
+    window->InfoPage()->PB_CHANGE();
+    explorer->refreshWhenChanged();
+    EXPECT_EQ(listed(), (QStringList{"Maßnahme µ 3", "Nordstadt"}));
+    EXPECT_EQ(shell::RecentProjects::read().value(0), QString());
+
+    mainWindow().DATEIPROJEKTBEARBEITEN(QStringLiteral("Nordstadt"));
+    ASSERT_TRUE(choose(QStringLiteral("Maßnahme µ 3")));
+    messages_->clear();
+    explorer->PROJEKTOEFFNEN();
+    EXPECT_TRUE(messages_->boxes().isEmpty());
+    EXPECT_EQ(mainWindow().findChildren<WDTAPM*>().size(), 2);
+    EXPECT_EQ(mainWindow().MdiArea()->activeSubWindow(), gui::mdiFrameOf(window));
+    EXPECT_TRUE(mainWindow().ISOPENPROJEKT(QStringLiteral("Maßnahme µ 3")));
+    messages_->queueAnswer(QMessageBox::Yes);
+    explorer->PROJEKTLOESCHEN();
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().last().text,
+              QStringLiteral("Ein geöffnetes Projekt kann nicht gelöscht werden!"));
+    mainWindow().CLOSEPROJEKT();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(window.isNull());
+
+    messages_->clear();
+    ASSERT_TRUE(choose(QStringLiteral("Maßnahme µ 3")));
+    explorer->PROJEKTOEFFNEN();
+    EXPECT_TRUE(messages_->boxes().isEmpty());
+    EXPECT_NE(mainWindow().OPENPROJECTS()->Item(base::projectKey(QStringLiteral("Maßnahme µ 3"))), nullptr);
+    explorer->close();
+}
+
 // A project opened while a window of its own had the keys (the project
 // explorer) opens in front, as from the wizard, with one of its controls
 // taking the keys.
@@ -329,7 +442,7 @@ TEST_F(ProjectWindowInMainWindowTest, AProjectOpenedFromAnotherWindowComesInFron
 
     mainWindow().DATEIPROJEKTBEARBEITEN(QStringLiteral("Rosenhang"));
     auto* window = qobject_cast<WDTAPM*>(
-        mainWindow().OPENPROJECTS()->Item(shell::projectKey(QStringLiteral("Rosenhang"))));
+        mainWindow().OPENPROJECTS()->Item(base::projectKey(QStringLiteral("Rosenhang"))));
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
     EXPECT_TRUE(QTest::qWaitFor([window] {
