@@ -194,7 +194,7 @@ TEST_F(ProjectWindowInMainWindowTest, EachPageKeepsItsLettersApartFromThoseItsCa
     mainWindow().show();
     mainWindow().DATEIPROJEKTBEARBEITEN(QStringLiteral("Rosenhang"));
     auto* window = qobject_cast<WDTAPM*>(
-        mainWindow().OPENPROJECTS()->Item(shell::projectKey(QStringLiteral("Rosenhang"))));
+        mainWindow().OPENPROJECTS()->Item(base::projectKey(QStringLiteral("Rosenhang"))));
     ASSERT_NE(window, nullptr);
     // The views of the file and drawings pages against the "Datei" and
     // "Gesetzestexte" menus.
