@@ -64,6 +64,16 @@ protected:
         ASSERT_TRUE(t->close());
     }
 
+    // make(), and records 1 to `count` appended.
+    void makeWithRecords(int count) {
+        make();
+        auto t = open();
+        ASSERT_TRUE(t);
+        for (int id = 1; id <= count; ++id)
+            ASSERT_TRUE(t->appendRecord(record(id)));
+        ASSERT_TRUE(t->close());
+    }
+
     // One order more, in a file of its own, attached by open() from now on.
     void addOrderFile(const std::string& fileName, const std::string& tag, const std::string& key) {
         extraFile = dir / fileName;
@@ -155,14 +165,7 @@ TEST_P(WholeAppend, AnAppendWhoseIndexCannotBeHadLeavesNoRecord) {
 // disk, so the table takes the record and no index file its key. The record
 // is taken back: the table's file is as it was, and the check finds nothing.
 TEST_P(WholeAppend, AnAppendWhoseKeysCannotBeWrittenIsTakenBack) {
-    make();
-    {
-        auto t = open();
-        ASSERT_TRUE(t);
-        for (int id = 1; id <= 5; ++id)
-            ASSERT_TRUE(t->appendRecord(record(id)));
-        ASSERT_TRUE(t->close());
-    }
+    makeWithRecords(5);
     const std::string before = bytesOf(table());
     const pid_t appender = startProcess([&] {
         auto t = open();
@@ -294,14 +297,7 @@ TEST_P(WholeAppend, AKeyWhosePageCannotSplitLeavesItsOrderAsItWas) {
 // the message names the cause. Each way of appending, with the file allowed
 // to grow by nothing, a byte, part of a record and all but the end mark.
 TEST_P(WholeAppend, ARecordThatCannotBeWrittenWholeLeavesTheTableAsItWas) {
-    make();
-    {
-        auto t = open();
-        ASSERT_TRUE(t);
-        for (int id = 1; id <= 5; ++id)
-            ASSERT_TRUE(t->appendRecord(record(id)));
-        ASSERT_TRUE(t->close());
-    }
+    makeWithRecords(5);
     std::map<std::filesystem::path, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         files[entry.path()] = bytesOf(entry.path());
