@@ -103,6 +103,18 @@ bool holdsExactly(IndexFile& file, const std::string& tag, std::vector<KeyEntry>
     return false;
 }
 
+// A new file at path with the tag NAME over the first `count` keys; none
+// (the benchmark skipped with the reason) when it cannot be made.
+std::unique_ptr<IndexFile> fileWithNameTag(const std::filesystem::path& path, std::size_t count,
+                                           benchmark::State& state) {
+    Status status = Status::success();
+    auto file = createCdxFile(path, status);
+    if (file && (status = file->buildOrder(nameTag(), firstKeys(count))))
+        return file;
+    state.SkipWithError(status.message().c_str());
+    return nullptr;
+}
+
 // A second tag over state.range(0) keys into a file that holds a tag over
 // them already: made empty first and then built in one update, as a table
 // makes a tag. Each round starts from a copy of the file with the one tag.
@@ -110,14 +122,9 @@ void BM_BuildNewTagIntoAFileWithPages(benchmark::State& state) {
     const auto original = benchFolder() / "one-tag.cdx";
     const auto path = benchFolder() / "second.cdx";
     const std::size_t count = std::size_t(state.range(0));
+    if (!fileWithNameTag(original, count, state))
+        return;
     Status status = Status::success();
-    {
-        auto file = createCdxFile(original, status);
-        if (!file || !(status = file->buildOrder(nameTag(), firstKeys(count)))) {
-            state.SkipWithError(status.message().c_str());
-            return;
-        }
-    }
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::copy_file(original, path, std::filesystem::copy_options::overwrite_existing);
@@ -151,14 +158,10 @@ BENCHMARK(BM_BuildNewTagIntoAFileWithPages)->Arg(100000)->Arg(1000000)->Unit(ben
 
 // The tag over state.range(0) keys built again in its own pages.
 void BM_RebuildTagInItsPages(benchmark::State& state) {
-    const auto path = benchFolder() / "rebuild.cdx";
     const std::size_t count = std::size_t(state.range(0));
-    Status status = Status::success();
-    auto file = createCdxFile(path, status);
-    if (!file || !(status = file->buildOrder(nameTag(), firstKeys(count)))) {
-        state.SkipWithError(status.message().c_str());
+    const auto file = fileWithNameTag(benchFolder() / "rebuild.cdx", count, state);
+    if (!file)
         return;
-    }
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<KeyEntry> keys = firstKeys(count);
