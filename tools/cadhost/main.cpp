@@ -3,6 +3,7 @@
 // failures it shows on request, script_player.h for --play).
 #include "cad_host.h"
 #include "class_registration.h"
+#include "core/file_size_signal.h"
 #include "ipc/automation_server.h"
 #include "journal.h"
 #include "profile_store.h"
@@ -68,6 +69,7 @@ int serve(const HostOptions& options, const QStringList& arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
+    tessarin::ignoreFileSizeSignal();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     const QStringList arguments = QCoreApplication::arguments();

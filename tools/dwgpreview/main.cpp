@@ -1,6 +1,7 @@
 // tessarin-dwgpreview FILE OUT.png: writes the preview image stored in a
 // drawing as PNG (exit 0), or says "no preview" and exits 1. The output is
 // written beside and then renamed, so a failed run leaves no half file.
+#include "core/file_size_signal.h"
 #include "dwg/dwg_preview_reader.h"
 
 #include <QImage>
@@ -17,6 +18,7 @@ int fail(const char* message) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    tessarin::ignoreFileSizeSignal();
     if (argc != 3) {
         fail("usage: tessarin-dwgpreview FILE OUT.png");
         return 2;

@@ -1,3 +1,4 @@
+#include "core/file_size_signal.h"
 #include "reg_tool.h"
 
 #include <QCoreApplication>
@@ -5,6 +6,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    tessarin::ignoreFileSizeSignal();
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

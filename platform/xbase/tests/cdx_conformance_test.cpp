@@ -4,6 +4,7 @@
 #include "support/temp_folder.h"
 #include "xbase/cdx_index_file.h"
 #include "xbase/cdx_key_encoding.h"
+#include "xbase/cdx_node.h"
 #include "xbase/index_drivers.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,28 @@ void expectSameEntries(const std::vector<KeyEntry>& actual, const std::vector<Ke
     for (std::size_t i = 0; i < actual.size(); ++i) {
         ASSERT_EQ(actual[i].encodedKey, expected[i].encodedKey) << what << " #" << i;
         ASSERT_EQ(actual[i].recno, expected[i].recno) << what << " #" << i;
+    }
+}
+
+// A rebuild reserves the pages its keys can take at most from the number of
+// entries every full leaf holds at least: as many entries of the widest kind
+// (no byte shared with the key before, none left off at the end, the
+// highest record number) fit into one leaf, and one more does not.
+TEST(CdxConformance, AsManyEntriesAsALeafHoldsAtLeastFitIntoOneLeafAtTheirWidest) {
+    for (const int keyLength : {1, 4, 8, 20, 100, 240}) {
+        SCOPED_TRACE(keyLength);
+        const CdxKeyFormat format{keyLength, ' '};
+        const int atLeast = cdxLeafEntriesAtLeast(format);
+        ASSERT_GE(atLeast, 1);
+        CdxNode leaf;
+        leaf.attributes = CdxNode::Leaf;
+        for (int i = 0; i <= atLeast; ++i)
+            leaf.entries.push_back(
+                {std::string(1, char(0x21 + i % 90)) + std::string(keyLength - 1, 'x'), 0xFFFFFFFFu, 0});
+        char page[kCdxPageSize];
+        EXPECT_FALSE(encodeCdxNode(leaf, format, page)) << "the bound is not the least";
+        leaf.entries.pop_back();
+        EXPECT_TRUE(encodeCdxNode(leaf, format, page)) << "a full leaf may hold fewer";
     }
 }
 

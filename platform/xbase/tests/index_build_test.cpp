@@ -3,9 +3,10 @@
 // memory, leave no temporary file behind, and a build that cannot write
 // reports it and leaves the old index, none, or one that reads as damaged; a
 // tag replaced lies in the file as a fresh build lays it. A rebuild that
-// finds too little room leaves the old index and every other tag as they
-// were; one cut short after it began to write over the old tree reads as
-// damaged, never as a tree of old and new pages.
+// finds too little room, or a limit on the size of the process's files below
+// the index's, leaves the old index and every other tag as they were; one
+// cut short after it began to write over the old tree reads as damaged,
+// never as a tree of old and new pages.
 #include "cdx_test_support.h"
 #include "ntx_test_support.h"
 
@@ -16,7 +17,9 @@
 #include "xbase/table.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -26,7 +29,11 @@
 #include <random>
 #include <set>
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 
 using namespace tessarin;
 using namespace tessarin::xbase;
@@ -37,6 +44,31 @@ namespace {
 std::string fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// From now on this process meets its limit on the size of its files only
+// where a write reaches past it (a write that fails, or the signal the limit
+// sends ending the process): it cannot read its limits, and no room can be
+// reserved ahead. So the engine cannot refuse a rebuild in advance, and
+// meets the limit as it would a disk that fails, or a crash, half-way.
+void hideLimits() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fallocate, 4, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_prlimit64, 2, 0),
+#ifdef __NR_getrlimit
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_getrlimit, 1, 0),
+#else
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_prlimit64, 1, 0),
+#endif
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EFBIG & SECCOMP_RET_DATA)),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        std::_Exit(90);
 }
 
 std::set<std::string> filesIn(const std::filesystem::path& dir) {
@@ -262,7 +294,10 @@ TEST_F(IndexBuild, ABuildThatCannotWriteReportsItAndLeavesTheOldIndexOrNone) {
     // The limit on the size of the files this process writes stands for a
     // full disk; each case runs in a process of its own.
     // Reported: the build had begun writing the new tree over the old one
-    // (a tag of many pages) and the file now reads as damaged.
+    // (a tag of many pages) and the file now reads as damaged. Where the
+    // limit lies below the old index, a build that sees it writes nothing;
+    // one kept from seeing it (hideLimit) stands for a disk that fails
+    // during the build.
     enum class Left { OldIndex, None, Reported };
     struct FailCase {
         BuildCase build;
@@ -271,26 +306,31 @@ TEST_F(IndexBuild, ABuildThatCannotWriteReportsItAndLeavesTheOldIndexOrNone) {
         Left left;
         bool roomForSomePages = false; // the file limit lies a little beyond the old index's end
         int records = 8000;
+        bool hideLimit = false;
     };
     constexpr std::size_t kRuns = kTinyBound;                // the runs cannot be written
     constexpr std::size_t kInMemory = std::size_t(64) << 20; // the index cannot be written
     const FailCase cases[] = {
         {kBuildCases[0], nullptr, kRuns, Left::OldIndex},
         {kBuildCases[0], "NAMEN", kRuns, Left::OldIndex},
-        {kBuildCases[0], "NAMEN", kInMemory, Left::None},
-        {kBuildCases[0], nullptr, kInMemory, Left::None},
+        {kBuildCases[0], "NAMEN", kInMemory, Left::OldIndex},
+        {kBuildCases[0], nullptr, kInMemory, Left::OldIndex},
+        {kBuildCases[0], "NAMEN", kInMemory, Left::None, false, 8000, true},
+        {kBuildCases[0], nullptr, kInMemory, Left::None, false, 8000, true},
         {kBuildCases[3], "NAMEN", kRuns, Left::OldIndex},
         {kBuildCases[3], nullptr, kRuns, Left::OldIndex},
         {kBuildCases[3], "ZWEITER", kInMemory, Left::OldIndex},
         {kBuildCases[3], "ZWEITER", kInMemory, Left::OldIndex, true},
         {kBuildCases[3], "NAMEN", kRuns, Left::OldIndex, false, 40000},
-        {kBuildCases[3], "NAMEN", kInMemory, Left::Reported, false, 40000},
-        {kBuildCases[3], nullptr, kInMemory, Left::Reported, false, 40000},
+        {kBuildCases[3], "NAMEN", kInMemory, Left::OldIndex, false, 40000},
+        {kBuildCases[3], nullptr, kInMemory, Left::OldIndex, false, 40000},
+        {kBuildCases[3], "NAMEN", kInMemory, Left::Reported, false, 40000, true},
+        {kBuildCases[3], nullptr, kInMemory, Left::Reported, false, 40000, true},
     };
     constexpr rlim_t kFileLimit = 64 << 10;
     for (const FailCase& c : cases) {
         SCOPED_TRACE(std::string(c.build.indexFile) + " " + (c.tag ? c.tag : "reindex") + " bound " +
-                     std::to_string(c.bound));
+                     std::to_string(c.bound) + (c.hideLimit ? ", limit hidden" : ""));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         const auto table = dir / "PLAENE.DBF";
@@ -311,6 +351,8 @@ TEST_F(IndexBuild, ABuildThatCannotWriteReportsItAndLeavesTheOldIndexOrNone) {
             rlimit limit{};
             limit.rlim_cur = limit.rlim_max = fileLimit;
             ::setrlimit(RLIMIT_FSIZE, &limit);
+            if (c.hideLimit)
+                hideLimits();
             setIndexBuildMemory(c.bound);
             const Status built =
                 !c.tag ? t->reindex()
@@ -543,11 +585,44 @@ TEST_F(IndexBuild, ARebuildThatFindsTooLittleRoomLeavesTheOldIndexAndEveryOtherT
     }
 }
 
+// A rebuild under a limit on the size of the process's files that lies
+// below the index's present size: the limit refuses every write reaching
+// past it, also inside the file, so the rebuild finds that out before it
+// writes anything and leaves the index as it was, byte for byte. The
+// rebuild takes no more room than the old index (the same records again),
+// so room made sure of for growth alone would not see the limit.
+TEST_F(IndexBuild, ARebuildUnderAFileSizeLimitBelowTheIndexLeavesItAsItWas) {
+    for (const RebuildCase& c : kRebuildCases) {
+        if (!c.reindex)
+            continue;
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        prepareRebuild(dir, {c.what, c.driver, c.indexFile, false});
+        const std::string old = fileBytes(dir / c.indexFile);
+        for (const std::uint64_t limit : {std::uint64_t(old.size() / 2), std::uint64_t(old.size() - 1)}) {
+            SCOPED_TRACE("limit " + std::to_string(limit) + " of " + std::to_string(old.size()));
+            const auto reindexUnderTheLimit = [&] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit l{};
+                l.rlim_cur = l.rlim_max = rlim_t(limit);
+                ::setrlimit(RLIMIT_FSIZE, &l);
+                std::vector<std::string> attached;
+                const Status built = rebuild(dir, c, attached);
+                std::fprintf(stderr, "%s\n", built.message().c_str());
+                std::_Exit(built ? 3 : 0);
+            };
+            EXPECT_EXIT(reindexUnderTheLimit(), ::testing::ExitedWithCode(0),
+                        "kann nicht aufgebaut werden: Die Datei würde größer, als erlaubt ist\\.");
+            EXPECT_TRUE(fileBytes(dir / c.indexFile) == old) << "the index was changed";
+        }
+    }
+}
+
 TEST_F(IndexBuild, AReplacementCutShortReadsAsDamagedNeverAsAMixedTree) {
     // A process killed after its replacement of a tag wrote k pages of the
     // new tree over the old one (its limit on the size of its files lies
-    // there, and the signal the limit sends ends it), while the old root
-    // page is still there: the index does not open as sound.
+    // there, hidden from it, and the signal the limit sends ends it), while
+    // the old root page is still there: the index does not open as sound.
     const struct {
         const char* driver;
         const char* indexFile;
@@ -590,6 +665,7 @@ TEST_F(IndexBuild, AReplacementCutShortReadsAsDamagedNeverAsAMixedTree) {
                 limit.rlim_cur = limit.rlim_max = cut;
                 std::signal(SIGXFSZ, SIG_DFL);
                 ::setrlimit(RLIMIT_FSIZE, &limit);
+                hideLimits();
                 Status opened = Status::success();
                 auto t = Table::open(table, OpenOptions{false, false, c.driver}, opened);
                 std::_Exit(t && t->createOrder("NAMEN", index, "NAME") ? 0 : 1);

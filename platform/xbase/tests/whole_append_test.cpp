@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -52,6 +53,12 @@ protected:
         ASSERT_TRUE(t->close());
     }
 
+    // make(), and records 1 to `count` appended.
+    void makeWithRecords(int count) {
+        make();
+        appendFirst(count);
+    }
+
     // One order more, in a file of its own, attached by open() from now on.
     void addOrderFile(const std::string& fileName, const std::string& tag, const std::string& key) {
         extraFile = dir / fileName;
@@ -77,11 +84,11 @@ protected:
         return {{1, Value(id)}, {2, Value(name)}, {3, Value("O" + std::to_string(id % 97))}};
     }
 
-    // Records 1 to 5, appended whole by a writer that is gone again.
-    void appendFirstFive() {
+    // Records 1 to `count`, appended whole by a writer that is gone again.
+    void appendFirst(int count = 5) {
         auto t = open();
         ASSERT_TRUE(t);
-        for (int id = 1; id <= 5; ++id)
+        for (int id = 1; id <= count; ++id)
             ASSERT_TRUE(t->appendRecord(record(id)));
         ASSERT_TRUE(t->close());
     }
@@ -184,8 +191,7 @@ TEST_P(WholeAppend, AnAppendWhoseIndexCannotBeHadLeavesNoRecord) {
 // is taken back, whichever way it was appended: the table's file is as it
 // was, and the check finds nothing.
 TEST_P(WholeAppend, AnAppendWhoseKeysCannotBeWrittenIsTakenBack) {
-    make();
-    appendFirstFive();
+    makeWithRecords(5);
     const std::string before = bytesOf(table());
     for (Way way : kWays) {
         SCOPED_TRACE(int(way));
@@ -259,35 +265,122 @@ TEST_P(WholeAppendAcrossFiles, KeysTheOtherFilesTookGoWithTheRecordTakenBack) {
     expectCheckClean(*t);
 }
 
-// An index file may not grow (a full disk: what the file holds can be written
-// over, nothing past its end), and a key of a wide order splits its page.
-// The order stays as it was, with no page of it written over; the append is
-// taken back and the appends before it stand.
-TEST_P(WholeAppendAcrossFiles, AKeyWhosePageCannotSplitLeavesItsOrderAsItWas) {
+INSTANTIATE_TEST_SUITE_P(Drivers, WholeAppendAcrossFiles, ::testing::Values("DBFNTX"));
+
+// What the message of a write refused by the limit on the size of the
+// process's files says of the cause.
+constexpr const char* kPastTheLimit = "Die Datei würde größer, als erlaubt ist";
+
+// An index file may grow by one page (a full disk), and a key splits its
+// page, which takes two pages more: the first is written past the file's
+// end, the second cannot be. The index stays as it was, byte for byte: no
+// page of it written over, and the page written past its end cut off again.
+// The append is taken back with a message naming the cause, and the appends
+// before it stand. NTX: a wide order in a file of its own; CDX: the table's
+// three tags.
+TEST_P(WholeAppend, AKeyWhosePageCannotSplitLeavesItsOrderAsItWas) {
     make();
-    addOrderFile("WIDE.NTX", "WIDE", "STR(ID,8)+NAME+ORT+ORT");
-    const auto wideSize = std::filesystem::file_size(extraFile);
+    std::filesystem::path index = dir / "T.CDX";
+    std::uint64_t page = 512;
+    if (!cdx()) {
+        addOrderFile("WIDE.NTX", "WIDE", "STR(ID,8)+NAME+ORT+ORT");
+        index = extraFile;
+        page = 1024;
+    }
+    const auto indexSize = std::filesystem::file_size(index);
     const pid_t appender = startProcess([&] {
         auto t = open();
-        if (!t || !limitFileSizes(wideSize))
+        if (!t || !limitFileSizes(indexSize + page))
             return 101;
-        for (int id = 1; id <= 100; ++id)
-            if (!t->appendRecord(record(id)))
-                return t->recCount() == std::uint32_t(id - 1) ? id - 1 : 102;
-        return 103;
+        for (int id = 1; id <= 100; ++id) {
+            const std::string indexBefore = bytesOf(index);
+            const std::string tableBefore = bytesOf(table());
+            const Status appended = t->appendRecord(record(id));
+            if (appended)
+                continue;
+            if (t->recCount() != std::uint32_t(id - 1))
+                return 102;
+            if (bytesOf(index) != indexBefore)
+                return 103;
+            if (bytesOf(table()) != tableBefore)
+                return 104;
+            if (appended.message().find(kPastTheLimit) == std::string::npos)
+                return 105;
+            return id - 1;
+        }
+        return 106;
     });
     const int appended = finishWithin(appender, 60);
     ASSERT_GT(appended, 0);
     ASSERT_LT(appended, 100);
 
-    EXPECT_EQ(std::filesystem::file_size(extraFile), wideSize);
+    EXPECT_EQ(std::filesystem::file_size(index), indexSize);
     auto t = open();
     ASSERT_TRUE(t);
     EXPECT_EQ(t->recCount(), std::uint32_t(appended));
     expectCheckClean(*t);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, WholeAppendAcrossFiles, ::testing::Values("DBFNTX"));
+// A record that cannot be written whole (the disk fills during the write)
+// leaves the table's file as it was: as long, ending in its end mark, and
+// the message names the cause. Each way of appending, with the file allowed
+// to grow by nothing, a byte, part of a record and all but the end mark.
+TEST_P(WholeAppend, ARecordThatCannotBeWrittenWholeLeavesTheTableAsItWas) {
+    makeWithRecords(5);
+    std::map<std::filesystem::path, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        files[entry.path()] = bytesOf(entry.path());
+    const std::string before = files.at(table());
+    struct Way {
+        const char* what;
+        bool shared;
+        std::function<Status(Table&)> append;
+    };
+    const Way ways[] = {
+        {"appendRecord", true,
+         [](Table& t) {
+             return t.appendRecord(record(6));
+         }},
+        {"append", true,
+         [](Table& t) {
+             return t.append();
+         }},
+        // Its orders let go, so that the record is the first write to fail.
+        {"append in exclusive use", false,
+         [](Table& t) {
+             Status st = t.clearIndex();
+             if (st)
+                 st = t.appendRecord(record(6));
+             return st ? t.commit() : st;
+         }},
+    };
+    for (const Way& way : ways) {
+        for (const std::uint64_t room : {0, 1, 10, 28}) { // a record takes 29 bytes
+            SCOPED_TRACE(std::string(way.what) + ", room " + std::to_string(room));
+            for (const auto& [file, bytes] : files)
+                std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+            const pid_t appender = startProcess([&] {
+                Status st = Status::success();
+                auto t =
+                    way.shared ? open() : Table::open(table(), OpenOptions{false, false, GetParam()}, st);
+                if (!t || !limitFileSizes(before.size() + room))
+                    return 1;
+                const Status appended = way.append(*t);
+                if (appended)
+                    return 2;
+                return appended.message().find(kPastTheLimit) != std::string::npos ? 0 : 3;
+            });
+            EXPECT_EQ(finishWithin(appender, 60), 0);
+            EXPECT_TRUE(bytesOf(table()) == before) << "the table's file was changed";
+            if (way.shared) {
+                auto t = open();
+                ASSERT_TRUE(t);
+                EXPECT_EQ(t->recCount(), 5u);
+                expectCheckClean(*t);
+            }
+        }
+    }
+}
 
 // Waits until process `pid` holds a write lock on the file, as another
 // process sees it; false when it ends or 60 seconds pass first. A lock of
@@ -322,7 +415,7 @@ bool waitUntilWriteLockedBy(const std::filesystem::path& file, pid_t pid) {
 TEST_P(WholeAppend, AnAppendStoppedAtAnIndexFileHasWrittenNoRecordYet) {
     make();
     addOrderFile(cdx() ? "EXTRA.CDX" : "EXTRA.NTX", "EXTRA", "ORT+NAME");
-    appendFirstFive();
+    appendFirst();
 
     // The writer opens every file before the holder takes the last one.
     int ready[2], go[2];
@@ -375,7 +468,7 @@ TEST_P(WholeAppend, AnAppendStoppedAtAnIndexFileHasWrittenNoRecordYet) {
 TEST_P(WholeAppend, HeldKeysThatCannotHaveEveryIndexFileGiveBackTheOthers) {
     make();
     addOrderFile(cdx() ? "EXTRA.CDX" : "EXTRA.NTX", "EXTRA", "ORT+NAME");
-    appendFirstFive();
+    appendFirst();
     auto t = open();
     ASSERT_TRUE(t);
     ASSERT_TRUE(fillSixToEight(*t));
@@ -404,8 +497,7 @@ TEST_P(WholeAppend, HeldKeysThatCannotHaveEveryIndexFileGiveBackTheOthers) {
 // with the new record behind them and the keys they took: the table's file
 // is as before them, and the check finds nothing.
 TEST_P(WholeAppend, HeldAppendsWhoseKeysCannotGoInAreTakenBack) {
-    make();
-    appendFirstFive();
+    makeWithRecords(5);
     const std::string before = bytesOf(table());
     {
         SCOPED_TRACE("an index file held until the close");

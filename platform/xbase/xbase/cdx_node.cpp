@@ -157,6 +157,11 @@ private:
 
 } // namespace
 
+int cdxLeafEntriesAtLeast(const CdxKeyFormat& format) {
+    const int widest = leafEntryBytes(~std::uint32_t(0), std::bit_width(unsigned(format.keyLength)));
+    return std::max(1, kLeafSpace / (widest + format.keyLength));
+}
+
 CdxLeafPacker::CdxLeafPacker(const CdxKeyFormat& format)
     : format_(format), countBits_(std::bit_width(unsigned(format.keyLength))) {}
 

@@ -81,6 +81,11 @@ private:
     std::uint32_t maxRecno_ = 0;
 };
 
+// The entries every leaf but the last of a tree built by CdxLeafPacker
+// holds at least, whatever its keys and record numbers: a leaf is closed
+// only when one entry more, at its widest, would not fit.
+TESSARIN_XBASE_EXPORT int cdxLeafEntriesAtLeast(const CdxKeyFormat& format);
+
 // Asks for every cache line of a page at once, so that a search through it
 // waits for memory once rather than line after line.
 inline void prefetchCdxPage(const char* page) {

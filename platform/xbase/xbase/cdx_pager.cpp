@@ -505,13 +505,19 @@ Status CdxPager::reserve(std::uint64_t pages) {
         (fileSize_ + kCdxPageSize - 1) / kCdxPageSize * kCdxPageSize + pages * kCdxPageSize;
     if (end > 0xFFFFFE00u)
         return Status::failure("Die Indexdatei " + path_.string() + " würde zu groß.");
-    if (end <= committed)
-        return Status::success();
-    if (const int error = reserveRoom(fd_, committed, end - committed); error != 0)
+    // Every byte the change writes lies before the end: the limit on the
+    // size of the process's files refuses a write past it also inside the
+    // file as it is, so it is asked for the whole file.
+    int error = sizeLimitErrorFor(std::max(end, committed));
+    if (error == 0 && end > committed)
+        error = reserveRoom(fd_, committed, end - committed);
+    if (error != 0)
         return Status::failure("Die Indexdatei " + path_.string() +
                                " kann nicht aufgebaut werden: " + systemErrorText(error) + ".");
-    sizeBeforeNewPages_ = committed;
-    reserved_ = true;
+    if (end > committed) {
+        sizeBeforeNewPages_ = committed;
+        reserved_ = true;
+    }
     return Status::success();
 }
 
@@ -536,6 +542,10 @@ Status CdxPager::allocate(std::uint32_t& offset, int pages) {
     }
     if (fileSize_ + std::uint64_t(pages) * kCdxPageSize > 0xFFFFFE00u)
         return Status::failure("Die Indexdatei " + path_.string() + " ist zu groß.");
+    // The flush writes the pages past this end first, and a change dropped
+    // cuts them off again.
+    if (!sizeBeforeNewPages_)
+        sizeBeforeNewPages_ = fileSize_;
     fileSize_ = (fileSize_ + kCdxPageSize - 1) / kCdxPageSize * kCdxPageSize;
     offset = std::uint32_t(fileSize_);
     fileSize_ += std::uint64_t(pages) * kCdxPageSize;
@@ -652,9 +662,9 @@ Status CdxPager::writePages(Dirty::const_iterator from, Dirty::const_iterator to
 }
 
 Status CdxPager::flush() {
-    // After pages written ahead, the pages beyond the file's old end go
-    // first: on a full disk that fails before a page the file refers to is
-    // overwritten, and the change is dropped whole.
+    // The pages beyond the file's old end (a split's new page, pages written
+    // ahead) go first: on a full disk that fails before a page the file
+    // refers to is overwritten, and the change is dropped whole.
     const auto firstNew = sizeBeforeNewPages_
                               ? dirty_.lower_bound(std::uint32_t(std::min<std::uint64_t>(
                                     *sizeBeforeNewPages_, std::numeric_limits<std::uint32_t>::max())))

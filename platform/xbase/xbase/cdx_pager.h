@@ -34,8 +34,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
     bool writable() const { return writable_; }
     std::uint64_t fileSize() const { return fileSize_; }
-    // The file's size before this update wrote pages ahead of the flush: the
-    // pages the file refers to lie before it.
+    // The file's size before this update allocated, wrote or reserved pages
+    // past it: the pages the file refers to lie before it.
     std::uint64_t committedSize() const;
 
     // The table holds its file exclusively: nobody else changes this index,
@@ -216,7 +216,7 @@ private:
     std::size_t cachedBytes_ = 0; // what the decoded nodes in cache_ take
     std::vector<Cache::node_type> spare_;
     Dirty dirty_;
-    std::optional<std::uint64_t> sizeBeforeNewPages_; // the file's size before writeNewPages or reserve
+    std::optional<std::uint64_t> sizeBeforeNewPages_; // the file's size before this update's pages past it
     bool reserved_ = false;                           // reserve() may have grown the file past fileSize_
     bool overwritten_ = false;                        // overwrite() moved the counter in this update
     BlockCache raw_; // the file's bytes while the change counter stays, with our writes

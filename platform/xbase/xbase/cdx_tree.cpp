@@ -815,22 +815,48 @@ std::size_t entriesPerInteriorPage(std::size_t entries, const CdxKeyFormat& form
     return (entries + nodes - 1) / nodes;
 }
 
+// The pages of a tree over this many leaves: the leaves and the levels above.
+std::uint64_t treePages(std::uint64_t leaves, const CdxKeyFormat& format) {
+    std::uint64_t pages = leaves;
+    for (std::uint64_t level = leaves; level > 1; pages += level) {
+        const std::uint64_t per = entriesPerInteriorPage(level, format);
+        level = (level + per - 1) / per;
+    }
+    return pages;
+}
+
 } // namespace
 
-Status CdxTree::pagesFor(KeySort& keys, std::size_t& pages) {
-    std::size_t leaves = 0;
+Status CdxTree::pagesFor(KeySort& keys, std::uint64_t& pages) {
+    std::uint64_t leaves = 0;
     Status s = packLeaves(keys, format_, [&](const CdxLeafPacker&, std::string_view, std::uint32_t) {
         ++leaves;
         return Status::success();
     });
     if (!s)
         return s;
-    pages = leaves;
-    for (std::size_t level = leaves; level > 1; pages += level) {
-        const std::size_t per = entriesPerInteriorPage(level, format_);
-        level = (level + per - 1) / per;
-    }
+    pages = treePages(leaves, format_);
     return keys.readAgain();
+}
+
+Status CdxTree::makeRoom(KeySort& keys, std::size_t reused) {
+    // Room for as many pages as the keys can take at most, worked out from
+    // their number without reading them; only where the file system has not
+    // that much are the keys packed once more to count the pages the tree
+    // takes. Every byte the rebuild writes then lies inside the file or in
+    // the room reserved, where the process's limit on the size of its files
+    // must let it write too (reserve looks).
+    const auto perLeaf = std::uint64_t(cdxLeafEntriesAtLeast(format_));
+    const std::uint64_t leavesAtMost =
+        std::max<std::uint64_t>(1, (keys.entriesAtMost() + perLeaf - 1) / perLeaf);
+    const std::uint64_t atMost = treePages(leavesAtMost, format_);
+    if (atMost <= reused)
+        return pager_.reserve(0);
+    if (pager_.reserve(atMost - reused))
+        return Status::success();
+    std::uint64_t pages = 0;
+    Status s = pagesFor(keys, pages);
+    return s ? pager_.reserve(pages > reused ? pages - reused : 0) : s;
 }
 
 Status CdxTree::build(KeySort& keys, const std::vector<std::uint32_t>& reuse,
@@ -840,14 +866,9 @@ Status CdxTree::build(KeySort& keys, const std::vector<std::uint32_t>& reuse,
     // The pages the new tree takes beyond the old tree's are made sure of
     // before the first of those is written over: a disk too full for them
     // leaves the old tree as it was.
-    if (!reuse.empty()) {
-        std::size_t pages = 0;
-        Status s = pagesFor(keys, pages);
-        if (s && pages > reuse.size())
-            s = pager_.reserve(pages - reuse.size());
-        if (!s)
+    if (!reuse.empty())
+        if (Status s = makeRoom(keys, reuse.size()); !s)
             return s;
-    }
     TreePageWriter writer(pager_, reuse, [this] { return markRebuilding(); });
 
     std::vector<CdxNodeEntry> level;

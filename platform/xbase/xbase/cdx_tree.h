@@ -153,7 +153,10 @@ private:
     CdxPager& pager_;
     // The pages a tree built from the keys takes; they are read from the
     // first again after.
-    Status pagesFor(KeySort& keys, std::size_t& pages);
+    Status pagesFor(KeySort& keys, std::uint64_t& pages);
+    // Before a build over `reused` pages of the tree it replaces: makes sure
+    // the file can take the pages the new tree needs beyond them.
+    Status makeRoom(KeySort& keys, std::size_t reused);
     std::uint32_t headerOffset_;
     CdxTagHeader header_;
     CdxKeyFormat format_;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,13 +72,27 @@ std::uint64_t sizeOfFile(int fd) {
     return fstat(fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
+int sizeLimitErrorFor(std::uint64_t end) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 0;
+    return end > static_cast<std::uint64_t>(limit.rlim_cur) ? EFBIG : 0;
+}
+
 int reserveRoom(int fd, std::uint64_t offset, std::uint64_t length) {
     if (length == 0)
         return 0;
+    // posix_fallocate asks the limit only of the bytes past the file's end.
+    if (const int error = sizeLimitErrorFor(offset + length); error != 0)
+        return error;
+    // The bytes the file holds have their room (the engine writes no holes).
     const std::uint64_t size = sizeOfFile(fd);
+    const std::uint64_t from = std::max(offset, size);
+    if (from >= offset + length)
+        return 0;
     int error = 0;
     do
-        error = ::posix_fallocate(fd, static_cast<off_t>(offset), static_cast<off_t>(length));
+        error = ::posix_fallocate(fd, static_cast<off_t>(from), static_cast<off_t>(offset + length - from));
     while (error == EINTR);
     // Some file systems keep what they could allocate before room ran out.
     if (error != 0 && sizeOfFile(fd) > size)

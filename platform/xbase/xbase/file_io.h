@@ -33,6 +33,10 @@ std::uint64_t sizeOfFile(int fd);
 // process's limit on the size of its files. 0, or the system's error number;
 // the file then keeps the size it had.
 int reserveRoom(int fd, std::uint64_t offset, std::uint64_t length);
+// Whether the process's limit on the size of the files it writes lets it
+// write bytes up to `end`: the limit refuses every write that reaches past
+// it, also one inside a file already longer. 0, or EFBIG.
+int sizeLimitErrorFor(std::uint64_t end);
 // What the system's error number says, as the user is told it.
 std::string systemErrorText(int error);
 

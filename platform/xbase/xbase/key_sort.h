@@ -61,6 +61,9 @@ public:
     // The entries the order keeps; reads the runs once when equal keys are
     // dropped across them.
     Status count(std::uint64_t& entries);
+    // Once finished, without reading them: the entries read are no more
+    // (equal keys dropped across runs are counted here).
+    std::uint64_t entriesAtMost() const { return runs_.empty() ? sorted_.size() : total_; }
     // The next entry in tree order; the key stays valid until the next call.
     // False at the end and when a run cannot be read (status()).
     bool next(std::string_view& key, std::uint32_t& recno);

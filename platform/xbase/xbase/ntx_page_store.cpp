@@ -3,6 +3,7 @@
 #include "xbase/decoded_trim.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace tessarin::xbase {
 
@@ -404,11 +405,13 @@ Status NtxPageStore::flush() {
     std::uint32_t runStart = 0;
     auto writeRun = [&] {
         const bool written = run_.empty() || handle_->writeAt(runStart, run_.data(), run_.size());
+        const int error = errno;
         if (written)
             raw_.update(run_.data(), run_.size(), runStart);
         else if (runStart >= sizeBefore && sizeBefore > 0)
             (void)handle_->truncate(sizeBefore);
         run_.clear();
+        errno = error;
         return written;
     };
     for (std::uint32_t offset : dirtyPages_) {
@@ -416,7 +419,7 @@ Status NtxPageStore::flush() {
         if (it == cache_.end() || !it->second.dirty)
             continue;
         if (!run_.empty() && offset != runStart + run_.size() && !writeRun())
-            return Status::failure("Die Indexdatei " + path_ + " kann nicht geschrieben werden.");
+            return writeError();
         if (run_.empty())
             runStart = offset;
         run_.resize(run_.size() + kNtxPageSize);
@@ -424,7 +427,7 @@ Status NtxPageStore::flush() {
         it->second.dirty = false;
     }
     if (!writeRun())
-        return Status::failure("Die Indexdatei " + path_ + " kann nicht geschrieben werden.");
+        return writeError();
     dirtyPages_.clear();
     ++header_.version;
     const auto head = header_.serialize();
@@ -432,13 +435,18 @@ Status NtxPageStore::flush() {
     const bool written = fileSize_ >= head.size() ? handle_->writeHead(head.data(), head.size())
                                                   : handle_->writeAt(0, head.data(), head.size());
     if (!written)
-        return Status::failure("Die Indexdatei " + path_ + " kann nicht geschrieben werden.");
+        return writeError();
     raw_.update(head.data(), head.size(), 0);
     anyDirty_ = false;
     headerDirty_ = false;
     // fileSize_ already counts every page allocated at the end: all written now.
     stamp_.size = std::max(stamp_.size, fileSize_);
     return Status::success();
+}
+
+Status NtxPageStore::writeError() const {
+    return Status::failure("Die Indexdatei " + path_ +
+                           " kann nicht geschrieben werden: " + systemErrorText(errno) + ".");
 }
 
 void NtxPageStore::discard() {

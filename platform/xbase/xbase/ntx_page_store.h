@@ -152,6 +152,8 @@ public:
 
 private:
     Status flush();
+    // A write of the file failed: the message names what the system said.
+    Status writeError() const;
     // What one decoded page takes at most.
     std::size_t decodedPageBytes() const;
     // Whether the header's version counter, root and free list are as loaded.

@@ -72,6 +72,10 @@ Status TableImpl::fail(const std::string& what) const {
     return Status::failure(what + " (" + path.string() + ")");
 }
 
+Status TableImpl::failWrite(const std::string& what) const {
+    return Status::failure(what + " (" + path.string() + "): " + systemErrorText(errno) + ".");
+}
+
 Status TableImpl::openFile(const std::filesystem::path& resolved, const OpenOptions& options) {
     path = resolved;
     driver = upperCp1252(options.driver.empty() ? std::string("DBFNTX") : options.driver);

@@ -180,6 +180,9 @@ public:
     // record `holding`.
     bool holdsWhatItCounts(std::uint32_t& records, std::uint32_t holding);
     Status fail(const std::string& what) const;
+    // The same for a write of the file that failed, naming what the system
+    // said (a full disk, the limit on the size of the process's files).
+    Status failWrite(const std::string& what) const;
 
     // Memo fields.
     Status openMemo();
@@ -207,6 +210,10 @@ public:
     // one write, with the end-of-file mark after them when asked.
     Status writeRecordBytes(std::uint32_t n, std::string_view bytes, bool withEof,
                             std::string_view more = {});
+    // After a write at the end that failed part-way (a full disk): the file
+    // ends again after its first `records` records, with the end-of-file
+    // mark behind them, as it did before the write.
+    void cutBackAfter(std::uint32_t records);
     std::string writeBuffer; // kept between writes, so that a write takes no memory
     bool visible() const;
 

@@ -90,11 +90,25 @@ Status TableImpl::writeAppended() {
     const std::uint32_t first = appendFirst;
     appendBuffer.clear();
     if (!written) {
-        // Whole records that reached the file still count; the rest is gone.
-        count = std::min(count, std::max(first - 1, countFromFileSize()));
-        return fail("Satz " + std::to_string(first) + " kann nicht geschrieben werden");
+        // The write is taken back whole: the records end where they ended,
+        // with the end mark behind them again.
+        const Status failed = failWrite("Satz " + std::to_string(first) + " kann nicht geschrieben werden");
+        count = std::min(count, first - 1);
+        cutBackAfter(count);
+        return failed;
     }
     return Status::success();
+}
+
+void TableImpl::cutBackAfter(std::uint32_t records) {
+    // The byte after the records is written over in place rather than
+    // past a file cut to them: on a full disk that needs no room.
+    const std::uint64_t end = header.headerLength + std::uint64_t(records) * header.recordLength;
+    const int error = errno;
+    if (::ftruncate(fd, off_t(end + 1)) == 0)
+        (void)writeAt(fd, "\x1A", 1, end);
+    blocks.clear();
+    errno = error;
 }
 
 Status TableImpl::writeRecordBytes(std::uint32_t n, std::string_view bytes, bool withEof,
@@ -109,7 +123,7 @@ Status TableImpl::writeRecordBytes(std::uint32_t n, std::string_view bytes, bool
     if (withEof)
         writeBuffer += '\x1A';
     if (!writeAt(fd, writeBuffer.data(), writeBuffer.size(), offset))
-        return fail("Satz " + std::to_string(n) + " kann nicht geschrieben werden");
+        return failWrite("Satz " + std::to_string(n) + " kann nicht geschrieben werden");
     blocks.update(writeBuffer.data(), writeBuffer.size(), offset);
     return Status::success();
 }
@@ -178,6 +192,9 @@ Status TableImpl::writeExclusiveRecord() {
             st = writeAppended();
     } else if (st) {
         st = writeRecordBytes(recno, record, recno == count);
+        // A new record of a table held alone was not in the file yet.
+        if (!st && newRecord)
+            cutBackAfter(recno - 1);
     }
     if (!st) {
         if (withMemos && record != unstored) {

@@ -84,7 +84,7 @@ Status writeDateAndCount(TableImpl& t) {
     // Through the mapped first page where there is one: a store instead of a
     // system call, as every shared append writes it.
     if (!t.head.write(1, start.data() + 1, 7) && !writeAt(t.fd, start.data() + 1, 7, 1))
-        return t.fail("Der Dateikopf kann nicht geschrieben werden");
+        return t.failWrite("Der Dateikopf kann nicht geschrieben werden");
     t.headerDirty = false;
     return Status::success();
 }
@@ -286,6 +286,8 @@ Status Table::append() {
         }
         st = joinPrevious ? t.writeRecordBytes(previous, t.record, true, t.blank)
                           : t.writeRecordBytes(n, t.blank, true);
+        if (!st)
+            t.cutBackAfter(n - 1);
         if (st) {
             // The header lock held since the size was read: n is the count.
             t.count = n;
@@ -439,11 +441,9 @@ void TableImpl::takeBackAppend(std::uint32_t n) {
         if (records <= n) {
             // Nobody appended behind record n. The header goes first: it
             // never counts a record the file no longer holds.
-            const std::uint64_t end = header.headerLength + std::uint64_t(n - 1) * header.recordLength;
             count = n - 1;
             (void)writeDateAndCount(*this);
-            if (::ftruncate(fd, off_t(end)) == 0)
-                (void)writeAt(fd, "\x1A", 1, end);
+            cutBackAfter(n - 1);
         } else {
             std::string gone = blank;
             gone[0] = '*';

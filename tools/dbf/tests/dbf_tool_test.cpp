@@ -1,4 +1,5 @@
 #include "dbf_commands.h"
+#include "support/child_process.h"
 #include "support/stale_index_entry.h"
 #include "support/temp_folder.h"
 #include "support/test_data.h"
@@ -14,7 +15,9 @@
 #include <set>
 #include <sstream>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace tessarin::tools {
 namespace {
@@ -324,6 +327,30 @@ TEST(DbfToolTest, AStructuralIndexCutShortIsDamageForCheckAndReindex) {
     }
 }
 
+// A table of names whose order lacks records added while its index was let
+// go: a reindex makes the index larger.
+std::filesystem::path makeNamesWithRecordsBehind(const std::filesystem::path& folder,
+                                                 const std::string& driver) {
+    const auto dbf = makeNames(folder, driver, 20000);
+    xbase::Status st = xbase::Status::success();
+    auto t = xbase::Table::open(dbf, xbase::OpenOptions{false, false, driver}, st);
+    EXPECT_TRUE(t && t->clearIndex()) << st.message();
+    for (int i = 0; t && i < 20000; ++i)
+        EXPECT_TRUE(t->append() && t->fieldPut(1, xbase::Value("more" + std::to_string(i))));
+    return dbf;
+}
+
+// The index of the names, and the arguments that name the table and it.
+std::filesystem::path namesIndex(const std::filesystem::path& folder, const std::string& driver) {
+    return folder / (driver == "DBFCDX" ? "NAMES.CDX" : "NAMES.NTX");
+}
+std::vector<std::string> namesArguments(const std::filesystem::path& folder, const std::string& driver) {
+    std::vector<std::string> args = {(folder / "NAMES.DBF").string()};
+    if (driver == "DBFNTX")
+        args.insert(args.end(), {"--index", namesIndex(folder, driver).string()});
+    return args;
+}
+
 // A reindex on a disk too full for the orders, which records added while
 // their index was let go make larger, fails naming the cause and leaves
 // every index file as it was. The limit on the size of the files a process
@@ -332,18 +359,9 @@ TEST(DbfToolTest, AReindexWithoutRoomForItsOrdersLeavesThemAsTheyWere) {
     for (const std::string driver : {"DBFNTX", "DBFCDX"}) {
         SCOPED_TRACE(driver);
         tessarin::testing::TempFolder dir;
-        const auto dbf = makeNames(dir.path(), driver, 20000);
-        const auto index = dir / (driver == "DBFCDX" ? "NAMES.CDX" : "NAMES.NTX");
-        {
-            xbase::Status st = xbase::Status::success();
-            auto t = xbase::Table::open(dbf, xbase::OpenOptions{false, false, driver}, st);
-            ASSERT_TRUE(t && t->clearIndex()) << st.message();
-            for (int i = 0; i < 20000; ++i)
-                ASSERT_TRUE(t->append() && t->fieldPut(1, xbase::Value("more" + std::to_string(i))));
-        }
-        std::vector<std::string> args = {dbf.string()};
-        if (driver == "DBFNTX")
-            args.insert(args.end(), {"--index", index.string()});
+        makeNamesWithRecordsBehind(dir.path(), driver);
+        const auto index = namesIndex(dir.path(), driver);
+        const std::vector<std::string> args = namesArguments(dir.path(), driver);
         const auto call = [&](const std::string& command) {
             std::vector<std::string> withCommand = args;
             withCommand.insert(withCommand.begin(), command);
@@ -368,6 +386,49 @@ TEST(DbfToolTest, AReindexWithoutRoomForItsOrdersLeavesThemAsTheyWere) {
         EXPECT_EQ(r.code, 0) << r.err;
         r = call("check");
         EXPECT_EQ(r.code, 0) << r.out;
+    }
+}
+
+// The program itself, started as `ulimit -f` leaves a shell's commands: a
+// limit on the size of the files it writes, and the signal that limit sends
+// at its default, which ends a process. The limit lies below the index's
+// size, or above it and short of what the reindex needs: the program is not
+// ended by the signal, says why the reindex failed, and leaves the index as
+// it was, byte for byte.
+TEST(DbfToolTest, TheProgramUnderAFileSizeLimitSaysWhyAndLeavesTheIndex) {
+    const auto program = tessarin::testing::builtProgram("tessarin-dbf");
+    for (const std::string driver : {"DBFNTX", "DBFCDX"}) {
+        tessarin::testing::TempFolder dir;
+        makeNamesWithRecordsBehind(dir.path(), driver);
+        const auto index = namesIndex(dir.path(), driver);
+        std::vector<std::string> args = namesArguments(dir.path(), driver);
+        args.insert(args.begin(), {program.string(), "reindex"});
+        const std::string before = readText(index);
+        for (const std::uint64_t limit :
+             {std::uint64_t(before.size() / 2), std::uint64_t(before.size() + 4096)}) {
+            SCOPED_TRACE(driver + ", limit " + std::to_string(limit) + " of " +
+                         std::to_string(before.size()));
+            const auto errors = dir / "errors.txt";
+            const pid_t child = ::fork();
+            if (child == 0) {
+                std::signal(SIGXFSZ, SIG_DFL);
+                const rlimit l{rlim_t(limit), rlim_t(limit)};
+                const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (::setrlimit(RLIMIT_FSIZE, &l) != 0 || err < 0 || ::dup2(err, 2) < 0)
+                    ::_exit(90);
+                std::vector<char*> argv;
+                for (std::string& a : args)
+                    argv.push_back(a.data());
+                argv.push_back(nullptr);
+                ::execv(program.c_str(), argv.data());
+                ::_exit(91);
+            }
+            ASSERT_GT(child, 0);
+            EXPECT_EQ(tessarin::testing::exitStatusOf(child, std::chrono::seconds(60)), 1);
+            const std::string said = readText(errors);
+            EXPECT_NE(said.find("Die Datei würde größer, als erlaubt ist."), std::string::npos) << said;
+            EXPECT_TRUE(readText(index) == before) << "the index was changed";
+        }
     }
 }
 

@@ -27,6 +27,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <unistd.h>
 
 using tessarin::harrowin::dbGeneralDBServer;
@@ -58,12 +61,11 @@ QString automationAnswer(const QStringList& arguments) {
 // message of its box, holds `words`, or the program has ended; `said`
 // gathers what it wrote.
 bool waitUntilItSays(QProcess& program, const QString& words, QString& said) {
-    return waitFor(
-        [&] {
-            program.waitForReadyRead(100);
-            said += QString::fromUtf8(program.readAllStandardError());
-            return said.contains(words) || program.state() == QProcess::NotRunning;
-        });
+    return waitFor([&] {
+        program.waitForReadyRead(100);
+        said += QString::fromUtf8(program.readAllStandardError());
+        return said.contains(words) || program.state() == QProcess::NotRunning;
+    });
 }
 
 // Whether the registry holds any of the program's own automation entries.
@@ -162,6 +164,30 @@ TEST(ProgramRun, TheUnregisterSwitchRemovesTheEntriesAndStartsNoWindow) {
     EXPECT_EQ(registering.exitCode, 0);
     EXPECT_EQ(registry.store().openKey(tessarin::win::RootClassesRoot, "Tessarin2000.Application"),
               tessarin::win::StatusSuccess);
+}
+
+// The program started as `ulimit -f` leaves a shell's commands: a limit on
+// the size of the files it writes (here nothing may be written), and the
+// signal that limit sends at its default, which ends a process. Taking its
+// entries out of the registry writes, and the limit refuses it: the program
+// is not ended by the signal but says that it cannot use the registry file,
+// and goes on until the test ends it.
+TEST(ProgramRun, AFileSizeLimitDoesNotEndTheProgram) {
+    tessarin::testing::PrivateRegistry registry;
+    ASSERT_EQ(runProgram("tessarin", {"-RegServer"}).exitCode, 0);
+    QProcess program;
+    program.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit nothing{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &nothing);
+    });
+    program.start(binPath("tessarin"), {"-unregserver"});
+    QString said;
+    EXPECT_TRUE(waitUntilItSays(program, "kann nicht benutzt werden", said));
+    EXPECT_FALSE(program.state() == QProcess::NotRunning && program.exitStatus() == QProcess::CrashExit)
+        << "ended by a signal: " << said.toStdString();
+    program.kill();
+    program.waitForFinished(-1);
 }
 
 // The real program with the real stand-in CAD program: the stand-in's
