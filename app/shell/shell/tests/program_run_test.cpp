@@ -13,6 +13,7 @@
 #include "shell/installation.h"
 #include "support/private_registry.h"
 #include "support/test_process.h"
+#include "testing/bound_by_file_permissions.h"
 #include "utility/ini_filespec.h"
 #include "win/win_status.h"
 
@@ -26,8 +27,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 using tessarin::harrowin::dbGeneralDBServer;
 using tessarin::shell::CLSID_JOP2000;
@@ -58,12 +57,11 @@ QString automationAnswer(const QStringList& arguments) {
 // message of its box, holds `words`, or the program has ended; `said`
 // gathers what it wrote.
 bool waitUntilItSays(QProcess& program, const QString& words, QString& said) {
-    return waitFor(
-        [&] {
-            program.waitForReadyRead(100);
-            said += QString::fromUtf8(program.readAllStandardError());
-            return said.contains(words) || program.state() == QProcess::NotRunning;
-        });
+    return waitFor([&] {
+        program.waitForReadyRead(100);
+        said += QString::fromUtf8(program.readAllStandardError());
+        return said.contains(words) || program.state() == QProcess::NotRunning;
+    });
 }
 
 // Whether the registry holds any of the program's own automation entries.
@@ -320,8 +318,7 @@ TEST(ProgramRun, AStartThatCannotInstallLeavesNoAutomationEntries) {
 }
 
 TEST(ProgramRun, ProgramsInAReadOnlyFolderNamedVuvSaySoAndLeaveNothingBehind) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only folders";
-    }
+    if (tessarin::testing::ranInAChildBoundByFilePermissions())
+        return;
     startFromAFolderNamedVuv(false);
 }
