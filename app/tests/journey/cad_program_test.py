@@ -36,34 +36,34 @@ sys.stdin.read()
 """
 
 
+def start_until_ready(command, what, **options):
+    """A process of command, once it has said "ready" (a wait bounded by the
+    test's time limit)."""
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, text=True, **options)
+    said = process.stdout.readline().strip()
+    if said != "ready":
+        end_process(process)
+        raise RuntimeError(f"{what}: {said!r}")
+    return process
+
+
 def hold_name(name):
     """Another program than the stand-in, holding name on the session bus of
-    this process's environment once it says so."""
-    holder = subprocess.Popen([sys.executable, "-c", HOLD_NAME, name], stdin=subprocess.PIPE,
-                              stdout=subprocess.PIPE, text=True)
-    said = holder.stdout.readline().strip()
-    if said != "ready":
-        end_process(holder)
-        raise RuntimeError(f"{name} could not be held: {said!r}")
-    return holder
+    this process's environment."""
+    return start_until_ready([sys.executable, "-c", HOLD_NAME, name], f"{name} could not be held",
+                             stdin=subprocess.PIPE)
 
 
 def start_stand_in(binary, bus_address, home):
     """The stand-in CAD program, offscreen, with a home of its own, serving on
-    the bus at bus_address once it says it is ready (a wait bounded by the
-    test's time limit)."""
+    the bus at bus_address once it says it is ready."""
     os.makedirs(home)
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home, "QT_QPA_PLATFORM": "offscreen",
            "XDG_CONFIG_HOME": os.path.join(home, "config"), "XDG_DATA_HOME": os.path.join(home, "data"),
            "TESSARIN_REGISTRY": os.path.join(home, "registry.db"), "DBUS_SESSION_BUS_ADDRESS": bus_address,
            "LANG": "de_DE.UTF-8", "LC_ALL": "de_DE.UTF-8"}
-    stand_in = subprocess.Popen([binary], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                stderr=subprocess.DEVNULL, text=True)
-    said = stand_in.stdout.readline().strip()
-    if said != "ready":
-        end_process(stand_in)
-        raise RuntimeError(f"the stand-in did not start: {said!r}")
-    return stand_in
+    return start_until_ready([binary], "the stand-in did not start", env=env, stdin=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
 
 
 def main():
