@@ -99,14 +99,17 @@ std::string quoted(std::string line) {
 struct ChildRun {
     int status = -1;
     bool passed = false;
+    bool skipped = false;
+    std::string skipReason;
 };
 
 // Shows the child's output here line by line as it comes, so that a child
 // that hangs until the test's time limit has shown how far it came, and
-// notes whether it names the test as passed.
+// notes whether it names the test as passed or skipped, and why it skipped.
 class ChildOutput {
 public:
-    explicit ChildOutput(std::string passedLine) : passedLine_(std::move(passedLine)) {}
+    explicit ChildOutput(const std::string& name)
+        : passedLine_("[       OK ] " + name + " ("), skippedLine_("[  SKIPPED ] " + name + " (") {}
 
     // Takes what can be read without waiting; false once every writer has
     // closed the pipe.
@@ -131,6 +134,8 @@ public:
         pending_.clear();
     }
     bool namesThePass() const { return passed_; }
+    bool namesASkip() const { return skipped_; }
+    const std::string& skipReason() const { return skipReason_; }
 
 private:
     void showLines() {
@@ -139,12 +144,23 @@ private:
     }
     void show(const std::string& line) {
         passed_ = passed_ || line.starts_with(passedLine_);
+        skipped_ = skipped_ || line.starts_with(skippedLine_);
+        // GoogleTest writes a skip's reason below "FILE:LINE: Skipped".
+        if (line.starts_with("["))
+            inSkipReason_ = false;
+        else if (inSkipReason_ && !line.empty())
+            skipReason_ += (skipReason_.empty() ? "" : " ") + line;
+        inSkipReason_ = inSkipReason_ || line.ends_with(": Skipped");
         std::cout << quoted(line) << '\n';
     }
 
     std::string passedLine_;
+    std::string skippedLine_;
     std::string pending_;
     bool passed_ = false;
+    bool skipped_ = false;
+    bool inSkipReason_ = false;
+    std::string skipReason_;
 };
 
 // Runs this test program for the one test `name` in a child without the
@@ -174,7 +190,7 @@ ChildRun runAlone(const std::string& name) {
         runWithoutPassingCapabilities(program.c_str(), arguments.data(), environment.data(), pipe[1]);
     ::close(pipe[1]);
     ::fcntl(pipe[0], F_SETFL, O_NONBLOCK);
-    ChildOutput output("[       OK ] " + name + " (");
+    ChildOutput output(name);
     std::cout << "Runs in a child process bound by file permissions (without CAP_DAC_OVERRIDE and "
                  "CAP_DAC_READ_SEARCH):\n";
     // A program the child started may hold the pipe beyond the child's end:
@@ -194,6 +210,8 @@ ChildRun runAlone(const std::string& name) {
     if (child > 0)
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.passed = run.status == 0 && output.namesThePass();
+    run.skipped = run.status == 0 && output.namesASkip() && !output.skipReason().empty();
+    run.skipReason = output.skipReason();
     return run;
 }
 
@@ -216,7 +234,11 @@ bool ranInAChildBoundByFilePermissions() {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string name = std::string(test->test_suite_name()) + "." + test->name();
     const ChildRun run = runAlone(name);
-    if (!run.passed) {
+    if (run.skipped) {
+        [&run] {
+            GTEST_SKIP() << run.skipReason;
+        }();
+    } else if (!run.passed) {
         ADD_FAILURE() << "In the child process bound by file permissions the test did not pass (exit status "
                       << run.status
                       << (run.status == cannotGiveUp ? ": it could not give the capabilities up" : "")

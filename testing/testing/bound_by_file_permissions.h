@@ -8,9 +8,10 @@
 namespace tessarin::testing {
 
 // Called first in such a test, which returns at once when it answers true:
-// the test then ran in the child (a failure there, or a child that did not
-// run it, fails the test here with the child's output), or was skipped with
-// the reason why no child could give the capabilities up. False where file
+// the test then ran in the child, whose output is shown here (a failure
+// there, or a child that did not run it, fails the test here; a skip there
+// skips it here with its reason), or was skipped with the reason why no
+// child could give the capabilities up. False where file
 // permissions bind this process already (not root, or the child itself):
 // the test runs on here.
 bool ranInAChildBoundByFilePermissions();
