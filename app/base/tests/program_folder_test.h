@@ -86,7 +86,8 @@ protected:
     // added them: a test after this one in the same process finds the
     // application as it was, with windows of the size it gives them.
     void removeGuardsOfTheStart() {
-        for (QObject* object : QCoreApplication::instance()->children()) {
+        const QObjectList objects = QCoreApplication::instance()->children();
+        for (QObject* object : objects) {
             if (!applicationObjects_.contains(object) && (qobject_cast<gui::WindowPlacementGuard*>(object) ||
                                                           qobject_cast<gui::DialogFocusReturn*>(object) ||
                                                           qobject_cast<gui::AltLettersTypeNothing*>(object)))
