@@ -3,7 +3,9 @@
 #   tessarin_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [QT]
 #                     [DEPENDS program ...])
 #
-# builds one GoogleTest executable and registers its tests with CTest.  With QT
+# builds one GoogleTest executable and registers its tests with CTest, each
+# in a process of its own, and the program whole in one process as
+# <name>.WholeInOneProcess.  With QT
 # the executable gets a main() that runs a QApplication (offscreen in the test
 # script), so tests may use widgets, timers and D-Bus, and the Qt test support
 # (testing/support); without it the plain GoogleTest main and the standard
@@ -59,6 +61,17 @@ function(tessarin_add_test)
   endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 120)
+  # The program once more whole, in one process, as a developer runs it: a
+  # test that leaves state behind fails a test after it here, or one that
+  # needs another's leftovers. Registered as the discovered tests are (a
+  # file that CTest includes), so that a folder that gates those gates it too.
+  # No output reads as a skip here, so a skip leaves the program's other
+  # tests counted.
+  set(whole ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_whole.cmake)
+  file(GENERATE OUTPUT ${whole} CONTENT
+       "add_test([=[${T_NAME}.WholeInOneProcess]=] [=[$<TARGET_FILE:${T_NAME}>]=])\n\
+set_tests_properties([=[${T_NAME}.WholeInOneProcess]=] PROPERTIES TIMEOUT 600)\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${whole})
 endfunction()
 
 function(tessarin_add_test_support)

@@ -6,8 +6,11 @@
 // service, and the desktop's "open" caught instead of launching anything.
 #include "base/initialise_base.h"
 #include "fennick/named_globals.h"
+#include "gui/alt_letters_type_nothing.h"
 #include "gui/desktop_opener.h"
+#include "gui/dialog_focus_return.h"
 #include "gui/scripted_message_service.h"
+#include "gui/window_placement.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -50,6 +53,7 @@ class ProgramFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(temp_.isValid());
+        applicationObjects_ = QCoreApplication::instance()->children();
         initialiseProgram(*QCoreApplication::instance());
         previousFolder_ = QDir::currentPath();
         qputenv("TESSARIN_REGISTRY", QFile::encodeName(temp_.filePath(QStringLiteral("registry.db"))));
@@ -69,17 +73,34 @@ protected:
         QDir::setCurrent(previousFolder_);
         qunsetenv("TESSARIN_HOME");
         qunsetenv("TESSARIN_REGISTRY");
+        removeGuardsOfTheStart();
     }
 
     // What the program installs at start; the floors above install their
     // own part after the base's.
     virtual void initialiseProgram(QCoreApplication& application) { initialiseBase(application); }
 
+    // The guards that the start hangs on the application for the program's
+    // run (every window kept on the screen, the keys given back after a
+    // dialog, Alt letters that type nothing) are taken back when this start
+    // added them: a test after this one in the same process finds the
+    // application as it was, with windows of the size it gives them.
+    void removeGuardsOfTheStart() {
+        const QObjectList objects = QCoreApplication::instance()->children();
+        for (QObject* object : objects) {
+            if (!applicationObjects_.contains(object) && (qobject_cast<gui::WindowPlacementGuard*>(object) ||
+                                                          qobject_cast<gui::DialogFocusReturn*>(object) ||
+                                                          qobject_cast<gui::AltLettersTypeNothing*>(object)))
+                delete object;
+        }
+    }
+
     QString programFolder() const { return temp_.filePath(QStringLiteral("VUV")); }
     QString path(const QString& name) const { return temp_.filePath(name); }
 
     QTemporaryDir temp_;
     QString previousFolder_;
+    QObjectList applicationObjects_;
     gui::ScopedScriptedMessages messages_;
     DesktopRecorder desktop_;
 };

@@ -1,4 +1,5 @@
 #include "support/test_files.h"
+#include "testing/bound_by_file_permissions.h"
 #include "win/profile.h"
 #include "win/profile_cache.h"
 
@@ -188,28 +189,23 @@ TEST_F(Profile, FindsTheFileWithoutRegardToCase) {
 }
 
 TEST_F(Profile, AWriteThatCannotHappenChangesNothing) {
+    if (tessarin::testing::ranInAChildBoundByFilePermissions())
+        return;
     const QString missing = dir.filePath("fehlt/Kardune.INI");
     EXPECT_FALSE(writePrivateProfileString("A", "x", "1", missing));
     EXPECT_FALSE(QFile::exists(missing));
 
     writeBytes(ini, "[A]\r\nx=1\r\n");
     QFile::setPermissions(ini, QFile::ReadOwner);
-    if (::geteuid() != 0) { // root writes anywhere
-        EXPECT_FALSE(writePrivateProfileString("A", "x", "2", ini));
-        EXPECT_FALSE(deletePrivateProfileSection("A", ini));
-    }
+    EXPECT_FALSE(writePrivateProfileString("A", "x", "2", ini));
+    EXPECT_FALSE(deletePrivateProfileSection("A", ini));
     EXPECT_EQ(readBytes(ini), "[A]\r\nx=1\r\n");
     QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
 
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    const bool written = writePrivateProfileString("A", "x", "2", ini);
+    EXPECT_FALSE(writePrivateProfileString("A", "x", "2", ini));
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (::geteuid() != 0) { // root writes anywhere
-        EXPECT_FALSE(written);
-    }
-    if (!written) {
-        EXPECT_EQ(readBytes(ini), "[A]\r\nx=1\r\n");
-    }
+    EXPECT_EQ(readBytes(ini), "[A]\r\nx=1\r\n");
 }
 
 TEST_F(Profile, TextThatWouldBreakTheLinesIsNeverWritten) {

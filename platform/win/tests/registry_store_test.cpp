@@ -1,5 +1,6 @@
 #include "support/captured_messages.h"
 #include "support/thread_waits.h"
+#include "testing/bound_by_file_permissions.h"
 #include "win/registry_store.h"
 #include "win/win_status.h"
 
@@ -325,9 +326,8 @@ TEST_F(RegistryStoreTest, AFileThatCannotBeOpenedAnswersAccessDenied) {
 }
 
 TEST_F(RegistryStoreTest, UnreadableFileAnswersAccessDenied) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "file permissions do not bind root";
-    }
+    if (tessarin::testing::ranInAChildBoundByFilePermissions())
+        return;
     ASSERT_EQ(store.createKey(RootCurrentUser, QStringLiteral("A")), 0);
     QFile::setPermissions(file, QFileDevice::Permissions());
     tessarin::testing::CapturedMessages log("tessarin.win.registry");

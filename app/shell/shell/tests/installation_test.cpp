@@ -15,6 +15,7 @@
 #include "tables/dbstructure.h"
 #include "tables/dictionary_tables.h"
 #include "tables/table_upgrade.h"
+#include "testing/bound_by_file_permissions.h"
 #include "utility/ini_filespec.h"
 #include "win/profile.h"
 
@@ -211,9 +212,8 @@ TEST_F(Installation, AnUnwritableLocationGivesOneMessageAndLeavesNothing) {
 }
 
 TEST_F(Installation, AReadOnlyParentLeavesNoHalfMadeFolder) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only folders";
-    }
+    if (tessarin::testing::ranInAChildBoundByFilePermissions())
+        return;
     QFile::setPermissions(home(), QFile::ReadOwner | QFile::ExeOwner);
     const shell::InstallationResult result = ensureInstallation(vuvFolder(), bin());
     QFile::setPermissions(home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -261,9 +261,8 @@ TEST_F(Installation, AProgramFolderHoldingTheProgramGetsTheInstallationBesideIt)
 }
 
 TEST_F(Installation, AFolderThatCannotBeWrittenIsNamedAndNothingIsLeft) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only folders";
-    }
+    if (tessarin::testing::ranInAChildBoundByFilePermissions())
+        return;
     ASSERT_TRUE(QDir().mkpath(vuvFolder()));
     ASSERT_TRUE(QFile::copy(QDir(standInFolder()).filePath("tessarin-cadhost"),
                             vuvFolder() + QStringLiteral("tessarin-cadhost")));

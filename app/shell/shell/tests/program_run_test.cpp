@@ -13,6 +13,7 @@
 #include "shell/installation.h"
 #include "support/private_registry.h"
 #include "support/test_process.h"
+#include "testing/bound_by_file_permissions.h"
 #include "utility/ini_filespec.h"
 #include "win/win_status.h"
 
@@ -346,8 +347,7 @@ TEST(ProgramRun, AStartThatCannotInstallLeavesNoAutomationEntries) {
 }
 
 TEST(ProgramRun, ProgramsInAReadOnlyFolderNamedVuvSaySoAndLeaveNothingBehind) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only folders";
-    }
+    if (tessarin::testing::ranInAChildBoundByFilePermissions())
+        return;
     startFromAFolderNamedVuv(false);
 }
