@@ -10,6 +10,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -289,6 +290,35 @@ TEST_F(SchemaEditorTest, TheKeysAddTheChosenAreaToTheGroup) {
     QTest::keyClick(editor->areaList(), Qt::Key_Return);
     EXPECT_TRUE(areaItem(QStringLiteral("03100 Gemeinbedarf")).isValid());
     EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'|').toStdString();
+}
+
+// Enter on a focused button presses it, as on the desktop the program was
+// made for: "<" adds the chosen area, "Ok" closes the editor.
+TEST_F(SchemaEditorTest, EnterPressesTheFocusedButton) {
+    const int number = newNumber();
+    addSchema(number, QStringLiteral("Plan"));
+    addRows({sumRow(number, "Gesamt"), groupRow(number, "Wohnen", "GESAMT")});
+    open();
+    editor->show();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    auto* add = editor->findChild<QPushButton*>(QStringLiteral("PBAPPEND"));
+    auto* ok = editor->findChild<QPushButton*>(QStringLiteral("PBABBRUCH"));
+    ASSERT_NE(add, nullptr);
+    ASSERT_NE(ok, nullptr);
+    select(QStringLiteral("WOHNEN"));
+    editor->areaList()->setCurrentIndex(listEntry(QStringLiteral("01100 Reines Wohngebiet")));
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Return);
+    EXPECT_TRUE(areaItem(QStringLiteral("01100 Reines Wohngebiet")).isValid());
+
+    // The editor deletes itself once closed.
+    const QPointer<WDTAFLBILDEF> closing = editor.release();
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(closing != nullptr && closing->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&closing] { return closing.isNull(); }, 5000));
+    delete closing.data();
 }
 
 TEST_F(SchemaEditorTest, RemovingAGroupRemovesItsSubtreeAndPacksTheTable) {
