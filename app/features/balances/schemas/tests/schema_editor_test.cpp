@@ -44,6 +44,17 @@ protected:
         return editor.get();
     }
     int newNumber() const { return int(counter->NewID(QStringLiteral("BIL_NR"))); }
+    // The editor shown and active on a schema "Plan" with its sum and the
+    // group "Wohnen".
+    void showSchemaWithAGroup() {
+        const int number = newNumber();
+        addSchema(number, QStringLiteral("Plan"));
+        addRows({sumRow(number, "Gesamt"), groupRow(number, "Wohnen", "GESAMT")});
+        open();
+        editor->show();
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    }
     void type(const QString& text) {
         editor->schemaBox()->setEditText(text);
         editor->EDITCHANGE(editor->schemaBox());
@@ -249,13 +260,7 @@ TEST_F(SchemaEditorTest, TheTreeIsEditedRowByRow) {
 // The keyboard adds an area of the list to the chosen group as a double
 // click does: Enter, Space, and the "<" button; then it is on the next area.
 TEST_F(SchemaEditorTest, TheKeysAddTheChosenAreaToTheGroup) {
-    const int number = newNumber();
-    addSchema(number, QStringLiteral("Plan"));
-    addRows({sumRow(number, "Gesamt"), groupRow(number, "Wohnen", "GESAMT")});
-    open();
-    editor->show();
-    editor->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    ASSERT_NO_FATAL_FAILURE(showSchemaWithAGroup());
     QPushButton* add = editor->findChild<QPushButton*>(QStringLiteral("PBAPPEND"));
     ASSERT_NE(add, nullptr);
     EXPECT_TRUE(add->isVisibleTo(editor.get()));
@@ -295,13 +300,7 @@ TEST_F(SchemaEditorTest, TheKeysAddTheChosenAreaToTheGroup) {
 // Enter on a focused button presses it, as on the desktop the program was
 // made for: "<" adds the chosen area, "Ok" closes the editor.
 TEST_F(SchemaEditorTest, EnterPressesTheFocusedButton) {
-    const int number = newNumber();
-    addSchema(number, QStringLiteral("Plan"));
-    addRows({sumRow(number, "Gesamt"), groupRow(number, "Wohnen", "GESAMT")});
-    open();
-    editor->show();
-    editor->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    ASSERT_NO_FATAL_FAILURE(showSchemaWithAGroup());
     auto* add = editor->findChild<QPushButton*>(QStringLiteral("PBAPPEND"));
     auto* ok = editor->findChild<QPushButton*>(QStringLiteral("PBABBRUCH"));
     ASSERT_NE(add, nullptr);
