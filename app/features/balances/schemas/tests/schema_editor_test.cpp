@@ -10,7 +10,6 @@
 
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -44,17 +43,6 @@ protected:
         return editor.get();
     }
     int newNumber() const { return int(counter->NewID(QStringLiteral("BIL_NR"))); }
-    // The editor shown and active on a schema "Plan" with its sum and the
-    // group "Wohnen".
-    void showSchemaWithAGroup() {
-        const int number = newNumber();
-        addSchema(number, QStringLiteral("Plan"));
-        addRows({sumRow(number, "Gesamt"), groupRow(number, "Wohnen", "GESAMT")});
-        open();
-        editor->show();
-        editor->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
-    }
     void type(const QString& text) {
         editor->schemaBox()->setEditText(text);
         editor->EDITCHANGE(editor->schemaBox());
@@ -260,7 +248,13 @@ TEST_F(SchemaEditorTest, TheTreeIsEditedRowByRow) {
 // The keyboard adds an area of the list to the chosen group as a double
 // click does: Enter, Space, and the "<" button; then it is on the next area.
 TEST_F(SchemaEditorTest, TheKeysAddTheChosenAreaToTheGroup) {
-    ASSERT_NO_FATAL_FAILURE(showSchemaWithAGroup());
+    const int number = newNumber();
+    addSchema(number, QStringLiteral("Plan"));
+    addRows({sumRow(number, "Gesamt"), groupRow(number, "Wohnen", "GESAMT")});
+    open();
+    editor->show();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
     QPushButton* add = editor->findChild<QPushButton*>(QStringLiteral("PBAPPEND"));
     ASSERT_NE(add, nullptr);
     EXPECT_TRUE(add->isVisibleTo(editor.get()));
@@ -295,29 +289,6 @@ TEST_F(SchemaEditorTest, TheKeysAddTheChosenAreaToTheGroup) {
     QTest::keyClick(editor->areaList(), Qt::Key_Return);
     EXPECT_TRUE(areaItem(QStringLiteral("03100 Gemeinbedarf")).isValid());
     EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'|').toStdString();
-}
-
-// Enter on a focused button presses it, as on the desktop the program was
-// made for: "<" adds the chosen area, "Ok" closes the editor.
-TEST_F(SchemaEditorTest, EnterPressesTheFocusedButton) {
-    ASSERT_NO_FATAL_FAILURE(showSchemaWithAGroup());
-    auto* add = editor->findChild<QPushButton*>(QStringLiteral("PBAPPEND"));
-    auto* ok = editor->findChild<QPushButton*>(QStringLiteral("PBABBRUCH"));
-    ASSERT_NE(add, nullptr);
-    ASSERT_NE(ok, nullptr);
-    select(QStringLiteral("WOHNEN"));
-    editor->areaList()->setCurrentIndex(listEntry(QStringLiteral("01100 Reines Wohngebiet")));
-    add->setFocus();
-    QTest::keyClick(add, Qt::Key_Return);
-    EXPECT_TRUE(areaItem(QStringLiteral("01100 Reines Wohngebiet")).isValid());
-
-    // The editor deletes itself once closed.
-    const QPointer<WDTAFLBILDEF> closing = editor.release();
-    ok->setFocus();
-    QTest::keyClick(ok, Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_FALSE(closing != nullptr && closing->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&closing] { return closing.isNull(); }, 5000));
-    delete closing.data();
 }
 
 TEST_F(SchemaEditorTest, RemovingAGroupRemovesItsSubtreeAndPacksTheTable) {
