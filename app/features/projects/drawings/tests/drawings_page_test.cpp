@@ -81,6 +81,16 @@ protected:
         }
         return *page_;
     }
+    // The page's window as a child window of `main`, as the program shows
+    // the project window; answers the area of child windows.
+    QMdiArea* inMainWindow(QMainWindow& main) {
+        auto* area = new QMdiArea;
+        main.setCentralWidget(area);
+        main.resize(1000, 700);
+        page();
+        area->addSubWindow(&owner_);
+        return area;
+    }
     QStringList listed() {
         QStringList names;
         for (int row = 0; row < page().List()->ItemCount(); ++row) {
@@ -432,11 +442,7 @@ TEST_F(DrawingsPageTest, TheArrowKeysChooseADrawing) {
 TEST_F(DrawingsPageTest, ARefreshLeavesAnotherChildWindowInFront) {
     drawing(QStringLiteral("Plan.dwg"), may3);
     QMainWindow main;
-    auto* area = new QMdiArea;
-    main.setCentralWidget(area);
-    main.resize(1000, 700);
-    page();
-    area->addSubWindow(&owner_);
+    QMdiArea* area = inMainWindow(main);
     auto* editorControl = new QLineEdit;
     QMdiSubWindow* editor = area->addSubWindow(editorControl);
     main.show();
@@ -461,11 +467,7 @@ TEST_F(DrawingsPageTest, BackInFrontTheListOfDrawingsHasTheKeys) {
     drawing(QStringLiteral("Karte.dwg"), may3);
     drawing(QStringLiteral("Plan.dwg"), may3);
     QMainWindow main;
-    auto* area = new QMdiArea;
-    main.setCentralWidget(area);
-    main.resize(1000, 700);
-    page();
-    area->addSubWindow(&owner_);
+    QMdiArea* area = inMainWindow(main);
     main.show();
     QWidget cad;
     cad.resize(300, 200);
