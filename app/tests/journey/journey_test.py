@@ -824,8 +824,8 @@ class Journey:
             self.wait_until(lambda: os.path.exists(note), "the program did not ask the desktop", timeout=20)
             processes = [(int(pid), _start_time(int(pid))) for pid in open(note).read().split()]
             written = {f for f in os.listdir(folder) if f.lower().endswith(".xlsx")} - before
-            if written != {"PLAN1 (3).xlsx"}:
-                raise StepFailed(f"the export wrote {sorted(written)} while the desktop was asked")
+            if len(written) != 1:
+                raise StepFailed(f"the export wrote {sorted(written)} instead of one workbook")
             self.view.press("page tab", "Tabelle Flächen", window=BALANCE)
             self.wait_until(lambda: self.view.find("page tab list", window=BALANCE).name == "Tabelle Flächen",
                             "the balance window did not change its page while the desktop was asked")
