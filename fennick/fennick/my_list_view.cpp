@@ -23,6 +23,8 @@ MyListView::MyListView(QWidget* owner)
     icons_->setSelectionModel(details_->selectionModel());
     stack_->addWidget(details_);
     stack_->addWidget(icons_);
+    // The keys given to the list go to the view it shows.
+    setFocusProxy(details_);
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(details_), static_cast<QAbstractItemView*>(icons_)}) {
         view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -117,6 +119,7 @@ void MyListView::ViewAs(View view) {
     view_ = view;
     if (view == ReportView) {
         stack_->setCurrentWidget(details_);
+        setFocusProxy(details_);
         return;
     }
     icons_->setViewMode(view == LargeIconView ? QListView::IconMode : QListView::ListMode);
@@ -131,6 +134,7 @@ void MyListView::ViewAs(View view) {
         model_->setData(item, imageOf(item.data(Qt::UserRole).toInt(), view), Qt::DecorationRole);
     }
     stack_->setCurrentWidget(icons_);
+    setFocusProxy(icons_);
 }
 
 QIcon MyListView::imageOf(int imageIndex, View view) const {

@@ -176,17 +176,24 @@ void ShellStatusBar::fitItems() {
             items << static_cast<StatusItem*>(item.data());
     if (clock_ != nullptr)
         items << static_cast<StatusItem*>(clock_.data());
-    const QSet<const QWidget*> itemWidgets(items.cbegin(), items.cend());
-    // The room is what the bar's width leaves beside everything else at its
-    // preferred width (the message area at its text), worked out from the
+    QSet<const QWidget*> itemsAndMessage(items.cbegin(), items.cend());
+    itemsAndMessage << message_;
+    // The room of the items and the message is what the bar's width leaves
+    // beside everything else at its preferred width, worked out from the
     // layout rather than from the items' places, which lag behind it.
-    const int room = width() - widthBeside(layout(), itemWidgets);
+    const int shared = width() - widthBeside(layout(), itemsAndMessage);
     QList<int> given;
     QList<int> needed;
     for (const StatusItem* item : items) {
         given << item->givenWidth();
         needed << item->neededWidth();
     }
+    // The message takes what the items leave at their widths; a longer one
+    // takes room from them only up to half the bar, and is cut off there, so
+    // that a long message never pushes the items out of the bar.
+    const int givenSum = std::accumulate(given.begin(), given.end(), 0);
+    const int messageWidth = qMin(message_->sizeHint().width(), qMax(shared - givenSum, shared / 2));
+    const int room = shared - messageWidth;
     // A cut text keeps a few letters before its "…".
     const QList<int> widths = sharedWidths(given, needed, room, 4 * fontMetrics().averageCharWidth());
     for (qsizetype i = 0; i < items.size(); ++i)

@@ -2,8 +2,9 @@
 // The main window's status bar: a message area on the left that shows the
 // text operations write (or the permanent text when there is none), named
 // items of a given width on the right, and optionally the clock. In a
-// narrow window the items give way, unused room first, and the message area
-// keeps its text. The
+// narrow window the items give way, unused room first, to the message area
+// up to half the bar; a message longer than its room is cut off with "…"
+// and the items stay. The
 // description of a highlighted menu item covers the message area while the
 // menu is open.
 #include "base/tessarin_app_base_export.h"

@@ -9,10 +9,14 @@ namespace tessarin::balances {
 
 void installBalanceWindowMakers() {
     // Both are top-level windows: they stay when the project window goes.
+    // The balance window belongs to the main window, as the program's other
+    // windows of their own do, so that it lends the main window's menus
+    // their keys (F10, a lone Alt, the menus' letters).
     projects::setBalanceWindowMaker([](QObject* owner, const QString& areaTableFile, bool onTop) -> QWidget* {
-        auto* window = new WDTAFLBIL(nullptr, areaTableFile, onTop);
+        auto* opener = qobject_cast<QWidget*>(owner);
+        auto* window = new WDTAFLBIL(opener != nullptr ? opener->window() : nullptr, areaTableFile, onTop);
         // Over the window it is opened from, where the planner looks.
-        gui::centreOver(window, qobject_cast<QWidget*>(owner));
+        gui::centreOver(window, opener);
         window->Show();
         return window;
     });

@@ -1,41 +1,22 @@
 #include "balances/spreadsheet_desktop.h"
 
+#include "gui/desktop_query.h"
+
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
 namespace tessarin::balances {
 namespace {
 
-constexpr int kLongestQueryMs = 60000;
+// A busy machine answers in well under a minute; a query that hangs must
+// not keep the workbook's box from coming.
+constexpr std::chrono::minutes longestQuery{1};
 
-} // namespace
-
-bool desktopHasSpreadsheetProgram() {
-    const QString mimeType =
-        QMimeDatabase().mimeTypeForFile(QStringLiteral("bilanz.xlsx"), QMimeDatabase::MatchExtension).name();
-    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (query.isEmpty())
-        return false;
-    QProcess process;
-    process.start(query, {QStringLiteral("query"), QStringLiteral("default"), mimeType});
-    // The answer decides only whether the written workbook is opened or
-    // named, never whether it is written. A busy machine answers in well
-    // under a minute; a query that hangs must not hang the program with it,
-    // so after a minute the workbook is named, as where no program is.
-    if (!process.waitForFinished(kLongestQueryMs)) {
-        process.kill();
-        process.waitForFinished(-1);
-        return false;
-    }
-    return process.exitCode() == 0 && !process.readAllStandardOutput().trimmed().isEmpty();
-}
-
-namespace {
+const QString queryProgram = QStringLiteral("xdg-mime");
 
 // Every place the desktop's default applications are read from: the lists
 // of the user, the machine and the desktop in use, and the folders of
@@ -73,18 +54,33 @@ QString stampOf(const QStringList& sources) {
 
 } // namespace
 
-bool desktopHasSpreadsheetProgramCached() {
+void askDesktopForSpreadsheetProgram(QObject* asker, SpreadsheetDesktop::Answered answered) {
     // Asking the desktop starts a script that takes a third of a second or
-    // more, on every export of a workbook.
+    // more, on every export of a workbook; the answer is kept for as long
+    // as what it is made of stays.
     static QString answeredFor;
     static bool answer = false;
-    const QStringList sources = associationSources();
+    const QString query = QStandardPaths::findExecutable(queryProgram);
+    const QStringList sources = associationSources() << query;
     const QString stamp = sources.join(u'\n') + stampOf(sources);
-    if (stamp != answeredFor) {
-        answer = desktopHasSpreadsheetProgram();
-        answeredFor = stamp;
+    if (stamp == answeredFor) {
+        answered(answer);
+        return;
     }
-    return answer;
+    const QString mimeType =
+        QMimeDatabase().mimeTypeForFile(QStringLiteral("bilanz.xlsx"), QMimeDatabase::MatchExtension).name();
+    gui::DesktopQuery::ask(asker, queryProgram,
+                           {QStringLiteral("query"), QStringLiteral("default"), mimeType}, longestQuery,
+                           [stamp, answered = std::move(answered)](const gui::DesktopQuery::Answer& reply) {
+                               const bool associated =
+                                   reply.answered && reply.exitCode == 0 && !reply.output.trimmed().isEmpty();
+                               // A query given up has no answer to keep.
+                               if (reply.answered) {
+                                   answeredFor = stamp;
+                                   answer = associated;
+                               }
+                               answered(associated);
+                           });
 }
 
 bool openWithDesktop(const QString& file) {
@@ -92,7 +88,7 @@ bool openWithDesktop(const QString& file) {
 }
 
 SpreadsheetDesktop& spreadsheetDesktop() {
-    static SpreadsheetDesktop desktop{desktopHasSpreadsheetProgramCached, openWithDesktop};
+    static SpreadsheetDesktop desktop{askDesktopForSpreadsheetProgram, openWithDesktop};
     return desktop;
 }
 

@@ -8,23 +8,32 @@
 
 #include <functional>
 
+class QObject;
+
 namespace tessarin::balances {
 
 struct SpreadsheetDesktop {
-    std::function<bool()> programAssociated;
+    using Answered = std::function<void(bool programAssociated)>;
+    // Asks whether a program is associated with workbooks: `answered` runs
+    // with the answer, at once where it is known, else later from the event
+    // loop, and never once `asker` is gone; the question ends with it.
+    std::function<void(QObject* asker, Answered answered)> askProgramAssociated;
     std::function<bool(const QString& file)> open;
 };
 
 // The process-wide desktop access; the real one unless a test set another.
 TESSARIN_APP_FEATURES_EXPORT SpreadsheetDesktop& spreadsheetDesktop();
 
-// The real answers: the MIME database's default application for the
-// workbook type, and the desktop's "open".
-TESSARIN_APP_FEATURES_EXPORT bool desktopHasSpreadsheetProgram();
+// The real question, put to the desktop beside the event loop: the MIME
+// database's default application for the workbook type, as the desktop's
+// query program answers within a minute on the program's clock; a query
+// that has not answered by then is ended and counts as no program. An
+// answer is kept, and asked again only when one of the files it is made of
+// changed (the MIME-application lists and the folders of desktop entries)
+// or another query program is found.
+TESSARIN_APP_FEATURES_EXPORT void askDesktopForSpreadsheetProgram(QObject* asker,
+                                                                  SpreadsheetDesktop::Answered answered);
+// The desktop's "open".
 bool openWithDesktop(const QString& file);
-
-// The desktop's answer, asked again only when one of the files it is made
-// of changed: the MIME-application lists and the folders of desktop entries.
-TESSARIN_APP_FEATURES_EXPORT bool desktopHasSpreadsheetProgramCached();
 
 } // namespace tessarin::balances

@@ -168,6 +168,8 @@ void WDTAFLBIL::keyPressEvent(QKeyEvent* event) {
 }
 
 void WDTAFLBIL::PBEXCEL() {
+    if (askingDesktop())
+        return;
     const QString target = freeWorkbookPath(QFileInfo(fileName_).absolutePath(), balanceName(fileName_));
     workbook_ = std::make_unique<BalanceWorkbook>(target);
     for (WDTAFLBILTABLE* page : pages())
@@ -187,13 +189,23 @@ void WDTAFLBIL::PBEXCEL() {
             QMessageBox::Ok, QMessageBox::NoButton, this);
         return;
     }
-    // Whether a program opens it is asked now that it is written; without
-    // one the box names the file.
-    if (spreadsheetDesktop().programAssociated() && spreadsheetDesktop().open(target))
+    // Whether a program opens it is asked now that it is written.
+    auto* question = new QObject(this);
+    desktopQuestion_ = question;
+    spreadsheetDesktop().askProgramAssociated(question, [this, question, target](bool programAssociated) {
+        desktopQuestion_ = nullptr;
+        question->deleteLater();
+        handToDesktop(target, programAssociated);
+    });
+}
+
+void WDTAFLBIL::handToDesktop(const QString& workbook, bool programAssociated) {
+    if (programAssociated && spreadsheetDesktop().open(workbook))
         return;
     MessageService::instance().information(
         balanceCaption,
-        QStringLiteral("Die Bilanz wurde in die Arbeitsmappe\r\n%1\r\ngeschrieben.").arg(shownPath),
+        QStringLiteral("Die Bilanz wurde in die Arbeitsmappe\r\n%1\r\ngeschrieben.")
+            .arg(QDir::toNativeSeparators(workbook)),
         QMessageBox::Ok, QMessageBox::NoButton, this);
 }
 
@@ -213,6 +225,8 @@ void WDTAFLBIL::DESTROY() {
     if (!counted_)
         return;
     tessarin::base::LOGGING(QStringLiteral("Flächenbilanz schliessen"));
+    // A closed window opens no workbook and shows no box.
+    delete desktopQuestion_.data();
     Unlink();
     closeTables();
     windowClosed();

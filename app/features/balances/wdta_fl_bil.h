@@ -45,8 +45,12 @@ public:
     Q_INVOKABLE void PBABBRUCH();
     // Every page writes its worksheet into one new workbook, which is then
     // opened with the desktop's spreadsheet program, or its path shown where
-    // the desktop has none.
+    // the desktop has none. The desktop is asked beside the event loop; a
+    // press while it is asked does nothing, and closing the window ends the
+    // question.
     Q_INVOKABLE void PBEXCEL();
+    // Whether the desktop is being asked about a workbook written.
+    bool askingDesktop() const { return desktopQuestion_ != nullptr; }
     void BUTTONCLICK(QObject* control) override;
     void DESTROY() override;
 
@@ -76,6 +80,8 @@ private:
     tessarin::balance_tables::FLSERVER* openSiblingWithRecords(BalanceKind kind);
     void addPage(const QString& tabName, const QString& caption, QWidget* page);
     void closeTables();
+    // The written workbook opened, or named in a box where no program takes it.
+    void handToDesktop(const QString& workbook, bool programAssociated);
     void windowOpened();
     void windowClosed();
 
@@ -89,6 +95,9 @@ private:
     QPointer<balance_schemas::WDTAFLBILSCHEMA> schemaPage_;
     QString firstTab_;
     std::unique_ptr<BalanceWorkbook> workbook_;
+    // The asker of the desktop's answer about the last workbook, while it is
+    // asked; the question ends with it.
+    QPointer<QObject> desktopQuestion_;
 };
 
 } // namespace tessarin::balances

@@ -14,6 +14,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -83,6 +84,15 @@ BALANCE_HEADINGS = ["Schlüssel", "Bezeichnung", "Fläche (m²)", "Fläche (ha)"
 WORKBOOK_TYPE = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"
 SPREADSHEET_PROGRAM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "spreadsheet_stand_in.py")
 
+# The desktop's query of the workbook's program when it hangs: it starts a
+# child of its own, notes its own and the child's process ids in the file
+# given as HANGING_QUERY_NOTE, and sleeps.
+HANGING_QUERY = """#!/bin/sh
+sleep 600 &
+echo "$$ $!" > "$HANGING_QUERY_NOTE.tmp" && mv "$HANGING_QUERY_NOTE.tmp" "$HANGING_QUERY_NOTE"
+sleep 600
+"""
+
 # Prints the filled cells of every sheet of a workbook, read with openpyxl,
 # as JSON: {sheet: {cell: value}}.
 WORKBOOK_READER = """
@@ -137,6 +147,12 @@ class Journey:
         self.opened_workbooks = os.path.join(desktop.home, "Tabellenprogramm.txt")
         desktop.associate(WORKBOOK_TYPE, "tabellen",
                           ["/usr/bin/python3", SPREADSHEET_PROGRAM, self.opened_workbooks, "%f"])
+        # A folder first on the program's PATH, where a step puts a stand-in
+        # for one of the desktop's programs for its time.
+        self.stand_ins = os.path.join(desktop.home, "Programme")
+        os.makedirs(self.stand_ins)
+        desktop.env["PATH"] = self.stand_ins + os.pathsep + desktop.env["PATH"]
+        desktop.env["HANGING_QUERY_NOTE"] = os.path.join(desktop.home, "haengende-abfrage.txt")
 
     # -- the frame around the steps -------------------------------------
 
@@ -217,6 +233,7 @@ class Journey:
             ("Bilanz nach Excel", self.export_balance),
             ("Bilanz nach Excel ohne Tabellenprogramm", self.export_balance_without_program),
             ("Bilanz drucken", self.print_balance),
+            ("Bilanz nach Excel, während der Desktop nicht antwortet", self.export_balance_while_the_desktop_hangs),
             ("Gesetzestext ohne Programm", self.law_text_without_program),
             ("Lange Statusmeldungen", self.long_status_messages),
             ("Projekt schließen mit ungesicherter Beschreibung", self.close_project_with_unsaved_description),
@@ -872,6 +889,50 @@ class Journey:
         self.view.keys("Escape")
         self.view.wait_for_window(BALANCE, gone=True, timeout=10)
 
+    def export_balance_while_the_desktop_hangs(self):
+        """The desktop's query for the workbook's program hangs. "Excel..."
+        writes the next workbook, and the program goes on answering while
+        the query runs: its accessibility tree, a click on the list's page,
+        and Escape, which closes the balance window. Nothing of the query
+        runs on after that, and no box comes."""
+        folder = os.path.join(self.projects, PROJECT, "SACHDAT")
+        note = self.desktop.env["HANGING_QUERY_NOTE"]
+        query = os.path.join(self.stand_ins, "xdg-mime")
+        with open(query, "w") as f:
+            f.write(HANGING_QUERY)
+        os.chmod(query, 0o755)
+        processes = []
+        try:
+            self.view.click(self.drawing_item("Plan1"))
+            self.view.press("push button", "Bilanz")
+            self.view.wait_for_window(BALANCE)
+            before = {f for f in os.listdir(folder) if f.lower().endswith(".xlsx")}
+            self.view.press("push button", "Excel...", window=BALANCE)
+            self.wait_until(lambda: os.path.exists(note), "the program did not ask the desktop", timeout=20)
+            processes = [(int(pid), _start_time(int(pid))) for pid in open(note).read().split()]
+            written = {f for f in os.listdir(folder) if f.lower().endswith(".xlsx")} - before
+            if len(written) != 1:
+                raise StepFailed(f"the export wrote {sorted(written)} instead of one workbook")
+            self.view.press("page tab", "Tabelle Flächen", window=BALANCE)
+            self.wait_until(lambda: self.view.find("page tab list", window=BALANCE).name == "Tabelle Flächen",
+                            "the balance window did not change its page while the desktop was asked")
+            if not any(_runs(process) for process in processes):
+                raise StepFailed("the query ended before the test looked at the window")
+            if self.box() is not None:
+                raise StepFailed(f"the box {self.box().name!r} came while the desktop was asked")
+            self.view.activate(BALANCE)
+            self.view.keys("Escape")
+            self.view.wait_for_window(BALANCE, gone=True, timeout=10)
+            self.wait_until(lambda: not any(_runs(process) for process in processes),
+                            f"the query's processes {[pid for pid, _ in processes]} run on after the window closed")
+            if self.box() is not None:
+                raise StepFailed(f"the closed window showed the box {self.box().name!r}")
+        finally:
+            os.remove(query)
+            for pid, started in processes:
+                if _runs((pid, started)):
+                    os.kill(pid, signal.SIGKILL)
+
     def law_text_without_program(self):
         """The office has put the BauNVO into SYS as the Windows help file it
         has; this desktop has no program for such files. The planner chooses
@@ -1102,6 +1163,24 @@ def expect_cells(cells, expected):
                 raise StepFailed(f"cell {ref} holds {got!r}, not the number {value}")
         elif got != value:
             raise StepFailed(f"cell {ref} holds {got!r}, not {value!r}")
+
+
+def _start_time(pid):
+    """When process pid started, as /proc counts it; None once it ended,
+    also while nobody has reaped it yet."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+    except (OSError, IndexError):
+        return None
+    return None if fields[0] in ("Z", "X") else fields[19]
+
+
+def _runs(process):
+    """Whether process (pid, start time) still runs: not when its id was
+    taken again by another process."""
+    pid, started = process
+    return started is not None and _start_time(pid) == started
 
 
 def _exists_ignoring_case(path):

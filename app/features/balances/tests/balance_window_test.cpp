@@ -8,6 +8,7 @@
 #include "balances_fixture.h"
 #include "fake_application_state.h"
 #include "fennick/grid_line_delegate.h"
+#include "gui/menu_bar_keys.h"
 #include "gui/window_placement.h"
 #include "preview_closer.h"
 #include "projects/shared/balance_windows.h"
@@ -21,6 +22,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -427,6 +430,59 @@ TEST_F(BalanceWindowTest, TheProjectWindowsMakerShowsTheWindowOnTop) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(tabTexts(window), QStringList{QStringLiteral("Tabelle Linien")});
+}
+
+// Opened from the main window, the balance window is one of the main
+// window's own windows, and lends it the keys of its menus: F10, a lone Alt
+// and a menu's letter pressed there bring the main window to the front with
+// its first menu highlighted or the menu of that letter open.
+TEST_F(BalanceWindowTest, TheWindowLendsTheMainWindowTheKeysOfItsMenus) {
+    writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN"), threeRecords());
+    QMainWindow mainWindow;
+    QMenu* file = mainWindow.menuBar()->addMenu(QStringLiteral("&Datei"));
+    file->addAction(QStringLiteral("Projekt &neu"));
+    mainWindow.menuBar()->addMenu(QStringLiteral("&Gesetzestexte"))->addAction(QStringLiteral("&BauGB"));
+    tessarin::gui::MenuBarKeys::attach(mainWindow.menuBar());
+    mainWindow.resize(800, 600);
+    mainWindow.show();
+    installBalanceWindowMakers();
+    QPointer<QWidget> made =
+        tessarin::projects::makeBalanceWindow(&mainWindow, dir.path() + QStringLiteral("/FL_PLAN.DBF"));
+    tessarin::projects::setBalanceWindowMaker({});
+    tessarin::projects::setObjectExplorerMaker({});
+    auto* window = qobject_cast<WDTAFLBIL*>(made.data());
+    ASSERT_NE(window, nullptr);
+    windows_ << window;
+
+    QMenuBar* bar = mainWindow.menuBar();
+    const struct {
+        const char* key;
+        void (*press)(QWidget*);
+        bool opens; // the menu, rather than highlighting it
+    } ways[] = {
+        {"F10", [](QWidget* at) { QTest::keyClick(at, Qt::Key_F10); }, false},
+        {"Alt",
+         [](QWidget* at) {
+             QTest::keyPress(at, Qt::Key_Alt, Qt::AltModifier);
+             QTest::keyRelease(at, Qt::Key_Alt, Qt::NoModifier);
+         },
+         false},
+        {"Alt+D", [](QWidget* at) { QTest::keyClick(at, Qt::Key_D, Qt::AltModifier); }, true},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.key);
+        window->raise();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QWidget* focus = window->focusWidget() != nullptr ? window->focusWidget() : window;
+        way.press(focus);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == file->menuAction(); }, 5000));
+        EXPECT_TRUE(mainWindow.isActiveWindow());
+        EXPECT_EQ(QApplication::activePopupWidget() == file, way.opens);
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        QTest::keyClick(bar, Qt::Key_Escape);
+    }
 }
 
 // Opened from the main window, the balance window opens over it, and its

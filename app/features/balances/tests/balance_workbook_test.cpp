@@ -5,13 +5,17 @@
 #include "balances/spreadsheet_desktop.h"
 #include "balances/wdta_fl_bil.h"
 #include "balances_fixture.h"
+#include "support/fixed_clock.h"
 #include "support/german_number_format.h"
+#include "support/hanging_query.h"
 
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -116,11 +120,12 @@ protected:
     void SetUp() override {
         BalancesTest::SetUp();
         saved_ = spreadsheetDesktop();
-        spreadsheetDesktop() = {[this] { return associated_; },
-                                [this](const QString& file) {
-                                    opened_ << file;
-                                    return true;
-                                }};
+        spreadsheetDesktop() = {
+            [this](QObject*, const SpreadsheetDesktop::Answered& answered) { answered(associated_); },
+            [this](const QString& file) {
+                opened_ << file;
+                return true;
+            }};
     }
     void TearDown() override {
         spreadsheetDesktop() = saved_;
@@ -129,9 +134,26 @@ protected:
 
     bool associated_ = false;
     QStringList opened_;
+    // The desktop access as the test found it: the real one.
+    SpreadsheetDesktop saved_;
+};
+
+// Counts the key presses that reach a window.
+class KeyCounter : public QObject {
+public:
+    explicit KeyCounter(QWidget* window) : window_(window) { window_->installEventFilter(this); }
+    ~KeyCounter() override { window_->removeEventFilter(this); }
+    int pressed = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            ++pressed;
+        return false;
+    }
 
 private:
-    SpreadsheetDesktop saved_;
+    QWidget* window_;
 };
 
 // The ids without the blanks that fill their field.
@@ -254,6 +276,58 @@ TEST_F(BalanceWorkbookTest, EveryPressWritesANewWorkbookAndSaysWhere) {
         QDir::toNativeSeparators(path(QStringLiteral("PLAN1 (2).xlsx")))));
     // Nothing but the workbooks and the tables is left in the folder.
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// The desktop is asked beside the window: while a query that hangs runs,
+// the workbook is written, the window takes the keys that come and a second
+// press writes nothing; once a minute has passed on the program's clock the
+// box names the workbook. A window closed meanwhile shows no box. Either way
+// nothing of the query runs on.
+TEST_F(BalanceWorkbookTest, AHangingDesktopQueryLeavesTheWindowAnswering) {
+    writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN1"), threeRecords());
+    spreadsheetDesktop() = saved_;
+    const auto workbooks = [this] {
+        return QDir(dir.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
+    };
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "the window closed while the desktop is asked" : "the window left open");
+        const tessarin::testing::FixedClock clock;
+        tessarin::testing::HangingQuery hanging;
+        WDTAFLBIL window(nullptr, path(QStringLiteral("FL_PLAN1.DBF")));
+        window.show();
+        const QStringList before = workbooks();
+        const qsizetype boxesBefore = messages->boxes().size();
+        window.PBEXCEL();
+        const QStringList written = workbooks();
+        ASSERT_EQ(written.size(), before.size() + 1);
+        EXPECT_EQ(messages->boxes().size(), boxesBefore);
+        ASSERT_TRUE(hanging.started());
+
+        KeyCounter keys(&window);
+        QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier));
+        EXPECT_TRUE(QTest::qWaitFor([&keys] { return keys.pressed > 0; }, 60000));
+        EXPECT_TRUE(window.askingDesktop());
+        window.PBEXCEL();
+        EXPECT_EQ(workbooks(), written) << "a press while the desktop is asked wrote a workbook";
+
+        if (closed)
+            window.close();
+        tessarin::Clock::advance(std::chrono::minutes(1));
+        EXPECT_TRUE(hanging.allEnded()) << "the query's script or its child still runs";
+        if (closed) {
+            QTest::qWait(300);
+            EXPECT_EQ(messages->boxes().size(), boxesBefore);
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return messages->boxes().size() > boxesBefore; }, 60000));
+        const auto added = std::find_if(written.begin(), written.end(),
+                                        [&before](const QString& name) { return !before.contains(name); });
+        ASSERT_NE(added, written.end());
+        EXPECT_TRUE(messages->boxes().last().text.contains(QDir::toNativeSeparators(dir.filePath(*added))))
+            << messages->boxes().last().text.toStdString();
+        EXPECT_FALSE(window.askingDesktop());
+        EXPECT_TRUE(opened_.isEmpty());
+    }
 }
 
 TEST_F(BalanceWorkbookTest, AFolderThatTakesNoFileIsReported) {

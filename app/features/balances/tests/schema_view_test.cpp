@@ -31,10 +31,11 @@ protected:
         previousFolder_ = QDir::currentPath();
         QDir::setCurrent(dir.path());
         savedDesktop_ = spreadsheetDesktop();
-        spreadsheetDesktop() = {[] { return false; },
-                                [](const QString&) {
-                                    return false;
-                                }};
+        spreadsheetDesktop() = {
+            [](QObject*, const SpreadsheetDesktop::Answered& answered) { answered(false); },
+            [](const QString&) {
+                return false;
+            }};
         // Two schemata; "Alle" comes first by name.
         addSchema(7, QStringLiteral("Wohnen"));
         addSchema(3, QStringLiteral("Alle"));

@@ -1,6 +1,11 @@
-// Whether the desktop has a program for workbooks, asked once and asked again
-// as soon as a program is associated or its association is removed.
+// Whether the desktop has a program for workbooks, asked once beside the
+// event loop and asked again as soon as a program is associated or its
+// association is removed; a question that the desktop leaves unanswered
+// counts as no program.
 #include "balances/spreadsheet_desktop.h"
+#include "core/clock.h"
+#include "support/fixed_clock.h"
+#include "support/hanging_query.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +13,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <optional>
 
@@ -62,6 +68,22 @@ private:
     std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_;
 };
 
+// The desktop's answer, and whether it came at once (a kept one) rather
+// than from the event loop.
+struct Asked {
+    bool programAssociated = false;
+    bool atOnce = false;
+};
+
+Asked askTheDesktop() {
+    QObject asker;
+    std::optional<bool> answer;
+    askDesktopForSpreadsheetProgram(&asker, [&answer](bool associated) { answer = associated; });
+    const bool atOnce = answer.has_value();
+    EXPECT_TRUE(QTest::qWaitFor([&answer] { return answer.has_value(); }, 60000));
+    return {answer.value_or(false), atOnce};
+}
+
 } // namespace
 
 TEST(SpreadsheetDesktopTest, TheKeptAnswerFollowsAProgramAssociatedAndRemoved) {
@@ -69,15 +91,38 @@ TEST(SpreadsheetDesktopTest, TheKeptAnswerFollowsAProgramAssociatedAndRemoved) {
         GTEST_SKIP() << "xdg-mime is not installed";
     }
     PrivateDesktop desktop;
-    const bool machineAnswer = desktopHasSpreadsheetProgram();
-    EXPECT_EQ(desktopHasSpreadsheetProgramCached(), machineAnswer);
-    EXPECT_EQ(desktopHasSpreadsheetProgramCached(), machineAnswer);
+    const Asked machine = askTheDesktop();
+    EXPECT_FALSE(machine.atOnce);
+    const Asked again = askTheDesktop();
+    EXPECT_TRUE(again.atOnce);
+    EXPECT_EQ(again.programAssociated, machine.programAssociated);
 
     desktop.associateWorkbooks();
-    EXPECT_TRUE(desktopHasSpreadsheetProgram());
-    EXPECT_TRUE(desktopHasSpreadsheetProgramCached());
-    EXPECT_TRUE(desktopHasSpreadsheetProgramCached());
+    const Asked associated = askTheDesktop();
+    EXPECT_FALSE(associated.atOnce);
+    EXPECT_TRUE(associated.programAssociated);
+    EXPECT_TRUE(askTheDesktop().atOnce);
 
     desktop.removeTheProgram();
-    EXPECT_EQ(desktopHasSpreadsheetProgramCached(), machineAnswer);
+    EXPECT_EQ(askTheDesktop().programAssociated, machine.programAssociated);
+}
+
+// A query that hangs is given up after a minute on the program's clock, as
+// no program; its answer is not kept, so the next question asks again.
+TEST(SpreadsheetDesktopTest, AQueryThatHangsCountsAsNoProgramAndIsAskedAgain) {
+    PrivateDesktop desktop;
+    desktop.associateWorkbooks();
+    tessarin::testing::HangingQuery hanging;
+    const tessarin::testing::FixedClock clock;
+    QObject asker;
+    std::optional<bool> answer;
+    askDesktopForSpreadsheetProgram(&asker, [&answer](bool associated) { answer = associated; });
+    ASSERT_TRUE(hanging.started());
+    tessarin::Clock::advance(std::chrono::minutes(1));
+    EXPECT_TRUE(QTest::qWaitFor([&answer] { return answer.has_value(); }, 60000));
+    EXPECT_EQ(answer, std::optional(false));
+    EXPECT_TRUE(hanging.allEnded()) << "the query's script or its child still runs";
+    answer.reset();
+    askDesktopForSpreadsheetProgram(&asker, [&answer](bool associated) { answer = associated; });
+    EXPECT_FALSE(answer.has_value()) << "a given-up query's answer was kept";
 }

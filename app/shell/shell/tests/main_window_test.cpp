@@ -406,6 +406,66 @@ TEST_F(MainWindowTest, LongStatusMessagesNeverWidenTheWindow) {
     }
 }
 
+// A long message takes what the items leave at their widths, and takes
+// room from them only up to half the bar: the items stay in the bar, where
+// the window is wide enough at the places and widths they have beside a short
+// message, else with the date, the version and the clock whole and a few
+// letters of the others; the message is cut off with "…".
+TEST_F(MainWindowTest, ALongMessageLeavesTheItemsInTheBar) {
+    base::ShellStatusBar* bar = window_->StatusBar();
+    addStartItems();
+    const auto* message = static_cast<const fennick::ElidedLabel*>(bar->findChild<QLabel*>("message"));
+    ASSERT_NE(message, nullptr);
+    const auto item = [bar](const QString& name) {
+        return static_cast<const fennick::ElidedLabel*>(
+            name == QLatin1String("CLOCK") ? bar->findChild<QLabel*>(name) : bar->item(name));
+    };
+    const QList<const fennick::ElidedLabel*> items{
+        item(QStringLiteral("DATUM")), item(QStringLiteral("MAPVERSION")), item(QStringLiteral("VKVERSION")),
+        item(MYSHELLWINDOW::MemoryItem), item(QStringLiteral("CLOCK"))};
+    ASSERT_FALSE(items.contains(nullptr));
+    const QList<const fennick::ElidedLabel*> shortTexts{items[0], items[2], items[4]};
+    const QString longMessage =
+        QStringLiteral("Ich setze die Werte für: BEBAUUNGSPLAN NR. 117 GEWERBEGEBIET AN DER ALTEN ZIEGELEI, "
+                       "2. ÄNDERUNG MIT TEILAUFHEBUNG DES BEBAUUNGSPLANS NR. 54 AM MÜHLBACH UND DER "
+                       "ERGÄNZUNGSSATZUNG FÜR DEN ORTSTEIL OBERWEILER");
+    const auto places = [&items] {
+        QList<QRect> rects;
+        for (const QLabel* shown : items)
+            rects << shown->geometry();
+        return rects;
+    };
+    const auto show = [bar](const QString& text) {
+        bar->showMessage(text);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    window_->show();
+    for (const int width : {2000, 1200, 640}) {
+        SCOPED_TRACE(width);
+        window_->resize(width, 600);
+        show(QStringLiteral("1 Projekt geöffnet"));
+        const QList<QRect> beside = places();
+        show(longMessage);
+        EXPECT_TRUE(message->shownText().endsWith(QChar(0x2026))) << message->shownText().toStdString();
+        const QList<QRect> withLongMessage = places();
+        EXPECT_LE(message->geometry().right(),
+                  std::min_element(withLongMessage.begin(), withLongMessage.end(), [](QRect a, QRect b) {
+                      return a.left() < b.left();
+                  })->left());
+        for (const fennick::ElidedLabel* shown : items) {
+            SCOPED_TRACE(shown->objectName().toStdString());
+            EXPECT_TRUE(bar->rect().contains(shown->geometry()))
+                << shown->geometry().x() << "+" << shown->geometry().width() << " in " << bar->width();
+            EXPECT_FALSE(shown->shownText().remove(QChar(0x2026)).isEmpty());
+        }
+        for (const fennick::ElidedLabel* shown : shortTexts)
+            EXPECT_EQ(shown->shownText(), shown->text().trimmed()) << shown->objectName().toStdString();
+        if (width == 2000)
+            EXPECT_EQ(withLongMessage, beside);
+    }
+}
+
 // Runs the event loop for that long.
 void runEventsFor(int milliseconds) {
     QEventLoop loop;

@@ -81,6 +81,16 @@ protected:
         }
         return *page_;
     }
+    // The page's window as a child window of `main`, as the program shows
+    // the project window; answers the area of child windows.
+    QMdiArea* inMainWindow(QMainWindow& main) {
+        auto* area = new QMdiArea;
+        main.setCentralWidget(area);
+        main.resize(1000, 700);
+        page();
+        area->addSubWindow(&owner_);
+        return area;
+    }
     QStringList listed() {
         QStringList names;
         for (int row = 0; row < page().List()->ItemCount(); ++row) {
@@ -432,11 +442,7 @@ TEST_F(DrawingsPageTest, TheArrowKeysChooseADrawing) {
 TEST_F(DrawingsPageTest, ARefreshLeavesAnotherChildWindowInFront) {
     drawing(QStringLiteral("Plan.dwg"), may3);
     QMainWindow main;
-    auto* area = new QMdiArea;
-    main.setCentralWidget(area);
-    main.resize(1000, 700);
-    page();
-    area->addSubWindow(&owner_);
+    QMdiArea* area = inMainWindow(main);
     auto* editorControl = new QLineEdit;
     QMdiSubWindow* editor = area->addSubWindow(editorControl);
     main.show();
@@ -451,6 +457,46 @@ TEST_F(DrawingsPageTest, ARefreshLeavesAnotherChildWindowInFront) {
     QCoreApplication::processEvents();
     EXPECT_EQ(area->activeSubWindow(), editor);
     EXPECT_TRUE(editorControl->hasFocus());
+    area->removeSubWindow(&owner_);
+}
+
+// Back in front after another window had it (the CAD program's), the page
+// gives the keys to the list of drawings, in whichever view it shows: the
+// arrow keys and End choose a drawing at once.
+TEST_F(DrawingsPageTest, BackInFrontTheListOfDrawingsHasTheKeys) {
+    drawing(QStringLiteral("Karte.dwg"), may3);
+    drawing(QStringLiteral("Plan.dwg"), may3);
+    QMainWindow main;
+    QMdiArea* area = inMainWindow(main);
+    main.show();
+    QWidget cad;
+    cad.resize(300, 200);
+    const struct {
+        const char* view;
+        fennick::MyListView::View shown;
+    } views[] = {{"Details", fennick::MyListView::ReportView}, {"Liste", fennick::MyListView::ListView}};
+    for (const auto& view : views) {
+        SCOPED_TRACE(view.view);
+        page().List()->ViewAs(view.shown);
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        QPlainTextEdit* note = page().Note();
+        note->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([note] { return note->hasFocus(); }));
+        cad.show();
+        cad.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&cad));
+
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_NE(keys, nullptr);
+        QTest::keyClick(keys, Qt::Key_End);
+        EXPECT_EQ(page().List()->CurrentRow(), row(QStringLiteral("Plan.dwg")))
+            << keys->objectName().toStdString();
+        QTest::keyClick(keys, Qt::Key_Home);
+        EXPECT_EQ(page().List()->CurrentRow(), row(QStringLiteral("Karte.dwg")));
+    }
     area->removeSubWindow(&owner_);
 }
 
