@@ -196,6 +196,10 @@ public:
     // To the first (+1) or last (-1) visible record in the controlling order,
     // or in record order; at end of file with BOF set when none is visible.
     Status goToEnd(int direction);
+    // From the controlling order's first (+1) or last (-1) entry on to the
+    // first visible record, as orderSeekVisible goes on; an empty order ends
+    // the walk there.
+    Status orderSeekFromEnd(OrderReadScope& scope, int direction, bool bofAtTop);
     // From r on in the controlling order to the first visible record; past
     // the top it stands on the first record with BOF set (or, when bofAtTop
     // is false, at end of file, as going to the bottom of nothing does).

@@ -125,11 +125,7 @@ Status TableImpl::goToEnd(int direction) {
         if (!(st = scope.status()))
             return st;
         walk.begin(*o.order, direction, true);
-        const std::uint32_t r = direction > 0 ? o.order->first() : o.order->last();
-        if (r)
-            st = orderSeekVisible(scope, r, direction, direction > 0);
-        else if ((st = orderEnd()) && (st = endWalk(scope))) // an empty order: every record unmet
-            st = load(count + 1);
+        st = orderSeekFromEnd(scope, direction, direction > 0);
     } else {
         st = naturalSeekVisible(direction > 0 ? 1 : count, direction);
     }
@@ -137,6 +133,17 @@ Status TableImpl::goToEnd(int direction) {
         atBof = true;
     afterMove();
     return st;
+}
+
+Status TableImpl::orderSeekFromEnd(OrderReadScope& scope, int direction, bool bofAtTop) {
+    IndexOrder* order = orders[controlling].order;
+    const std::uint32_t r = direction > 0 ? order->first() : order->last();
+    if (r)
+        return orderSeekVisible(scope, r, direction, bofAtTop);
+    Status st = orderEnd();
+    if (st)
+        st = endWalk(scope); // an empty order: every record unmet
+    return st ? load(count + 1) : st;
 }
 
 Status TableImpl::orderSeekVisible(OrderReadScope& scope, std::uint32_t r, int direction, bool bofAtTop) {
@@ -438,20 +445,16 @@ Status Table::skip(long n) {
                 st = scope.begin();
         }
         while (steps-- > 0 && st) {
-            std::uint32_t r;
             if (t.atEof) {
                 if (direction > 0)
                     break;
-                r = o.order->last();
-                if (r)
-                    st = t.orderSeekVisible(scope, r, -1);
-                else if ((st = t.orderEnd()))
-                    st = t.load(t.count + 1);
+                st = t.orderSeekFromEnd(scope, -1, true);
                 continue;
             }
             bool inOrder = true;
             if (!(st = t.ensureOrderCursor(inOrder)))
                 break;
+            std::uint32_t r;
             if (inOrder) {
                 r = direction > 0 ? o.order->next() : o.order->previous();
             } else {
