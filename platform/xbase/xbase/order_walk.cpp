@@ -31,7 +31,12 @@ std::optional<OrderFault> OrderWalk::pass(std::uint32_t recno, std::string_view 
         passedAny_ = true;
         generation_ = generation;
     }
-    lastKey_.assign(key);
+    // Every key of an order has one length: copied over the last, it takes
+    // no more than the bytes.
+    if (lastKey_.size() == key.size())
+        std::memcpy(lastKey_.data(), key.data(), key.size());
+    else
+        lastKey_.assign(key);
     lastKeyGeneration_ = generation;
     changed_ = changed_ || generation != generation_;
     const std::size_t g = std::size_t(recno / kGroupRecords);
