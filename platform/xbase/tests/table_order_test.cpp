@@ -1,5 +1,6 @@
 #include "core/cp1252.h"
 #include "core/xdate.h"
+#include "support/changed_index_byte.h"
 #include "support/stale_index_entry.h"
 #include "support/temp_folder.h"
 #include "xbase/cdx_bytes.h"
@@ -20,6 +21,7 @@
 namespace tessarin::xbase {
 namespace {
 
+using tessarin::testing::ChangedIndexByte;
 using tessarin::testing::plantIndexEntry;
 using tessarin::testing::removeIndexEntry;
 using tessarin::testing::TempFolder;
@@ -133,14 +135,37 @@ protected:
         return records;
     }
 
+    // Where a walk over the whole order begins: the first walks forwards,
+    // the others backwards.
+    enum class WalkFrom { Top, Bottom, EndOfFile };
+    static constexpr WalkFrom kWalkStarts[] = {WalkFrom::Top, WalkFrom::Bottom, WalkFrom::EndOfFile};
+    static std::string nameOf(WalkFrom from) {
+        return from == WalkFrom::Top      ? "from the top"
+               : from == WalkFrom::Bottom ? "from the bottom"
+                                          : "back from the end of the file";
+    }
+    static int directionOf(WalkFrom from) { return from == WalkFrom::Top ? +1 : -1; }
+    static Status beginWalk(Table& t, WalkFrom from) {
+        switch (from) {
+        case WalkFrom::Top:
+            return t.goTop();
+        case WalkFrom::Bottom:
+            return t.goBottom();
+        case WalkFrom::EndOfFile:
+            break;
+        }
+        Status st = t.goTo(t.recCount() + 1);
+        return st ? t.skip(-1) : st;
+    }
+
     // A walk over a damaged order: it ends with an error naming the index
     // file, having shown no record twice.
-    static void expectWalkEndsDamaged(Table& t, int direction, const std::filesystem::path& indexFile) {
+    static void expectWalkEndsDamaged(Table& t, WalkFrom from, const std::filesystem::path& indexFile) {
         std::vector<std::uint32_t> visited;
-        Status st = direction > 0 ? t.goTop() : t.goBottom();
-        for (int guard = 0; st && !t.eof() && !t.bof() && guard < 100; ++guard) {
+        Status st = beginWalk(t, from);
+        for (std::uint32_t guard = 0; st && !t.eof() && !t.bof() && guard < 2 * t.recCount() + 10; ++guard) {
             visited.push_back(t.recNo());
-            st = t.skip(direction);
+            st = t.skip(directionOf(from));
         }
         EXPECT_FALSE(st);
         EXPECT_NE(st.message().find(indexFile.filename().string()), std::string::npos) << st.message();
@@ -152,17 +177,16 @@ protected:
     }
 
     // The same for NAMES with the index file, opened exclusively and shared,
-    // walked both ways; the message says `told` of the record.
+    // walked from each start; the message says `told` of the record.
     void expectEveryWalkEndsDamaged(const std::filesystem::path& indexFile, const std::string& told = "") {
         for (const bool shared : {false, true}) {
-            for (const int direction : {+1, -1}) {
-                SCOPED_TRACE(std::string(shared ? "shared" : "exclusive") + " direction " +
-                             std::to_string(direction));
+            for (const WalkFrom from : kWalkStarts) {
+                SCOPED_TRACE(std::string(shared ? "shared, " : "exclusive, ") + nameOf(from));
                 auto damaged = open(dir / "NAMES", shared);
                 if (!cdx()) {
                     ASSERT_TRUE(damaged->setIndex(indexFile));
                 }
-                expectWalkEndsDamaged(*damaged, direction, indexFile);
+                expectWalkEndsDamaged(*damaged, from, indexFile);
                 EXPECT_NE(damaged->orderDamage().find(told), std::string::npos) << damaged->orderDamage();
             }
         }
@@ -621,11 +645,11 @@ TEST_P(TableOrderTest, AnEntryThatDoesNotMatchItsRecordIsReportedNotFollowed) {
         dbf.put('!');
     }
 
-    for (const int direction : {+1, -1}) {
-        SCOPED_TRACE("direction " + std::to_string(direction));
+    for (const WalkFrom from : kWalkStarts) {
+        SCOPED_TRACE(nameOf(from));
         auto damaged = open(dir / "NAMES", true);
         ASSERT_TRUE(damaged->setIndex(indexFile));
-        expectWalkEndsDamaged(*damaged, direction, indexFile);
+        expectWalkEndsDamaged(*damaged, from, indexFile);
     }
 
     // Rebuilt, the order walks every record once.
@@ -1152,6 +1176,54 @@ TEST_P(TableOrderTest, PagesLeadingAWalkRoundInACircleEndItWithTheDamageNamed) {
                 }
             }
         }
+    }
+}
+
+// One byte of a leaf or of the root changed (a key, a record number, a
+// child pointer, a key count, a key's place in its page): every walk over
+// the whole order, forwards and backwards, exclusive and shared, ends with
+// the damage named instead of at what looks like the order's end with
+// records left out, and shows no record twice. The order as it was built
+// walks without a word.
+TEST_P(TableOrderTest, AByteChangedInALeafOrTheRootEndsEveryWholeWalkWithTheDamageNamed) {
+    // Keys in another order than the records: those a walk left out lie
+    // all over the order, not beside the changed byte.
+    std::vector<std::pair<std::string, int>> rows;
+    for (int i = 0; i < 400; ++i)
+        rows.emplace_back("name" + std::to_string(10000 + i * 7919 % 400), i);
+    const std::filesystem::path indexFile = dir / (cdx() ? "NAMES.CDX" : "NAME.NTX");
+    const std::filesystem::path built = dir / "BUILT.BIN";
+    {
+        auto t = makeNames(rows);
+        ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
+    }
+    std::filesystem::copy_file(indexFile, built);
+    std::vector<ChangedIndexByte> changes;
+    const Status found = tessarin::testing::changedIndexBytes(indexFile, changes);
+    ASSERT_TRUE(found) << found.message();
+    ASSERT_GE(changes.size(), cdx() ? 7u : 9u);
+    for (const bool shared : {false, true}) {
+        for (const WalkFrom from : kWalkStarts) {
+            SCOPED_TRACE(std::string("as built, ") + (shared ? "shared, " : "exclusive, ") + nameOf(from));
+            auto t = open(dir / "NAMES", shared);
+            if (!cdx()) {
+                ASSERT_TRUE(t->setIndex(indexFile));
+            }
+            std::set<std::uint32_t> shown;
+            Status st = beginWalk(*t, from);
+            for (; st && !t->eof() && !t->bof() && shown.insert(t->recNo()).second;
+                 st = t->skip(directionOf(from))) {
+            }
+            EXPECT_TRUE(st) << st.message();
+            EXPECT_EQ(shown.size(), rows.size());
+            EXPECT_FALSE(t->orderDamaged()) << t->orderDamage();
+        }
+    }
+    for (const ChangedIndexByte& change : changes) {
+        SCOPED_TRACE(change.what);
+        std::filesystem::copy_file(built, indexFile, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(tessarin::testing::changeIndexByte(indexFile, change));
+        expectEveryWalkEndsDamaged(indexFile);
     }
 }
 

@@ -7,7 +7,9 @@ Status orderDamage(const std::string& tagName, const std::string& path, std::uin
     const std::string record = "Satz " + std::to_string(recno);
     const std::string what = fault == OrderFault::Missing ? record + " fehlt darin"
                              : fault == OrderFault::Twice ? record + " steht zweimal darin"
-                                                          : record + " steht nicht unter seinem Schlüssel";
+                             : fault == OrderFault::OutOfOrder
+                                 ? record + " steht außer der Reihe der Schlüssel"
+                                 : record + " steht nicht unter seinem Schlüssel";
     return Status::failure("Der Index " + tagName + " in " + path + " ist beschädigt (" + what +
                            ") und muss neu aufgebaut werden");
 }

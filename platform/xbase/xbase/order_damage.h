@@ -10,9 +10,10 @@
 namespace tessarin::xbase {
 
 enum class OrderFault {
-    WrongKey, // an entry leads to a record whose key is another
-    Missing,  // a record of the table has no entry
-    Twice,    // a record has two entries
+    WrongKey,   // an entry leads to a record whose key is another
+    Missing,    // a record of the table has no entry
+    Twice,      // a record has two entries
+    OutOfOrder, // an entry's key stands before the one the walk met just before
 };
 
 Status orderDamage(const std::string& tagName, const std::string& path, std::uint32_t recno,

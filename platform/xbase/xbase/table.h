@@ -204,8 +204,9 @@ public:
     // Builds every attached order anew from the records.
     Status reindex();
     // Whether a move found the controlling order damaged (an entry that does
-    // not match its record, a record met twice or missing in a walk over the
-    // whole order, a page the file does not hold), or the structural CDX that
+    // not match its record, keys met out of order, a record met twice or
+    // missing in a walk over the whole order either way, a page the file
+    // does not hold), or the structural CDX that
     // the header names holds no tags; true until reindex succeeds.
     bool orderDamaged() const;
     // What made orderDamaged() true, naming the file; "" while it is false.

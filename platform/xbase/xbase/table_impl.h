@@ -222,15 +222,20 @@ public:
     // To the first (+1) or last (-1) visible record in the controlling order,
     // or in record order; at end of file with BOF set when none is visible.
     Status goToEnd(int direction);
+    // From the controlling order's first (+1) or last (-1) entry on to the
+    // first visible record, as orderSeekVisible goes on; an empty order ends
+    // the walk there.
+    Status orderSeekFromEnd(OrderReadScope& scope, int direction, bool bofAtTop);
     // From r on in the controlling order to the first visible record; past
     // the top it stands on the first record with BOF set (or, when bofAtTop
     // is false, at end of file, as going to the bottom of nothing does).
     Status orderSeekVisible(OrderReadScope& scope, std::uint32_t r, int direction, bool bofAtTop = true);
     // The record just loaded does not have the key of the entry that led to
-    // it: unless that was another program's change in progress, the order is
-    // damaged. entryGone says that the change took the entry away, so the
-    // walk passes the record over here.
-    Status recheckEntry(OrderReadScope& scope, bool& entryGone);
+    // it, read in the file's state entryGeneration: unless that was another
+    // program's change in progress, the order is damaged. entryGone says
+    // that the change took the entry away, so the walk passes the record
+    // over here.
+    Status recheckEntry(OrderReadScope& scope, std::uint64_t entryGeneration, bool& entryGone);
     Status loadAtRestWithIndex(OrderReadScope& scope, std::uint32_t r, bool wait, bool& busy);
     // Puts the order's cursor on the current record; inOrder is false when
     // the record does not belong to the order. An entry that does not match

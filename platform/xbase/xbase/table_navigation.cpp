@@ -125,11 +125,7 @@ Status TableImpl::goToEnd(int direction) {
         if (!(st = scope.status()))
             return st;
         walk.begin(*o.order, direction, true);
-        const std::uint32_t r = direction > 0 ? o.order->first() : o.order->last();
-        if (r)
-            st = orderSeekVisible(scope, r, direction, direction > 0);
-        else if ((st = orderEnd()) && (st = endWalk(scope))) // an empty order: every record unmet
-            st = load(count + 1);
+        st = orderSeekFromEnd(scope, direction, direction > 0);
     } else {
         st = naturalSeekVisible(direction > 0 ? 1 : count, direction);
     }
@@ -137,6 +133,17 @@ Status TableImpl::goToEnd(int direction) {
         atBof = true;
     afterMove();
     return st;
+}
+
+Status TableImpl::orderSeekFromEnd(OrderReadScope& scope, int direction, bool bofAtTop) {
+    IndexOrder* order = orders[controlling].order;
+    const std::uint32_t r = direction > 0 ? order->first() : order->last();
+    if (r)
+        return orderSeekVisible(scope, r, direction, bofAtTop);
+    Status st = orderEnd();
+    if (st)
+        st = endWalk(scope); // an empty order: every record unmet
+    return st ? load(count + 1) : st;
 }
 
 Status TableImpl::orderSeekVisible(OrderReadScope& scope, std::uint32_t r, int direction, bool bofAtTop) {
@@ -149,16 +156,19 @@ Status TableImpl::orderSeekVisible(OrderReadScope& scope, std::uint32_t r, int d
         if (++steps > 2ull * count + 1000)
             return orderDamaged();
         if (r <= count || (refreshCount(), r <= count)) {
-            if (walk.active() && !walk.pass(r, file->generation())) {
-                recno = r;
-                return orderDamaged(OrderFault::Twice);
+            const std::uint64_t entryGeneration = file->generation();
+            if (walk.active()) {
+                if (const auto fault = walk.pass(r, order->currentKey(), entryGeneration)) {
+                    recno = r;
+                    return orderDamaged(*fault);
+                }
             }
             Status st = load(r);
             if (!st)
                 return st;
             if (visible()) {
                 bool entryGone = false;
-                if (!matchesOrderEntry() && !(st = recheckEntry(scope, entryGone)))
+                if (!matchesOrderEntry() && !(st = recheckEntry(scope, entryGeneration, entryGone)))
                     return st;
                 if (!entryGone) {
                     orderPositioned = true;
@@ -218,7 +228,7 @@ Status TableImpl::loadAtRestWithIndex(OrderReadScope& scope, std::uint32_t r, bo
     }
 }
 
-Status TableImpl::recheckEntry(OrderReadScope& scope, bool& entryGone) {
+Status TableImpl::recheckEntry(OrderReadScope& scope, std::uint64_t entryGeneration, bool& entryGone) {
     entryGone = false;
     Order& o = orders[controlling];
     if (shared) {
@@ -237,6 +247,11 @@ Status TableImpl::recheckEntry(OrderReadScope& scope, bool& entryGone) {
             entryGone = busy;
             return st;
         }
+        // The index as it was when it gave the entry: nobody changed the
+        // record's key since, so the entry stands where it stood and leads
+        // to a record that does not have its key.
+        if (o.file->generation() == entryGeneration)
+            return matchesOrderEntry() ? Status::success() : orderDamaged();
         // The change is complete when the entry went with it: the record
         // stands where its new key puts it, and the walk goes on from here.
         entryGone = !o.order->locate(entryKey, r);
@@ -329,12 +344,17 @@ Status TableImpl::finishWalk(OrderReadScope& scope) {
             continue;
         if (shared)
             blocks.clear();
-        if (!(st = load(r)) || !(st = scope.begin()))
+        if (!(st = load(r)) || !(st = o.file->refresh()) || !(st = scope.begin()))
             break;
         std::string key;
         bool included = true;
         computeKey(o, key, included);
-        const bool listed = !included || o.order->locate(key, r);
+        // While the index stays as it was through the walk, nobody put an
+        // entry in for a record the walk did not meet: the record, at rest
+        // now, has none where the walk could reach it. Once it changed, an
+        // entry found for the record may be another program's append.
+        const bool listed =
+            !included || (!walk.unchangedUntil(o.file->generation()) && o.order->locate(key, r));
         scope.end();
         if (!listed)
             return orderDamaged(OrderFault::Missing);
@@ -403,9 +423,11 @@ Status Table::skip(long n) {
     if (t.controlling >= 0) {
         TableImpl::Order& o = t.orders[t.controlling];
         // Skips that follow one another in one direction are one walk, from
-        // wherever they began: it must not meet a record twice.
+        // wherever they began: it must not meet a record twice. Back from
+        // the end of the file it begins at the order's last entry, as a walk
+        // from goBottom does.
         if (t.atEof || !t.walk.goesOn(o.order, direction, t.recno))
-            t.walk.begin(*o.order, direction, false);
+            t.walk.begin(*o.order, direction, t.atEof && direction < 0);
         std::optional<OrderReadScope> ownRead;
         OrderReadScope& scope = t.callRead ? *t.callRead : ownRead.emplace(*o.file);
         // A readOn call's read may have been ended by its step before.
@@ -423,20 +445,16 @@ Status Table::skip(long n) {
                 st = scope.begin();
         }
         while (steps-- > 0 && st) {
-            std::uint32_t r;
             if (t.atEof) {
                 if (direction > 0)
                     break;
-                r = o.order->last();
-                if (r)
-                    st = t.orderSeekVisible(scope, r, -1);
-                else if ((st = t.orderEnd()))
-                    st = t.load(t.count + 1);
+                st = t.orderSeekFromEnd(scope, -1, true);
                 continue;
             }
             bool inOrder = true;
             if (!(st = t.ensureOrderCursor(inOrder)))
                 break;
+            std::uint32_t r;
             if (inOrder) {
                 r = direction > 0 ? o.order->next() : o.order->previous();
             } else {

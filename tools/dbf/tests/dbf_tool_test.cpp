@@ -1,4 +1,5 @@
 #include "dbf_commands.h"
+#include "support/changed_index_byte.h"
 #include "support/child_process.h"
 #include "support/stale_index_entry.h"
 #include "support/temp_folder.h"
@@ -17,6 +18,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tessarin::tools {
@@ -276,8 +278,11 @@ TEST(DbfToolTest, DumpsOfATableWithAStaleIndexEntryFail) {
 }
 
 // NAMES.DBF (NAME C10) with `count` records and an order on UPPER(NAME): the
-// structural CDX, or NAMES.NTX.
-std::filesystem::path makeNames(const std::filesystem::path& folder, const std::string& driver, int count) {
+// structural CDX, or NAMES.NTX. Record i is named 1000 + i * stride % count:
+// with a stride that shares no divisor with the count, the keys stand in
+// another order than the records.
+std::filesystem::path makeNames(const std::filesystem::path& folder, const std::string& driver, int count,
+                                int stride = 1) {
     using namespace tessarin::xbase;
     const auto dbf = folder / "NAMES.DBF";
     EXPECT_TRUE(Table::create(dbf, {{"NAME", 'C', 10, 0}}, driver));
@@ -285,7 +290,7 @@ std::filesystem::path makeNames(const std::filesystem::path& folder, const std::
     auto t = Table::open(dbf, OpenOptions{false, false, driver}, st);
     EXPECT_TRUE(t) << st.message();
     for (int i = 0; i < count; ++i)
-        EXPECT_TRUE(t->append() && t->fieldPut(1, Value("name" + std::to_string(1000 + i))));
+        EXPECT_TRUE(t->append() && t->fieldPut(1, Value("name" + std::to_string(1000 + i * stride % count))));
     EXPECT_TRUE(t->createOrder("NAME", driver == "DBFCDX" ? "" : "NAMES", "UPPER(NAME)"));
     return dbf;
 }
@@ -303,6 +308,55 @@ TEST(DbfToolTest, DumpsOfAnOrderThatLacksARecordFail) {
         EXPECT_EQ(r.code, 1) << r.out;
         EXPECT_NE(r.err.find(index.filename().string()), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("Satz 8 fehlt"), std::string::npos) << r.err;
+    }
+}
+
+// tessarin-dbf itself dumps an order with one byte of a leaf or of the root
+// changed: it exits 1 naming the damaged index, never 0 with part of the
+// order, and shows no record twice; the order as built it dumps whole.
+TEST(DbfToolTest, ADumpOfAnOrderWithAByteChangedNeverEndsWellWithPartOfIt) {
+    using tessarin::testing::shellQuoted;
+    for (const std::string driver : {"DBFNTX", "DBFCDX"}) {
+        SCOPED_TRACE(driver);
+        tessarin::testing::TempFolder dir;
+        constexpr int count = 400;
+        const auto dbf = makeNames(dir.path(), driver, count, 7919);
+        const bool cdx = driver == "DBFCDX";
+        const auto index = dir / (cdx ? "NAMES.CDX" : "NAMES.NTX");
+        const auto built = dir / "BUILT.BIN";
+        std::filesystem::copy_file(index, built);
+        const auto errors = dir / "errors.txt";
+        const std::string dump = shellQuoted(tessarin::testing::builtProgram("tessarin-dbf").string()) +
+                                 " dump " + shellQuoted(dbf.string()) +
+                                 (cdx ? " --order NAME" : " --index " + shellQuoted(index.string())) + " 2>" +
+                                 shellQuoted(errors.string());
+        // The lines shown, each once.
+        const auto dumped = [&](int& exitCode) {
+            std::istringstream lines(tessarin::testing::commandOutput(dump, exitCode));
+            std::set<std::string> seen;
+            int shown = 0;
+            for (std::string line; std::getline(lines, line); ++shown)
+                EXPECT_TRUE(seen.insert(line).second) << "twice: " << line;
+            return shown;
+        };
+        int exitCode = -1;
+        EXPECT_EQ(dumped(exitCode), count);
+        EXPECT_EQ(exitCode, 0) << readText(errors);
+
+        std::vector<tessarin::testing::ChangedIndexByte> changes;
+        const xbase::Status found = tessarin::testing::changedIndexBytes(index, changes);
+        ASSERT_TRUE(found) << found.message();
+        ASSERT_FALSE(changes.empty());
+        for (const auto& change : changes) {
+            SCOPED_TRACE(change.what);
+            std::filesystem::copy_file(built, index, std::filesystem::copy_options::overwrite_existing);
+            ASSERT_TRUE(tessarin::testing::changeIndexByte(index, change));
+            EXPECT_LT(dumped(exitCode), count);
+            EXPECT_TRUE(WIFEXITED(exitCode) && WEXITSTATUS(exitCode) == 1) << exitCode;
+            const std::string message = readText(errors);
+            EXPECT_NE(message.find(index.filename().string()), std::string::npos) << message;
+            EXPECT_NE(message.find("beschädigt"), std::string::npos) << message;
+        }
     }
 }
 

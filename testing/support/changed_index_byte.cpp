@@ -1,0 +1,193 @@
+#include "support/changed_index_byte.h"
+
+#include "xbase/cdx_bytes.h"
+#include "xbase/cdx_order.h"
+#include "xbase/index_drivers.h"
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+namespace tessarin::testing {
+
+namespace {
+
+using xbase::Status;
+using xbase::cdx::be32;
+using xbase::cdx::le16;
+using xbase::cdx::le32;
+
+unsigned char byteAt(const std::string& file, std::uint64_t offset) {
+    return static_cast<unsigned char>(file[offset]);
+}
+
+// The byte at offset with the bits of mask turned over.
+ChangedIndexByte flipped(const char* what, const std::string& file, std::uint64_t offset,
+                         unsigned char mask) {
+    return {what, offset, static_cast<unsigned char>(byteAt(file, offset) ^ mask)};
+}
+
+unsigned char highestBit(unsigned char byte) {
+    unsigned char bit = 0x80;
+    while (bit && !(byte & bit))
+        bit >>= 1;
+    return bit;
+}
+
+// The byte at offset one lower; it must not be 0.
+ChangedIndexByte lowered(const char* what, const std::string& file, std::uint64_t offset) {
+    return {what, offset, static_cast<unsigned char>(byteAt(file, offset) - 1)};
+}
+
+// A child pointer of the root made to lead to the page another one leads
+// to, where the two pointers differ in one byte: one page is then reached
+// twice and the other not at all. slots: where each pointer's bytes begin.
+Status pointAtASibling(const std::string& file, const std::vector<std::uint64_t>& slots,
+                       std::vector<ChangedIndexByte>& changes) {
+    for (std::uint64_t from : slots) {
+        for (std::uint64_t to : slots) {
+            int differing = 0;
+            std::uint64_t at = 0;
+            for (std::uint64_t k = 0; k < 4; ++k) {
+                if (file[from + k] != file[to + k]) {
+                    ++differing;
+                    at = k;
+                }
+            }
+            if (differing == 1) {
+                changes.push_back({"a child pointer in the root", from + at, byteAt(file, to + at)});
+                return Status::success();
+            }
+        }
+    }
+    return Status::failure("no two children of the root differ in one byte");
+}
+
+// NTX: a page holds its key count, the places of its items, then the items
+// (child page, record number, key); the item after the last holds the right
+// child, 0 in a leaf.
+Status ntxChanges(const std::string& file, std::vector<ChangedIndexByte>& changes) {
+    const std::uint32_t root = le32(file.data() + 4);
+    const auto place = [&](std::uint32_t page, std::uint32_t i) {
+        return std::uint64_t(page) + le16(file.data() + page + 2 + 2 * i);
+    };
+    const std::uint32_t rootCount = le16(file.data() + root);
+    if (rootCount < 3 || rootCount > 255)
+        return Status::failure("the NTX root does not have three to 255 keys");
+    const std::uint32_t leaf = le32(file.data() + place(root, 1));
+    const std::uint32_t leafCount = le16(file.data() + leaf);
+    if (leaf == 0 || leaf + 1024 > file.size() || le32(file.data() + place(leaf, leafCount)) != 0 ||
+        leafCount < 4 || leafCount > 255)
+        return Status::failure("the NTX root's second child is no leaf with 4 to 255 keys");
+    const std::uint32_t middle = leafCount / 2;
+    // A key early in the leaf raised above every other key (its first byte
+    // beyond the ASCII letters and digits), and lowered below those before
+    // it (the highest bit of a byte in its middle cleared).
+    const std::uint64_t key = place(leaf, 2) + 8;
+    const std::uint64_t keyMiddle = key + le16(file.data() + 14) / 2;
+    if (byteAt(file, key) >= 0x80 || byteAt(file, keyMiddle) == 0)
+        return Status::failure("the NTX leaf's third key is not one of letters and digits");
+    changes.push_back(flipped("a key byte in a leaf raised", file, key, 0x80));
+    changes.push_back(
+        flipped("a key byte in a leaf lowered", file, keyMiddle, highestBit(byteAt(file, keyMiddle))));
+    changes.push_back(flipped("a record number in a leaf", file, place(leaf, middle) + 4, 0x01));
+    changes.push_back({"the key count of a leaf", leaf, static_cast<unsigned char>(leafCount / 2)});
+    for (std::uint32_t i = middle; i + 1 < leafCount; ++i) {
+        // Another item's place, where the two share their high byte.
+        const std::uint64_t slot = leaf + 2 + 2 * i;
+        if (file[slot + 1] == file[slot + 3]) {
+            changes.push_back({"the place of a key in a leaf", slot, byteAt(file, slot + 2)});
+            break;
+        }
+    }
+    changes.push_back(flipped("a key byte in the root", file, place(root, 1) + 8, 0x20));
+    changes.push_back(flipped("a record number in the root", file, place(root, 1) + 4, 0x01));
+    std::vector<std::uint64_t> children;
+    for (std::uint32_t i = 0; i <= rootCount; ++i)
+        children.push_back(place(root, i));
+    if (Status st = pointAtASibling(file, children, changes); !st)
+        return st;
+    changes.push_back({"the key count of the root", root, static_cast<unsigned char>(rootCount - 1)});
+    return Status::success();
+}
+
+// CDX: an interior page holds its attributes, key count and neighbours,
+// then per key the key, the record number and the child page (both big
+// endian); a leaf holds the record numbers packed in entries from byte 24
+// on (the low byte first) and the keys' bytes from its end backwards, the
+// first key's last.
+Status cdxChanges(const std::string& file, std::uint32_t root, int keyLength,
+                  std::vector<ChangedIndexByte>& changes) {
+    constexpr std::uint32_t kLeaf = 2;
+    const std::uint32_t rootCount = le16(file.data() + root + 2);
+    const auto entry = [&](std::uint32_t i) {
+        return std::uint64_t(root) + 12 + i * std::uint64_t(keyLength + 8);
+    };
+    if ((le16(file.data() + root) & kLeaf) || rootCount < 3 || rootCount > 255)
+        return Status::failure("the CDX root is no interior page with three to 255 keys");
+    const std::uint32_t leaf = be32(file.data() + entry(1) + keyLength + 4);
+    const std::uint32_t leafCount = le16(file.data() + leaf + 2);
+    if (leaf + 512 > file.size() || !(le16(file.data() + leaf) & kLeaf) || leafCount < 4 || leafCount > 255)
+        return Status::failure("the CDX root's second child is no leaf with 4 to 255 keys");
+    const std::uint64_t lastKeyByte = leaf + 511;
+    changes.push_back(flipped("a key byte in a leaf", file, lastKeyByte, 0x01));
+    const std::uint64_t middle = leaf + 24 + leafCount / 2 * std::uint64_t(byteAt(file, leaf + 23));
+    changes.push_back(flipped("a record number in a leaf", file, middle, 0x01));
+    changes.push_back({"the key count of a leaf", leaf + 2, static_cast<unsigned char>(leafCount / 2)});
+    // The root's key for the leaf made lower than the leaf's last key: at
+    // its last byte that is not blank, where the keys differ.
+    std::uint64_t keyByte = entry(1) + keyLength - 1;
+    while (keyByte > entry(1) && (file[keyByte] == ' ' || file[keyByte] == '\0'))
+        --keyByte;
+    changes.push_back(lowered("a key byte in the root", file, keyByte));
+    for (std::uint32_t i = 1; i < rootCount; ++i) {
+        // A record number lower by one, where its low byte allows.
+        const std::uint64_t low = entry(i) + keyLength + 3;
+        if (byteAt(file, low) > 0) {
+            changes.push_back(lowered("a record number in the root", file, low));
+            break;
+        }
+    }
+    std::vector<std::uint64_t> children;
+    for (std::uint32_t i = 0; i < rootCount; ++i)
+        children.push_back(entry(i) + keyLength + 4);
+    if (Status st = pointAtASibling(file, children, changes); !st)
+        return st;
+    changes.push_back({"the key count of the root", root + 2, static_cast<unsigned char>(rootCount - 1)});
+    return Status::success();
+}
+
+} // namespace
+
+Status changedIndexBytes(const std::filesystem::path& indexFile, std::vector<ChangedIndexByte>& changes) {
+    changes.clear();
+    std::ifstream in(indexFile, std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), {});
+    std::string extension = indexFile.extension().string();
+    for (char& c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (extension != ".cdx")
+        return file.size() >= 2048 ? ntxChanges(file, changes)
+                                   : Status::failure(indexFile.string() + " is too short for an NTX tree");
+    Status st = Status::success();
+    auto index = xbase::openCdxFile(indexFile, st);
+    if (!index)
+        return st;
+    auto* order = index->orders().empty() ? nullptr : dynamic_cast<xbase::CdxOrder*>(index->orders().front());
+    if (!order)
+        return Status::failure(indexFile.string() + " has no tag");
+    const xbase::CdxTagHeader& header = order->tree().header();
+    if (std::uint64_t(header.root) + 512 > file.size())
+        return Status::failure(indexFile.string() + ": the root lies outside the file");
+    return cdxChanges(file, header.root, header.keyLength, changes);
+}
+
+Status changeIndexByte(const std::filesystem::path& indexFile, const ChangedIndexByte& change) {
+    std::fstream f(indexFile, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(std::streamoff(change.offset));
+    f.put(char(change.value));
+    f.close();
+    return f ? Status::success() : Status::failure("cannot change " + indexFile.string());
+}
+
+} // namespace tessarin::testing

@@ -1,0 +1,33 @@
+#pragma once
+// Single bytes of an index's pages changed, as a failing disk or another
+// program may leave them: in a leaf and in the root above it, a byte of a
+// key, of a record number, of a child pointer, of a page's key count, and
+// in an NTX leaf of the place of a key in its page. Each change leaves the
+// order damaged: a walk over it cannot show every record once under its
+// key.
+#include "xbase/status.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tessarin::testing {
+
+struct ChangedIndexByte {
+    std::string what; // e.g. "a key byte in a leaf"
+    std::uint64_t offset = 0;
+    unsigned char value = 0; // what the byte becomes
+};
+
+// The changes for the first order of the file (an NTX's only one, a CDX's
+// first tag) as the file is now, which no table may have open. The tree must
+// be a root with at least three leaves below it: fails otherwise, and for a
+// file that cannot be read.
+xbase::Status changedIndexBytes(const std::filesystem::path& indexFile,
+                                std::vector<ChangedIndexByte>& changes);
+
+// Writes the changed byte into the file.
+xbase::Status changeIndexByte(const std::filesystem::path& indexFile, const ChangedIndexByte& change);
+
+} // namespace tessarin::testing
