@@ -58,15 +58,23 @@ QString automationAnswer(const QStringList& arguments) {
     return runProgram("tessarin-auto", QStringList{"Tessarin2000.Application"} + arguments).out.trimmed();
 }
 
+// Waits until `condition` holds or the program has ended, gathering in
+// `said` what it writes meanwhile: a program whose log is never read would
+// stop at a full pipe, and one that ended early is reported with its words
+// instead of being waited for until the test's time runs out.
+template <typename Condition> bool waitWhileItRuns(QProcess& program, QString& said, Condition condition) {
+    return waitFor([&] {
+        program.waitForReadyRead(100);
+        said += QString::fromUtf8(program.readAllStandardError());
+        return condition() || program.state() == QProcess::NotRunning;
+    });
+}
+
 // Waits until the program's developer log, where it also writes the
 // message of its box, holds `words`, or the program has ended; `said`
 // gathers what it wrote.
 bool waitUntilItSays(QProcess& program, const QString& words, QString& said) {
-    return waitFor([&] {
-        program.waitForReadyRead(100);
-        said += QString::fromUtf8(program.readAllStandardError());
-        return said.contains(words) || program.state() == QProcess::NotRunning;
-    });
+    return waitWhileItRuns(program, said, [&] { return said.contains(words); });
 }
 
 // Whether the registry holds any of the program's own automation entries.
@@ -275,12 +283,14 @@ void startFromAFolderNamedVuv(bool writable) {
     ASSERT_TRUE(program.waitForStarted());
     QString said;
     if (writable) {
-        EXPECT_TRUE(waitFor([&] { return QFile::exists(vuv + "/Kardune.INI"); }));
+        waitWhileItRuns(program, said, [&] { return QFile::exists(vuv + "/Kardune.INI"); });
     } else {
         EXPECT_TRUE(waitUntilItSays(program, "nicht beschreibbar", said));
     }
     // Ended by a client, whichever box is up.
-    ASSERT_TRUE(waitFor([] { return onBus(tessarin::ipc::automationBusName(CLSID_JOP2000().toString())); }));
+    waitWhileItRuns(program, said,
+                    [] { return onBus(tessarin::ipc::automationBusName(CLSID_JOP2000().toString())); });
+    ASSERT_EQ(program.state(), QProcess::Running) << "the program ended early: " << said.toStdString();
     automationAnswer({"call", "QUIT"});
     ASSERT_TRUE(program.waitForFinished(-1)) << "the program did not end";
     said += QString::fromUtf8(program.readAllStandardError());
