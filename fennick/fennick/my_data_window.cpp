@@ -11,11 +11,14 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QStyle>
 
 using tessarin::harrowin::dbBufferedServer;
@@ -85,6 +88,18 @@ void MyDataWindow::connectControls() {
         }
     }
     tessarin::gui::connectButtons(this);
+}
+
+void MyDataWindow::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (enter && plain && button != nullptr && button->isEnabled() && isAncestorOf(button)) {
+        button->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MyDataWindow::paintEvent(QPaintEvent* event) {

@@ -114,6 +114,8 @@ protected:
     // to BUTTONCLICK and to the window's method of their name, edits to
     // EDITCHANGE.
     bool event(QEvent* event) override;
+    // Enter on the button that has the keys presses it, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     // Refuses the close unless QUERYCLOSE agrees; then DESTROY runs.
     void closeEvent(QCloseEvent* event) override;

@@ -9,12 +9,14 @@
 #include "wdta_test_person.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -498,6 +500,43 @@ TEST(MyDataWindowEvents, ControlsReachTheBaseHandlersAndButtonsTheirMethod) {
     window.close();
     EXPECT_EQ(window.events,
               QStringList({"BUTTONCLICK PBSUCHEN", "PBSUCHEN", "EDITCHANGE SLESUCHE", "DESTROY"}));
+}
+
+// Enter and the keypad's Enter press the button that has the keys, as
+// Space does; with Ctrl or Alt, on a disabled button or in an edit they
+// press nothing.
+TEST(MyDataWindowEvents, EnterPressesTheButtonThatHasTheKeys) {
+    WDTAEVENTTEST window;
+    window.Show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* button = window.findChild<QPushButton*>("PBSUCHEN");
+    auto* edit = window.findChild<QLineEdit*>("SLESUCHE");
+    const struct {
+        const char* what;
+        QWidget* keys;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool enabled;
+        bool pressed;
+    } cases[] = {
+        {"Enter", button, Qt::Key_Return, Qt::NoModifier, true, true},
+        {"Enter of the keypad", button, Qt::Key_Enter, Qt::KeypadModifier, true, true},
+        {"Ctrl+Enter", button, Qt::Key_Return, Qt::ControlModifier, true, false},
+        {"Alt+Enter", button, Qt::Key_Return, Qt::AltModifier, true, false},
+        {"Enter in the edit", edit, Qt::Key_Return, Qt::NoModifier, true, false},
+        {"Enter on a disabled button", button, Qt::Key_Return, Qt::NoModifier, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        button->setEnabled(true);
+        c.keys->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&c] { return c.keys->hasFocus(); }));
+        button->setEnabled(c.enabled);
+        window.events.clear();
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+        EXPECT_EQ(window.events.contains("PBSUCHEN"), c.pressed) << window.events.join('|').toStdString();
+    }
 }
 
 } // namespace

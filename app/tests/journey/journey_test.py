@@ -226,6 +226,7 @@ class Journey:
             ("Menüleiste mit der Tastatur", self.menu_bar_by_keys),
             ("Projekt aus dem Explorer mit der Tastatur", self.open_project_from_explorer_by_keys),
             ("Zeichnung mit den Pfeiltasten", self.choose_drawing_by_keys),
+            ("Zeichnung zuordnen und zurück zur Liste", self.attach_drawing_and_come_back),
             ("Festsetzung ändern", self.edit_designation),
             ("Abbrechen in der Speicherfrage", self.cancel_save_question),
             ("Beenden mit ungesicherten Änderungen", self.cancel_end_with_unsaved_edits),
@@ -621,6 +622,37 @@ class Journey:
         offered = lambda: {n.name for n in self.view.window_nodes(PROJECT)
                            if n.role == "push button" and n.enabled} >= {"Öffnen", "Zuordnen"}
         self.wait_until(offered, "a drawing reached with the arrow keys left 'Öffnen' and 'Zuordnen' off")
+
+    def attach_drawing_and_come_back(self):
+        """A drawing chosen in the list, a note typed about it and the drawing
+        attached with "Zuordnen" (clicked with the mouse); the planner looks at
+        it in the CAD window and puts that down to the task bar again: back in
+        the project window, the keys are in the list of drawings, not on the
+        button or in the note."""
+        self.back_from_cad()
+        self.view.activate(MAIN_TITLE)
+        self.drawings_tab()
+        self.view.click(self.drawing_item("Plan1"))
+        self.view.press("radio button", "Übersicht")
+        self.view.click(self.view.find("text", "Zeichnungsinformation", window=MAIN_TITLE))
+        self.view.type("Grenze zur Große Straße 5 prüfen")
+        self.view.press("push button", "Zuordnen")
+        # The planner looks at the attached drawing in the CAD window.
+        for wid in self.desktop.run(["xdotool", "search", "--name", "^AutoCAD Map"]).stdout.split():
+            self.desktop.run(["xdotool", "windowactivate", "--sync", wid], timeout=10)
+        self.back_from_cad()
+        self.wait_for_active(MAIN_TITLE, "the main window did not come back when the CAD window went down")
+
+        def focused():
+            return [(n.role, n.name) for n in self.view.window_nodes(PROJECT) if n.focused]
+
+        self.wait_until(lambda: any(role in ("table", "tree table", "tree", "list") for role, _ in focused()),
+                        f"back from the CAD window the keys are with {focused()}, not the list of drawings")
+        self.view.keys("Down")
+        try:
+            self.view.find("label", re.compile(r"PLAN2\.DWG", re.I), window=MAIN_TITLE, timeout=10)
+        except LookupError:
+            raise StepFailed(f"Down in the list of drawings did not choose Plan2; the keys are with {focused()}")
 
     def edit_designation(self):
         # The editor is larger than the first main window; the planner gives

@@ -7,6 +7,7 @@
 #include "catalogue/db_lgi.h"
 #include "catalogue/db_lin_typ.h"
 #include "catalogue_fixture.h"
+#include "dde/attribute_table_state.h"
 #include "fake_designation_explorer.h"
 #include "utility/ini_filespec.h"
 
@@ -43,6 +44,10 @@ protected:
                   {{2, "GR_INNEN"}, {1, "GR_AUSSEN"}, {2, "GR_AUSSEN2"}, {1, "GR_MITTE"}});
     }
     void TearDown() override {
+        // The SACHDATEN topic's table is the program's one; a test that
+        // leaves it open must not hand it to the next.
+        attributeTableState().closeTable();
+        attributeTableState() = {};
         QDir::setCurrent(previousFolder_);
         CatalogueTest::TearDown();
     }

@@ -22,8 +22,6 @@ protected:
         topic = std::make_unique<SachdatenTopic>([this] { return folder; }, *log);
     }
     void TearDown() override {
-        attributeTableState().closeTable();
-        attributeTableState() = {};
         topic.reset();
         log.reset();
         DdeTest::TearDown();

@@ -291,6 +291,24 @@ TEST_F(SchemaEditorTest, TheKeysAddTheChosenAreaToTheGroup) {
     EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'|').toStdString();
 }
 
+// The button that has the keys answers Enter as it answers Space: "Ok"
+// closes the editor.
+TEST_F(SchemaEditorTest, EnterOnTheFocusedOkClosesTheEditor) {
+    const int number = newNumber();
+    addSchema(number, QStringLiteral("Plan"));
+    addRows({sumRow(number, "Gesamt")});
+    open();
+    editor->show();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    QPushButton* ok = editor->findChild<QPushButton*>(QStringLiteral("PBABBRUCH"));
+    ASSERT_NE(ok, nullptr);
+    ok->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([ok] { return ok->hasFocus(); }));
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_FALSE(editor->isVisible());
+}
+
 TEST_F(SchemaEditorTest, RemovingAGroupRemovesItsSubtreeAndPacksTheTable) {
     const int number = makeGroupedSchema();
     const int other = newNumber();

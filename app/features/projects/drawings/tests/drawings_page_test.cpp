@@ -471,18 +471,25 @@ TEST_F(DrawingsPageTest, BackInFrontTheListOfDrawingsHasTheKeys) {
     main.show();
     QWidget cad;
     cad.resize(300, 200);
+    page().List()->SetCurrentRow(row(QStringLiteral("Karte.dwg")));
+    QWidget* attach = page().Button(QStringLiteral("PBZUORDNEN"));
+    ASSERT_TRUE(attach->isEnabled());
     const struct {
         const char* view;
         fennick::MyListView::View shown;
-    } views[] = {{"Details", fennick::MyListView::ReportView}, {"Liste", fennick::MyListView::ListView}};
-    for (const auto& view : views) {
-        SCOPED_TRACE(view.view);
-        page().List()->ViewAs(view.shown);
+        QWidget* keysBefore;
+    } cases[] = {{"Details, Notiz", fennick::MyListView::ReportView, page().Note()},
+                 {"Liste, Notiz", fennick::MyListView::ListView, page().Note()},
+                 {"Details, Zuordnen", fennick::MyListView::ReportView, attach},
+                 {"Liste, Zuordnen", fennick::MyListView::ListView, attach}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        page().List()->ViewAs(c.shown);
         main.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-        QPlainTextEdit* note = page().Note();
-        note->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([note] { return note->hasFocus(); }));
+        QWidget* before = c.keysBefore;
+        before->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([before] { return before->hasFocus(); }));
         cad.show();
         cad.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&cad));
