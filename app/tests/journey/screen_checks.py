@@ -20,7 +20,9 @@ ENGLISH_WORDS = {
     "ignore", "abort", "discard", "reset", "directory", "folder", "portrait",
     "landscape", "printer", "previous", "first", "last", "ctrl", "shift", "del",
 }
-_WORD = re.compile(r"[A-Za-z]+")
+# A word stands between neither letters nor digits, so that the random
+# letters of a temporary folder's name in a path ("tmp.CEA3Of1yyM") are none.
+_WORD = re.compile(r"(?<!\w)[A-Za-z]+(?!\w)")
 
 # An idle program wakes for its status-bar clock once a second (its threads
 # for the repaint and the accessibility bridge's news of it: about ten times
