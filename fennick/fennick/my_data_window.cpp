@@ -1,5 +1,6 @@
 #include "fennick/my_data_window.h"
 
+#include "fennick/button_keys.h"
 #include "fennick/field_write.h"
 
 #include "gui/command_dispatch.h"
@@ -11,14 +12,12 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPushButton>
 #include <QStyle>
 
 using tessarin::harrowin::dbBufferedServer;
@@ -91,15 +90,9 @@ void MyDataWindow::connectControls() {
 }
 
 void MyDataWindow::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
-    if (enter && plain && button != nullptr && button->isEnabled() && isAncestorOf(button)) {
-        button->click();
-        event->accept();
-        return;
+    if (!pressButtonWithTheKeys(*this, *event)) {
+        QWidget::keyPressEvent(event);
     }
-    QWidget::keyPressEvent(event);
 }
 
 void MyDataWindow::paintEvent(QPaintEvent* event) {

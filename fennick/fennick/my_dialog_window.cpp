@@ -1,5 +1,6 @@
 #include "fennick/my_dialog_window.h"
 
+#include "fennick/button_keys.h"
 #include "gui/window_placement.h"
 
 #include <QKeyEvent>
@@ -48,7 +49,9 @@ void MyDialogWindow::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    QDialog::keyPressEvent(event);
+    if (!pressButtonWithTheKeys(*this, *event)) {
+        QDialog::keyPressEvent(event);
+    }
 }
 
 void MyDialogWindow::Center() {

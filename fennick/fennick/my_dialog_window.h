@@ -39,6 +39,8 @@ public:
     void done(int result) override;
 
 protected:
+    // Enter presses the button that has the keys; elsewhere it presses the
+    // default button, as in any dialog.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -4,7 +4,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace tessarin::fennick {
@@ -84,6 +88,52 @@ TEST(MyDialogWindowTest, PageLeavesEscapeToTheDialogAroundIt) {
     EXPECT_EQ(page->ended, 0);
     EXPECT_TRUE(page->isVisibleTo(&outer));
     EXPECT_EQ(outer.ended, 1);
+}
+
+// Enter presses the button that has the keys, also where it is not the
+// default: "Abbrechen" reached with Tab cancels rather than ending the dialog
+// with "OK". In an edit Enter still presses the default button; on a page the
+// dialog around it presses the page's button.
+TEST(MyDialogWindowTest, EnterPressesTheButtonThatHasTheKeys) {
+    CountingDialog dialog(nullptr, QStringLiteral("TEST_PX"), false);
+    auto* edit = new QLineEdit(&dialog);
+    auto* page = new CountingDialog(&dialog, QStringLiteral("PAGE_PX"), false);
+    page->BecomePage();
+    auto* search = new QPushButton(QStringLiteral("Suchen..."), page);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), &dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    for (QWidget* control : {static_cast<QWidget*>(edit), static_cast<QWidget*>(page),
+                             static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel)})
+        layout->addWidget(control);
+    ok->setDefault(true);
+    for (QPushButton* button : {search, cancel})
+        button->setAutoDefault(false);
+    QStringList pressed;
+    for (QPushButton* button : {search, ok, cancel})
+        QObject::connect(button, &QPushButton::clicked, [&pressed, button] { pressed << button->text(); });
+    dialog.Show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const struct {
+        QWidget* keys;
+        Qt::Key key;
+        const char* pressed;
+    } cases[] = {
+        {cancel, Qt::Key_Return, "Abbrechen"},
+        {cancel, Qt::Key_Enter, "Abbrechen"},
+        {ok, Qt::Key_Return, "OK"},
+        {edit, Qt::Key_Return, "OK"},
+        {search, Qt::Key_Return, "Suchen..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pressed);
+        c.keys->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&c] { return c.keys->hasFocus(); }));
+        pressed.clear();
+        QTest::keyClick(c.keys, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(pressed, QStringList{QString::fromUtf8(c.pressed)});
+    }
 }
 
 } // namespace

@@ -19,7 +19,9 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -259,6 +261,23 @@ TEST_F(ExtrasDialogTest, EnterInAFieldOfAPageIsOk) {
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(stored(kProfil), RegistryValue::string(QStringLiteral("Per Eingabetaste")));
+}
+
+// Enter on "Abbrechen", reached with the Tab key, cancels: the dialog's
+// default "OK" is not pressed and nothing is written.
+TEST_F(ExtrasDialogTest, EnterOnTheFocusedCancelWritesNothing) {
+    wdlgExtras& dialog = open();
+    acad().Profil()->setText(QStringLiteral("Neu"));
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* cancel = dialog.findChild<QPushButton*>(QStringLiteral("PBABBRUCH"));
+    ASSERT_NE(cancel, nullptr);
+    cancel->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([cancel] { return cancel->hasFocus(); }));
+    QTest::keyClick(cancel, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(keyExists(kExtrasKey));
 }
 
 TEST_F(ExtrasDialogTest, ApplyWritesAndStaysOpenAndCancelKeepsWhatWasApplied) {
