@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
 #include <QPointer>
 
@@ -20,6 +21,11 @@ QPointer<QDBusServiceWatcher>& nameWatcher() {
 void nameLeft(const QString& name) {
     CadLinkState& link = cadLink();
     if (!link.cadProgramPresent || link.GOACAD.service() != name)
+        return;
+    // The notice that an earlier program of the same name left may arrive
+    // after the link took the next one, which holds the name now.
+    const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    if (bus && bus->isServiceRegistered(name))
         return;
     qCWarning(base::cadLinkLog) << "the CAD program left the bus:" << name;
     link.cadProgramPresent = false;

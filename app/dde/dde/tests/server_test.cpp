@@ -47,9 +47,15 @@ protected:
         return server;
     }
 
-    // Each test serves a name of its own: the real program's test serves
-    // "VKRX" on the same bus at the same time.
-    QString conversationService = QStringLiteral("VKRX-Gespraech");
+    // A name of this test program's own: the real program's test serves
+    // "VKRX" on the same bus at the same time, and so do other runs of these
+    // tests.
+    static QString ownName(const QString& name) {
+        return name + u'-' + QString::number(QCoreApplication::applicationPid());
+    }
+
+    // Each test serves a name of its own.
+    QString conversationService = ownName(QStringLiteral("VKRX-Gespraech"));
 };
 
 } // namespace
@@ -59,7 +65,7 @@ TEST_F(ServerTest, TopicsComeWithInitTopicsAndFollowTheProfile) {
     // Started from another folder: the log is the program folder's.
     QTemporaryDir elsewhere;
     QDir::setCurrent(elsewhere.path());
-    auto* server = new dde::VKRX_DDESERVER(QStringLiteral("VKRX-Test"), &owner);
+    auto* server = new dde::VKRX_DDESERVER(ownName(QStringLiteral("VKRX-Test")), &owner);
     EXPECT_EQ(server->OWNER(), &owner);
     EXPECT_TRUE(server->topics().isEmpty());
     ASSERT_NE(server->explorer(), nullptr);
@@ -129,7 +135,7 @@ TEST_F(ServerTest, ConversationOverTheBus) {
 // open project there is no folder for attribute tables, and with one only
 // attribute tables of its folder are replaced.
 TEST_F(ServerTest, AttributeTablesReplaceNothingButAttributeTables) {
-    conversationService = QStringLiteral("VKRX-Sachdaten");
+    conversationService = ownName(QStringLiteral("VKRX-Sachdaten"));
     tessarin::base::testing::FakeMainWindow owner;
     dde::VKRX_DDESERVER server(conversationService, &owner);
     ASSERT_TRUE(server.isRegistered());
@@ -176,7 +182,7 @@ TEST_F(ServerTest, AttributeTablesReplaceNothingButAttributeTables) {
 // project table: OPEN does not write through it, and CREATE does not
 // replace what it leads to.
 TEST_F(ServerTest, ALinkInTheAttributeFolderIsNeitherOpenedNorReplaced) {
-    conversationService = QStringLiteral("VKRX-Verweis");
+    conversationService = ownName(QStringLiteral("VKRX-Verweis"));
     tessarin::base::testing::FakeMainWindow owner;
     const std::unique_ptr<dde::VKRX_DDESERVER> server = serveOpenProject(owner);
     ASSERT_NE(server, nullptr);
@@ -205,14 +211,15 @@ TEST_F(ServerTest, TheModuleWalksALayerGroupIntoAnAttributeTable) {
     tessarin::base::testing::FakeMainWindow owner;
     owner.activeProject = QStringLiteral("Nordring");
     makeProject(QStringLiteral("Nordring"));
-    dde::VKRX_DDESERVER server(QStringLiteral("VKRX-Modul"), &owner);
+    const QString service = ownName(QStringLiteral("VKRX-Modul"));
+    dde::VKRX_DDESERVER server(service, &owner);
     ASSERT_TRUE(server.isRegistered());
     server.INITTOPICS();
     const QString script = path("walk.txt");
     {
         QFile file(script);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
-        file.write(R"(# the layers of a group into a new attribute table
+        file.write(QString::fromUtf8(R"(# the layers of a group into a new attribute table
 execute VKRX-Modul SACHDATEN "NEWFILE|LAYER"
 execute VKRX-Modul SACHDATEN "NEWFIELD|NAME|C|50|0"
 execute VKRX-Modul SACHDATEN CREATE
@@ -232,7 +239,9 @@ execute VKRX-Modul SACHDATEN "OPEN|layer"
 execute VKRX-Modul SACHDATEN APPEND
 execute VKRX-Modul SACHDATEN "name|Nachtrag"
 execute VKRX-Modul SACHDATEN "OPEN|LAYER"
-)");
+)")
+                       .replace(QStringLiteral("VKRX-Modul"), service)
+                       .toUtf8());
     }
     const tessarin::testing::ProgramRun module = tessarin::testing::runServing(
         tessarin::testing::binPath("tessarin-cadhost"), {"--play", script, "--journal", path("journal.txt")});
@@ -244,9 +253,9 @@ execute VKRX-Modul SACHDATEN "OPEN|LAYER"
     ASSERT_EQ(lines.size(), 19);
     EXPECT_EQ(lines.filter(" -> FEHLER"), QStringList());
     EXPECT_EQ(lines.filter("LAYERNAME"),
-              (QStringList{"PLAY request VKRX-Modul LAYERGRUPPEN LAYERNAME -> LAYER -> \"GR_AUSSEN\"",
-                           "PLAY request VKRX-Modul LAYERGRUPPEN LAYERNAME -> LAYER -> \"GR_MITTE\"",
-                           "PLAY request VKRX-Modul LAYERGRUPPEN LAYERNAME -> \"\""}));
+              (QStringList{"PLAY request " + service + " LAYERGRUPPEN LAYERNAME -> LAYER -> \"GR_AUSSEN\"",
+                           "PLAY request " + service + " LAYERGRUPPEN LAYERNAME -> LAYER -> \"GR_MITTE\"",
+                           "PLAY request " + service + " LAYERGRUPPEN LAYERNAME -> \"\""}));
     EXPECT_EQ(rowsOf("SACHDAT/LAYER.DBF"), (QList<QStringList>{{"GR_AUSSEN"}, {"GR_MITTE"}, {"Nachtrag"}}));
     EXPECT_TRUE(messages->boxes().isEmpty());
 }
@@ -263,7 +272,7 @@ TEST_F(ServerTest, OfTwoProjectsOfOneKeyTheOpenOneTakesTheAttributeTables) {
               {{QStringLiteral("Oeko-Quartier"), path(QStringLiteral("OE/"))},
                {QStringLiteral("Öko-Quartier"), path(QStringLiteral("UML/"))}},
               QStringLiteral("DBFNTX"));
-    dde::VKRX_DDESERVER server(QStringLiteral("VKRX-Schluessel"), &owner);
+    dde::VKRX_DDESERVER server(ownName(QStringLiteral("VKRX-Schluessel")), &owner);
     ASSERT_TRUE(server.isRegistered());
     server.INITTOPICS();
     const struct {

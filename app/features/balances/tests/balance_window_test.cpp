@@ -34,7 +34,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -95,6 +97,9 @@ public:
         pid_ = ::fork();
         if (pid_ == 0)
             ::_exit(appendUntilStopped(path));
+        // Only the child writes there: its end ends the wait for its first record.
+        ::close(appending_[1]);
+        appending_[1] = -1;
     }
     ~AppendingProgram() {
         if (pid_ > 0 && stop() != 0)
@@ -106,11 +111,15 @@ public:
     AppendingProgram(const AppendingProgram&) = delete;
     AppendingProgram& operator=(const AppendingProgram&) = delete;
 
-    // Whether the first record was appended within 10 s.
+    // Whether the first record was appended; false once the program ended
+    // without one. However long a loaded machine takes: the test's time
+    // limit bounds the wait.
     bool appending() {
-        pollfd ready{appending_[0], POLLIN, 0};
         char c = 0;
-        return pid_ > 0 && ::poll(&ready, 1, 10000) == 1 && ::read(appending_[0], &c, 1) == 1;
+        ssize_t got = -1;
+        while (pid_ > 0 && (got = ::read(appending_[0], &c, 1)) < 0 && errno == EINTR) {
+        }
+        return got == 1;
     }
     // Ends the appending; its exit code (0: every append succeeded).
     int stop() {
@@ -125,6 +134,13 @@ public:
     }
 
 private:
+    // Whether a step of the appending succeeded; the program says why not.
+    static bool done(const tessarin::xbase::Status& status) {
+        if (!status)
+            std::fprintf(stderr, "the appending program: %s\n", status.message().c_str());
+        return status.ok();
+    }
+
     int appendUntilStopped(const std::string& path) const {
         using namespace tessarin::xbase;
         Status status = Status::success();
@@ -134,10 +150,10 @@ private:
         pollfd stop{stop_[0], POLLIN, 0};
         for (int i = 0; i < 1000000; ++i) {
             const std::string id = "9" + std::to_string(i);
-            if (!table->append() || !table->fieldPut("CODE_NR", Value("01100")) ||
-                !table->fieldPut("BEZEICHN", Value("Nachgetragen")) ||
-                !table->fieldPut("FLAECHE", Value(1)) || !table->fieldPut("OBJ_ID", Value(id)) ||
-                !table->commit() || !table->unlock())
+            if (!done(table->append()) || !done(table->fieldPut("CODE_NR", Value("01100"))) ||
+                !done(table->fieldPut("BEZEICHN", Value("Nachgetragen"))) ||
+                !done(table->fieldPut("FLAECHE", Value(1))) || !done(table->fieldPut("OBJ_ID", Value(id))) ||
+                !done(table->commit()) || !done(table->unlock()))
                 return 2;
             if (i == 0 && ::write(appending_[1], "a", 1) != 1)
                 return 3;

@@ -20,6 +20,7 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -334,6 +335,34 @@ TEST(CadProgramKilled, AfterTheAttachTheVersionQuestionOfTheStartSaysItOnce) {
     EXPECT_EQ(cad.boxes().boxes().first().caption, QStringLiteral("Verbindung zu AutoCAD"));
     EXPECT_EQ(GETMAPVERSION(), QStringLiteral("?"));
     EXPECT_EQ(cad.boxes().boxes().size(), 1);
+}
+
+// The notice that a killed program left the bus can still wait among this
+// process's events when the link takes the next program of that name, as a
+// restart does: that program has not left, and nothing is reported.
+TEST(CadProgramKilled, ItsNoticeComingAfterTheNextProgramWasTakenLosesNothing) {
+    CadFixture cad(QStringLiteral("15"));
+    ACADSTART();
+    ASSERT_TRUE(cadLink().cadProgramPresent);
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    const QString name = cadLink().GOACAD.service();
+    const uint pid = bus->servicePid(name).value();
+    ASSERT_GT(pid, 0u);
+    ::kill(pid_t(pid), SIGKILL);
+    // The bus is asked without running this process's events, where the
+    // notice waits; the test's time limit bounds the waits.
+    while (bus->isServiceRegistered(name))
+        QThread::msleep(10);
+    ASSERT_TRUE(QProcess::startDetached(
+        standInProgram(), {QStringLiteral("/Automation"), QStringLiteral("--release"), cad.release}));
+    while (!bus->isServiceRegistered(name))
+        QThread::msleep(10);
+    cad.boxes().clear();
+
+    ACADSTART();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(cadLink().cadProgramPresent);
+    EXPECT_TRUE(cad.boxes().boxes().isEmpty());
 }
 
 // A program the link itself tells to quit is no loss: no box.

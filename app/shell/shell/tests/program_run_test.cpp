@@ -7,7 +7,9 @@
 // it was.
 #include "catalogue/db_lin_typ.h"
 #include "harrowin/db_general_db_server.h"
+#include "ipc/automation_client.h"
 #include "ipc/bus_names.h"
+#include "ipc/registry_classes_root.h"
 #include "private_session_bus.h"
 #include "shell/clsid_jop2000.h"
 #include "shell/installation.h"
@@ -75,6 +77,11 @@ template <typename Condition> bool waitWhileItRuns(QProcess& program, QString& s
 // gathers what it wrote.
 bool waitUntilItSays(QProcess& program, const QString& words, QString& said) {
     return waitWhileItRuns(program, said, [&] { return said.contains(words); });
+}
+
+bool cadProgramOnBus() {
+    const tessarin::ipc::RegistryClassesRoot classesRoot;
+    return !tessarin::ipc::AutomationClient(classesRoot).GetActiveObject("AutoCAD.Application").isNull();
 }
 
 // Whether the registry holds any of the program's own automation entries.
@@ -283,7 +290,11 @@ void startFromAFolderNamedVuv(bool writable) {
     ASSERT_TRUE(program.waitForStarted());
     QString said;
     if (writable) {
-        waitWhileItRuns(program, said, [&] { return QFile::exists(vuv + "/Kardune.INI"); });
+        // The first start goes on to start the CAD program it registered: it
+        // is asked to quit once that program is on the bus, where the test
+        // ends it, rather than while it starts, when it would come up after
+        // this test in the next one's place.
+        waitWhileItRuns(program, said, [] { return cadProgramOnBus(); });
     } else {
         EXPECT_TRUE(waitUntilItSays(program, "nicht beschreibbar", said));
     }

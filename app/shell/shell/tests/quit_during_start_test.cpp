@@ -69,6 +69,10 @@ protected:
         ASSERT_TRUE(installed.ok) << installed.message.toStdString();
     }
     void TearDown() override {
+        // The start ran in this process: the main window it made, and with it
+        // the DDE service it serves on the bus as the running program, would
+        // outlive the test and answer the next program's clients in its place.
+        delete application_.APPLICATIONWINDOW();
         PrivateSessionBus::endServers();
         tessarin::cadlink::cadLink() = tessarin::cadlink::CadLinkState();
         for (const char* name : {"TESSARIN_HOME", "TESSARIN_WELCOME_MS", "TESSARIN_CADHOST_JOURNAL"})
@@ -125,22 +129,22 @@ protected:
     tessarin::testing::PrivateRegistry registry_;
     QTemporaryDir home_;
     tessarin::gui::ScopedScriptedMessages boxes_;
+    JOP2000 application_{{{}, binPath("tessarin"), CLSID_JOP2000().toString()}};
 };
 
 } // namespace
 
 TEST_P(QuitDuringStart, EndsTheStartAndTheRunWithoutTheMainWindowsClosing) {
     const QuitCase& c = GetParam();
-    JOP2000 application({{}, binPath("tessarin"), CLSID_JOP2000().toString()});
-    boxes_->whileShown(QString::fromUtf8(c.box), [&application] { application.QUIT(); });
+    boxes_->whileShown(QString::fromUtf8(c.box), [this] { application_.QUIT(); });
 
-    EXPECT_EQ(application.START(), 0);
+    EXPECT_EQ(application_.START(), 0);
 
     EXPECT_TRUE(tessarin::win::QuitRequest::requested());
     ASSERT_FALSE(boxes_->boxes().isEmpty());
     EXPECT_EQ(boxes_->boxes().last().caption, QString::fromUtf8(c.box)) << "no box after the quit";
-    ASSERT_NE(application.APPLICATIONWINDOW(), nullptr);
-    EXPECT_FALSE(qobject_cast<QWidget*>(application.APPLICATIONWINDOW())->isVisible());
+    ASSERT_NE(application_.APPLICATIONWINDOW(), nullptr);
+    EXPECT_FALSE(qobject_cast<QWidget*>(application_.APPLICATIONWINDOW())->isVisible());
     // The closing would store the window's place and unload and quit the CAD program.
     tessarin::win::RegistryStore store;
     EXPECT_NE(store.openKey(tessarin::win::RootCurrentUser, "SOFTWARE\\Ostrel\\Tessarin2000\\Fenster"),
@@ -162,15 +166,14 @@ TEST_P(QuitDuringStart, AMainWindowGoneDuringTheStartEndsIt) {
     if (QString::fromUtf8(c.box) == QStringLiteral("Linientyp-Informationen")) {
         GTEST_SKIP() << "the main window shows that box itself and cannot be taken away inside it";
     }
-    JOP2000 application({{}, binPath("tessarin"), CLSID_JOP2000().toString()});
-    boxes_->whileShown(QString::fromUtf8(c.box), [&application] { delete application.APPLICATIONWINDOW(); });
+    boxes_->whileShown(QString::fromUtf8(c.box), [this] { delete application_.APPLICATIONWINDOW(); });
 
-    EXPECT_EQ(application.START(), 0);
+    EXPECT_EQ(application_.START(), 0);
 
     EXPECT_FALSE(tessarin::win::QuitRequest::requested());
     ASSERT_FALSE(boxes_->boxes().isEmpty());
     EXPECT_EQ(boxes_->boxes().last().caption, QString::fromUtf8(c.box)) << "no box after the window went";
-    EXPECT_EQ(application.APPLICATIONWINDOW(), nullptr);
+    EXPECT_EQ(application_.APPLICATIONWINDOW(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
