@@ -31,12 +31,14 @@
 #include <QTreeView>
 
 #include <poll.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -134,13 +136,27 @@ public:
     }
 
 private:
-    // Whether a step of the appending succeeded; the program says why not.
-    static bool done(const tessarin::xbase::Status& status) {
-        if (!status)
-            std::fprintf(stderr, "the appending program: %s\n", status.message().c_str());
-        return status.ok();
+    // One record appended, or the first step that failed.
+    static tessarin::xbase::Status appendRecord(tessarin::xbase::Table& table, const std::string& id) {
+        using tessarin::xbase::Value;
+        for (auto step : std::initializer_list<std::function<tessarin::xbase::Status()>>{
+                 [&] { return table.append(); }, [&] { return table.fieldPut("CODE_NR", Value("01100")); },
+                 [&] { return table.fieldPut("BEZEICHN", Value("Nachgetragen")); },
+                 [&] { return table.fieldPut("FLAECHE", Value(1)); },
+                 [&] { return table.fieldPut("OBJ_ID", Value(id)); }, [&] { return table.commit(); },
+                 [&] {
+                     return table.unlock();
+                 }}) {
+            if (auto status = step(); !status)
+                return status;
+        }
+        return tessarin::xbase::Status::success();
     }
 
+    // Appends until told to stop. A record refused because the window holds
+    // the table or its index for a moment (it rebuilds the tags as it opens)
+    // is written again, as any program sharing the table does; any other
+    // failure ends the appending, and the program says why.
     int appendUntilStopped(const std::string& path) const {
         using namespace tessarin::xbase;
         Status status = Status::success();
@@ -150,11 +166,13 @@ private:
         pollfd stop{stop_[0], POLLIN, 0};
         for (int i = 0; i < 1000000; ++i) {
             const std::string id = "9" + std::to_string(i);
-            if (!done(table->append()) || !done(table->fieldPut("CODE_NR", Value("01100"))) ||
-                !done(table->fieldPut("BEZEICHN", Value("Nachgetragen"))) ||
-                !done(table->fieldPut("FLAECHE", Value(1))) || !done(table->fieldPut("OBJ_ID", Value(id))) ||
-                !done(table->commit()) || !done(table->unlock()))
-                return 2;
+            while (!(status = appendRecord(*table, id))) {
+                if (status.message().find("gesperrt") == std::string::npos) {
+                    std::fprintf(stderr, "the appending program: %s\n", status.message().c_str());
+                    return 2;
+                }
+                ::sched_yield();
+            }
             if (i == 0 && ::write(appending_[1], "a", 1) != 1)
                 return 3;
             if (::poll(&stop, 1, 0) == 1)
