@@ -443,6 +443,66 @@ TEST_P(Pack, WithoutRoomForTheNewFileLeavesTheTableAndItsOrdersAsTheyWere) {
         EXPECT_TRUE(bytesOf(folder / name) == bytes) << name << " was changed";
 }
 
+// Limits on the size of the process's files that leave room for the new
+// table but not for every write into an index file larger than it (a CDX
+// marks and builds its tags where they lie): the pack ends packed or refused
+// with its cause, never killed, and the memo file is not written. Refused,
+// the table is as it was (and a CDX file too, refused before it is written),
+// and each order leads to the right records or is reported damaged.
+TEST_P(Pack, UnderAFileSizeLimitBelowAnIndexFileEndsPackedOrRefusedWithTheTableAsItWas) {
+    // Ten records left, so that the packed table is far smaller than the
+    // index files of every record.
+    const auto few = dir / "few";
+    copyOriginal(few);
+    {
+        Status st = Status::success();
+        auto t = openWithOrders(few, st);
+        ASSERT_TRUE(t) << st.message();
+        for (std::uint32_t r = 11; r <= std::uint32_t(kRecords); ++r)
+            ASSERT_TRUE(t->goTo(r) && t->deleteRecord());
+        ASSERT_TRUE(t->close());
+    }
+    std::vector<Row> packedFew;
+    for (std::size_t i = 0; i < 10; ++i)
+        if (!original[i].deleted)
+            packedFew.push_back(original[i]);
+    const std::string table = bytesOf(this->table(few));
+    const std::string memo = bytesOf(memoFile(few));
+    std::uint64_t largestIndex = 0;
+    for (const auto& file : indexFiles(few))
+        largestIndex = std::max<std::uint64_t>(largestIndex, std::filesystem::file_size(file));
+    constexpr std::uint64_t kPackedAtMost = 4096;
+    ASSERT_LT(kPackedAtMost, largestIndex);
+    const auto folder = dir / "run";
+    for (std::uint64_t limit = kPackedAtMost; limit < largestIndex;
+         limit += (largestIndex - kPackedAtMost) / 8 + 1) {
+        SCOPED_TRACE("files up to " + std::to_string(limit) + " bytes");
+        std::filesystem::remove_all(folder);
+        std::filesystem::copy(few, folder);
+        const auto underTheLimit = [limit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit small{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        };
+        // 0: packed; 1: refused, naming the cause; 3: packed, but an order
+        // could not be built again and stays marked as damaged.
+        const int ended = packInChild(folder, underTheLimit, "größer, als erlaubt");
+        ASSERT_TRUE(ended == 0 || ended == 1 || ended == 3) << "the pack ended with " << ended;
+        EXPECT_EQ(namesIn(folder), namesIn(few));
+        EXPECT_TRUE(bytesOf(memoFile(folder)) == memo) << "the memo file was written";
+        const TableRead now = read(folder);
+        ASSERT_TRUE(now.whole) << now.problem;
+        if (ended == 1) {
+            EXPECT_TRUE(bytesOf(this->table(folder)) == table) << "a refused pack changed the table";
+            if (cdx()) // refused before its first write
+                for (const auto& file : indexFiles(folder))
+                    EXPECT_TRUE(bytesOf(file) == bytesOf(few / file.filename())) << file << " was changed";
+        } else
+            EXPECT_TRUE(now.rows == packedFew) << now.rows.size() << " records after the pack";
+        (void)ordersRightOrDamaged(folder, now.rows); // fails the test where an order leads astray
+    }
+}
+
 TEST_P(Pack, DoesNotReplaceATableAnotherProgramChangedUnderIt) {
     // Outside the locks: another file put in the table's place, or the
     // table cut short. The pack writes over neither.

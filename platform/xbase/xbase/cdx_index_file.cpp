@@ -102,8 +102,14 @@ Status CdxIndexFile::reloadDirectory() {
     std::vector<KeyEntry> tags;
     if (!(s = directory_->walk(&tags, nullptr)))
         return s;
-    std::vector<std::unique_ptr<CdxOrder>> previous = std::move(orders_);
-    orders_.clear();
+    // Every tag is read before the list changes: a file that fails to read
+    // half-way leaves the orders the table holds as they were.
+    struct FoundTag {
+        std::string name;
+        std::uint32_t offset = 0;
+        CdxTagHeader header;
+    };
+    std::vector<FoundTag> found;
     for (const KeyEntry& tag : tags) {
         std::string name = tag.encodedKey;
         while (!name.empty() && (name.back() == ' ' || name.back() == '\0'))
@@ -119,6 +125,14 @@ Status CdxIndexFile::reloadDirectory() {
         if (Status decoded = tagHeader.decode(bytes, pager_.fileSize()); !decoded)
             return Status::failure("Die Indexdatei " + pathText_ + " ist beschädigt (Tag " + name + ": " +
                                    decoded.message() + ").");
+        found.push_back(FoundTag{std::move(name), offset, tagHeader});
+    }
+    std::vector<std::unique_ptr<CdxOrder>> previous = std::move(orders_);
+    orders_.clear();
+    for (const FoundTag& tag : found) {
+        const std::string& name = tag.name;
+        const std::uint32_t offset = tag.offset;
+        const CdxTagHeader& tagHeader = tag.header;
         // The same tag keeps its object, so that pointers the table holds
         // stay valid, and keeps the key type the table's values settled.
         auto same = std::find_if(previous.begin(), previous.end(), [&](const auto& order) {

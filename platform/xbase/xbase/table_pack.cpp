@@ -11,6 +11,7 @@
 #include "xbase/table_impl.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace tessarin::xbase {
 namespace {
@@ -54,6 +55,25 @@ Status writePackedRecords(TableImpl& t, ReplacementFile& copy, DbfHeader& packed
     stampToday(packed);
     head.replace(1, 7, encodeHeaderStart(packed), 1, 7);
     return copy.write(head.data(), head.size(), 0);
+}
+
+// A CDX file is marked and built again where its pages lie, and a limit on
+// the size of the process's files below the file's size refuses a write at
+// any place in it: such a pack is refused before it writes anything, rather
+// than leaving the tags marked as damaged.
+Status indexFilesWritableWhereTheyLie(const TableImpl& t) {
+    if (!t.cdx)
+        return Status::success();
+    for (const auto& file : t.indexFiles) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(file->path(), error);
+        if (error)
+            continue; // the marking names what is wrong with the file
+        if (const int refused = sizeLimitErrorFor(size); refused != 0)
+            return Status::failure("Die Indexdatei " + file->path() +
+                                   " kann nicht geschrieben werden: " + systemErrorText(refused) + ".");
+    }
+    return Status::success();
 }
 
 // Builds every order anew; one that cannot be built stays marked for it,
@@ -119,7 +139,9 @@ Status Table::pack() {
     {
         ReplacementFile copy(t.path, t.fd);
         DbfHeader packed;
-        st = copy.status();
+        st = indexFilesWritableWhereTheyLie(t);
+        if (st)
+            st = copy.status();
         if (st)
             st = writePackedRecords(t, copy, packed);
         if (st)
