@@ -53,9 +53,44 @@ pid_t lockHolder(const std::filesystem::path& p, std::uint64_t offset, short typ
     return fl.l_type == F_UNLCK ? 0 : fl.l_pid;
 }
 
+// A line the processes forked after it wait at until all have come, so that
+// what each does first is done before any goes on. A process that ends
+// before it comes no longer counts.
+class StartLine {
+public:
+    StartLine() {
+        if (pipe(arrived_) != 0 || pipe(go_) != 0)
+            std::abort();
+    }
+    // In each process.
+    void arrive() {
+        ::close(arrived_[0]);
+        ::close(go_[1]);
+        char c = 'a';
+        (void)!write(arrived_[1], &c, 1);
+        ::close(arrived_[1]);
+        (void)!read(go_[0], &c, 1); // ends when the last writer closes
+    }
+    // In the parent once it forked them: waits for them, then lets all go.
+    void start() {
+        ::close(arrived_[1]);
+        ::close(go_[0]);
+        char c;
+        while (read(arrived_[0], &c, 1) == 1) {
+        }
+        ::close(arrived_[0]);
+        ::close(go_[1]);
+    }
+
+private:
+    int arrived_[2] = {-1, -1};
+    int go_[2] = {-1, -1};
+};
+
 // Runs each work in a process of its own, all at the same time, and gives
 // back their exit statuses in order (-1 for one that did not end normally).
-std::vector<int> runTogether(const std::vector<std::function<int()>>& works) {
+// A start line given is passed once every process is forked.
+std::vector<int> runTogether(const std::vector<std::function<int()>>& works, StartLine* line = nullptr) {
     std::vector<pid_t> pids;
     for (const auto& work : works) {
         const pid_t pid = fork();
@@ -63,6 +98,8 @@ std::vector<int> runTogether(const std::vector<std::function<int()>>& works) {
             _exit(work());
         pids.push_back(pid);
     }
+    if (line != nullptr)
+        line->start();
     std::vector<int> statuses;
     for (pid_t pid : pids)
         statuses.push_back(tessarin::testing::exitStatusOf(pid));
@@ -654,9 +691,15 @@ TEST(SharingTest, TwoProcessesCountingTheSameKeysUnderTheHeldOrderAppendEachOnce
         constexpr int rounds = 3;
         // Both go through the same keys at the same time, each round anew:
         // whoever looks second finds what the first appended or counted.
+        // Both open the table before either counts: an open reads the
+        // first record, and a record lock taken while another program reads
+        // that record fails, as it may.
+        StartLine line;
         auto counter = [&] {
             auto t = openWithIndex(table, driver);
-            if (!t || !t->setOrder(1))
+            const bool ordered = t && t->setOrder(1);
+            line.arrive();
+            if (!ordered)
                 return 1;
             for (int round = 0; round < rounds; ++round)
                 for (int i = 0; i < keys; ++i)
@@ -667,7 +710,7 @@ TEST(SharingTest, TwoProcessesCountingTheSameKeysUnderTheHeldOrderAppendEachOnce
                     }
             return t->close() ? 0 : 3;
         };
-        EXPECT_EQ(runTogether({counter, counter}), std::vector<int>(2, 0)) << driver;
+        EXPECT_EQ(runTogether({counter, counter}, &line), std::vector<int>(2, 0)) << driver;
         auto t = openWithIndex(table, driver);
         ASSERT_TRUE(t && t->setOrder(1));
         EXPECT_EQ(t->recCount(), std::uint32_t(keys)) << driver << ": each key appended once";
