@@ -42,6 +42,13 @@ protected:
         editor = std::make_unique<WDTAFLBILDEF>();
         return editor.get();
     }
+    // Opens the editor as the active window, where the keys reach it.
+    void openInFront() {
+        open();
+        editor->show();
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    }
     int newNumber() const { return int(counter->NewID(QStringLiteral("BIL_NR"))); }
     void type(const QString& text) {
         editor->schemaBox()->setEditText(text);
@@ -251,10 +258,7 @@ TEST_F(SchemaEditorTest, TheKeysAddTheChosenAreaToTheGroup) {
     const int number = newNumber();
     addSchema(number, QStringLiteral("Plan"));
     addRows({sumRow(number, "Gesamt"), groupRow(number, "Wohnen", "GESAMT")});
-    open();
-    editor->show();
-    editor->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    ASSERT_NO_FATAL_FAILURE(openInFront());
     QPushButton* add = editor->findChild<QPushButton*>(QStringLiteral("PBAPPEND"));
     ASSERT_NE(add, nullptr);
     EXPECT_TRUE(add->isVisibleTo(editor.get()));
@@ -297,10 +301,7 @@ TEST_F(SchemaEditorTest, EnterOnTheFocusedOkClosesTheEditor) {
     const int number = newNumber();
     addSchema(number, QStringLiteral("Plan"));
     addRows({sumRow(number, "Gesamt")});
-    open();
-    editor->show();
-    editor->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    ASSERT_NO_FATAL_FAILURE(openInFront());
     QPushButton* ok = editor->findChild<QPushButton*>(QStringLiteral("PBABBRUCH"));
     ASSERT_NE(ok, nullptr);
     ok->setFocus(Qt::TabFocusReason);
