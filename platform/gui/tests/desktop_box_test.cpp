@@ -5,17 +5,14 @@
 // the CAD side opened), also of one that opens while the box is up, and it
 // takes the mouse, its buttons lying uncovered.
 #include "gui/message_service.h"
+#include "when_modal.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using namespace tessarin::gui;
+using tessarin::gui::testing::whenModal;
 
 namespace {
 
@@ -26,19 +23,6 @@ constexpr int StackingWaitMs = 60000;
 // The widget the window system shows at the centre of `widget`.
 QWidget* shownAtCentreOf(const QWidget* widget) {
     return QApplication::widgetAt(widget->mapToGlobal(widget->rect().center()));
-}
-
-// Runs `act` on the modal dialog as soon as one is open.
-void whenBoxIsUp(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start(5);
 }
 
 TEST(BoxesInFront, ABoxOfTheMainWindowOpensInFrontOfAWindowThatStaysOnTop) {
@@ -62,7 +46,7 @@ TEST(BoxesInFront, ABoxOfTheMainWindowOpensInFrontOfAWindowThatStaysOnTop) {
         }
         bool uncovered = false;
         bool modal = false;
-        whenBoxIsUp([&](QWidget* box) {
+        whenModal([&](QWidget* box) {
             if (!openedBefore) {
                 onTop.show();
                 EXPECT_TRUE(QTest::qWaitForWindowExposed(&onTop, StackingWaitMs));

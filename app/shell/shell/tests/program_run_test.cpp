@@ -98,17 +98,26 @@ bool automationRegistered(const tessarin::testing::PrivateRegistry& registry) {
     return false;
 }
 
+// The installation as a first start makes it, in the folder "VUV" of
+// `home`; answers that folder, "" when it could not be made (which the
+// test is told).
+QString installedProgramFolder(const QTemporaryDir& home) {
+    const QString programFolder = home.filePath("VUV") + "/";
+    const tessarin::shell::InstallationResult installed =
+        tessarin::shell::ensureInstallation(programFolder, QFileInfo(binPath("tessarin")).path());
+    EXPECT_TRUE(installed.ok) << installed.message.toStdString();
+    return installed.ok ? programFolder : QString();
+}
+
 } // namespace
 
 TEST(ProgramRun, ServesAutomationHandsASecondStartOverAndQuitsOrderly) {
     tessarin::testing::PrivateRegistry registry;
     QTemporaryDir home;
-    const QString programFolder = home.filePath("VUV") + "/";
     // The installation as a first start makes it, then with the log on and
     // no CAD program to start.
-    const tessarin::shell::InstallationResult installed =
-        tessarin::shell::ensureInstallation(programFolder, QFileInfo(binPath("tessarin")).path());
-    ASSERT_TRUE(installed.ok) << installed.message.toStdString();
+    const QString programFolder = installedProgramFolder(home);
+    ASSERT_FALSE(programFolder.isEmpty());
     // The line types as a first start leaves them: making them tells the user
     // to wait in a box, which nobody would close here.
     ASSERT_TRUE(dbGeneralDBServer::CreateTable(programFolder + "LINTYP.DBF",
@@ -179,10 +188,8 @@ TEST(ProgramRun, ServesAutomationHandsASecondStartOverAndQuitsOrderly) {
 TEST(ProgramRun, ASecondStartBringsTheRunningProgramsWindowToTheFrontAndSaysSo) {
     tessarin::testing::PrivateRegistry registry;
     QTemporaryDir home;
-    const QString programFolder = home.filePath("VUV") + "/";
-    const tessarin::shell::InstallationResult installed =
-        tessarin::shell::ensureInstallation(programFolder, QFileInfo(binPath("tessarin")).path());
-    ASSERT_TRUE(installed.ok) << installed.message.toStdString();
+    const QString programFolder = installedProgramFolder(home);
+    ASSERT_FALSE(programFolder.isEmpty());
     qputenv("TESSARIN_HOME", QFile::encodeName(programFolder));
     const QString busName = tessarin::ipc::automationBusName(CLSID_JOP2000().toString());
     ASSERT_FALSE(onBus(busName)) << "another program serves the class on this bus";
