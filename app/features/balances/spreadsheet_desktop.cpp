@@ -1,13 +1,13 @@
 #include "balances/spreadsheet_desktop.h"
 
+#include "gui/desktop_opener.h"
 #include "gui/desktop_query.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QRegularExpression>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace tessarin::balances {
 namespace {
@@ -52,6 +52,14 @@ QString stampOf(const QStringList& sources) {
     return stamp;
 }
 
+// Whether the query's answer is the name of one desktop entry on a line of
+// its own: anything else (an empty line, a message, bytes of no meaning)
+// names no program, whatever the query's exit status says.
+bool namesOneProgram(const QByteArray& output) {
+    static const QRegularExpression desktopEntry(QStringLiteral("^[A-Za-z0-9._-]+\\.desktop\\n?\\z"));
+    return desktopEntry.match(QString::fromLatin1(output)).hasMatch();
+}
+
 } // namespace
 
 void askDesktopForSpreadsheetProgram(QObject* asker, SpreadsheetDesktop::Answered answered) {
@@ -69,22 +77,21 @@ void askDesktopForSpreadsheetProgram(QObject* asker, SpreadsheetDesktop::Answere
     }
     const QString mimeType =
         QMimeDatabase().mimeTypeForFile(QStringLiteral("bilanz.xlsx"), QMimeDatabase::MatchExtension).name();
-    gui::DesktopQuery::ask(asker, queryProgram,
-                           {QStringLiteral("query"), QStringLiteral("default"), mimeType}, longestQuery,
-                           [stamp, answered = std::move(answered)](const gui::DesktopQuery::Answer& reply) {
-                               const bool associated =
-                                   reply.answered && reply.exitCode == 0 && !reply.output.trimmed().isEmpty();
-                               // A query given up has no answer to keep.
-                               if (reply.answered) {
-                                   answeredFor = stamp;
-                                   answer = associated;
-                               }
-                               answered(associated);
-                           });
+    gui::DesktopQuery::ask(
+        asker, queryProgram, {QStringLiteral("query"), QStringLiteral("default"), mimeType}, longestQuery,
+        [stamp, answered = std::move(answered)](const gui::DesktopQuery::Answer& reply) {
+            const bool associated = reply.answered && reply.exitCode == 0 && namesOneProgram(reply.output);
+            // A query given up has no answer to keep.
+            if (reply.answered) {
+                answeredFor = stamp;
+                answer = associated;
+            }
+            answered(associated);
+        });
 }
 
-bool openWithDesktop(const QString& file) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+bool openWithDesktop(const QString& file, const SpreadsheetDesktop::Refusal& refused) {
+    return gui::DesktopOpener::instance().open(file, refused);
 }
 
 SpreadsheetDesktop& spreadsheetDesktop() {

@@ -200,13 +200,21 @@ void WDTAFLBIL::PBEXCEL() {
 }
 
 void WDTAFLBIL::handToDesktop(const QString& workbook, bool programAssociated) {
-    if (programAssociated && spreadsheetDesktop().open(workbook))
+    const QString written = QStringLiteral("Die Bilanz wurde in die Arbeitsmappe\r\n%1\r\ngeschrieben.")
+                                .arg(QDir::toNativeSeparators(workbook));
+    if (!programAssociated) {
+        MessageService::instance().information(balanceCaption, written, QMessageBox::Ok,
+                                               QMessageBox::NoButton, this);
         return;
-    MessageService::instance().information(
-        balanceCaption,
-        QStringLiteral("Die Bilanz wurde in die Arbeitsmappe\r\n%1\r\ngeschrieben.")
-            .arg(QDir::toNativeSeparators(workbook)),
-        QMessageBox::Ok, QMessageBox::NoButton, this);
+    }
+    // Whether the program started is known later; the box then names the
+    // workbook all the same, over this window while it is open.
+    spreadsheetDesktop().open(workbook, [window = QPointer<WDTAFLBIL>(this), written] {
+        MessageService::instance().warning(
+            balanceCaption,
+            written + QStringLiteral("\r\nDas zugeordnete Tabellenprogramm ließ sich nicht starten."),
+            QMessageBox::Ok, QMessageBox::NoButton, window.data());
+    });
 }
 
 void WDTAFLBIL::BUTTONCLICK(QObject* control) {

@@ -3,6 +3,7 @@
 #include "balances/balance_icons.h"
 #include "balances/object_tree.h"
 #include "balances/shared/object_zoom.h"
+#include "gui/window_placement.h"
 
 #include <QHeaderView>
 
@@ -12,7 +13,7 @@ WEXPLOBJTOP::WEXPLOBJTOP(QWidget* owner, const QString& folder, const QString& n
     : tessarin::fennick::MyExplorer(owner, false) {
     setWindowFlag(Qt::Window);
     setWindowTitle(QStringLiteral("Kardune-Objekte"));
-    setGeometry(keptOrigin_.x(), keptOrigin_.y(), 300, 500);
+    resize(300, 500);
     // The explorer shows the tree alone: its list pane's holder goes too, so
     // no empty strip stays beside the tree.
     ListView()->parentWidget()->hide();
@@ -36,13 +37,16 @@ void WEXPLOBJTOP::INITDATA(const QString& folder, const QString& name) {
 
 void WEXPLOBJTOP::SHOW() {
     setWindowFlag(Qt::WindowStaysOnTopHint);
+    // The origin is the frame's corner: the title bar opens on the screen.
+    // Placed again once shown, when the window manager's frame is known.
+    tessarin::gui::placeFrameAt(this, keptOrigin_);
     Show();
+    tessarin::gui::placeFrameAt(this, keptOrigin_);
     visible_ = true;
-    move(keptOrigin_);
 }
 
 void WEXPLOBJTOP::HIDE() {
-    keptOrigin_ = pos();
+    keptOrigin_ = frameGeometry().topLeft();
     hide();
 }
 

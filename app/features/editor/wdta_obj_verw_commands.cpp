@@ -208,6 +208,10 @@ void WDTAOBJVERW::PBLOESCHEN() {
     }
     const bool deleted = server_->Delete() && server_->Commit();
     server_->Unlock();
+    // The delete blanks the record in the buffer, which the editor hears as
+    // a change; nobody typed anything, and the question before it settled
+    // every edit, so no designation is left changed by the user.
+    changed_ = false;
     if (!deleted) {
         MessageService::instance().warning(QStringLiteral("Kardune Tessarin Objekt löschen"),
                                            QStringLiteral("Das Objekt wurde nicht gelöscht:\r\n") +

@@ -211,7 +211,7 @@ void ProjectAutomation::SHOWOBJLIST(const QString& name) {
         return;
     }
     delete objectExplorer_.data();
-    objectExplorer_ = makeObjectExplorer(nullptr, folder(), name.trimmed());
+    objectExplorer_ = makeObjectExplorer(window_, folder(), name.trimmed());
 }
 
 QString ProjectAutomation::SHOWFLBIL(const QString& name) {

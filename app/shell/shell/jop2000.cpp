@@ -3,6 +3,7 @@
 #include "base/common_helpers.h"
 #include "base/law_texts.h"
 #include "base/main_window.h"
+#include "base/shell_log.h"
 #include "catalogue/db_nutz_zu_ord.h"
 #include "catalogue/db_stadtbau.h"
 #include "gui/message_service.h"
@@ -84,7 +85,26 @@ void JOP2000::attachToRunningInstance() {
                                             tessarin::ipc::automationClassPath(setup_.clsid) +
                                                 QStringLiteral("/0"));
     running.setTimeout(10000);
-    running.put(QStringLiteral("VISIBLE"), true);
+    const tessarin::ipc::AutomationResult raised = running.invoke(QStringLiteral("Raise"));
+    runningRaised_ = raised.ok();
+    if (runningRaised_)
+        qCWarning(tessarin::base::lcShell).noquote() << "Das Programm läuft bereits; sein Hauptfenster wurde "
+                                                        "nach vorn geholt, und dieser Start endet.";
+    else
+        qCWarning(tessarin::base::lcShell).noquote()
+            << QStringLiteral(
+                   "Das Programm läuft bereits, holte aber sein Hauptfenster nicht nach vorn (%1); "
+                   "dieser Start endet.")
+                   .arg(raised.error.description());
+}
+
+void JOP2000::Raise() {
+    if (!mainWindow_)
+        return;
+    mainWindow_->setWindowState((mainWindow_->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    mainWindow_->show();
+    mainWindow_->raise();
+    mainWindow_->activateWindow();
 }
 
 void JOP2000::shutDownComponent() {

@@ -50,7 +50,8 @@ public:
 
     // Registers the automation server, processes the command line and starts
     // serving automation clients. When another process serves the class
-    // already, this one asks it to show its window instead (attachedToRunning).
+    // already, this one asks it to bring its window to the front instead
+    // (attachedToRunning), and says so in the developer log.
     void INIT();
     // The start-up, the event loop and the end of a normal run; answers the
     // process's exit code.
@@ -61,6 +62,9 @@ public:
     // cannot go on: a failed start leaves nothing behind.
     void withdrawRegistration() { UNREGISTERCOMPONENT(); }
     bool attachedToRunning() const { return attachedToRunning_; }
+    // Whether the running program, once attached to, brought its window to
+    // the front.
+    bool runningRaised() const { return runningRaised_; }
 
     QObject* APPLICATION() { return this; }
     QObject* APPLICATIONWINDOW() const { return mainWindow_; }
@@ -84,6 +88,9 @@ public:
     // the run, without the main window's closing: no question, nothing
     // stored, the CAD-side modules and the CAD program left as they are.
     Q_INVOKABLE QObject* QUIT();
+    // Brings the main window to the front, restored when minimised: what a
+    // second start asks of the running program.
+    Q_INVOKABLE void Raise();
 
     Q_INVOKABLE QString GETSYSTEMINFO(const QString& key);
     Q_INVOKABLE void SHOWGESETZ(const QString& name);
@@ -116,6 +123,7 @@ private:
     QString defaultFilePath_;
     bool registrationExit_ = false;
     bool attachedToRunning_ = false;
+    bool runningRaised_ = false;
     QPointer<QMainWindow> mainWindow_;
     CodeAssignmentLookup landUseCodes_;
     CodeAssignmentLookup urbanPlanningCodes_;

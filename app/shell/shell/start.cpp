@@ -17,8 +17,10 @@ int START(int argc, char** argv) {
     JOP2000 application(
         {app.arguments().mid(1), QCoreApplication::applicationFilePath(), CLSID_JOP2000().toString()});
     application.INIT();
-    if (application.REGISTRATIONEXIT() || application.attachedToRunning())
+    if (application.REGISTRATIONEXIT())
         return 0;
+    if (application.attachedToRunning())
+        return application.runningRaised() ? 0 : 1;
     const InstallationResult installation = ensureInstallation();
     if (!installation.ok) {
         // Also for whoever started the program from a terminal or a script.

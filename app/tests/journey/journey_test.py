@@ -75,6 +75,8 @@ BALANCE_ROWS = [
 
 # The balance window, its print preview and the print dialog.
 BALANCE = "Bilanz"
+# The object list that the CAD side asks for.
+OBJECTS = "Kardune-Objekte"
 PREVIEW = "Flächenbilanz"
 PRINT_DIALOG = "Drucken"
 BALANCE_HEADINGS = ["Schlüssel", "Bezeichnung", "Fläche (m²)", "Fläche (ha)", "Objekt-ID", "Wert 1", "Wert 2",
@@ -235,6 +237,8 @@ class Journey:
             ("Bilanz nach Excel ohne Tabellenprogramm", self.export_balance_without_program),
             ("Bilanz drucken", self.print_balance),
             ("Bilanz nach Excel, während der Desktop nicht antwortet", self.export_balance_while_the_desktop_hangs),
+            ("Frage vor dem Bilanzfenster der CAD-Seite", self.question_in_front_of_the_cad_sides_balance),
+            ("Objektliste der CAD-Seite", self.object_list_of_the_cad_side),
             ("Gesetzestext ohne Programm", self.law_text_without_program),
             ("Lange Statusmeldungen", self.long_status_messages),
             ("Projekt schließen mit ungesicherter Beschreibung", self.close_project_with_unsaved_description),
@@ -964,6 +968,78 @@ class Journey:
             for pid, started in processes:
                 if _runs((pid, started)):
                     os.kill(pid, signal.SIGKILL)
+
+    def play_cad_side(self, lines):
+        """Lets the stand-in's script player ask the program what the CAD
+        side would, in the active project; answers its journal's lines."""
+        script = os.path.join(self.desktop.home, "modul-fenster.txt")
+        journal = os.path.join(self.desktop.home, "modul-fenster-journal.txt")
+        lines = ["get APPLICATIONWINDOW.ACTIVEDOCUMENT -> PROJEKT"] + lines
+        with open(script, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        if os.path.exists(journal):
+            os.remove(journal)
+        player = self.desktop.run([os.path.join(self.bin_dir, "tessarin-cadhost"), "--play", script,
+                                   "--journal", journal], timeout=60)
+        answers = open(journal).read().splitlines() if os.path.exists(journal) else []
+        if player.returncode != 0 or len(answers) != len(lines):
+            raise StepFailed(f"the script player failed: {answers[-3:]} {player.stderr.strip()}")
+        return answers
+
+    def question_in_front_of_the_cad_sides_balance(self):
+        """The CAD side shows the balance PLAN1: a window that stays above
+        the others, here over the middle of the main window, where its boxes
+        open. The planner chooses "Beenden": the question "Das Programm wird
+        beendet!" opens in front of the balance window, and a click on
+        "Nein" with the mouse answers it. Escape closes the balance window."""
+        self.play_cad_side(["call $PROJEKT.SHOWFLBIL PLAN1"])
+        self.view.wait_for_window(BALANCE)
+        _, _, x, y, w, h = next(window for window in self.view.windows() if window[1] == MAIN_TITLE)
+        balance = self.view.window_id(BALANCE)
+        _, _, _, _, bw, bh = next(window for window in self.view.windows() if window[0] == balance)
+        self.desktop.run(["xdotool", "windowmove", "--sync", balance, str(x + (w - bw) // 2),
+                          str(y + (h - bh) // 2)], timeout=10)
+        self.menu("Datei", "Beenden")
+        no = self.view.find("push button", "Nein", window="Kardune Tessarin", timeout=10)
+        self.check_now()
+        self.view.click(no)
+        self.wait_until(lambda: not self.view.window_nodes("Kardune Tessarin"),
+                        "a click on Nein did not answer the question: the balance window lies over it")
+        if not self.program.running():
+            raise StepFailed("Nein ended the program")
+        self.view.activate(BALANCE)
+        self.view.keys("Escape")
+        self.view.wait_for_window(BALANCE, gone=True, timeout=10)
+
+    def object_list_of_the_cad_side(self):
+        """The CAD side shows the objects of PLAN1: "Kardune-Objekte" opens
+        wholly on the screen, its title bar included, and lends the main
+        window the keys of its menus: F10 or a lone Alt there brings the main
+        window forward with "Datei" highlighted (Down opens it), a menu's
+        letter with Alt opens that menu."""
+        self.play_cad_side(["call $PROJEKT.SHOWOBJLIST PLAN1"])
+        self.view.wait_for_window(OBJECTS)
+        objects = self.view.window_id(OBJECTS)
+        _, _, x, y, w, h = next(window for window in self.view.windows() if window[0] == objects)
+        extents = self.desktop.run(["xprop", "-id", objects, "_NET_FRAME_EXTENTS"]).stdout
+        left, right, top, bottom = ([int(v) for v in re.findall(r"\d+", extents.split("=", 1)[-1])] + [0] * 4)[:4]
+        if not program_view.lies_on_screen(x - left, y - top, w + left + right, h + top + bottom):
+            raise StepFailed(f"the frame of {OBJECTS!r} at {x - left},{y - top} size "
+                             f"{w + left + right}x{h + top + bottom} reaches past the screen")
+        for keys, item in ((("F10", "Down"), "Projekt neu"), (("alt", "Down"), "Projekt neu"),
+                           (("alt+d",), "Projekt neu"), (("alt+o",), "Aktuelles Profil bearbeiten")):
+            self.view.activate(OBJECTS)
+            self.view.keys(*keys)
+            try:
+                self.view.find("menu item", item, timeout=None)
+            except LookupError:
+                raise StepFailed(f"{' then '.join(keys)} in {OBJECTS!r} opened no menu with {item!r}")
+            self.view.keys("Escape", "Escape")
+            self.wait_until(lambda: not any(n.role == "menu item" and n.name == item for n in self.view.nodes()),
+                            f"Escape did not close the menu with {item!r}")
+        self.view.activate(OBJECTS)
+        self.view.keys("alt+F4")
+        self.view.wait_for_window(OBJECTS, gone=True, timeout=10)
 
     def law_text_without_program(self):
         """The office has put the BauNVO into SYS as the Windows help file it

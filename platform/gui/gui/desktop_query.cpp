@@ -61,8 +61,11 @@ void DesktopQuery::start(const QString& program, const QStringList& arguments) {
     // A session of its own: whatever the query starts, however deep, can
     // be ended with it, and no terminal's signals reach it.
     process_->setChildProcessModifier([] { ::setsid(); });
+    connect(process_, &QProcess::readyReadStandardOutput, this, &DesktopQuery::readOutput);
     connect(process_, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
-        finish({status == QProcess::NormalExit, exitCode, process_->readAllStandardOutput()});
+        readOutput();
+        if (process_ != nullptr)
+            finish({status == QProcess::NormalExit, exitCode, output_});
     });
     connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
@@ -85,6 +88,18 @@ void DesktopQuery::watchBound() {
                               ? double(fixedClockLook.count())
                               : std::chrono::duration<double, std::milli>(left).count() / Clock::speed();
     boundTimer_.start(int(std::clamp(std::ceil(realMs), 1.0, 3600000.0)));
+}
+
+void DesktopQuery::readOutput() {
+    if (process_ == nullptr)
+        return;
+    // Never more than one byte past the longest answer is held.
+    output_ += process_->read(longestAnswer + 1 - output_.size());
+    if (output_.size() <= longestAnswer)
+        return;
+    qCWarning(openerLog).noquote() << process_->program() << "wrote more than" << longestAnswer
+                                   << "bytes, which is no answer; it is ended";
+    finish({});
 }
 
 void DesktopQuery::finish(const Answer& answer) {

@@ -5,7 +5,9 @@
 // session of its own, so that everything it starts can be found again: a
 // query that has not answered within its bound on the program's clock, whose
 // asker is gone, or that the program's end overtakes, is ended with every
-// process it started, and so is whatever an answered query left running.
+// process it started, and so is whatever an answered query left running. An
+// answer is a line or a few: a program that writes more than longestAnswer
+// bytes gives none, and is ended as soon as it has written that much.
 #include "gui/tessarin_gui_export.h"
 
 #include <QByteArray>
@@ -32,6 +34,8 @@ public:
     };
     using Answered = std::function<void(const Answer&)>;
 
+    static constexpr qint64 longestAnswer = 16 * 1024;
+
     // Runs `program` with `arguments` for `asker`, whose child the query
     // is. `answered` runs once, from the event loop, with the answer or
     // with none once `bound` has passed on the program's clock; never once
@@ -56,9 +60,13 @@ private:
     void finish(const Answer& answer);
     // Kills every process of the query's session and reaps the first.
     void endSession();
+    // Takes what the program has written so far; gives up once it is more
+    // than an answer can be.
+    void readOutput();
 
     QProcess* process_ = nullptr;
     qint64 session_ = 0;
+    QByteArray output_;
     std::chrono::system_clock::time_point deadline_;
     QTimer boundTimer_;
     Answered answered_;

@@ -8,6 +8,7 @@
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QSpacerItem>
+#include <QWindow>
 
 namespace tessarin::gui {
 namespace {
@@ -73,6 +74,78 @@ protected:
         centreOver(this, parentWidget(), size());
     }
 };
+
+// A window of the program other than `dialog` that stays on top of the
+// others (a balance window the CAD side opened, the object explorer): the
+// active one where it does, else the first; nullptr for none.
+QWidget* windowStayingOnTop(const QWidget* dialog) {
+    QWidget* found = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == dialog || !window->isVisible() ||
+            !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            continue;
+        if (window->isActiveWindow())
+            return window;
+        if (found == nullptr)
+            found = window;
+    }
+    return found;
+}
+
+// Keeps a box or chooser in front of every window of the program, and so
+// under the mouse, for as long as it is up, whoever opened those windows.
+// Where a window of the program stays on top of the others, the box does as
+// well, and the window system takes it as that window's box: a window
+// manager raises a modal box together with the window it belongs to, within
+// that window's layer, so a box of the main window would stay under the
+// window on top whatever it asks. A window shown while the box is up (the CAD
+// side opens windows while a box waits) has the box come to the front again;
+// a box opened from it comes in front of it in turn.
+class KeptInFront : public QObject {
+public:
+    explicit KeptInFront(QWidget* dialog) : QObject(dialog), dialog_(dialog) {
+        if (QWidget* onTop = windowStayingOnTop(dialog)) {
+            dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
+            dialog->winId();
+            if (dialog->windowHandle() != nullptr)
+                dialog->windowHandle()->setTransientParent(onTop->windowHandle());
+        }
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || watched == dialog_ || !watched->isWidgetType())
+            return false;
+        const auto* shown = static_cast<const QWidget*>(watched);
+        const Qt::WindowType type = shown->windowType();
+        if (shown->isWindow() && !shown->isModal() && !dialog_->isAncestorOf(shown) &&
+            (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool))
+            QMetaObject::invokeMethod(this, &KeptInFront::comeForward, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void comeForward() {
+        if (!dialog_->isVisible())
+            return;
+        // Set on the shown window directly: a widget given new flags while
+        // it is shown is hidden and shown again, which ends its dialog. The
+        // window manager then puts it at the top of the windows on top.
+        QWindow* window = dialog_->windowHandle();
+        if (window != nullptr && !window->flags().testFlag(Qt::WindowStaysOnTopHint) &&
+            windowStayingOnTop(dialog_) != nullptr)
+            window->setFlags(window->flags() | Qt::WindowStaysOnTopHint);
+        dialog_->raise();
+        dialog_->activateWindow();
+    }
+
+    QWidget* dialog_;
+};
+
+void keepInFront(QWidget* dialog) {
+    new KeptInFront(dialog);
+}
 
 } // namespace
 
@@ -170,6 +243,7 @@ MessageService::Button QtMessageService::showBox(const MessageBoxRequest& reques
         grid->addItem(
             new QSpacerItem(captionWidth(request.caption), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
             grid->rowCount(), 0, 1, grid->columnCount());
+    keepInFront(box);
     if (request.topmost) {
         box->setWindowFlag(Qt::WindowStaysOnTopHint);
         box->show();
@@ -188,6 +262,7 @@ QStringList QtMessageService::showChooser(const ChooserRequest& request) {
         return {};
     QPointer<QFileDialog> dialog =
         new QFileDialog(ownerOf(request.parent), request.caption, request.start, request.filter);
+    keepInFront(dialog);
     switch (request.kind) {
     case ChooserKind::OpenFile:
         dialog->setFileMode(QFileDialog::ExistingFile);
@@ -218,6 +293,7 @@ std::optional<QFont> QtMessageService::showFontChooser(const FontRequest& reques
     if (QuitRequest::requested())
         return std::nullopt;
     QPointer<QFontDialog> dialog = new QFontDialog(request.initial, ownerOf(request.parent));
+    keepInFront(dialog);
     if (!request.caption.isEmpty())
         dialog->setWindowTitle(request.caption);
     const int result = dialog->exec();

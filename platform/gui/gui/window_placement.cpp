@@ -207,6 +207,14 @@ void fitWindow(QWidget* window, QSize wanted) {
     keepInside(placed);
 }
 
+void placeFrameAt(QWidget* window, QPoint corner) {
+    if (window == nullptr) {
+        return;
+    }
+    placeFrame(window, QRect(corner, decoratedFrame(window, window->size()).size()));
+    keepInside(window);
+}
+
 void centreWindow(QWidget* window, QSize wanted) {
     QWidget* placed = placedWidget(window);
     if (placed == nullptr) {

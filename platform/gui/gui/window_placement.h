@@ -7,6 +7,7 @@
 #include "gui/tessarin_gui_export.h"
 #include <QMargins>
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
@@ -44,6 +45,11 @@ QSize fittingSize(const QWidget* window, QSize wanted = QSize());
 // Gives the window its fitting size and moves it, decoration included,
 // wholly into its room; a window already inside keeps its place.
 TESSARIN_GUI_EXPORT void fitWindow(QWidget* window, QSize wanted = QSize());
+
+// Moves the top-level window so that its frame, decoration included, has
+// its top left corner at `corner` (where a window given an origin has it),
+// then keeps it wholly in its room.
+TESSARIN_GUI_EXPORT void placeFrameAt(QWidget* window, QPoint corner);
 
 // Fits the window, then centres it in its room: a top-level window on its
 // screen, an MDI child in the area, another child in its parent.

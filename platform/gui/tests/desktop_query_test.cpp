@@ -120,3 +120,37 @@ TEST_F(DesktopQueryTest, AQueryWhoseAskerIsGoneEndsWithEveryProcessItStarted) {
     QTest::qWait(300);
     EXPECT_FALSE(answer_) << "nobody is left to be told";
 }
+
+// An answer is a line or a few: a program that writes on and on is ended as
+// soon as it has written more than an answer can be, without waiting for
+// its bound, and gives no answer; one that writes just that much is heard.
+TEST_F(DesktopQueryTest, AProgramThatWritesMoreThanAnAnswerGivesNone) {
+    QTemporaryDir dir;
+    const struct {
+        const char* program;
+        QByteArray script;
+        bool answered;
+    } cases[] = {
+        {"endless", "#!/bin/sh\nyes tabelle.desktop\n", false},
+        {"one byte too many",
+         "#!/bin/sh\nhead -c " + QByteArray::number(DesktopQuery::longestAnswer + 1) + " /dev/zero\n", false},
+        {"the longest answer",
+         "#!/bin/sh\nhead -c " + QByteArray::number(DesktopQuery::longestAnswer) + " /dev/zero\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        const QString program = dir.filePath(QString::fromLatin1(c.program).replace(u' ', u'_'));
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(c.script);
+        script.close();
+        ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        answer_.reset();
+        QObject asker;
+        // The program's clock stands still: the bound never passes.
+        ask(&asker, program);
+        ASSERT_TRUE(answered());
+        EXPECT_EQ(answer_->answered, c.answered);
+        EXPECT_EQ(answer_->output.size(), c.answered ? DesktopQuery::longestAnswer : 0);
+    }
+}

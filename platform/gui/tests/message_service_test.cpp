@@ -1,5 +1,6 @@
 #include "gui/message_service.h"
 #include "gui/scripted_message_service.h"
+#include "when_modal.h"
 #include "win/quit_request.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace tessarin::gui;
+using tessarin::gui::testing::whenModal;
 using tessarin::win::BeepSound;
 
 namespace {
@@ -167,19 +169,6 @@ TEST(ScriptedMessages, NestedScopesShareOneService) {
         EXPECT_EQ(outer->boxes().first().text, QStringLiteral("Innen"));
     }
     EXPECT_NE(dynamic_cast<QtMessageService*>(&MessageService::instance()), nullptr);
-}
-
-// Runs `act` on the modal dialog as soon as one is open.
-void whenModal(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start(5);
 }
 
 // Where a box opens: the window it belongs to and its frame on the screen.

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
@@ -60,7 +61,13 @@ bool AutomationServer::registerClass(const QString& clsid) {
         introspectionXml, this);
     const bool pathTaken = !bus.registerVirtualObject(path, object_, QDBusConnection::SubPath);
     if (pathTaken || !bus.registerService(automationBusName(clsid))) {
-        qCWarning(automationLog) << "class not registered:" << clsid << bus.lastError().message();
+        // Another process serving the class is no fault here: its caller
+        // says what it makes of that.
+        if (QDBusConnectionInterface* names = bus.interface();
+            names != nullptr && names->isServiceRegistered(automationBusName(clsid)))
+            qCInfo(automationLog) << "class served by another process:" << clsid;
+        else
+            qCWarning(automationLog) << "class not registered:" << clsid << bus.lastError().message();
         if (!pathTaken)
             bus.unregisterObject(path, QDBusConnection::UnregisterTree);
         delete object_;

@@ -466,11 +466,11 @@ TEST_F(BalanceWindowTest, TheProjectWindowsMakerShowsTheWindowOnTop) {
     EXPECT_EQ(tabTexts(window), QStringList{QStringLiteral("Tabelle Linien")});
 }
 
-// Opened from the main window, the balance window is one of the main
-// window's own windows, and lends it the keys of its menus: F10, a lone Alt
-// and a menu's letter pressed there bring the main window to the front with
-// its first menu highlighted or the menu of that letter open.
-TEST_F(BalanceWindowTest, TheWindowLendsTheMainWindowTheKeysOfItsMenus) {
+// Opened from the main window, the balance window and the object explorer
+// are the main window's own windows, and lend it the keys of its menus: F10,
+// a lone Alt and a menu's letter pressed there bring the main window to the
+// front with its first menu highlighted or the menu of that letter open.
+TEST_F(BalanceWindowTest, TheWindowAndTheExplorerLendTheMainWindowTheKeysOfItsMenus) {
     writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN"), threeRecords());
     QMainWindow mainWindow;
     QMenu* file = mainWindow.menuBar()->addMenu(QStringLiteral("&Datei"));
@@ -480,13 +480,15 @@ TEST_F(BalanceWindowTest, TheWindowLendsTheMainWindowTheKeysOfItsMenus) {
     mainWindow.resize(800, 600);
     mainWindow.show();
     installBalanceWindowMakers();
-    QPointer<QWidget> made =
-        tessarin::projects::makeBalanceWindow(&mainWindow, dir.path() + QStringLiteral("/FL_PLAN.DBF"));
+    const QList<QPointer<QWidget>> made{
+        tessarin::projects::makeBalanceWindow(&mainWindow, dir.path() + QStringLiteral("/FL_PLAN.DBF")),
+        tessarin::projects::makeObjectExplorer(&mainWindow, dir.path(), QStringLiteral("PLAN"))};
     tessarin::projects::setBalanceWindowMaker({});
     tessarin::projects::setObjectExplorerMaker({});
-    auto* window = qobject_cast<WDTAFLBIL*>(made.data());
-    ASSERT_NE(window, nullptr);
-    windows_ << window;
+    ASSERT_NE(qobject_cast<WDTAFLBIL*>(made.at(0).data()), nullptr);
+    windows_ << qobject_cast<WDTAFLBIL*>(made.at(0).data());
+    const std::unique_ptr<QWidget> explorer(made.at(1).data());
+    ASSERT_NE(explorer, nullptr);
 
     QMenuBar* bar = mainWindow.menuBar();
     const struct {
@@ -503,19 +505,22 @@ TEST_F(BalanceWindowTest, TheWindowLendsTheMainWindowTheKeysOfItsMenus) {
          false},
         {"Alt+D", [](QWidget* at) { QTest::keyClick(at, Qt::Key_D, Qt::AltModifier); }, true},
     };
-    for (const auto& way : ways) {
-        SCOPED_TRACE(way.key);
-        window->raise();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        QWidget* focus = window->focusWidget() != nullptr ? window->focusWidget() : window;
-        way.press(focus);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == file->menuAction(); }, 5000));
-        EXPECT_TRUE(mainWindow.isActiveWindow());
-        EXPECT_EQ(QApplication::activePopupWidget() == file, way.opens);
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        QTest::keyClick(bar, Qt::Key_Escape);
+    for (QWidget* window : made) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.key);
+            window->raise();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            QWidget* focus = window->focusWidget() != nullptr ? window->focusWidget() : window;
+            way.press(focus);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == file->menuAction(); }, 5000));
+            EXPECT_TRUE(mainWindow.isActiveWindow());
+            EXPECT_EQ(QApplication::activePopupWidget() == file, way.opens);
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            QTest::keyClick(bar, Qt::Key_Escape);
+        }
     }
 }
 

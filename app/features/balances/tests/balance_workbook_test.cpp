@@ -5,6 +5,7 @@
 #include "balances/spreadsheet_desktop.h"
 #include "balances/wdta_fl_bil.h"
 #include "balances_fixture.h"
+#include "gui/desktop_opener.h"
 #include "support/fixed_clock.h"
 #include "support/german_number_format.h"
 #include "support/hanging_query.h"
@@ -122,7 +123,7 @@ protected:
         saved_ = spreadsheetDesktop();
         spreadsheetDesktop() = {
             [this](QObject*, const SpreadsheetDesktop::Answered& answered) { answered(associated_); },
-            [this](const QString& file) {
+            [this](const QString& file, const SpreadsheetDesktop::Refusal&) {
                 opened_ << file;
                 return true;
             }};
@@ -157,6 +158,44 @@ private:
 };
 
 // The ids without the blanks that fill their field.
+// The desktop's query and opener ("xdg-mime", "xdg-open") as scripts of
+// the test's own, first on PATH for the test's life. The opener notes every
+// file it is handed in "geoeffnet" beside them.
+class StandInDesktop {
+public:
+    StandInDesktop(const QByteArray& queryScript, const QByteArray& openerScript)
+        : savedPath_(qgetenv("PATH")) {
+        write(QStringLiteral("xdg-mime"), queryScript);
+        write(QStringLiteral("xdg-open"), "echo \"$1\" >> '" +
+                                              QFile::encodeName(dir_.filePath(QStringLiteral("geoeffnet"))) +
+                                              "'\n" + openerScript);
+        qputenv("PATH", QFile::encodeName(dir_.path()) + ':' + savedPath_);
+    }
+    ~StandInDesktop() { qputenv("PATH", savedPath_); }
+    StandInDesktop(const StandInDesktop&) = delete;
+    StandInDesktop& operator=(const StandInDesktop&) = delete;
+
+    QStringList opened() const {
+        QFile noted(dir_.filePath(QStringLiteral("geoeffnet")));
+        if (!noted.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(noted.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    void write(const QString& name, const QByteArray& body) {
+        QFile script(dir_.filePath(name));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n" + body + "\n");
+        script.close();
+        ASSERT_TRUE(
+            QFile::setPermissions(script.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    QTemporaryDir dir_;
+    QByteArray savedPath_;
+};
+
 const QString id1 = QStringLiteral("1A2");
 const QString id2 = QStringLiteral("1B7");
 const QString id3 = QStringLiteral("1C4");
@@ -327,6 +366,62 @@ TEST_F(BalanceWorkbookTest, AHangingDesktopQueryLeavesTheWindowAnswering) {
             << messages->boxes().last().text.toStdString();
         EXPECT_FALSE(window.askingDesktop());
         EXPECT_TRUE(opened_.isEmpty());
+    }
+}
+
+// Only the name of one desktop entry is a program: a query that answers
+// anything else, however long, and exits 0 names none, and the box names the
+// workbook without an opener being asked. A program that is named but cannot
+// be started is said so in the box that names the workbook.
+TEST_F(BalanceWorkbookTest, OnlyAProgramThatStartsTakesTheWorkbookElseTheBoxNamesIt) {
+    writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN1"), threeRecords());
+    spreadsheetDesktop() = saved_;
+    tessarin::gui::DesktopOpener::install(nullptr);
+    const struct {
+        const char* desktop;
+        QByteArray query;
+        QByteArray opener;
+        bool handedOver;
+        bool programFailed;
+    } cases[] = {
+        {"bytes of no meaning", "head -c 3072 /dev/urandom\nexit 0", "exit 0", false, false},
+        {"a megabyte of lines", "yes tabelle.desktop | head -c 1048576\nexit 0", "exit 0", false, false},
+        {"an empty line", "echo\nexit 0", "exit 0", false, false},
+        {"two programs", "printf 'a.desktop\\nb.desktop\\n'\nexit 0", "exit 0", false, false},
+        {"a program that starts", "echo tabelle.desktop\nexit 0", "exit 0", true, false},
+        {"a program that cannot start", "echo tabelle.desktop\nexit 0",
+         "echo 'xdg-open: no method available for opening' >&2\nexit 3", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        const StandInDesktop desktop(c.query, c.opener);
+        WDTAFLBIL window(nullptr, path(QStringLiteral("FL_PLAN1.DBF")));
+        window.show();
+        const QStringList before = QDir(dir.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
+        const qsizetype boxesBefore = messages->boxes().size();
+        window.PBEXCEL();
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.askingDesktop(); }, 60000));
+        QStringList written = QDir(dir.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
+        for (const QString& name : before)
+            written.removeOne(name);
+        ASSERT_EQ(written.size(), 1);
+        const QString workbook = dir.filePath(written.first());
+        if (c.handedOver)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !desktop.opened().isEmpty(); }, 60000));
+        EXPECT_EQ(desktop.opened(), c.handedOver ? QStringList{workbook} : QStringList());
+        const bool boxed = !c.handedOver || c.programFailed;
+        if (boxed)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return messages->boxes().size() > boxesBefore; }, 60000));
+        else
+            QTest::qWait(300);
+        ASSERT_EQ(messages->boxes().size() - boxesBefore, boxed ? 1 : 0);
+        if (!boxed)
+            continue;
+        const QString said = messages->boxes().last().text;
+        EXPECT_EQ(messages->boxes().last().caption, QStringLiteral("Kardune - Bilanzierung"));
+        EXPECT_TRUE(said.contains(QDir::toNativeSeparators(workbook))) << said.toStdString();
+        EXPECT_EQ(said.contains(QStringLiteral("ließ sich nicht starten")), c.programFailed)
+            << said.toStdString();
     }
 }
 

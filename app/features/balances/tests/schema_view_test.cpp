@@ -33,7 +33,7 @@ protected:
         savedDesktop_ = spreadsheetDesktop();
         spreadsheetDesktop() = {
             [](QObject*, const SpreadsheetDesktop::Answered& answered) { answered(false); },
-            [](const QString&) {
+            [](const QString&, const SpreadsheetDesktop::Refusal&) {
                 return false;
             }};
         // Two schemata; "Alle" comes first by name.

@@ -345,6 +345,43 @@ TEST_F(EditorTest, ACopyTakesEverythingButTheCodeAndADeletedRecordIsReused) {
     EXPECT_EQ(editor->SERVER()->FieldGetTrim("HPSCALE").toString(), QStringLiteral("1.0"));
 }
 
+// Deleting a designation nobody edited asks to save nothing, neither then
+// nor when the next one is left, and marks no designation as changed by the
+// user: on every page, and for a designation between others as for the last
+// of its chapter and the last of all.
+TEST_F(EditorTest, ADeleteWithoutEditsAsksToSaveNothingAndMarksNothingChanged) {
+    for (const int page : {0, 4, 9}) {
+        for (const char* code : {"01101", "01102", "02001"}) {
+            SCOPED_TRACE(
+                QStringLiteral("page %1, %2").arg(page).arg(QString::fromLatin1(code)).toStdString());
+            remakeSmallCatalogue();
+            open();
+            editor->tabControl()->setCurrentIndex(page);
+            editor->selectCode(QString::fromLatin1(code));
+            // The editor's timer looks at the record while the question is up.
+            messages->whileShown(QStringLiteral("Kardune Tessarin Objekt löschen"),
+                                 [this] { editor->CHKPBSAVE(); });
+            messages->queueAnswer(QMessageBox::Yes);
+            editor->PBLOESCHEN();
+            ASSERT_FALSE(editor->TreeItems()->indexOf(QString::fromLatin1(code)).isValid());
+            editor->CHKPBSAVE();
+            EXPECT_FALSE(editor->Changed());
+            EXPECT_FALSE(editor->saveButton()->isEnabled());
+            for (const char* next : {"01102", "02001", "01101"})
+                editor->selectCode(QString::fromLatin1(next));
+            editor->PBVOR();
+            EXPECT_EQ(boxesWith("Objektverwaltung").size(), 0);
+            editor.reset();
+            tessarin::catalogue::dbObjVerw table;
+            for (table.GoTop(); !table.Eof(); table.Skip())
+                EXPECT_FALSE(table.FieldGet("USERMOD").toBool())
+                    << table.FieldGetTrim("CODE_NR").toString().toStdString();
+            table.Close();
+            messages->clear();
+        }
+    }
+}
+
 // At the size the main window opens it with, on an area designation.
 TEST_F(EditorTest, AtItsOpeningSizeEveryPageShowsItsControlsWhole) {
     makeSmallCatalogue();

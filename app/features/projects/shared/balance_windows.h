@@ -27,6 +27,7 @@ TESSARIN_APP_FEATURES_EXPORT void setObjectExplorerMaker(ObjectExplorerMaker mak
 // nullptr when none can be made.
 TESSARIN_APP_FEATURES_EXPORT QWidget* makeBalanceWindow(QObject* owner, const QString& areaTableFile,
                                                         bool onTop = true);
-QWidget* makeObjectExplorer(QObject* owner, const QString& folder, const QString& name);
+TESSARIN_APP_FEATURES_EXPORT QWidget* makeObjectExplorer(QObject* owner, const QString& folder,
+                                                         const QString& name);
 
 } // namespace tessarin::projects

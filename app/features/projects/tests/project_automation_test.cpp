@@ -28,8 +28,9 @@ protected:
             balanceFiles_ << file;
             return new QWidget;
         });
-        setObjectExplorerMaker([this](QObject*, const QString& folder, const QString& name) {
+        setObjectExplorerMaker([this](QObject* owner, const QString& folder, const QString& name) {
             explorers_ << folder + name;
+            explorerOwners_ << owner;
             return new QWidget;
         });
         automation_ = new ProjectAutomation(&window_);
@@ -48,6 +49,7 @@ protected:
     QPointer<ProjectAutomation> automation_;
     QStringList balanceFiles_;
     QStringList explorers_;
+    QList<QObject*> explorerOwners_;
 };
 
 TEST_F(ProjectAutomationTest, CreateWriteWalkReadAndCloseWithTheirLogLines) {
@@ -161,6 +163,9 @@ TEST_F(ProjectAutomationTest, BalanceWindowAndObjectExplorerAreReplacedAndClosed
     automation_->SHOWOBJLIST(QStringLiteral("L"));
     EXPECT_TRUE(explorer.isNull());
     EXPECT_EQ(explorers_.size(), 2);
+    // The explorer belongs to the project window's main window, as the
+    // balance window does, whoever asked for it.
+    EXPECT_EQ(explorerOwners_, (QList<QObject*>{&window_, &window_}));
     explorer = automation_->objectExplorer();
     delete automation_;
     EXPECT_TRUE(explorer.isNull());

@@ -13,6 +13,7 @@
 #include "private_session_bus.h"
 #include "shell/clsid_jop2000.h"
 #include "shell/installation.h"
+#include "shell/jop2000.h"
 #include "support/private_registry.h"
 #include "support/test_process.h"
 #include "testing/bound_by_file_permissions.h"
@@ -24,9 +25,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -95,17 +98,26 @@ bool automationRegistered(const tessarin::testing::PrivateRegistry& registry) {
     return false;
 }
 
+// The installation as a first start makes it, in the folder "VUV" of
+// `home`; answers that folder, "" when it could not be made (which the
+// test is told).
+QString installedProgramFolder(const QTemporaryDir& home) {
+    const QString programFolder = home.filePath("VUV") + "/";
+    const tessarin::shell::InstallationResult installed =
+        tessarin::shell::ensureInstallation(programFolder, QFileInfo(binPath("tessarin")).path());
+    EXPECT_TRUE(installed.ok) << installed.message.toStdString();
+    return installed.ok ? programFolder : QString();
+}
+
 } // namespace
 
 TEST(ProgramRun, ServesAutomationHandsASecondStartOverAndQuitsOrderly) {
     tessarin::testing::PrivateRegistry registry;
     QTemporaryDir home;
-    const QString programFolder = home.filePath("VUV") + "/";
     // The installation as a first start makes it, then with the log on and
     // no CAD program to start.
-    const tessarin::shell::InstallationResult installed =
-        tessarin::shell::ensureInstallation(programFolder, QFileInfo(binPath("tessarin")).path());
-    ASSERT_TRUE(installed.ok) << installed.message.toStdString();
+    const QString programFolder = installedProgramFolder(home);
+    ASSERT_FALSE(programFolder.isEmpty());
     // The line types as a first start leaves them: making them tells the user
     // to wait in a box, which nobody would close here.
     ASSERT_TRUE(dbGeneralDBServer::CreateTable(programFolder + "LINTYP.DBF",
@@ -168,6 +180,48 @@ TEST(ProgramRun, ServesAutomationHandsASecondStartOverAndQuitsOrderly) {
         tessarin::win::StatusSuccess);
     qunsetenv("TESSARIN_HOME");
     qunsetenv("TESSARIN_WELCOME_MS");
+}
+
+// A second start while a program runs (here this test program, with its
+// main window minimised) asks that program over the bus to bring its main
+// window to the front, restored, and ends; what it did it says in words.
+TEST(ProgramRun, ASecondStartBringsTheRunningProgramsWindowToTheFrontAndSaysSo) {
+    tessarin::testing::PrivateRegistry registry;
+    QTemporaryDir home;
+    const QString programFolder = installedProgramFolder(home);
+    ASSERT_FALSE(programFolder.isEmpty());
+    qputenv("TESSARIN_HOME", QFile::encodeName(programFolder));
+    const QString busName = tessarin::ipc::automationBusName(CLSID_JOP2000().toString());
+    ASSERT_FALSE(onBus(busName)) << "another program serves the class on this bus";
+
+    tessarin::shell::JOP2000 running({{}, binPath("tessarin"), CLSID_JOP2000().toString()});
+    running.INIT();
+    ASSERT_FALSE(running.attachedToRunning());
+    ASSERT_TRUE(onBus(busName));
+    QMainWindow window;
+    running.setMainWindow(&window);
+    window.show();
+    window.showMinimized();
+    ASSERT_TRUE(window.isMinimized());
+
+    // The running program answers from its event loop while the second
+    // start waits for it.
+    QProcess second;
+    second.start(binPath("tessarin"), {});
+    ASSERT_TRUE(second.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&second] { return second.state() == QProcess::NotRunning; }, 600000));
+    const QString said = QString::fromUtf8(second.readAllStandardError());
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains("Das Programm läuft bereits; sein Hauptfenster wurde nach vorn geholt"))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("class not registered")) << said.toStdString();
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(onBus(busName));
+    running.shutDownComponent();
+    qunsetenv("TESSARIN_HOME");
 }
 
 TEST(ProgramRun, TheUnregisterSwitchRemovesTheEntriesAndStartsNoWindow) {
