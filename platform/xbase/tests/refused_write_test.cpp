@@ -47,6 +47,12 @@ const OtherProgram deleted{"deleted", [](const std::filesystem::path& p) {
                                std::filesystem::remove(p);
                            }};
 
+const OtherProgram movedAway{"moved away", [](const std::filesystem::path& p) {
+                                 std::filesystem::path aside = p;
+                                 aside += ".ALT";
+                                 std::filesystem::rename(p, aside);
+                             }};
+
 class RefusedWrite : public ::testing::TestWithParam<std::string> {
 protected:
     static constexpr int kRecords = 10;
@@ -316,6 +322,51 @@ TEST_P(RefusedWrite, AnIndexFileCutReplacedOrDeletedUnderAWriterTakesNoRecord) {
             EXPECT_EQ(t->recCount(), std::uint32_t(kRecords));
             (void)t->close();
             EXPECT_EQ(changedSince(expected), std::vector<std::string>{});
+        }
+    }
+}
+
+// Another program cuts short, replaces, deletes or moves away the index
+// file of the NAME order under the writer, which then writes a record
+// again with a new name and a new memo text. The write is refused, naming
+// the index file, before its first byte: the record keeps its old name in
+// the file as in the index, and no text goes to the memo file, whichever
+// way the record is written, also when the writer tries again and closes.
+TEST_P(RefusedWrite, ARecordWrittenAgainUnderAnIndexFileCutReplacedDeletedOrMovedAwayWritesNothing) {
+    const std::vector<std::pair<const char*, std::function<Status(Table&)>>> ways{
+        {"locked and committed",
+         [](Table& t) {
+             if (!t.goTo(3) || !t.lockRecord())
+                 return Status::failure("lockRecord");
+             return putAndCommit(t, {{2, Value("NEU")}, {kText, Value("neuer Text")}});
+         }},
+        {"committed under a lock of the write's own",
+         [](Table& t) {
+             return t.goTo(3) ? putAndCommit(t, {{2, Value("NEU")}, {kText, Value("neuer Text")}})
+                              : Status::failure("goTo");
+         }},
+        {"written on the way to another record",
+         [](Table& t) {
+             if (!t.goTo(3) || !t.fieldPut(2, Value("NEU")) || !t.fieldPut(kText, Value("neuer Text")))
+                 return Status::failure("fieldPut");
+             return t.goTo(5);
+         }},
+    };
+    for (const OtherProgram& other : {cutTo("cut to 512 bytes", 512), replaced, deleted, movedAway}) {
+        for (const auto& [how, write] : ways) {
+            SCOPED_TRACE(std::string(other.what) + ", " + how);
+            make();
+            auto t = open();
+            ASSERT_TRUE(t);
+            other.change(nameIndex());
+            const auto afterChange = files();
+
+            const Status refused = write(*t);
+            EXPECT_FALSE(refused);
+            EXPECT_NE(refused.message().find(nameIndex().string()), std::string::npos) << refused.message();
+            EXPECT_FALSE(t->commit()) << "again";
+            EXPECT_FALSE(t->close());
+            EXPECT_EQ(changedSince(afterChange), std::vector<std::string>{});
         }
     }
 }
