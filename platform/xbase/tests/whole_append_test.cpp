@@ -185,6 +185,32 @@ TEST_P(WholeAppend, AnAppendWhoseIndexCannotBeHadLeavesNoRecord) {
     expectOrdersWhole(*t);
 }
 
+// The index files are had one after another before the record is written:
+// one that another process holds refuses the append, and those had before
+// it are given back at once (the holder, still holding its own, has the
+// first meanwhile), whichever way the record is appended.
+TEST_P(WholeAppend, AnAppendRefusedAtAnIndexFileGivesBackTheFilesHadBeforeIt) {
+    make();
+    addOrderFile(cdx() ? "EXTRA.CDX" : "EXTRA.NTX", "EXTRA", "ORT+NAME");
+    appendFirst();
+    for (Way way : kWays) {
+        SCOPED_TRACE(int(way));
+        auto t = open();
+        ASSERT_TRUE(t);
+        IndexHolder holder([&] { return open(); },
+                           [](Table& t) -> IndexFile& { return *t.indexFiles().back(); },
+                           [](Table& t) {
+                               LockTable::setWaitLimit(std::chrono::seconds(5));
+                               IndexFile& first = *t.indexFiles().front();
+                               return first.beginUpdate() && first.endUpdate() && t.recCount() == 5;
+                           });
+        ASSERT_TRUE(holder.held());
+        expectLockedOut(withShortWait([&] { return appendBy(way, *t, 6); }));
+        EXPECT_EQ(holder.release(), 0) << "an index file had before the refusal was kept";
+        EXPECT_EQ(t->recCount(), 5u);
+    }
+}
+
 // Writing a key fails after the index files were had: the appender may
 // make no file longer than the table with one more record, as on a full
 // disk, so the table takes the record and no index file its key. The record
@@ -215,7 +241,33 @@ TEST_P(WholeAppend, AnAppendWhoseKeysCannotBeWrittenIsTakenBack) {
 }
 
 // The drivers whose orders lie in files of their own, each written alone.
-class WholeAppendAcrossFiles : public WholeAppend {};
+class WholeAppendAcrossFiles : public WholeAppend {
+protected:
+    static constexpr std::uint64_t kPage = 1024;
+
+    // A wide order in a file of its own beside the others, and records
+    // until its root has split once, and two more: the others keep their
+    // root on the first page after their header, the wide order's highest
+    // keys lie in its second leaf, past the others' two pages. Answers the
+    // records appended.
+    int makeWithAWideOrderPastTwoPages() {
+        make();
+        addOrderFile("WIDE.NTX", "WIDE", "STR(ID,8)+NAME+ORT+ORT");
+        const std::filesystem::path wide = extraFile;
+        int id = 0;
+        auto t = open();
+        EXPECT_TRUE(t);
+        while (t && std::filesystem::file_size(wide) < 4 * kPage && id < 100)
+            EXPECT_TRUE(t->appendRecord(record(++id)));
+        for (int more = 0; t && more < 2; ++more)
+            EXPECT_TRUE(t->appendRecord(record(++id)));
+        EXPECT_TRUE(t && t->close());
+        EXPECT_EQ(std::filesystem::file_size(wide), 4 * kPage);
+        EXPECT_EQ(std::filesystem::file_size(dir / "ID.NTX"), 2 * kPage);
+        EXPECT_EQ(std::filesystem::file_size(dir / "NAME.NTX"), 2 * kPage);
+        return id;
+    }
+};
 
 // The last index file cannot take the key, the others have taken it: the
 // appender may make no file longer than the others' single page (as on a
@@ -223,25 +275,8 @@ class WholeAppendAcrossFiles : public WholeAppend {};
 // that. The others' keys go again with the record, whichever way it was
 // appended, so that no order names a record the table does not hold.
 TEST_P(WholeAppendAcrossFiles, KeysTheOtherFilesTookGoWithTheRecordTakenBack) {
-    make();
-    addOrderFile("WIDE.NTX", "WIDE", "STR(ID,8)+NAME+ORT+ORT");
-    const std::filesystem::path wide = extraFile;
-    // Until the wide order's root has split once, and two records more:
-    // the others keep their root on the first page after their header.
-    constexpr std::uint64_t kPage = 1024;
-    int id = 0;
-    {
-        auto t = open();
-        ASSERT_TRUE(t);
-        while (std::filesystem::file_size(wide) < 4 * kPage && id < 100)
-            ASSERT_TRUE(t->appendRecord(record(++id)));
-        for (int more = 0; more < 2; ++more)
-            ASSERT_TRUE(t->appendRecord(record(++id)));
-        ASSERT_TRUE(t->close());
-    }
-    ASSERT_EQ(std::filesystem::file_size(wide), 4 * kPage);
-    ASSERT_EQ(std::filesystem::file_size(dir / "ID.NTX"), 2 * kPage);
-    ASSERT_EQ(std::filesystem::file_size(dir / "NAME.NTX"), 2 * kPage);
+    const int id = makeWithAWideOrderPastTwoPages();
+    ASSERT_FALSE(HasFailure());
     const std::string before = bytesOf(table());
     ASSERT_LE(before.size() + 29, 2 * kPage);
 
@@ -260,6 +295,37 @@ TEST_P(WholeAppendAcrossFiles, KeysTheOtherFilesTookGoWithTheRecordTakenBack) {
         EXPECT_EQ(finishWithin(appender, 60), 0);
         EXPECT_EQ(bytesOf(table()), before);
     }
+    auto t = open();
+    ASSERT_TRUE(t);
+    expectCheckClean(*t);
+}
+
+// Records appended one after another keep their keys until the commit,
+// which puts them into every index file; the wide order's cannot take them
+// (as above), the others have. The held appends are taken back, and with
+// them the keys the others took.
+TEST_P(WholeAppendAcrossFiles, HeldAppendsTakenBackTakeTheirKeysOutOfTheOtherFiles) {
+    const int id = makeWithAWideOrderPastTwoPages();
+    ASSERT_FALSE(HasFailure());
+    const std::string before = bytesOf(table());
+    ASSERT_LE(before.size() + 3 * 29, 2 * kPage);
+    const pid_t appender = startProcess([&] {
+        auto t = open();
+        if (!t || !limitFileSizes(2 * kPage))
+            return 1;
+        for (int more = 1; more <= 3; ++more) {
+            if (!t->append())
+                return 2;
+            for (const auto& [pos, value] : record(id + more))
+                if (!t->fieldPut(pos, value))
+                    return 2;
+        }
+        if (t->commit())
+            return 3;
+        return t->recCount() == std::uint32_t(id) ? 0 : 4;
+    });
+    EXPECT_EQ(finishWithin(appender, 60), 0);
+    EXPECT_EQ(bytesOf(table()), before);
     auto t = open();
     ASSERT_TRUE(t);
     expectCheckClean(*t);
@@ -324,7 +390,10 @@ TEST_P(WholeAppend, AKeyWhosePageCannotSplitLeavesItsOrderAsItWas) {
 // A record that cannot be written whole (the disk fills during the write)
 // leaves the table's file as it was: as long, ending in its end mark, and
 // the message names the cause. Each way of appending, with the file allowed
-// to grow by nothing, a byte, part of a record and all but the end mark.
+// to grow by nothing, a byte, part of a record and all but the end mark,
+// and with no room even for the end mark's byte where it lies: taken back,
+// the end mark is written over where it lies, never past a file cut short
+// of it.
 TEST_P(WholeAppend, ARecordThatCannotBeWrittenWholeLeavesTheTableAsItWas) {
     makeWithRecords(5);
     std::map<std::filesystem::path, std::string> files;
@@ -355,7 +424,7 @@ TEST_P(WholeAppend, ARecordThatCannotBeWrittenWholeLeavesTheTableAsItWas) {
          }},
     };
     for (const Way& way : ways) {
-        for (const std::uint64_t room : {0, 1, 10, 28}) { // a record takes 29 bytes
+        for (const std::int64_t room : {-1, 0, 1, 10, 28}) { // a record takes 29 bytes
             SCOPED_TRACE(std::string(way.what) + ", room " + std::to_string(room));
             for (const auto& [file, bytes] : files)
                 std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
@@ -363,7 +432,7 @@ TEST_P(WholeAppend, ARecordThatCannotBeWrittenWholeLeavesTheTableAsItWas) {
                 Status st = Status::success();
                 auto t =
                     way.shared ? open() : Table::open(table(), OpenOptions{false, false, GetParam()}, st);
-                if (!t || !limitFileSizes(before.size() + room))
+                if (!t || !limitFileSizes(std::uint64_t(std::int64_t(before.size()) + room)))
                     return 1;
                 const Status appended = way.append(*t);
                 if (appended)
