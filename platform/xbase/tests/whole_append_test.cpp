@@ -241,91 +241,75 @@ TEST_P(WholeAppend, AnAppendWhoseKeysCannotBeWrittenIsTakenBack) {
 }
 
 // The drivers whose orders lie in files of their own, each written alone.
-class WholeAppendAcrossFiles : public WholeAppend {
-protected:
-    static constexpr std::uint64_t kPage = 1024;
-
-    // A wide order in a file of its own beside the others, and records
-    // until its root has split once, and two more: the others keep their
-    // root on the first page after their header, the wide order's highest
-    // keys lie in its second leaf, past the others' two pages. Answers the
-    // records appended.
-    int makeWithAWideOrderPastTwoPages() {
-        make();
-        addOrderFile("WIDE.NTX", "WIDE", "STR(ID,8)+NAME+ORT+ORT");
-        const std::filesystem::path wide = extraFile;
-        int id = 0;
-        auto t = open();
-        EXPECT_TRUE(t);
-        while (t && std::filesystem::file_size(wide) < 4 * kPage && id < 100)
-            EXPECT_TRUE(t->appendRecord(record(++id)));
-        for (int more = 0; t && more < 2; ++more)
-            EXPECT_TRUE(t->appendRecord(record(++id)));
-        EXPECT_TRUE(t && t->close());
-        EXPECT_EQ(std::filesystem::file_size(wide), 4 * kPage);
-        EXPECT_EQ(std::filesystem::file_size(dir / "ID.NTX"), 2 * kPage);
-        EXPECT_EQ(std::filesystem::file_size(dir / "NAME.NTX"), 2 * kPage);
-        return id;
-    }
-};
+class WholeAppendAcrossFiles : public WholeAppend {};
 
 // The last index file cannot take the key, the others have taken it: the
 // appender may make no file longer than the others' single page (as on a
 // full disk), and the key of a wide order goes to its second leaf, past
 // that. The others' keys go again with the record, whichever way it was
-// appended, so that no order names a record the table does not hold.
+// appended, so that no order names a record the table does not hold; so
+// do those of records appended one after another, whose keys wait for the
+// commit, with the held appends taken back.
 TEST_P(WholeAppendAcrossFiles, KeysTheOtherFilesTookGoWithTheRecordTakenBack) {
-    const int id = makeWithAWideOrderPastTwoPages();
-    ASSERT_FALSE(HasFailure());
+    make();
+    addOrderFile("WIDE.NTX", "WIDE", "STR(ID,8)+NAME+ORT+ORT");
+    const std::filesystem::path wide = extraFile;
+    // Until the wide order's root has split once, and two records more:
+    // the others keep their root on the first page after their header.
+    constexpr std::uint64_t kPage = 1024;
+    int id = 0;
+    {
+        auto t = open();
+        ASSERT_TRUE(t);
+        while (std::filesystem::file_size(wide) < 4 * kPage && id < 100)
+            ASSERT_TRUE(t->appendRecord(record(++id)));
+        for (int more = 0; more < 2; ++more)
+            ASSERT_TRUE(t->appendRecord(record(++id)));
+        ASSERT_TRUE(t->close());
+    }
+    ASSERT_EQ(std::filesystem::file_size(wide), 4 * kPage);
+    ASSERT_EQ(std::filesystem::file_size(dir / "ID.NTX"), 2 * kPage);
+    ASSERT_EQ(std::filesystem::file_size(dir / "NAME.NTX"), 2 * kPage);
     const std::string before = bytesOf(table());
-    ASSERT_LE(before.size() + 29, 2 * kPage);
+    ASSERT_LE(before.size() + 3 * 29, 2 * kPage);
 
-    for (Way way : kWays) {
-        SCOPED_TRACE(int(way));
+    const std::pair<const char*, std::function<Status(Table&)>> appends[] = {
+        {"whole",
+         [&](Table& t) {
+             return appendBy(Way::WholeRecord, t, id + 1);
+         }},
+        {"filled and committed",
+         [&](Table& t) {
+             return appendBy(Way::FilledAndCommitted, t, id + 1);
+         }},
+        {"three one after another, held until the commit",
+         [&](Table& t) {
+             for (int more = 1; more <= 3; ++more) {
+                 if (Status st = t.append(); !st)
+                     return st;
+                 for (const auto& [pos, value] : record(id + more))
+                     if (Status st = t.fieldPut(pos, value); !st)
+                         return st;
+             }
+             return t.commit();
+         }},
+    };
+    for (const auto& entry : appends) {
+        SCOPED_TRACE(entry.first);
+        const std::function<Status(Table&)>& append = entry.second; // a binding the child can capture
         const pid_t appender = startProcess([&] {
             auto t = open();
             if (!t)
                 return 1;
             if (!limitFileSizes(2 * kPage))
                 return 2;
-            if (appendBy(way, *t, id + 1))
+            if (append(*t))
                 return 3;
             return t->recCount() == std::uint32_t(id) ? 0 : 4;
         });
         EXPECT_EQ(finishWithin(appender, 60), 0);
         EXPECT_EQ(bytesOf(table()), before);
     }
-    auto t = open();
-    ASSERT_TRUE(t);
-    expectCheckClean(*t);
-}
-
-// Records appended one after another keep their keys until the commit,
-// which puts them into every index file; the wide order's cannot take them
-// (as above), the others have. The held appends are taken back, and with
-// them the keys the others took.
-TEST_P(WholeAppendAcrossFiles, HeldAppendsTakenBackTakeTheirKeysOutOfTheOtherFiles) {
-    const int id = makeWithAWideOrderPastTwoPages();
-    ASSERT_FALSE(HasFailure());
-    const std::string before = bytesOf(table());
-    ASSERT_LE(before.size() + 3 * 29, 2 * kPage);
-    const pid_t appender = startProcess([&] {
-        auto t = open();
-        if (!t || !limitFileSizes(2 * kPage))
-            return 1;
-        for (int more = 1; more <= 3; ++more) {
-            if (!t->append())
-                return 2;
-            for (const auto& [pos, value] : record(id + more))
-                if (!t->fieldPut(pos, value))
-                    return 2;
-        }
-        if (t->commit())
-            return 3;
-        return t->recCount() == std::uint32_t(id) ? 0 : 4;
-    });
-    EXPECT_EQ(finishWithin(appender, 60), 0);
-    EXPECT_EQ(bytesOf(table()), before);
     auto t = open();
     ASSERT_TRUE(t);
     expectCheckClean(*t);
