@@ -1,12 +1,14 @@
 #include "support/changed_index_byte.h"
 
 #include "xbase/cdx_bytes.h"
+#include "xbase/cdx_node.h"
 #include "xbase/cdx_order.h"
 #include "xbase/index_drivers.h"
 
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace tessarin::testing {
 
@@ -159,27 +161,152 @@ Status cdxChanges(const std::string& file, std::uint32_t root, int keyLength,
 
 } // namespace
 
-Status changedIndexBytes(const std::filesystem::path& indexFile, std::vector<ChangedIndexByte>& changes) {
-    changes.clear();
-    std::ifstream in(indexFile, std::ios::binary);
-    const std::string file((std::istreambuf_iterator<char>(in)), {});
+namespace {
+
+std::string fileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+Status writeBytes(const std::filesystem::path& file, std::uint64_t offset, const char* bytes, std::size_t n) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(std::streamoff(offset));
+    f.write(bytes, std::streamsize(n));
+    f.close();
+    return f ? Status::success() : Status::failure("cannot change " + file.string());
+}
+
+bool isCdx(const std::filesystem::path& indexFile) {
     std::string extension = indexFile.extension().string();
     for (char& c : extension)
         c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (extension != ".cdx")
-        return file.size() >= 2048 ? ntxChanges(file, changes)
-                                   : Status::failure(indexFile.string() + " is too short for an NTX tree");
+    return extension == ".cdx";
+}
+
+// The first tag's tree as the CDX file describes it.
+Status firstTag(const std::filesystem::path& cdxFile, xbase::CdxTagHeader& header,
+                xbase::CdxKeyFormat& format) {
     Status st = Status::success();
-    auto index = xbase::openCdxFile(indexFile, st);
+    auto index = xbase::openCdxFile(cdxFile, st);
     if (!index)
         return st;
     auto* order = index->orders().empty() ? nullptr : dynamic_cast<xbase::CdxOrder*>(index->orders().front());
     if (!order)
-        return Status::failure(indexFile.string() + " has no tag");
-    const xbase::CdxTagHeader& header = order->tree().header();
+        return Status::failure(cdxFile.string() + " has no tag");
+    header = order->tree().header();
+    format = order->tree().format();
+    return Status::success();
+}
+
+// The leaves of a CDX tree from left to right, down the interior pages:
+// each interior entry holds its key, its record number and its child.
+Status cdxLeaves(const std::string& file, std::uint32_t page, int keyLength, int depth,
+                 std::vector<std::uint32_t>& leaves) {
+    if (depth > 16 || std::uint64_t(page) + 512 > file.size())
+        return Status::failure("the CDX tree leads outside the file");
+    if (le16(file.data() + page) & 2) {
+        leaves.push_back(page);
+        return Status::success();
+    }
+    const std::uint32_t count = le16(file.data() + page + 2);
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (Status st = cdxLeaves(file, be32(file.data() + page + 12 + i * (keyLength + 8) + keyLength + 4),
+                                  keyLength, depth + 1, leaves);
+            !st)
+            return st;
+    return Status::success();
+}
+
+} // namespace
+
+Status changedIndexBytes(const std::filesystem::path& indexFile, std::vector<ChangedIndexByte>& changes) {
+    changes.clear();
+    const std::string file = fileBytes(indexFile);
+    if (!isCdx(indexFile))
+        return file.size() >= 2048 ? ntxChanges(file, changes)
+                                   : Status::failure(indexFile.string() + " is too short for an NTX tree");
+    xbase::CdxTagHeader header;
+    xbase::CdxKeyFormat format;
+    if (Status st = firstTag(indexFile, header, format); !st)
+        return st;
     if (std::uint64_t(header.root) + 512 > file.size())
         return Status::failure(indexFile.string() + ": the root lies outside the file");
     return cdxChanges(file, header.root, header.keyLength, changes);
+}
+
+Status swapTwoNeighbouringEntries(const std::filesystem::path& indexFile) {
+    const std::string file = fileBytes(indexFile);
+    if (!isCdx(indexFile)) {
+        // NTX: a page keeps the places of its items in order after its key
+        // count; an item begins with its child page, 0 in a leaf.
+        if (file.size() < 2048)
+            return Status::failure(indexFile.string() + " is too short for an NTX tree");
+        std::uint32_t page = le32(file.data() + 4);
+        for (int depth = 0; depth < 16; ++depth) {
+            if (std::uint64_t(page) + 1024 > file.size())
+                return Status::failure("the NTX tree leads outside the file");
+            const std::uint32_t child = le32(file.data() + page + le16(file.data() + page + 2));
+            if (child != 0) {
+                page = child;
+                continue;
+            }
+            if (le16(file.data() + page) < 3)
+                return Status::failure("the first NTX leaf holds fewer than three keys");
+            const char swapped[4] = {file[page + 6], file[page + 7], file[page + 4], file[page + 5]};
+            return writeBytes(indexFile, page + 4, swapped, sizeof swapped);
+        }
+        return Status::failure("the NTX tree is deeper than any");
+    }
+    xbase::CdxTagHeader header;
+    xbase::CdxKeyFormat format;
+    if (Status st = firstTag(indexFile, header, format); !st)
+        return st;
+    // Down the first children to the first leaf, keeping the page above it.
+    std::uint32_t above = 0, first = header.root;
+    for (int depth = 0;
+         depth < 16 && std::uint64_t(first) + 512 <= file.size() && !(le16(file.data() + first) & 2);
+         ++depth) {
+        above = first;
+        first = be32(file.data() + first + 12 + format.keyLength + 4);
+    }
+    xbase::CdxNode parent, left, right;
+    const auto decode = [&](std::uint32_t page, xbase::CdxNode& node) {
+        return std::uint64_t(page) + 512 <= file.size() &&
+               xbase::decodeCdxNode(file.data() + page, format, file.size(), node).ok();
+    };
+    if (above == 0 || !decode(above, parent) || parent.entries.size() < 2 || !decode(first, left) ||
+        !decode(parent.entries[1].child, right) || !left.isLeaf() || !right.isLeaf() ||
+        left.entries.empty() || right.entries.empty())
+        return Status::failure("the first tag of " + indexFile.string() + " has no two leaves side by side");
+    std::swap(left.entries.back(), right.entries.front());
+    parent.entries[0].key = left.entries.back().key;
+    parent.entries[0].recno = left.entries.back().recno;
+    for (const auto& [page, node] :
+         {std::pair{above, &parent}, {first, &left}, {parent.entries[1].child, &right}}) {
+        char bytes[512] = {};
+        if (!xbase::encodeCdxNode(*node, format, bytes))
+            return Status::failure("a page of " + indexFile.string() + " does not hold its keys swapped");
+        if (Status st = writeBytes(indexFile, page, bytes, sizeof bytes); !st)
+            return st;
+    }
+    return Status::success();
+}
+
+Status linkTheFirstLeafPastItsNeighbour(const std::filesystem::path& cdxFile) {
+    const std::string file = fileBytes(cdxFile);
+    xbase::CdxTagHeader header;
+    xbase::CdxKeyFormat format;
+    if (Status st = firstTag(cdxFile, header, format); !st)
+        return st;
+    std::vector<std::uint32_t> leaves;
+    if (Status st = cdxLeaves(file, header.root, format.keyLength, 0, leaves); !st)
+        return st;
+    if (leaves.size() < 3)
+        return Status::failure("the first tag of " + cdxFile.string() + " has fewer than three leaves");
+    // A leaf keeps its attributes, key count, left and right neighbour first.
+    char right[4];
+    xbase::cdx::putLe32(right, leaves[2]);
+    return writeBytes(cdxFile, leaves[0] + 8, right, sizeof right);
 }
 
 Status changeIndexByte(const std::filesystem::path& indexFile, const ChangedIndexByte& change) {

@@ -30,4 +30,19 @@ xbase::Status changedIndexBytes(const std::filesystem::path& indexFile,
 // Writes the changed byte into the file.
 xbase::Status changeIndexByte(const std::filesystem::path& indexFile, const ChangedIndexByte& change);
 
+// Two neighbouring entries of the first order swapped, each still leading
+// to its record under its key: the order holds every record once, but a
+// walk meets the two out of their order. In an NTX the second and third
+// entry of its first leaf; in a CDX, whose pages are read only with their
+// keys in order, the last entry of the first leaf and the first of the
+// second, the page above them naming the first leaf's new highest key. The
+// file must not be open; its first order needs two leaves of three keys.
+xbase::Status swapTwoNeighbouringEntries(const std::filesystem::path& indexFile);
+
+// In a CDX file, whose first tag has at least three leaves: the first leaf's
+// link to its right neighbour made to pass that neighbour by, leading to the
+// leaf after it, as a page written wrong leaves it. A reader that goes along
+// the links misses the records of the leaf passed.
+xbase::Status linkTheFirstLeafPastItsNeighbour(const std::filesystem::path& cdxFile);
+
 } // namespace tessarin::testing

@@ -618,6 +618,71 @@ TEST_F(IndexBuild, ARebuildUnderAFileSizeLimitBelowTheIndexLeavesItAsItWas) {
     }
 }
 
+// A CDX tag made again with keys that fill every leaf to the fewest
+// entries a leaf can take (long keys that share no beginning): the room
+// the rebuild makes sure of, worked out from the keys' number alone, is
+// then exactly the room the tree takes. With a page less of room than that
+// the rebuild is refused before it writes anything, the old tag left as it
+// was; with the room it takes, it is built.
+TEST_F(IndexBuild, ATagWhoseKeysFillEveryLeafFindsItsRoomToThePage) {
+    const auto old = dir / "old";
+    std::filesystem::create_directories(old);
+    {
+        ASSERT_TRUE(Table::create(old / "LANG.DBF", {{"TEXT", 'C', 100, 0}}, "DBFCDX").ok());
+        Status status = Status::success();
+        auto t = Table::open(old / "LANG.DBF", OpenOptions{false, false, "DBFCDX"}, status);
+        ASSERT_TRUE(t) << status.message();
+        std::mt19937 random(7);
+        for (int i = 0; i < 2000; ++i) {
+            std::string text(100, ' ');
+            for (char& c : text)
+                c = char("abcdefghijklmnopqrstuvwxyz"[random() % 26]);
+            ASSERT_TRUE(t->append().ok());
+            ASSERT_TRUE(t->fieldPut(1, Value(text)).ok());
+        }
+        ASSERT_TRUE(t->createOrder("TEXT", "", "LEFT(TEXT,10)").ok());
+        ASSERT_TRUE(t->close().ok());
+    }
+    const std::string oldIndex = fileBytes(old / "LANG.CDX");
+    const auto makeAgain = [](const std::filesystem::path& folder) {
+        Status status = Status::success();
+        auto t = Table::open(folder / "LANG.DBF", OpenOptions{false, false, "DBFCDX"}, status);
+        if (!t)
+            return status;
+        status = t->createOrder("TEXT", "", "TEXT");
+        const Status closed = t->close();
+        return status ? closed : status;
+    };
+    const auto roomy = dir / "roomy";
+    std::filesystem::copy(old, roomy);
+    ASSERT_TRUE(makeAgain(roomy).ok());
+    const std::uint64_t growth = std::filesystem::file_size(roomy / "LANG.CDX") - oldIndex.size();
+    ASSERT_GT(growth, 100u * 512);
+    for (const std::uint64_t room : {growth - 512, growth}) {
+        SCOPED_TRACE("room " + std::to_string(room) + " of " + std::to_string(growth));
+        const auto run = dir / "run";
+        std::filesystem::remove_all(run);
+        std::filesystem::copy(old, run);
+        const auto makeAgainWithThatRoom = [&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = rlim_t(oldIndex.size() + room);
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const Status built = makeAgain(run);
+            std::fprintf(stderr, "%s\n", built.message().c_str());
+            std::_Exit(built ? 3 : 0);
+        };
+        if (room == growth) {
+            EXPECT_EXIT(makeAgainWithThatRoom(), ::testing::ExitedWithCode(3), "");
+            EXPECT_TRUE(fileBytes(run / "LANG.CDX") == fileBytes(roomy / "LANG.CDX"));
+            continue;
+        }
+        EXPECT_EXIT(makeAgainWithThatRoom(), ::testing::ExitedWithCode(0),
+                    "kann nicht aufgebaut werden: Die Datei würde größer, als erlaubt ist\\.");
+        EXPECT_TRUE(fileBytes(run / "LANG.CDX") == oldIndex) << "the old tag was changed";
+    }
+}
+
 TEST_F(IndexBuild, AReplacementCutShortReadsAsDamagedNeverAsAMixedTree) {
     // A process killed after its replacement of a tag wrote k pages of the
     // new tree over the old one (its limit on the size of its files lies

@@ -10,6 +10,10 @@
 #include "xbase/table.h"
 #include "xbase/table_check.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,6 +50,12 @@ const OtherProgram replaced{"replaced", [](const std::filesystem::path& p) {
 const OtherProgram deleted{"deleted", [](const std::filesystem::path& p) {
                                std::filesystem::remove(p);
                            }};
+
+const OtherProgram movedAway{"moved away", [](const std::filesystem::path& p) {
+                                 std::filesystem::path aside = p;
+                                 aside += ".ALT";
+                                 std::filesystem::rename(p, aside);
+                             }};
 
 class RefusedWrite : public ::testing::TestWithParam<std::string> {
 protected:
@@ -85,9 +95,9 @@ protected:
         return {{1, Value(key)}, {2, Value("N" + key)}, {kText, Value(text(id))}};
     }
 
-    std::unique_ptr<Table> open() {
+    std::unique_ptr<Table> open(bool shared = true) {
         Status st = Status::success();
-        auto t = Table::open(table(), OpenOptions{true, false, GetParam()}, st);
+        auto t = Table::open(table(), OpenOptions{shared, false, GetParam()}, st);
         if (t && !cdx() && (!t->setIndex(dir / "TID.NTX") || !t->setIndex(dir / "TNAME.NTX")))
             return nullptr;
         return t;
@@ -186,8 +196,11 @@ TEST_P(RefusedWrite, AWriteIntoATableCutShortIsRefusedBeforeItsFirstByte) {
 // The writer appends a record with its memo text, or writes a record's
 // memo text again, after another program cut its memo file short (below
 // the blocks its header counts), put a copy in its place or deleted it:
-// the text would be lost, or leave the texts between as zeros. Refused,
-// naming the memo file; the appended record goes again.
+// the text would be lost, or leave the texts between as zeros. So would an
+// FPT whose header another program gave another block size (a smaller one,
+// the blocks it counts still in the file): the text would go where no
+// block of that size begins. Refused, naming the memo file; the appended
+// record goes again.
 TEST_P(RefusedWrite, AMemoFileCutReplacedOrDeletedUnderAWriterTakesNoText) {
     const std::vector<std::function<Status(Table&)>> writes{
         [](Table& t) {
@@ -197,7 +210,13 @@ TEST_P(RefusedWrite, AMemoFileCutReplacedOrDeletedUnderAWriterTakesNoText) {
             return t.goTo(2) ? putAndCommit(t, {{kText, Value("neuer Text")}}) : Status::failure("goTo");
         },
     };
-    for (const OtherProgram& other : {cutTo("cut to 700 bytes", 700), replaced, deleted}) {
+    std::vector<OtherProgram> others{cutTo("cut to 700 bytes", 700), replaced, deleted};
+    if (cdx())
+        others.push_back({"its block size changed", [](const std::filesystem::path& p) {
+                              std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+                              f.seekp(6).write("\x00\x20", 2); // 32 bytes, big endian
+                          }});
+    for (const OtherProgram& other : others) {
         for (std::size_t write = 0; write < writes.size(); ++write) {
             SCOPED_TRACE(std::string(other.what) + ", write " + std::to_string(write));
             make();
@@ -318,6 +337,197 @@ TEST_P(RefusedWrite, AnIndexFileCutReplacedOrDeletedUnderAWriterTakesNoRecord) {
             EXPECT_EQ(changedSince(expected), std::vector<std::string>{});
         }
     }
+}
+
+// Another program cuts short, replaces, deletes or moves away the index
+// file of the NAME order under the writer, which then writes a record
+// again with a new name and a new memo text. The write is refused, naming
+// the index file, before its first byte: the record keeps its old name in
+// the file as in the index, and no text goes to the memo file, whichever
+// way the record is written, also when the writer tries again and closes.
+TEST_P(RefusedWrite, ARecordWrittenAgainUnderAnIndexFileCutReplacedDeletedOrMovedAwayWritesNothing) {
+    const std::vector<std::pair<const char*, std::function<Status(Table&)>>> ways{
+        {"locked and committed",
+         [](Table& t) {
+             if (!t.goTo(3) || !t.lockRecord())
+                 return Status::failure("lockRecord");
+             return putAndCommit(t, {{2, Value("NEU")}, {kText, Value("neuer Text")}});
+         }},
+        {"committed under a lock of the write's own",
+         [](Table& t) {
+             return t.goTo(3) ? putAndCommit(t, {{2, Value("NEU")}, {kText, Value("neuer Text")}})
+                              : Status::failure("goTo");
+         }},
+        {"written on the way to another record",
+         [](Table& t) {
+             if (!t.goTo(3) || !t.fieldPut(2, Value("NEU")) || !t.fieldPut(kText, Value("neuer Text")))
+                 return Status::failure("fieldPut");
+             return t.goTo(5);
+         }},
+    };
+    for (const OtherProgram& other : {cutTo("cut to 512 bytes", 512), replaced, deleted, movedAway}) {
+        for (const auto& [how, write] : ways) {
+            SCOPED_TRACE(std::string(other.what) + ", " + how);
+            make();
+            auto t = open();
+            ASSERT_TRUE(t);
+            other.change(nameIndex());
+            const auto afterChange = files();
+
+            const Status refused = write(*t);
+            EXPECT_FALSE(refused);
+            EXPECT_NE(refused.message().find(nameIndex().string()), std::string::npos) << refused.message();
+            EXPECT_FALSE(t->commit()) << "again";
+            EXPECT_FALSE(t->close());
+            EXPECT_EQ(changedSince(afterChange), std::vector<std::string>{});
+        }
+    }
+}
+
+// A record written again with a new memo text, by a writer that may make no
+// file longer than 1 KB (as on a full disk): the memo file, shorter, takes
+// the text; the table's file cannot take the record, which lies past that.
+// The text is taken back, by a writer holding the table alone as by one
+// sharing it: every file is as it was. It stays the record's, and goes to
+// the memo file with it once the record can be written.
+TEST_P(RefusedWrite, AMemoTextWhoseRecordCannotBeWrittenIsTakenBackAndKeptForItsNextWrite) {
+    constexpr std::uint32_t kLast = 50;
+    constexpr std::uint64_t kLimit = 1024;
+    make(false);
+    {
+        auto t = open();
+        ASSERT_TRUE(t);
+        for (int id = kRecords + 1; id <= int(kLast); ++id) {
+            auto values = record(id);
+            values.pop_back(); // no memo text
+            ASSERT_TRUE(t->appendRecord(values));
+        }
+        ASSERT_TRUE(t->close());
+    }
+    ASSERT_LE(std::filesystem::file_size(memoFile()) + 512, kLimit); // room for one text, however blocked
+    const auto before = files();
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared" : "exclusive");
+        for (const auto& [name, bytes] : before)
+            std::ofstream(dir / name, std::ios::binary | std::ios::trunc) << bytes;
+        const pid_t writer = startProcess([&] {
+            auto t = open(shared);
+            if (!t || !t->goTo(kLast) || !t->fieldPut(kText, Value("kurz")))
+                return 1;
+            // The limit the process may lift again: its own, not the hard one.
+            rlimit limit{};
+            if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 2;
+            const rlim_t unlimited = limit.rlim_cur;
+            std::signal(SIGXFSZ, SIG_IGN);
+            limit.rlim_cur = kLimit;
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 2;
+            if (t->commit())
+                return 3;
+            if (files() != before)
+                return 4;
+            if (t->fieldGet(kText).text() != "kurz")
+                return 5;
+            limit.rlim_cur = unlimited;
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 2;
+            return t->commit() && t->close() ? 0 : 6;
+        });
+        EXPECT_EQ(finishWithin(writer, 60), 0);
+        auto t = open();
+        ASSERT_TRUE(t && t->goTo(kLast));
+        EXPECT_EQ(t->fieldGet(kText).text(), "kurz");
+    }
+}
+
+// Another program cuts the table to five records and lowers the header's
+// count with them (as a pack of its own would), under a writer standing on
+// record 8: header and file agree, but the record written again lies past
+// the file's end. Refused before its first byte, naming the table.
+TEST_P(RefusedWrite, ARecordWrittenAgainPastATableCutWithItsCountIsRefused) {
+    make();
+    auto t = open();
+    ASSERT_TRUE(t && t->goTo(8));
+    const std::string head = bytesOf(table()).substr(0, 12);
+    const std::uint64_t headerLength = std::uint8_t(head[8]) | std::uint8_t(head[9]) << 8;
+    const std::uint64_t recordLength = std::uint8_t(head[10]) | std::uint8_t(head[11]) << 8;
+    std::filesystem::resize_file(table(), headerLength + 5 * recordLength);
+    {
+        std::fstream f(table(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4).write("\x05\x00\x00\x00", 4);
+    }
+    const auto afterCut = files();
+
+    const Status refused = putAndCommit(*t, {{2, Value("NEU")}});
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.message().find(table().string()), std::string::npos) << refused.message();
+    (void)t->close();
+    EXPECT_EQ(changedSince(afterCut), std::vector<std::string>{});
+}
+
+// Another program appends as some do, under the header's lock: it counts
+// its record in the header first and writes the record after. A writer
+// writing a record again meanwhile finds the header counting a record the
+// file does not hold yet; it looks again under the header's lock, once the
+// other program is done, and writes.
+TEST_P(RefusedWrite, ARecordWrittenAgainBesideAnAppendHalfWayWaitsForItUnderTheHeadersLock) {
+    make();
+    const std::uint64_t headerLock = cdx() ? 0x7FFFFFFEull : 1000000000ull;
+    const std::uint64_t recordThreeLock = cdx() ? headerLock - 3 : headerLock + 3;
+    auto t = open();
+    ASSERT_TRUE(t && t->goTo(3) && t->fieldPut(2, Value("NEU")));
+    const pid_t writer = ::getpid();
+    int counted[2];
+    ASSERT_EQ(::pipe(counted), 0);
+    const pid_t other = startProcess([&] {
+        const int fd = ::open(table().c_str(), O_RDWR);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = off_t(headerLock);
+        lock.l_len = 1;
+        char head[12] = {};
+        if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0 || ::pread(fd, head, sizeof head, 0) != 12)
+            return 1;
+        const std::uint64_t headerLength = std::uint8_t(head[8]) | std::uint8_t(head[9]) << 8;
+        const std::uint64_t recordLength = std::uint8_t(head[10]) | std::uint8_t(head[11]) << 8;
+        const char count[4] = {char(kRecords + 1), 0, 0, 0};
+        if (::pwrite(fd, count, 4, 4) != 4 || ::write(counted[1], "c", 1) != 1)
+            return 2;
+        // Until the writer has locked the record it writes again, and a
+        // moment more, in which it looks at the file.
+        struct flock query {};
+        for (int i = 0; i < 6000; ++i) {
+            query = {};
+            query.l_type = F_WRLCK;
+            query.l_whence = SEEK_SET;
+            query.l_start = off_t(recordThreeLock);
+            query.l_len = 1;
+            if (::fcntl(fd, F_GETLK, &query) == 0 && query.l_type != F_UNLCK && query.l_pid == writer)
+                break;
+            ::usleep(10000);
+        }
+        ::usleep(200000);
+        const std::string record = std::string(recordLength, ' ') + '\x1A';
+        if (::pwrite(fd, record.data(), record.size(), off_t(headerLength + kRecords * recordLength)) !=
+            ssize_t(record.size()))
+            return 3;
+        lock.l_type = F_UNLCK;
+        return ::fcntl(fd, F_SETLK, &lock) == 0 ? 0 : 4;
+    });
+    char c;
+    ASSERT_TRUE(readWithin(counted[0], c));
+    ::close(counted[0]);
+    ::close(counted[1]);
+    const Status written = t->commit();
+    EXPECT_TRUE(written) << written.message();
+    EXPECT_EQ(finishWithin(other, 60), 0);
+    EXPECT_EQ(t->recCount(), std::uint32_t(kRecords + 1));
+    ASSERT_TRUE(t->close());
+    t = open();
+    ASSERT_TRUE(t && t->goTo(3));
+    EXPECT_EQ(t->fieldGet(2).text(), "NEU       ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RefusedWrite, ::testing::Values("DBFNTX", "DBFCDX"));

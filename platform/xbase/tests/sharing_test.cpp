@@ -729,10 +729,10 @@ TEST(SharingTest, TwoProcessesCountingTheSameKeysUnderTheHeldOrderAppendEachOnce
 }
 
 // Under the held order the new record's lock goes with the header's, before
-// its key is written: another process may lock and change the record at
-// once, and its key change waits for the index, so the order ends up with
-// the other's key alone. A lock another table of this process holds on a
-// record between the two bytes stays.
+// its key is written: another process may lock the record at once, and its
+// change waits for the index before it writes the record, so the order ends
+// up with the other's key alone. A lock another table of this process holds
+// on a record between the two bytes stays.
 TEST(SharingTest, ARecordAppendedUnderTheHeldOrderIsFreeAtOnceAndItsKeyIsReplacedInTurn) {
     struct Case {
         std::string driver;
@@ -767,7 +767,7 @@ TEST(SharingTest, ARecordAppendedUnderTheHeldOrderIsFreeAtOnceAndItsKeyIsReplace
                 _exit(2);
             if (lockHolder(table, recordByte(1)) != getppid())
                 _exit(3);
-            // The key change waits for the index the writer holds.
+            // The change waits for the index the writer holds.
             _exit(t->goTo(3) && t->lockRecord(3) && t->fieldPut(1, Value("Z")) && t->unlock() ? 0 : 4);
         }
         char ch = 'g';
@@ -780,9 +780,18 @@ TEST(SharingTest, ARecordAppendedUnderTheHeldOrderIsFreeAtOnceAndItsKeyIsReplace
         ASSERT_EQ(write(go[1], &ch, 1), 1);
         for (int fd : {opened[0], opened[1], go[0], go[1]})
             ::close(fd);
-        // The other process's record reaches the file while the index is
-        // held. Read through a descriptor kept open to the end: closing one
-        // would drop this process's locks on the file.
+        // The other process locks the record while the index is held, and
+        // writes nothing of its change until the index is free. Read through
+        // a descriptor kept open to the end: closing one would drop this
+        // process's locks on the file.
+        const auto lockedByOther = [&] {
+            struct flock fl {};
+            fl.l_type = F_WRLCK;
+            fl.l_whence = SEEK_SET;
+            fl.l_start = off_t(recordByte(3));
+            fl.l_len = 1;
+            return ::fcntl(raw, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK && fl.l_pid == other;
+        };
         const auto thirdName = [&] {
             char head[12] = {};
             char name[8] = {};
@@ -794,11 +803,13 @@ TEST(SharingTest, ARecordAppendedUnderTheHeldOrderIsFreeAtOnceAndItsKeyIsReplace
                        ? std::string(name, sizeof name)
                        : std::string();
         };
-        for (int i = 0; i < 500 && thirdName() != "Z       "; ++i)
+        for (int i = 0; i < 500 && !lockedByOther(); ++i)
             usleep(10000);
-        EXPECT_EQ(thirdName(), "Z       ") << c.driver;
+        EXPECT_TRUE(lockedByOther()) << c.driver;
+        EXPECT_EQ(thirdName(), "M       ") << c.driver;
         ASSERT_TRUE(writer->endOrderUpdate());
         EXPECT_EQ(tessarin::testing::exitStatusOf(other), 0) << c.driver;
+        EXPECT_EQ(thirdName(), "Z       ") << c.driver;
         std::vector<std::pair<std::string, std::uint32_t>> walked;
         for (Status st = writer->goTop(); st && !writer->eof(); st = writer->skip())
             walked.emplace_back(writer->fieldGet(1).text(), writer->recNo());
@@ -819,28 +830,39 @@ TEST(SharingTest, ASeekUnderTheHeldOrderPassesARecordAnotherProcessIsChangingWit
         ASSERT_TRUE(writer->appendRecord({{1, Value("M")}, {2, Value(1)}}));
         ASSERT_TRUE(writer->appendRecord({{1, Value("P")}, {2, Value(2)}}));
         ASSERT_TRUE(writer->setOrder(1));
-        // Another process changes M to Z once this table holds the index:
-        // the record is written, and its key waits for the index.
-        int opened[2], go[2];
+        // Another program changes M to Z once this table holds the index:
+        // under the record's lock it writes the record, as a program that
+        // writes a record before its keys does, and its key waits for the
+        // index (this engine's own change of the record and its key).
+        int opened[2], go[2], written[2];
         ASSERT_EQ(pipe(opened), 0);
         ASSERT_EQ(pipe(go), 0);
+        ASSERT_EQ(pipe(written), 0);
         const pid_t other = fork();
         if (other == 0) {
             auto t = openWithIndex(table, driver);
             char c = 'o';
-            const bool told = write(opened[1], &c, 1) == 1 && read(go[0], &c, 1) == 1;
-            _exit(told && t && t->goTo(1) && t->lockRecord(1) && t->fieldPut(1, Value("Z")) && t->unlock()
-                      ? 0
-                      : 1);
+            if (write(opened[1], &c, 1) != 1 || read(go[0], &c, 1) != 1 || !t || !t->goTo(1) ||
+                !t->lockRecord(1))
+                _exit(1);
+            // Through a descriptor never closed: closing one would drop
+            // the record's lock.
+            const int raw = ::open(table.c_str(), O_RDWR);
+            char head[12] = {};
+            if (::pread(raw, head, sizeof head, 0) != ssize_t(sizeof head) ||
+                ::pwrite(raw, "Z", 1, off_t(std::uint8_t(head[8]) | std::uint8_t(head[9]) << 8) + 1) != 1 ||
+                write(written[1], &c, 1) != 1)
+                _exit(2);
+            _exit(t->fieldPut(1, Value("Z")) && t->unlock() ? 0 : 3);
         }
         char c = 'g';
         ASSERT_EQ(read(opened[0], &c, 1), 1);
         ASSERT_TRUE(writer->beginOrderUpdate());
         ASSERT_EQ(write(go[1], &c, 1), 1);
-        for (int fd : {opened[0], opened[1], go[0], go[1]})
+        ASSERT_EQ(read(written[0], &c, 1), 1);
+        for (int fd : {opened[0], opened[1], go[0], go[1], written[0], written[1]})
             ::close(fd);
-        for (int i = 0; i < 500 && writer->goTo(1) && writer->fieldGet(1).text() != "Z       "; ++i)
-            usleep(10000);
+        ASSERT_TRUE(writer->goTo(1));
         ASSERT_EQ(writer->fieldGet(1).text(), "Z       ");
         // The record counts as changed already: M is not there, P is.
         EXPECT_FALSE(writer->seek(Value("M"))) << driver;

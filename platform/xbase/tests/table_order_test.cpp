@@ -1419,6 +1419,95 @@ TEST_P(TableOrderTest, ADamagedTagIsReportedWhereItIsUsedAndByTheCheck) {
                             [](const std::string& p) { return p.find("Auftrag NR") != std::string::npos; }));
 }
 
+// Two neighbouring entries swapped, each still leading to its record under
+// its key: no record is missing or met twice, and none has another key than
+// its entry, but the walk meets the two out of their order. Every walk over
+// the whole order ends with the damage named, and the check reports it.
+TEST_P(TableOrderTest, TwoNeighbouringEntriesSwappedEndEveryWalkWithTheDamageNamed) {
+    std::vector<std::pair<std::string, int>> rows;
+    for (int i = 0; i < 400; ++i)
+        rows.emplace_back("name" + std::to_string(100 + i), i);
+    const std::filesystem::path indexFile = dir / (cdx() ? "NAMES.CDX" : "NAME.NTX");
+    {
+        auto t = makeNames(rows);
+        ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
+    }
+    const Status swapped = tessarin::testing::swapTwoNeighbouringEntries(indexFile);
+    ASSERT_TRUE(swapped) << swapped.message();
+    expectEveryWalkEndsDamaged(indexFile, "außer der Reihe");
+    auto checked = open(dir / "NAMES");
+    if (!cdx()) {
+        ASSERT_TRUE(checked->setIndex(indexFile));
+    }
+    CheckReport report;
+    checkOrders(*checked, report);
+    EXPECT_FALSE(report.ok());
+}
+
+// A CDX leaf linked past its right neighbour to the leaf after it: a reader
+// that goes from leaf to leaf along the links would miss the records of the
+// leaf passed. The leaves are no longer linked in key order, which is
+// damage: every walk over the order that steps from the one leaf to the
+// next ends with it named, and the check reports it; reindex mends it.
+TEST_P(TableOrderTest, ALeafLinkedPastItsNeighbourIsDamageForTheWalkAndTheCheck) {
+    if (!cdx()) {
+        GTEST_SKIP() << "only CDX leaves are linked to their neighbours";
+    }
+    std::vector<std::pair<std::string, int>> rows;
+    for (int i = 0; i < 400; ++i)
+        rows.emplace_back("name" + std::to_string(10000 + i), i);
+    const std::filesystem::path indexFile = dir / "NAMES.CDX";
+    {
+        auto t = makeNames(rows);
+        ASSERT_TRUE(t->createOrder("NAME", "", "UPPER(NAME)"));
+    }
+    const Status linked = tessarin::testing::linkTheFirstLeafPastItsNeighbour(indexFile);
+    ASSERT_TRUE(linked) << linked.message();
+    expectEveryWalkEndsDamaged(indexFile, "Blattseiten nicht verkettet");
+
+    auto checked = open(dir / "NAMES");
+    CheckReport report;
+    checkOrders(*checked, report);
+    EXPECT_TRUE(std::any_of(report.problems.begin(), report.problems.end(), [](const std::string& p) {
+        return p.find("NAMES.CDX") != std::string::npos && p.find("nicht verkettet") != std::string::npos;
+    })) << (report.problems.empty() ? "" : report.problems.front());
+    ASSERT_TRUE(checked->reindex());
+    report = CheckReport();
+    checkOrders(*checked, report);
+    EXPECT_TRUE(report.ok()) << report.problems.front();
+    EXPECT_EQ(walk(*checked).size(), rows.size());
+}
+
+// A table whose header says it has a structural CDX, which is not there:
+// the table opens without orders, as without any index file, and the check
+// reports the file missing, naming it.
+TEST_P(TableOrderTest, AStructuralIndexThatIsMissingIsReportedByTheCheck) {
+    if (!cdx()) {
+        GTEST_SKIP() << "only a CDX is structural";
+    }
+    {
+        auto t = makeNames({{"b", 2}, {"a", 1}});
+        ASSERT_TRUE(t->createOrder("NAME", "", "UPPER(NAME)"));
+        CheckReport report;
+        checkOrders(*t, report);
+        EXPECT_TRUE(report.ok()) << report.problems.front();
+    }
+    ASSERT_TRUE(std::filesystem::remove(dir / "NAMES.CDX"));
+    auto t = open(dir / "NAMES");
+    EXPECT_TRUE(t->orderNames().empty());
+    CheckReport report;
+    checkOrders(*t, report);
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_NE(
+        report.problems.front().find("strukturelle Indexdatei " + (dir / "NAMES.CDX").string() + " fehlt"),
+        std::string::npos)
+        << report.problems.front();
+    ASSERT_TRUE(t->createOrder("NAME", "", "UPPER(NAME)"));
+    report = CheckReport();
+    checkOrders(*t, report);
+    EXPECT_TRUE(report.ok()) << report.problems.front();
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, TableOrderTest, ::testing::Values("DBFNTX", "DBFCDX"));
 
 } // namespace

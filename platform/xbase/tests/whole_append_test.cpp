@@ -185,6 +185,32 @@ TEST_P(WholeAppend, AnAppendWhoseIndexCannotBeHadLeavesNoRecord) {
     expectOrdersWhole(*t);
 }
 
+// The index files are had one after another before the record is written:
+// one that another process holds refuses the append, and those had before
+// it are given back at once (the holder, still holding its own, has the
+// first meanwhile), whichever way the record is appended.
+TEST_P(WholeAppend, AnAppendRefusedAtAnIndexFileGivesBackTheFilesHadBeforeIt) {
+    make();
+    addOrderFile(cdx() ? "EXTRA.CDX" : "EXTRA.NTX", "EXTRA", "ORT+NAME");
+    appendFirst();
+    for (Way way : kWays) {
+        SCOPED_TRACE(int(way));
+        auto t = open();
+        ASSERT_TRUE(t);
+        IndexHolder holder([&] { return open(); },
+                           [](Table& t) -> IndexFile& { return *t.indexFiles().back(); },
+                           [](Table& t) {
+                               LockTable::setWaitLimit(std::chrono::seconds(5));
+                               IndexFile& first = *t.indexFiles().front();
+                               return first.beginUpdate() && first.endUpdate() && t.recCount() == 5;
+                           });
+        ASSERT_TRUE(holder.held());
+        expectLockedOut(withShortWait([&] { return appendBy(way, *t, 6); }));
+        EXPECT_EQ(holder.release(), 0) << "an index file had before the refusal was kept";
+        EXPECT_EQ(t->recCount(), 5u);
+    }
+}
+
 // Writing a key fails after the index files were had: the appender may
 // make no file longer than the table with one more record, as on a full
 // disk, so the table takes the record and no index file its key. The record
@@ -221,7 +247,9 @@ class WholeAppendAcrossFiles : public WholeAppend {};
 // appender may make no file longer than the others' single page (as on a
 // full disk), and the key of a wide order goes to its second leaf, past
 // that. The others' keys go again with the record, whichever way it was
-// appended, so that no order names a record the table does not hold.
+// appended, so that no order names a record the table does not hold; so
+// do those of records appended one after another, whose keys wait for the
+// commit, with the held appends taken back.
 TEST_P(WholeAppendAcrossFiles, KeysTheOtherFilesTookGoWithTheRecordTakenBack) {
     make();
     addOrderFile("WIDE.NTX", "WIDE", "STR(ID,8)+NAME+ORT+ORT");
@@ -243,17 +271,39 @@ TEST_P(WholeAppendAcrossFiles, KeysTheOtherFilesTookGoWithTheRecordTakenBack) {
     ASSERT_EQ(std::filesystem::file_size(dir / "ID.NTX"), 2 * kPage);
     ASSERT_EQ(std::filesystem::file_size(dir / "NAME.NTX"), 2 * kPage);
     const std::string before = bytesOf(table());
-    ASSERT_LE(before.size() + 29, 2 * kPage);
+    ASSERT_LE(before.size() + 3 * 29, 2 * kPage);
 
-    for (Way way : kWays) {
-        SCOPED_TRACE(int(way));
+    const std::pair<const char*, std::function<Status(Table&)>> appends[] = {
+        {"whole",
+         [&](Table& t) {
+             return appendBy(Way::WholeRecord, t, id + 1);
+         }},
+        {"filled and committed",
+         [&](Table& t) {
+             return appendBy(Way::FilledAndCommitted, t, id + 1);
+         }},
+        {"three one after another, held until the commit",
+         [&](Table& t) {
+             for (int more = 1; more <= 3; ++more) {
+                 if (Status st = t.append(); !st)
+                     return st;
+                 for (const auto& [pos, value] : record(id + more))
+                     if (Status st = t.fieldPut(pos, value); !st)
+                         return st;
+             }
+             return t.commit();
+         }},
+    };
+    for (const auto& entry : appends) {
+        SCOPED_TRACE(entry.first);
+        const std::function<Status(Table&)>& append = entry.second; // a binding the child can capture
         const pid_t appender = startProcess([&] {
             auto t = open();
             if (!t)
                 return 1;
             if (!limitFileSizes(2 * kPage))
                 return 2;
-            if (appendBy(way, *t, id + 1))
+            if (append(*t))
                 return 3;
             return t->recCount() == std::uint32_t(id) ? 0 : 4;
         });
@@ -324,7 +374,10 @@ TEST_P(WholeAppend, AKeyWhosePageCannotSplitLeavesItsOrderAsItWas) {
 // A record that cannot be written whole (the disk fills during the write)
 // leaves the table's file as it was: as long, ending in its end mark, and
 // the message names the cause. Each way of appending, with the file allowed
-// to grow by nothing, a byte, part of a record and all but the end mark.
+// to grow by nothing, a byte, part of a record and all but the end mark,
+// and with no room even for the end mark's byte where it lies: taken back,
+// the end mark is written over where it lies, never past a file cut short
+// of it.
 TEST_P(WholeAppend, ARecordThatCannotBeWrittenWholeLeavesTheTableAsItWas) {
     makeWithRecords(5);
     std::map<std::filesystem::path, std::string> files;
@@ -355,7 +408,7 @@ TEST_P(WholeAppend, ARecordThatCannotBeWrittenWholeLeavesTheTableAsItWas) {
          }},
     };
     for (const Way& way : ways) {
-        for (const std::uint64_t room : {0, 1, 10, 28}) { // a record takes 29 bytes
+        for (const std::int64_t room : {-1, 0, 1, 10, 28}) { // a record takes 29 bytes
             SCOPED_TRACE(std::string(way.what) + ", room " + std::to_string(room));
             for (const auto& [file, bytes] : files)
                 std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
@@ -363,7 +416,7 @@ TEST_P(WholeAppend, ARecordThatCannotBeWrittenWholeLeavesTheTableAsItWas) {
                 Status st = Status::success();
                 auto t =
                     way.shared ? open() : Table::open(table(), OpenOptions{false, false, GetParam()}, st);
-                if (!t || !limitFileSizes(before.size() + room))
+                if (!t || !limitFileSizes(std::uint64_t(std::int64_t(before.size()) + room)))
                     return 1;
                 const Status appended = way.append(*t);
                 if (appended)

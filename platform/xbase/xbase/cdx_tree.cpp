@@ -164,16 +164,26 @@ Status CdxTree::descendEdge(Cursor& cursor, std::uint32_t offset, bool leftmost,
 Status CdxTree::settle(Cursor& cursor, bool forward) {
     // Each round leaves one page for good, so the number of pages bounds it.
     std::uint64_t rounds = pager_.fileSize() / kCdxPageSize + 2;
+    // The leaf left and its link in the step's direction: the tree's next
+    // leaf must be the one it links to, and link back to it, or a reader
+    // going along the links would meet other records than this walk.
+    std::uint32_t from = kCdxNoPage;
+    std::uint32_t linked = kCdxNoPage;
     while (rounds-- > 0) {
+        const std::uint32_t offset = cursor.path.back().offset;
         const CdxNode* leaf = nullptr;
-        Status s = load(cursor.path.back().offset, leaf);
+        Status s = load(offset, leaf);
         if (!s)
             return s;
+        if (from != kCdxNoPage && (linked != offset || (forward ? leaf->left : leaf->right) != from))
+            return damaged("Blattseiten nicht verkettet");
         int index = cursor.path.back().index;
         if (index >= 0 && index < int(leaf->entries.size())) {
             fill(cursor, *leaf);
             return Status::success();
         }
+        from = offset;
+        linked = forward ? leaf->right : leaf->left;
         cursor.path.pop_back();
         bool descended = false;
         while (!cursor.path.empty()) {
@@ -194,7 +204,7 @@ Status CdxTree::settle(Cursor& cursor, bool forward) {
         if (!descended) {
             cursor.valid = false;
             cursor.generation = pager_.generation();
-            return Status::success();
+            return linked == kCdxNoPage ? Status::success() : damaged("Blattseiten nicht verkettet");
         }
     }
     return damaged("Seitenkette ohne Ende");
@@ -924,6 +934,11 @@ Status CdxTree::walk(std::vector<KeyEntry>* entries, std::vector<std::uint32_t>*
     if (!s)
         return s;
     std::unordered_set<std::uint32_t> visited;
+    // The leaves are linked in key order, each to the one before and after
+    // it, the ends to none: a reader that goes along the links meets what
+    // the walk down the tree meets.
+    std::uint32_t lastLeaf = kCdxNoPage;
+    std::uint32_t lastLeafRight = kCdxNoPage;
     std::function<Status(std::uint32_t, int, const CdxNodeEntry*)> visit =
         [&](std::uint32_t offset, int depth, const CdxNodeEntry* bound) -> Status {
         if (!visited.insert(offset).second)
@@ -935,6 +950,10 @@ Status CdxTree::walk(std::vector<KeyEntry>* entries, std::vector<std::uint32_t>*
         if (pages)
             pages->push_back(offset);
         if (node->isLeaf()) {
+            if (node->left != lastLeaf || (lastLeaf != kCdxNoPage && lastLeafRight != offset))
+                return damaged("Blattseiten nicht verkettet");
+            lastLeaf = offset;
+            lastLeafRight = node->right;
             if (entries) {
                 for (const CdxNodeEntry& e : node->entries) {
                     if (!entries->empty() &&
@@ -950,7 +969,9 @@ Status CdxTree::walk(std::vector<KeyEntry>* entries, std::vector<std::uint32_t>*
                 return st;
         return Status::success();
     };
-    return visit(header_.root, 0, nullptr);
+    if (Status st = visit(header_.root, 0, nullptr); !st)
+        return st;
+    return lastLeafRight == kCdxNoPage ? Status::success() : damaged("Blattseiten nicht verkettet");
 }
 
 Status CdxTree::pages(std::vector<std::uint32_t>& pages) {

@@ -24,7 +24,9 @@ Status NtxPageStore::load() {
     freed_.clear();
     anyDirty_ = false;
     headerDirty_ = false;
-    damaged_ = false;
+    // Until the file reads as sound: a file that does not stays damaged,
+    // read anew at every use, and is never taken as loaded.
+    damaged_ = true;
     ++generation_;
     stamp_ = stampOf(handle_->fd());
     fileSize_ = stamp_.size;
@@ -35,6 +37,7 @@ Status NtxPageStore::load() {
     if (Status s = NtxHeader::parse(raw, fileSize_, header); !s)
         return Status::failure("Die Indexdatei " + path_ + " ist beschädigt: " + s.message() + ".");
     header_ = std::move(header);
+    damaged_ = false;
     return Status::success();
 }
 

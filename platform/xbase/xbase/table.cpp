@@ -128,9 +128,7 @@ Status TableImpl::openFile(const std::filesystem::path& resolved, const OpenOpti
     }
 
     if (cdx && (header.flags & 0x01)) {
-        std::filesystem::path cdxPath = path;
-        cdxPath.replace_extension(extensionLikeTable(".cdx"));
-        if (auto found = findExistingPath(cdxPath)) {
+        if (auto found = findExistingPath(structuralIndexName())) {
             Status st = Status::success();
             auto file = openCdxFile(*found, st, blockPool);
             // A link in its place is refused as for the table itself.

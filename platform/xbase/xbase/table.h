@@ -211,6 +211,10 @@ public:
     bool orderDamaged() const;
     // What made orderDamaged() true, naming the file; "" while it is false.
     const std::string& orderDamage() const;
+    // With the CDX driver, where the header says the table has a structural
+    // index: a failure naming that file when no file of its name is there.
+    // The table opens without its orders then, as without any index file.
+    Status structuralIndexPresent() const;
     // The key of the current record for an attached order, and whether the
     // record belongs to it (its FOR condition holds).
     Status orderKey(const IndexOrder& order, std::string& encodedKey, bool& included) const;

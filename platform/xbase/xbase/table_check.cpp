@@ -105,19 +105,22 @@ void checkRecords(Table& table, CheckReport& report) {
 }
 
 void checkOrders(Table& table, CheckReport& report) {
-    // What opening found (a structural CDX without tags), and each NTX tree
-    // whole: opening reads only its header and root.
+    // What opening found (a structural CDX without tags, or none where the
+    // header names one), and each NTX tree whole: opening reads only its
+    // header and root.
     if (table.orderDamaged())
         report.problems.push_back(table.orderDamage());
+    if (Status structural = table.structuralIndexPresent(); !structural)
+        report.problems.push_back(structural.message());
     for (IndexFile* file : table.indexFiles())
         if (auto* ntx = dynamic_cast<NtxFile*>(file))
             if (Status tree = ntx->order().verify(); !tree)
                 report.problems.push_back(tree.message());
-    std::vector<IndexOrder*> orders;
+    std::vector<std::pair<IndexFile*, IndexOrder*>> orders;
     for (IndexFile* file : table.indexFiles())
         for (IndexOrder* order : file->orders())
-            orders.push_back(order);
-    for (IndexOrder* order : orders) {
+            orders.emplace_back(file, order);
+    for (const auto& [file, order] : orders) {
         const std::string& tag = order->definition().tagName;
         std::vector<KeyEntry> expected;
         for (std::uint32_t r = 1, n = table.recCount(); r <= n; ++r) {
@@ -129,6 +132,11 @@ void checkOrders(Table& table, CheckReport& report) {
                 expected.push_back(KeyEntry{key, r});
         }
         std::vector<KeyEntry> actual = order->entries();
+        // A CDX tag whose walk found its tree damaged (pages out of place,
+        // leaves not linked in key order) gives no entries: the damage is
+        // named. An NTX tree was looked at whole above.
+        if (Status walked = file->navigationDamage(); !walked && !dynamic_cast<NtxFile*>(file))
+            report.problems.push_back(walked.message());
         auto byKeyThenRecord = [](const KeyEntry& a, const KeyEntry& b) {
             return a.encodedKey != b.encodedKey ? a.encodedKey < b.encodedKey : a.recno < b.recno;
         };

@@ -305,6 +305,8 @@ public:
     // The extension (given in lower case) in the case of the table's own, as
     // companion files are named: found by name at the first look.
     std::string extensionLikeTable(std::string_view lowerExtension) const;
+    // The structural CDX's name: the table's, with the extension in its case.
+    std::filesystem::path structuralIndexName() const;
     void setStructuralFlag();
 };
 

@@ -96,7 +96,9 @@ Status TableImpl::storeMemos() {
                 std::memcpy(out + f.info.length - text.size(), text.data(), text.size());
         }
     }
-    pendingMemos.clear();
+    // The texts stay pending until the record is written: a record that
+    // cannot be written takes them back from the memo file and keeps them
+    // for its next write.
     return Status::success();
 }
 

@@ -378,6 +378,11 @@ std::string TableImpl::extensionLikeTable(std::string_view lowerExtension) const
     return upper ? upperCp1252(lowerExtension) : std::string(lowerExtension);
 }
 
+std::filesystem::path TableImpl::structuralIndexName() const {
+    std::filesystem::path p = path;
+    return p.replace_extension(extensionLikeTable(".cdx"));
+}
+
 std::filesystem::path TableImpl::resolveIndexPath(const std::filesystem::path& given,
                                                   std::string_view tag) const {
     std::filesystem::path p = given;
@@ -805,6 +810,16 @@ bool Table::orderDamaged() const {
 
 const std::string& Table::orderDamage() const {
     return impl_->damagedOrderText;
+}
+
+Status Table::structuralIndexPresent() const {
+    if (!isOpen() || !impl_->cdx || !(impl_->header.flags & 0x01))
+        return Status::success();
+    const std::filesystem::path p = impl_->structuralIndexName();
+    if (findExistingPath(p))
+        return Status::success();
+    return Status::failure("Die strukturelle Indexdatei " + p.string() +
+                           " fehlt, ihre Aufträge müssen neu angelegt werden.");
 }
 
 Status Table::orderKey(const IndexOrder& order, std::string& encodedKey, bool& included) const {

@@ -209,15 +209,17 @@ Status TableImpl::writeExclusiveRecord() {
 }
 
 Status TableImpl::writeSharedRecord() {
-    // The table's file is looked at before the first byte of the memo
-    // texts, the record or its keys is written. A new record is whole or
-    // not at all: every index file whose order it changes is had first, and
-    // a refusal or a key that cannot be written takes it back with its memo
-    // texts and the keys others took. A record written again goes to the
-    // file before its keys, which wait for an index another holds (a seek
-    // under that order passes a record so caught half-way).
+    // Every index file whose order the record changes is had, and the
+    // table's file looked at, before the first byte of the memo texts, the
+    // record or its keys is written: an index file another program cut
+    // short, replaced, deleted or moved away refuses the write before it
+    // changes anything. A new record is whole or not at all: a key that
+    // cannot be written takes it back with its memo texts and the keys
+    // others took. The record's lock, held from before the index files are
+    // had until the keys are in, keeps a seek under an order from taking a
+    // record half-way changed for damage.
     std::vector<IndexFile*>& held = updateScratch.held;
-    Status st = newRecord ? holdChangedOrderFiles(held) : Status::success();
+    Status st = holdChangedOrderFiles(held);
     std::uint32_t records = 0;
     if (st)
         st = stillWhole(WriteLock::Record, records, recno);

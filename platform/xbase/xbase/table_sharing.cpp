@@ -379,8 +379,8 @@ Status Table::appendRecord(const std::vector<std::pair<int, Value>>& values) {
     const std::uint32_t n = records + 1;
     // A file lock held elsewhere keeps this append out. With the index held
     // until its keys are written, another program that changes the record
-    // waits for the index before it changes a key: the record's lock has
-    // done its work and goes with the header's.
+    // waits for the index before it writes the record or a key: the
+    // record's lock has done its work and goes with the header's.
     const bool ownLock = !t.fileLocked;
     if (ownLock && !LockTable::tryLock(t.fd, &t, t.recordLockOffset(n), 1, LockTable::Kind::Exclusive)) {
         LockTable::unlock(t.fd, &t, headerLock, 1);

@@ -381,6 +381,41 @@ TEST(DbfToolTest, AStructuralIndexCutShortIsDamageForCheckAndReindex) {
     }
 }
 
+// A structural CDX that the table's header names but that is missing, and
+// one whose first leaf links past its neighbour (a reader going along the
+// links would miss that neighbour's records): check fails for both, naming
+// the file, and a dump of the order with the leaf passed by fails too.
+TEST(DbfToolTest, AStructuralIndexMissingOrWithALeafLinkedPastItsNeighbourFailsTheCheck) {
+    tessarin::testing::TempFolder dir;
+    const auto dbf = makeNames(dir.path(), "DBFCDX", 400);
+    const auto cdx = dir / "NAMES.CDX";
+    const std::filesystem::path built = dir / "BUILT.BIN";
+    std::filesystem::copy_file(cdx, built);
+    ToolRun r = run({"check", dbf.string()});
+    EXPECT_EQ(r.code, 0) << r.out;
+
+    const xbase::Status linked = tessarin::testing::linkTheFirstLeafPastItsNeighbour(cdx);
+    ASSERT_TRUE(linked) << linked.message();
+    r = run({"check", dbf.string()});
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("FEHLER\tDie Indexdatei " + cdx.string() +
+                         " ist beschädigt (Blattseiten nicht verkettet)"),
+              std::string::npos)
+        << r.out;
+    r = run({"dump", dbf.string(), "--order", "NAME"});
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.err.find(cdx.string()), std::string::npos) << r.err;
+
+    std::filesystem::remove(cdx);
+    r = run({"check", dbf.string()});
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("FEHLER\tDie strukturelle Indexdatei " + cdx.string() + " fehlt"), std::string::npos)
+        << r.out;
+    std::filesystem::copy_file(built, cdx);
+    r = run({"check", dbf.string()});
+    EXPECT_EQ(r.code, 0) << r.out;
+}
+
 // A table of names whose order lacks records added while its index was let
 // go: a reindex makes the index larger.
 std::filesystem::path makeNamesWithRecordsBehind(const std::filesystem::path& folder,

@@ -202,8 +202,8 @@ TEST_F(BalanceTest, AFailedCreationKeepsTheOldTableByteForByte) {
 
 // The swap killed after each of its steps, in a process of its own: the
 // table is always the old or the new one, with its own index or none, the
-// engine's check finds nothing wrong, and the balance table's server opens
-// it with a sound index.
+// engine's check finds nothing wrong but an index that is not there, and
+// the balance table's server opens it with a sound index.
 TEST_F(BalanceTest, ASwapKilledAtAnyStepLeavesTheOldOrTheNewPairWhole) {
     const auto fill = [this](const QString& name, int records) {
         ASSERT_TRUE(CREATEOBJEKTDB(name, "2", "FL", folder()));
@@ -242,10 +242,18 @@ TEST_F(BalanceTest, ASwapKilledAtAnyStepLeavesTheOldOrTheNewPairWhole) {
         const QByteArray table = bytesOf("FL_PLAN1.DBF");
         const bool isNew = table == newTable;
         EXPECT_TRUE(isNew || table == oldTable);
-        if (exists("FL_PLAN1.CDX")) {
+        const bool indexThere = exists("FL_PLAN1.CDX");
+        if (indexThere) {
             EXPECT_EQ(bytesOf("FL_PLAN1.CDX"), isNew ? newIndex : oldIndex);
+            EXPECT_EQ(check("FL_PLAN1.DBF"), std::string());
+        } else {
+            // The header names the index the swap had not put in place yet.
+            const std::string found = check("FL_PLAN1.DBF");
+            const std::string missing =
+                "FEHLER\tDie strukturelle Indexdatei " + path("FL_PLAN1.CDX").toStdString() + " fehlt";
+            EXPECT_NE(found.find(missing), std::string::npos) << found;
+            EXPECT_EQ(found.find("FEHLER"), found.rfind("FEHLER")) << found;
         }
-        EXPECT_EQ(check("FL_PLAN1.DBF"), std::string());
         {
             FLSERVER server(folder() + "FL_PLAN1");
             ASSERT_TRUE(server.Used());
