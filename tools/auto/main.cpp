@@ -11,6 +11,7 @@
 // success, 1 when the object or the call failed or did not answer in time
 // (the error object on standard error), 2 on a wrong call.
 #include "../call_timeout.h"
+#include "core/tool_output.h"
 #include "ipc/automation_client.h"
 #include "ipc/member_path.h"
 #include "ipc/registry_classes_root.h"
@@ -37,9 +38,7 @@ int failure(const AutomationError& error) {
     return 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int runAuto(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const std::optional<int> timeout = tessarin::tools::takeCallTimeout(args);
@@ -79,4 +78,10 @@ int main(int argc, char** argv) {
         return failure(result.error);
     std::printf("%s\n", tessarin::tools::valueText(result.value).toUtf8().constData());
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return tessarin::runTool(argc, argv, runAuto);
 }

@@ -1,10 +1,11 @@
 #include "dwg_writer.h"
 
+#include "core/tool_output.h"
 #include "dwg_layout.h"
 #include "figure_codec.h"
 
 #include <QBuffer>
-#include <QSaveFile>
+#include <QFile>
 
 namespace tessarin::cadhost {
 
@@ -51,14 +52,10 @@ QByteArray DwgWriter::write(const Drawing& drawing, const QImage& preview) {
 }
 
 bool DwgWriter::save(const QString& file, const Drawing& drawing, const QImage& preview, QString& error) {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) {
-        error = out.errorString();
-        return false;
-    }
-    out.write(write(drawing, preview));
-    if (!out.commit()) {
-        error = out.errorString();
+    const QByteArray bytes = write(drawing, preview);
+    if (const int failed = writeFileWhole(QFile::encodeName(file).toStdString(),
+                                          {bytes.constData(), std::size_t(bytes.size())})) {
+        error = qt_error_string(failed);
         return false;
     }
     return true;

@@ -1,25 +1,47 @@
 #include "journal.h"
 
+#include "core/tool_output.h"
+
+#include <QFile>
 #include <QStringList>
+#include <cerrno>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tessarin::cadhost {
 
 Journal::Journal(const QString& file) : file_(file) {
-    if (!file.isEmpty() && !file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        std::fprintf(stderr, "Journal %s kann nicht geschrieben werden: %s\n", qPrintable(file),
-                     qPrintable(file_.errorString()));
+    if (file.isEmpty())
+        return;
+    fd_ = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0)
+        reportCutFile(file.toStdString(), errno);
+}
+
+Journal::~Journal() {
+    if (fd_ >= 0 && ::close(fd_) != 0 && errno != EINTR)
+        reportCutFile(file_.toStdString(), errno);
 }
 
 void Journal::write(const QString& line) {
     const QByteArray bytes = line.toUtf8() + '\n';
-    if (file_.isOpen()) {
-        file_.write(bytes);
-        file_.flush();
+    if (fd_ >= 0) {
+        // Appended in one write where the file takes it whole, so that the
+        // lines of several processes do not mix.
+        if (const int error = writeAll(fd_, {bytes.constData(), std::size_t(bytes.size())}))
+            refused(error);
     } else if (toStandardOutput_) {
         std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
         std::fflush(stdout);
     }
+}
+
+void Journal::refused(int error) {
+    reportCutFile(file_.toStdString(), error);
+    ::close(fd_);
+    fd_ = -1;
 }
 
 QString Journal::quote(const QString& text) {

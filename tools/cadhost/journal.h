@@ -3,7 +3,11 @@
 // transaction, command and played step, appended to a file that tests read.
 // Each line is written and flushed at once, so a reader sees every line of a
 // call that has returned, and several processes (a stand-in that was quit
-// and started again) may append to the same file.
+// and started again) may append to the same file. A line the file does not
+// take whole (a full disk, the file-size limit) is reported on standard
+// error, naming the file, and no later line is written after it, so that
+// the journal never reads on past a gap; the stand-in then ends with a
+// failure (core/tool_output.h).
 //
 // Line format (UTF-8, one event per line, fields separated by one blank):
 //   CALL <Object>.<Member>(<arg>, ...)   a method call
@@ -20,7 +24,6 @@
 // Values: text in double quotes with \\, \", \n, \r, \t and \xNN escapes;
 // numbers as they are; TRUE/FALSE; EMPTY for no value; {a, b} for arrays;
 // <Objekt> for an object reference.
-#include <QFile>
 #include <QString>
 #include <QVariant>
 
@@ -31,8 +34,11 @@ public:
     // No file: lines go nowhere (or to standard output with toStandardOutput).
     Journal() = default;
     explicit Journal(const QString& file);
+    ~Journal();
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
 
-    bool isOpen() const { return file_.isOpen(); }
+    bool isOpen() const { return fd_ >= 0; }
     void setToStandardOutput(bool on) { toStandardOutput_ = on; }
     void write(const QString& line);
 
@@ -42,7 +48,11 @@ public:
     static QString argumentsText(const QVariantList& arguments);
 
 private:
-    QFile file_;
+    // Reports that the file refused a line (`error`) and writes no more.
+    void refused(int error);
+
+    QString file_;
+    int fd_ = -1;
     bool toStandardOutput_ = false;
 };
 

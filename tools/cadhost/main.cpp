@@ -3,7 +3,7 @@
 // failures it shows on request, script_player.h for --play).
 #include "cad_host.h"
 #include "class_registration.h"
-#include "core/file_size_signal.h"
+#include "core/tool_output.h"
 #include "ipc/automation_server.h"
 #include "journal.h"
 #include "profile_store.h"
@@ -66,10 +66,7 @@ int serve(const HostOptions& options, const QStringList& arguments) {
     return QApplication::exec();
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    tessarin::ignoreFileSizeSignal();
+int runHost(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     const QStringList arguments = QCoreApplication::arguments();
@@ -93,4 +90,10 @@ int main(int argc, char** argv) {
         break;
     }
     return serve(*options, arguments);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return tessarin::runTool(argc, argv, runHost);
 }

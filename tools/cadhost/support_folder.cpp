@@ -1,8 +1,10 @@
 #include "support_folder.h"
 
+#include "core/tool_output.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace tessarin::cadhost {
@@ -27,8 +29,8 @@ const LineType lineTypes[] = {
 };
 
 bool writeWhole(const QString& file, const QByteArray& text) {
-    QSaveFile out(file);
-    return out.open(QIODevice::WriteOnly) && out.write(text) == text.size() && out.commit();
+    return writeFileWhole(QFile::encodeName(file).toStdString(),
+                          {text.constData(), std::size_t(text.size())}) == 0;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // success, 1 when the service, the topic or the transaction failed or did
 // not answer in time (the reason on standard error), 2 on a wrong call.
 #include "../call_timeout.h"
+#include "core/tool_output.h"
 #include "ipc/dde_client.h"
 
 #include <QCoreApplication>
@@ -26,9 +27,7 @@ int failure(const tessarin::ipc::DdeClient& client) {
     return 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int runDde(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const std::optional<int> timeout = tessarin::tools::takeCallTimeout(args);
@@ -55,4 +54,10 @@ int main(int argc, char** argv) {
     const bool done =
         verb == QLatin1String("poke") ? client.poke(args.at(3), args.at(4)) : client.execute(args.at(3));
     return done ? 0 : failure(client);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return tessarin::runTool(argc, argv, runDde);
 }

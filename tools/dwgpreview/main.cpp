@@ -1,11 +1,11 @@
 // tessarin-dwgpreview FILE OUT.png: writes the preview image stored in a
 // drawing as PNG (exit 0), or says "no preview" and exits 1. The output is
-// written beside and then renamed, so a failed run leaves no half file.
-#include "core/file_size_signal.h"
+// written whole beside and then renamed, so a failed run leaves no half file.
+#include "core/tool_output.h"
 #include "dwg/dwg_preview_reader.h"
 
+#include <QBuffer>
 #include <QImage>
-#include <QSaveFile>
 #include <cstdio>
 
 namespace {
@@ -15,21 +15,26 @@ int fail(const char* message) {
     return 1;
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    tessarin::ignoreFileSizeSignal();
+int writePreview(int argc, char** argv) {
     if (argc != 3) {
         fail("usage: tessarin-dwgpreview FILE OUT.png");
         return 2;
     }
-    const QString drawing = QString::fromLocal8Bit(argv[1]);
-    const QString output = QString::fromLocal8Bit(argv[2]);
-    const QImage preview = tessarin::dwg::DwgPreviewReader::readFile(drawing);
+    const QImage preview = tessarin::dwg::DwgPreviewReader::readFile(QString::fromLocal8Bit(argv[1]));
     if (preview.isNull())
         return fail("no preview");
-    QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly) || !preview.save(&file, "PNG") || !file.commit())
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !preview.save(&buffer, "PNG"))
         return fail("cannot write the PNG file");
+    if (const int error =
+            tessarin::writeFileWhole(argv[2], std::string_view(png.constData(), std::size_t(png.size()))))
+        return fail(tessarin::cutFileMessage(argv[2], error).c_str());
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    return tessarin::runTool(argc, argv, writePreview);
 }

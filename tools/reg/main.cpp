@@ -1,14 +1,25 @@
-#include "core/file_size_signal.h"
+#include "core/tool_output.h"
 #include "reg_tool.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
 
-int main(int argc, char** argv) {
-    tessarin::ignoreFileSizeSignal();
+namespace {
+
+int runReg(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return tessarin::tools::RegTool().run(app.arguments().mid(1), out, err);
+    const int code = tessarin::tools::RegTool().run(app.arguments().mid(1), out, err);
+    out.flush();
+    if (out.status() != QTextStream::Ok)
+        tessarin::markStandardOutputCut();
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return tessarin::runTool(argc, argv, runReg);
 }

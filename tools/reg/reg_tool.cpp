@@ -1,11 +1,11 @@
 #include "reg_tool.h"
 
+#include "core/tool_output.h"
 #include "registry_text_format.h"
 #include "win/registry_store.h"
 #include "win/win_status.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace tessarin::tools {
 
@@ -294,10 +294,10 @@ int RegTool::exportKeys(const Options& o, QTextStream& err) {
     if (!RegistryTextFormat::write(tree, text, error))
         return fail(err, error);
     // Written whole or not at all: an older export stays until the new one is complete.
-    QSaveFile file(o.file);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        return fail(err, QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                             .arg(o.file, file.errorString()));
+    const QByteArray bytes = text.toUtf8();
+    if (const int refused = writeFileWhole(QFile::encodeName(o.file).toStdString(),
+                                           {bytes.constData(), std::size_t(bytes.size())}))
+        return fail(err, QString::fromStdString(cutFileMessage(o.file.toStdString(), refused)));
     return 0;
 }
 

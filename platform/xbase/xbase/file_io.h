@@ -1,6 +1,7 @@
 #pragma once
 // Whole reads and writes at an offset, and the size of an open file: the
 // few POSIX calls every engine file goes through.
+#include "core/system_error_text.h"
 #include "xbase/tessarin_xbase_export.h"
 #include <array>
 #include <cstddef>
@@ -37,8 +38,6 @@ int reserveRoom(int fd, std::uint64_t offset, std::uint64_t length);
 // write bytes up to `end`: the limit refuses every write that reaches past
 // it, also one inside a file already longer. 0, or EFBIG.
 int sizeLimitErrorFor(std::uint64_t end);
-// What the system's error number says, as the user is told it.
-std::string systemErrorText(int error);
 
 // The bytes an index build reads or writes at once. Its buffers are used
 // again for every piece: memory fresh from the system costs a fault per
