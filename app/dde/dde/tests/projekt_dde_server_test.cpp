@@ -258,11 +258,9 @@ TEST_F(ProjektDdeTest, AWriteTheBalanceTableCannotStoreAnswersFailureOverTheBus)
         EXPECT_EQ(files(), before);
         const QString log = QString::fromStdString(
             fromCp1252(tessarin::testing::readBytes(path("programm.log")).toStdString()));
-        for (const QString& subject : {QStringLiteral("Die Bezeichnung"), QStringLiteral("Die Objekt-ID")})
-            EXPECT_TRUE(log.contains(
-                QStringLiteral("%1 enthält das Zeichen „?“ (%2), das die Tabellen nicht speichern können.")
-                    .arg(subject, QString::fromUtf8(c.codePoint))))
-                << subject.toStdString() << log.right(300).toStdString();
+        for (const char* subject : {"Die Bezeichnung", "Die Objekt-ID"})
+            EXPECT_TRUE(log.contains(QString::fromStdString(tessarin::testing::refusalOf(subject, c, "?"))))
+                << subject << log.right(300).toStdString();
     }
     EXPECT_EQ(exitCode("WRITE|01020|Café € µ|1|2F3"), 0);
     EXPECT_EQ(exitCode("WRITE|01020|Große Straße 5|2|Ü4"), 0);

@@ -194,9 +194,8 @@ TEST_F(ServerTest, AValueTheAttributeTableCannotStoreIsRefusedOverTheBus) {
         SCOPED_TRACE(c.text);
         refused("SACHDATEN", QStringLiteral("NAME|") + QString::fromUtf8(c.text));
         EXPECT_TRUE(logText().contains(
-            QStringLiteral("Sachdaten: Feld NAME nicht geschrieben: Der Wert für das Feld NAME enthält das "
-                           "Zeichen „?“ (%1), das die Tabellen nicht speichern können.")
-                .arg(QString::fromUtf8(c.codePoint))))
+            QString::fromStdString("Sachdaten: Feld NAME nicht geschrieben: " +
+                                   tessarin::testing::refusalOf("Der Wert für das Feld NAME", c, "?"))))
             << logText().right(400).toStdString();
         EXPECT_EQ(tessarin::testing::readBytes(path("SACHDAT/Orte.DBF")), table);
     }

@@ -234,22 +234,22 @@ TEST_F(InformationPageTest, TextTheProjectTableCannotStoreIsRefusedAsItIsEntered
     for (const auto& c : tessarin::testing::kUnstorableTexts) {
         const QString text = QString::fromUtf8(c.text);
         SCOPED_TRACE(c.text);
-        const QString refusal =
-            QStringLiteral("Der Wert für das Feld %1 enthält das Zeichen „%2“ (%3), das die Tabellen nicht "
-                           "speichern können.")
-                .arg(QStringLiteral("%1"), QString::fromUtf8(c.character), QString::fromUtf8(c.codePoint));
+        const auto refusal = [&c](const char* field) {
+            return QString::fromStdString(
+                tessarin::testing::refusalOf(std::string("Der Wert für das Feld ") + field, c));
+        };
 
         messages_->clear();
         typeName(text);
         emit page_->NameEdit()->editingFinished();
         ASSERT_EQ(messages_->boxes().size(), 1);
         EXPECT_EQ(messages_->boxes().last().caption, QStringLiteral("Eingabe"));
-        EXPECT_EQ(messages_->boxes().last().text, refusal.arg(QStringLiteral("NAME")));
+        EXPECT_EQ(messages_->boxes().last().text, refusal("NAME"));
         EXPECT_EQ(page_->NameEdit()->text(), QStringLiteral("Nord"));
 
         page_->InfoEdit()->setPlainText(QStringLiteral("alt ") + text);
         ASSERT_EQ(messages_->boxes().size(), 2);
-        EXPECT_EQ(messages_->boxes().last().text, refusal.arg(QStringLiteral("INFO")));
+        EXPECT_EQ(messages_->boxes().last().text, refusal("INFO"));
         EXPECT_EQ(page_->InfoEdit()->toPlainText(), QStringLiteral("alt"));
 
         const QString folder = path(text);
@@ -257,8 +257,8 @@ TEST_F(InformationPageTest, TextTheProjectTableCannotStoreIsRefusedAsItIsEntered
         chooseDrawingsFolder(folder);
         ASSERT_EQ(messages_->boxes().size(), 3);
         EXPECT_EQ(messages_->boxes().last().caption, QStringLiteral("Wert übernehmen"));
-        EXPECT_EQ(messages_->boxes().last().text, QStringLiteral("Die Daten wurden nicht gespeichert:\r\n") +
-                                                      refusal.arg(QStringLiteral("Z_PFAD")));
+        EXPECT_EQ(messages_->boxes().last().text,
+                  QStringLiteral("Die Daten wurden nicht gespeichert:\r\n") + refusal("Z_PFAD"));
         EXPECT_EQ(page_->FolderEdit(QStringLiteral("Z_PFAD"))->text(),
                   projectFolder(QStringLiteral("Nord"), QStringLiteral("Z_PFAD")));
         EXPECT_FALSE(projects_->Changed());

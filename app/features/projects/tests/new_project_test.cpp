@@ -408,8 +408,7 @@ TEST_F(NewProjectTest, TextTheProjectTableCannotStoreIsRefusedBeforeAnythingIsMa
     addProject({QStringLiteral("Alt"), 1, makeFolder(QStringLiteral("alt")), {}, {}, {}});
     const QString root = path(QStringLiteral("Plan"));
     const auto refusal = [](const QString& subject, const tessarin::testing::UnstorableText& c) {
-        return QStringLiteral("%1 enthält das Zeichen „%2“ (%3), das die Tabellen nicht speichern können.")
-            .arg(subject, QString::fromUtf8(c.character), QString::fromUtf8(c.codePoint));
+        return QString::fromStdString(tessarin::testing::refusalOf(subject.toStdString(), c));
     };
     const auto before = tessarin::testing::filesBelow(path(QString()));
     for (const auto& c : tessarin::testing::kUnstorableTexts) {

@@ -170,11 +170,9 @@ TEST_F(AutomationPlayTest, AWriteTheBalanceTableCannotStoreAnswersZero) {
     const QStringList log = newLogLines();
     for (const auto& c : tessarin::testing::kUnstorableTexts) {
         for (const char* subject : {"Die Bezeichnung", "Die Objekt-ID"}) {
-            EXPECT_EQ(log.filter(QStringLiteral("%1 enthält das Zeichen „?“ (%2), das die Tabellen nicht "
-                                                "speichern können.")
-                                     .arg(QLatin1String(subject), QString::fromUtf8(c.codePoint)))
-                          .size(),
-                      QLatin1String(subject) == QLatin1String("Die Bezeichnung") ? 2 : 1)
+            EXPECT_EQ(
+                log.filter(QString::fromStdString(tessarin::testing::refusalOf(subject, c, "?"))).size(),
+                QLatin1String(subject) == QLatin1String("Die Bezeichnung") ? 2 : 1)
                 << c.text << ' ' << subject;
         }
     }

@@ -300,9 +300,8 @@ TEST_F(DrawingsCadTest, ANewDrawingsNameTheDrawingTableCannotStoreIsRefused) {
         answerDialog(QString::fromUtf8(c.text));
         page->PB_NEU();
         EXPECT_EQ(boxTexts(),
-                  QStringList{QStringLiteral("Neue Zeichnung:Der Zeichnungsname enthält das Zeichen "
-                                             "„%1“ (%2), das die Tabellen nicht speichern können.")
-                                  .arg(QString::fromUtf8(c.character), QString::fromUtf8(c.codePoint))});
+                  QStringList{QStringLiteral("Neue Zeichnung:") +
+                              QString::fromStdString(tessarin::testing::refusalOf("Der Zeichnungsname", c))});
         EXPECT_TRUE(std::make_pair(tessarin::testing::filesBelow(path(QString())),
                                    tessarin::testing::filesBelow(cad_->path(QString()))) == before)
             << "a file was made or written";
