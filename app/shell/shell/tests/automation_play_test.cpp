@@ -162,7 +162,7 @@ TEST_F(AutomationPlayTest, AWriteTheBalanceTableCannotStoreAnswersZero) {
     }
     script += QStringLiteral("call $PROJEKT.CLOSEDB\n");
     const QStringList refused = play(script);
-    const qsizetype writes = 3 * std::size(tessarin::testing::kUnstorableTexts);
+    const auto writes = qsizetype(3 * std::size(tessarin::testing::kUnstorableTexts));
     ASSERT_EQ(refused.size(), 2 + writes + 1) << refused.join(u'|').toStdString();
     EXPECT_EQ(refused.mid(2, writes).filter(QStringLiteral(" -> \"0\"")).size(), writes)
         << refused.join(u'|').toStdString();
@@ -185,7 +185,7 @@ TEST_F(AutomationPlayTest, AWriteTheBalanceTableCannotStoreAnswersZero) {
     }
     accepted += QStringLiteral("call $PROJEKT.CLOSEDB\n");
     EXPECT_EQ(play(accepted).filter(QStringLiteral(" -> \"1\"")).size(),
-              2 + std::size(tessarin::testing::kStorableTexts));
+              qsizetype(2 + std::size(tessarin::testing::kStorableTexts)));
     const QList<QStringList> rows =
         rowsOf(QStringLiteral("Plan/SACHDAT/FL_B1.DBF"), QStringLiteral("DBFCDX"));
     QStringList names;

@@ -214,7 +214,7 @@ TEST_F(SchemaEditorTest, NamesTheSchemaTablesCannotStoreAreRefused) {
         EXPECT_EQ(boxTexts(), (QStringList{refusal("Der Schemaname"), refusal("Die Bezeichnung")}));
         EXPECT_TRUE(tessarin::testing::filesBelow(path(QString())) == before) << "a table was written";
     }
-    EXPECT_EQ(prompts, QStringList(std::size(tessarin::testing::kUnstorableTexts), groupPrompt));
+    EXPECT_EQ(prompts, QStringList(qsizetype(std::size(tessarin::testing::kUnstorableTexts)), groupPrompt));
 
     messages->clear();
     select(QStringLiteral("GESAMT"));
