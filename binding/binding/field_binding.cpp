@@ -226,10 +226,15 @@ bool FieldBinding::write(Bound& bound) {
     }
     bound.dirty = false;
     if (!written) {
+        // The server's own reason names what it refused (a character the
+        // table cannot store, a lock held elsewhere); a text that is no
+        // value of the field's type never reached it.
         const QString text =
             server_->ReadOnly()
                 ? QStringLiteral("Die Tabelle ist nur zum Lesen geöffnet; das Feld %1 bleibt unverändert.")
                       .arg(bound.field)
+            : value && !server_->lastError().isEmpty()
+                ? server_->lastError()
                 : QStringLiteral("Der Wert „%1“ passt nicht in das Feld %2.")
                       .arg(controlText(bound.control), bound.field);
         gui::MessageService::instance().warning(QStringLiteral("Eingabe"), text, QMessageBox::Ok,

@@ -134,7 +134,11 @@ bool ServerTableModel::setData(const QModelIndex& index, const QVariant& value, 
         return false;
     }
     // The server's notification brings the new value into the row.
-    return server_->FieldPut(index.column() + 1, stored);
+    if (!server_->FieldPut(index.column() + 1, stored)) {
+        emit writeRefused();
+        return false;
+    }
+    return true;
 }
 
 QVariant ServerTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -40,6 +40,7 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // False, after writeRefused when the server refused the value.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -50,6 +51,10 @@ public:
     void reload();
 
     bool serverNotify(harrowin::dbGeneralDBServer& server, int kind, const QVariant& description) override;
+
+signals:
+    // The server refused an edit; its lastError() says why.
+    void writeRefused();
 
 private:
     struct Row {

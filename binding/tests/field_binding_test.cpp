@@ -3,6 +3,7 @@
 #include "binding/field_binding.h"
 #include "binding/field_format.h"
 #include "gui/scripted_message_service.h"
+#include "support/table_letters.h"
 #include "table_fixture.h"
 #include "win/date_format.h"
 
@@ -127,6 +128,36 @@ TEST_F(FieldBindingTest, ValueTheFieldCannotHoldIsRefusedWithAMessage) {
     ASSERT_EQ(messages->boxes().size(), 3);
     EXPECT_EQ(messages->boxes().first().caption, "Eingabe");
     EXPECT_EQ(messages->boxes().first().kind, BoxKind::Warning);
+}
+
+// The table holds Windows-1252: a text holding a character it cannot store
+// is refused as it is entered, the box naming the character; the control
+// shows the record's value again, and the buffer stays as it was.
+TEST_F(FieldBindingTest, TextTheTableCannotStoreIsRefusedNamingTheCharacter) {
+    ScopedScriptedMessages messages;
+    MyServer server(file_);
+    FieldBinding binding(&form_, &server);
+    for (const auto& c : tessarin::testing::kUnstorableTexts) {
+        SCOPED_TRACE(c.text);
+        const auto refusal = [&c](const char* field) {
+            return QString::fromStdString(
+                tessarin::testing::refusalOf(std::string("Der Wert für das Feld ") + field, c));
+        };
+        messages->clear();
+        type(edit("NAME"), QString::fromUtf8(c.text));
+        memo()->setPlainText(QStringLiteral("erste Zeile\n") + QString::fromUtf8(c.text));
+        EXPECT_EQ(edit("NAME")->text(), "Maier");
+        EXPECT_EQ(memo()->toPlainText(), "erste Zeile\nzweite Zeile");
+        ASSERT_EQ(messages->boxes().size(), 2);
+        EXPECT_EQ(messages->boxes().at(0).caption, "Eingabe");
+        EXPECT_EQ(messages->boxes().at(0).text, refusal("NAME"));
+        EXPECT_EQ(messages->boxes().at(1).text, refusal("NOTIZ"));
+        EXPECT_FALSE(server.Changed());
+    }
+    messages->clear();
+    type(edit("NAME"), QStringLiteral("Café €"));
+    EXPECT_TRUE(messages->boxes().isEmpty());
+    EXPECT_EQ(trimmedText(server.FieldGet("NAME")), QStringLiteral("Café €"));
 }
 
 TEST_F(FieldBindingTest, ReadOnlyTableKeepsItsValueAndSaysWhy) {

@@ -12,6 +12,15 @@ bool putField(dbGeneralDBServer& server, const QString& field, const QVariant& v
            reportRefusedWrite(server, QStringLiteral("Wert übernehmen"), parent);
 }
 
+bool acceptStorableTexts(const QString& caption, const QList<harrowin::NamedText>& texts, QWidget* parent) {
+    const QString refusal = harrowin::unstorableTextRefusal(texts);
+    if (refusal.isEmpty()) {
+        return true;
+    }
+    gui::MessageService::instance().warning(caption, refusal, QMessageBox::Ok, QMessageBox::NoButton, parent);
+    return false;
+}
+
 bool reportRefusedWrite(const dbGeneralDBServer& server, const QString& caption, QWidget* parent) {
     gui::MessageService::instance().warning(
         caption, QStringLiteral("Die Daten wurden nicht gespeichert:\r\n") + server.lastError(),

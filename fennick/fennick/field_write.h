@@ -4,6 +4,7 @@
 // a full disk) is said in a German box with the server's own reason, so no
 // failed write passes unseen.
 #include "fennick/fennick_export.h"
+#include "harrowin/table_text.h"
 
 #include <QString>
 #include <QVariant>
@@ -18,6 +19,12 @@ namespace tessarin::fennick {
 // FieldPut on the current record; false, after the box, when refused.
 FENNICK_EXPORT bool putField(harrowin::dbGeneralDBServer& server, const QString& field, const QVariant& value,
                              QWidget* parent = nullptr);
+
+// Whether the tables can hold every text; when one holds a character they
+// cannot store, a box under `caption` names it and false is answered. Called
+// once at the start of a save or a creation, before anything is written.
+FENNICK_EXPORT bool acceptStorableTexts(const QString& caption, const QList<harrowin::NamedText>& texts,
+                                        QWidget* parent = nullptr);
 
 // Tells the user under `caption` that what the server was to write was not
 // written, and why; answers false.

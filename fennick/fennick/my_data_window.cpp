@@ -127,10 +127,7 @@ bool MyDataWindow::Use(dbGeneralDBServer* server) {
     binding_ = new FieldBinding(this, server, false, this);
     connect(binding_, &FieldBinding::edited, this, &MyDataWindow::controlEdited);
     if (browser_ != nullptr) {
-        model_ = new ServerTableModel(server, false, browser_);
-        browser_->setModel(model_);
-        connect(browser_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& current) { browserRowChanged(current.row()); });
+        attachBrowserModel();
         followServerInBrowser();
     }
     return server->Used();
@@ -181,12 +178,21 @@ void MyDataWindow::buildBrowser() {
     browser_->setGeometry(rect());
     browser_->hide();
     if (!server_.isNull()) {
-        model_ = new ServerTableModel(server_, false, browser_);
-        browser_->setModel(model_);
+        attachBrowserModel();
         sizeBrowserColumns();
-        connect(browser_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& current) { browserRowChanged(current.row()); });
     }
+}
+
+void MyDataWindow::attachBrowserModel() {
+    model_ = new ServerTableModel(server_, false, browser_);
+    browser_->setModel(model_);
+    connect(browser_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { browserRowChanged(current.row()); });
+    connect(model_, &ServerTableModel::writeRefused, this, [this] {
+        if (!server_.isNull()) {
+            tessarin::fennick::reportRefusedWrite(*server_, QStringLiteral("Wert übernehmen"), this);
+        }
+    });
 }
 
 void MyDataWindow::sizeBrowserColumns() {

@@ -129,6 +129,9 @@ private:
     // when the lock was refused.
     bool commitUnderLock();
     void buildBrowser();
+    // Gives the browse view a model over the server, following its rows and
+    // telling the user of an edit the server refused.
+    void attachBrowserModel();
     void sizeBrowserColumns();
     void followServerInBrowser();
     void browserRowChanged(int row);

@@ -5,6 +5,7 @@
 #include "gui/command_dispatch.h"
 #include "gui/scripted_message_service.h"
 #include "gui/window_placement.h"
+#include "support/table_letters.h"
 #include "table_fixture.h"
 #include "wdta_test_person.h"
 
@@ -220,6 +221,31 @@ TEST_F(MyDataWindowTest, CopyInTheBrowseViewShowsTheNewRow) {
     EXPECT_EQ(window.CurrentView(), MyDataWindow::FORMVIEW);
     EXPECT_FALSE(window.Browser()->isVisibleTo(&window));
     EXPECT_EQ(window.nameEdit()->text(), "Maier");
+}
+
+// An edit in the browse view that the server refuses, a character the table
+// cannot store, is told in a box naming it; the record stays as it was.
+TEST_F(MyDataWindowTest, AnEditInTheBrowseViewTheServerRefusesIsTold) {
+    MyServer server(file_);
+    WDTATESTPERSON window;
+    window.Use(&server);
+    window.VIEWTABLE();
+    ASSERT_NE(window.Browser(), nullptr);
+    for (const auto& c : tessarin::testing::kUnstorableTexts) {
+        SCOPED_TRACE(c.text);
+        messages_->clear();
+        EXPECT_FALSE(
+            window.BrowserModel()->setData(window.BrowserModel()->index(1, 0), QString::fromUtf8(c.text)));
+        ASSERT_EQ(messages_->boxes().size(), 1);
+        EXPECT_EQ(messages_->boxes().first().caption, QStringLiteral("Wert übernehmen"));
+        EXPECT_EQ(
+            messages_->boxes().first().text,
+            QStringLiteral("Die Daten wurden nicht gespeichert:\r\nDer Wert für das Feld NAME enthält das "
+                           "Zeichen „%1“ (%2), das die Tabellen nicht speichern können.")
+                .arg(QString::fromUtf8(c.character), QString::fromUtf8(c.codePoint)));
+        EXPECT_FALSE(server.Changed());
+        EXPECT_EQ(window.BrowserModel()->index(1, 0).data().toString(), "Huber");
+    }
 }
 
 TEST_F(MyDataWindowTest, ChildControlsAreDisabledAndEnabledTogether) {

@@ -2,6 +2,7 @@
 
 #include "harrowin/harrowin_log.h"
 #include "harrowin/value_conversion.h"
+#include "xbase/field_codec.h"
 #include "xbase/table.h"
 
 #include <QDir>
@@ -217,6 +218,17 @@ bool dbGeneralDBServer::FieldPut(int pos, const QVariant& value) {
     return true;
 }
 
+bool dbGeneralDBServer::FieldAccepts(const QString& name, const QVariant& value) const {
+    if (!checkOpen()) {
+        return false;
+    }
+    const int pos = FieldPos(name);
+    if (pos == 0) {
+        return fail(QStringLiteral("Das Feld %1 gibt es nicht.").arg(name));
+    }
+    return storedValue(pos, value).has_value();
+}
+
 bool dbGeneralDBServer::FieldPut(const QString& name, const QVariant& value) {
     const int pos = FieldPos(name);
     if (pos == 0) {
@@ -402,9 +414,19 @@ bool dbGeneralDBServer::Append() {
 }
 
 std::optional<QVariant> dbGeneralDBServer::storedValue(int pos, const QVariant& value) const {
-    std::optional<QVariant> stored = normalizeForField(table_->structure().at(pos - 1), value);
+    const xbase::FieldInfo& field = table_->structure().at(pos - 1);
+    std::optional<QVariant> stored = normalizeForField(field, value);
     if (!stored) {
         fail(QStringLiteral("Der Wert passt nicht in das Feld %1.").arg(FieldName(pos)));
+        return stored;
+    }
+    // Refused when buffered, not first when the buffer is written.
+    if (stored->typeId() == QMetaType::QString) {
+        if (const Status storable = xbase::checkStorableText(field, stored->toString().toStdString());
+            !storable) {
+            check(storable);
+            return std::nullopt;
+        }
     }
     return stored;
 }

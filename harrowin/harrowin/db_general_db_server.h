@@ -94,6 +94,10 @@ public:
     [[nodiscard]] bool FieldPut(const char* name, const QVariant& value) {
         return FieldPut(QString::fromUtf8(name), value);
     }
+    // Whether FieldPut would take the value into that field: of its kind, of
+    // its width, and text the table can store. lastError() says why not.
+    // Nothing is written, so a record can be checked whole before a write.
+    [[nodiscard]] bool FieldAccepts(const QString& name, const QVariant& value) const;
     // Whether the field of the current record holds nothing at all. A blank
     // numeric field reads as 0, a blank date as no date; this tells them
     // apart from a stored 0. True for a missing field and at end of file.

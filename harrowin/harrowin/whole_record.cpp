@@ -13,7 +13,12 @@ bool appendWholeRecord(dbBufferedServer& server, const QList<std::pair<QString, 
             *reason = server.lastError();
         return false;
     };
-    if (!server.Append())
+    // Checked whole first: a value the table cannot take writes nothing,
+    // not even the blank record an append would leave.
+    const bool acceptable = std::all_of(values.begin(), values.end(), [&server](const auto& value) {
+        return server.FieldAccepts(value.first, value.second);
+    });
+    if (!acceptable || !server.Append())
         return refused();
     const bool written =
         std::all_of(values.begin(), values.end(),

@@ -297,8 +297,9 @@ TEST_F(BufferedServer, FileLockKeepsOtherWritersOutUntilUnlocked) {
 }
 
 // A record appended through Append and filled field by field: when a value
-// does not fit its field, the other values are not written either, and the
-// record the append left is deleted, blank. Read back through another server.
+// does not fit its field, the other values are not written either, nor is a
+// record appended; any the append left would be deleted, blank. Read back
+// through another server.
 TEST_F(BufferedServer, AWholeRecordWhoseValueDoesNotFitLeavesNoHalfMadeRecord) {
     const QString file = makePeople();
     MyServer server(file);
@@ -309,6 +310,7 @@ TEST_F(BufferedServer, AWholeRecordWhoseValueDoesNotFitLeavesNoHalfMadeRecord) {
     EXPECT_EQ(reason, QStringLiteral("Der Wert passt nicht in das Feld NR."));
 
     MyServer other(file);
+    EXPECT_EQ(other.RecCount(), before);
     const QStringList names{QStringLiteral("Maier"), QStringLiteral("adler"), QStringLiteral("Zorn"),
                             QStringLiteral("Berger"), QStringLiteral("Meister")};
     for (long r = 1; r <= other.RecCount(); ++r) {

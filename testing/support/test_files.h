@@ -1,7 +1,10 @@
 #pragma once
 // Small helpers for tests that work on real files in temporary folders.
 #include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -17,6 +20,21 @@ inline QByteArray readBytes(const QString& path) {
 inline bool writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Every file and folder below `root` by its relative path, with a file's
+// bytes: two of them are equal when nothing below was written, made or
+// removed.
+inline QMap<QString, QByteArray> filesBelow(const QString& root) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(root).relativeFilePath(path);
+        files.insert(relative, it.fileInfo().isDir() ? QByteArrayLiteral("<folder>") : readBytes(path));
+    }
+    return files;
 }
 
 // Writes `name` in `dir`: a program that records the folder it runs in and

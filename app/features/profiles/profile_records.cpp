@@ -1,6 +1,7 @@
 #include "profiles/profile_records.h"
 
 #include "catalogue/id_counter.h"
+#include "fennick/field_write.h"
 #include "harrowin/db_auto_inc.h"
 #include "profiles/profile_names.h"
 
@@ -12,6 +13,13 @@ namespace tessarin::profiles {
 
 QString profileTableName(long id) {
     return QStringLiteral("VKRX%1").arg(id, 4, 10, QLatin1Char('0'));
+}
+
+bool acceptStorableProfileTexts(const QString& caption, const QString& name, const QString& info,
+                                QWidget* owner) {
+    return fennick::acceptStorableTexts(
+        caption, {{QStringLiteral("Der Profilname"), name}, {QStringLiteral("Die Profilbeschreibung"), info}},
+        owner);
 }
 
 QString appendProfileRecord(MyServer& profiles, QString name, const QString& info,

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace tessarin::harrowin {
 class dbBufferedServer;
 class MyServer;
@@ -18,6 +20,12 @@ namespace tessarin::profiles {
 
 // "VKRX" followed by the id with at least four digits.
 TESSARIN_APP_FEATURES_EXPORT QString profileTableName(long id);
+
+// Whether the profile table can store a profile's name and description; when
+// not, a box under `caption` over `owner` named the character, before
+// anything was written.
+TESSARIN_APP_FEATURES_EXPORT bool acceptStorableProfileTexts(const QString& caption, const QString& name,
+                                                             const QString& info, QWidget* owner);
 
 // Appends a profile record with the first free name among `name`,
 // `name` + "1", `name` + "12", ... (each refusal is told to `renamed` with

@@ -1,6 +1,8 @@
 #include "profiles/wdlg_neues_profil.h"
 
+#include "fennick/field_write.h"
 #include "profiles/profile_names.h"
+#include "profiles/profile_records.h"
 
 namespace tessarin::profiles {
 
@@ -35,6 +37,10 @@ void WDLGNEUESPROFIL::setPROFILINFO(const QString& info) {
 }
 
 void WDLGNEUESPROFIL::PBOK() {
+    // The dialog stays open with what was typed, to be corrected.
+    if (!acceptStorableProfileTexts(windowTitle(), PROFILNAME(), PROFILINFO(), this)) {
+        return;
+    }
     EndDialog(OkResult);
 }
 

@@ -178,6 +178,9 @@ QString WDTAOBJEKTPROFIL::APPENDPROFILE(const QString& name, const QString& info
 WDTAOBJEKTPROFIL::NewProfile
 WDTAOBJEKTPROFIL::createProfile(const QString& name, const QString& info,
                                 const std::function<bool(const QString& table)>& makeTable) {
+    if (!acceptStorableProfileTexts(QStringLiteral("Neues Objektprofil"), name, info, this)) {
+        return NewProfile{};
+    }
     NewProfile profile{APPENDPROFILE(name, info), false};
     if (profile.table.isEmpty()) {
         return profile;

@@ -3,6 +3,7 @@
 #include "base/common_helpers.h"
 #include "base/project_lookup.h"
 #include "core/clock.h"
+#include "fennick/field_write.h"
 #include "fennick/named_globals.h"
 #include "fennick/program_folder.h"
 #include "gui/message_service.h"
@@ -87,6 +88,14 @@ bool refuseTakenName(const QString& name, QWidget* owner) {
     return true;
 }
 
+bool refuseUnstorableEntry(const QString& subject, const QString& entry, QWidget* owner) {
+    return !fennick::acceptStorableTexts(kCaption, {{subject, entry}}, owner);
+}
+
+QString folderSubject(const QString& folder) {
+    return QStringLiteral("Das Verzeichnis ") + folder;
+}
+
 NewProjectCreation::NewProjectCreation(QWidget* owner) : owner_(owner) {}
 
 bool NewProjectCreation::refuse(const QString& text) {
@@ -104,6 +113,9 @@ bool NewProjectCreation::create(const NewProjectDraft& draft) {
         folders.at(static_cast<std::size_t>(folder)) =
             base::MAKEFULLPATHNAME(draft.folder(folder).value_or(QString()).trimmed());
     }
+    if (!acceptStorable(draft, folders)) {
+        return false;
+    }
     if (!createFolders(folders) || !takeNumber() || !appendRecord(draft, folders)) {
         return false;
     }
@@ -112,6 +124,16 @@ bool NewProjectCreation::create(const NewProjectDraft& draft) {
     settings::kNextProjectNumber.setValue(programIni, number_ + 1);
     writeProjectIni(draft.name, folders);
     return true;
+}
+
+bool NewProjectCreation::acceptStorable(const NewProjectDraft& draft,
+                                        const std::array<QString, 6>& folders) const {
+    QList<harrowin::NamedText> texts{{kProjectNameSubject, draft.name}};
+    for (const QString& folder : folders) {
+        texts.append({folderSubject(folder), folder});
+    }
+    texts.append({QStringLiteral("Die Projektbeschreibung"), draft.info});
+    return fennick::acceptStorableTexts(kCaption, texts, owner_);
 }
 
 bool NewProjectCreation::createFolders(const std::array<QString, 6>& folders) {

@@ -4,7 +4,8 @@
 // the id counter, appends the project's record and writes "PROJEKT.INI" into
 // the drawings folder. When the name or its key is taken, a folder cannot
 // be created or no number is to be had, the user is told and neither the
-// record nor "PROJEKT.INI" is written.
+// record nor "PROJEKT.INI" is written; a name, folder or description the
+// table cannot store is refused before any folder is created.
 #include "projects/new_project_draft.h"
 
 #include <QPointer>
@@ -17,6 +18,13 @@ namespace tessarin::projects {
 // of its project key; then a warning over `owner` said so.
 bool refuseTakenName(const QString& name, QWidget* owner);
 
+// Whether a text entered in the wizard is refused because the project table
+// cannot store a character of it; then a warning over `owner` named it.
+bool refuseUnstorableEntry(const QString& subject, const QString& entry, QWidget* owner);
+// How such a refusal names the project's name and a folder.
+inline const QString kProjectNameSubject = QStringLiteral("Der Projektname");
+QString folderSubject(const QString& folder);
+
 class NewProjectCreation {
 public:
     explicit NewProjectCreation(QWidget* owner);
@@ -27,6 +35,7 @@ public:
     long number() const { return number_; }
 
 private:
+    bool acceptStorable(const NewProjectDraft& draft, const std::array<QString, 6>& folders) const;
     bool createFolders(const std::array<QString, 6>& folders);
     bool takeNumber();
     bool appendRecord(const NewProjectDraft& draft, const std::array<QString, 6>& folders);

@@ -80,13 +80,15 @@ void TAB_INFO::chooseFolder(QLineEdit* edit) {
     if (chosen.isEmpty()) {
         return;
     }
-    edit->setText(chosen);
     if (!chosen.endsWith(QDir::separator())) {
         chosen += QDir::separator();
     }
-    if (Server() != nullptr) {
-        tessarin::fennick::putField(*Server(), edit->objectName(), chosen, this);
+    // A folder the record cannot take (a character the table cannot store)
+    // is not shown as if it were the project's.
+    if (Server() != nullptr && !tessarin::fennick::putField(*Server(), edit->objectName(), chosen, this)) {
+        return;
     }
+    edit->setText(chosen);
     EDITCHANGE(edit);
 }
 

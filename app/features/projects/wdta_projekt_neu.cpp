@@ -128,12 +128,15 @@ void WDTAPROJEKTNEU::showName(const QString& name) {
 void WDTAPROJEKTNEU::PB_WEITER() {
     const QString entry = SLE_NEU->text();
     if (page_ == NewProjectDraft::FirstPage) {
-        if (refuseTakenName(entry, this)) {
+        if (refuseUnstorableEntry(kProjectNameSubject, entry, this) || refuseTakenName(entry, this)) {
             return;
         }
         draft_.name = entry;
         showName(entry);
     } else if (const auto folder = NewProjectDraft::folderOfPage(page_)) {
+        if (refuseUnstorableEntry(folderSubject(entry), entry, this)) {
+            return;
+        }
         draft_.setFolder(*folder, entry);
     }
     ++page_;

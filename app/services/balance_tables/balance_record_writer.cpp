@@ -2,6 +2,8 @@
 
 #include "balance_tables/fl_server.h"
 #include "base/app_log.h"
+#include "base/common_helpers.h"
+#include "harrowin/table_text.h"
 #include "tables/text_rules.h"
 
 #include <algorithm>
@@ -45,6 +47,14 @@ bool putFields(FLSERVER& table, const QList<std::pair<QString, QVariant>>& value
 } // namespace
 
 bool writeBalanceRecord(FLSERVER& table, const BalanceRecord& record) {
+    const QString refusal =
+        harrowin::unstorableTextRefusal({{QStringLiteral("Der Code"), record.code},
+                                         {QStringLiteral("Die Bezeichnung"), record.name},
+                                         {QStringLiteral("Die Objekt-ID"), record.objectId}});
+    if (!refusal.isEmpty()) {
+        base::LOGGING(QStringLiteral("Bilanzsatz %1 nicht geschrieben: %2").arg(record.objectId, refusal));
+        return false;
+    }
     if (!table.Used() || !table.SetOrder(QStringLiteral("OBJ_ID")))
         return false;
     const QList<std::pair<QString, QVariant>> values = fieldValues(record);

@@ -23,7 +23,9 @@ struct BalanceRecord {
     std::optional<std::array<double, 3>> weights;
 };
 
-// True when the record reached the file.
+// True when the record reached the file. A code, name or id holding a
+// character the table cannot store is refused before anything is written,
+// with a line in the program's log naming it.
 TESSARIN_APP_SERVICES_EXPORT bool writeBalanceRecord(FLSERVER& table, const BalanceRecord& record);
 
 } // namespace tessarin::balance_tables

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 
 namespace tessarin {
 namespace {
@@ -123,6 +124,36 @@ std::string fromCp1252(std::string_view bytes) {
     }
     out.append(bytes.substr(from));
     return out;
+}
+
+std::string firstCharacterNotInCp1252(std::string_view utf8) {
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        char32_t cp = 0;
+        const std::size_t length = decodeUtf8(utf8, pos, cp);
+        if (length == 0) {
+            ++pos;
+            continue;
+        }
+        if (byteOf(cp) < 0)
+            return std::string(utf8.substr(pos, length));
+        pos += length;
+    }
+    return {};
+}
+
+std::string notInCp1252Message(std::string_view subject, std::string_view character) {
+    char32_t cp = 0;
+    const std::size_t length = character.empty() ? 0 : decodeUtf8(character, 0, cp);
+    char codePoint[16] = "";
+    if (length != 0)
+        std::snprintf(codePoint, sizeof codePoint, " (U+%04X)", static_cast<unsigned>(cp));
+    std::string message(subject);
+    message += " enthält das Zeichen „";
+    message += character;
+    message += "“";
+    message += codePoint;
+    message += ", das die Tabellen nicht speichern können.";
+    return message;
 }
 
 unsigned char upperCp1252(unsigned char c) {

@@ -17,6 +17,16 @@ TESSARIN_CORE_EXPORT std::string toCp1252(std::string_view utf8);
 // the same value, so every byte round-trips.
 TESSARIN_CORE_EXPORT std::string fromCp1252(std::string_view bytes);
 
+// The first character of UTF-8 text that has no Windows-1252 byte, as UTF-8;
+// "" when every character has one. Bytes that are not valid UTF-8 count as
+// Windows-1252 bytes, as toCp1252 takes them.
+TESSARIN_CORE_EXPORT std::string firstCharacterNotInCp1252(std::string_view utf8);
+
+// The one German sentence that refuses a text holding such a character:
+// "<subject> enthält das Zeichen „Ł“ (U+0141), das die Tabellen nicht
+// speichern können." The code point names a character no font shows.
+TESSARIN_CORE_EXPORT std::string notInCp1252Message(std::string_view subject, std::string_view character);
+
 // The fixed upper-case map of one Windows-1252 byte: a-z, à-þ except ÷, and
 // š œ ž ÿ to Š Œ Ž Ÿ. ß has no upper-case form and stays.
 TESSARIN_CORE_EXPORT unsigned char upperCp1252(unsigned char c);

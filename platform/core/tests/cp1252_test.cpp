@@ -31,6 +31,37 @@ TEST(Cp1252, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     EXPECT_EQ(toCp1252("a\u4E2Db\U0001F600c"), "a?b?c");
 }
 
+// The check that keeps "?" out of the tables: the first character without a
+// Windows-1252 byte, and the one sentence that refuses it.
+TEST(Cp1252, FindsTheFirstCharacterWithoutAByte) {
+    struct Case {
+        const char* utf8;
+        const char* character;
+    } cases[] = {
+        {"Łąka Nord", "Ł"},
+        {"Wąwóz", "ą"},
+        {"Ω-Gebiet", "Ω"},
+        {"Park 🌳 und ą", "🌳"},
+        {"Große Straße 5", ""},
+        {"Café € µ „x“ – Œ ž", ""},
+        {"", ""}, // the unassigned bytes
+        {"", ""},       // the byte 0x80 is €
+        {"Mü"
+         "ller",
+         ""}, // already Windows-1252
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(firstCharacterNotInCp1252(c.utf8), c.character) << c.utf8;
+}
+
+TEST(Cp1252, TheRefusalNamesTheCharacterAndItsCodePoint) {
+    EXPECT_EQ(notInCp1252Message("Der Projektname", "Ł"),
+              "Der Projektname enthält das Zeichen „Ł“ (U+0141), das die Tabellen nicht speichern können.");
+    EXPECT_EQ(notInCp1252Message("Die Bezeichnung", "🌳"),
+              "Die Bezeichnung enthält das Zeichen „🌳“ (U+1F333), das die Tabellen nicht speichern können.");
+}
+
 TEST(Cp1252, InvalidUtf8BytesPassThroughAsTheyAre) {
     EXPECT_EQ(toCp1252("M\xFC"
                        "ller"),

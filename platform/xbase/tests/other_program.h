@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 
 namespace tessarin::xbase {
@@ -26,6 +27,15 @@ inline pid_t startProcess(const std::function<int()>& work) {
 inline std::string bytesOf(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every file of a folder by name, with its bytes, as another program reads
+// them: two of them are equal when no file was written, made or removed.
+inline std::map<std::string, std::string> filesIn(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> bytes;
+    for (const auto& file : std::filesystem::directory_iterator(folder))
+        bytes[file.path().filename().string()] = bytesOf(file.path());
+    return bytes;
 }
 
 // In a process of the test's own: no file may grow past `bytes`, and a write

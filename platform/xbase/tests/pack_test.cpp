@@ -5,6 +5,7 @@
 // points spread over them); the files are then read by a reader of the bytes
 // written here, independent of the engine, and the orders by Perl's
 // XBase::Index. NTX with two index files, and a structural CDX with two tags.
+#include "other_program.h"
 #include "support/child_process.h"
 #include "support/index_walker.h"
 #include "support/temp_folder.h"
@@ -32,11 +33,6 @@ namespace tessarin::xbase {
 namespace {
 
 using tessarin::testing::TempFolder;
-
-std::string bytesOf(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::set<std::string> namesIn(const std::filesystem::path& folder) {
     std::set<std::string> names;

@@ -104,12 +104,7 @@ protected:
     }
 
     // Every file of the table as another program reads it.
-    std::map<std::string, std::string> files() const {
-        std::map<std::string, std::string> bytes;
-        for (const auto& file : std::filesystem::directory_iterator(dir.path()))
-            bytes[file.path().filename().string()] = bytesOf(file.path());
-        return bytes;
-    }
+    std::map<std::string, std::string> files() const { return filesIn(dir.path()); }
 
     // The files that are not as they were, or are there or gone anew.
     std::vector<std::string> changedSince(const std::map<std::string, std::string>& before) const {

@@ -255,6 +255,13 @@ Value decodeField(const FieldInfo& field, std::string_view raw) {
     }
 }
 
+Status checkStorableText(const FieldInfo& field, std::string_view utf8) {
+    const std::string character = firstCharacterNotInCp1252(utf8);
+    if (character.empty())
+        return Status::success();
+    return Status::failure(notInCp1252Message("Der Wert für das Feld " + field.name, character));
+}
+
 Status encodeField(const FieldInfo& field, const Value& value, char* out) {
     const auto length = static_cast<std::size_t>(field.length);
     if (value.isNil()) {
@@ -277,6 +284,8 @@ Status encodeField(const FieldInfo& field, const Value& value, char* out) {
             std::memset(out + take, ' ', length - take);
             return Status::success();
         }
+        if (Status storable = checkStorableText(field, text); !storable)
+            return storable;
         std::string bytes = toCp1252(text);
         if (bytes.size() > length)
             bytes.resize(length);

@@ -17,8 +17,13 @@ namespace tessarin::xbase {
 TESSARIN_XBASE_EXPORT Value decodeField(const FieldInfo& field, std::string_view raw);
 // The number in the bytes of an N field; 0 for blanks, asterisks or garbage.
 TESSARIN_XBASE_EXPORT double decodeNumber(std::string_view raw);
+// Refuses text that the field cannot store because a character of it has no
+// Windows-1252 byte, naming the first such character; nothing is ever stored
+// as "?".
+TESSARIN_XBASE_EXPORT Status checkStorableText(const FieldInfo& field, std::string_view utf8);
 // Writes the value into `out` (exactly field.length bytes). Nil blanks the
-// field; a value of the wrong kind answers a failure.
+// field; a value of the wrong kind, or text checkStorableText refuses,
+// answers a failure and leaves `out` as it was.
 TESSARIN_XBASE_EXPORT Status encodeField(const FieldInfo& field, const Value& value, char* out);
 // A number as xBase formats it into a given width and decimals (STR and N
 // fields): rounded half away from zero, right-aligned, asterisks when too wide.

@@ -56,6 +56,8 @@ Status TableImpl::putMemo(const DbfField& f, const Value& value) {
         return fail("Die Memodatei fehlt");
     if (!value.isText() && !value.isNil())
         return fail("Falscher Datentyp für das Feld " + f.info.name);
+    if (Status storable = checkStorableText(f.info, value.text()); !storable)
+        return fail(storable.message());
     std::string bytes = toCp1252(value.text());
     Status stored = Status::success();
     if (bytes == memoText(f, stored) && stored)

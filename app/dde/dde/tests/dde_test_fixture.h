@@ -7,6 +7,7 @@
 #include "catalogue/db_lgi.h"
 #include "catalogue/db_lin_typ.h"
 #include "catalogue_fixture.h"
+#include "core/cp1252.h"
 #include "dde/attribute_table_state.h"
 #include "fake_designation_explorer.h"
 #include "utility/ini_filespec.h"
@@ -58,7 +59,9 @@ protected:
     }
     QString logText() const {
         QFile log(path(QStringLiteral("arc2vkrx.log")));
-        return log.open(QIODevice::ReadOnly) ? QString::fromLatin1(log.readAll()) : QString();
+        // The log is written in Windows-1252, as every file of the system.
+        return log.open(QIODevice::ReadOnly) ? QString::fromStdString(fromCp1252(log.readAll().toStdString()))
+                                             : QString();
     }
 
     QString previousFolder_;

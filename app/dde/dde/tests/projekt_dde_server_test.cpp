@@ -1,12 +1,17 @@
 #include "balance_tables/fl_server.h"
+#include "base/init_globals.h"
 #include "catalogue_fixture.h"
+#include "core/cp1252.h"
 #include "core/open_file_table.h"
 #include "dde/project_dde_owner.h"
 #include "dde/project_service_name.h"
 #include "dde/projekt_dde_server.h"
 #include "ipc/bus_names.h"
 #include "support/captured_messages.h"
+#include "support/table_letters.h"
+#include "support/test_files.h"
 #include "support/test_process.h"
+#include "utility/log_file.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -223,6 +228,47 @@ TEST_F(ProjektDdeTest, ACommandThatWroteNothingAnswersFailureOverTheBus) {
     execute("CLOSE");
     EXPECT_EQ(rowsOf("FL_PLAN1.DBF", "DBFCDX"),
               (QList<QStringList>{{"01020", "Wald", "1250.5", "0", "0", "0", "2F3"}}));
+}
+
+// A balance table holds Windows-1252: a WRITE whose name or object id holds
+// a character the table cannot store answers failure over the bus, a line in
+// the program's log names the character, and the table and its index stay
+// as they were; Windows-1252 letters are written.
+TEST_F(ProjektDdeTest, AWriteTheBalanceTableCannotStoreAnswersFailureOverTheBus) {
+    base::programState().log = std::make_unique<utility::LogFile>(path(QStringLiteral("programm.log")));
+    const auto exitCode = [this](const QString& command) {
+        return tessarin::testing::runServing(tessarin::testing::binPath("tessarin-dde"),
+                                             {server->service(), "FLAECHEN", "execute", command})
+            .exitCode;
+    };
+    ASSERT_EQ(exitCode("INIT|PLAN1|2|FL"), 0);
+    ASSERT_EQ(exitCode("WRITE|01020|Wald|1|2F3"), 0);
+    const auto files = [this] {
+        return QList<QByteArray>{tessarin::testing::readBytes(path("FL_PLAN1.DBF")),
+                                 tessarin::testing::readBytes(path("FL_PLAN1.CDX"))};
+    };
+    const QList<QByteArray> before = files();
+    for (const auto& c : tessarin::testing::kUnstorableTexts) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(c.text);
+        for (const QString& command : {"WRITE|01020|" + text + "|1|X1", "WRITE|01020|" + text + "|1|2F3",
+                                       "WRITE|01020|Wald|1|" + text}) {
+            EXPECT_EQ(exitCode(command), 1) << command.toStdString();
+        }
+        EXPECT_EQ(files(), before);
+        const QString log = QString::fromStdString(
+            fromCp1252(tessarin::testing::readBytes(path("programm.log")).toStdString()));
+        for (const char* subject : {"Die Bezeichnung", "Die Objekt-ID"})
+            EXPECT_TRUE(log.contains(QString::fromStdString(tessarin::testing::refusalOf(subject, c, "?"))))
+                << subject << log.right(300).toStdString();
+    }
+    EXPECT_EQ(exitCode("WRITE|01020|Café € µ|1|2F3"), 0);
+    EXPECT_EQ(exitCode("WRITE|01020|Große Straße 5|2|Ü4"), 0);
+    execute("CLOSE");
+    base::programState().log.reset();
+    EXPECT_EQ(rowsOf("FL_PLAN1.DBF", "DBFCDX"),
+              (QList<QStringList>{{"01020", "Café € µ", "1", "0", "0", "0", "2F3"},
+                                  {"01020", "Große Straße 5", "2", "0", "0", "0", "Ü4"}}));
 }
 
 TEST_F(ProjektDdeTest, DestroyEndsTheServiceAndLetsGoOfItsTable) {

@@ -2,6 +2,7 @@
 #include "dde/vkrx_dde_server.h"
 #include "dde_test_fixture.h"
 #include "fake_main_window.h"
+#include "support/table_letters.h"
 #include "support/test_files.h"
 #include "support/test_process.h"
 
@@ -176,6 +177,40 @@ TEST_F(ServerTest, AttributeTablesReplaceNothingButAttributeTables) {
     execute("SACHDATEN", "OPEN|NEU");
     EXPECT_EQ(rowsOf("SACHDAT/Neu.DBF"), (QList<QStringList>{{"Zeile"}}));
     EXPECT_EQ(tessarin::testing::readBytes(path("Kardune.INI")), settings);
+}
+
+// An attribute table holds Windows-1252: a value holding a character it
+// cannot store gets the failure answer and a line in the log naming the
+// character, and the table stays as it was; Windows-1252 letters are stored.
+TEST_F(ServerTest, AValueTheAttributeTableCannotStoreIsRefusedOverTheBus) {
+    conversationService = ownName(QStringLiteral("VKRX-Zeichen"));
+    tessarin::base::testing::FakeMainWindow owner;
+    const std::unique_ptr<dde::VKRX_DDESERVER> server = serveOpenProject(owner);
+    ASSERT_NE(server, nullptr);
+    for (const char* command : {"NEWFILE|Orte", "NEWFIELD|NAME|C|50|0", "CREATE", "APPEND", "NAME|Nord"})
+        execute("SACHDATEN", command);
+    const QByteArray table = tessarin::testing::readBytes(path("SACHDAT/Orte.DBF"));
+    for (const auto& c : tessarin::testing::kUnstorableTexts) {
+        SCOPED_TRACE(c.text);
+        refused("SACHDATEN", QStringLiteral("NAME|") + QString::fromUtf8(c.text));
+        EXPECT_TRUE(logText().contains(
+            QString::fromStdString("Sachdaten: Feld NAME nicht geschrieben: " +
+                                   tessarin::testing::refusalOf("Der Wert für das Feld NAME", c, "?"))))
+            << logText().right(400).toStdString();
+        EXPECT_EQ(tessarin::testing::readBytes(path("SACHDAT/Orte.DBF")), table);
+    }
+    QStringList written;
+    for (const auto& c : tessarin::testing::kStorableTexts) {
+        execute("SACHDATEN", "APPEND");
+        execute("SACHDATEN", QStringLiteral("NAME|") + QString::fromUtf8(c.text));
+        written << QString::fromUtf8(c.text);
+    }
+    execute("SACHDATEN", "OPEN|Orte"); // the table is let go
+    QList<QStringList> rows{{QStringLiteral("Nord")}};
+    for (const QString& text : written)
+        rows << QStringList{text};
+    EXPECT_EQ(rowsOf("SACHDAT/Orte.DBF"), rows);
+    EXPECT_TRUE(messages->boxes().isEmpty());
 }
 
 // A symbolic link in the attribute folder may lead anywhere, here to the

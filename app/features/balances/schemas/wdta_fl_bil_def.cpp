@@ -9,6 +9,7 @@
 #include "catalogue/db_fl_bil_def.h"
 #include "catalogue/get_current_profile.h"
 #include "catalogue/id_counter.h"
+#include "fennick/field_write.h"
 #include "fennick/item_tree_model.h"
 #include "fennick/wdlg_eingabe.h"
 #include "gui/command_dispatch.h"
@@ -281,6 +282,9 @@ void WDTAFLBILDEF::PBNEU() {
                  .arg(name.size()));
         return;
     }
+    if (!tessarin::fennick::acceptStorableTexts(schemaCaption, {{QStringLiteral("Der Schemaname"), name}},
+                                                this))
+        return;
     dbAutoInc* counter = tessarin::catalogue::idCounter();
     const long number = counter != nullptr ? counter->NewID(QStringLiteral("BIL_NR")) : 0;
     if (number <= 0) {
@@ -421,6 +425,9 @@ QString WDTAFLBILDEF::askName(const QString& prompt) {
 
 bool WDTAFLBILDEF::acceptableElementName(const QString& name) {
     const QString key = schemaKey(name);
+    if (!tessarin::fennick::acceptStorableTexts(schemaCaption, {{QStringLiteral("Die Bezeichnung"), name}},
+                                                this))
+        return false;
     if (name.trimmed().size() > elementNameWidth) {
         warn(schemaCaption,
              QStringLiteral("Die Bezeichnung darf höchstens %1 Zeichen lang sein.").arg(elementNameWidth));

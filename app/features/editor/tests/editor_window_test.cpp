@@ -1,6 +1,8 @@
 #include "editor_fixture.h"
 #include "fennick/wdlg_auswahl.h"
 #include "fennick/wdlg_eingabe.h"
+#include "support/table_letters.h"
+#include "support/test_files.h"
 #include "testing/widget_assertions.h"
 
 #include <QTest>
@@ -260,6 +262,36 @@ TEST_F(EditorTest, SavingTellsTheDdeServerAndRebuildsTheTreeForANewName) {
     EXPECT_EQ(current(), QStringLiteral("01101"));
     EXPECT_EQ(editor->STATE()->NTOPO, 1);
     EXPECT_EQ(editor->Pages()->currentPage()->Server(), editor->SERVER());
+}
+
+// The catalogue holds Windows-1252: a designation holding a character it
+// cannot store is refused with a box naming it when it is taken from the
+// control; the control shows the stored name again, and saving writes
+// nothing of it.
+TEST_F(EditorTest, ADesignationTheCatalogueCannotStoreIsRefused) {
+    makeSmallCatalogue();
+    open();
+    editor->selectCode("01101");
+    const auto before = tessarin::testing::filesBelow(dir.path());
+    for (const auto& c : tessarin::testing::kUnstorableTexts) {
+        SCOPED_TRACE(c.text);
+        messages->clear();
+        type(editor->nameEdit(), QString::fromUtf8(c.text));
+        editor->PBSAVE();
+        ASSERT_FALSE(messages->boxes().isEmpty());
+        EXPECT_EQ(messages->boxes().first().caption, QStringLiteral("Eingabe"));
+        EXPECT_EQ(messages->boxes().first().text,
+                  QString::fromStdString(tessarin::testing::refusalOf("Der Wert für das Feld TYPUS", c)));
+        EXPECT_EQ(editor->nameEdit()->text(), QStringLiteral("Reines Wohngebiet"));
+        EXPECT_TRUE(tessarin::testing::filesBelow(dir.path()) == before) << "the catalogue was written";
+    }
+    messages->clear();
+    type(editor->nameEdit(), QStringLiteral("Café µ €"));
+    editor->PBSAVE();
+    EXPECT_TRUE(messages->boxes().isEmpty());
+    tessarin::catalogue::dbObjVerw table;
+    ASSERT_TRUE(table.Seek(QStringLiteral("01101")));
+    EXPECT_EQ(table.FieldGetTrim("TYPUS").toString(), QStringLiteral("Café µ €"));
 }
 
 // The code asked for by "Neu...": five digits that no record has.

@@ -14,7 +14,9 @@
 #include "profiles/outside_catalogue_server.h"
 #include "profiles/wdta_objekt_profil.h"
 #include "profiles_fixture.h"
+#include "support/table_letters.h"
 #include "support/test_data.h"
+#include "support/test_files.h"
 #include "testing/widget_assertions.h"
 #include "win/date_format.h"
 #include "win/local_time.h"
@@ -289,6 +291,68 @@ TEST_F(ProfileWindowTest, ACopyThatCannotBeMadeLeavesNothing) {
     EXPECT_EQ(profileRows(), before);
     EXPECT_EQ(statusBar.currentMessage(), QStringLiteral("VKRX0005.DBF nicht erzeugt!"));
     EXPECT_EQ(bytesOf(path("VKRX0005.DBF")), QByteArray("fremd"));
+}
+
+// The profile table holds Windows-1252: a name or description holding a
+// character it cannot store is refused by the dialog, which stays open with
+// a box naming the character; and a profile imported from a file of such a
+// name is refused before an id is drawn. Nothing is written either way.
+TEST_F(ProfileWindowTest, TextTheProfileTableCannotStoreIsRefused) {
+    WDTAOBJEKTPROFIL& window = open();
+    window.selectProfile(QStringLiteral("Planung"));
+    QTemporaryDir elsewhere;
+    const QString exported = elsewhere.filePath(QStringLiteral("Planung.OED"));
+    messages->queueChoice(exported);
+    window.PBEXPORT();
+    ASSERT_TRUE(QFile::exists(exported));
+    const auto before = tessarin::testing::filesBelow(dir.path());
+    for (const auto& c : tessarin::testing::kUnstorableTexts) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(c.text);
+        const auto refusal = [&c](const char* subject) {
+            return QString::fromStdString(tessarin::testing::refusalOf(subject, c));
+        };
+        const struct {
+            void (WDTAOBJEKTPROFIL::*command)();
+            QString name;
+            QString info;
+            const char* caption;
+            const char* subject;
+        } cases[] = {
+            {&WDTAOBJEKTPROFIL::PBNEU, text, QStringLiteral("Kopie"), "Profil erstellen", "Der Profilname"},
+            {&WDTAOBJEKTPROFIL::PBNEU, QStringLiteral("Kopie"), text, "Profil erstellen",
+             "Die Profilbeschreibung"},
+            {&WDTAOBJEKTPROFIL::PBEINSTELL, text, QStringLiteral("neu"), "Profil ändern", "Der Profilname"},
+            {&WDTAOBJEKTPROFIL::PBEINSTELL, QStringLiteral("Planung"), text, "Profil ändern",
+             "Die Profilbeschreibung"},
+        };
+        for (const auto& k : cases) {
+            SCOPED_TRACE(k.subject);
+            messages->clear();
+            window.selectProfile(QStringLiteral("Planung"));
+            answerProfileDialog(k.name, k.info);
+            (window.*k.command)();
+            EXPECT_TRUE(shownDialog.okRefused);
+            ASSERT_EQ(messages->boxes().size(), 1);
+            EXPECT_EQ(messages->boxes().first().caption, QString::fromUtf8(k.caption));
+            EXPECT_EQ(messages->boxes().first().text, refusal(k.subject));
+            EXPECT_TRUE(tessarin::testing::filesBelow(dir.path()) == before) << "a file was written";
+        }
+
+        messages->clear();
+        const QString named = elsewhere.filePath(text + QStringLiteral(".OED"));
+        ASSERT_TRUE(QFile::copy(exported, named));
+        messages->queueChoice(named);
+        window.PBIMPORT();
+        ASSERT_EQ(messages->boxes().size(), 1);
+        EXPECT_EQ(messages->boxes().first().caption, QStringLiteral("Neues Objektprofil"));
+        EXPECT_EQ(messages->boxes().first().text, refusal("Der Profilname"));
+        EXPECT_TRUE(tessarin::testing::filesBelow(dir.path()) == before) << "a file was written";
+    }
+    answerProfileDialog(QStringLiteral("Café µ"), QStringLiteral("Große Straße 5, 12 €"));
+    window.PBNEU();
+    EXPECT_EQ(profileRows().last(), (QStringList{"4", "Café µ", "VKRX0004"}));
+    EXPECT_EQ(label("FTINFO"), QStringLiteral("Große Straße 5, 12 €"));
 }
 
 // Renaming: another profile's name is refused whatever its case; the

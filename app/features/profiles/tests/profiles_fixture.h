@@ -91,9 +91,10 @@ protected:
         QString caption;
         QString name;
         bool nameEnabled = true;
+        bool okRefused = false;
     };
     // Answers the next name-and-description dialog: fills it and presses
-    // OK, or cancels it when `name` is null.
+    // OK, or cancels it when `name` is null or OK was refused.
     void answerProfileDialog(const QString& name, const QString& info = QString()) {
         delete dialogAnswer_.data();
         dialogAnswer_ = new QTimer;
@@ -105,7 +106,7 @@ protected:
             }
             dialogAnswer_->stop();
             auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("SLENAME"));
-            shownDialog = {dialog->windowTitle(), dialog->PROFILNAME(), nameField->isEnabled()};
+            shownDialog = {dialog->windowTitle(), dialog->PROFILNAME(), nameField->isEnabled(), false};
             if (name.isNull()) {
                 dialog->PBABBRUCH();
                 return;
@@ -115,6 +116,11 @@ protected:
             }
             dialog->setPROFILINFO(info);
             dialog->PBOK();
+            // A refused OK leaves the dialog open: it is cancelled then.
+            if (dialog->isVisible()) {
+                shownDialog.okRefused = true;
+                dialog->PBABBRUCH();
+            }
         });
         dialogAnswer_->start();
     }

@@ -1,9 +1,11 @@
 #include "projects/drawings/drawing_records.h"
 
 #include "harrowin/my_server.h"
+#include "harrowin/table_text.h"
 #include "utility/my_dir.h"
 #include "win/upper_name.h"
 
+#include <QLoggingCategory>
 #include <QThread>
 
 using tessarin::harrowin::MyServer;
@@ -12,6 +14,8 @@ using tessarin::harrowin::ServerFilter;
 namespace tessarin::drawings {
 
 namespace {
+
+Q_LOGGING_CATEGORY(drawingRecordsLog, "tessarin.app.drawings", QtWarningMsg)
 
 // How long a refresh waits for another page or program to finish its own.
 constexpr int kLockAttempts = 20;
@@ -78,6 +82,14 @@ bool refreshDrawingRecords(MyServer& table, long projectNumber, const QString& f
     table.ClearFilter();
     bool written = true;
     for (const utility::MyDirEntry& entry : entries) {
+        // A file name the table cannot store gets no record rather than
+        // one under a name of question marks that another file may share.
+        const QString refusal = harrowin::unstorableTextRefusal(
+            {{QStringLiteral("Der Zeichnungsname"), storedDrawingName(entry.name)}});
+        if (!refusal.isEmpty()) {
+            qCWarning(drawingRecordsLog) << refusal << folder + entry.name;
+            continue;
+        }
         if (!hasRecord(table, projectNumber, entry.name, entry.date)) {
             written = appendRecord(table, projectNumber, entry, entry.date) && written;
         }

@@ -8,6 +8,7 @@
 #include "cadlink/cad_start.h"
 #include "core/case_insensitive_path.h"
 #include "core/cp1252.h"
+#include "fennick/field_write.h"
 #include "gui/message_service.h"
 #include "projects/drawings/drawing_tab_settings.h"
 #include "projects/drawings/tab_zeichn.h"
@@ -198,6 +199,11 @@ void TAB_ZEICHN::createDrawing(const QString& folder, const QString& name, const
                                            QStringLiteral("Der Name\r\n") + name +
                                                QStringLiteral("\r\nist kein gültiger Zeichnungsname!"),
                                            QMessageBox::Ok, QMessageBox::NoButton, this);
+        return;
+    }
+    // Its records in the drawing table are kept under this name.
+    if (!tessarin::fennick::acceptStorableTexts(QStringLiteral("Neue Zeichnung"),
+                                                {{QStringLiteral("Der Zeichnungsname"), name}}, this)) {
         return;
     }
     if (!folderExists(folder)) {

@@ -5,6 +5,7 @@
 // the test's folder with its lines read back.
 #include "base/init_globals.h"
 #include "catalogue_fixture.h"
+#include "core/cp1252.h"
 #include "projects/project_classes.h"
 #include "utility/log_file.h"
 
@@ -37,7 +38,9 @@ protected:
         QFile file(path(QStringLiteral("PC.LOG")));
         QStringList texts;
         if (file.open(QIODevice::ReadOnly)) {
-            const QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'));
+            // The log is written in Windows-1252, as every file of the system.
+            const QStringList lines =
+                QString::fromStdString(fromCp1252(file.readAll().toStdString())).split(QLatin1Char('\n'));
             for (qsizetype i = logLinesSeen_; i < lines.size(); ++i) {
                 if (!lines.at(i).isEmpty()) {
                     texts << QString(lines.at(i)).remove(QLatin1Char('\r')).section(QLatin1Char('\t'), 3);

@@ -4,6 +4,8 @@
 #include "base/project_lookup.h"
 #include "project_test_support.h"
 #include "projects/tab_info.h"
+#include "support/table_letters.h"
+#include "support/test_files.h"
 #include "win/upper_name.h"
 
 #include <QImage>
@@ -220,6 +222,52 @@ TEST_F(InformationPageTest, ARenameFindsNamesWithSharpSMicroAndUmlautsByTheirKey
             EXPECT_EQ(stored(QStringLiteral("NAME")), QStringLiteral("Nord"));
             EXPECT_TRUE(page_->SaveButton()->isEnabled());
         }
+    }
+}
+
+// The project table holds Windows-1252: a name, description or folder
+// holding a character it cannot store is refused as it is entered, with a
+// box naming the character; the control shows the record's value again,
+// and a save then writes nothing of it.
+TEST_F(InformationPageTest, TextTheProjectTableCannotStoreIsRefusedAsItIsEntered) {
+    const auto before = tessarin::testing::filesBelow(vuv());
+    for (const auto& c : tessarin::testing::kUnstorableTexts) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(c.text);
+        const auto refusal = [&c](const char* field) {
+            return QString::fromStdString(
+                tessarin::testing::refusalOf(std::string("Der Wert für das Feld ") + field, c));
+        };
+
+        messages_->clear();
+        typeName(text);
+        emit page_->NameEdit()->editingFinished();
+        ASSERT_EQ(messages_->boxes().size(), 1);
+        EXPECT_EQ(messages_->boxes().last().caption, QStringLiteral("Eingabe"));
+        EXPECT_EQ(messages_->boxes().last().text, refusal("NAME"));
+        EXPECT_EQ(page_->NameEdit()->text(), QStringLiteral("Nord"));
+
+        page_->InfoEdit()->setPlainText(QStringLiteral("alt ") + text);
+        ASSERT_EQ(messages_->boxes().size(), 2);
+        EXPECT_EQ(messages_->boxes().last().text, refusal("INFO"));
+        EXPECT_EQ(page_->InfoEdit()->toPlainText(), QStringLiteral("alt"));
+
+        const QString folder = path(text);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        chooseDrawingsFolder(folder);
+        ASSERT_EQ(messages_->boxes().size(), 3);
+        EXPECT_EQ(messages_->boxes().last().caption, QStringLiteral("Wert übernehmen"));
+        EXPECT_EQ(messages_->boxes().last().text,
+                  QStringLiteral("Die Daten wurden nicht gespeichert:\r\n") + refusal("Z_PFAD"));
+        EXPECT_EQ(page_->FolderEdit(QStringLiteral("Z_PFAD"))->text(),
+                  projectFolder(QStringLiteral("Nord"), QStringLiteral("Z_PFAD")));
+        EXPECT_FALSE(projects_->Changed());
+
+        messages_->queueAnswer(QMessageBox::Yes);
+        messages_->queueAnswer(QMessageBox::No);
+        page_->PB_CHANGE();
+        page_->PB_CHANGEINFO();
+        EXPECT_TRUE(tessarin::testing::filesBelow(vuv()) == before) << "the project table changed";
     }
 }
 

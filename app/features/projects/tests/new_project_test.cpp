@@ -9,6 +9,8 @@
 #include "projects/new_project_draft.h"
 #include "projects/project_records.h"
 #include "projects/wdta_projekt_neu.h"
+#include "support/table_letters.h"
+#include "support/test_files.h"
 #include "testing/widget_assertions.h"
 #include "utility/ini_filespec.h"
 
@@ -344,18 +346,19 @@ TEST_F(NewProjectTest, NothingIsWrittenWhenAFolderCannotBeMadeOrTheNameWasTakenM
 // where "ß" and "µ" stay: the wizard refuses every spelling that differs
 // only in the case of that map as a name that exists. "SS" for "ß" is
 // another name, but one of the same project key, refused as such; a Greek
-// capital for "µ" is another name of another key.
+// capital for "µ" is a letter the table cannot store, refused as such.
 TEST_F(NewProjectTest, ANameWithSharpSMicroOrUmlautsIsMadeAndFoundByItsKey) {
     const struct {
         const char* name;
         const char* key;
         const char* otherCase;
         const char* anotherName;
-        bool sameProjectKey;
+        const char* anotherNameRefusal; // the start of the box, "" when made
     } cases[] = {
-        {"Große Straße 5", "GROßE STRAßE 5", "GROßE straße 5", "GROSSE STRASSE 5", true},
-        {"µ-Raster Mühlweg", "µ-RASTER MÜHLWEG", "µ-RASTER mühlweg", "Μ-RASTER MÜHLWEG", false},
-        {"Ölmühle Äußere Gärten", "ÖLMÜHLE ÄUßERE GÄRTEN", "ölmühle äußere gärten", "OELMUEHLE", false},
+        {"Große Straße 5", "GROßE STRAßE 5", "GROßE straße 5", "GROSSE STRASSE 5", "Der Projektname >"},
+        {"µ-Raster Mühlweg", "µ-RASTER MÜHLWEG", "µ-RASTER mühlweg", "Μ-RASTER MÜHLWEG",
+         "Der Projektname enthält das Zeichen „Μ“ (U+039C)"},
+        {"Ölmühle Äußere Gärten", "ÖLMÜHLE ÄUßERE GÄRTEN", "ölmühle äußere gärten", "OELMUEHLE", ""},
     };
     const auto newWizard = [this] {
         delete wizard_.data();
@@ -386,10 +389,92 @@ TEST_F(NewProjectTest, ANameWithSharpSMicroOrUmlautsIsMadeAndFoundByItsKey) {
         messages_->clear();
         line_->setText(QString::fromUtf8(c.anotherName));
         wizard_->PB_WEITER();
-        EXPECT_EQ(wizard_->page(), c.sameProjectKey ? 1 : 2);
-        EXPECT_EQ(messages_->boxes().size(), c.sameProjectKey ? 1 : 0);
+        const QString refusal = QString::fromUtf8(c.anotherNameRefusal);
+        EXPECT_EQ(wizard_->page(), refusal.isEmpty() ? 2 : 1);
+        ASSERT_EQ(messages_->boxes().size(), refusal.isEmpty() ? 0 : 1);
+        if (!refusal.isEmpty()) {
+            EXPECT_TRUE(messages_->boxes().last().text.startsWith(refusal))
+                << messages_->boxes().last().text.toStdString();
+        }
         messages_->clear();
     }
+}
+
+// The project table holds Windows-1252: a name, folder or description
+// holding a character it cannot store is refused on its page (the name and
+// the folders) and again at "Fertig", with a box naming the character,
+// before a folder, a number or a record is made.
+TEST_F(NewProjectTest, TextTheProjectTableCannotStoreIsRefusedBeforeAnythingIsMade) {
+    addProject({QStringLiteral("Alt"), 1, makeFolder(QStringLiteral("alt")), {}, {}, {}});
+    const QString root = path(QStringLiteral("Plan"));
+    const auto refusal = [](const QString& subject, const tessarin::testing::UnstorableText& c) {
+        return QString::fromStdString(tessarin::testing::refusalOf(subject.toStdString(), c));
+    };
+    const auto before = tessarin::testing::filesBelow(path(QString()));
+    for (const auto& c : tessarin::testing::kUnstorableTexts) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(c.text);
+        const QString folder = root + QStringLiteral("/") + text;
+        const struct {
+            const char* what;
+            QStringList pages;
+            QString description;
+            int stopsOn;
+            QString box;
+        } cases[] = {
+            {"the name", {text}, {}, 1, refusal(QStringLiteral("Der Projektname"), c)},
+            {"a folder",
+             QStringList{QStringLiteral("Plan")} + allFolders(root).mid(0, 2) + QStringList{folder},
+             {},
+             4,
+             refusal(QStringLiteral("Das Verzeichnis ") + folder, c)},
+            {"the description", QStringList{QStringLiteral("Plan")} + allFolders(root), text, 8,
+             refusal(QStringLiteral("Die Projektbeschreibung"), c)},
+        };
+        for (const auto& k : cases) {
+            SCOPED_TRACE(k.what);
+            delete wizard_.data();
+            wizard_ = new WDTAPROJEKTNEU(mainWindow_.get());
+            line_ = wizard_->findChild<QLineEdit*>(QStringLiteral("SLE_NEU"));
+            messages_->clear();
+            fillPages(k.pages);
+            if (wizard_->page() == 8) {
+                wizard_->findChild<QPlainTextEdit*>(QStringLiteral("MLE_INFO"))->setPlainText(k.description);
+                wizard_->PB_FERTIG();
+            }
+            EXPECT_EQ(wizard_->page(), k.stopsOn);
+            ASSERT_EQ(messages_->boxes().size(), 1);
+            EXPECT_EQ(messages_->boxes().at(0).caption, QStringLiteral("Neues Projekt"));
+            EXPECT_EQ(messages_->boxes().at(0).text, k.box);
+            EXPECT_TRUE(tessarin::testing::filesBelow(path(QString())) == before)
+                << "a table, folder or file was written";
+            EXPECT_TRUE(mainWindow_->openRequests.isEmpty());
+        }
+    }
+    EXPECT_EQ(projectNames(), QStringList({"Alt"}));
+}
+
+// Windows-1252 letters are a project's name and description as typed.
+TEST_F(NewProjectTest, ANameOfWindows1252LettersIsStoredAsTyped) {
+    int made = 0;
+    for (const auto& c : tessarin::testing::kStorableTexts) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(c.text);
+        delete wizard_.data();
+        wizard_ = new WDTAPROJEKTNEU(mainWindow_.get());
+        line_ = wizard_->findChild<QLineEdit*>(QStringLiteral("SLE_NEU"));
+        fillPages(QStringList{text} + allFolders(path(QStringLiteral("p%1").arg(++made))));
+        ASSERT_EQ(wizard_->page(), 8);
+        wizard_->findChild<QPlainTextEdit*>(QStringLiteral("MLE_INFO"))->setPlainText(text);
+        wizard_->PB_FERTIG();
+        EXPECT_TRUE(messages_->boxes().isEmpty());
+        tables::PM_DB table;
+        ASSERT_TRUE(table.SetOrder(QStringLiteral("PROJEKTE")));
+        ASSERT_TRUE(table.Seek(win::upperName(text)));
+        EXPECT_EQ(table.FieldGetTrim("NAME").toString(), text);
+        EXPECT_EQ(table.FieldGet("INFO").toString(), text);
+    }
+    EXPECT_EQ(mainWindow_->openRequests.size(), made);
 }
 
 TEST_F(NewProjectTest, CancelOnTheLastPageWritesNothing) {

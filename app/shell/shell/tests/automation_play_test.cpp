@@ -13,6 +13,8 @@
 #include "projects/project_automation.h"
 #include "projects/project_window_maker.h"
 #include "projects/shared/balance_windows.h"
+#include "support/table_letters.h"
+#include "support/test_files.h"
 #include "support/test_process.h"
 #include "tables/chk_projekt_db.h"
 #include "tables/pm_db.h"
@@ -130,6 +132,69 @@ TEST_F(AutomationPlayTest, TheModuleReachesTheActiveProjectByReferenceAndFillsAn
                                           "ActiveX-Anfrage: CloseDB ", "ActiveX-Anfrage: CloseDB ",
                                           "ActiveX-Anfrage: OpenDB B1 FL", "ActiveX-Anfrage: CloseDB "}));
     EXPECT_EQ(rowsOf(QStringLiteral("Plan/SACHDAT/FL_B1.DBF"), QStringLiteral("DBFCDX")).size(), 1000);
+    EXPECT_TRUE(messages->boxes().isEmpty());
+}
+
+// A balance table holds Windows-1252: WRITEDB with a name or object id that
+// holds a character the table cannot store answers "0", the program's log
+// names the character, and the table and its index stay as they were;
+// Windows-1252 letters are written as they are.
+TEST_F(AutomationPlayTest, AWriteTheBalanceTableCannotStoreAnswersZero) {
+    const QStringList made = play(QStringLiteral("get APPLICATIONWINDOW.ACTIVEDOCUMENT -> PROJEKT\n"
+                                                 "call $PROJEKT.CREATEDB B1 2 FL\n"
+                                                 "call $PROJEKT.WRITEDB 01000 Wiese 1 OBJ0\n"
+                                                 "call $PROJEKT.CLOSEDB\n"));
+    ASSERT_EQ(made.filter(QStringLiteral(" -> \"1\"")).size(), 3) << made.join(u'|').toStdString();
+    // The table's index is made anew whenever the table is opened.
+    const auto table = [this] {
+        return tessarin::testing::readBytes(path(QStringLiteral("Plan/SACHDAT/FL_B1.DBF")));
+    };
+    const QByteArray before = table();
+    newLogLines();
+
+    QString script = QStringLiteral("get APPLICATIONWINDOW.ACTIVEDOCUMENT -> PROJEKT\n"
+                                    "call $PROJEKT.OPENDB B1 FL\n");
+    for (const auto& c : tessarin::testing::kUnstorableTexts) {
+        script += QStringLiteral("call $PROJEKT.WRITEDB 01000 \"%1\" 1 OBJ1\n"
+                                 "call $PROJEKT.WRITEDB 01000 \"%1\" 1 OBJ0\n"
+                                 "call $PROJEKT.WRITEDB 01000 Wiese 1 \"%1\"\n")
+                      .arg(QString::fromUtf8(c.text));
+    }
+    script += QStringLiteral("call $PROJEKT.CLOSEDB\n");
+    const QStringList refused = play(script);
+    const auto writes = qsizetype(3 * std::size(tessarin::testing::kUnstorableTexts));
+    ASSERT_EQ(refused.size(), 2 + writes + 1) << refused.join(u'|').toStdString();
+    EXPECT_EQ(refused.mid(2, writes).filter(QStringLiteral(" -> \"0\"")).size(), writes)
+        << refused.join(u'|').toStdString();
+    EXPECT_EQ(table(), before);
+    const QStringList log = newLogLines();
+    for (const auto& c : tessarin::testing::kUnstorableTexts) {
+        for (const char* subject : {"Die Bezeichnung", "Die Objekt-ID"}) {
+            EXPECT_EQ(
+                log.filter(QString::fromStdString(tessarin::testing::refusalOf(subject, c, "?"))).size(),
+                QLatin1String(subject) == QLatin1String("Die Bezeichnung") ? 2 : 1)
+                << c.text << ' ' << subject;
+        }
+    }
+
+    QString accepted = QStringLiteral("get APPLICATIONWINDOW.ACTIVEDOCUMENT -> PROJEKT\n"
+                                      "call $PROJEKT.OPENDB B1 FL\n");
+    for (const auto& c : tessarin::testing::kStorableTexts) {
+        accepted += QStringLiteral("call $PROJEKT.WRITEDB 01000 \"%1\" 1 \"%2\"\n")
+                        .arg(QString::fromUtf8(c.text), QString::fromUtf8(c.text).left(10));
+    }
+    accepted += QStringLiteral("call $PROJEKT.CLOSEDB\n");
+    EXPECT_EQ(play(accepted).filter(QStringLiteral(" -> \"1\"")).size(),
+              qsizetype(2 + std::size(tessarin::testing::kStorableTexts)));
+    const QList<QStringList> rows =
+        rowsOf(QStringLiteral("Plan/SACHDAT/FL_B1.DBF"), QStringLiteral("DBFCDX"));
+    QStringList names;
+    for (const QStringList& row : rows)
+        names << row.at(1);
+    QStringList expected{QStringLiteral("Wiese")};
+    for (const auto& c : tessarin::testing::kStorableTexts)
+        expected << QString::fromUtf8(c.text);
+    EXPECT_EQ(names, expected);
     EXPECT_TRUE(messages->boxes().isEmpty());
 }
 

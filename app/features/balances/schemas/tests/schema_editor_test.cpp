@@ -6,6 +6,8 @@
 #include "fennick/item_tree_model.h"
 #include "harrowin/db_auto_inc.h"
 #include "schema_fixture.h"
+#include "support/table_letters.h"
+#include "support/test_files.h"
 #include "support/test_process.h"
 
 #include <QAbstractItemModelTester>
@@ -186,6 +188,44 @@ TEST_F(SchemaEditorTest, NamesAndNumbersTheTablesCannotHoldAreRefused) {
     EXPECT_TRUE(rowsOf(QStringLiteral("FlBil.DBF"), QStringLiteral("DBFCDX")).isEmpty());
     EXPECT_TRUE(prompts.isEmpty());
     EXPECT_TRUE(storedRows().isEmpty());
+}
+
+// The schema tables hold Windows-1252: a schema or element name holding a
+// character they cannot store is refused with a box naming it, before a
+// number is drawn or a row is written.
+TEST_F(SchemaEditorTest, NamesTheSchemaTablesCannotStoreAreRefused) {
+    const int number = newNumber();
+    addSchema(number, QStringLiteral("Plan"));
+    addRows({sumRow(number, "Gesamt")});
+    open();
+    const auto before = tessarin::testing::filesBelow(path(QString()));
+    for (const auto& c : tessarin::testing::kUnstorableTexts) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(c.text);
+        const auto refusal = [&c](const char* subject) {
+            return QString::fromStdString(tessarin::testing::refusalOf(subject, c));
+        };
+        messages->clear();
+        type(text);
+        editor->PBNEU();
+        select(QStringLiteral("GESAMT"));
+        answers << text;
+        editor->NEUEGRUPPE();
+        EXPECT_EQ(boxTexts(), (QStringList{refusal("Der Schemaname"), refusal("Die Bezeichnung")}));
+        EXPECT_TRUE(tessarin::testing::filesBelow(path(QString())) == before) << "a table was written";
+    }
+    EXPECT_EQ(prompts, QStringList(qsizetype(std::size(tessarin::testing::kUnstorableTexts)), groupPrompt));
+
+    messages->clear();
+    select(QStringLiteral("GESAMT"));
+    answers << QStringLiteral("Café µ");
+    editor->NEUEGRUPPE();
+    type(QStringLiteral("Straße €"));
+    answers << QStringLiteral("Summe");
+    editor->PBNEU();
+    EXPECT_TRUE(messages->boxes().isEmpty());
+    EXPECT_EQ(storedRows().at(1), QStringLiteral("%1|2|0|Café µ||GESAMT").arg(number));
+    EXPECT_EQ(editor->schemaBox()->currentText(), QStringLiteral("Straße €"));
 }
 
 TEST_F(SchemaEditorTest, TheTreeIsEditedRowByRow) {

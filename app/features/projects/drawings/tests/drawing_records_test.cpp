@@ -5,6 +5,7 @@
 #include "feature_folder_test.h"
 #include "projects/drawings/db_zeichn.h"
 #include "projects/drawings/drawing_records.h"
+#include "support/table_letters.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -140,6 +141,35 @@ TEST_F(DrawingRecordsTest, TheTablesFilterIsPutBack) {
     EXPECT_EQ(table.FilterText(), QStringLiteral(".F."));
     EXPECT_TRUE(table.Eof());
     EXPECT_EQ(table.RecCount(), 2);
+}
+
+// A drawing whose file name holds a character the table cannot store gets no
+// records, rather than records under a name of question marks that another
+// drawing may share; the other drawings get theirs, Windows-1252 letters as
+// they are.
+TEST_F(DrawingRecordsTest, AFileNameTheTableCannotStoreGetsNoRecords) {
+    drawing(QStringLiteral("Plan.dwg"), may3);
+    for (const auto& c : tessarin::testing::kUnstorableTexts) {
+        drawing(QString::fromUtf8(c.text) + QStringLiteral(".dwg"), may3);
+    }
+    for (const auto& c : tessarin::testing::kStorableTexts) {
+        drawing(QString::fromUtf8(c.text) + QStringLiteral(".dwg"), may3);
+    }
+    dbZeichn table;
+    ASSERT_TRUE(refreshDrawingRecords(table, 4, folder()));
+    QStringList names;
+    for (const QString& row : records(table)) {
+        names << row.section(u'|', 1, 1);
+    }
+    names.removeDuplicates();
+    QStringList expected{QStringLiteral("Plan.dwg")};
+    for (const auto& c : tessarin::testing::kStorableTexts) {
+        expected << QString::fromUtf8(c.text) + QStringLiteral(".dwg");
+    }
+    names.sort();
+    expected.sort();
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(table.RecCount(), 2 * expected.size());
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "projects/drawings/tab_zeichn.h"
 #include "projects/drawings/wdlg_acad_start.h"
 #include "projects/wdtapm.h"
+#include "support/table_letters.h"
+#include "support/test_files.h"
 #include "testing/widget_assertions.h"
 
 #include <QApplication>
@@ -282,6 +284,33 @@ TEST_F(DrawingsCadTest, NewDrawingsThroughTheDialog) {
         1);
     EXPECT_TRUE(QFile::exists(drawings_ + QStringLiteral("Aus Vorlage.DWG")));
     EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'|').toStdString();
+}
+
+// The drawing table keeps a drawing's changes under its name: a name holding
+// a character the table cannot store is refused with a box naming it, before
+// the CAD program is asked for anything or a file is made.
+TEST_F(DrawingsCadTest, ANewDrawingsNameTheDrawingTableCannotStoreIsRefused) {
+    TAB_ZEICHN* page = openProject();
+    ASSERT_NE(page, nullptr);
+    const auto before = std::make_pair(tessarin::testing::filesBelow(path(QString())),
+                                       tessarin::testing::filesBelow(cad_->path(QString())));
+    for (const auto& c : tessarin::testing::kUnstorableTexts) {
+        SCOPED_TRACE(c.text);
+        cad_->boxes().clear();
+        answerDialog(QString::fromUtf8(c.text));
+        page->PB_NEU();
+        EXPECT_EQ(boxTexts(),
+                  QStringList{QStringLiteral("Neue Zeichnung:") +
+                              QString::fromStdString(tessarin::testing::refusalOf("Der Zeichnungsname", c))});
+        EXPECT_TRUE(std::make_pair(tessarin::testing::filesBelow(path(QString())),
+                                   tessarin::testing::filesBelow(cad_->path(QString()))) == before)
+            << "a file was made or written";
+        EXPECT_FALSE(cadlink::CHKOLEOPEN()) << "the CAD program was started";
+    }
+    answerDialog(QStringLiteral("Café"));
+    page->PB_NEU();
+    EXPECT_TRUE(QFile::exists(drawings_ + QStringLiteral("Café.DWG")));
+    EXPECT_EQ(records(QStringLiteral("Café.DWG")).size(), 2);
 }
 
 // A drawing the CAD program did not make gets no commands: they would go to

@@ -1,0 +1,126 @@
+// Text the tables cannot hold, through the data servers: a buffered server
+// refuses it when it is put, not first when the buffer is written, and a
+// record appended whole is checked before the append. The refusal names the
+// character; the table and its memo file stay byte for byte as they were.
+#include "harrowin/table_text.h"
+#include "harrowin/whole_record.h"
+#include "server_fixture.h"
+#include "support/table_letters.h"
+
+#include <QFile>
+
+#include <functional>
+#include <map>
+
+using namespace tessarin::harrowin;
+using namespace tessarin::harrowin::testing;
+using tessarin::testing::kStorableTexts;
+using tessarin::testing::kUnstorableTexts;
+
+namespace {
+
+class UnstorableText : public ServerTest {
+protected:
+    void SetUp() override {
+        ServerTest::SetUp();
+        file_ = makeTable(QStringLiteral("PLACES.DBF"), {{"NAME", "C", 20, 0}, {"INFO", "M", 10, 0}},
+                          {{QStringLiteral("Nord"), QStringLiteral("alt")}});
+    }
+    QByteArray bytes(const QString& name) const {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    std::map<QString, QByteArray> files() const {
+        return {{QStringLiteral("PLACES.DBF"), bytes(QStringLiteral("PLACES.DBF"))},
+                {QStringLiteral("PLACES.DBT"), bytes(QStringLiteral("PLACES.DBT"))}};
+    }
+    QString file_;
+};
+
+TEST_F(UnstorableText, IsRefusedNamingTheCharacterAndWritesNothing) {
+    using Write = std::function<bool(const QString& text, QString& reason)>;
+    const auto bufferedPut = [this](const char* field) -> Write {
+        return [this, field](const QString& text, QString& reason) {
+            MyServer server(file_);
+            const bool put = server.GoTo(1) && server.FieldPut(field, text);
+            reason = server.lastError();
+            EXPECT_FALSE(server.Changed());
+            return put && server.SaveRecord();
+        };
+    };
+    const std::map<std::string, Write> writes{
+        {"buffered put", bufferedPut("NAME")},
+        {"buffered memo", bufferedPut("INFO")},
+        {"direct put",
+         [this](const QString& text, QString& reason) {
+             dbGeneralDBServer server(file_);
+             const bool put = server.GoTo(1) && server.FieldPut("NAME", text);
+             reason = server.lastError();
+             return put && server.Commit();
+         }},
+        {"check alone",
+         [this](const QString& text, QString& reason) {
+             MyServer server(file_);
+             const bool accepted = server.FieldAccepts(QStringLiteral("NAME"), text);
+             reason = server.lastError();
+             return accepted;
+         }},
+        {"record appended at once",
+         [this](const QString& text, QString& reason) {
+             MyServer server(file_);
+             const bool appended = server.AppendRecord({{QStringLiteral("NAME"), text}});
+             reason = server.lastError();
+             return appended;
+         }},
+        {"record appended whole",
+         [this](const QString& text, QString& reason) {
+             MyServer server(file_);
+             return appendWholeRecord(
+                 server, {{QStringLiteral("NAME"), QStringLiteral("Neu")}, {QStringLiteral("INFO"), text}},
+                 &reason);
+         }},
+    };
+    const auto before = files();
+    for (const auto& c : kUnstorableTexts) {
+        for (const auto& [what, write] : writes) {
+            SCOPED_TRACE(std::string(c.text) + ", " + what);
+            QString reason;
+            EXPECT_FALSE(write(QString::fromUtf8(c.text), reason));
+            EXPECT_TRUE(
+                reason.contains(QStringLiteral("das Zeichen „%1“ (%2), das die Tabellen nicht "
+                                               "speichern können.")
+                                    .arg(QString::fromUtf8(c.character), QString::fromUtf8(c.codePoint))))
+                << reason.toStdString();
+            EXPECT_TRUE(files() == before) << "the table or its memo file changed";
+        }
+    }
+}
+
+TEST_F(UnstorableText, Windows1252LettersAreStoredAsTheyAre) {
+    for (const auto& c : kStorableTexts) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        {
+            MyServer server(file_);
+            ASSERT_TRUE(server.GoTo(1));
+            ASSERT_TRUE(server.FieldPut("NAME", text) && server.FieldPut("INFO", text));
+            ASSERT_TRUE(server.SaveRecord()) << server.lastError().toStdString();
+        }
+        MyServer reader(file_);
+        ASSERT_TRUE(reader.GoTo(1));
+        EXPECT_EQ(trimmed(reader.FieldGet("NAME")), text);
+        EXPECT_EQ(reader.FieldGet("INFO").toString(), text);
+        EXPECT_TRUE(bytes(QStringLiteral("PLACES.DBF")).contains(QByteArray(c.cp1252)));
+    }
+}
+
+TEST(TableText, TheRefusalNamesTheFirstTextHoldingSuchACharacter) {
+    EXPECT_EQ(unstorableTextRefusal({{QStringLiteral("Der Name"), QStringLiteral("Café")},
+                                     {QStringLiteral("Die Beschreibung"), QStringLiteral("Ωmega und Łąka")}}),
+              QStringLiteral("Die Beschreibung enthält das Zeichen „Ω“ (U+03A9), das die Tabellen nicht "
+                             "speichern können."));
+    EXPECT_EQ(unstorableTextRefusal({{QStringLiteral("Der Name"), QStringLiteral("Große Straße 5 € µ")}}),
+              QString());
+}
+
+} // namespace
