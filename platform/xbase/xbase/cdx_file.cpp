@@ -9,8 +9,9 @@ std::unique_ptr<IndexFile> openCdxFile(const std::filesystem::path& path, Status
     return CdxIndexFile::open(path, status, std::move(pool));
 }
 
-std::unique_ptr<IndexFile> createCdxFile(const std::filesystem::path& path, Status& status) {
-    return CdxIndexFile::create(path, status);
+std::unique_ptr<IndexFile> createCdxFile(const std::filesystem::path& path, Status& status,
+                                         const FileRights* newFileRights) {
+    return CdxIndexFile::create(path, status, newFileRights);
 }
 
 } // namespace tessarin::xbase

@@ -43,10 +43,11 @@ std::unique_ptr<CdxIndexFile> CdxIndexFile::open(const std::filesystem::path& pa
     return file;
 }
 
-std::unique_ptr<CdxIndexFile> CdxIndexFile::create(const std::filesystem::path& path, Status& status) {
+std::unique_ptr<CdxIndexFile> CdxIndexFile::create(const std::filesystem::path& path, Status& status,
+                                                   const FileRights* newFileRights) {
     std::unique_ptr<CdxIndexFile> file(new CdxIndexFile);
     file->pathText_ = path.string();
-    status = file->pager_.open(path, true);
+    status = file->pager_.open(path, true, newFileRights);
     if (!status)
         return nullptr;
     status = file->pager_.lockExclusive();
@@ -95,7 +96,10 @@ Status CdxIndexFile::reloadDirectory() {
     if (!s)
         return s;
     CdxTagHeader header;
-    if (Status decoded = header.decode(bytes, pager_.fileSize()); !decoded)
+    Status decoded = header.decode(bytes, pager_.fileSize());
+    if (decoded && header.markedForRebuild())
+        decoded = Status::failure("ungültiger Verweis auf die Wurzelseite");
+    if (!decoded)
         return Status::failure("Die Indexdatei " + pathText_ + " ist beschädigt (" + decoded.message() +
                                ").");
     directory_ = std::make_unique<CdxTree>(pager_, 0, header, ' ');
@@ -328,11 +332,12 @@ Status CdxIndexFile::buildOrderFromKeys(const OrderDefinition& definition, KeySo
     CdxOrder* existing = findOrder(name);
     std::uint32_t headerOffset = 0;
     // The new tree is written over the pages of the tag it replaces, in the
-    // order they lie in the file. The pages of a damaged tag cannot be told
-    // apart; they stay unused.
+    // order they lie in the file. The pages of a damaged tag, or of one
+    // another process marked for its rebuild, cannot be told apart; they
+    // stay unused.
     std::vector<std::uint32_t> reuse;
     if (existing) {
-        if (!existing->tree().pages(reuse))
+        if (existing->tree().header().markedForRebuild() || !existing->tree().pages(reuse))
             reuse.clear();
         if (auto spare = spareTreePages_.find(name); spare != spareTreePages_.end()) {
             reuse.insert(reuse.end(), spare->second.begin(), spare->second.end());

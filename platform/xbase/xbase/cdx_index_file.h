@@ -16,11 +16,14 @@
 
 namespace tessarin::xbase {
 
+class FileRights;
+
 class TESSARIN_XBASE_EXPORT CdxIndexFile : public IndexFile, public SortedKeyBuilder {
 public:
     static std::unique_ptr<CdxIndexFile> open(const std::filesystem::path& path, Status& status,
                                               std::shared_ptr<BlockPool> pool = nullptr);
-    static std::unique_ptr<CdxIndexFile> create(const std::filesystem::path& path, Status& status);
+    static std::unique_ptr<CdxIndexFile> create(const std::filesystem::path& path, Status& status,
+                                                const FileRights* newFileRights = nullptr);
 
     const std::string& path() const override { return pathText_; }
     std::vector<IndexOrder*> orders() override;

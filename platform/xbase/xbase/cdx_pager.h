@@ -21,6 +21,8 @@
 
 namespace tessarin::xbase {
 
+class FileRights;
+
 class CdxPager {
 public:
     CdxPager() = default;
@@ -30,7 +32,7 @@ public:
 
     // Opens an existing file (read-write when allowed, else read-only), or
     // creates an empty one, replacing any file of that name.
-    Status open(const std::filesystem::path& path, bool create);
+    Status open(const std::filesystem::path& path, bool create, const FileRights* newFileRights = nullptr);
     const std::filesystem::path& path() const { return path_; }
     bool writable() const { return writable_; }
     std::uint64_t fileSize() const { return fileSize_; }

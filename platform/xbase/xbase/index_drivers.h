@@ -10,6 +10,8 @@
 
 namespace tessarin::xbase {
 
+class FileRights;
+
 // An existing file. A file that cannot be read (damaged, another format, a key
 // expression that does not parse) answers nullptr and a failure that says so;
 // the caller then treats the index as missing and rebuilds it. Given a pool,
@@ -30,10 +32,15 @@ TESSARIN_XBASE_EXPORT std::unique_ptr<IndexFile> createNtxFile(const std::filesy
 // sorted keys): the file of that name as it is, or a new empty one; nothing is
 // written before the build. A build that finds too little room leaves an old
 // file as it was; one that fails after it began to write leaves it empty.
+// A new file holds the header of an order marked for its build until then,
+// and gets newFileRights where they are given.
+TESSARIN_XBASE_EXPORT std::unique_ptr<IndexFile> ntxFileToBuild(const std::filesystem::path& path,
+                                                                const OrderDefinition& definition,
+                                                                Status& status,
+                                                                const FileRights* newFileRights = nullptr);
+// A new, empty CDX file; tags are added with IndexFile::buildOrder. Where
+// there was no file of that name it gets newFileRights where they are given.
 TESSARIN_XBASE_EXPORT std::unique_ptr<IndexFile>
-ntxFileToBuild(const std::filesystem::path& path, const OrderDefinition& definition, Status& status);
-// A new, empty CDX file; tags are added with IndexFile::buildOrder.
-TESSARIN_XBASE_EXPORT std::unique_ptr<IndexFile> createCdxFile(const std::filesystem::path& path,
-                                                               Status& status);
+createCdxFile(const std::filesystem::path& path, Status& status, const FileRights* newFileRights = nullptr);
 
 } // namespace tessarin::xbase
