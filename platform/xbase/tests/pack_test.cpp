@@ -547,6 +547,45 @@ TEST_P(Pack, AReindexOrANewOrderEndedAtAnyWriteLeavesOrdersThatAReindexMends) {
     }
 }
 
+TEST_P(Pack, FailingAfterItMarkedTheOrdersBuildsThemAgainForTheRecordsAsTheyAre) {
+    // Another program puts a copy of the table in its place before the
+    // pack's k-th write, for every k: a pack that finds it there before its
+    // swap fails, also one that had marked its orders for the rebuild by
+    // then; those it builds again for the records, not left to read as
+    // damaged.
+    std::uint64_t writes = 0;
+    packWhole(dir / "whole", writes);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto folder = dir / "run";
+    int failedAfterMarking = 0;
+    for (std::uint64_t k = 0; k < writes; ++k) {
+        SCOPED_TRACE("the table replaced before write " + std::to_string(k + 1) + " of " +
+                     std::to_string(writes));
+        copyOriginal(folder);
+        std::map<std::string, std::string> indexes;
+        for (const auto& index : indexFiles(folder))
+            indexes[index.string()] = bytesOf(index);
+        Status st = Status::success();
+        auto t = openWithOrders(folder, st);
+        ASSERT_TRUE(t) << st.message();
+        runBeforeWrite(k, [&] {
+            std::filesystem::copy_file(table(dir / "original"), folder / "copy");
+            std::filesystem::rename(folder / "copy", table(folder));
+        });
+        st = t->pack();
+        ASSERT_TRUE(t->close());
+        if (st)
+            continue; // swapped before the other program came
+        EXPECT_NE(st.message().find("von einem anderen Programm"), std::string::npos) << st.message();
+        bool marked = false;
+        for (const auto& [index, bytes] : indexes)
+            marked = marked || bytesOf(index) != bytes;
+        failedAfterMarking += marked ? 1 : 0;
+        EXPECT_TRUE(ordersRightOrDamaged(folder, original)) << "a failed pack left an order damaged";
+    }
+    EXPECT_GT(failedAfterMarking, 0) << "no pack failed after it marked the orders";
+}
+
 TEST_P(Pack, WithoutRoomForTheNewFileLeavesTheTableAndItsOrdersAsTheyWere) {
     const auto folder = dir / "run";
     copyOriginal(folder);
