@@ -586,6 +586,44 @@ TEST_P(Pack, FailingAfterItMarkedTheOrdersBuildsThemAgainForTheRecordsAsTheyAre)
     EXPECT_GT(failedAfterMarking, 0) << "no pack failed after it marked the orders";
 }
 
+TEST_P(Pack, RemovesTheFilesThatPacksEndedBeforeTheirSwapLeftButNotThoseOfARunningProcess) {
+    const auto folder = dir / "run";
+    copyOriginal(folder);
+    // A process that has ended, and one that runs until the test ends it.
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_EQ(tessarin::testing::exitStatusOf(ended), 0);
+    int hold[2];
+    ASSERT_EQ(::pipe(hold), 0);
+    const pid_t running = ::fork();
+    if (running == 0) {
+        ::close(hold[1]);
+        char byte;
+        (void)::read(hold[0], &byte, 1);
+        ::_exit(0);
+    }
+    ::close(hold[0]);
+    const std::string tableName = this->table(folder).filename().string();
+    const std::string left = tableName + ".tmp" + std::to_string(ended);
+    const std::set<std::string> kept{tableName + ".tmp" + std::to_string(running),
+                                     "OTHER.DBF.tmp" + std::to_string(ended),
+                                     tableName + ".tmpx" + std::to_string(ended)};
+    for (const std::string& name : kept)
+        std::ofstream(folder / name) << "a file of another";
+    std::ofstream(folder / left) << bytesOf(table(folder)).substr(0, 1000); // what a kill left
+    Status st = Status::success();
+    auto t = openWithOrders(folder, st);
+    ASSERT_TRUE(t) << st.message();
+    EXPECT_TRUE(st = t->pack()) << st.message();
+    ASSERT_TRUE(t->close());
+    ::close(hold[1]);
+    EXPECT_EQ(tessarin::testing::exitStatusOf(running), 0);
+    std::set<std::string> expected = namesIn(dir / "original");
+    expected.insert(kept.begin(), kept.end());
+    EXPECT_EQ(namesIn(folder), expected);
+}
+
 TEST_P(Pack, WithoutRoomForTheNewFileLeavesTheTableAndItsOrdersAsTheyWere) {
     const auto folder = dir / "run";
     copyOriginal(folder);
