@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <thread>
 
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace tessarin::testing {
 
@@ -24,6 +26,18 @@ int exitStatusOf(pid_t child, std::chrono::milliseconds bound) {
         return killedAfterTheBound;
     }
     return ended == child && WIFEXITED(status) ? WEXITSTATUS(status) : endedBySignal;
+}
+
+int exitStatusAsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
+                     const std::function<int()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(gid, gid, gid) != 0 ||
+            ::setresuid(uid, uid, uid) != 0)
+            ::_exit(126);
+        ::_exit(work());
+    }
+    return exitStatusOf(child);
 }
 
 } // namespace tessarin::testing
