@@ -11,6 +11,7 @@
 #include "support/child_process.h"
 #include "support/index_walker.h"
 #include "support/temp_folder.h"
+#include "xbase/cdx_index_file.h"
 #include "xbase/file_io.h"
 #include "xbase/table.h"
 #include "xbase/table_check.h"
@@ -622,6 +623,48 @@ TEST_P(Pack, RemovesTheFilesThatPacksEndedBeforeTheirSwapLeftButNotThoseOfARunni
     std::set<std::string> expected = namesIn(dir / "original");
     expected.insert(kept.begin(), kept.end());
     EXPECT_EQ(namesIn(folder), expected);
+}
+
+TEST_P(Pack, AnOrderMarkedForItsRebuildTakesNoKeysAndLeavesTheOthersWorkingUntilAReindexBuildsIt) {
+    const auto folder = dir / "run";
+    copyOriginal(folder);
+    // The order NAME as an ended rebuild leaves it: its key kept, no tree.
+    std::uint32_t header = 0;
+    if (cdx()) {
+        Status st = Status::success();
+        auto file = CdxIndexFile::open(folder / "PACK.CDX", st);
+        ASSERT_TRUE(file) << st.message();
+        header = file->findOrder("NAME")->headerOffset();
+    }
+    {
+        std::fstream f(cdx() ? folder / "PACK.CDX" : folder / "NAME.NTX",
+                       std::ios::in | std::ios::out | std::ios::binary);
+        const std::string zero(4, '\0');
+        f.seekp(header + (cdx() ? 0 : 4));
+        f.write(zero.data(), 4); // the root
+        f.seekp(0);
+        f.write(zero.data(), cdx() ? 0 : 2); // the NTX signature
+    }
+    Status st = Status::success();
+    auto t = openWithOrders(folder, st);
+    ASSERT_TRUE(t) << st.message();
+    ASSERT_TRUE(st = t->appendRecord({{1, Value("Anhang")}, {2, Value(9998)}})) << st.message();
+    ASSERT_TRUE(st = t->goTo(5)) << st.message();
+    ASSERT_TRUE(st = t->fieldPut("NAME", Value("Anders"))) << st.message();
+    ASSERT_TRUE(st = t->setOrder("NR"));
+    EXPECT_TRUE(t->seek(Value(9998)));
+    EXPECT_EQ(t->recNo(), std::uint32_t(kRecords + 1));
+    ASSERT_TRUE(st = t->setOrder("NAME"));
+    EXPECT_FALSE(t->goTop());
+    EXPECT_TRUE(t->orderDamaged());
+    ASSERT_TRUE(t->close());
+    std::vector<Row> rows = original;
+    rows[4].name = "Anders";
+    rows.push_back(Row{false, "Anhang", "9998", ""});
+    // Only NR took the keys; the check reports NAME.
+    EXPECT_EQ(walked(folder, "NR"), expectedOrder(rows, false));
+    EXPECT_FALSE(ordersRightOrDamaged(folder, rows));
+    reindexMends(folder, rows);
 }
 
 TEST_P(Pack, WithoutRoomForTheNewFileLeavesTheTableAndItsOrdersAsTheyWere) {
