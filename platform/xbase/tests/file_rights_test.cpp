@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -108,8 +109,9 @@ protected:
         ASSERT_TRUE(t) << st.message();
         for (int i = 1; i <= 300; ++i) {
             ASSERT_TRUE(t->appendRecord({{1, Value("Name " + std::to_string(i * 7 % 301))}, {2, Value(i)}}));
-            if (i % 3 == 0)
+            if (i % 3 == 0) {
                 ASSERT_TRUE(t->deleteRecord());
+            }
         }
         ASSERT_TRUE(t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
         ASSERT_TRUE(t->createOrder("NR", cdx() ? "" : "NR", "NR"));

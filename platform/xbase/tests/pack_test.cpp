@@ -244,9 +244,11 @@ protected:
         Status st = Status::success();
         auto t = Table::open(table(folder), OpenOptions{!exclusive, !exclusive, GetParam()}, st);
         EXPECT_TRUE(t) << st.message();
-        if (t && !cdx())
-            for (const std::string& file : ntxFiles)
+        if (t && !cdx()) {
+            for (const std::string& file : ntxFiles) {
                 EXPECT_TRUE(st = t->setIndex(folder / (file + ".NTX"))) << st.message();
+            }
+        }
         return st ? std::move(t) : nullptr;
     }
 
