@@ -370,9 +370,9 @@ TEST_F(TableUpgradeTest, TheUpgradedTableKeepsItsOwnerGroupModeAclAndAttributesA
     for (const QString& name : {QStringLiteral("CAT.DBF"), QStringLiteral("CAT.FPT")}) {
         const QByteArray file = QFile::encodeName(path(name));
         ASSERT_EQ(::chown(file.constData(), 4321, 8765), 0);
-        ASSERT_EQ(::setxattr(file.constData(), "user.herkunft", "Planungsamt", 11, 0), 0);
-        if (::setxattr(file.constData(), "system.posix_acl_access", acl.constData(), acl.size(), 0) != 0) {
-            GTEST_SKIP() << "the temporary folder's file system keeps no POSIX ACL";
+        if (::setxattr(file.constData(), "user.herkunft", "Planungsamt", 11, 0) != 0 ||
+            ::setxattr(file.constData(), "system.posix_acl_access", acl.constData(), acl.size(), 0) != 0) {
+            GTEST_SKIP() << "the temporary folder's file system keeps no extended attributes or POSIX ACL";
         }
     }
     const Kept table = keptOf("CAT.DBF"), memo = keptOf("CAT.FPT");

@@ -2,6 +2,7 @@
 // The end of a child process that a test forked. Standard library and POSIX
 // only, so the engine's tests use it without Qt.
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -23,6 +24,11 @@ int exitStatusOf(pid_t child, std::chrono::milliseconds bound = std::chrono::sec
 // whom file permissions and ownership bind), and answers the child's exit
 // status: what `work` answers, or 126 where the child could not become that
 // user. Only root can hand a process to another user.
+// A folder through which every user reaches what lies in it (each folder
+// on its way lets others pass): the system's temporary folder where it does
+// (a test run may make it private), else /tmp.
+std::filesystem::path folderEveryUserReaches();
+
 int exitStatusAsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
                      const std::function<int()>& work);
 

@@ -130,10 +130,10 @@ protected:
 
     static void giveToTheOffice(const std::filesystem::path& file) {
         ASSERT_EQ(::chown(file.c_str(), kOwner, kGroup), 0);
-        ASSERT_EQ(::setxattr(file.c_str(), "user.herkunft", "Planungsamt", 11, 0), 0) << file;
         const std::string acl = accessList();
-        if (::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
-            GTEST_SKIP() << "the temporary folder's file system keeps no POSIX ACL";
+        if (::setxattr(file.c_str(), "user.herkunft", "Planungsamt", 11, 0) != 0 ||
+            ::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+            GTEST_SKIP() << "the temporary folder's file system keeps no extended attributes or POSIX ACL";
         ASSERT_EQ(rightsOf(file).mode, mode_t(0664)) << "the ACL gives the mode";
     }
 
@@ -172,7 +172,7 @@ protected:
         return names;
     }
 
-    TempFolder dir;
+    TempFolder dir{tessarin::testing::folderEveryUserReaches()};
 };
 
 TEST_P(KeptRights, APackedTableKeepsGroupModeAclAndAttributesAndItsOwnerWhereThePackerMaySetIt) {
