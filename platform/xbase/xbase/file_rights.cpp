@@ -57,10 +57,6 @@ bool attributeValue(int fd, const std::string& name, std::string& value) {
 
 constexpr const char* kAccessList = "system.posix_acl_access";
 
-Status notGiven(const std::string& what, int error) {
-    return Status::failure(what + " kann der neuen Datei nicht gegeben werden: " + systemErrorText(error));
-}
-
 } // namespace
 
 FileRights FileRights::of(int fd, Status& status) {
@@ -102,33 +98,45 @@ bool FileRights::concerns(const std::string& attribute) const {
 }
 
 Status FileRights::giveTo(int fd) const {
+    // Everything that can be given is, also where something else cannot
+    // (an index file made for a table takes what it may): the first that
+    // cannot is the answer.
+    Status result = Status::success();
+    const auto failed = [&](const std::string& what) {
+        if (result)
+            result = Status::failure(what + ": " + systemErrorText(errno));
+    };
     // Owner and group first: a change of them clears the set-ID bits of the
     // mode, which is given last. A process that may not give the file its
     // owner still gives it the group, as a member of it may.
     if (::fchown(fd, owner_, group_) != 0 && ::fchown(fd, uid_t(-1), group_) != 0)
-        return notGiven("Die Gruppe " + std::to_string(group_) + " der Datei", errno);
+        failed("Die Gruppe " + std::to_string(group_) +
+               " der Datei kann der neuen Datei nicht gegeben werden");
     std::vector<std::string> present;
     if (!attributeNames(fd, present))
-        return notGiven("Die erweiterten Attribute der Datei", errno);
+        failed("Die erweiterten Attribute der neuen Datei können nicht gelesen werden");
     // What the new file got of its own (a folder's default ACL) and the
     // old one did not have goes.
     for (const std::string& name : present) {
         const bool kept = std::any_of(attributes_.begin(), attributes_.end(),
                                       [&](const auto& attribute) { return attribute.first == name; });
         if (!kept && concerns(name) && ::fremovexattr(fd, name.c_str()) != 0 && errno != ENODATA)
-            return notGiven("Die Datei hat ein erweitertes Attribut " + name + ", das", errno);
+            failed("Das erweiterte Attribut " + name + " kann von der neuen Datei nicht entfernt werden");
     }
     for (const auto& [name, value] : attributes_) {
         if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) == 0)
             continue;
         const int error = errno;
         std::string there;
-        if (!attributeValue(fd, name, there) || there != value)
-            return notGiven("Das erweiterte Attribut " + name + " der Datei", error);
+        if (!attributeValue(fd, name, there) || there != value) {
+            errno = error;
+            failed("Das erweiterte Attribut " + name +
+                   " der Datei kann der neuen Datei nicht gegeben werden");
+        }
     }
     if (::fchmod(fd, mode_) != 0)
-        return notGiven("Die Zugriffsrechte der Datei", errno);
-    return Status::success();
+        failed("Die Zugriffsrechte der Datei können der neuen Datei nicht gegeben werden");
+    return result;
 }
 
 Status createNewFile(const std::filesystem::path& path, const std::string& bytes, const FileRights* rights) {

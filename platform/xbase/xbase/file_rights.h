@@ -26,8 +26,10 @@ public:
 
     // Gives them to the open file `fd` (owned by this process, or by root):
     // the owner where the process may set it, the group, the attributes
-    // (any the file has beyond them removed) and the mode. A group or an
-    // attribute that cannot be given is a failure that names it, in German.
+    // (any the file has beyond them removed) and the mode, each that it may
+    // also where another cannot be given. The first that cannot (a group
+    // the process may not give, an attribute) is the failure, named in
+    // German.
     Status giveTo(int fd) const;
 
     // The names (hard links) the file has.
