@@ -58,8 +58,9 @@ pid_t namingProcess(const std::string& name, const std::string& target) {
     return pid_t(std::stol(name.substr(prefix.size())));
 }
 
+// Whether a process of this number runs on this machine.
 bool processRuns(pid_t pid) {
-    return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM;
+    return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 } // namespace

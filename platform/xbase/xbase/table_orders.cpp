@@ -682,8 +682,9 @@ Status Table::createOrder(std::string_view tagName, const std::filesystem::path&
     if (!st && created && !cdxFile) {
         // A build that failed on a new file, or after it began to write over
         // the old one, leaves the file with its header marked for the build
-        // alone: without its keys it is not left behind as an index. One that found too little room left the
-        // old file as it was, and the table keeps it.
+        // alone: without its keys it is not left behind as an index. One
+        // that found too little room left the old file as it was, and the
+        // table keeps it.
         created.reset();
         std::error_code ec;
         if (std::filesystem::file_size(p, ec) <= kNtxPageSize && !ec) {
