@@ -190,11 +190,12 @@ protected:
         ASSERT_TRUE(t.createOrder("NR", cdx() ? "" : "NR", "NR"));
     }
 
+    // The table open exclusively with the index files it has.
     std::unique_ptr<Table> openWithOrders(const std::filesystem::path& folder, Status& st) const {
         auto t = Table::open(table(folder), OpenOptions{false, false, GetParam()}, st);
         if (t && !cdx())
             for (const auto& index : indexFiles(folder))
-                if (!(st = t->setIndex(index)))
+                if (std::filesystem::exists(index) && !(st = t->setIndex(index)))
                     return nullptr;
         return t;
     }
@@ -309,11 +310,14 @@ protected:
     // hands what each kill left to `look`. Answers the points.
     std::vector<std::uint64_t>
     endAtEveryWrite(const std::function<Status(Table&)>& work,
-                    const std::function<void(const std::filesystem::path&)>& look) {
+                    const std::function<void(const std::filesystem::path&)>& look,
+                    const std::function<void(const std::filesystem::path&)>& prepare = {}) {
         std::uint64_t writes = 0;
         {
             const auto whole = dir / "whole";
             copyOriginal(whole);
+            if (prepare)
+                prepare(whole);
             Status st = Status::success();
             auto t = openWithOrders(whole, st);
             EXPECT_TRUE(t) << st.message();
@@ -331,6 +335,8 @@ protected:
         for (const std::uint64_t k : cuts) {
             SCOPED_TRACE("killed before write " + std::to_string(k + 1) + " of " + std::to_string(writes));
             copyOriginal(folder);
+            if (prepare)
+                prepare(folder);
             EXPECT_EQ(workInChild(
                           folder, [k] { killBeforeWrite(k); }, [&](Table& t) { return work(t) ? 0 : 1; }),
                       tessarin::testing::endedBySignal);
@@ -548,6 +554,46 @@ TEST_P(Pack, AReindexOrANewOrderEndedAtAnyWriteLeavesOrdersThatAReindexMends) {
         EXPECT_GT(cuts.size(), 1u);
         EXPECT_GT(right + mended, 0);
     }
+}
+
+TEST_P(Pack, OrdersMadeWhereTheirIndexFilesWereDeletedEndedAtAnyWriteLeaveNothingOrWhatAReindexMends) {
+    // As the tables make them after the reorganisation deleted them: no
+    // file is left that holds no order, and every order one holds is
+    // right after a reindex.
+    int nothing = 0, mended = 0;
+    const auto cuts = endAtEveryWrite(
+        [this](Table& t) {
+            Status st = t.createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)");
+            return st ? t.createOrder("NR", cdx() ? "" : "NR", "NR") : st;
+        },
+        [&](const std::filesystem::path& folder) {
+            std::vector<std::string> files;
+            for (const auto& index : indexFiles(folder))
+                if (std::filesystem::exists(index))
+                    files.push_back(index.stem().string());
+            auto t = openAsTheToolsDo(folder, cdx() ? std::vector<std::string>{} : files, true);
+            ASSERT_TRUE(t);
+            const std::vector<std::string> tags = t->orderNames();
+            if (tags.empty()) {
+                EXPECT_TRUE(files.empty()) << "an index file without an order was left";
+                ++nothing;
+                return;
+            }
+            Status st = t->reindex();
+            ASSERT_TRUE(st) << st.message();
+            ASSERT_TRUE(t->close());
+            for (const std::string& tag : tags)
+                EXPECT_EQ(walked(folder, tag), expectedOrder(original, tag != "NR")) << tag;
+            ++mended;
+        },
+        [this](const std::filesystem::path& folder) {
+            for (const auto& index : indexFiles(folder))
+                std::filesystem::remove(index);
+        });
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GT(nothing, 0);
+    EXPECT_GT(mended, 0);
+    EXPECT_GT(cuts.size(), 2u);
 }
 
 TEST_P(Pack, FailingAfterItMarkedTheOrdersBuildsThemAgainForTheRecordsAsTheyAre) {

@@ -9,9 +9,14 @@ std::unique_ptr<IndexFile> openCdxFile(const std::filesystem::path& path, Status
     return CdxIndexFile::open(path, status, std::move(pool));
 }
 
-std::unique_ptr<IndexFile> createCdxFile(const std::filesystem::path& path, Status& status,
-                                         const FileRights* newFileRights) {
-    return CdxIndexFile::create(path, status, newFileRights);
+std::unique_ptr<IndexFile> createCdxFile(const std::filesystem::path& path, Status& status) {
+    return CdxIndexFile::create(path, status);
+}
+
+std::unique_ptr<IndexFile> cdxFileToBuild(const std::filesystem::path& path,
+                                          const OrderDefinition& definition, Status& status,
+                                          std::shared_ptr<BlockPool> pool, const FileRights* newFileRights) {
+    return CdxIndexFile::createToBuild(path, definition, status, std::move(pool), newFileRights);
 }
 
 } // namespace tessarin::xbase

@@ -3,7 +3,6 @@
 #include "core/open_file_table.h"
 #include "xbase/cdx_bytes.h"
 #include "xbase/decoded_trim.h"
-#include "xbase/file_rights.h"
 #include "xbase/large_array.h"
 #include "xbase/lock_table.h"
 
@@ -55,15 +54,13 @@ Status CdxPager::ioError(const char* what) const {
                            systemErrorText(errno) + ".");
 }
 
-Status CdxPager::open(const std::filesystem::path& path, bool create, const FileRights* newFileRights) {
+Status CdxPager::open(const std::filesystem::path& path, bool create) {
     path_ = path;
     if (create) {
         std::error_code ec;
         if (std::filesystem::exists(path, ec) && OpenFileTable::isInUse(path))
             return Status::failure("Die Indexdatei " + path.string() +
                                    " wird verwendet und kann nicht neu angelegt werden.");
-        if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
-            (void)createNewFile(path, {}, newFileRights); // where it fails, the open below says why
         const int made = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (made < 0)
             return ioError("kann nicht angelegt werden");

@@ -21,8 +21,6 @@
 
 namespace tessarin::xbase {
 
-class FileRights;
-
 class CdxPager {
 public:
     CdxPager() = default;
@@ -32,7 +30,7 @@ public:
 
     // Opens an existing file (read-write when allowed, else read-only), or
     // creates an empty one, replacing any file of that name.
-    Status open(const std::filesystem::path& path, bool create, const FileRights* newFileRights = nullptr);
+    Status open(const std::filesystem::path& path, bool create);
     const std::filesystem::path& path() const { return path_; }
     bool writable() const { return writable_; }
     std::uint64_t fileSize() const { return fileSize_; }

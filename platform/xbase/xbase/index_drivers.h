@@ -29,18 +29,24 @@ TESSARIN_XBASE_EXPORT std::unique_ptr<IndexFile> createNtxFile(const std::filesy
                                                                const OrderDefinition& definition,
                                                                std::vector<KeyEntry> entries, Status& status);
 // An NTX file to build its order into (IndexFile::buildOrder, or the table's
-// sorted keys): the file of that name as it is, or a new empty one; nothing is
-// written before the build. A build that finds too little room leaves an old
-// file as it was; one that fails after it began to write leaves it empty.
-// A new file holds the header of an order marked for its build until then,
-// and gets newFileRights where they are given.
+// sorted keys): the file of that name as it is, or a new one that holds the
+// order's header marked for its build (with newFileRights where given), so
+// that a process ended before the build leaves an order a rebuild makes. A
+// build that finds too little room leaves an old file as it was; one that
+// fails after it began to write leaves the marked header alone.
 TESSARIN_XBASE_EXPORT std::unique_ptr<IndexFile> ntxFileToBuild(const std::filesystem::path& path,
                                                                 const OrderDefinition& definition,
                                                                 Status& status,
                                                                 const FileRights* newFileRights = nullptr);
-// A new, empty CDX file; tags are added with IndexFile::buildOrder. Where
-// there was no file of that name it gets newFileRights where they are given.
+// A new, empty CDX file; tags are added with IndexFile::buildOrder.
+TESSARIN_XBASE_EXPORT std::unique_ptr<IndexFile> createCdxFile(const std::filesystem::path& path,
+                                                               Status& status);
+// A new CDX file where there is none of that name, holding the tag of this
+// definition marked for its build (with newFileRights where given), opened
+// as openCdxFile opens: a process ended before the build leaves a tag a
+// rebuild makes.
 TESSARIN_XBASE_EXPORT std::unique_ptr<IndexFile>
-createCdxFile(const std::filesystem::path& path, Status& status, const FileRights* newFileRights = nullptr);
+cdxFileToBuild(const std::filesystem::path& path, const OrderDefinition& definition, Status& status,
+               std::shared_ptr<BlockPool> pool = nullptr, const FileRights* newFileRights = nullptr);
 
 } // namespace tessarin::xbase

@@ -543,10 +543,10 @@ Status TableImpl::openTargetFile(const std::filesystem::path& p, bool cdxFile,
     const FileRights tableRights = FileRights::accessOf(fd, rightsRead);
     const FileRights* newFileRights = rightsRead ? &tableRights : nullptr;
     if (cdxFile) {
-        if (std::filesystem::exists(p))
-            created = openCdxFile(p, st, blockPool);
-        if (!created)
-            created = createCdxFile(p, st, newFileRights);
+        if (!std::filesystem::exists(p))
+            created = cdxFileToBuild(p, definition, st, blockPool, newFileRights);
+        else if (!(created = openCdxFile(p, st, blockPool)))
+            created = createCdxFile(p, st); // one that cannot be read is made anew where it lies
     } else {
         created = ntxFileToBuild(p, definition, st, newFileRights);
     }
