@@ -108,8 +108,14 @@ Status FileRights::giveTo(int fd) const {
     };
     // Owner and group first: a change of them clears the set-ID bits of the
     // mode, which is given last. A process that may not give the file its
-    // owner still gives it the group, as a member of it may.
-    if (::fchown(fd, owner_, group_) != 0 && ::fchown(fd, uid_t(-1), group_) != 0)
+    // owner still gives it the group, as a member of it may. What the file
+    // has already is not given again: a file system that keeps no owners
+    // (a Windows share) refuses every change of them.
+    struct stat now {};
+    if (::fstat(fd, &now) != 0)
+        failed("Die neue Datei kann nicht gelesen werden");
+    else if ((now.st_uid != owner_ || now.st_gid != group_) && ::fchown(fd, owner_, group_) != 0 &&
+             now.st_gid != group_ && ::fchown(fd, uid_t(-1), group_) != 0)
         failed("Die Gruppe " + std::to_string(group_) +
                " der Datei kann der neuen Datei nicht gegeben werden");
     std::vector<std::string> present;
@@ -134,7 +140,7 @@ Status FileRights::giveTo(int fd) const {
                    " der Datei kann der neuen Datei nicht gegeben werden");
         }
     }
-    if (::fchmod(fd, mode_) != 0)
+    if ((::fstat(fd, &now) != 0 || (now.st_mode & 07777) != mode_) && ::fchmod(fd, mode_) != 0)
         failed("Die Zugriffsrechte der Datei können der neuen Datei nicht gegeben werden");
     return result;
 }
