@@ -17,13 +17,18 @@
 #include "xbase/table_check.h"
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstddef>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -713,6 +718,54 @@ TEST_P(Pack, AnOrderMarkedForItsRebuildTakesNoKeysAndLeavesTheOthersWorkingUntil
     EXPECT_EQ(walked(folder, "NR"), expectedOrder(rows, false));
     EXPECT_FALSE(ordersRightOrDamaged(folder, rows));
     reindexMends(folder, rows);
+}
+
+// From now on this process cannot make a file without a name (O_TMPFILE),
+// as on a file system that refuses it: the pack writes its new file under
+// its name beside the table.
+void refuseFilesWithoutName() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 2),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, __O_TMPFILE, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EOPNOTSUPP & SECCOMP_RET_DATA)),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        std::_Exit(90);
+}
+
+TEST_P(Pack, WhereFilesWithoutANameAreRefusedAPackEndedWhileWritingLeavesAFileTheNextPackRemoves) {
+    const auto folder = dir / "run";
+    std::uint64_t writes = 0;
+    packWhole(dir / "whole", writes);
+    ASSERT_FALSE(HasFatalFailure());
+    int leftBehind = 0;
+    for (const std::uint64_t k : {std::uint64_t(1), writes / 4}) {
+        SCOPED_TRACE("killed before write " + std::to_string(k + 1));
+        copyOriginal(folder);
+        const std::string table = bytesOf(this->table(folder));
+        const std::set<std::string> before = namesIn(folder);
+        ASSERT_EQ(packInChild(folder,
+                              [k] {
+                                  refuseFilesWithoutName();
+                                  killBeforeWrite(k);
+                              }),
+                  tessarin::testing::endedBySignal);
+        EXPECT_TRUE(bytesOf(this->table(folder)) == table) << "the table was written";
+        leftBehind += namesIn(folder).size() > before.size() ? 1 : 0;
+        Status st = Status::success();
+        auto t = openWithOrders(folder, st);
+        ASSERT_TRUE(t) << st.message();
+        ASSERT_TRUE(st = t->pack()) << st.message();
+        ASSERT_TRUE(t->close());
+        EXPECT_EQ(namesIn(folder), before) << "the file the ended pack left is still there";
+        EXPECT_TRUE(read(folder).rows == packed);
+    }
+    EXPECT_EQ(leftBehind, 2) << "the ended packs left no file beside the table";
 }
 
 TEST_P(Pack, WithoutRoomForTheNewFileLeavesTheTableAndItsOrdersAsTheyWere) {
