@@ -189,11 +189,44 @@ TEST_F(Navigation, OrdersOfACompoundIndex) {
     EXPECT_EQ(walk(server).first(), QStringLiteral("Maier"));
 }
 
-// Two ways an order goes wrong: a key changed behind the index's back
-// (another program without the index open), and the entry of a record's old
-// key left beside the right one (a writer killed between the two key
-// updates). The walk stops, the rebuild is offered, and the rebuilt order
+// Three ways an order goes wrong: a key changed behind the index's back
+// (another program without the index open), the entry of a record's old key
+// left beside the right one (a writer killed between the two key updates),
+// and the order marked for its rebuild as a pack or a rebuild leaves it when
+// it is ended before the rebuild is done (the header keeps the key but names
+// no tree). The walk stops, the rebuild is offered, and the rebuilt order
 // holds every record once.
+namespace {
+
+// What a pack or a rebuild ended before its build leaves in an index file:
+// the NTX header with a zero signature and root, or the CDX tag's header
+// with no root; the key and its flags stay.
+void markForRebuild(const QString& indexFile) {
+    QFile file(indexFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray zero(4, '\0');
+    if (indexFile.endsWith(QStringLiteral(".NTX"))) {
+        file.write(zero.left(2));
+        file.seek(4);
+        file.write(zero);
+        return;
+    }
+    // The tag directory's one leaf lies after the file's header: its entry
+    // for the only tag gives the tag header's offset as its record number.
+    const QByteArray bytes = file.readAll();
+    const QByteArray leaf = bytes.mid(1024, 512);
+    const auto recnoMask = quint32(uchar(leaf[14])) | quint32(uchar(leaf[15])) << 8 |
+                           quint32(uchar(leaf[16])) << 16 | quint32(uchar(leaf[17])) << 24;
+    const int width = uchar(leaf[23]);
+    quint64 entry = 0;
+    for (int b = 0; b < width; ++b)
+        entry |= quint64(uchar(leaf[24 + b])) << (8 * b);
+    ASSERT_TRUE(file.seek(qint64(entry & recnoMask)));
+    file.write(zero);
+}
+
+} // namespace
+
 TEST_F(Navigation, ADamagedOrderIsOfferedForRebuilding) {
     int offers = 0;
     dbGeneralDBServer::SetDamagedOrderHandler([&](dbGeneralDBServer& damaged) {
@@ -202,9 +235,10 @@ TEST_F(Navigation, ADamagedOrderIsOfferedForRebuilding) {
         EXPECT_TRUE(damaged.RebuildOrders()) << damaged.lastError().toStdString();
     });
     for (const QString& driver : {QStringLiteral("DBFNTX"), QStringLiteral("DBFCDX")}) {
-        for (const bool staleEntryBeside : {false, true}) {
-            SCOPED_TRACE(driver.toStdString() +
-                         (staleEntryBeside ? " stale entry beside" : " changed behind"));
+        for (const char* damage : {"changed behind", "stale entry beside", "marked for its rebuild"}) {
+            SCOPED_TRACE(driver.toStdString() + " " + damage);
+            const bool staleEntryBeside = std::string(damage) == "stale entry beside";
+            const bool marked = std::string(damage) == "marked for its rebuild";
             offers = 0;
             const QString file = makePeople(driver);
             const QString indexFile = path(driver == QStringLiteral("DBFNTX") ? QStringLiteral("PEOPLE.NTX")
@@ -222,6 +256,8 @@ TEST_F(Navigation, ADamagedOrderIsOfferedForRebuilding) {
             if (staleEntryBeside) {
                 const auto planted = tessarin::testing::plantIndexEntry(indexFile.toStdString(), "MAIER", 1);
                 ASSERT_TRUE(planted) << planted.message();
+            } else if (marked) {
+                markForRebuild(indexFile);
             } else {
                 QFile dbf(file);
                 ASSERT_TRUE(dbf.open(QIODevice::ReadWrite));
@@ -235,7 +271,9 @@ TEST_F(Navigation, ADamagedOrderIsOfferedForRebuilding) {
             walk(server);
             EXPECT_EQ(offers, 1);
             EXPECT_FALSE(server.OrderDamaged());
-            EXPECT_EQ(walk(server), (QStringList{"!aier", "adler", "Berger", "Meister", "Zorn"}));
+            const QStringList rebuilt = marked ? QStringList{"adler", "Berger", "Maier", "Meister", "Zorn"}
+                                               : QStringList{"!aier", "adler", "Berger", "Meister", "Zorn"};
+            EXPECT_EQ(walk(server), rebuilt);
             server.Close();
             QFile::remove(file);
             QFile::remove(indexFile);

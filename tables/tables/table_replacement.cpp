@@ -3,9 +3,15 @@
 #include "tables/table_files.h"
 #include "tables/table_folder.h"
 
+#include "xbase/file_rights.h"
+
 #include <QFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <string>
 
 namespace tessarin::tables {
 
@@ -17,9 +23,31 @@ bool renameOver(const QString& from, const QString& to) {
     return std::rename(from.toStdString().c_str(), to.toStdString().c_str()) == 0;
 }
 
+// Gives the staged copy what makes `file` the file every user and every name
+// has; the failure says why it cannot be.
+xbase::Status giveRightsOf(const QString& file, const QString& staged) {
+    const int from = ::open(file.toStdString().c_str(), O_RDONLY | O_CLOEXEC);
+    const int to = ::open(staged.toStdString().c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    xbase::Status status = xbase::Status::success();
+    const xbase::FileRights rights = from >= 0 ? xbase::FileRights::of(from, status) : xbase::FileRights();
+    if (from < 0 || to < 0)
+        status = xbase::Status::failure("Die Datei " + file.toStdString() + " kann nicht geöffnet werden");
+    else if (status && rights.links() > 1)
+        status = xbase::Status::failure(
+            "Die Datei " + file.toStdString() + " hat " + std::to_string(rights.links()) +
+            " Namen (feste Verknüpfungen), die danach weiter die alten Daten zeigten");
+    else if (status)
+        status = rights.giveTo(to);
+    if (from >= 0)
+        ::close(from);
+    if (to >= 0)
+        ::close(to);
+    return status;
+}
+
 } // namespace
 
-TableReplacement::Result TableReplacement::run() const {
+TableReplacement::Result TableReplacement::run(QString* why) const {
     const QString dbf = fileIn(folder, table + QStringLiteral(".DBF"));
     const QString memo = memoExtension.isEmpty() ? QString() : fileIn(folder, table + memoExtension);
     const bool oldHasMemo = !memo.isEmpty() && fileExists(memo);
@@ -46,6 +74,15 @@ TableReplacement::Result TableReplacement::run() const {
     const bool staged = copyTableFile(folder + newTable + QStringLiteral(".DBF"), stagedDbf) &&
                         (!replaceMemo || copyTableFile(folder + newTable + memoExtension, stagedMemo));
     if (!staged || tableFileInUse(dbf) || (oldHasMemo && tableFileInUse(memo))) {
+        dropStaged();
+        return Result::ReplaceFailed;
+    }
+    xbase::Status kept = giveRightsOf(dbf, stagedDbf);
+    if (kept && replaceMemo && oldHasMemo)
+        kept = giveRightsOf(memo, stagedMemo);
+    if (!kept) {
+        if (why)
+            *why = QString::fromStdString(kept.message());
         dropStaged();
         return Result::ReplaceFailed;
     }

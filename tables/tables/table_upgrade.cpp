@@ -107,10 +107,12 @@ bool fillDefaults(MyServer& temp, DBSTRUCTURE& reader, const QString& dictionary
     return true;
 }
 
-void warnNotUpdated(const QString& table) {
-    tessarin::gui::MessageService::instance().warning(
-        QStringLiteral("Datenprüfung"),
-        QStringLiteral("Ich konnte die Datei %1 nicht aktualisieren!").arg(table));
+void warnNotUpdated(const QString& table, const QString& why = QString()) {
+    QString text = QStringLiteral("Ich konnte die Datei %1 nicht aktualisieren!").arg(table);
+    if (!why.isEmpty()) {
+        text += QStringLiteral("\r\n") + why;
+    }
+    tessarin::gui::MessageService::instance().warning(QStringLiteral("Datenprüfung"), text);
 }
 
 } // namespace
@@ -189,10 +191,11 @@ bool TableUpgrade::CHKSTRUCFROMDIC(MyServer&, const QString& tableName, const QS
         } else if (oldCount == newCount) {
             const TableReplacement replacement{folder, table, newTable, memoExtension(driver),
                                                dictionaryHasMemo && !memoExtension(driver).isEmpty()};
-            const TableReplacement::Result replaced = replacement.run();
+            QString why;
+            const TableReplacement::Result replaced = replacement.run(&why);
             result = replaced == TableReplacement::Result::Replaced;
             if (replaced == TableReplacement::Result::ReplaceFailed) {
-                warnNotUpdated(table);
+                warnNotUpdated(table, why);
             }
         }
     }

@@ -7,6 +7,9 @@
 #include <functional>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 using tessarin::harrowin::dbGeneralDBServer;
 using tessarin::harrowin::FieldList;
@@ -327,6 +330,78 @@ TEST_F(TableUpgradeTest, ATableOpenElsewhereIsNotReplaced) {
     EXPECT_EQ(messages_->boxes().first().caption, QStringLiteral("Datenprüfung"));
     EXPECT_EQ(messages_->boxes().first().text,
               QStringLiteral("Ich konnte die Datei CAT nicht aktualisieren!"));
+    EXPECT_EQ(QDir(dir_.path()).entryList({"*~"}, QDir::Files), QStringList());
+}
+
+// An office's table: another owner and group, a mode and an ACL (kept as the
+// attribute system.posix_acl_access) that let the group write, and an
+// attribute of its own. The upgraded table and memo file are the same to
+// every user; a table with a second name, which would go on showing the old
+// records, is not replaced.
+TEST_F(TableUpgradeTest, TheUpgradedTableKeepsItsOwnerGroupModeAclAndAttributesAndNoNameIsLeftBehind) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give the table to another owner and group";
+    }
+    writeDictionary("TABLE 1 CAT\nFIELD CODE_NR C 5 0\nFIELD NOTE M 10 0\nFIELD NUM N 2 0 \"5\"\n");
+    makeTable("CAT.DBF", {{"CODE_NR", "C", 5, 0}, {"NOTE", "M", 10, 0}}, {{"01000", "Notiz"}});
+    // user::rw- user:4321:rw- group::rw- mask::rw- other::r--
+    const QByteArray acl = QByteArray::fromHex("02000000"
+                                               "01000600ffffffff"
+                                               "02000600e1100000"
+                                               "04000600ffffffff"
+                                               "10000600ffffffff"
+                                               "20000400ffffffff");
+    struct Kept {
+        struct stat st {};
+        QByteArray acl, origin;
+    };
+    const auto keptOf = [&](const QString& name) {
+        Kept kept;
+        const QByteArray file = QFile::encodeName(path(name));
+        ::stat(file.constData(), &kept.st);
+        for (auto [attribute, value] :
+             {std::pair{"system.posix_acl_access", &kept.acl}, std::pair{"user.herkunft", &kept.origin}}) {
+            value->resize(256);
+            const ssize_t size = ::getxattr(file.constData(), attribute, value->data(), value->size());
+            value->resize(size < 0 ? 0 : int(size));
+        }
+        return kept;
+    };
+    for (const QString& name : {QStringLiteral("CAT.DBF"), QStringLiteral("CAT.FPT")}) {
+        const QByteArray file = QFile::encodeName(path(name));
+        ASSERT_EQ(::chown(file.constData(), 4321, 8765), 0);
+        if (::setxattr(file.constData(), "user.herkunft", "Planungsamt", 11, 0) != 0 ||
+            ::setxattr(file.constData(), "system.posix_acl_access", acl.constData(), acl.size(), 0) != 0) {
+            GTEST_SKIP() << "the temporary folder's file system keeps no extended attributes or POSIX ACL";
+        }
+    }
+    const Kept table = keptOf("CAT.DBF"), memo = keptOf("CAT.FPT");
+    EXPECT_TRUE(upgrade("CAT"));
+    for (const auto& [name, before] : {std::pair{"CAT.DBF", &table}, std::pair{"CAT.FPT", &memo}}) {
+        SCOPED_TRACE(name);
+        const Kept after = keptOf(QString::fromLatin1(name));
+        EXPECT_NE(after.st.st_ino, before->st.st_ino) << "not replaced";
+        EXPECT_EQ(after.st.st_uid, 4321u);
+        EXPECT_EQ(after.st.st_gid, 8765u);
+        EXPECT_EQ(after.st.st_mode, before->st.st_mode);
+        EXPECT_EQ(after.acl, acl);
+        EXPECT_EQ(after.origin, QByteArray("Planungsamt"));
+    }
+
+    writeDictionary("TABLE 1 CAT\nFIELD CODE_NR C 5 0\nFIELD NOTE M 10 0\nFIELD NUM N 2 0 \"5\"\n"
+                    "FIELD MORE C 3 0\n");
+    ASSERT_EQ(::link(QFile::encodeName(path("CAT.DBF")).constData(),
+                     QFile::encodeName(path("ZWEITER.DBF")).constData()),
+              0);
+    const QByteArray before = bytes("CAT.DBF");
+    EXPECT_FALSE(upgrade("CAT"));
+    EXPECT_EQ(bytes("CAT.DBF"), before);
+    EXPECT_EQ(bytes("ZWEITER.DBF"), before);
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_TRUE(messages_->boxes().first().text.startsWith(
+        QStringLiteral("Ich konnte die Datei CAT nicht aktualisieren!\r\n")));
+    EXPECT_TRUE(messages_->boxes().first().text.contains(QStringLiteral("2 Namen")))
+        << messages_->boxes().first().text.toStdString();
     EXPECT_EQ(QDir(dir_.path()).entryList({"*~"}, QDir::Files), QStringList());
 }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <thread>
 
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace tessarin::testing {
 
@@ -24,6 +26,30 @@ int exitStatusOf(pid_t child, std::chrono::milliseconds bound) {
         return killedAfterTheBound;
     }
     return ended == child && WIFEXITED(status) ? WEXITSTATUS(status) : endedBySignal;
+}
+
+std::filesystem::path folderEveryUserReaches() {
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+    for (std::filesystem::path folder = temporary;; folder = folder.parent_path()) {
+        std::error_code error;
+        const auto permissions = std::filesystem::status(folder, error).permissions();
+        if (error || (permissions & std::filesystem::perms::others_exec) == std::filesystem::perms::none)
+            return "/tmp";
+        if (folder == folder.parent_path())
+            return temporary;
+    }
+}
+
+int exitStatusAsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
+                     const std::function<int()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(gid, gid, gid) != 0 ||
+            ::setresuid(uid, uid, uid) != 0)
+            ::_exit(126);
+        ::_exit(work());
+    }
+    return exitStatusOf(child);
 }
 
 } // namespace tessarin::testing

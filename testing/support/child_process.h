@@ -2,6 +2,9 @@
 // The end of a child process that a test forked. Standard library and POSIX
 // only, so the engine's tests use it without Qt.
 #include <chrono>
+#include <filesystem>
+#include <functional>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -15,5 +18,18 @@ inline constexpr int killedAfterTheBound = -2;
 // status. A child still running when the bound runs out is killed, so that
 // no test leaves a process behind.
 int exitStatusOf(pid_t child, std::chrono::milliseconds bound = std::chrono::seconds(30));
+
+// Runs `work` in a child process that has become the user `uid` with the
+// group `gid` and the further groups `groups` (as a user who is no root,
+// whom file permissions and ownership bind), and answers the child's exit
+// status: what `work` answers, or 126 where the child could not become that
+// user. Only root can hand a process to another user.
+// A folder through which every user reaches what lies in it (each folder
+// on its way lets others pass): the system's temporary folder where it does
+// (a test run may make it private), else /tmp.
+std::filesystem::path folderEveryUserReaches();
+
+int exitStatusAsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
+                     const std::function<int()>& work);
 
 } // namespace tessarin::testing

@@ -4,10 +4,11 @@
 
 namespace tessarin::testing {
 
-TempFolder::TempFolder() {
+TempFolder::TempFolder() : TempFolder(std::filesystem::temp_directory_path()) {}
+
+TempFolder::TempFolder(const std::filesystem::path& parent) {
     std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("tessarin-test-" + std::to_string(rd()) + std::to_string(rd()));
+    path_ = parent / ("tessarin-test-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(path_);
 }
 

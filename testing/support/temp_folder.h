@@ -10,6 +10,8 @@ namespace tessarin::testing {
 class TempFolder {
 public:
     TempFolder();
+    // A fresh folder under `parent`.
+    explicit TempFolder(const std::filesystem::path& parent);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,6 +30,15 @@ std::vector<std::string> walkTagNames(const std::filesystem::path& file);
 // beside it in key order: "" when all hold, else which page of which tag
 // differs (or could not be read).
 std::string leafPageFault(const std::filesystem::path& file);
+
+// The record numbers of a tag in its key order, read by a reader of the
+// file's bytes written here after the published layout, independent of the
+// engine: from the tag directory to the tag's header, down the first
+// children to the first leaf, then along the leaves' right links (backwards
+// for a descending tag). A tag that cannot be read so answers nullopt and
+// says why in `failure`.
+std::optional<std::vector<std::uint32_t>>
+readTagRecords(const std::filesystem::path& file, const std::string& tag, std::string* failure = nullptr);
 
 // Entries sorted the way the tag stores them (by key, then record number).
 std::vector<KeyEntry> sortedEntries(std::vector<KeyEntry> entries);

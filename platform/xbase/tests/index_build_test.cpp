@@ -9,6 +9,7 @@
 // never as a tree of old and new pages.
 #include "cdx_test_support.h"
 #include "ntx_test_support.h"
+#include "support/index_walker.h"
 
 #include "xbase/cdx_bytes.h"
 #include "xbase/cdx_index_file.h"
@@ -44,6 +45,31 @@ namespace {
 std::string fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// "" when the index file opens with the order `tag` marked for its rebuild:
+// it keeps its key, and every move reports, naming the file, that the order
+// must be built anew. Else what is wrong.
+std::string markedForRebuild(const std::filesystem::path& index, const std::string& tag) {
+    Status opened = Status::success();
+    const bool cdx = index.extension() == ".CDX" || index.extension() == ".cdx";
+    auto file = cdx ? openCdxFile(index, opened) : openNtxFile(index, opened);
+    if (!file)
+        return "it does not open: " + opened.message();
+    for (IndexOrder* order : file->orders()) {
+        if (order->definition().tagName != tag)
+            continue;
+        if (order->definition().keyExpression.empty())
+            return "its key is lost";
+        if (order->first() != 0)
+            return "it reads as sound";
+        const Status damage = file->navigationDamage();
+        if (damage || damage.message().find("neu aufgebaut") == std::string::npos ||
+            damage.message().find(index.string()) == std::string::npos)
+            return "a move says: " + damage.message();
+        return "";
+    }
+    return "it has no order " + tag;
 }
 
 // From now on this process meets its limit on the size of its files only
@@ -294,7 +320,8 @@ TEST_F(IndexBuild, ABuildThatCannotWriteReportsItAndLeavesTheOldIndexOrNone) {
     // The limit on the size of the files this process writes stands for a
     // full disk; each case runs in a process of its own.
     // Reported: the build had begun writing the new tree over the old one
-    // (a tag of many pages) and the file now reads as damaged. Where the
+    // (a tag of many pages, an NTX file) and the file now reads as damaged,
+    // its order marked for the rebuild that mends it. Where the
     // limit lies below the old index, a build that sees it writes nothing;
     // one kept from seeing it (hideLimit) stands for a disk that fails
     // during the build.
@@ -316,7 +343,7 @@ TEST_F(IndexBuild, ABuildThatCannotWriteReportsItAndLeavesTheOldIndexOrNone) {
         {kBuildCases[0], "NAMEN", kInMemory, Left::OldIndex},
         {kBuildCases[0], nullptr, kInMemory, Left::OldIndex},
         {kBuildCases[0], "NAMEN", kInMemory, Left::None, false, 8000, true},
-        {kBuildCases[0], nullptr, kInMemory, Left::None, false, 8000, true},
+        {kBuildCases[0], nullptr, kInMemory, Left::Reported, false, 8000, true},
         {kBuildCases[3], "NAMEN", kRuns, Left::OldIndex},
         {kBuildCases[3], nullptr, kRuns, Left::OldIndex},
         {kBuildCases[3], "ZWEITER", kInMemory, Left::OldIndex},
@@ -366,9 +393,7 @@ TEST_F(IndexBuild, ABuildThatCannotWriteReportsItAndLeavesTheOldIndexOrNone) {
         if (c.left == Left::OldIndex) {
             EXPECT_TRUE(fileBytes(index) == old) << "the old index was changed";
         } else if (c.left == Left::Reported) {
-            Status opened = Status::success();
-            EXPECT_FALSE(openCdxFile(index, opened)) << "a half-written index opens as sound";
-            EXPECT_FALSE(opened.message().empty());
+            EXPECT_EQ(markedForRebuild(index, "NAMEN"), "") << "a half-written index";
         } else {
             EXPECT_TRUE(!std::filesystem::exists(index) || std::filesystem::file_size(index) == 0)
                 << "a half-written index was left";
@@ -687,7 +712,8 @@ TEST_F(IndexBuild, AReplacementCutShortReadsAsDamagedNeverAsAMixedTree) {
     // A process killed after its replacement of a tag wrote k pages of the
     // new tree over the old one (its limit on the size of its files lies
     // there, hidden from it, and the signal the limit sends ends it), while
-    // the old root page is still there: the index does not open as sound.
+    // the old root page is still there: the index does not read as sound,
+    // but as an order marked for the rebuild that mends it.
     const struct {
         const char* driver;
         const char* indexFile;
@@ -742,11 +768,30 @@ TEST_F(IndexBuild, AReplacementCutShortReadsAsDamagedNeverAsAMixedTree) {
                 << "the old root page was written";
             ASSERT_FALSE(now.compare(firstPage, pageSize, old, firstPage, pageSize) == 0 && k > 0)
                 << "no page of the new tree was written";
-            Status opened = Status::success();
-            const bool sound = std::string(c.driver) == "DBFCDX" ? openCdxFile(index, opened) != nullptr
-                                                                 : openNtxFile(index, opened) != nullptr;
-            EXPECT_FALSE(sound) << "a tree of old and new pages opens as sound";
-            EXPECT_NE(opened.message().find(index.string()), std::string::npos) << opened.message();
+            EXPECT_EQ(markedForRebuild(index, "NAMEN"), "") << "a tree of old and new pages";
+            // A reindex builds the order the killed process was making, as a
+            // build of it into a file of its own gives it to another reader.
+            const bool cdx = std::string(c.driver) == "DBFCDX";
+            const auto reference = dir / (cdx ? "REFERENZ.CDX" : "REFERENZ.NTX");
+            std::filesystem::remove(reference);
+            auto t = Table::open(table, OpenOptions{false, false, c.driver}, status);
+            ASSERT_TRUE(t) << status.message();
+            ASSERT_TRUE(cdx || t->setIndex(index)) << "the marked file is not attached";
+            ASSERT_TRUE(status = t->reindex()) << status.message();
+            ASSERT_TRUE(status = t->createOrder("NAMEN", reference, "NAME")) << status.message();
+            ASSERT_TRUE(t->close());
+            if (cdx) {
+                std::string failure;
+                const auto mended = cdxtest::readTagRecords(index, "NAMEN", &failure);
+                ASSERT_TRUE(mended) << failure;
+                EXPECT_EQ(mended, cdxtest::readTagRecords(reference, "NAMEN"));
+            } else {
+                int mendedExit = 0, referenceExit = 0;
+                const auto mended = tessarin::testing::walkIndex(index, {"char"}, mendedExit);
+                EXPECT_EQ(mendedExit, 0);
+                EXPECT_EQ(mended.size(), 10000u);
+                EXPECT_EQ(mended, tessarin::testing::walkIndex(reference, {"char"}, referenceExit));
+            }
         }
     }
 }

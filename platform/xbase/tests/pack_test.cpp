@@ -1,26 +1,35 @@
 // A pack ended at any moment leaves the table as it was or packed, never a
 // record twice, with its memo texts, and orders that are right for the
-// records or read as damaged. The pack runs in a child process that the
-// engine kills before its k-th write, for every k (a pack of many writes at
-// points spread over them); the files are then read by a reader of the bytes
-// written here, independent of the engine, and the orders by Perl's
-// XBase::Index. NTX with two index files, and a structural CDX with two tags.
+// records or read as damaged, which a reindex then mends; so does a reindex
+// or a new order ended at any moment. The work runs in a child process that
+// the engine kills before its k-th write, for every k (work of many writes
+// at points spread over them); the files are then read by a reader of the
+// bytes written here, independent of the engine, the NTX orders by Perl's
+// XBase::Index and the CDX tags by a reader of their bytes written here.
+// NTX with two index files, and a structural CDX with two tags.
+#include "cdx_test_support.h"
 #include "other_program.h"
 #include "support/child_process.h"
 #include "support/index_walker.h"
 #include "support/temp_folder.h"
+#include "xbase/cdx_index_file.h"
 #include "xbase/file_io.h"
 #include "xbase/table.h"
 #include "xbase/table_check.h"
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstddef>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -182,11 +191,12 @@ protected:
         ASSERT_TRUE(t.createOrder("NR", cdx() ? "" : "NR", "NR"));
     }
 
+    // The table open exclusively with the index files it has.
     std::unique_ptr<Table> openWithOrders(const std::filesystem::path& folder, Status& st) const {
         auto t = Table::open(table(folder), OpenOptions{false, false, GetParam()}, st);
         if (t && !cdx())
             for (const auto& index : indexFiles(folder))
-                if (!(st = t->setIndex(index)))
+                if (std::filesystem::exists(index) && !(st = t->setIndex(index)))
                     return nullptr;
         return t;
     }
@@ -212,17 +222,16 @@ protected:
         return recnos;
     }
 
-    // The record numbers as Perl's XBase::Index walks the order; empty with
-    // a failed walk.
-    std::vector<std::uint32_t> walked(const std::filesystem::path& folder, bool byName) const {
-        const std::string tag = byName ? "NAME" : "NR";
-        std::vector<std::string> arguments{byName ? "char" : "num"};
-        if (cdx())
-            arguments.insert(arguments.begin(), tag);
-        int exitCode = 0;
-        const auto entries = tessarin::testing::walkIndex(
-            cdx() ? folder / "PACK.CDX" : folder / (tag + ".NTX"), arguments, exitCode);
+    // The record numbers as an independent reader walks the order (Perl's
+    // XBase::Index for an NTX file, the reader of cdx_test_support for a
+    // CDX tag); empty with a failed walk.
+    std::vector<std::uint32_t> walked(const std::filesystem::path& folder, const std::string& tag) const {
         std::vector<std::uint32_t> recnos;
+        if (cdx())
+            return cdxtest::readTagRecords(folder / "PACK.CDX", tag).value_or(recnos);
+        int exitCode = 0;
+        const auto entries =
+            tessarin::testing::walkIndex(folder / (tag + ".NTX"), {tag == "NR" ? "num" : "char"}, exitCode);
         if (exitCode != 0)
             return recnos;
         for (const auto& entry : entries)
@@ -230,41 +239,113 @@ protected:
         return recnos;
     }
 
-    // Each order is right for the rows, or the engine reads it as damaged
-    // (an NTX file that cannot be attached, a structural CDX that opens as
-    // damaged): no order leads to the wrong records. Answers whether all are
-    // right.
-    bool ordersRightOrDamaged(const std::filesystem::path& folder, const std::vector<Row>& rows) const {
+    // The table open with its orders as the tools open it: a structural CDX
+    // with the table, each NTX file of `ntxFiles` attached.
+    std::unique_ptr<Table> openAsTheToolsDo(const std::filesystem::path& folder,
+                                            const std::vector<std::string>& ntxFiles, bool exclusive) const {
         Status st = Status::success();
-        auto t = Table::open(table(folder), OpenOptions{false, true, GetParam()}, st);
+        auto t = Table::open(table(folder), OpenOptions{!exclusive, !exclusive, GetParam()}, st);
         EXPECT_TRUE(t) << st.message();
-        if (!t)
-            return false;
-        bool allRight = true;
-        for (const bool byName : {true, false}) {
-            SCOPED_TRACE(byName ? "order NAME" : "order NR");
-            bool damaged = false;
-            if (cdx()) {
-                damaged = t->orderDamaged();
-            } else {
-                const Status attached = t->setIndex(folder / (byName ? "NAME.NTX" : "NR.NTX"));
-                damaged = !attached;
-                EXPECT_TRUE(attached || attached.message().find("beschädigt") != std::string::npos)
-                    << attached.message();
+        if (t && !cdx()) {
+            for (const std::string& file : ntxFiles) {
+                EXPECT_TRUE(st = t->setIndex(folder / (file + ".NTX"))) << st.message();
             }
-            if (damaged) {
+        }
+        return st ? std::move(t) : nullptr;
+    }
+
+    // Each of the orders (NAME by UPPER(NAME), NR by NR, and `more` by
+    // UPPER(NAME) too) is right for the rows, or the engine reads it as
+    // damaged when it is used: no order leads to the wrong records. Answers
+    // whether all are right.
+    bool ordersRightOrDamaged(const std::filesystem::path& folder, const std::vector<Row>& rows,
+                              const std::vector<std::string>& more = {}) const {
+        std::vector<std::string> tags{"NAME", "NR"};
+        tags.insert(tags.end(), more.begin(), more.end());
+        bool allRight = true;
+        for (const std::string& tag : tags) {
+            SCOPED_TRACE("order " + tag);
+            auto t = openAsTheToolsDo(folder, {tag}, false);
+            if (!t)
+                return false;
+            Status used = t->setOrder(tag);
+            if (used)
+                used = t->goTop();
+            if (t->orderDamaged()) {
+                EXPECT_NE(t->orderDamage().find("beschädigt"), std::string::npos) << t->orderDamage();
                 allRight = false;
                 continue;
             }
-            EXPECT_EQ(walked(folder, byName), expectedOrder(rows, byName))
+            EXPECT_TRUE(used) << used.message();
+            EXPECT_EQ(walked(folder, tag), expectedOrder(rows, tag != "NR"))
                 << "an order leads to the wrong records";
         }
         if (allRight) {
+            auto t = openAsTheToolsDo(folder, tags, false);
             CheckReport report;
-            checkOrders(*t, report);
+            if (t)
+                checkOrders(*t, report);
             EXPECT_TRUE(report.ok()) << report.problems.front();
         }
         return allRight;
+    }
+
+    // What a reindex (as tessarin-dbf reindex makes it) makes of the orders
+    // that work ended at some write left: every order right for the rows.
+    void reindexMends(const std::filesystem::path& folder, const std::vector<Row>& rows,
+                      const std::vector<std::string>& more = {}) const {
+        std::vector<std::string> files{"NAME", "NR"};
+        files.insert(files.end(), more.begin(), more.end());
+        {
+            auto t = openAsTheToolsDo(folder, files, true);
+            ASSERT_TRUE(t);
+            const Status st = t->reindex();
+            ASSERT_TRUE(st) << st.message();
+            ASSERT_TRUE(t->close());
+        }
+        EXPECT_TRUE(ordersRightOrDamaged(folder, rows, more)) << "an order reads as damaged after a reindex";
+    }
+
+    // Runs `work` on the table open with its orders in a child process,
+    // killed before its k-th write for points spread over all of them, and
+    // hands what each kill left to `look`. Answers the points.
+    std::vector<std::uint64_t>
+    endAtEveryWrite(const std::function<Status(Table&)>& work,
+                    const std::function<void(const std::filesystem::path&)>& look,
+                    const std::function<void(const std::filesystem::path&)>& prepare = {}) {
+        std::uint64_t writes = 0;
+        {
+            const auto whole = dir / "whole";
+            copyOriginal(whole);
+            if (prepare)
+                prepare(whole);
+            Status st = Status::success();
+            auto t = openWithOrders(whole, st);
+            EXPECT_TRUE(t) << st.message();
+            if (!t)
+                return {};
+            const std::uint64_t before = writesMade();
+            EXPECT_TRUE(st = work(*t)) << st.message();
+            writes = writesMade() - before;
+        }
+        std::vector<std::uint64_t> cuts;
+        constexpr std::uint64_t kCutsAtMost = 24;
+        for (std::uint64_t i = 0; i < std::min(writes, kCutsAtMost); ++i)
+            cuts.push_back(writes <= kCutsAtMost ? i : i * (writes - 1) / (kCutsAtMost - 1));
+        const auto folder = dir / "run";
+        for (const std::uint64_t k : cuts) {
+            SCOPED_TRACE("killed before write " + std::to_string(k + 1) + " of " + std::to_string(writes));
+            copyOriginal(folder);
+            if (prepare)
+                prepare(folder);
+            EXPECT_EQ(workInChild(
+                          folder, [k] { killBeforeWrite(k); }, [&](Table& t) { return work(t) ? 0 : 1; }),
+                      tessarin::testing::endedBySignal);
+            look(folder);
+            if (::testing::Test::HasFatalFailure())
+                break;
+        }
+        return cuts;
     }
 
     // Packs the table in `folder` whole, counting the writes, and looks at
@@ -330,6 +411,22 @@ protected:
     // why (the cause named as given), 3 it failed otherwise.
     int packInChild(const std::filesystem::path& folder, const std::function<void()>& prepare,
                     std::string_view cause = {}) const {
+        return workInChild(folder, prepare, [&](Table& t) {
+            const Status st = t.pack();
+            if (st)
+                return 0;
+            std::fprintf(stderr, "%s\n", st.message().c_str());
+            const bool told = st.message().find("kann nicht gepackt werden") != std::string::npos &&
+                              st.message().find(cause) != std::string::npos;
+            return told ? 1 : 3;
+        });
+    }
+
+    // Runs `work` on the table in `folder` open with its orders, in a child
+    // process, after `prepare` there, and answers how the child ended: the
+    // code `work` answers, 2 where the table did not open.
+    int workInChild(const std::filesystem::path& folder, const std::function<void()>& prepare,
+                    const std::function<int(Table&)>& work) const {
         const pid_t child = ::fork();
         if (child == 0) {
             Status st = Status::success();
@@ -337,12 +434,7 @@ protected:
             if (!t)
                 ::_exit(2);
             prepare();
-            if ((st = t->pack()))
-                ::_exit(0);
-            std::fprintf(stderr, "%s\n", st.message().c_str());
-            const bool told = st.message().find("kann nicht gepackt werden") != std::string::npos &&
-                              st.message().find(cause) != std::string::npos;
-            ::_exit(told ? 1 : 3);
+            ::_exit(work(*t));
         }
         return tessarin::testing::exitStatusOf(child);
     }
@@ -406,18 +498,270 @@ TEST_P(Pack, EndedAtAnyWriteLeavesTheTableAsItWasOrPackedNeverARecordTwice) {
             ++ordersRight;
             continue;
         }
-        Status st = Status::success();
-        auto t = Table::open(table(folder), OpenOptions{false, false, GetParam()}, st);
-        ASSERT_TRUE(t) << st.message();
-        createOrders(*t);
-        ASSERT_TRUE(t->close());
-        EXPECT_TRUE(ordersRightOrDamaged(folder, now.rows)) << "the orders made anew read as damaged";
+        reindexMends(folder, now.rows);
+        ASSERT_FALSE(HasFatalFailure());
     }
     // The cuts met both sides of the swap, and orders both ways.
     EXPECT_GT(asItWas, 0);
     EXPECT_GT(packedWhole, 0);
     EXPECT_GT(ordersRight, 0);
     EXPECT_LT(ordersRight, int(cuts.size()));
+}
+
+TEST_P(Pack, AReindexOrANewOrderEndedAtAnyWriteLeavesOrdersThatAReindexMends) {
+    // The orders built anew, the existing ones made again (as the program
+    // makes an index that cannot be read), and an order added.
+    const struct {
+        const char* what;
+        std::function<Status(Table&)> work;
+        std::vector<std::string> added;
+    } cases[] = {
+        {"reindex", [](Table& t) { return t.reindex(); }, {}},
+        {"orders made again",
+         [this](Table& t) {
+             Status st = t.createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)");
+             return st ? t.createOrder("NR", cdx() ? "" : "NR", "NR") : st;
+         },
+         {}},
+        {"a new order",
+         [this](Table& t) { return t.createOrder("NEU", cdx() ? "" : "NEU", "UPPER(NAME)"); },
+         {"NEU"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int right = 0, mended = 0;
+        const auto cuts = endAtEveryWrite(c.work, [&](const std::filesystem::path& folder) {
+            EXPECT_EQ(namesIn(folder).size() - (std::filesystem::exists(folder / "NEU.NTX") ? 1 : 0),
+                      namesIn(dir / "original").size())
+                << "a file was left beside the table";
+            // An added NTX file that the kill left is the order's, to mend;
+            // a tag the kill kept from the CDX file is none.
+            std::vector<std::string> tags;
+            if (auto t = openAsTheToolsDo(folder, {}, false))
+                tags = t->orderNames();
+            std::vector<std::string> added;
+            for (const std::string& order : c.added)
+                if (cdx() ? std::ranges::count(tags, order) > 0
+                          : std::filesystem::exists(folder / (order + ".NTX")))
+                    added.push_back(order);
+            if (ordersRightOrDamaged(folder, original, added)) {
+                ++right;
+                return;
+            }
+            ++mended;
+            reindexMends(folder, original, added);
+        });
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_GT(cuts.size(), 1u);
+        EXPECT_GT(right + mended, 0);
+    }
+}
+
+TEST_P(Pack, OrdersMadeWhereTheirIndexFilesWereDeletedEndedAtAnyWriteLeaveNothingOrWhatAReindexMends) {
+    // As the tables make them after the reorganisation deleted them: no
+    // file is left that holds no order, and every order one holds is
+    // right after a reindex.
+    int nothing = 0, mended = 0;
+    const auto cuts = endAtEveryWrite(
+        [this](Table& t) {
+            Status st = t.createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)");
+            return st ? t.createOrder("NR", cdx() ? "" : "NR", "NR") : st;
+        },
+        [&](const std::filesystem::path& folder) {
+            std::vector<std::string> files;
+            for (const auto& index : indexFiles(folder))
+                if (std::filesystem::exists(index))
+                    files.push_back(index.stem().string());
+            auto t = openAsTheToolsDo(folder, cdx() ? std::vector<std::string>{} : files, true);
+            ASSERT_TRUE(t);
+            const std::vector<std::string> tags = t->orderNames();
+            if (tags.empty()) {
+                EXPECT_TRUE(files.empty()) << "an index file without an order was left";
+                ++nothing;
+                return;
+            }
+            Status st = t->reindex();
+            ASSERT_TRUE(st) << st.message();
+            ASSERT_TRUE(t->close());
+            for (const std::string& tag : tags)
+                EXPECT_EQ(walked(folder, tag), expectedOrder(original, tag != "NR")) << tag;
+            ++mended;
+        },
+        [this](const std::filesystem::path& folder) {
+            for (const auto& index : indexFiles(folder))
+                std::filesystem::remove(index);
+        });
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GT(nothing, 0);
+    EXPECT_GT(mended, 0);
+    EXPECT_GT(cuts.size(), 2u);
+}
+
+TEST_P(Pack, FailingAfterItMarkedTheOrdersBuildsThemAgainForTheRecordsAsTheyAre) {
+    // Another program puts a copy of the table in its place before the
+    // pack's k-th write, for every k: a pack that finds it there before its
+    // swap fails, also one that had marked its orders for the rebuild by
+    // then; those it builds again for the records, not left to read as
+    // damaged.
+    std::uint64_t writes = 0;
+    packWhole(dir / "whole", writes);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto folder = dir / "run";
+    int failedAfterMarking = 0;
+    for (std::uint64_t k = 0; k < writes; ++k) {
+        SCOPED_TRACE("the table replaced before write " + std::to_string(k + 1) + " of " +
+                     std::to_string(writes));
+        copyOriginal(folder);
+        std::map<std::string, std::string> indexes;
+        for (const auto& index : indexFiles(folder))
+            indexes[index.string()] = bytesOf(index);
+        Status st = Status::success();
+        auto t = openWithOrders(folder, st);
+        ASSERT_TRUE(t) << st.message();
+        runBeforeWrite(k, [&] {
+            std::filesystem::copy_file(table(dir / "original"), folder / "copy");
+            std::filesystem::rename(folder / "copy", table(folder));
+        });
+        st = t->pack();
+        ASSERT_TRUE(t->close());
+        if (st)
+            continue; // swapped before the other program came
+        EXPECT_NE(st.message().find("von einem anderen Programm"), std::string::npos) << st.message();
+        bool marked = false;
+        for (const auto& [index, bytes] : indexes)
+            marked = marked || bytesOf(index) != bytes;
+        failedAfterMarking += marked ? 1 : 0;
+        EXPECT_TRUE(ordersRightOrDamaged(folder, original)) << "a failed pack left an order damaged";
+    }
+    EXPECT_GT(failedAfterMarking, 0) << "no pack failed after it marked the orders";
+}
+
+TEST_P(Pack, RemovesTheFilesThatPacksEndedBeforeTheirSwapLeftButNotThoseOfARunningProcess) {
+    const auto folder = dir / "run";
+    copyOriginal(folder);
+    // A process that has ended, and one that runs until the test ends it.
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_EQ(tessarin::testing::exitStatusOf(ended), 0);
+    int hold[2];
+    ASSERT_EQ(::pipe(hold), 0);
+    const pid_t running = ::fork();
+    if (running == 0) {
+        ::close(hold[1]);
+        char byte;
+        (void)::read(hold[0], &byte, 1);
+        ::_exit(0);
+    }
+    ::close(hold[0]);
+    const std::string tableName = this->table(folder).filename().string();
+    const std::string left = tableName + ".tmp" + std::to_string(ended);
+    const std::set<std::string> kept{tableName + ".tmp" + std::to_string(running),
+                                     "OTHER.DBF.tmp" + std::to_string(ended),
+                                     tableName + ".tmpx" + std::to_string(ended)};
+    for (const std::string& name : kept)
+        std::ofstream(folder / name) << "a file of another";
+    std::ofstream(folder / left) << bytesOf(table(folder)).substr(0, 1000); // what a kill left
+    Status st = Status::success();
+    auto t = openWithOrders(folder, st);
+    ASSERT_TRUE(t) << st.message();
+    EXPECT_TRUE(st = t->pack()) << st.message();
+    ASSERT_TRUE(t->close());
+    ::close(hold[1]);
+    EXPECT_EQ(tessarin::testing::exitStatusOf(running), 0);
+    std::set<std::string> expected = namesIn(dir / "original");
+    expected.insert(kept.begin(), kept.end());
+    EXPECT_EQ(namesIn(folder), expected);
+}
+
+TEST_P(Pack, AnOrderMarkedForItsRebuildTakesNoKeysAndLeavesTheOthersWorkingUntilAReindexBuildsIt) {
+    const auto folder = dir / "run";
+    copyOriginal(folder);
+    // The order NAME as an ended rebuild leaves it: its key kept, no tree.
+    std::uint32_t header = 0;
+    if (cdx()) {
+        Status st = Status::success();
+        auto file = CdxIndexFile::open(folder / "PACK.CDX", st);
+        ASSERT_TRUE(file) << st.message();
+        header = file->findOrder("NAME")->headerOffset();
+    }
+    {
+        std::fstream f(cdx() ? folder / "PACK.CDX" : folder / "NAME.NTX",
+                       std::ios::in | std::ios::out | std::ios::binary);
+        const std::string zero(4, '\0');
+        f.seekp(header + (cdx() ? 0 : 4));
+        f.write(zero.data(), 4); // the root
+        f.seekp(0);
+        f.write(zero.data(), cdx() ? 0 : 2); // the NTX signature
+    }
+    Status st = Status::success();
+    auto t = openWithOrders(folder, st);
+    ASSERT_TRUE(t) << st.message();
+    ASSERT_TRUE(st = t->appendRecord({{1, Value("Anhang")}, {2, Value(9998)}})) << st.message();
+    ASSERT_TRUE(st = t->goTo(5)) << st.message();
+    ASSERT_TRUE(st = t->fieldPut("NAME", Value("Anders"))) << st.message();
+    ASSERT_TRUE(st = t->setOrder("NR"));
+    EXPECT_TRUE(t->seek(Value(9998)));
+    EXPECT_EQ(t->recNo(), std::uint32_t(kRecords + 1));
+    ASSERT_TRUE(st = t->setOrder("NAME"));
+    EXPECT_FALSE(t->goTop());
+    EXPECT_TRUE(t->orderDamaged());
+    ASSERT_TRUE(t->close());
+    std::vector<Row> rows = original;
+    rows[4].name = "Anders";
+    rows.push_back(Row{false, "Anhang", "9998", ""});
+    // Only NR took the keys; the check reports NAME.
+    EXPECT_EQ(walked(folder, "NR"), expectedOrder(rows, false));
+    EXPECT_FALSE(ordersRightOrDamaged(folder, rows));
+    reindexMends(folder, rows);
+}
+
+// From now on this process cannot make a file without a name (O_TMPFILE),
+// as on a file system that refuses it: the pack writes its new file under
+// its name beside the table.
+void refuseFilesWithoutName() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 2),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, __O_TMPFILE, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EOPNOTSUPP & SECCOMP_RET_DATA)),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        std::_Exit(90);
+}
+
+TEST_P(Pack, WhereFilesWithoutANameAreRefusedAPackEndedWhileWritingLeavesAFileTheNextPackRemoves) {
+    const auto folder = dir / "run";
+    std::uint64_t writes = 0;
+    packWhole(dir / "whole", writes);
+    ASSERT_FALSE(HasFatalFailure());
+    int leftBehind = 0;
+    for (const std::uint64_t k : {std::uint64_t(1), writes / 4}) {
+        SCOPED_TRACE("killed before write " + std::to_string(k + 1));
+        copyOriginal(folder);
+        const std::string table = bytesOf(this->table(folder));
+        const std::set<std::string> before = namesIn(folder);
+        ASSERT_EQ(packInChild(folder,
+                              [k] {
+                                  refuseFilesWithoutName();
+                                  killBeforeWrite(k);
+                              }),
+                  tessarin::testing::endedBySignal);
+        EXPECT_TRUE(bytesOf(this->table(folder)) == table) << "the table was written";
+        leftBehind += namesIn(folder).size() > before.size() ? 1 : 0;
+        Status st = Status::success();
+        auto t = openWithOrders(folder, st);
+        ASSERT_TRUE(t) << st.message();
+        ASSERT_TRUE(st = t->pack()) << st.message();
+        ASSERT_TRUE(t->close());
+        EXPECT_EQ(namesIn(folder), before) << "the file the ended pack left is still there";
+        EXPECT_TRUE(read(folder).rows == packed);
+    }
+    EXPECT_EQ(leftBehind, 2) << "the ended packs left no file beside the table";
 }
 
 TEST_P(Pack, WithoutRoomForTheNewFileLeavesTheTableAndItsOrdersAsTheyWere) {

@@ -13,4 +13,10 @@ std::unique_ptr<IndexFile> createCdxFile(const std::filesystem::path& path, Stat
     return CdxIndexFile::create(path, status);
 }
 
+std::unique_ptr<IndexFile> cdxFileToBuild(const std::filesystem::path& path,
+                                          const OrderDefinition& definition, Status& status,
+                                          std::shared_ptr<BlockPool> pool, const FileRights* newFileRights) {
+    return CdxIndexFile::createToBuild(path, definition, status, std::move(pool), newFileRights);
+}
+
 } // namespace tessarin::xbase

@@ -2,6 +2,7 @@
 
 #include "core/cp1252.h"
 #include "xbase/cdx_key_encoding.h"
+#include "xbase/file_rights.h"
 
 #include <algorithm>
 
@@ -10,6 +11,21 @@ namespace tessarin::xbase {
 namespace {
 
 constexpr int kTagNameLength = 10;
+
+// The header of a tag of this definition, without its root.
+CdxTagHeader tagHeaderFor(const OrderDefinition& definition, int keyLength) {
+    CdxTagHeader header;
+    header.keyLength = keyLength;
+    header.options = CdxTagHeader::Compact | CdxTagHeader::Compound;
+    if (definition.unique)
+        header.options |= CdxTagHeader::Unique;
+    if (!definition.forExpression.empty())
+        header.options |= CdxTagHeader::HasFor;
+    header.descending = definition.descending;
+    header.keyExpression = definition.keyExpression;
+    header.forExpression = definition.forExpression;
+    return header;
+}
 
 Status openFailure(const std::filesystem::path& path, const Status& cause) {
     return Status::failure("Die Indexdatei " + path.string() +
@@ -69,6 +85,36 @@ std::unique_ptr<CdxIndexFile> CdxIndexFile::create(const std::filesystem::path& 
     return file;
 }
 
+std::unique_ptr<CdxIndexFile> CdxIndexFile::createToBuild(const std::filesystem::path& path,
+                                                          const OrderDefinition& definition, Status& status,
+                                                          std::shared_ptr<BlockPool> pool,
+                                                          const FileRights* newFileRights) {
+    // The file's header, the tag directory's one leaf after it, the tag's
+    // header after that, as create() and a first tag lay them out.
+    constexpr std::uint32_t kDirectoryLeaf = CdxTagHeader::kSize;
+    constexpr std::uint32_t kTagHeader = kDirectoryLeaf + kCdxPageSize;
+    std::string key;
+    if (!(status = tagNameKey(definition.tagName, kTagNameLength, key)))
+        return nullptr;
+    std::string bytes(kTagHeader + CdxTagHeader::kSize, '\0');
+    CdxTagHeader directory;
+    directory.root = kDirectoryLeaf;
+    directory.keyLength = kTagNameLength;
+    directory.options = CdxTagHeader::Compact | CdxTagHeader::Compound | CdxTagHeader::Directory;
+    directory.encode(bytes.data());
+    CdxLeafPacker leaf(CdxKeyFormat{kTagNameLength, ' '});
+    leaf.tryAdd(key, kTagHeader);
+    leaf.write(bytes.data() + kDirectoryLeaf, CdxNode::Root | CdxNode::Leaf, kCdxNoPage, kCdxNoPage);
+    CdxTagHeader tag = tagHeaderFor(definition, cdxKeyLengthFor(definition.keyType, definition.keyLength));
+    tag.root = 0; // marked for its build
+    tag.encode(bytes.data() + kTagHeader);
+    std::error_code error;
+    status = createNewFile(path, bytes, newFileRights);
+    if (!status && !std::filesystem::exists(std::filesystem::symlink_status(path, error)))
+        return nullptr; // made by another meanwhile, it is opened as it is
+    return open(path, status, std::move(pool));
+}
+
 std::vector<IndexOrder*> CdxIndexFile::orders() {
     if (updateDepth_ == 0 && beginRead())
         endRead();
@@ -95,7 +141,10 @@ Status CdxIndexFile::reloadDirectory() {
     if (!s)
         return s;
     CdxTagHeader header;
-    if (Status decoded = header.decode(bytes, pager_.fileSize()); !decoded)
+    Status decoded = header.decode(bytes, pager_.fileSize());
+    if (decoded && header.markedForRebuild())
+        decoded = Status::failure("ungültiger Verweis auf die Wurzelseite");
+    if (!decoded)
         return Status::failure("Die Indexdatei " + pathText_ + " ist beschädigt (" + decoded.message() +
                                ").");
     directory_ = std::make_unique<CdxTree>(pager_, 0, header, ' ');
@@ -265,11 +314,14 @@ Status CdxIndexFile::refresh() {
 }
 
 Status CdxIndexFile::directoryKey(std::string_view tagName, std::string& key) const {
+    return tagNameKey(tagName, directory_ ? directory_->format().keyLength : kTagNameLength, key);
+}
+
+Status CdxIndexFile::tagNameKey(std::string_view tagName, int length, std::string& key) {
     std::string name(tagName);
     while (!name.empty() && name.back() == ' ')
         name.pop_back();
     name = upperCp1252(name);
-    const int length = directory_ ? directory_->format().keyLength : kTagNameLength;
     if (name.empty() || int(name.size()) > length || name.find('\0') != std::string::npos)
         return Status::failure("Der Tagname \"" + std::string(tagName) + "\" ist ungültig (1 bis " +
                                std::to_string(length) + " Zeichen).");
@@ -328,11 +380,12 @@ Status CdxIndexFile::buildOrderFromKeys(const OrderDefinition& definition, KeySo
     CdxOrder* existing = findOrder(name);
     std::uint32_t headerOffset = 0;
     // The new tree is written over the pages of the tag it replaces, in the
-    // order they lie in the file. The pages of a damaged tag cannot be told
-    // apart; they stay unused.
+    // order they lie in the file. The pages of a damaged tag, or of one
+    // another process marked for its rebuild, cannot be told apart; they
+    // stay unused.
     std::vector<std::uint32_t> reuse;
     if (existing) {
-        if (!existing->tree().pages(reuse))
+        if (existing->tree().header().markedForRebuild() || !existing->tree().pages(reuse))
             reuse.clear();
         if (auto spare = spareTreePages_.find(name); spare != spareTreePages_.end()) {
             reuse.insert(reuse.end(), spare->second.begin(), spare->second.end());
@@ -345,16 +398,7 @@ Status CdxIndexFile::buildOrderFromKeys(const OrderDefinition& definition, KeySo
         if (s)
             s = directory_->insert(directoryEntry, headerOffset, false);
     }
-    CdxTagHeader header;
-    header.keyLength = keyLength;
-    header.options = CdxTagHeader::Compact | CdxTagHeader::Compound;
-    if (definition.unique)
-        header.options |= CdxTagHeader::Unique;
-    if (!definition.forExpression.empty())
-        header.options |= CdxTagHeader::HasFor;
-    header.descending = definition.descending;
-    header.keyExpression = definition.keyExpression;
-    header.forExpression = definition.forExpression;
+    CdxTagHeader header = tagHeaderFor(definition, keyLength);
     if (s) {
         CdxTree tree(pager_, headerOffset, header, pad);
         std::vector<std::uint32_t> leftOver;

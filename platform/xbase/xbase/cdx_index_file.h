@@ -16,11 +16,22 @@
 
 namespace tessarin::xbase {
 
+class FileRights;
+
 class TESSARIN_XBASE_EXPORT CdxIndexFile : public IndexFile, public SortedKeyBuilder {
 public:
     static std::unique_ptr<CdxIndexFile> open(const std::filesystem::path& path, Status& status,
                                               std::shared_ptr<BlockPool> pool = nullptr);
     static std::unique_ptr<CdxIndexFile> create(const std::filesystem::path& path, Status& status);
+    // A new file, where there is none of that name, that holds from the
+    // first the tag of this definition marked for its build (see
+    // IndexFile::markForRebuild), with newFileRights where given: a process
+    // ended before the build leaves a tag that a rebuild makes. Opened
+    // with the pool, as open() opens.
+    static std::unique_ptr<CdxIndexFile> createToBuild(const std::filesystem::path& path,
+                                                       const OrderDefinition& definition, Status& status,
+                                                       std::shared_ptr<BlockPool> pool,
+                                                       const FileRights* newFileRights);
 
     const std::string& path() const override { return pathText_; }
     std::vector<IndexOrder*> orders() override;
@@ -56,6 +67,7 @@ private:
     Status reloadDirectory();
     Status checkChanges();
     Status directoryKey(std::string_view tagName, std::string& key) const;
+    static Status tagNameKey(std::string_view tagName, int length, std::string& key);
 
     CdxPager pager_;
     std::string pathText_;

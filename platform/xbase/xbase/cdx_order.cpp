@@ -72,6 +72,10 @@ Status CdxOrder::insertKey(std::string_view encodedKey, std::uint32_t recno) {
     Status s = file_.beginUpdate();
     if (!s)
         return s;
+    // A tag marked for its rebuild holds no keys: the rebuild takes every
+    // record's.
+    if (unbuilt())
+        return file_.endUpdate();
     s = tree_->insert(normalized(encodedKey), recno, definition_.unique);
     if (!s)
         file_.noteFailure(s);
@@ -83,6 +87,8 @@ Status CdxOrder::removeKey(std::string_view encodedKey, std::uint32_t recno) {
     Status s = file_.beginUpdate();
     if (!s)
         return s;
+    if (unbuilt())
+        return file_.endUpdate();
     bool removed = false;
     s = tree_->remove(normalized(encodedKey), recno, removed);
     if (!s)
@@ -111,7 +117,7 @@ template <typename Move> std::uint32_t CdxOrder::navigate(Move move) {
     const bool wasValid = cursor_.valid;
     const std::uint32_t recno = cursor_.recno;
     savedKey_ = cursor_.key;
-    s = move();
+    s = unbuilt() ? orderUnbuilt(definition_.tagName, file_.path()) : move();
     if (pager_.staleRead()) {
         // A fast read found the file changed since its pages were cached:
         // the move again, from the same key, on the file as it is now.
@@ -172,7 +178,7 @@ bool CdxOrder::locate(std::string_view encodedKey, std::uint32_t recno) {
         return false;
     }
     CdxTree::Cursor cursor;
-    s = tree_->lowerBound(cursor, key, recno);
+    s = unbuilt() ? orderUnbuilt(definition_.tagName, file_.path()) : tree_->lowerBound(cursor, key, recno);
     if (pager_.staleRead() && (s = file_.reloadStale())) {
         cursor = CdxTree::Cursor{};
         s = tree_->lowerBound(cursor, key, recno);
@@ -191,7 +197,7 @@ Status CdxOrder::readEntries(std::vector<KeyEntry>& entries) {
     Status s = file_.beginRead();
     if (!s)
         return s;
-    s = tree_->walk(&entries, nullptr);
+    s = unbuilt() ? orderUnbuilt(definition_.tagName, file_.path()) : tree_->walk(&entries, nullptr);
     if (pager_.staleRead() && (s = file_.reloadStale())) {
         entries.clear();
         s = tree_->walk(&entries, nullptr);

@@ -48,6 +48,8 @@ public:
     Status readEntries(std::vector<KeyEntry>& entries);
 
 private:
+    // Marked for its rebuild: no tree to read or keep in step.
+    bool unbuilt() const { return tree_->header().markedForRebuild(); }
     void learnType(const KeyValue& key) const;
     std::string normalized(std::string_view key) const;
     std::uint32_t position(const Status& status);

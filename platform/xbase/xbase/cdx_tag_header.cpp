@@ -40,7 +40,8 @@ Status CdxTagHeader::decode(const char* bytes, std::uint64_t fileSize) {
     descending = le16(bytes + 502) != 0;
     if (keyLength < 1 || keyLength > kCdxMaxKeyLength)
         return Status::failure("ungültige Schlüssellänge");
-    if (root % kCdxPageSize != 0 || root < kCdxPageSize || std::uint64_t(root) + kCdxPageSize > fileSize)
+    if (root != 0 &&
+        (root % kCdxPageSize != 0 || root < kCdxPageSize || std::uint64_t(root) + kCdxPageSize > fileSize))
         return Status::failure("ungültiger Verweis auf die Wurzelseite");
     auto poolText = [&](std::uint32_t start, std::uint32_t length, std::string& out) {
         out.clear();

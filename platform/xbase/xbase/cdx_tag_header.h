@@ -27,11 +27,14 @@ struct CdxTagHeader {
     std::string forExpression;
 
     bool unique() const { return (options & Unique) != 0; }
+    // A tag marked for its rebuild names no root (page 0 is the file's own
+    // header) and keeps its key, condition and flags for the rebuild.
+    bool markedForRebuild() const { return root == 0; }
 
     // Bytes 4..11 (free list and change counter) are left zero here; the file
     // keeps those of the directory header itself.
     void encode(char* bytes) const;
-    // A failure says what is damaged.
+    // A failure says what is damaged; a tag marked for its rebuild is none.
     Status decode(const char* bytes, std::uint64_t fileSize);
 };
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace tessarin::xbase {
 
@@ -21,6 +22,12 @@ namespace {
 std::atomic<std::uint64_t> writeCount{0};
 constexpr std::uint64_t kNoKill = ~std::uint64_t(0);
 std::atomic<std::uint64_t> killAtWrite{kNoKill};
+
+// What runs there instead of the kill; set and run by tests alone.
+std::function<void()>& actionAtWrite() {
+    static std::function<void()> action;
+    return action;
+}
 
 // Moves all `size` bytes with pread or pwrite, which may move fewer at a time
 // or be interrupted; false on an error or at the end of the file.
@@ -51,11 +58,22 @@ std::uint64_t writesMade() {
 }
 
 void killBeforeWrite(std::uint64_t writes) {
+    actionAtWrite() = nullptr;
+    killAtWrite.store(writesMade() + writes, std::memory_order_relaxed);
+}
+
+void runBeforeWrite(std::uint64_t writes, std::function<void()> action) {
+    actionAtWrite() = std::move(action);
     killAtWrite.store(writesMade() + writes, std::memory_order_relaxed);
 }
 
 void countWrite() {
     if (writeCount.fetch_add(1, std::memory_order_relaxed) >= killAtWrite.load(std::memory_order_relaxed)) {
+        killAtWrite.store(kNoKill, std::memory_order_relaxed);
+        if (std::function<void()> action = std::exchange(actionAtWrite(), nullptr)) {
+            action();
+            return;
+        }
         ::raise(SIGKILL);
         std::_Exit(128 + SIGKILL); // never reached: the signal cannot be caught
     }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ TESSARIN_XBASE_EXPORT std::uint64_t writesMade();
 // before the next one, as if it had been killed from outside there. Nothing
 // is cleaned up or flushed: the files are left as the kill leaves them.
 TESSARIN_XBASE_EXPORT void killBeforeWrite(std::uint64_t writes);
+// The same with `action` run there, once, in place of the kill (another
+// program's change at that moment); the write then goes on.
+TESSARIN_XBASE_EXPORT void runBeforeWrite(std::uint64_t writes, std::function<void()> action);
 void countWrite();
 std::uint64_t sizeOfFile(int fd);
 // Makes sure the file system holds room for the bytes from offset to

@@ -10,6 +10,8 @@
 
 namespace tessarin::xbase {
 
+class FileRights;
+
 // An existing file. A file that cannot be read (damaged, another format, a key
 // expression that does not parse) answers nullptr and a failure that says so;
 // the caller then treats the index as missing and rebuilds it. Given a pool,
@@ -27,13 +29,24 @@ TESSARIN_XBASE_EXPORT std::unique_ptr<IndexFile> createNtxFile(const std::filesy
                                                                const OrderDefinition& definition,
                                                                std::vector<KeyEntry> entries, Status& status);
 // An NTX file to build its order into (IndexFile::buildOrder, or the table's
-// sorted keys): the file of that name as it is, or a new empty one; nothing is
-// written before the build. A build that finds too little room leaves an old
-// file as it was; one that fails after it began to write leaves it empty.
-TESSARIN_XBASE_EXPORT std::unique_ptr<IndexFile>
-ntxFileToBuild(const std::filesystem::path& path, const OrderDefinition& definition, Status& status);
+// sorted keys): the file of that name as it is, or a new one that holds the
+// order's header marked for its build (with newFileRights where given), so
+// that a process ended before the build leaves an order a rebuild makes. A
+// build that finds too little room leaves an old file as it was; one that
+// fails after it began to write leaves the marked header alone.
+TESSARIN_XBASE_EXPORT std::unique_ptr<IndexFile> ntxFileToBuild(const std::filesystem::path& path,
+                                                                const OrderDefinition& definition,
+                                                                Status& status,
+                                                                const FileRights* newFileRights = nullptr);
 // A new, empty CDX file; tags are added with IndexFile::buildOrder.
 TESSARIN_XBASE_EXPORT std::unique_ptr<IndexFile> createCdxFile(const std::filesystem::path& path,
                                                                Status& status);
+// A new CDX file where there is none of that name, holding the tag of this
+// definition marked for its build (with newFileRights where given), opened
+// as openCdxFile opens: a process ended before the build leaves a tag a
+// rebuild makes.
+TESSARIN_XBASE_EXPORT std::unique_ptr<IndexFile>
+cdxFileToBuild(const std::filesystem::path& path, const OrderDefinition& definition, Status& status,
+               std::shared_ptr<BlockPool> pool = nullptr, const FileRights* newFileRights = nullptr);
 
 } // namespace tessarin::xbase

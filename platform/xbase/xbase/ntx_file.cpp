@@ -2,8 +2,10 @@
 
 #include "core/cp1252.h"
 #include "xbase/file_io.h"
+#include "xbase/file_rights.h"
 #include "xbase/index_drivers.h"
 #include "xbase/ntx_bulk_builder.h"
+#include "xbase/order_damage.h"
 
 #include <array>
 #include <cerrno>
@@ -41,9 +43,23 @@ std::unique_ptr<NtxFile> NtxFile::create(const std::filesystem::path& path, cons
 }
 
 std::unique_ptr<NtxFile> NtxFile::toBuild(const std::filesystem::path& path,
-                                          const OrderDefinition& definition, Status& status) {
+                                          const OrderDefinition& definition, Status& status,
+                                          const FileRights* newFileRights) {
     if (status = checkDefinition(definition, path.string()); !status)
         return nullptr;
+    // A new file holds from the first the header marked for its build: a
+    // process ended before the build leaves an order that a rebuild makes.
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+        NtxHeader marked = headerFor(path, definition);
+        marked.markedForRebuild = true;
+        const auto bytes = marked.serialize();
+        status = createNewFile(path, std::string(bytes.begin(), bytes.end()), newFileRights);
+        if (!status && std::filesystem::exists(std::filesystem::symlink_status(path, error)))
+            status = Status::success(); // made by another meanwhile: opened as it is
+        if (!status)
+            return nullptr;
+    }
     auto handle = NtxFileHandle::open(path, true, status);
     if (!handle)
         return nullptr;
@@ -102,8 +118,8 @@ Status NtxFile::refresh() {
 
 Status NtxFile::beginRead() {
     Status s = store_.beginRead();
-    if (!s)
-        return s;
+    if (!s || store_.header().markedForRebuild)
+        return s; // a marked file holds no tree: every move meets its mark
     const NtxPage* root = store_.page(store_.header().root);
     if (!root && store_.staleRead()) {
         if (s = store_.reloadStale(); !s) {
@@ -120,6 +136,8 @@ Status NtxFile::beginRead() {
 }
 
 Status NtxFile::navigationDamage() const {
+    if (store_.header().markedForRebuild)
+        return orderUnbuilt(order_.definition().tagName, path_);
     return store_.damaged() ? store_.damagedStatus() : Status::success();
 }
 
@@ -145,15 +163,20 @@ KeyOrder NtxFile::keyOrderFor(const OrderDefinition& definition) const {
             definition.unique ? EqualKeys::FirstRecord : EqualKeys::All};
 }
 
-Status NtxFile::buildOrderFromKeys(const OrderDefinition& definition, KeySort& keys) {
-    if (Status s = checkDefinition(definition, path_); !s)
-        return s;
+NtxHeader NtxFile::headerFor(const std::filesystem::path& path, const OrderDefinition& definition) {
     NtxHeader header = NtxHeader::forKey(definition.keyLength, definition.decimals);
     header.keyExpression = definition.keyExpression;
     header.forExpression = definition.forExpression;
     header.unique = definition.unique;
     header.descending = definition.descending;
-    header.tagName = upperCp1252(std::filesystem::path(path_).stem().string()).substr(0, 10);
+    header.tagName = upperCp1252(path.stem().string()).substr(0, 10);
+    return header;
+}
+
+Status NtxFile::buildOrderFromKeys(const OrderDefinition& definition, KeySort& keys) {
+    if (Status s = checkDefinition(definition, path_); !s)
+        return s;
+    NtxHeader header = headerFor(path_, definition);
     // The keys are sorted, and their runs written, before the old file is
     // touched: what fails up to here leaves it as it was.
     std::uint64_t count = 0;
@@ -170,8 +193,8 @@ Status NtxFile::buildOrderFromKeys(const OrderDefinition& definition, KeySort& k
     // Another process that has the old file open notices the rebuild through
     // the version counter, which goes on from the old file's.
     unsigned char raw[2] = {0, 0};
-    if (handle_->size() >= kNtxPageSize && handle_->readAt(0, raw, 2) && (ntxGet16(raw) & ~1u) == 6 &&
-        handle_->readAt(2, raw, 2))
+    if (handle_->size() >= kNtxPageSize && handle_->readAt(0, raw, 2) &&
+        ((ntxGet16(raw) & ~1u) == 6 || ntxGet16(raw) == 0) && handle_->readAt(2, raw, 2))
         header.version = std::uint16_t(ntxGet16(raw) + 1);
     Status built = writeAnew(header, keys, count);
     Status loaded = built ? store_.load() : Status::failure("");
@@ -192,33 +215,38 @@ Status NtxFile::writeAnew(const NtxHeader& header, KeySort& keys, std::uint64_t 
     if (const int error = reserveRoom(handle_->fd(), 0, size); error != 0)
         return Status::failure("Die Indexdatei " + path_ +
                                " kann nicht aufgebaut werden: " + systemErrorText(error) + ".");
-    // The old header goes first and the new one is written last: a build cut
-    // short in between leaves a file that cannot be taken for an index, never
-    // a tree of old and new pages. A build that fails leaves the file empty.
+    // The header marked for the rebuild goes first and the new one is
+    // written last: a build cut short in between leaves a file that no
+    // reader takes for an index, never a tree of old and new pages, and that
+    // keeps what the rebuild needs. A build that fails leaves only that.
     const auto write = [&](std::uint64_t offset, const unsigned char* bytes, std::size_t length) {
         return handle_->writeAt(offset, bytes, length) ? Status::success()
                                                        : Status::failure(systemErrorText(errno));
     };
-    const std::array<unsigned char, kNtxPageSize> noHeader{};
-    Status built = write(0, noHeader.data(), noHeader.size());
+    NtxHeader marked = header;
+    marked.markedForRebuild = true;
+    Status built = write(0, marked.serialize().data(), kNtxPageSize);
     if (built && handle_->size() > size && !handle_->truncate(size))
         built = Status::failure(systemErrorText(errno));
     if (built)
         built = NtxBulkBuilder(header).build(keys, count, write);
     if (built)
         return built;
-    (void)handle_->truncate(0);
+    (void)handle_->truncate(kNtxPageSize);
     return Status::failure("Die Indexdatei " + path_ + " kann nicht geschrieben werden: " + built.message() +
                            (built.message().ends_with('.') ? "" : "."));
 }
 
 Status NtxFile::markForRebuild() {
-    // A blank header page, as a build writes first: no reader takes the file
-    // for an index until a build has written its header again.
+    // The header a build writes first: no reader takes the file for an index
+    // until a build has written its header again, and the rebuild finds the
+    // order's definition in it.
     if (Status s = handle_->acquireExclusive(); !s)
         return Status::failure(path_ + ": " + s.message());
-    const std::array<unsigned char, kNtxPageSize> noHeader{};
-    const bool written = handle_->writeAt(0, noHeader.data(), noHeader.size());
+    NtxHeader marked = headerFor(path_, order_.definition());
+    marked.version = std::uint16_t(store_.header().version + 1);
+    marked.markedForRebuild = true;
+    const bool written = handle_->writeAt(0, marked.serialize().data(), kNtxPageSize);
     const int error = errno;
     handle_->releaseExclusive();
     if (written)
@@ -242,8 +270,9 @@ std::unique_ptr<IndexFile> createNtxFile(const std::filesystem::path& path, cons
 }
 
 std::unique_ptr<IndexFile> ntxFileToBuild(const std::filesystem::path& path,
-                                          const OrderDefinition& definition, Status& status) {
-    return NtxFile::toBuild(path, definition, status);
+                                          const OrderDefinition& definition, Status& status,
+                                          const FileRights* newFileRights) {
+    return NtxFile::toBuild(path, definition, status, newFileRights);
 }
 
 } // namespace tessarin::xbase

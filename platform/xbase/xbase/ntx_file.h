@@ -14,6 +14,8 @@
 
 namespace tessarin::xbase {
 
+class FileRights;
+
 class TESSARIN_XBASE_EXPORT NtxFile : public IndexFile, public SortedKeyBuilder {
 public:
     static std::unique_ptr<NtxFile> open(const std::filesystem::path& path, Status& status,
@@ -23,8 +25,10 @@ public:
                                            Status& status);
     // The file of that name as it is, or a new empty one, with an order of
     // this definition to build (nothing is read or written until then).
+    // A new file is given newFileRights where they are given.
     static std::unique_ptr<NtxFile> toBuild(const std::filesystem::path& path,
-                                            const OrderDefinition& definition, Status& status);
+                                            const OrderDefinition& definition, Status& status,
+                                            const FileRights* newFileRights = nullptr);
 
     const std::string& path() const override { return path_; }
     std::vector<IndexOrder*> orders() override { return {&order_}; }
@@ -53,6 +57,8 @@ public:
 private:
     NtxFile(std::shared_ptr<NtxFileHandle> handle, std::string path);
     OrderDefinition definitionFromHeader() const;
+    // The header a file of that name gets for an order of this definition.
+    static NtxHeader headerFor(const std::filesystem::path& path, const OrderDefinition& definition);
     // The definition as the file keeps it: named after the file.
     OrderDefinition storedDefinition(const OrderDefinition& definition) const;
     // Writes the file anew with the sorted keys, under the exclusive lock.

@@ -52,7 +52,8 @@ Status NtxHeader::parse(const std::array<unsigned char, kNtxPageSize>& page, std
                         NtxHeader& h) {
     const unsigned char* p = page.data();
     h.signature = ntxGet16(p);
-    if (h.signature != 3 && h.signature != 6 && h.signature != 7)
+    h.markedForRebuild = h.signature == 0 && ntxGet32(p + 4) == 0;
+    if (h.signature != 3 && h.signature != 6 && h.signature != 7 && !h.markedForRebuild)
         return Status::failure("keine NTX-Indexdatei (Kennung " + std::to_string(h.signature) + ")");
     h.version = ntxGet16(p + 2);
     h.root = ntxGet32(p + 4);
@@ -71,14 +72,16 @@ Status NtxHeader::parse(const std::array<unsigned char, kNtxPageSize>& page, std
                                " Schlüssel je Seite)");
     if (h.halfPage > h.maxItems)
         return Status::failure("ungültige Mindestfüllung " + std::to_string(h.halfPage));
-    if (!validPageOffset(h.root, fileSize))
+    if (!h.markedForRebuild && !validPageOffset(h.root, fileSize))
         return Status::failure("ungültiger Verweis auf die Wurzelseite");
-    if (h.freePage != 0 && !validPageOffset(h.freePage, fileSize))
+    if (h.freePage != 0 && (h.markedForRebuild || !validPageOffset(h.freePage, fileSize)))
         return Status::failure("ungültiger Verweis auf die Liste freier Seiten");
     h.keyExpression = readText(p + kKeyExpressionAt, kExpressionSize);
     h.unique = p[kUniqueAt] != 0;
     h.descending = p[kDescendingAt] != 0;
-    h.forExpression = (h.signature & 1) ? readText(p + kForExpressionAt, kExpressionSize) : std::string();
+    h.forExpression = (h.signature & 1) || h.markedForRebuild
+                          ? readText(p + kForExpressionAt, kExpressionSize)
+                          : std::string();
     h.tagName = readText(p + kTagNameAt, kTagNameSize);
     if (h.keyExpression.empty())
         return Status::failure("kein Schlüsselausdruck");
@@ -88,10 +91,10 @@ Status NtxHeader::parse(const std::array<unsigned char, kNtxPageSize>& page, std
 std::array<unsigned char, kNtxPageSize> NtxHeader::serialize() const {
     std::array<unsigned char, kNtxPageSize> page{};
     unsigned char* p = page.data();
-    ntxPut16(p, forExpression.empty() ? 6 : 7);
+    ntxPut16(p, markedForRebuild ? 0 : forExpression.empty() ? 6 : 7);
     ntxPut16(p + 2, version);
-    ntxPut32(p + 4, root);
-    ntxPut32(p + 8, freePage);
+    ntxPut32(p + 4, markedForRebuild ? 0 : root);
+    ntxPut32(p + 8, markedForRebuild ? 0 : freePage);
     ntxPut16(p + 12, itemSize);
     ntxPut16(p + 14, keySize);
     ntxPut16(p + 16, decimals);

@@ -34,6 +34,10 @@ struct TESSARIN_XBASE_EXPORT NtxHeader {
     bool descending = false;
     std::string forExpression;
     std::string tagName;
+    // Marked for its rebuild: the key and its flags stay, but the signature
+    // and the root are zero, so that no reader takes the file for an index
+    // until a build has written it whole.
+    bool markedForRebuild = false;
 
     // Keys a page holds for this key size: what the page's offset array and
     // items leave room for, less one, made even so that a split halves it.

@@ -547,6 +547,10 @@ Status NtxOrder::change(std::string_view key, std::uint32_t recno,
     UpdateScope scope(store_);
     if (!scope.status())
         return scope.status();
+    // An order marked for its rebuild holds no keys: the rebuild takes
+    // every record's.
+    if (store_.header().markedForRebuild)
+        return scope.finish(Status::success());
     // The change walks the tree with the cursor's path; the cursor keeps its
     // key and finds it again on its next move.
     const bool wasPositioned = positioned_;
@@ -890,6 +894,8 @@ Status NtxOrder::verify() {
     ReadScope scope(store_);
     if (!scope)
         return store_.damagedStatus();
+    if (store_.header().markedForRebuild)
+        return orderUnbuilt(definition_.tagName, store_.path());
     std::string previous;
     bool havePrevious = false;
     NtxPageSet seen(store_.fileSize());

@@ -45,9 +45,12 @@ bool NtxPageStore::unchangedByOthers() const {
     // A writer moves the version counter with every change it writes, and
     // the root or the free list with most: while the three stay, so do the
     // file and its size, which then need no look of their own.
+    // Nothing was loaded yet where the header has no item size (a file
+    // marked for its rebuild has version, root and free list all zero).
     unsigned char raw[12];
-    return handle_->readHead(raw, sizeof raw) && ntxGet16(raw + 2) == header_.version &&
-           ntxGet32(raw + 4) == header_.root && ntxGet32(raw + 8) == header_.freePage;
+    return header_.itemSize != 0 && handle_->readHead(raw, sizeof raw) &&
+           ntxGet16(raw + 2) == header_.version && ntxGet32(raw + 4) == header_.root &&
+           ntxGet32(raw + 8) == header_.freePage;
 }
 
 bool NtxPageStore::fileStillAsLoaded() {

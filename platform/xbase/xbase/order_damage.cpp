@@ -14,4 +14,9 @@ Status orderDamage(const std::string& tagName, const std::string& path, std::uin
                            ") und muss neu aufgebaut werden");
 }
 
+Status orderUnbuilt(const std::string& tagName, const std::string& path) {
+    return Status::failure("Der Index " + tagName + " in " + path +
+                           " ist beschädigt (sein Aufbau wurde nicht beendet) und muss neu aufgebaut werden");
+}
+
 } // namespace tessarin::xbase

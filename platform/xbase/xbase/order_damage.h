@@ -19,4 +19,9 @@ enum class OrderFault {
 Status orderDamage(const std::string& tagName, const std::string& path, std::uint32_t recno,
                    OrderFault fault = OrderFault::WrongKey);
 
+// The answer for an order marked for its rebuild (by a pack, a rebuild or a
+// new order that did not end): it keeps its definition but holds no keys
+// until it is built anew.
+Status orderUnbuilt(const std::string& tagName, const std::string& path);
+
 } // namespace tessarin::xbase

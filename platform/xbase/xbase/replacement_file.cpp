@@ -1,8 +1,10 @@
 #include "xbase/replacement_file.h"
 
 #include "core/open_file_table.h"
+#include "xbase/file_rights.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,28 +47,77 @@ int createNamed(const std::filesystem::path& name) {
     return -1;
 }
 
+// The process that named a file beside its target: the number after
+// ".tmp" in the name, or 0 for another name.
+pid_t namingProcess(const std::string& name, const std::string& target) {
+    const std::string prefix = target + ".tmp";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.find_first_not_of("0123456789", prefix.size()) != std::string::npos ||
+        name.size() - prefix.size() > 9)
+        return 0;
+    return pid_t(std::stol(name.substr(prefix.size())));
+}
+
+// Whether a process of this number runs on this machine.
+bool processRuns(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
 } // namespace
+
+void ReplacementFile::removeLeftBeside(const std::filesystem::path& target) {
+    std::error_code error;
+    const std::string targetName = target.filename().string();
+    for (const auto& entry : std::filesystem::directory_iterator(folderOf(target), error)) {
+        const std::string name = entry.path().filename().string();
+        const pid_t pid = namingProcess(name, targetName);
+        std::error_code kind;
+        if (pid <= 0 || !entry.is_regular_file(kind) || entry.is_symlink(kind))
+            continue;
+        // A file whose process runs here stays, and so does one that a
+        // process holds open (its share lock, seen across machines too).
+        if (pid == ::getpid() ? OpenFileTable::isOpenHere(entry.path())
+                              : processRuns(pid) || OpenFileTable::isInUse(entry.path()))
+            continue;
+        ::unlink(entry.path().c_str());
+    }
+}
 
 ReplacementFile::ReplacementFile(std::filesystem::path target, int targetFd)
     : target_(std::move(target)), targetStamp_(stampOf(targetFd)) {
+    const FileRights rights = FileRights::of(targetFd, status_);
+    if (!status_)
+        return;
+    // Another name of the file would go on leading to the old data.
+    if (rights.links() > 1) {
+        status_ = Status::failure("Die Datei hat " + std::to_string(rights.links()) +
+                                  " Namen (feste Verknüpfungen), die nach dem Ersetzen weiter die alten "
+                                  "Daten zeigten");
+        return;
+    }
 #ifdef O_TMPFILE
     writeFd_ = ::open(folderOf(target_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
 #endif
     if (writeFd_ < 0) {
         name_ = nameBeside(target_);
         writeFd_ = createNamed(name_);
+        // Held as an exclusive open holds a file, while it is written under
+        // its name: nobody takes it for one that a process left.
+        struct flock held {};
+        held.l_type = F_WRLCK;
+        held.l_whence = SEEK_SET;
+        held.l_start = 0x7FFFFFFF;
+        held.l_len = 1;
+        if (writeFd_ >= 0)
+            (void)::fcntl(writeFd_, F_SETLK, &held);
     }
     if (writeFd_ < 0) {
         name_.clear();
         status_ = failure("Die neue Datei neben ihr kann nicht angelegt werden");
         return;
     }
-    struct stat old {};
-    if (::fstat(targetFd, &old) == 0) {
-        // Owner first: a change of owner may clear bits of the mode.
-        (void)::fchown(writeFd_, old.st_uid, old.st_gid);
-        (void)::fchmod(writeFd_, old.st_mode & 07777);
-    }
+    // Every user sees it as the file it replaces, or it is not made.
+    status_ = rights.giveTo(writeFd_);
 }
 
 ReplacementFile::~ReplacementFile() {

@@ -17,11 +17,18 @@ namespace tessarin::xbase {
 
 class ReplacementFile {
 public:
-    // The new file beside `target`, empty, with the target's permissions
-    // (those of the open `targetFd`).
+    // The new file beside `target`, empty, with the owner (where the
+    // process may set it), group, mode and extended attributes of the open
+    // `targetFd`. A target with more than one name, or whose group or
+    // attributes the new file cannot be given, fails here, before anything
+    // is written.
     ReplacementFile(std::filesystem::path target, int targetFd);
     // A file not put in place is removed.
     ~ReplacementFile();
+    // Removes the files that processes ended before their replacement was
+    // in place left named beside `target` ("<name>.tmp<process>"): not one
+    // whose process runs, nor one open anywhere.
+    static void removeLeftBeside(const std::filesystem::path& target);
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 

@@ -3,10 +3,12 @@
 #include "core/case_insensitive_path.h"
 #include "core/cp1252.h"
 #include "xbase/file_io.h"
+#include "xbase/file_rights.h"
 #include "xbase/index_drivers.h"
 #include "xbase/key_sort.h"
 #include "xbase/large_array.h"
 #include "xbase/lock_table.h"
+#include "xbase/ntx_header.h"
 #include "xbase/table.h"
 #include "xbase/table_impl.h"
 
@@ -539,13 +541,19 @@ Status TableImpl::openTargetFile(const std::filesystem::path& p, bool cdxFile,
     if (std::filesystem::is_symlink(p, linkError) && !std::filesystem::remove(p, linkError))
         return Status::failure("Die Verknüpfung " + p.string() +
                                " kann nicht durch eine Indexdatei ersetzt werden: " + linkError.message());
+    // A new index file belongs with the table: whoever may use the table
+    // may use it, as with the one it may replace (the reorganisation
+    // deletes index files for the tables to build them again).
+    Status rightsRead = Status::success();
+    const FileRights tableRights = FileRights::accessOf(fd, rightsRead);
+    const FileRights* newFileRights = rightsRead ? &tableRights : nullptr;
     if (cdxFile) {
-        if (std::filesystem::exists(p))
-            created = openCdxFile(p, st, blockPool);
-        if (!created)
-            created = createCdxFile(p, st);
+        if (!std::filesystem::exists(p))
+            created = cdxFileToBuild(p, definition, st, blockPool, newFileRights);
+        else if (!(created = openCdxFile(p, st, blockPool)))
+            created = createCdxFile(p, st); // one that cannot be read is made anew where it lies
     } else {
-        created = ntxFileToBuild(p, definition, st);
+        created = ntxFileToBuild(p, definition, st, newFileRights);
     }
     if (!created)
         return st ? Status::failure("Die Indexdatei " + p.string() + " kann nicht angelegt werden") : st;
@@ -678,12 +686,13 @@ Status Table::createOrder(std::string_view tagName, const std::filesystem::path&
     }
     if (!st && created && !cdxFile) {
         // A build that failed on a new file, or after it began to write over
-        // the old one, leaves the file empty: without its keys it is not left
-        // behind as an index. One that found too little room left the old
-        // file as it was, and the table keeps it.
+        // the old one, leaves the file with its header marked for the build
+        // alone: without its keys it is not left behind as an index. One
+        // that found too little room left the old file as it was, and the
+        // table keeps it.
         created.reset();
         std::error_code ec;
-        if (std::filesystem::file_size(p, ec) == 0 && !ec) {
+        if (std::filesystem::file_size(p, ec) <= kNtxPageSize && !ec) {
             if (replaced)
                 (void)t.detachFile(replaced, controllingTag);
             std::filesystem::remove(p, ec);

@@ -136,6 +136,8 @@ Status Table::pack() {
         st = t.writeAppended();
     if (!st)
         return st;
+    // What a pack ended before its copy took the table's place left.
+    ReplacementFile::removeLeftBeside(t.path);
     {
         ReplacementFile copy(t.path, t.fd);
         DbfHeader packed;

@@ -4,6 +4,7 @@
 #include "support/stale_index_entry.h"
 #include "support/temp_folder.h"
 #include "support/test_data.h"
+#include "xbase/cdx_index_file.h"
 #include "xbase/table.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,69 @@ TEST(DbfToolTest, DumpsOfTheFixturesMatchTheirGoldenFiles) {
         for (auto at = expected.find(marker); at != std::string::npos; at = expected.find(marker))
             expected.replace(at, marker.size(), fixtures.string());
         EXPECT_EQ(r.out, expected) << c.golden;
+    }
+}
+
+// What a pack or a rebuild that was ended before its build leaves: the
+// order marked for its rebuild, its key kept (an NTX header with a zero
+// signature and root, a CDX tag's header that names no root). check reports
+// it, a dump along it fails, and reindex builds it.
+TEST(DbfToolTest, ReindexBuildsAnOrderMarkedForItsRebuild) {
+    const struct {
+        const char* table;
+        const char* index;
+        std::vector<std::string> dumpAlong;
+        const char* golden;
+    } cases[] = {
+        {"ntx-char.dbf", "ntx-char.ntx", {"--index"}, "ntx-char-ordered.txt"},
+        {"rooms.dbf", "rooms.cdx", {"--order", "roomname"}, "rooms-roomname.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        TempCopy dir;
+        const auto dbf = dir.copy(c.table);
+        const auto index = dir.copy(c.index);
+        const bool ntx = index.extension() == ".ntx";
+        std::uint32_t header = 0;
+        if (!ntx) {
+            xbase::Status st = xbase::Status::success();
+            auto cdx = xbase::CdxIndexFile::open(index, st);
+            ASSERT_TRUE(cdx) << st.message();
+            header = cdx->findOrder("ROOMNAME")->headerOffset();
+        }
+        {
+            std::fstream f(index, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(header);
+            f.write(std::string(ntx ? 8 : 4, '\0').data(), ntx ? 2 : 4); // the signature, or the root
+            f.seekp(header + 4);
+            f.write(std::string(4, '\0').data(), ntx ? 4 : 0); // the NTX root
+        }
+        std::vector<std::string> withIndex{dbf.string()};
+        if (ntx)
+            withIndex.insert(withIndex.end(), {"--index", index.string()});
+        const auto call = [&](std::vector<std::string> args, const std::vector<std::string>& more = {}) {
+            args.insert(args.end(), withIndex.begin(), withIndex.end());
+            for (const std::string& a : more)
+                if (a != "--index")
+                    args.push_back(a);
+            return run(args);
+        };
+        ToolRun r = call({"check"});
+        EXPECT_EQ(r.code, 1) << r.out;
+        EXPECT_NE(r.out.find("muss neu aufgebaut werden"), std::string::npos) << r.out;
+        r = call({"dump"}, c.dumpAlong);
+        EXPECT_EQ(r.code, 1) << r.out;
+        EXPECT_NE(r.err.find("beschädigt"), std::string::npos) << r.err;
+        r = call({"reindex"});
+        EXPECT_EQ(r.code, 0) << r.err;
+        r = call({"check"});
+        EXPECT_EQ(r.code, 0) << r.out;
+        r = call({"dump"}, c.dumpAlong);
+        EXPECT_EQ(r.code, 0) << r.err;
+        std::string expected = readText(golden / c.golden);
+        for (auto at = expected.find("@FIXTURES@"); at != std::string::npos; at = expected.find("@FIXTURES@"))
+            expected.replace(at, 10, dir.dir().string());
+        EXPECT_EQ(r.out, expected);
     }
 }
 

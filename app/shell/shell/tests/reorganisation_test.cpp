@@ -6,7 +6,15 @@
 #include "shell/reorganisation.h"
 #include "shell_test_support.h"
 
+#include "tables/chk_projekt_db.h"
+
 #include <QFile>
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <map>
 
 using tessarin::harrowin::dbGeneralDBServer;
 using tessarin::harrowin::FieldList;
@@ -195,6 +203,88 @@ TEST_F(ReorganisationTest, TheCommandDeletesTheIndexesWritesTheRequestAndEnds) {
     EXPECT_TRUE(window->EndeOhneFrage());
     held.reset();
     delete window;
+}
+
+// On an office's shared folder the group writes the tables and their index
+// files. The index files that the reorganisation deletes and the tables
+// build again belong to the group as before: owner, group, mode and ACL as
+// their table's, once at the command and once at the next start.
+TEST_F(ReorganisationTest, TheIndexFilesBuiltAgainKeepTheirOwnerGroupModeAndAcl) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give the files to other users";
+    }
+    ASSERT_TRUE(tables::CHKPROJEKTDB());
+    createIndexedTable(QStringLiteral("DODIRID"));
+    // user::rw- group::rw- mask::rw- other::--- and the group 8765 rw-.
+    const QByteArray acl = QByteArray::fromHex("02000000"
+                                               "01000600ffffffff"
+                                               "04000600ffffffff"
+                                               "08000600cd220000"
+                                               "10000600ffffffff"
+                                               "20000000ffffffff");
+    struct Rights {
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        QByteArray acl;
+        bool operator==(const Rights&) const = default;
+    };
+    const auto rightsOf = [&](const QString& name) {
+        const QByteArray file = QFile::encodeName(vuv() + name);
+        struct stat st {};
+        ::stat(file.constData(), &st);
+        QByteArray list(256, '\0');
+        const ssize_t size =
+            ::getxattr(file.constData(), "system.posix_acl_access", list.data(), list.size());
+        list.resize(size < 0 ? 0 : int(size));
+        return Rights{st.st_uid, st.st_gid, mode_t(st.st_mode & 07777), list};
+    };
+    const std::map<QString, std::pair<uid_t, QStringList>> tables{
+        {QStringLiteral("PROJEKTE.DBF"),
+         {0, {QStringLiteral("PROJEKTE.NTX"), QStringLiteral("PROJ_NR.NTX")}}},
+        {QStringLiteral("DODIRID.DBF"), {1000, {QStringLiteral("DODIRID.CDX")}}},
+    };
+    std::map<QString, Rights> before;
+    for (const auto& [table, owned] : tables) {
+        for (const QString& name : QStringList{table} + owned.second) {
+            const QByteArray file = QFile::encodeName(vuv() + name);
+            ASSERT_EQ(::chown(file.constData(), owned.first, 8765), 0);
+            if (::setxattr(file.constData(), "system.posix_acl_access", acl.constData(), acl.size(), 0) !=
+                0) {
+                GTEST_SKIP() << "the temporary folder's file system keeps no POSIX ACL";
+            }
+            before[name] = rightsOf(name);
+        }
+    }
+    const auto expectRightsAsBefore = [&](const QStringList& names) {
+        for (const QString& name : names) {
+            EXPECT_TRUE(exists(vuv() + name)) << name.toStdString();
+            EXPECT_TRUE(rightsOf(name) == before[name]) << name.toStdString();
+        }
+    };
+
+    QPointer<MYSHELLWINDOW> window = new MYSHELLWINDOW;
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    messages_->queueAnswer(QMessageBox::Yes);
+    messages_->queueAnswer(QMessageBox::Ok); // the end of the reorganisation
+    messages_->queueAnswer(QMessageBox::Ok); // whatever the exit may ask
+    window->EXTRASREORGANISATION();
+    delete window;
+    expectRightsAsBefore({QStringLiteral("PROJEKTE.NTX"), QStringLiteral("PROJ_NR.NTX")});
+
+    // The next start: what "REORG.TXT" names goes, and the tables build
+    // their index files as they open.
+    CHKREORG();
+    EXPECT_FALSE(exists(vuv() + QStringLiteral("PROJEKTE.NTX")));
+    ASSERT_TRUE(tables::CHKPROJEKTDB());
+    {
+        MyServer catalogue(vuv() + QStringLiteral("DODIRID"), false, false, QStringLiteral("DBFCDX"));
+        ASSERT_TRUE(catalogue.CreateOrder(QStringLiteral("NAME"), vuv() + QStringLiteral("DODIRID"),
+                                          QStringLiteral("UPPER(NAME)")));
+    }
+    expectRightsAsBefore(
+        {QStringLiteral("PROJEKTE.NTX"), QStringLiteral("PROJ_NR.NTX"), QStringLiteral("DODIRID.CDX")});
+    expectRightsAsBefore({QStringLiteral("PROJEKTE.DBF"), QStringLiteral("DODIRID.DBF")});
 }
 
 TEST_F(ReorganisationTest, ChkSystemCreatesTheCounterTableAndBuildsItsIndex) {
