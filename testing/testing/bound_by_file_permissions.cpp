@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -163,21 +165,48 @@ private:
     std::string skipReason_;
 };
 
+// Whether GoogleTest reads the environment variable `variable` (NAME=value):
+// its flags (GTEST_FILTER, GTEST_REPEAT, GTEST_SHUFFLE, GTEST_BRIEF,
+// GTEST_OUTPUT, ...), the shard a CTest or CI run gave this process
+// (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX, GTEST_SHARD_STATUS_FILE), and what a
+// test runner names for it (a filter, fail-fast, an XML file, the premature
+// exit file). What it says is this process's run, not the child's.
+bool steersGoogleTest(std::string_view variable) {
+    static constexpr std::string_view prefixes[] = {"GTEST_", "TESTBRIDGE_"};
+    static constexpr std::string_view names[] = {"XML_OUTPUT_FILE", "TEST_PREMATURE_EXIT_FILE"};
+    const std::string_view name = variable.substr(0, variable.find('='));
+    return std::ranges::any_of(prefixes,
+                               [name](std::string_view prefix) { return name.starts_with(prefix); }) ||
+           std::ranges::find(names, name) != std::end(names);
+}
+
+// What execve takes: the words, then a null pointer.
+std::vector<char*> pointersTo(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (std::string& word : words)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // Runs this test program for the one test `name` in a child without the
-// capabilities, to its end: the test's time limit bounds the wait.
+// capabilities, to its end: the test's time limit bounds the wait. The child
+// runs exactly that test once, with the output read here, whatever this
+// process was told about which tests to run, how often, in which order or
+// where to write their results: it gets GoogleTest's settings from its
+// command line alone.
 ChildRun runAlone(const std::string& name) {
     const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> words{program, "--gtest_filter=" + name, "--gtest_color=no"};
-    for (char** variable = environ; *variable; ++variable)
-        words.emplace_back(*variable);
-    words.push_back(std::string(childMark) + "=1");
-    std::vector<char*> arguments, environment;
-    for (size_t i = 0; i < 3; ++i)
-        arguments.push_back(words[i].data());
-    arguments.push_back(nullptr);
-    for (size_t i = 3; i < words.size(); ++i)
-        environment.push_back(words[i].data());
-    environment.push_back(nullptr);
+    std::vector<std::string> argumentWords{program, "--gtest_filter=" + name,
+                                           "--gtest_also_run_disabled_tests", "--gtest_color=no"};
+    std::vector<std::string> environmentWords;
+    for (char** variable = environ; *variable; ++variable) {
+        if (!steersGoogleTest(*variable))
+            environmentWords.emplace_back(*variable);
+    }
+    environmentWords.push_back(std::string(childMark) + "=1");
+    const std::vector<char*> arguments = pointersTo(argumentWords);
+    const std::vector<char*> environment = pointersTo(environmentWords);
 
     ChildRun run;
     int pipe[2];
