@@ -1,14 +1,14 @@
 #include "testing/bound_by_file_permissions.h"
 
+#include "testing/googletest_environment.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -164,21 +164,6 @@ private:
     bool inSkipReason_ = false;
     std::string skipReason_;
 };
-
-// Whether GoogleTest reads the environment variable `variable` (NAME=value):
-// its flags (GTEST_FILTER, GTEST_REPEAT, GTEST_SHUFFLE, GTEST_BRIEF,
-// GTEST_OUTPUT, ...), the shard a CTest or CI run gave this process
-// (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX, GTEST_SHARD_STATUS_FILE), and what a
-// test runner names for it (a filter, fail-fast, an XML file, the premature
-// exit file). What it says is this process's run, not the child's.
-bool steersGoogleTest(std::string_view variable) {
-    static constexpr std::string_view prefixes[] = {"GTEST_", "TESTBRIDGE_"};
-    static constexpr std::string_view names[] = {"XML_OUTPUT_FILE", "TEST_PREMATURE_EXIT_FILE"};
-    const std::string_view name = variable.substr(0, variable.find('='));
-    return std::ranges::any_of(prefixes,
-                               [name](std::string_view prefix) { return name.starts_with(prefix); }) ||
-           std::ranges::find(names, name) != std::end(names);
-}
 
 // What execve takes: the words, then a null pointer.
 std::vector<char*> pointersTo(std::vector<std::string>& words) {

@@ -3,6 +3,7 @@
 // test nor by a program that the test starts.
 #include "support/test_process.h"
 #include "testing/bound_by_file_permissions.h"
+#include "testing/googletest_environment.h"
 
 #include <QFile>
 #include <QProcess>
@@ -61,7 +62,12 @@ TEST(BoundByFilePermissions, TheChildRunsItsOneTestWhateverTheEnvironmentSaysOfT
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // This program's own run (a shard of it) is not the probe's.
+        QProcessEnvironment environment;
+        for (const QString& variable : QProcessEnvironment::systemEnvironment().toStringList()) {
+            if (!tessarin::testing::steersGoogleTest(variable.toStdString()))
+                environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1, -1));
+        }
         for (const auto& [name, value] : c.environment)
             environment.insert(name, value);
         QProcess probe;
