@@ -5,6 +5,7 @@
 #                        [SOURCES ...])
 #   tessarin_add_executable(name [QT] SOURCES ... [LIBS ...])
 #   tessarin_add_benchmark(name [QT] SOURCES ... LIBS ... [DEPENDS ...])
+#   tessarin_add_fuzzer(name SOURCES ... [LIBS ...])
 #   tessarin_add_test(...)                       see TessarinTesting.cmake
 #
 # Every helper refuses an argument it does not know: a misspelt keyword fails
@@ -126,4 +127,25 @@ function(tessarin_add_benchmark name)
   if(B_DEPENDS)
     add_dependencies(${name} ${B_DEPENDS})
   endif()
+endfunction()
+
+# A libFuzzer target (TESSARIN_BUILD_FUZZERS, clang), built with the
+# sanitizers, and part of the target `fuzzers`, which builds every fuzzer and
+# only what they need (scripts/build-fuzzers).
+if(TESSARIN_BUILD_FUZZERS)
+  add_custom_target(fuzzers)
+endif()
+
+function(tessarin_add_fuzzer name)
+  cmake_parse_arguments(PARSE_ARGV 1 F "" "" "SOURCES;LIBS")
+  _tessarin_refuse_unknown_arguments(tessarin_add_fuzzer F "SOURCES;LIBS")
+  if(NOT TESSARIN_BUILD_FUZZERS)
+    return()
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+  add_dependencies(fuzzers ${name})
 endfunction()

@@ -5,7 +5,10 @@
 #
 # builds one GoogleTest executable and registers its tests with CTest, each
 # in a process of its own, and the program whole in one process as
-# <name>.WholeInOneProcess.  With QT
+# <name>.WholeInOneProcess. It is the only way to declare a test program: an
+# executable that links GoogleTest and was declared otherwise (so that none
+# of its tests, or not the whole program, would run) fails the configure,
+# which names it. With QT
 # the executable gets a main() that runs a QApplication (offscreen in the test
 # script), so tests may use widgets, timers and D-Bus, and the Qt test support
 # (testing/support); without it the plain GoogleTest main and the standard
@@ -46,6 +49,7 @@ function(tessarin_add_test)
     return()
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
+  set_target_properties(${T_NAME} PROPERTIES TESSARIN_TEST_PROGRAM TRUE)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock)
   if(T_QT)
     target_link_libraries(${T_NAME} PRIVATE tessarin_qt_test_main)
@@ -73,6 +77,71 @@ function(tessarin_add_test)
 set_tests_properties([=[${T_NAME}.WholeInOneProcess]=] PROPERTIES TIMEOUT 600)\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${whole})
 endfunction()
+
+# The targets of `folder` and of the folders below it.
+function(_tessarin_targets_below folder result)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(subfolder IN LISTS subfolders)
+    _tessarin_targets_below(${subfolder} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${result} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Whether `target` links GoogleTest, itself or through the libraries it links.
+function(_tessarin_links_googletest target result)
+  set(todo ${target})
+  set(seen)
+  set(links FALSE)
+  while(todo AND NOT links)
+    list(POP_FRONT todo current)
+    if(current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" current "${current}")
+    if(current MATCHES "^(GTest::|gtest|gmock|-lgtest|-lgmock)|/lib(gtest|gmock)[^/]*$")
+      set(links TRUE)
+    elseif(TARGET ${current})
+      get_target_property(type ${current} TYPE)
+      set(properties INTERFACE_LINK_LIBRARIES)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        list(APPEND properties LINK_LIBRARIES)
+      endif()
+      foreach(property IN LISTS properties)
+        get_target_property(libraries ${current} ${property})
+        if(libraries)
+          list(APPEND todo ${libraries})
+        endif()
+      endforeach()
+    endif()
+  endwhile()
+  set(${result} ${links} PARENT_SCOPE)
+endfunction()
+
+# Fails the configure on every executable that links GoogleTest but was not
+# declared through tessarin_add_test: its tests would not be registered as
+# the others are, or the program not run whole.
+function(_tessarin_refuse_undeclared_test_programs)
+  _tessarin_targets_below(${CMAKE_SOURCE_DIR} targets)
+  set(undeclared)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(declared ${target} TESSARIN_TEST_PROGRAM)
+    if(type STREQUAL "EXECUTABLE" AND NOT declared)
+      _tessarin_links_googletest(${target} links)
+      if(links)
+        list(APPEND undeclared ${target})
+      endif()
+    endif()
+  endforeach()
+  if(undeclared)
+    list(JOIN undeclared ", " names)
+    message(FATAL_ERROR "test programs not declared through tessarin_add_test: ${names}")
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _tessarin_refuse_undeclared_test_programs)
 
 function(tessarin_add_test_support)
   cmake_parse_arguments(PARSE_ARGV 0 S "QT" "NAME" "SOURCES;LIBS")

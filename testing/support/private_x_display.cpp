@@ -42,6 +42,21 @@ pid_t spawn(const char* const* arguments, int keep = -1) {
     _exit(127);
 }
 
+// What `command` (run by the shell) writes to its standard output.
+std::string outputOf(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return output;
+    }
+    char chunk[256];
+    while (fgets(chunk, sizeof chunk, pipe) != nullptr) {
+        output += chunk;
+    }
+    pclose(pipe);
+    return output;
+}
+
 void end(pid_t& child) {
     if (child > 0) {
         kill(child, SIGTERM);
@@ -103,9 +118,8 @@ bool PrivateXDisplay::startWindowManager(Clock::time_point deadline) {
     setenv("DISPLAY", name_.c_str(), 1);
     const char* const arguments[] = {"openbox", "--sm-disable", nullptr};
     windowManager_ = spawn(arguments);
-    // The window manager has taken the screen once it names itself on the
-    // root window; until then it is looked for again after a short sleep.
-    while (!windowManagerRuns()) {
+    // Until the window manager answers, it is asked again after a short sleep.
+    while (!windowManagerAnswers()) {
         if (Clock::now() >= deadline) {
             error_ = "openbox did not take the screen of " + name_ + " in time";
             end(windowManager_);
@@ -118,19 +132,29 @@ bool PrivateXDisplay::startWindowManager(Clock::time_point deadline) {
     return true;
 }
 
-bool PrivateXDisplay::windowManagerRuns() const {
-    const std::string command = "DISPLAY=" + name_ + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null";
-    FILE* probe = popen(command.c_str(), "r");
-    if (probe == nullptr) {
+// The window manager names itself on the root window
+// (_NET_SUPPORTING_WM_CHECK) at the beginning of its start, well before it
+// manages windows: a window mapped in between is never managed, stays
+// unmapped, and no request activates it. So the desktop is ready only once
+// the window manager answers a request from its event loop: asked for
+// another number of desktops than it set up, it names that number on the
+// root window. A request sent before its event loop runs may be lost, so it
+// is sent again with every look until the answer is there.
+bool PrivateXDisplay::windowManagerAnswers() {
+    const std::string display = "DISPLAY=" + name_ + ' ';
+    const std::string answer = outputOf(display + "xprop -root _NET_NUMBER_OF_DESKTOPS 2>/dev/null");
+    const std::string named = "_NET_NUMBER_OF_DESKTOPS(CARDINAL) = ";
+    if (!answer.starts_with(named)) {
         return false;
     }
-    std::string answer;
-    char chunk[256];
-    while (fgets(chunk, sizeof chunk, probe) != nullptr) {
-        answer += chunk;
+    const int desktops = std::atoi(answer.c_str() + named.size());
+    if (desktopsAsked_ == 0) {
+        desktopsAsked_ = desktops == 1 ? 2 : 1;
+    } else if (desktops == desktopsAsked_) {
+        return true;
     }
-    pclose(probe);
-    return answer.find("window id") != std::string::npos;
+    outputOf(display + "xdotool set_num_desktops " + std::to_string(desktopsAsked_) + " 2>/dev/null");
+    return false;
 }
 
 } // namespace tessarin::testing

@@ -14,7 +14,8 @@ namespace tessarin::testing {
 class PrivateXDisplay {
 public:
     // Starts the server and the window manager, and waits, at most `bound`,
-    // until the window manager has taken the screen.
+    // until the window manager has taken the screen and manages the windows
+    // mapped from then on.
     explicit PrivateXDisplay(std::chrono::milliseconds bound = std::chrono::seconds(60));
     ~PrivateXDisplay();
     PrivateXDisplay(const PrivateXDisplay&) = delete;
@@ -28,10 +29,11 @@ public:
 private:
     bool startServer(std::chrono::steady_clock::time_point deadline);
     bool startWindowManager(std::chrono::steady_clock::time_point deadline);
-    bool windowManagerRuns() const;
+    bool windowManagerAnswers();
 
     pid_t server_ = -1;
     pid_t windowManager_ = -1;
+    int desktopsAsked_ = 0; // the number of desktops the window manager is asked for, once known
     std::string name_;
     std::string error_;
 };

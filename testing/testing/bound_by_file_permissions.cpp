@@ -1,5 +1,7 @@
 #include "testing/bound_by_file_permissions.h"
 
+#include "testing/googletest_environment.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -163,21 +165,33 @@ private:
     std::string skipReason_;
 };
 
+// What execve takes: the words, then a null pointer.
+std::vector<char*> pointersTo(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (std::string& word : words)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // Runs this test program for the one test `name` in a child without the
-// capabilities, to its end: the test's time limit bounds the wait.
+// capabilities, to its end: the test's time limit bounds the wait. The child
+// runs exactly that test once, with the output read here, whatever this
+// process was told about which tests to run, how often, in which order or
+// where to write their results: it gets GoogleTest's settings from its
+// command line alone.
 ChildRun runAlone(const std::string& name) {
     const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> words{program, "--gtest_filter=" + name, "--gtest_color=no"};
-    for (char** variable = environ; *variable; ++variable)
-        words.emplace_back(*variable);
-    words.push_back(std::string(childMark) + "=1");
-    std::vector<char*> arguments, environment;
-    for (size_t i = 0; i < 3; ++i)
-        arguments.push_back(words[i].data());
-    arguments.push_back(nullptr);
-    for (size_t i = 3; i < words.size(); ++i)
-        environment.push_back(words[i].data());
-    environment.push_back(nullptr);
+    std::vector<std::string> argumentWords{program, "--gtest_filter=" + name,
+                                           "--gtest_also_run_disabled_tests", "--gtest_color=no"};
+    std::vector<std::string> environmentWords;
+    for (char** variable = environ; *variable; ++variable) {
+        if (!steersGoogleTest(*variable))
+            environmentWords.emplace_back(*variable);
+    }
+    environmentWords.push_back(std::string(childMark) + "=1");
+    const std::vector<char*> arguments = pointersTo(argumentWords);
+    const std::vector<char*> environment = pointersTo(environmentWords);
 
     ChildRun run;
     int pipe[2];

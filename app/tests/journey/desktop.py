@@ -181,14 +181,27 @@ class Desktop:
         return data.decode().strip()
 
     def _start_window_manager(self):
+        """Starts openbox and waits until it answers from its event loop.
+        It names itself on the root window (_NET_SUPPORTING_WM_CHECK) at the
+        beginning of its start, well before it manages windows: a window
+        mapped in between is never managed, stays unmapped, and no request
+        activates it. Asked for another number of desktops than it set up,
+        it names that number once its event loop runs; a request sent before
+        may be lost, so it is sent again with every look."""
         self._spawn(["openbox", "--sm-disable"], env=self.env,
                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        asked = None
         deadline = time.monotonic() + 20
         while time.monotonic() < deadline:
-            probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                   env=self.env, capture_output=True, text=True)
-            if "window id" in probe.stdout:
-                return
+            probe = self.run(["xprop", "-root", "_NET_NUMBER_OF_DESKTOPS"])
+            named = re.fullmatch(r"_NET_NUMBER_OF_DESKTOPS\(CARDINAL\) = (\d+)\n", probe.stdout)
+            if named:
+                desktops = int(named.group(1))
+                if asked is None:
+                    asked = 2 if desktops == 1 else 1
+                elif desktops == asked:
+                    return
+                self.run(["xdotool", "set_num_desktops", str(asked)])
             time.sleep(0.1)
         raise RuntimeError("openbox did not take the screen within 20 s")
 

@@ -13,6 +13,9 @@
 #include <filesystem>
 #include <random>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace tessarin::xbase {
 namespace {
 
@@ -103,6 +106,19 @@ bool holdsExactly(IndexFile& file, const std::string& tag, std::vector<KeyEntry>
     return false;
 }
 
+// Whether `check` holds, asked in a child process that sees this process's
+// memory as it stands: the check's copies of a million keys leave this
+// process's heap as the timed part left it, so that the next round measures
+// what it names and not the check.
+template <typename Check> bool holdsInAChild(const Check& check) {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(check() ? 0 : 1);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
 // A new file at path with the tag NAME over the first `count` keys; none
 // (the benchmark skipped with the reason) when it cannot be made.
 std::unique_ptr<IndexFile> fileWithNameTag(const std::filesystem::path& path, std::size_t count,
@@ -125,10 +141,12 @@ void BM_BuildNewTagIntoAFileWithPages(benchmark::State& state) {
     if (!fileWithNameTag(original, count, state))
         return;
     Status status = Status::success();
+    std::unique_ptr<IndexFile> file;
     for (auto _ : state) {
         state.PauseTiming();
+        file.reset();
         std::filesystem::copy_file(original, path, std::filesystem::copy_options::overwrite_existing);
-        auto file = openCdxFile(path, status);
+        file = openCdxFile(path, status);
         if (!file) {
             state.SkipWithError(status.message().c_str());
             break;
@@ -141,18 +159,17 @@ void BM_BuildNewTagIntoAFileWithPages(benchmark::State& state) {
         if (built)
             built = file->buildOrder(secondTag(), std::move(keys));
         const Status ended = file->endUpdate();
-        state.PauseTiming();
-        if (built && !holdsExactly(*file, "ZWEITER", firstKeys(count)))
-            built = Status::failure("the new tag does not hold its keys");
         if (built)
             built = ended;
         if (!built) {
             state.SkipWithError(built.message().c_str());
             break;
         }
-        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    if (file && !state.error_occurred() &&
+        !holdsInAChild([&] { return holdsExactly(*file, "ZWEITER", firstKeys(count)); }))
+        state.SkipWithError("the new tag does not hold its keys");
 }
 BENCHMARK(BM_BuildNewTagIntoAFileWithPages)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -167,16 +184,15 @@ void BM_RebuildTagInItsPages(benchmark::State& state) {
         std::vector<KeyEntry> keys = firstKeys(count);
         state.ResumeTiming();
         Status built = file->buildOrder(nameTag(), std::move(keys));
-        state.PauseTiming();
-        if (built && !holdsExactly(*file, "NAME", firstKeys(count)))
-            built = Status::failure("the rebuilt tag does not hold its keys");
         if (!built) {
             state.SkipWithError(built.message().c_str());
             break;
         }
-        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    if (!state.error_occurred() &&
+        !holdsInAChild([&] { return holdsExactly(*file, "NAME", firstKeys(count)); }))
+        state.SkipWithError("the rebuilt tag does not hold its keys");
 }
 BENCHMARK(BM_RebuildTagInItsPages)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

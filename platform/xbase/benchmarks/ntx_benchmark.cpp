@@ -97,6 +97,16 @@ void BM_NtxSeek(benchmark::State& state) {
 }
 BENCHMARK(BM_NtxSeek);
 
+// One key inserted into `order` of `file` in an update of its own, as an
+// append does it.
+Status insertUnderLock(IndexFile& file, IndexOrder& order, const std::string& key, std::uint32_t recno) {
+    if (Status begun = file.beginUpdate(); !begun)
+        return begun;
+    const Status inserted = order.insertKey(key, recno);
+    const Status ended = file.endUpdate();
+    return inserted ? ended : inserted;
+}
+
 // Driver level: every append inserts a key into two NTX files, each change
 // under the file's lock with the version counter checked and bumped.
 void BM_NtxInsertIntoTwoOrders(benchmark::State& state) {
@@ -107,7 +117,11 @@ void BM_NtxInsertIntoTwoOrders(benchmark::State& state) {
     number.keyExpression = "NR";
     number.keyType = KeyType::Numeric;
     number.keyLength = 8;
-    auto numbers = createNtxFile(dir / "NR.NTX", number, {}, status);
+    auto numbers = names ? createNtxFile(dir / "NR.NTX", number, {}, status) : nullptr;
+    if (!names || !numbers) {
+        state.SkipWithError(status.message().c_str());
+        return;
+    }
     IndexOrder& a = *names->orders()[0];
     IndexOrder& b = *numbers->orders()[0];
     std::mt19937 random(3);
@@ -117,12 +131,13 @@ void BM_NtxInsertIntoTwoOrders(benchmark::State& state) {
         std::string key(10, ' ');
         for (std::size_t i = 0; i < 8; ++i)
             key[i] = char('A' + random() % 26);
-        names->beginUpdate();
-        a.insertKey(key, recno);
-        names->endUpdate();
-        numbers->beginUpdate();
-        b.insertKey(b.encodeKey(double(random() % 1000000)), recno);
-        numbers->endUpdate();
+        Status inserted = insertUnderLock(*names, a, key, recno);
+        if (inserted)
+            inserted = insertUnderLock(*numbers, b, b.encodeKey(double(random() % 1000000)), recno);
+        if (!inserted) {
+            state.SkipWithError(inserted.message().c_str());
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations());
     names.reset();
@@ -135,25 +150,32 @@ BENCHMARK(BM_NtxInsertIntoTwoOrders)->Iterations(100000)->Unit(benchmark::kMicro
 void BM_TableAppendWithTwoNtxOrders(benchmark::State& state) {
     const auto dir = scratch();
     const Structure structure = {{"NAME", 'C', 20, 0}, {"NR", 'N', 8, 0}};
-    Table::create(dir / "APPEND.DBF", structure, "DBFNTX");
-    Status status = Status::success();
-    auto table = Table::open(dir / "APPEND.DBF", OpenOptions{true, false, "DBFNTX"}, status);
-    if (!table) {
+    Status status = Table::create(dir / "APPEND.DBF", structure, "DBFNTX");
+    auto table =
+        status ? Table::open(dir / "APPEND.DBF", OpenOptions{true, false, "DBFNTX"}, status) : nullptr;
+    if (table && (status = table->createIndex(dir / "APNAME.NTX", "UPPER(NAME)")))
+        status = table->createIndex(dir / "APNR.NTX", "NR");
+    if (!table || !status) {
         state.SkipWithError(status.message().c_str());
         return;
     }
-    table->createIndex(dir / "APNAME.NTX", "UPPER(NAME)");
-    table->createIndex(dir / "APNR.NTX", "NR");
     std::mt19937 random(4);
     for (auto _ : state) {
-        table->append();
         std::string name;
         for (int i = 0; i < 12; ++i)
             name.push_back(char('a' + random() % 26));
-        table->fieldPut("NAME", Value(name));
-        table->fieldPut("NR", Value(double(random() % 1000000)));
+        Status appended = table->append();
+        if (appended)
+            appended = table->fieldPut("NAME", Value(name));
+        if (appended)
+            appended = table->fieldPut("NR", Value(double(random() % 1000000)));
+        if (!appended) {
+            state.SkipWithError(appended.message().c_str());
+            break;
+        }
     }
-    table->close();
+    if (Status closed = table->close(); !closed)
+        state.SkipWithError(closed.message().c_str());
     state.SetItemsProcessed(state.iterations());
     std::filesystem::remove_all(dir);
 }

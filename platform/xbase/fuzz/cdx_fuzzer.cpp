@@ -2,8 +2,8 @@
 // tag is read, skipped both ways and searched (also as a file held
 // exclusively, whose pages a seek searches as bytes), and a key is added and
 // taken out again, so that damaged trees are also met while changing them.
+#include "fuzz_scratch.h"
 #include "xbase/cdx_order.h"
-#include "xbase/fuzz/fuzz_scratch.h"
 #include "xbase/index_drivers.h"
 
 #include <cstdint>
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     for (IndexOrder* order : index->orders()) {
         std::vector<KeyEntry> entries;
-        static_cast<CdxOrder*>(order)->readEntries(entries);
+        (void)static_cast<CdxOrder*>(order)->readEntries(entries);
         int steps = 0;
         for (std::uint32_t r = order->first(); r != 0 && steps < 100000; r = order->next())
             ++steps;
@@ -46,10 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         index->setExclusive(false);
         const std::string key(std::size_t(order->definition().keyLength), 'M');
-        order->insertKey(key, 7);
-        order->removeKey(key, 7);
+        (void)order->insertKey(key, 7);
+        (void)order->removeKey(key, 7);
         if (!entries.empty())
-            order->removeKey(entries.front().encodedKey, entries.front().recno);
+            (void)order->removeKey(entries.front().encodedKey, entries.front().recno);
     }
     return 0;
 }

@@ -3,7 +3,7 @@
 // walks every record and field, in record order and in the index's order.
 // The seeds in seeds/dbf_fuzzer hold tables whose index no longer matches
 // their records.
-#include "xbase/fuzz/fuzz_scratch.h"
+#include "fuzz_scratch.h"
 #include "xbase/table.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // refuse a damaged header or root; what opens (damage deeper in the tree is
 // met only where a move reaches it) must walk, seek and change without
 // reading out of bounds or looping.
-#include "xbase/fuzz/fuzz_scratch.h"
+#include "fuzz_scratch.h"
 #include "xbase/index_drivers.h"
 
 #include <cstdint>
