@@ -1,10 +1,13 @@
 #include "support/child_process.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <thread>
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace tessarin::testing {
 
@@ -24,6 +27,18 @@ int exitStatusOf(pid_t child, std::chrono::milliseconds bound) {
         return killedAfterTheBound;
     }
     return ended == child && WIFEXITED(status) ? WEXITSTATUS(status) : endedBySignal;
+}
+
+int exitStatusUnderFileSizeLimit(rlim_t bytes, const std::function<int()>& write) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, bytes};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            std::_Exit(fileSizeLimitNotSet);
+        std::_Exit(write());
+    }
+    return child < 0 ? endedBySignal : exitStatusOf(child);
 }
 
 } // namespace tessarin::testing

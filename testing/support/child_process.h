@@ -2,7 +2,9 @@
 // The end of a child process that a test forked. Standard library and POSIX
 // only, so the engine's tests use it without Qt.
 #include <chrono>
+#include <functional>
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 namespace tessarin::testing {
@@ -15,5 +17,16 @@ inline constexpr int killedAfterTheBound = -2;
 // status. A child still running when the bound runs out is killed, so that
 // no test leaves a process behind.
 int exitStatusOf(pid_t child, std::chrono::milliseconds bound = std::chrono::seconds(30));
+
+// What exitStatusUnderFileSizeLimit answers when the child could not set the
+// limit.
+inline constexpr int fileSizeLimitNotSet = 126;
+
+// Runs `write` in a forked child whose files may not grow past `bytes`, with
+// SIGXFSZ ignored, so that a write past the limit is refused instead of
+// ending the child, and answers the child's exit status: what `write`
+// answered, or one of the values above. The child ends without the
+// process's exit handlers, which belong to the parent.
+int exitStatusUnderFileSizeLimit(rlim_t bytes, const std::function<int()>& write);
 
 } // namespace tessarin::testing
