@@ -5,7 +5,9 @@
 #include "shell/my_shell_window.h"
 #include "shell/reorganisation.h"
 #include "shell_test_support.h"
+#include "support/child_process.h"
 
+#include <QDir>
 #include <QFile>
 
 using tessarin::harrowin::dbGeneralDBServer;
@@ -195,6 +197,25 @@ TEST_F(ReorganisationTest, TheCommandDeletesTheIndexesWritesTheRequestAndEnds) {
     EXPECT_TRUE(window->EndeOhneFrage());
     held.reset();
     delete window;
+}
+
+// A request cut short by the file-size limit (the disk full alike) answers
+// failure and leaves the request that was there, or none, as it was.
+TEST_F(ReorganisationTest, ARequestCutShortAnswersFailureAndKeepsTheOldOne) {
+    const QString request = vuv() + QStringLiteral("REORG.TXT");
+    for (const QByteArray& old : {QByteArray("VUV\\A.NTX\r\n"), QByteArray()}) {
+        SCOPED_TRACE(old.isNull() ? "no request yet" : "an earlier request");
+        QFile::remove(request);
+        if (!old.isNull())
+            write(request, old);
+        EXPECT_EQ(
+            ::tessarin::testing::exitStatusUnderFileSizeLimit(16, [&] { return writeReorgRequest(vuv()); }),
+            0);
+        QFile file(request);
+        EXPECT_EQ(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), old);
+        EXPECT_EQ(QDir(vuv()).entryList({QStringLiteral("*REORG*")}, QDir::Files | QDir::Hidden),
+                  old.isNull() ? QStringList() : QStringList({QStringLiteral("REORG.TXT")}));
+    }
 }
 
 TEST_F(ReorganisationTest, ChkSystemCreatesTheCounterTableAndBuildsItsIndex) {
