@@ -1,6 +1,8 @@
 #include "support/child_process.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <thread>
 
 #include <grp.h>
@@ -50,6 +52,18 @@ int exitStatusAsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
         ::_exit(work());
     }
     return exitStatusOf(child);
+}
+
+int exitStatusUnderFileSizeLimit(rlim_t bytes, const std::function<int()>& write) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, bytes};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            std::_Exit(fileSizeLimitNotSet);
+        std::_Exit(write());
+    }
+    return child < 0 ? endedBySignal : exitStatusOf(child);
 }
 
 } // namespace tessarin::testing

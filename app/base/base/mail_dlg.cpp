@@ -1,12 +1,12 @@
 #include "base/mail_dlg.h"
 
+#include "core/tool_output.h"
 #include "gui/message_service.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QResizeEvent>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QUrl>
 
@@ -69,8 +69,9 @@ QString MAILDLG::keepInFile() {
         QFile::remove(file);
         return {};
     }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(Text().toUtf8()) < 0 || !out.commit()) {
+    const QByteArray text = Text().toUtf8();
+    if (writeFileWhole(file.toStdString(), std::string_view(text.constData(), std::size_t(text.size()))) !=
+        0) {
         QFile::remove(file);
         MessageService::instance().error(
             QStringLiteral("Mail"),

@@ -8,10 +8,13 @@
 #include "base/table_driver.h"
 #include "fennick/menu_items.h"
 #include "program_folder_test.h"
+#include "support/child_process.h"
 #include "support/test_process.h"
 #include "testing/widget_assertions.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -204,6 +207,37 @@ TEST_F(TableViewerTest, TheMailDialogHandsItsTextToTheMailProgram) {
     ASSERT_EQ(desktop_.opened.size(), 1);
     EXPECT_EQ(desktop_.opened.at(0).scheme(), QStringLiteral("mailto"));
     EXPECT_EQ(desktop_.opened.at(0).query(QUrl::FullyDecoded), QStringLiteral("body=Grüße & bis bald"));
+}
+
+// Where no mail program takes the text and the file it is kept in is cut
+// short (the file-size limit, early or at its last byte; the disk full
+// alike), the planner is told so, and no part of the text is left behind.
+TEST_F(TableViewerTest, AMailTextThatCannotBeKeptWholeIsReportedAndLeavesNoFile) {
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto")); // no mail program
+    const QTemporaryDir temporaryFolder;
+    const QByteArray previousTemporaryFolder = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporaryFolder.path()));
+    MAILDLG dialog(window_);
+    dialog.SetText(QString(1000, u'x'));
+    for (const rlim_t limit : {rlim_t(100), rlim_t(999)}) {
+        SCOPED_TRACE(limit);
+        messages_->clear();
+        messages_->queueAnswer(QMessageBox::Yes); // keep the text in a file
+        const int status = tessarin::testing::exitStatusUnderFileSizeLimit(limit, [&] {
+            dialog.PBSEND();
+            const auto& boxes = messages_->boxes();
+            return boxes.size() == 2 &&
+                           boxes.at(1).text.startsWith(QStringLiteral("Der Text konnte nicht in "))
+                       ? 0
+                       : 1;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(QDir(temporaryFolder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+    if (previousTemporaryFolder.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previousTemporaryFolder);
 }
 
 } // namespace

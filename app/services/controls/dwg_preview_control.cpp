@@ -1,11 +1,12 @@
 #include "controls/dwg_preview_control.h"
 
+#include "core/tool_output.h"
 #include "dwg/dwg_preview_reader.h"
 #include "gui/message_service.h"
 
+#include <QBuffer>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace tessarin::controls {
 
@@ -37,8 +38,11 @@ void DwgPreviewControl::setFramed(bool framed) {
 bool DwgPreviewControl::saveBitmap(const QString& path) const {
     if (preview_.isNull())
         return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && preview_.save(&file, "BMP") && file.commit();
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    return buffer.open(QIODevice::WriteOnly) && preview_.save(&buffer, "BMP") &&
+           writeFileWhole(path.toStdString(),
+                          std::string_view(bitmap.constData(), std::size_t(bitmap.size()))) == 0;
 }
 
 void DwgPreviewControl::showAbout() {

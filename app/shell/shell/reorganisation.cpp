@@ -3,6 +3,7 @@
 #include "base/common_helpers.h"
 #include "base/shell_log.h"
 #include "core/case_insensitive_path.h"
+#include "core/tool_output.h"
 #include "fennick/program_folder.h"
 #include "win/file_operations.h"
 
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace tessarin::shell {
 
@@ -117,12 +117,8 @@ QStringList deleteMatchingFiles(const QString& folder, const QString& mask,
 }
 
 bool writeReorgRequest(const QString& programFolder) {
-    QSaveFile file(QString::fromStdString(resolvePath((programFolder + kReorgFile).toStdString()).string()));
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    file.write("VUV\\*.NTX\r\nVUV\\*.CDX\r\n");
-    return file.commit();
+    return writeFileWhole(resolvePath((programFolder + kReorgFile).toStdString()),
+                          "VUV\\*.NTX\r\nVUV\\*.CDX\r\n") == 0;
 }
 
 void CHKREORG() {

@@ -45,7 +45,7 @@ QStringList deleteMatchingFiles(const QString& folder, const QString& mask,
 
 // Writes "REORG.TXT" with the program folder's index files; false when it
 // could not be written, which leaves any earlier file as it was.
-bool writeReorgRequest(const QString& programFolder);
+TESSARIN_APP_SHELL_EXPORT bool writeReorgRequest(const QString& programFolder);
 
 // At start: deletes what "REORG.TXT" names, then the file itself.
 TESSARIN_APP_SHELL_EXPORT void CHKREORG();

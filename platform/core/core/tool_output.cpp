@@ -141,6 +141,9 @@ int writeFileWhole(const std::filesystem::path& path, std::string_view bytes) {
     const bool exists = ::stat(path.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode))
         return S_ISDIR(existing.st_mode) ? EISDIR : writeInPlace(path, bytes);
+    // The rename would replace a file that its owner made read-only.
+    if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return errno;
     std::error_code failed;
     const std::filesystem::path target = exists ? std::filesystem::canonical(path, failed) : path;
     if (failed)

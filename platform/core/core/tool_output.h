@@ -26,9 +26,10 @@ using ToolBody = int (*)(int argc, char** argv);
 // Writes `bytes` as the file `path`, whole or not at all: into a new file
 // beside it, every write checked, handed to the disk and closed, and only
 // then renamed over `path` (an existing file's mode is kept; a link keeps
-// leading to the new file). A device or pipe in the place of `path` is
-// written directly. Answers 0, or the errno of what failed, `path` then as
-// it was.
+// leading to the new file). A file the process may not write is refused
+// rather than replaced, as opening it to write would refuse it. A device or
+// pipe in the place of `path` is written directly. Answers 0, or the errno
+// of what failed, `path` then as it was.
 [[nodiscard]] TESSARIN_CORE_EXPORT int writeFileWhole(const std::filesystem::path& path,
                                                       std::string_view bytes);
 

@@ -2,6 +2,7 @@
 
 #include "core/file_size_signal.h"
 #include "support/temp_folder.h"
+#include "testing/bound_by_file_permissions.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,18 @@ TEST_F(WriteFileWhole, KeepsTheOldFileWhenTheNewOneCannotBeWrittenWhole) {
         std::_Exit(error == EFBIG && read(file) == "alt" && names() == 1 ? 0 : 1);
     };
     EXPECT_EXIT(writePastTheLimit(), ::testing::ExitedWithCode(0), "");
+}
+
+// A file made read-only is not replaced behind its owner's back.
+TEST_F(WriteFileWhole, RefusesAFileItMayNotWrite) {
+    if (tessarin::testing::ranInAChildBoundByFilePermissions())
+        return;
+    const fs::path file = folder_ / "export.txt";
+    put(file, "alt");
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    EXPECT_EQ(writeFileWhole(file, "neu"), EACCES);
+    EXPECT_EQ(read(file), "alt");
+    EXPECT_EQ(names(), 1u);
 }
 
 // A device in the place of the name is written directly, never replaced by a

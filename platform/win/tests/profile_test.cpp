@@ -1,3 +1,4 @@
+#include "support/child_process.h"
 #include "support/test_files.h"
 #include "testing/bound_by_file_permissions.h"
 #include "win/profile.h"
@@ -5,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <ctime>
 #include <fcntl.h>
@@ -180,6 +182,21 @@ TEST_F(Profile, AWriteReplacesTheFileWholeAndLeavesNoTemporaryFile) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Kardune.INI"}));
 }
 
+// The new file takes the old one's mode, and a settings file that is a
+// link to one elsewhere stays that link.
+TEST_F(Profile, AWriteKeepsTheModeAndALinkInTheFilesPlace) {
+    const QString elsewhere = dir.filePath("Gemeinsam.INI");
+    writeBytes(elsewhere, "[A]\r\nx=1\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(elsewhere, ini));
+    EXPECT_TRUE(writePrivateProfileString("A", "x", "2", ini));
+    EXPECT_EQ(QFileInfo(ini).symLinkTarget(), elsewhere);
+    EXPECT_EQ(readBytes(elsewhere), "[A]\r\nx=2\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(elsewhere).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
 TEST_F(Profile, FindsTheFileWithoutRegardToCase) {
     writeBytes(dir.filePath("kardune.ini"), "[A]\r\nx=1\r\n");
     EXPECT_EQ(getPrivateProfileString("A", "x", "", 1024, ini), "1");
@@ -206,6 +223,36 @@ TEST_F(Profile, AWriteThatCannotHappenChangesNothing) {
     EXPECT_FALSE(writePrivateProfileString("A", "x", "2", ini));
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(readBytes(ini), "[A]\r\nx=1\r\n");
+}
+
+// A write cut short by the file-size limit (the disk full alike): the
+// writer is told, and the file keeps every byte it had.
+TEST_F(Profile, AWriteCutShortAnswersFailureAndKeepsTheOldFile) {
+    const QByteArray old = "[A]\r\nlang=" + QByteArray(1000, 'x') + "\r\n[B]\r\ny=1\r\n";
+    const struct {
+        const char* edit;
+        std::function<bool()> write;
+    } cases[] = {
+        {"write a value",
+         [&] {
+             return writePrivateProfileString("B", "y", "2", ini);
+         }},
+        {"delete a key",
+         [&] {
+             return deletePrivateProfileKey("B", "y", ini);
+         }},
+        {"delete a section",
+         [&] {
+             return deletePrivateProfileSection("B", ini);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        ASSERT_TRUE(writeBytes(ini, old));
+        EXPECT_EQ(tessarin::testing::exitStatusUnderFileSizeLimit(100, [&] { return c.write() ? 1 : 0; }), 0);
+        EXPECT_EQ(readBytes(ini), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Kardune.INI"}));
+    }
 }
 
 TEST_F(Profile, TextThatWouldBreakTheLinesIsNeverWritten) {

@@ -2,13 +2,12 @@
 
 #include "core/case_insensitive_path.h"
 #include "core/cp1252.h"
+#include "core/tool_output.h"
 #include "win/ini_document.h"
 #include "win/profile_cache.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <cerrno>
 #include <fcntl.h>
@@ -37,21 +36,9 @@ ProfileRead readCached(const QString& fileName) {
 }
 
 bool writeDocument(const IniDocument& document, const QString& fileName) {
-    const QString path = QString::fromStdString(resolvePath(fileName.toStdString()).string());
-    // The rename would replace a file that its owner made read-only; such a
-    // file refuses the write, as it does on Windows.
-    const QFileInfo existing(path);
-    if (existing.exists() && !existing.isWritable())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const std::string bytes = toCp1252(document.text().toStdString());
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // A file that its owner made read-only refuses the write, as it does on
+    // Windows.
+    return writeFileWhole(resolvePath(fileName.toStdString()), toCp1252(document.text().toStdString())) == 0;
 }
 
 // Holds an exclusive lock on a folder while a file in it is read, changed

@@ -1,7 +1,10 @@
 #include "base/cad_errors.h"
 #include "controls/dwgctrl.h"
 #include "gui/scripted_message_service.h"
+#include "support/child_process.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -73,6 +76,43 @@ TEST(DwgCtrl, SaveBitmapWithoutPreviewAnswersFailureAndWritesNothing) {
         const QString path = dir.filePath(QStringLiteral("PVW.BMP"));
         EXPECT_FALSE(wrapper.SAVEBITMAP(path));
         EXPECT_FALSE(QFile::exists(path));
+    }
+}
+
+// A bitmap cut short by the file-size limit (the disk full alike), early
+// or at its last byte, answers failure and leaves the file that was there,
+// or none, as it was.
+TEST(DwgCtrl, SaveBitmapCutShortAnswersFailureAndKeepsTheOldFile) {
+    DwgPreviewControl control;
+    DWGCTRL wrapper(&control);
+    wrapper.DWGNAME(drawing("r2007_arc.dwg"));
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && control.preview().save(&buffer, "BMP"));
+    const struct {
+        const char* name;
+        QByteArray old;
+        rlim_t limit;
+    } cases[] = {
+        {"an old file, cut early", "BM ein altes Bild", 100},
+        {"an old file, cut at the last byte", "BM ein altes Bild", rlim_t(bitmap.size() - 1)},
+        {"no file yet, cut at the last byte", QByteArray(), rlim_t(bitmap.size() - 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("PVW.BMP"));
+        if (!c.old.isNull()) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(c.old) == c.old.size());
+        }
+        EXPECT_EQ(tessarin::testing::exitStatusUnderFileSizeLimit(c.limit,
+                                                                  [&] { return wrapper.SAVEBITMAP(path); }),
+                  0);
+        QFile file(path);
+        EXPECT_EQ(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), c.old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  c.old.isNull() ? QStringList() : QStringList({QStringLiteral("PVW.BMP")}));
     }
 }
 

@@ -5,9 +5,11 @@
 #include "shell/my_shell_window.h"
 #include "shell/reorganisation.h"
 #include "shell_test_support.h"
+#include "support/child_process.h"
 
 #include "tables/chk_projekt_db.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <sys/stat.h>
@@ -285,6 +287,25 @@ TEST_F(ReorganisationTest, TheIndexFilesBuiltAgainKeepTheirOwnerGroupModeAndAcl)
     expectRightsAsBefore(
         {QStringLiteral("PROJEKTE.NTX"), QStringLiteral("PROJ_NR.NTX"), QStringLiteral("DODIRID.CDX")});
     expectRightsAsBefore({QStringLiteral("PROJEKTE.DBF"), QStringLiteral("DODIRID.DBF")});
+}
+
+// A request cut short by the file-size limit (the disk full alike) answers
+// failure and leaves the request that was there, or none, as it was.
+TEST_F(ReorganisationTest, ARequestCutShortAnswersFailureAndKeepsTheOldOne) {
+    const QString request = vuv() + QStringLiteral("REORG.TXT");
+    for (const QByteArray& old : {QByteArray("VUV\\A.NTX\r\n"), QByteArray()}) {
+        SCOPED_TRACE(old.isNull() ? "no request yet" : "an earlier request");
+        QFile::remove(request);
+        if (!old.isNull())
+            write(request, old);
+        EXPECT_EQ(
+            ::tessarin::testing::exitStatusUnderFileSizeLimit(16, [&] { return writeReorgRequest(vuv()); }),
+            0);
+        QFile file(request);
+        EXPECT_EQ(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), old);
+        EXPECT_EQ(QDir(vuv()).entryList({QStringLiteral("*REORG*")}, QDir::Files | QDir::Hidden),
+                  old.isNull() ? QStringList() : QStringList({QStringLiteral("REORG.TXT")}));
+    }
 }
 
 TEST_F(ReorganisationTest, ChkSystemCreatesTheCounterTableAndBuildsItsIndex) {
