@@ -66,12 +66,16 @@ public:
         return std::any_of(openProjects.begin(), openProjects.end(),
                            [&name](const QString& open) { return win::sameName(open, name); });
     }
-    // The open name follows the window's new caption.
+    // The open name and the active project follow the window's new caption.
     void projectWindowRenamed(QWidget* projectWindow, const QString& previousName) override {
+        const QString name = projectWindow->windowTitle();
         const qsizetype place = openProjects.indexOf(previousName);
         if (place >= 0)
-            openProjects[place] = projectWindow->windowTitle();
-        renamedWindows << projectWindow;
+            openProjects[place] = name;
+        if (win::sameName(activeProject, previousName))
+            activeProject = name;
+        if (activeDocument == win::upperName(previousName))
+            activeDocument = win::upperName(name);
     }
     long openProjectRecord(const QString& key) const override { return openRecords.value(key); }
 
@@ -93,7 +97,6 @@ public:
     QList<QStringList> openRequests; // name, tab, file
     QList<QWidget*> projects;        // registered
     QStringList openProjects;        // by name, as opened
-    QList<QWidget*> renamedWindows;  // as they told of a rename
     QMap<QString, long> openRecords; // project key -> record of its open window
     QString activeProject;
     QString activeDocument;
