@@ -42,6 +42,15 @@ public:
     // Forgets the open project of that name; answers how many stay open.
     virtual int REMOVEPROJEKT(const QString& name) = 0;
     virtual bool ISOPENPROJEKT(const QString& name) const = 0;
+    // The open project window `projectWindow` shows its project's new name
+    // (its caption) instead of `previousName`: the list of open projects, the
+    // collection through which the CAD side reaches it and the active
+    // project follow, so that the old name and its key are free for another
+    // project.
+    virtual void projectWindowRenamed(QWidget* projectWindow, const QString& previousName) = 0;
+    // The project table's record of the open project window that holds the
+    // project key `key`; 0 when no open window holds it.
+    virtual long openProjectRecord(const QString& key) const = 0;
 
     virtual QString AKTIVESPROJEKT() const = 0;
     virtual void setAKTIVESPROJEKT(const QString& name) = 0;

@@ -12,6 +12,7 @@
 #include "win/upper_name.h"
 
 #include <QMainWindow>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStringList>
@@ -65,6 +66,18 @@ public:
         return std::any_of(openProjects.begin(), openProjects.end(),
                            [&name](const QString& open) { return win::sameName(open, name); });
     }
+    // The open name and the active project follow the window's new caption.
+    void projectWindowRenamed(QWidget* projectWindow, const QString& previousName) override {
+        const QString name = projectWindow->windowTitle();
+        const qsizetype place = openProjects.indexOf(previousName);
+        if (place >= 0)
+            openProjects[place] = name;
+        if (win::sameName(activeProject, previousName))
+            activeProject = name;
+        if (activeDocument == win::upperName(previousName))
+            activeDocument = win::upperName(name);
+    }
+    long openProjectRecord(const QString& key) const override { return openRecords.value(key); }
 
     QString AKTIVESPROJEKT() const override { return activeProject; }
     void setAKTIVESPROJEKT(const QString& name) override { activeProject = name; }
@@ -84,6 +97,7 @@ public:
     QList<QStringList> openRequests; // name, tab, file
     QList<QWidget*> projects;        // registered
     QStringList openProjects;        // by name, as opened
+    QMap<QString, long> openRecords; // project key -> record of its open window
     QString activeProject;
     QString activeDocument;
     bool projectTableChanged = false;

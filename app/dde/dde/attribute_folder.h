@@ -9,9 +9,11 @@
 namespace tessarin::dde {
 
 // `activeProject` as the main window keeps it (umlauts spelled out, blanks
-// as "_"), found by its project key; where the table holds two projects of
-// that key, the one `isOpen` names. The folder with a trailing separator,
-// "" when there is none.
-QString attributeFolder(const QString& activeProject, const std::function<bool(const QString&)>& isOpen);
+// as "_"): the project of the open window that holds its project key, by
+// that window's record of the project table (`openRecord` answers it, 0
+// when no open window holds the key), whatever that project is named now;
+// without one, the one project the table holds under that key. The folder
+// with a trailing separator, "" when there is none.
+QString attributeFolder(const QString& activeProject, const std::function<long(const QString&)>& openRecord);
 
 } // namespace tessarin::dde

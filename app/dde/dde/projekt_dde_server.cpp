@@ -56,6 +56,8 @@ bool PROJEKTDDESERVER::EXECUTEREQUEST(const QString& topic, const QString& comma
 }
 
 void PROJEKTDDESERVER::DESTROY() {
+    // The name is free at once for the next project of this key.
+    withdraw();
     deleteLater();
 }
 

@@ -38,8 +38,8 @@ public:
     bool DATAUPDATE(const QString& topic, const QString& item, const QString& data);
     // False when the topic refused the command or could not carry it out.
     bool EXECUTEREQUEST(const QString& topic, const QString& command);
-    // Ends the service (later, from the event loop); an open balance table
-    // is closed with it.
+    // Ends the service: its name at once, the server later, from the event
+    // loop; an open balance table is closed with it.
     Q_INVOKABLE void DESTROY();
 
     // The NAME of the owner's project record at creation.

@@ -84,7 +84,8 @@ std::unique_ptr<DdeTopic> VKRX_DDESERVER::makeTopic(const QString& name) {
     if (name == QLatin1String("SACHDATEN"))
         return std::make_unique<SachdatenTopic>(
             [this] {
-                return attributeFolder(activeProject(), [this](const QString& name) { return isOpen(name); });
+                return attributeFolder(activeProject(),
+                                       [this](const QString& key) { return openRecord(key); });
             },
             *log_);
     if (name == QLatin1String("ZUORDNUNG"))
@@ -97,9 +98,9 @@ QString VKRX_DDESERVER::activeProject() const {
     return shell != nullptr ? shell->AKTIVESPROJEKT() : QString();
 }
 
-bool VKRX_DDESERVER::isOpen(const QString& project) const {
+long VKRX_DDESERVER::openRecord(const QString& key) const {
     const tessarin::base::MainWindow* shell = tessarin::base::MainWindow::of(owner_.data());
-    return shell != nullptr && shell->ISOPENPROJEKT(project);
+    return shell != nullptr ? shell->openProjectRecord(key) : 0;
 }
 
 QString VKRX_DDESERVER::DATAREQUEST(const QString& topicName, const QString& item) {

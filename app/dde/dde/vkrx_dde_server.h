@@ -88,8 +88,9 @@ protected:
 private:
     std::unique_ptr<DdeTopic> makeTopic(const QString& name);
     QString activeProject() const;
-    // Whether the main window has that project open.
-    bool isOpen(const QString& project) const;
+    // The project table's record of the main window's open project of that
+    // key, 0 for none.
+    long openRecord(const QString& key) const;
 
     QPointer<QWidget> owner_;
     QPointer<tessarin::catalogue::dbFestsetz> catalogue_;

@@ -3,6 +3,7 @@
 #include "base/common_helpers.h"
 #include "base/init_globals.h"
 #include "base/main_window.h"
+#include "base/project_key.h"
 #include "base/project_lookup.h"
 #include "cadlink/cad_calls.h"
 #include "cadlink/cad_link_state.h"
@@ -18,6 +19,7 @@
 #include "projects/project_pages.h"
 #include "projects/tab_info.h"
 #include "tables/pm_db.h"
+#include "win/upper_name.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
@@ -51,9 +53,10 @@ WDTAPM::WDTAPM(tessarin::base::MainWindow* owner)
     setWindowIcon(projectIcon(QStringLiteral("ICOPROJEKTLADEN_PX")));
     Use(projects_.get());
     infoPage_ = new TAB_INFO(this);
-    // A renamed project is found under its new name in the explorer and the
-    // recent projects.
+    // A renamed project is found under its new name in its window, by the
+    // CAD side, in the explorer and in the recent projects.
     connect(infoPage_, &TAB_INFO::systemFieldsSaved, this, [this] {
+        followRename();
         if (tessarin::base::MainWindow* owner = mainWindow()) {
             owner->setPROJEKTCHANGED(true);
         }
@@ -163,6 +166,30 @@ void WDTAPM::createDdeServer() {
     ddeServer_ = new dde::PROJEKTDDESERVER(projectName_, *this, this);
 }
 
+void WDTAPM::followRename() {
+    const QString stored = projectField(QStringLiteral("NAME"));
+    if (!opened_ || stored.isEmpty() || stored == registeredName_) {
+        return;
+    }
+    // The old name is free in the project table now, and a new project may
+    // take it: nothing may know this project by it any longer, least of all
+    // the CAD side, which would reach this project's folders under the key
+    // of the new one.
+    const QString previous = registeredName_;
+    registeredName_ = stored;
+    setWindowTitle(stored);
+    if (tessarin::base::projectKey(stored) != tessarin::base::projectKey(previous)) {
+        if (ddeServer_ != nullptr) {
+            ddeServer_->DESTROY();
+        }
+        projectName_ = tessarin::win::upperName(stored);
+        createDdeServer();
+    }
+    if (tessarin::base::MainWindow* owner = mainWindow()) {
+        owner->projectWindowRenamed(this, previous);
+    }
+}
+
 QString WDTAPM::projectField(const QString& name) const {
     return projects_->FieldPos(name) > 0 ? projects_->FieldGetTrim(name).toString() : QString();
 }
@@ -182,9 +209,8 @@ void WDTAPM::makeActive() {
     if (owner == nullptr) {
         return;
     }
-    // The name the main window lists the window under, also once the project
-    // was renamed on the information page: the window is known by it until
-    // the project is opened again.
+    // The name the main window lists the window under, which follows a
+    // rename on the information page.
     owner->setAKTIVESPROJEKT(registeredName_);
     owner->setACTIVEDOCUMENTNAME(registeredName_);
     status(QStringLiteral("Ich setze die Werte für: ") + owner->ACTIVEDOCUMENTNAME());

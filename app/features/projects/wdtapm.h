@@ -95,6 +95,9 @@ private:
     void buildPages();
     void selectPage(const QString& pageName, const QString& fileName);
     void createDdeServer();
+    // After the information page saved a new name: the window, its DDE
+    // service and the main window's records of it take the name.
+    void followRename();
     // Tells the main window that this is the active project.
     void makeActive();
     void followFrameActivation();
@@ -109,7 +112,7 @@ private:
     std::unique_ptr<tessarin::cadlink::VKRX_DDECLIENT> r14Client_;
     QPointer<dde::PROJEKTDDESERVER> ddeServer_;
     QString projectName_;    // as passed to INIT
-    QString registeredName_; // the trimmed name the main window lists the project under
+    QString registeredName_; // the trimmed name the main window lists the project under, as shown
     QString drawingName_;
     bool useTemplate_ = false;
     bool drawingStarting_ = false;

@@ -344,18 +344,19 @@ QWidget* MYSHELLWINDOW::DATEIPROJEKTBEARBEITEN(const QString& name, const QStrin
     const QStringList recent = RecentProjects::withOpened(RecentProjects::read(), name);
     RecentProjects::write(recent);
     const QString searchName = tessarin::win::upperName(name.trimmed());
-    if (QWidget* open = openProjectList_.windowOf(searchName)) {
-        focusProjectWindow(open);
-    } else if (const std::optional<tessarin::base::ProjectRecord> stored =
-                   tessarin::base::findProject(searchName)) {
-        if (QWidget* renamed = openProjectList_.windowOfRecord(stored->recno)) {
-            // Renamed since its window opened, which keeps the old name.
-            focusProjectWindow(renamed);
+    // The project is its record: a window that shows the name may belong to
+    // another project now, renamed since (by another workstation).
+    if (const std::optional<tessarin::base::ProjectRecord> stored = tessarin::base::findProject(searchName)) {
+        if (QWidget* open = openProjectList_.windowOfRecord(stored->recno)) {
+            focusProjectWindow(open);
         } else if (!keyHeldByOpenProject(stored->name)) {
             // The CAD side knows the open projects by their keys: a second
             // project of one key would be given the first one's data and window.
             openProjectWindow(*stored, {searchName, tab, file});
         }
+    } else if (QWidget* open = openProjectList_.windowOf(searchName)) {
+        // Its record no longer has that name, and no other record has it.
+        focusProjectWindow(open);
     } else {
         // A name that names no project leaves the recent list, so that its
         // menu item does not offer it again.
@@ -534,7 +535,9 @@ void MYSHELLWINDOW::DATEIPROJEKTNEU() {
 }
 
 void MYSHELLWINDOW::ADDPROJEKT(const QString& name, QWidget* window) {
-    openProjectList_.add(name, window);
+    const std::optional<tessarin::base::ProjectRecord> project =
+        tessarin::base::findProject(tessarin::win::upperName(name.trimmed()));
+    openProjectList_.add(name, window, project ? project->recno : 0);
 }
 
 int MYSHELLWINDOW::REMOVEPROJEKT(const QString& name) {
@@ -553,13 +556,13 @@ int MYSHELLWINDOW::REMOVEPROJEKT(const QString& name) {
 }
 
 bool MYSHELLWINDOW::ISOPENPROJEKT(const QString& name) const {
-    if (openProjectList_.isOpen(name)) {
-        return true;
+    // By the record of that name: a window may still show a name that its
+    // project gave up, and another project took.
+    if (const std::optional<tessarin::base::ProjectRecord> project =
+            tessarin::base::findProject(tessarin::win::upperName(name.trimmed()))) {
+        return openProjectList_.windowOfRecord(project->recno) != nullptr;
     }
-    // A project renamed since its window opened is open under its new name too.
-    const std::optional<tessarin::base::ProjectRecord> project =
-        tessarin::base::findProject(tessarin::win::upperName(name.trimmed()));
-    return project && openProjectList_.windowOfRecord(project->recno) != nullptr;
+    return openProjectList_.isOpen(name);
 }
 
 void MYSHELLWINDOW::REGISTERPROJECT(QWidget* projectWindow) {
@@ -569,9 +572,37 @@ void MYSHELLWINDOW::REGISTERPROJECT(QWidget* projectWindow) {
 }
 
 void MYSHELLWINDOW::UNREGISTERPROJECT(QWidget* projectWindow) {
-    if (projectWindow != nullptr) {
-        openProjects_->Remove(base::projectKey(projectWindow->windowTitle()));
+    unregisterProjectKey(projectWindow, projectWindow != nullptr ? projectWindow->windowTitle() : QString());
+}
+
+void MYSHELLWINDOW::unregisterProjectKey(QWidget* projectWindow, const QString& name) {
+    const QString key = base::projectKey(name);
+    if (projectWindow != nullptr && openProjects_->Item(key) == projectWindow) {
+        openProjects_->Remove(key);
     }
+}
+
+void MYSHELLWINDOW::projectWindowRenamed(QWidget* projectWindow, const QString& previousName) {
+    if (projectWindow == nullptr) {
+        return;
+    }
+    const QString name = projectWindow->windowTitle();
+    const QString previousKey = base::projectKey(previousName);
+    unregisterProjectKey(projectWindow, previousName);
+    REGISTERPROJECT(projectWindow);
+    openProjectList_.rename(projectWindow, name);
+    // No other open window holds the old key, so the active project named
+    // by it is this one.
+    if (base::projectKey(aktivesProjekt_) == previousKey) {
+        setAKTIVESPROJEKT(name);
+    }
+    if (activeDocumentName_ == win::upperName(previousName)) {
+        setACTIVEDOCUMENTNAME(name);
+    }
+}
+
+long MYSHELLWINDOW::openProjectRecord(const QString& key) const {
+    return openProjectList_.recordOfKey(key);
 }
 
 void MYSHELLWINDOW::CLOSEPROJEKT() {

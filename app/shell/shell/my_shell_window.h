@@ -137,7 +137,10 @@ public:
     Q_INVOKABLE int REMOVEPROJEKT(const QString& name) override;
     Q_INVOKABLE bool ISOPENPROJEKT(const QString& name) const override;
     Q_INVOKABLE void REGISTERPROJECT(QWidget* projectWindow) override;
+    // Removes the window's entry only: another window may hold the key now.
     Q_INVOKABLE void UNREGISTERPROJECT(QWidget* projectWindow) override;
+    void projectWindowRenamed(QWidget* projectWindow, const QString& previousName) override;
+    long openProjectRecord(const QString& key) const override;
     Q_INVOKABLE void CLOSEPROJEKT();
     // The active project window, nullptr when there is none.
     Q_INVOKABLE QObject* ACTIVEDOCUMENT() const;
@@ -162,6 +165,9 @@ private:
     // Whether an open project other than `name` holds its project key; a
     // box then names the open one.
     bool keyHeldByOpenProject(const QString& name);
+    // Takes the window out of OPENPROJECTS where it is kept under the key of
+    // `name`.
+    void unregisterProjectKey(QWidget* projectWindow, const QString& name);
     // Brings a child window of the area to the front, with the keyboard.
     void focusProjectWindow(QWidget* window);
     // Focuses the open explorer or project dialog; false when none is open.

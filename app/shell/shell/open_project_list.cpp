@@ -20,6 +20,14 @@ int OpenProjectList::remove(const QString& name) {
     return count();
 }
 
+void OpenProjectList::rename(const QWidget* window, const QString& name) {
+    for (Entry& entry : entries_) {
+        if (entry.window == window) {
+            entry.name = name;
+        }
+    }
+}
+
 bool OpenProjectList::isOpen(const QString& name) const {
     return windowOf(win::upperName(name)) != nullptr;
 }
@@ -52,6 +60,11 @@ QWidget* OpenProjectList::windowOfRecord(long recNo) const {
         }
     }
     return nullptr;
+}
+
+long OpenProjectList::recordOfKey(const QString& key) const {
+    const Entry* entry = entryOfKey(key);
+    return entry != nullptr ? entry->recNo : 0;
 }
 
 const OpenProjectList::Entry* OpenProjectList::entryOfKey(const QString& key) const {

@@ -1,7 +1,8 @@
 #pragma once
 // The main window's record of the project windows opened through it: one
 // entry {project name, window, project record} per window, in the order
-// they were opened. A window that is gone no longer counts.
+// they were opened. A window that is gone no longer counts. The name is the
+// one the window shows, which follows a rename of its project.
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -21,6 +22,8 @@ public:
     // Removes the first entry whose name equals `name` exactly; the number
     // of entries left.
     int remove(const QString& name);
+    // The entry of `window` takes the name `name`.
+    void rename(const QWidget* window, const QString& name);
     // Whether a project of that name is open, both sides upper-cased.
     bool isOpen(const QString& name) const;
     // The window of the first entry whose upper-cased name is `searchName`.
@@ -31,6 +34,9 @@ public:
     QString nameOfKey(const QString& key) const;
     // The window of the first entry of the project table's record `recNo`.
     QWidget* windowOfRecord(long recNo) const;
+    // The project table's record of the first entry whose project key is
+    // `key`; 0 when there is none or its record is not known.
+    long recordOfKey(const QString& key) const;
     int count() const;
 
 private:

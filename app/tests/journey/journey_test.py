@@ -41,6 +41,9 @@ KEY_PROJECT = "Öko-Quartier"
 SAME_KEY_NAMES = [("Oeko-Quartier", KEY_PROJECT), ("GROSSE STRASSE 5", SHARP_S_PROJECT)]
 # The name that project gets on its information page.
 RENAMED_PROJECT = (KEY_PROJECT, "Maßnahme µ 2")
+# A project renamed while its window stays open, and a new project that then
+# takes the old name: (old name, new name, the new project's folder).
+FREED_NAME = ("Nord Feld", "Nordfeld West", "Nord Feld 2")
 NEW_PROJECT_CAPTION = "Neues Projekt"
 EXPLORER = "Projekt-Explorer"
 WIZARD = "Kardune Tessarin Projekt-Assistent"
@@ -246,6 +249,7 @@ class Journey:
             ("Projekt mit ß im Namen", self.project_named_with_sharp_s),
             ("Projektname mit dem Schlüssel eines anderen", self.name_with_another_projects_key),
             ("Umbenanntes Projekt aus dem Explorer", self.renamed_project_from_explorer),
+            ("Neues Projekt unter dem Namen eines umbenannten", self.name_freed_by_a_rename),
             ("Beenden über das Menü", self.quit_through_menu),
         ]
         for name, action in steps:
@@ -305,9 +309,10 @@ class Journey:
             if not os.path.isdir(os.path.join(self.projects, name, sub)):
                 raise StepFailed(f"the wizard made no folder {sub}")
 
-    def make_project(self, name):
+    def make_project(self, name, folder=None):
         """Makes a project with the wizard, its drawings folder below the
-        planner's projects and the other folders as the wizard suggests."""
+        planner's projects (in the folder of its name unless another is
+        given) and the other folders as the wizard suggests."""
         self.menu("Datei", "Projekt neu")
         self.view.click(self.view.find("text", "Projektname", window=WIZARD))
         self.view.type(name)
@@ -315,7 +320,7 @@ class Journey:
         edit = self.view.find("text", text=re.compile(r"CAD$"))
         self.view.click(edit)
         self.view.keys("ctrl+a")
-        self.view.type(os.path.join(self.projects, name, "CAD"))
+        self.view.type(os.path.join(self.projects, folder or name, "CAD"))
         for _ in range(6):
             self.view.press("push button", "Weiter >")
         self.view.press("push button", "Fertig")
@@ -403,6 +408,24 @@ class Journey:
         the old and keeps it chosen through F5, and Enter opens the project
         by it."""
         old, new = RENAMED_PROJECT
+        self.rename_keeping_the_window(old, new)
+        self.close_project_window(new)
+        if not self.view.window_nodes(EXPLORER):
+            self.menu("Datei", "Projektexplorer")
+        self.choose_in_explorer_by_keys(new)
+        if any(n.name == old for n in self.view.window_nodes(EXPLORER)):
+            raise StepFailed(f"the explorer still shows {old!r} beside {new!r}")
+        self.view.keys("F5")
+        self.wait_until(lambda: self.explorer_node() == new,
+                        f"after F5 the explorer's keys are on {self.explorer_node()!r}, not on {new!r}")
+        self.view.keys("Return")
+        self.expect_project_window(new)
+        self.close_project_window(new)
+
+    def rename_keeping_the_window(self, old, new):
+        """On "Projektinformationen" of the open project `old` the planner
+        types the name `new`, saves it ("Speichern", Ja) and keeps the
+        project open (Nein): its window shows the new name."""
         self.view.activate(MAIN_TITLE)
         self.view.click(self.control_with_tip(old, "text", "Projektname"))
         self.view.keys("ctrl+a")
@@ -415,19 +438,83 @@ class Journey:
                        window=PROJECT_QUESTION_CAPTION, timeout=10)
         self.view.press("push button", "Nein", window=PROJECT_QUESTION_CAPTION)
         self.wait_until(lambda: not self.view.window_nodes(PROJECT_QUESTION_CAPTION), "the question stayed after Nein")
-        # The window keeps the name it was opened with.
-        self.close_project_window(old)
+        self.wait_until(lambda: self.view.window_nodes(new) and not self.view.window_nodes(old),
+                        f"the renamed project's window does not show {new!r} in place of {old!r}; "
+                        f"windows {self.view.window_titles()}")
+
+    def name_freed_by_a_rename(self):
+        """A project renamed on its information page and kept open gives its
+        old name up: a new project of that name, made with the wizard, opens
+        in a window of its own beside the renamed one's, comes forward when
+        chosen in the explorer, and what the CAD side writes for the active
+        project while it is in front (its key, its attribute folder asked
+        over DDE, a balance made through the active document) lands in its
+        own folder, never in the renamed project's."""
+        old, new, folder = FREED_NAME
+        self.make_project(old)
+        self.expect_project_window(old)
+        self.rename_keeping_the_window(old, new)
+        self.make_project(old, folder=folder)
+        self.expect_project_window(old)
+        if not self.view.window_nodes(new):
+            raise StepFailed(f"the window of the renamed project {new!r} went when {old!r} opened")
+        self.expect_keys_in(old, "the new project's window")
+        self.expect_module_writes_into(folder, old, "NEU1")
+        # Back to the renamed project's window, then the new project chosen
+        # in the explorer brings its own window forward.
+        self.view.activate(MAIN_TITLE)
+        self.view.click(self.view.find("page tab", re.compile("Projektinformationen"), window=new))
+        self.expect_keys_in(new, "the renamed project's window, clicked")
         if not self.view.window_nodes(EXPLORER):
             self.menu("Datei", "Projektexplorer")
-        self.choose_in_explorer_by_keys(new)
-        if any(n.name == old for n in self.view.window_nodes(EXPLORER)):
-            raise StepFailed(f"the explorer still shows {old!r} beside {new!r}")
-        self.view.keys("F5")
-        self.wait_until(lambda: self.explorer_node() == new,
-                        f"after F5 the explorer's keys are on {self.explorer_node()!r}, not on {new!r}")
+        self.choose_in_explorer_by_keys(old)
         self.view.keys("Return")
-        self.expect_project_window(new)
+        self.wait_for_active(MAIN_TITLE, f"{old!r} chosen in the explorer did not bring the main window forward")
+        self.expect_keys_in(old, f"the window of {old!r} chosen in the explorer")
+        self.expect_module_writes_into(folder, old, "NEU2")
+        self.close_project_window(old)
         self.close_project_window(new)
+
+    def expect_keys_in(self, window, what):
+        self.wait_until(lambda: any(n.focused for n in self.view.window_nodes(window)),
+                        f"{what} has no control with the keys; windows {self.view.window_titles()}")
+
+    def expect_module_writes_into(self, folder, name, table):
+        """The CAD side, played by the stand-in's script player, asks for the
+        active project's key and its attribute folder over DDE and makes the
+        balance `table` through the active document: all of it must be the
+        project `name` in `folder`, and the table must not land elsewhere."""
+        lines = ["request VKRX SYSTEM AKTIVES-PROJEKT -> KEY", "request $KEY SYSTEM S_PFAD",
+                 "get APPLICATIONWINDOW.ACTIVEDOCUMENT -> PROJEKT", "get $PROJEKT.TESTSTRING",
+                 f"call $PROJEKT.CREATEDB {table} 2 FL", "call $PROJEKT.WRITEDB 01001 Wohnen 12.5 A1",
+                 "call $PROJEKT.CLOSEDB"]
+        answers = [line.rsplit(" -> ", 1)[-1] for line in self.play_module(lines)]
+        attributes = os.path.join(self.projects, folder, "SACHDAT")
+        # The key in the case the name has: services are found without regard to it.
+        key = name.replace(" ", "_")
+        expected = [f'"{key}"', None, "<Objekt>", f'"Ich bin das Projekt {name}"', '"1"', '"1"', '"1"']
+        if (len(answers) != len(expected) or any(e is not None and a != e for a, e in zip(answers, expected))
+                or os.path.normpath(answers[1].strip('"')) != attributes):
+            raise StepFailed(f"the CAD side met {answers} for the active project, not {name!r} in {attributes}")
+        made = [root for root, _, files in os.walk(self.projects) if f"FL_{table}.DBF" in files]
+        if made != [attributes]:
+            raise StepFailed(f"FL_{table}.DBF was written into {made}, not into {attributes}")
+
+    def play_module(self, lines):
+        """Plays the CAD-side module's steps with the stand-in's script
+        player; answers the journal's lines, one a step."""
+        script = os.path.join(self.desktop.home, "modul.txt")
+        journal = os.path.join(self.desktop.home, "modul-journal.txt")
+        if os.path.exists(journal):
+            os.remove(journal)
+        with open(script, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        player = self.desktop.run([os.path.join(self.bin_dir, "tessarin-cadhost"), "--play", script,
+                                   "--journal", journal], timeout=60)
+        answers = open(journal).read().splitlines() if os.path.exists(journal) else []
+        if player.returncode not in (0, 1) or len(answers) < len(lines):
+            raise StepFailed(f"the script player failed: {answers[-3:]} {player.stderr.strip()}")
+        return answers[-len(lines):]
 
     def expect_project_window(self, name):
         """Waits for the project's window; a box in its place fails the step."""

@@ -62,8 +62,13 @@ DdeServer::DdeServer(const QString& service, QObject* parent)
 }
 
 DdeServer::~DdeServer() {
+    withdraw();
+}
+
+void DdeServer::withdraw() {
     if (!registered_)
         return;
+    registered_ = false;
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.unregisterService(busName_);
     bus.unregisterObject(path_, QDBusConnection::UnregisterTree);

@@ -33,6 +33,10 @@ public:
 
     const QString& service() const { return service_; }
     bool isRegistered() const { return registered_; }
+    // Gives the service up at once, before the server itself goes: calls
+    // that arrive afterwards find no service, and another server may take
+    // the name. A call being handled still gets its answer.
+    void withdraw();
 
     // Adding a topic that exists already keeps it (under its first spelling).
     void addTopic(const QString& topic);

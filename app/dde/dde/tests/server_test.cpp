@@ -1,3 +1,4 @@
+#include "base/project_key.h"
 #include "dde/explorer_slot.h"
 #include "dde/vkrx_dde_server.h"
 #include "dde_test_fixture.h"
@@ -295,43 +296,52 @@ execute VKRX-Modul SACHDATEN "OPEN|LAYER"
     EXPECT_TRUE(messages->boxes().isEmpty());
 }
 
-// A table from before keys were kept apart holds two projects of one key
-// (both active as "Oeko-Quartier"): the attribute tables go into the folder
-// of the one that is open, and into none while neither is.
-TEST_F(ServerTest, OfTwoProjectsOfOneKeyTheOpenOneTakesTheAttributeTables) {
+// The attribute tables go into the folder of the project whose open window
+// holds the active project's key, known by its record whatever it is named
+// now. Of two projects of one key in a table from before keys were kept
+// apart (both active as "Oeko-Quartier"): the open one, and none while
+// neither is open. Of a project renamed by another workstation while its
+// window here kept "Nord Feld", and a new "Nord Feld" made there: the one
+// whose window is open, the new one only once that window is gone.
+TEST_F(ServerTest, TheProjectOfTheOpenWindowTakesTheAttributeTables) {
     tessarin::base::testing::FakeMainWindow owner;
-    owner.activeProject = QStringLiteral("Oeko-Quartier");
-    for (const char* folder : {"OE", "UML"})
-        QDir(dir.path()).mkpath(QLatin1String(folder));
+    const QStringList folders{"OE", "UML", "WEST", "NEU"};
+    for (const QString& folder : folders)
+        QDir(dir.path()).mkpath(folder);
     makeTable(QStringLiteral("PROJEKTE.DBF"), {{"NAME", "C", 40, 0}, {"S_PFAD", "C", 120, 0}},
               {{QStringLiteral("Oeko-Quartier"), path(QStringLiteral("OE/"))},
-               {QStringLiteral("Öko-Quartier"), path(QStringLiteral("UML/"))}},
+               {QStringLiteral("Öko-Quartier"), path(QStringLiteral("UML/"))},
+               {QStringLiteral("Nordfeld West"), path(QStringLiteral("WEST/"))},
+               {QStringLiteral("Nord Feld"), path(QStringLiteral("NEU/"))}},
               QStringLiteral("DBFNTX"));
     dde::VKRX_DDESERVER server(ownName(QStringLiteral("VKRX-Schluessel")), &owner);
     ASSERT_TRUE(server.isRegistered());
     server.INITTOPICS();
     const struct {
-        const char* open;
+        const char* active;
+        long openRecord;   // of the window that holds the active key, 0 for none
         const char* table; // where it is made; a bare name where none is
     } cases[] = {
-        {"Öko-Quartier", "UML/ERSTE.DBF"},
-        {"Oeko-Quartier", "OE/ZWEITE.DBF"},
-        {"", "DRITTE"},
+        {"Oeko-Quartier", 2, "UML/ERSTE.DBF"}, {"Oeko-Quartier", 1, "OE/ZWEITE.DBF"},
+        {"Oeko-Quartier", 0, "DRITTE"},        {"Nord_Feld", 3, "WEST/VIERTE.DBF"},
+        {"Nord_Feld", 0, "NEU/FUENFTE.DBF"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.open);
-        const QString open = QString::fromUtf8(c.open);
+        SCOPED_TRACE(std::string(c.active) + " " + std::to_string(c.openRecord));
         const QString table = QString::fromUtf8(c.table);
-        owner.openProjects = open.isEmpty() ? QStringList() : QStringList{open};
+        owner.activeProject = QString::fromUtf8(c.active);
+        owner.openRecords.clear();
+        if (c.openRecord > 0)
+            owner.openRecords.insert(tessarin::base::projectKey(owner.activeProject), c.openRecord);
         const bool made =
             server.EXECUTEREQUEST("SACHDATEN", "NEWFILE|" + table.section(u'/', -1).section(u'.', 0, 0)) &&
             server.EXECUTEREQUEST("SACHDATEN", "NEWFIELD|NAME|C|40|0") &&
             server.EXECUTEREQUEST("SACHDATEN", "CREATE");
-        EXPECT_EQ(made, !open.isEmpty());
+        EXPECT_EQ(made, table.contains(u'/'));
     }
     QStringList written;
-    for (const char* folder : {"OE", "UML"})
-        for (const QString& file : QDir(path(QLatin1String(folder))).entryList({"*.DBF"}, QDir::Files))
-            written << QLatin1String(folder) + u'/' + file;
-    EXPECT_EQ(written, (QStringList{"OE/ZWEITE.DBF", "UML/ERSTE.DBF"}));
+    for (const QString& folder : folders)
+        for (const QString& file : QDir(path(folder)).entryList({"*.DBF"}, QDir::Files))
+            written << folder + u'/' + file;
+    EXPECT_EQ(written, (QStringList{"OE/ZWEITE.DBF", "UML/ERSTE.DBF", "WEST/VIERTE.DBF", "NEU/FUENFTE.DBF"}));
 }

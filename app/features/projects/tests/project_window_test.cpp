@@ -4,13 +4,18 @@
 // chosen by name, the active project, closing and a project that is not in
 // the table.
 #include "base/project_window_seam.h"
+#include "dde/project_service_name.h"
+#include "dde/projekt_dde_server.h"
 #include "gui/window_placement.h"
+#include "ipc/dde_client.h"
 #include "project_test_support.h"
 #include "projects/pm_tab.h"
 #include "projects/tab_info.h"
 #include "projects/wdtapm.h"
 #include "testing/widget_assertions.h"
+#include "win/upper_name.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -438,6 +443,53 @@ TEST_F(ProjectWindowTest, ASavedRenameTellsTheMainWindowThatTheProjectListChange
         EXPECT_EQ(storedField(recno, QStringLiteral("NAME")), QString::fromUtf8(c.stored));
         EXPECT_EQ(mainWindow().PROJEKTCHANGED(), QString::fromUtf8(c.stored) == QString::fromUtf8(c.name));
     }
+}
+
+// A saved rename is the window's new name at once: its caption, the main
+// window's records of it, and the DDE service through which the CAD side
+// reaches the project, which moves to the new key (the old one is free at
+// once) or stays where the key stays.
+TEST_F(ProjectWindowTest, ASavedRenameMovesTheWindowAndItsServiceToTheNewName) {
+    // Names of this test program's own: other tests serve on the same bus.
+    const QString number = QString::number(QCoreApplication::applicationPid());
+    const QString first = QStringLiteral("Nord Feld ") + number;
+    addProject(first);
+    WDTAPM* window = open(first);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->DdeServer() != nullptr && window->DdeServer()->isRegistered());
+    const struct {
+        QString name;
+        bool sameKey;
+    } cases[] = {{QStringLiteral("NORD FELD ") + number, true},
+                 {QStringLiteral("Nordfeld Süd ") + number, false}};
+    QString previous = first;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QPointer<dde::PROJEKTDDESERVER> before = window->DdeServer();
+        QLineEdit* name = window->InfoPage()->NameEdit();
+        name->setText(c.name);
+        emit name->textEdited(name->text());
+        messages_->queueAnswer(QMessageBox::Yes);
+        messages_->queueAnswer(QMessageBox::No);
+        window->InfoPage()->PB_CHANGE();
+        EXPECT_EQ(window->windowTitle(), c.name);
+        EXPECT_EQ(mainWindow().openProjects, QStringList{c.name});
+        EXPECT_EQ(mainWindow().activeProject, c.name);
+        EXPECT_EQ(mainWindow().activeDocument, win::upperName(c.name));
+        ASSERT_NE(window->DdeServer(), nullptr);
+        EXPECT_EQ(window->DdeServer() == before.data(), c.sameKey);
+        EXPECT_TRUE(window->DdeServer()->isRegistered());
+        ipc::DdeClient client;
+        ASSERT_TRUE(client.connectTo(dde::projectServiceName(c.name), QStringLiteral("SYSTEM")))
+            << client.errorText().toStdString();
+        EXPECT_EQ(client.request(QStringLiteral("S_PFAD")), projectFolder(first, QStringLiteral("S_PFAD")));
+        if (!c.sameKey) {
+            EXPECT_FALSE(client.connectTo(dde::projectServiceName(previous), QStringLiteral("SYSTEM")));
+            EXPECT_EQ(client.status(), ipc::DdeClient::Status::NoService);
+        }
+        previous = c.name;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -8,11 +8,14 @@
 #include "balances/balance_window_makers.h"
 #include "balances/wdta_fl_bil.h"
 #include "balances/wdta_fl_bil_table.h"
+#include "gui/window_placement.h"
 #include "private_session_bus.h"
 #include "project_main_window_fixture.h"
 #include "projects/project_automation.h"
 #include "projects/project_window_maker.h"
 #include "projects/shared/balance_windows.h"
+#include "projects/tab_info.h"
+#include "projects/wdtapm.h"
 #include "support/table_letters.h"
 #include "support/test_files.h"
 #include "support/test_process.h"
@@ -56,6 +59,19 @@ protected:
     }
     ProjectAutomation* document() const {
         return qobject_cast<ProjectAutomation*>(mainWindow_.ACTIVEDOCUMENT());
+    }
+    // A project whose six folders are "<folder>/<field>/" below the test's
+    // folder, made on disk.
+    void addProject(const QString& name, const QString& folder) const {
+        tables::PM_DB table;
+        ASSERT_TRUE(table.Used() && table.Append());
+        EXPECT_TRUE(table.FieldPut("NAME", name));
+        for (const char* field : {"Z_PFAD", "R_PFAD", "S_PFAD", "T_PFAD", "K_PFAD", "M_PFAD"}) {
+            const QString subfolder = path(folder + u'/' + QLatin1String(field)) + u'/';
+            QDir().mkpath(subfolder);
+            EXPECT_TRUE(table.FieldPut(QLatin1String(field), subfolder));
+        }
+        EXPECT_TRUE(table.SaveRecord());
     }
 };
 
@@ -268,17 +284,6 @@ TEST_F(AutomationPlayTest, FiveHundredObjectsWrittenByTheModuleAreShownInTheBala
 TEST_F(AutomationPlayTest, OfTwoProjectsOfOneKeyTheOpenOneGetsTheModulesBalance) {
     ASSERT_TRUE(tables::CHKPROJEKTDB());
     installProjectWindowMaker();
-    const auto addProject = [this](const QString& name, const QString& folder) {
-        tables::PM_DB table;
-        ASSERT_TRUE(table.Used() && table.Append());
-        EXPECT_TRUE(table.FieldPut("NAME", name));
-        for (const char* field : {"Z_PFAD", "R_PFAD", "S_PFAD", "T_PFAD", "K_PFAD", "M_PFAD"}) {
-            const QString subfolder = path(folder + u'/' + QLatin1String(field)) + u'/';
-            QDir().mkpath(subfolder);
-            EXPECT_TRUE(table.FieldPut(QLatin1String(field), subfolder));
-        }
-        EXPECT_TRUE(table.SaveRecord());
-    };
     const auto balanceIn = [this](const QString& folder) {
         return QFile::exists(path(folder + QStringLiteral("/S_PFAD/FL_PLAN8.DBF")));
     };
@@ -333,6 +338,94 @@ TEST_F(AutomationPlayTest, OfTwoProjectsOfOneKeyTheOpenOneGetsTheModulesBalance)
         EXPECT_FALSE(mainWindow_.ISOPENPROJEKT(second));
         EXPECT_EQ(messages->boxes().size(), 1); // no box but the refusal
     }
+}
+
+// A project renamed on its information page ("S&peichern", Ja, and Nein to
+// closing it now) gives its old name up at once: its window shows the new
+// name, and the CAD side reaches it under the new key. A new project of the
+// old name then opens in a window of its own, the other one's stays as it
+// is, and the module's requests and balance go to the project it asked for
+// by its key or as the active document, never to the other one.
+TEST_F(AutomationPlayTest, ANameFreedByARenameOpensItsOwnProjectForTheModule) {
+    ASSERT_TRUE(tables::CHKPROJEKTDB());
+    installProjectWindowMaker();
+    mainWindow_.show();
+    addProject(QStringLiteral("Nord Feld"), QStringLiteral("Nord Feld"));
+    mainWindow_.DATEIPROJEKTBEARBEITEN(QStringLiteral("Nord Feld"));
+    QPointer<WDTAPM> renamed =
+        qobject_cast<WDTAPM*>(mainWindow_.OPENPROJECTS()->Item(QStringLiteral("NORD_FELD")));
+    ASSERT_NE(renamed, nullptr);
+    QLineEdit* name = renamed->InfoPage()->NameEdit();
+    name->setText(QStringLiteral("Nordfeld West"));
+    emit name->textEdited(name->text());
+    messages->clear();
+    messages->queueAnswer(QMessageBox::Yes);
+    messages->queueAnswer(QMessageBox::No);
+    renamed->InfoPage()->PB_CHANGE();
+    ASSERT_EQ(messages->boxes().size(), 2);
+    ASSERT_FALSE(renamed.isNull());
+    EXPECT_EQ(renamed->windowTitle(), QStringLiteral("Nordfeld West"));
+    EXPECT_EQ(mainWindow_.OPENPROJECTS()->Item(QStringLiteral("NORDFELD_WEST")), renamed.data());
+    EXPECT_EQ(mainWindow_.OPENPROJECTS()->Item(QStringLiteral("NORD_FELD")), nullptr);
+    EXPECT_EQ(mainWindow_.AKTIVESPROJEKT(), QStringLiteral("Nordfeld_West"));
+
+    // The wizard's record, with folders beside the renamed project's.
+    addProject(QStringLiteral("Nord Feld"), QStringLiteral("Nord Feld 2"));
+    mainWindow_.DATEIPROJEKTBEARBEITEN(QStringLiteral("Nord Feld"));
+    EXPECT_EQ(messages->boxes().size(), 2);
+    QPointer<WDTAPM> opened =
+        qobject_cast<WDTAPM*>(mainWindow_.OPENPROJECTS()->Item(QStringLiteral("NORD_FELD")));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NE(opened, renamed);
+    EXPECT_EQ(opened->windowTitle(), QStringLiteral("Nord Feld"));
+    EXPECT_EQ(mainWindow_.MdiArea()->activeSubWindow(), gui::mdiFrameOf(opened));
+    EXPECT_TRUE(mainWindow_.ISOPENPROJEKT(QStringLiteral("Nord Feld")));
+    EXPECT_TRUE(mainWindow_.ISOPENPROJEKT(QStringLiteral("Nordfeld West")));
+
+    const auto module = [this](const QString& table) {
+        return play(QStringLiteral("call GETSYSTEMINFO AKTIVES-PROJEKT -> KEY\n"
+                                   "request $KEY SYSTEM S_PFAD\n"
+                                   "get APPLICATIONWINDOW.ACTIVEDOCUMENT -> PROJEKT\n"
+                                   "get $PROJEKT.TESTSTRING\n"
+                                   "call $PROJEKT.CREATEDB %1 2 FL\n"
+                                   "call $PROJEKT.WRITEDB 01000 Wohnen 12.5 A1\n"
+                                   "call $PROJEKT.CLOSEDB\n")
+                        .arg(table));
+    };
+    const auto answers = [](const QStringList& journal) {
+        QStringList texts;
+        for (const QString& line : journal) {
+            texts << line.section(QStringLiteral(" -> "), -1);
+        }
+        return texts;
+    };
+    const QString newFolder = path(QStringLiteral("Nord Feld 2/S_PFAD/"));
+    const QString renamedFolder = path(QStringLiteral("Nord Feld/S_PFAD/"));
+    EXPECT_EQ(answers(module(QStringLiteral("NEU1"))),
+              (QStringList{"\"NORD_FELD\"", "\"" + newFolder + "\"", "<Objekt>",
+                           "\"Ich bin das Projekt Nord Feld\"", "\"1\"", "\"1\"", "\"1\""}));
+    EXPECT_TRUE(QFile::exists(newFolder + QStringLiteral("FL_NEU1.DBF")));
+    EXPECT_FALSE(QFile::exists(renamedFolder + QStringLiteral("FL_NEU1.DBF")));
+
+    // Chosen by its new name, the renamed project's window comes forward and
+    // the module reaches that project.
+    mainWindow_.DATEIPROJEKTBEARBEITEN(QStringLiteral("Nordfeld West"));
+    EXPECT_EQ(mainWindow_.MdiArea()->activeSubWindow(), gui::mdiFrameOf(renamed));
+    EXPECT_EQ(answers(module(QStringLiteral("NEU2"))),
+              (QStringList{"\"NORDFELD_WEST\"", "\"" + renamedFolder + "\"", "<Objekt>",
+                           "\"Ich bin das Projekt Nordfeld West\"", "\"1\"", "\"1\"", "\"1\""}));
+    EXPECT_TRUE(QFile::exists(renamedFolder + QStringLiteral("FL_NEU2.DBF")));
+    EXPECT_FALSE(QFile::exists(newFolder + QStringLiteral("FL_NEU2.DBF")));
+    EXPECT_EQ(mainWindow_.findChildren<WDTAPM*>().size(), 2);
+    EXPECT_EQ(messages->boxes().size(), 2);
+
+    mainWindow_.CLOSEPROJEKT();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(renamed.isNull());
+    ASSERT_FALSE(opened.isNull());
+    opened->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(opened.isNull());
 }
 
 } // namespace

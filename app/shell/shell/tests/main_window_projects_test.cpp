@@ -16,6 +16,7 @@
 #include "shell/main_window_geometry.h"
 #include "shell/my_shell_window.h"
 #include "shell/recent_projects.h"
+#include "tables/pm_db.h"
 #include "testing/widget_assertions.h"
 #include "win/upper_name.h"
 
@@ -358,12 +359,12 @@ TEST_F(ProjectWindowInMainWindowTest, AProjectWhoseKeyAnOpenProjectHoldsIsNotOpe
 }
 
 // A project renamed on its information page ("S&peichern", Ja, and Nein to
-// closing it now) keeps its window under the old name until it is opened
-// again: the explorer shows the new name within its second, in the tree and
-// in the list beside it; chosen there it brings the open window forward
-// instead of a second one, is refused for deletion as open, and Ctrl+F4
-// closes it also after another project was in front. Then it opens by its
-// new name; the recent projects no longer offer the old one.
+// closing it now) keeps its window, which shows the new name at once: the
+// explorer shows it within its second, in the tree and in the list beside
+// it; chosen there it brings the open window forward instead of a second
+// one, is refused for deletion as open, and Ctrl+F4 closes it also after
+// another project was in front. Then it opens by its new name; the recent
+// projects no longer offer the old one.
 TEST_F(ProjectWindowInMainWindowTest, ARenamedProjectIsFoundByItsNewNameInTheExplorer) {
     addProject(QStringLiteral("Nordstadt"));
     addProject(QStringLiteral("Maßnahme µ 2"));
@@ -398,6 +399,7 @@ TEST_F(ProjectWindowInMainWindowTest, ARenamedProjectIsFoundByItsNewNameInTheExp
     messages_->queueAnswer(QMessageBox::Yes);
     messages_->queueAnswer(QMessageBox::No);
     window->InfoPage()->PB_CHANGE();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Maßnahme µ 3"));
     explorer->refreshWhenChanged();
     EXPECT_EQ(listed(), (QStringList{"Maßnahme µ 3", "Nordstadt"}));
     EXPECT_EQ(shell::RecentProjects::read().value(0), QString());
@@ -425,6 +427,45 @@ TEST_F(ProjectWindowInMainWindowTest, ARenamedProjectIsFoundByItsNewNameInTheExp
     EXPECT_TRUE(messages_->boxes().isEmpty());
     EXPECT_NE(mainWindow().OPENPROJECTS()->Item(base::projectKey(QStringLiteral("Maßnahme µ 3"))), nullptr);
     explorer->close();
+}
+
+// Another workstation renamed the project whose window is open here, and
+// made a new project of the old name: the window stays the renamed
+// project's, under the name and key it showed. The new project is not that
+// window, nor opened beside it under the same key (a box says why), and it
+// is not taken for open where it is deleted; once the window is closed it
+// opens as itself.
+TEST_F(ProjectWindowInMainWindowTest, ANameTakenElsewhereFromAnOpenProjectIsNotItsWindow) {
+    const long renamed = addProject(QStringLiteral("Nord Feld"));
+    mainWindow().show();
+    mainWindow().DATEIPROJEKTBEARBEITEN(QStringLiteral("Nord Feld"));
+    QPointer<WDTAPM> window =
+        qobject_cast<WDTAPM*>(mainWindow().OPENPROJECTS()->Item(QStringLiteral("NORD_FELD")));
+    ASSERT_NE(window, nullptr);
+    {
+        tables::PM_DB table;
+        ASSERT_TRUE(table.GoTo(renamed));
+        ASSERT_TRUE(table.FieldPut("NAME", QStringLiteral("Nordfeld West")));
+        ASSERT_TRUE(table.SaveRecord());
+    }
+    const long made = addProject(QStringLiteral("Nord Feld"));
+    messages_->clear();
+
+    mainWindow().DATEIPROJEKTBEARBEITEN(QStringLiteral("Nord Feld"));
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().first().caption, QStringLiteral("Projekt laden"));
+    EXPECT_TRUE(messages_->boxes().first().text.contains(QStringLiteral("NORD_FELD")));
+    EXPECT_EQ(mainWindow().findChildren<WDTAPM*>().size(), 1);
+    EXPECT_FALSE(mainWindow().ISOPENPROJEKT(QStringLiteral("Nord Feld")));
+    EXPECT_TRUE(mainWindow().ISOPENPROJEKT(QStringLiteral("Nordfeld West")));
+    EXPECT_EQ(mainWindow().openProjectRecord(QStringLiteral("NORD_FELD")), renamed);
+
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(window.isNull());
+    mainWindow().DATEIPROJEKTBEARBEITEN(QStringLiteral("Nord Feld"));
+    EXPECT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(mainWindow().openProjectRecord(QStringLiteral("NORD_FELD")), made);
 }
 
 // A project opened while a window of its own had the keys (the project
