@@ -261,6 +261,7 @@ bool dbGeneralDBServer::prepareMove() {
 
 void dbGeneralDBServer::moved(int kind) {
     dropPending();
+    recordRead();
     Notify(kind);
     for (const Relation& relation : std::as_const(relations_)) {
         if (relation.child) {
@@ -455,6 +456,7 @@ bool dbGeneralDBServer::changeMark(const std::function<Status()>& change, int ki
     if (!withRecordLock(change)) {
         return false;
     }
+    recordRead();
     Notify(kind);
     return true;
 }
