@@ -136,7 +136,7 @@ RecordReading dbBufferedServer::readingOfCurrent() const {
     return reading;
 }
 
-Status dbBufferedServer::standsAsRead() const {
+Status dbBufferedServer::standsAsRead() {
     if (reading_.recno != RecNo()) {
         return Status::success();
     }

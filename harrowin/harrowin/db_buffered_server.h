@@ -73,7 +73,7 @@ private:
     RecordReading readingOfCurrent() const;
     // Under the record's lock: whether the record in the file is still the
     // one that was read, with the reason why not.
-    xbase::Status standsAsRead() const;
+    xbase::Status standsAsRead();
     // Keeps `value` for the field; `blank` marks it to be written all blanks.
     bool bufferField(int pos, const QVariant& value, bool blank);
     void clearPending();
