@@ -55,6 +55,7 @@ bool clearUserMarks(const QString& file) {
 
 dbFestsetz::dbFestsetz(const QString& tableName, bool shared, bool readOnly, QObject* parent) {
     setParent(parent);
+    SetIdentifyingFields({recycledKeyField});
     Init(tableName, shared, readOnly);
 }
 

@@ -13,6 +13,7 @@ using namespace tessarin::catalogue;
 
 dbObjVerw::dbObjVerw(QObject* parent) {
     setParent(parent);
+    SetIdentifyingFields({recycledKeyField});
     Init();
 }
 

@@ -8,7 +8,7 @@ namespace tessarin::catalogue {
 namespace {
 
 bool blankCode(const MyServer& server) {
-    return server.FieldGet("CODE_NR").toString().trimmed().isEmpty();
+    return server.FieldGet(recycledKeyField).toString().trimmed().isEmpty();
 }
 
 // Takes the current record back when it is still deleted once its lock is

@@ -6,9 +6,16 @@
 // same record.
 #include "harrowin/my_server.h"
 
+#include <QString>
 #include <functional>
 
 namespace tessarin::catalogue {
+
+// The key of a designation: what tells a recycled record from the one it
+// was before. Servers that recycle name it as their identifying field, so
+// that a save made from what was read before the record was recycled is
+// refused.
+inline const QString recycledKeyField = QStringLiteral("CODE_NR");
 
 // Recalls the first deleted record with a blank CODE_NR in the controlling
 // order (CODE_NR), or calls `plainAppend` when there is none. The record

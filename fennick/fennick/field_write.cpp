@@ -22,9 +22,13 @@ bool acceptStorableTexts(const QString& caption, const QList<harrowin::NamedText
 }
 
 bool reportRefusedWrite(const dbGeneralDBServer& server, const QString& caption, QWidget* parent) {
+    return reportRefusedWrite(server.lastError(), caption, parent);
+}
+
+bool reportRefusedWrite(const QString& reason, const QString& caption, QWidget* parent) {
     gui::MessageService::instance().warning(
-        caption, QStringLiteral("Die Daten wurden nicht gespeichert:\r\n") + server.lastError(),
-        QMessageBox::Ok, QMessageBox::NoButton, parent);
+        caption, QStringLiteral("Die Daten wurden nicht gespeichert:\r\n") + reason, QMessageBox::Ok,
+        QMessageBox::NoButton, parent);
     return false;
 }
 

@@ -30,5 +30,9 @@ FENNICK_EXPORT bool acceptStorableTexts(const QString& caption, const QList<harr
 // written, and why; answers false.
 FENNICK_EXPORT bool reportRefusedWrite(const harrowin::dbGeneralDBServer& server, const QString& caption,
                                        QWidget* parent = nullptr);
+// The same with the reason the server gave, kept while its locks were given
+// back (no box is shown while a lock is held).
+FENNICK_EXPORT bool reportRefusedWrite(const QString& reason, const QString& caption,
+                                       QWidget* parent = nullptr);
 
 } // namespace tessarin::fennick

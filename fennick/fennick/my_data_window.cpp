@@ -343,9 +343,11 @@ bool MyDataWindow::commitUnderLock() {
         return false;
     }
     const bool written = server_->Commit();
+    // Giving the lock back answers for itself: the reason is the commit's.
+    const QString refusal = server_->lastError();
     server_->Unlock();
     return written ||
-           tessarin::fennick::reportRefusedWrite(*server_, QStringLiteral("Änderungen speichern"), this);
+           tessarin::fennick::reportRefusedWrite(refusal, QStringLiteral("Änderungen speichern"), this);
 }
 
 MyDataWindow* MyDataWindow::VIEWAS(const QString& view) {

@@ -97,7 +97,8 @@ public:
     Q_INVOKABLE virtual MyDataWindow* VIEWTABLE();
     Q_INVOKABLE virtual MyDataWindow* VIEWFORM();
     // Writes the current record under a record lock; a record locked by
-    // someone else is not written and the user is told.
+    // someone else, or deleted elsewhere since it was read, is not written,
+    // the user is told why, and the edits stay.
     Q_INVOKABLE virtual MyDataWindow* SAVERECORD();
     Q_INVOKABLE virtual MyDataWindow* DS_NEU();
     // Asks, then deletes the current record under a record lock.

@@ -88,6 +88,9 @@ bool dbBufferedServer::writePending() {
     QList<int> positions = pending_.keys();
     std::sort(positions.begin(), positions.end());
     const bool written = withRecordLock([&] {
+        if (Status stands = standsAsRead(); !stands.ok()) {
+            return stands;
+        }
         for (int pos : std::as_const(positions)) {
             // A blanked field is written as nil, which the table stores as
             // all blanks whatever the field's type.
@@ -101,12 +104,64 @@ bool dbBufferedServer::writePending() {
     });
     if (written) {
         clearPending();
+        reading_ = readingOfCurrent();
     }
     return written;
 }
 
 void dbBufferedServer::dropPending() {
     clearPending();
+}
+
+void dbBufferedServer::recordRead() {
+    reading_ = readingOfCurrent();
+}
+
+void dbBufferedServer::SetIdentifyingFields(const QStringList& fields) {
+    identifyingFields_ = fields;
+    reading_ = readingOfCurrent();
+}
+
+RecordReading dbBufferedServer::readingOfCurrent() const {
+    RecordReading reading;
+    if (!table() || Eof()) {
+        return reading;
+    }
+    reading.recno = RecNo();
+    reading.deleted = Deleted();
+    for (const QString& field : identifyingFields_) {
+        // The record's own value, not the buffer's.
+        reading.identity << dbGeneralDBServer::FieldGet(FieldPos(field));
+    }
+    return reading;
+}
+
+Status dbBufferedServer::standsAsRead() {
+    if (reading_.recno != RecNo()) {
+        return Status::success();
+    }
+    if (Status again = table()->readAgain(); !again.ok()) {
+        return again;
+    }
+    const RecordReading now = readingOfCurrent();
+    const QString table = FileSpec().fileName();
+    if (now.deleted && !reading_.deleted) {
+        return Status::failure(
+            QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht (%1).")
+                .arg(table)
+                .toStdString());
+    }
+    if (now.identity != reading_.identity) {
+        QStringList holds;
+        for (qsizetype i = 0; i < identifyingFields_.size(); ++i) {
+            holds << identifyingFields_.at(i) + QLatin1Char(' ') + now.identity.at(i).toString().trimmed();
+        }
+        return Status::failure(QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz "
+                                              "gelöscht und neu vergeben (%1, jetzt %2).")
+                                   .arg(table, holds.join(QStringLiteral(", ")))
+                                   .toStdString());
+    }
+    return Status::success();
 }
 
 void dbBufferedServer::clearPending() {
@@ -127,8 +182,14 @@ bool dbBufferedServer::Refresh() {
         Notify(NOTIFYRECORDCHANGE);
         return true;
     }
-    // Reading the record again picks up what others wrote since.
-    return GoTo(RecNo());
+    // Reading the record again picks up what others wrote since; which
+    // record it is stays what was read before.
+    const RecordReading read = reading_;
+    const bool moved = GoTo(RecNo());
+    if (reading_.recno == read.recno) {
+        reading_ = read;
+    }
+    return moved;
 }
 
 bool dbBufferedServer::EmptyRecord() {

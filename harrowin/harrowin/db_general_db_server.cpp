@@ -273,6 +273,7 @@ bool dbGeneralDBServer::prepareMove() {
 
 void dbGeneralDBServer::moved(int kind) {
     dropPending();
+    recordRead();
     Notify(kind);
     for (const Relation& relation : std::as_const(relations_)) {
         if (relation.child) {
@@ -477,6 +478,7 @@ bool dbGeneralDBServer::changeMark(const std::function<Status()>& change, int ki
     if (!withRecordLock(change)) {
         return false;
     }
+    recordRead();
     Notify(kind);
     return true;
 }

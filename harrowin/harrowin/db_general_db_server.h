@@ -243,6 +243,9 @@ protected:
     virtual bool writePending() { return true; }
     // Drops what the record buffer holds.
     virtual void dropPending() {}
+    // The server has read the current record: it came to it, or changed its
+    // deleted mark itself.
+    virtual void recordRead() {}
     xbase::Table* table() const { return table_.get(); }
     bool fail(const QString& message) const;
     bool check(const xbase::Status& status) const;

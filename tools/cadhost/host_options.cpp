@@ -117,6 +117,7 @@ QString HostOptions::usage() {
         "  --clsid {KLASSEN-ID}       die Klassen-ID, unter der er sich anmeldet\n"
         "  --journal DATEI            jeden Aufruf und Befehl in DATEI anhängen\n"
         "  --play SKRIPT              das Skript des CAD-seitigen Moduls abspielen, dann enden\n"
+        "                             (mit 1 und dem Schritt, wenn einer scheitert)\n"
         "  --menugroup NAME           eine geladene Menügruppe (mehrmals möglich)\n"
         "  --on-command WORT=SKRIPT   auf den Befehl WORT das SKRIPT abspielen\n"
         "  --fail-calls N[:MEMBER]    die nächsten N Aufrufe (von MEMBER) scheitern lassen\n"

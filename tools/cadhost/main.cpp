@@ -38,10 +38,16 @@ int unregisterProgram() {
     return 0;
 }
 
+// A script that could not be played whole ends the player with 1, each
+// failed step named on standard error.
 int play(const HostOptions& options) {
     Journal journal(options.journal);
     journal.setToStandardOutput(options.journal.isEmpty());
-    return ScriptPlayer(journal).playFile(options.script) ? 0 : 1;
+    ScriptPlayer player(journal);
+    const bool played = player.playFile(options.script);
+    for (const QString& failure : player.failures())
+        std::fprintf(stderr, "tessarin-cadhost: %s\n", qPrintable(failure));
+    return played && player.failures().isEmpty() ? 0 : 1;
 }
 
 // Twice what the system waits for the CAD program before it gives up.

@@ -18,6 +18,8 @@ bool ScriptPlayer::playFile(const QString& file) {
     if (!script.open(QIODevice::ReadOnly | QIODevice::Text)) {
         journal_.write(QStringLiteral("PLAY %1 -> FEHLER Skript nicht lesbar: %2")
                            .arg(Journal::quote(file), script.errorString()));
+        failures_
+            << QStringLiteral("Das Skript %1 kann nicht gelesen werden: %2").arg(file, script.errorString());
         return false;
     }
     return play(QString::fromUtf8(script.readAll()));
@@ -25,11 +27,13 @@ bool ScriptPlayer::playFile(const QString& file) {
 
 bool ScriptPlayer::play(const QString& script) {
     bool allGood = true;
+    int lineNumber = 0;
     for (const QString& raw : script.split(QLatin1Char('\n'))) {
+        ++lineNumber;
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        allGood = playStep(line) && allGood;
+        allGood = playStep(line, lineNumber) && allGood;
     }
     return allGood;
 }
@@ -68,7 +72,7 @@ std::optional<QStringList> ScriptPlayer::words(const QString& line) {
     return result;
 }
 
-bool ScriptPlayer::playStep(const QString& line) {
+bool ScriptPlayer::playStep(const QString& line, int lineNumber) {
     std::optional<QStringList> parts = words(line);
     Outcome outcome;
     if (!parts || parts->isEmpty()) {
@@ -85,6 +89,10 @@ bool ScriptPlayer::playStep(const QString& line) {
     }
     journal_.write(QStringLiteral("PLAY ") + line + QStringLiteral(" -> ") +
                    (outcome.ok ? outcome.journalText : QStringLiteral("FEHLER ") + outcome.journalText));
+    if (!outcome.ok)
+        failures_ << QStringLiteral("Schritt in Zeile %1 fehlgeschlagen: %2 -> %3")
+                         .arg(lineNumber)
+                         .arg(line, outcome.journalText);
     return outcome.ok;
 }
 

@@ -21,7 +21,8 @@
 // Every DDE step opens its own conversation. The automation object is the
 // running one (as the module finds the system that runs). Journal lines:
 //   PLAY <step as written> -> <answer>   or   PLAY <step> -> FEHLER <text>
-// A failed step does not stop the script.
+// A failed step does not stop the script; the player keeps it, so that
+// whoever plays the script can name it (failures()).
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,10 @@ public:
     bool playFile(const QString& file);
     bool play(const QString& script);
 
+    // What failed, one German line each: a script that could not be read,
+    // or a step with its line in the script, as written, and why.
+    const QStringList& failures() const { return failures_; }
+
     // The words of a step line; nothing when a quote is not closed.
     static std::optional<QStringList> words(const QString& line);
 
@@ -55,7 +60,7 @@ private:
         ipc::AutomationObject object; // when the answer is an object
     };
 
-    bool playStep(const QString& line);
+    bool playStep(const QString& line, int lineNumber);
     Outcome runStep(QStringList words);
     // Puts the kept answers in place of "$NAME"; false for an unknown name.
     bool substitute(QStringList& words, QString& error) const;
@@ -71,6 +76,7 @@ private:
     ipc::AutomationObject system_;
     QHash<QString, QString> kept_;
     QHash<QString, ipc::AutomationObject> keptObjects_;
+    QStringList failures_;
 };
 
 } // namespace tessarin::cadhost

@@ -111,7 +111,8 @@ private:
     // Writes what the controls hold into the record buffer.
     void flushControls();
     // Saves the record under its lock with USERMOD set; false (after the
-    // warning) when the lock was refused: the changes stay in the buffer.
+    // warning) when the lock or the write was refused (a record deleted or
+    // handed out again elsewhere): the changes stay in the buffer.
     bool saveUnderLock();
     bool codeIsTaken(const QString& code);
     void createRecord(const QString& code);

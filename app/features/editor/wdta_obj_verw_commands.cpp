@@ -5,6 +5,7 @@
 #include "editor/catalogue_record.h"
 #include "editor/outside_server_notice.h"
 #include "editor/wdta_obj_verw.h"
+#include "fennick/field_write.h"
 #include "fennick/save_question.h"
 #include "fennick/wdlg_eingabe.h"
 #include "gui/message_service.h"
@@ -44,16 +45,14 @@ void WDTAOBJVERW::flushControls() {
 }
 
 bool WDTAOBJVERW::saveUnderLock() {
-    if (server_->FieldPut("USERMOD", true) && server_->SaveRecord()) {
-        return true;
+    if (!server_->FieldPut("USERMOD", true)) {
+        return fennick::reportRefusedWrite(*server_, QStringLiteral("Änderungen speichern"), this);
     }
-    // Someone else holds the record: nothing was written, and the changes
-    // stay on screen and in the buffer for another try.
-    MessageService::instance().warning(QStringLiteral("Änderungen speichern"),
-                                       QStringLiteral("Datensatz konnte nicht gesperrt werden, Daten nicht "
-                                                      "gespeichert!"),
-                                       QMessageBox::Ok, QMessageBox::NoButton, this);
-    return false;
+    // A record locked by someone else, or deleted or handed out again
+    // elsewhere, is not written: the box says why, and the changes stay on
+    // screen and in the buffer.
+    SAVERECORD();
+    return !server_->Changed();
 }
 
 bool WDTAOBJVERW::SaveRecordQuestion() {

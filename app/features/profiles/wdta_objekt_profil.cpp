@@ -235,6 +235,8 @@ void WDTAOBJEKTPROFIL::PBEINSTELL() {
         return;
     }
     const long recno = profiles_->RecNo();
+    // The save goes only into the profile shown here, not deleted meanwhile.
+    const tessarin::harrowin::RecordReading shown = profiles_->RecordRead();
     const QString oldName = profiles_->FieldGetTrim("NAME").toString();
     const std::optional<ProfileInput> input =
         askProfile(WDLGNEUESPROFIL::ChangeMode, oldName, profiles_->FieldGet("INFO").toString());
@@ -253,6 +255,7 @@ void WDTAOBJEKTPROFIL::PBEINSTELL() {
         return;
     }
     profiles_->GoTo(recno);
+    profiles_->KeepRecordRead(shown);
     if (!(profiles_->FieldPut("NAME", newName) && profiles_->FieldPut("INFO", input->info))) {
         profiles_->Refresh();
         warn(propertiesCaption,
@@ -260,11 +263,21 @@ void WDTAOBJEKTPROFIL::PBEINSTELL() {
                             "Änderungen wurden nicht gespeichert."));
         return;
     }
-    if (!profiles_->SaveRecord()) {
+    if (!profiles_->RLock(recno)) {
         profiles_->Refresh();
         warn(propertiesCaption,
              QStringLiteral("Das Profil wird gerade bearbeitet; die Änderungen wurden nicht "
                             "gespeichert."));
+        return;
+    }
+    const bool saved = profiles_->SaveRecord();
+    const QString refusal = profiles_->lastError();
+    if (!saved) {
+        profiles_->Refresh(); // the lock goes without writing
+    }
+    profiles_->Unlock(recno);
+    if (!saved) {
+        warn(propertiesCaption, QStringLiteral("Die Änderungen wurden nicht gespeichert:\r\n") + refusal);
         return;
     }
     // The stored current profile follows its new name; otherwise the next

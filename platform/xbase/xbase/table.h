@@ -155,6 +155,11 @@ public:
     Status unlock(std::uint32_t recno = 0); // 0: every lock of this table
     bool isRecordLocked(std::uint32_t recno) const;
     bool isFileLocked() const;
+    // Reads the current record again from the file, as a write would now
+    // find it (under a lock the caller holds, as it stays until the lock
+    // goes). A record holding changes not yet written (a new one, a field
+    // put) is kept as it is, and so is every record in exclusive use.
+    Status readAgain();
 
     // Filters: an xBase condition, or a predicate with the text that shows it.
     Status setFilter(std::string_view condition);

@@ -644,6 +644,21 @@ bool Table::isFileLocked() const {
     return isOpen() && impl_->fileLocked;
 }
 
+Status Table::readAgain() {
+    if (!isOpen())
+        return Status::notOpen();
+    TableImpl& t = *impl_;
+    if (!t.shared || t.atEof || t.dirty)
+        return Status::success();
+    std::string inFile;
+    if (Status st = t.readRecordFromFile(t.recno, inFile); !st)
+        return st;
+    t.record = inFile;
+    t.original = std::move(inFile);
+    t.originalReadLocked = t.lockedRecords.count(t.recno) > 0;
+    return Status::success();
+}
+
 Status Table::copyTo(const std::filesystem::path& target, std::string_view driver) {
     if (!isOpen())
         return Status::notOpen();

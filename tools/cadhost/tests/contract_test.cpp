@@ -17,6 +17,7 @@
 #include <QDBusConnectionInterface>
 #include <QEventLoop>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
@@ -394,6 +395,49 @@ TEST(CadHostFailures, InjectedFailuresReachTheClientAsTheRetryRuleSeesThem) {
         EXPECT_TRUE(cad.journal().contains(QStringLiteral("FAIL Document.SendCommand exit")));
         cad.app = {};
     }
+}
+
+// A script with a step that failed ends the player with a status that says
+// so, and each failed step is named on standard error; the steps after it
+// are played all the same.
+TEST(CadHostScriptPlayer, AFailedStepEndsThePlayerWithOneAndIsNamed) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString script = folder.filePath(QStringLiteral("modul.txt"));
+    const QString journal = folder.filePath(QStringLiteral("journal.txt"));
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("# Das Modul fragt nach dem System\n"
+                   "request NIRGENDS SYSTEM SYS-PFAD\n"
+                   "\n"
+                   "call APPLICATIONWINDOW.ACTIVEDOCUMENT.WRITEDB 01000 Wald 1 OBJ1\n");
+    }
+    const auto run = tessarin::testing::runProgram(
+        QStringLiteral("tessarin-cadhost"),
+        {QStringLiteral("--play"), script, QStringLiteral("--journal"), journal});
+    EXPECT_EQ(run.exitCode, 1);
+    // Qt may say something of its own there too.
+    const QStringList failed =
+        run.err.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^tessarin-cadhost: ")));
+    ASSERT_EQ(failed.size(), 2) << run.err.toStdString();
+    EXPECT_TRUE(failed.at(0).startsWith(QStringLiteral("tessarin-cadhost: Schritt in Zeile 2 fehlgeschlagen: "
+                                                       "request NIRGENDS SYSTEM SYS-PFAD -> Der DDE-Dienst")))
+        << failed.at(0).toStdString();
+    EXPECT_TRUE(failed.at(1).startsWith(
+        QStringLiteral("tessarin-cadhost: Schritt in Zeile 4 fehlgeschlagen: call "
+                       "APPLICATIONWINDOW.ACTIVEDOCUMENT.WRITEDB 01000 Wald 1 OBJ1 -> ")))
+        << failed.at(1).toStdString();
+
+    const auto unreadable =
+        tessarin::testing::runProgram(QStringLiteral("tessarin-cadhost"),
+                                      {QStringLiteral("--play"), folder.filePath(QStringLiteral("fehlt.txt")),
+                                       QStringLiteral("--journal"), journal});
+    EXPECT_EQ(unreadable.exitCode, 1);
+    EXPECT_TRUE(unreadable.err.contains(QStringLiteral("tessarin-cadhost: Das Skript ") +
+                                        folder.filePath(QStringLiteral("fehlt.txt")) +
+                                        QStringLiteral(" kann nicht gelesen werden")))
+        << unreadable.err.toStdString();
 }
 
 // A person who asks the stand-in how it is started gets its options; a

@@ -1,6 +1,8 @@
 #include "editor_fixture.h"
 #include "fennick/wdlg_auswahl.h"
 #include "fennick/wdlg_eingabe.h"
+#include "harrowin/my_server.h"
+#include "support/other_workstation.h"
 #include "support/table_letters.h"
 #include "support/test_files.h"
 #include "testing/widget_assertions.h"
@@ -237,6 +239,56 @@ TEST_F(EditorTest, ARefusedLockKeepsTheEditsAndSaysWhy) {
     other.Refresh();
     EXPECT_EQ(other.FieldGetTrim("TYPUS").toString(), QStringLiteral("Geändert"));
     other.Close();
+}
+
+TEST_F(EditorTest, ADesignationDeletedOrHandedOutAgainElsewhereTakesNoEditAndTheBoxSaysSo) {
+    const struct {
+        const char* what;
+        tessarin::testing::FieldTexts elsewhere; // none: deleted only
+        const char* reason;
+        const char* stored; // the name in the file afterwards
+    } cases[] = {
+        {"deleted",
+         {},
+         "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht (DODIRID.DBF).",
+         "Allgemeines Wohngebiet"},
+        {"handed out again",
+         {{"CODE_NR", "05010"}, {"TYPUS", "Neu vom anderen Platz"}},
+         "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht und neu vergeben "
+         "(DODIRID.DBF, "
+         "jetzt CODE_NR 05010).",
+         "Neu vom anderen Platz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        remakeSmallCatalogue();
+        messages->clear();
+        open();
+        editor->selectCode("01102");
+        const long recno = editor->SERVER()->RecNo();
+        const std::string table = editor->SERVER()->FileSpec().filePath().toStdString();
+        ASSERT_EQ(c.elsewhere.empty() ? tessarin::testing::deleteElsewhere(table, recno, "DBFCDX")
+                                      : tessarin::testing::recycleElsewhere(table, recno, c.elsewhere),
+                  0);
+
+        type(editor->nameEdit(), QStringLiteral("Gemischt Platz2 nach Löschen"));
+        editor->PBSAVE();
+        ASSERT_EQ(boxesWith("Änderungen speichern").size(), 1);
+        EXPECT_EQ(boxesWith("Änderungen speichern").first().text,
+                  QStringLiteral("Die Daten wurden nicht gespeichert:\r\n") + QString::fromUtf8(c.reason));
+        EXPECT_EQ(editor->codeEdit()->text(), QStringLiteral("01102"));
+        EXPECT_EQ(editor->nameEdit()->text(), QStringLiteral("Gemischt Platz2 nach Löschen"));
+        EXPECT_TRUE(editor->Changed());
+        EXPECT_TRUE(dde.calls.isEmpty());
+
+        tessarin::harrowin::MyServer file(editor->SERVER()->FileSpec().filePath(), true, true,
+                                          QStringLiteral("DBFCDX"));
+        ASSERT_TRUE(file.GoTo(recno));
+        EXPECT_EQ(file.FieldGetTrim("TYPUS").toString(), QString::fromUtf8(c.stored));
+        file.Close();
+        editor->SERVER()->Refresh();
+        editor.reset();
+    }
 }
 
 TEST_F(EditorTest, SavingTellsTheDdeServerAndRebuildsTheTreeForANewName) {

@@ -14,6 +14,7 @@
 #include "profiles/outside_catalogue_server.h"
 #include "profiles/wdta_objekt_profil.h"
 #include "profiles_fixture.h"
+#include "support/other_workstation.h"
 #include "support/table_letters.h"
 #include "support/test_data.h"
 #include "support/test_files.h"
@@ -399,6 +400,29 @@ TEST_F(ProfileWindowTest, RenamingKeepsNamesUniqueAndTheCurrentProfileFound) {
     EXPECT_EQ(label("FTINFO"), QStringLiteral("Neue Beschreibung"));
     // The stored name did not follow a profile that is not the current one.
     EXPECT_EQ(registryProfile(), QStringLiteral("Planung Nord"));
+}
+
+// A profile deleted at another workstation while its properties are being
+// changed here keeps its record as that workstation left it, and the box
+// says why.
+TEST_F(ProfileWindowTest, PropertiesOfAProfileDeletedElsewhereMeanwhileAreNotWritten) {
+    WDTAOBJEKTPROFIL& window = open();
+    window.selectProfile(QStringLiteral("Alt"));
+    int deleted = -1;
+    answerProfileDialog(QStringLiteral("Alt umbenannt"), QStringLiteral("Neue Beschreibung"), [&] {
+        deleted = tessarin::testing::deleteElsewhere(path("OBJPROF.DBF").toStdString(), 3);
+    });
+    window.PBEINSTELL();
+    EXPECT_EQ(deleted, 0);
+    ASSERT_EQ(messages->boxes().size(), 1);
+    EXPECT_EQ(messages->boxes().first().caption, QStringLiteral("Objektprofil-Eigenschaften"));
+    EXPECT_EQ(messages->boxes().first().text,
+              QStringLiteral("Die Änderungen wurden nicht gespeichert:\r\nDer Datensatz wurde inzwischen an "
+                             "einem anderen Arbeitsplatz gelöscht (OBJPROF.DBF)."));
+    tessarin::catalogue::dbObjProf profiles;
+    ASSERT_TRUE(profiles.GoTo(3));
+    EXPECT_TRUE(profiles.Deleted());
+    EXPECT_EQ(profiles.FieldGetTrim("NAME").toString(), QStringLiteral("Alt"));
 }
 
 // Deleting takes the record's lock: refused, nothing is erased and the user

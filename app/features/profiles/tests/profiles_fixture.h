@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 
 namespace tessarin::profiles::testing {
 
@@ -95,11 +96,13 @@ protected:
     };
     // Answers the next name-and-description dialog: fills it and presses
     // OK, or cancels it when `name` is null or OK was refused.
-    void answerProfileDialog(const QString& name, const QString& info = QString()) {
+    // `meanwhile` runs while the dialog is shown, before it is answered.
+    void answerProfileDialog(const QString& name, const QString& info = QString(),
+                             const std::function<void()>& meanwhile = {}) {
         delete dialogAnswer_.data();
         dialogAnswer_ = new QTimer;
         dialogAnswer_->setInterval(1);
-        QObject::connect(dialogAnswer_, &QTimer::timeout, dialogAnswer_, [this, name, info] {
+        QObject::connect(dialogAnswer_, &QTimer::timeout, dialogAnswer_, [this, name, info, meanwhile] {
             auto* dialog = qobject_cast<WDLGNEUESPROFIL*>(QApplication::activeModalWidget());
             if (dialog == nullptr) {
                 return;
@@ -107,6 +110,9 @@ protected:
             dialogAnswer_->stop();
             auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("SLENAME"));
             shownDialog = {dialog->windowTitle(), dialog->PROFILNAME(), nameField->isEnabled(), false};
+            if (meanwhile) {
+                meanwhile();
+            }
             if (name.isNull()) {
                 dialog->PBABBRUCH();
                 return;

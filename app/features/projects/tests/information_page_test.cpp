@@ -4,6 +4,7 @@
 #include "base/project_lookup.h"
 #include "project_test_support.h"
 #include "projects/tab_info.h"
+#include "support/other_workstation.h"
 #include "support/table_letters.h"
 #include "support/test_files.h"
 #include "win/upper_name.h"
@@ -293,6 +294,37 @@ TEST_F(InformationPageTest, ARefusedLockKeepsTheEditsAndTheButton) {
     EXPECT_EQ(stored(QStringLiteral("Z_PFAD")), QStringLiteral("/"));
     EXPECT_FALSE(page_->SaveRefused());
     EXPECT_FALSE(page_->SaveButton()->isEnabled());
+}
+
+TEST_F(InformationPageTest, AProjectDeletedAtAnotherWorkstationTakesNoEditAndTheBoxSaysSo) {
+    ASSERT_EQ(tessarin::testing::deleteElsewhere(projects_->FileSpec().filePath().toStdString(), recno_,
+                                                 projects_->Driver().toStdString()),
+              0);
+    const QString gone =
+        QStringLiteral("Die Daten wurden nicht gespeichert:\r\nDer Datensatz wurde inzwischen "
+                       "an einem anderen Arbeitsplatz gelöscht (PROJEKTE.DBF).");
+
+    page_->InfoEdit()->setPlainText(QStringLiteral("Beschreibung von Platz 2"));
+    page_->PB_CHANGEINFO();
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().last().caption, QStringLiteral("Änderungen speichern"));
+    EXPECT_EQ(messages_->boxes().last().text, gone);
+    EXPECT_EQ(page_->InfoEdit()->toPlainText(), QStringLiteral("Beschreibung von Platz 2"));
+    EXPECT_TRUE(page_->SaveInfoButton()->isEnabled());
+    EXPECT_TRUE(page_->SaveRefused());
+
+    // Name and folders alike; the description typed before stays too.
+    typeName(QStringLiteral("Gleichplatz"));
+    messages_->queueAnswer(QMessageBox::Yes);
+    page_->PB_CHANGE();
+    ASSERT_EQ(messages_->boxes().size(), 3);
+    EXPECT_EQ(messages_->boxes().last().text, gone);
+    EXPECT_EQ(page_->NameEdit()->text(), QStringLiteral("Gleichplatz"));
+    EXPECT_EQ(page_->InfoEdit()->toPlainText(), QStringLiteral("Beschreibung von Platz 2"));
+    EXPECT_TRUE(page_->SaveButton()->isEnabled());
+
+    EXPECT_EQ(stored(QStringLiteral("NAME")), QStringLiteral("Nord"));
+    EXPECT_EQ(stored(QStringLiteral("INFO")), QStringLiteral("alt"));
 }
 
 TEST_F(InformationPageTest, TheFolderButtonsShowTheProgramsPictureWhenThereIsOne) {

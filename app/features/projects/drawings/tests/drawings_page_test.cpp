@@ -9,6 +9,7 @@
 #include "projects/drawings/drawing_tab_settings.h"
 #include "projects/drawings/tab_zeichn.h"
 #include "projects/shared/balance_windows.h"
+#include "support/other_workstation.h"
 #include "testing/widget_assertions.h"
 
 #include <QApplication>
@@ -251,6 +252,30 @@ TEST_F(DrawingsPageTest, TheChangeListAndItsNotes) {
         notes << table.FieldGetTrim("ZINFO").toString();
     }
     EXPECT_EQ(notes, (QStringList{"Entwurf für den Rat", "", "Baugrenze verschoben"}));
+}
+
+// A note typed into the record of a drawing that another workstation
+// deleted meanwhile is not written there; the box says so and the note stays.
+TEST_F(DrawingsPageTest, ANoteForARecordDeletedElsewhereStaysOnScreenAndTheBoxSaysSo) {
+    drawing(QStringLiteral("Plan.dwg"), may3);
+    page().LISTVIEWMOUSEBUTTONDOWN(row(QStringLiteral("Plan.dwg")));
+    page().Choice(QStringLiteral("RDBGESAMT"))->click();
+    const long overview = page().drawings()->RecNo();
+    ASSERT_FALSE(page().drawings()->Eof());
+    ASSERT_EQ(tessarin::testing::deleteElsewhere(page().drawings()->FileSpec().filePath().toStdString(),
+                                                 overview, page().drawings()->Driver().toStdString()),
+              0);
+
+    typeNote(QStringLiteral("Notiz von Platz 2"));
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().first().caption, QStringLiteral("Änderungen speichern"));
+    EXPECT_EQ(messages_->boxes().first().text,
+              QStringLiteral("Die Daten wurden nicht gespeichert:\r\nDer Datensatz wurde inzwischen an einem "
+                             "anderen Arbeitsplatz gelöscht (ZEICHN.DBF)."));
+    EXPECT_EQ(page().Note()->toPlainText(), QStringLiteral("Notiz von Platz 2"));
+    dbZeichn table;
+    ASSERT_TRUE(table.GoTo(overview));
+    EXPECT_EQ(table.FieldGetTrim("ZINFO").toString(), QString());
 }
 
 // The preview follows the check box; a file without a preview image, and
