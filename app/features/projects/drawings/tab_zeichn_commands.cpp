@@ -279,6 +279,12 @@ void TAB_ZEICHN::PBZUORDNEN() {
         if (const auto quoted = tessarin::cadlink::quoteForCad(folder + selectedItem_)) {
             ACADCMD(QStringLiteral("(VK_MapAttach ") + *quoted + QStringLiteral(") "));
         }
+        // The planner goes on in the CAD window and comes back to choose the
+        // next drawing. The keys go back to the list now rather than when
+        // the main window is activated again: a CAD window in front for only
+        // a moment, or while the program was busy, leaves no activation to
+        // react to, and the keys would stay on this button.
+        LV_DATEIEN->setFocus();
     }
     tessarin::base::RESTOREWORKPATH();
 }

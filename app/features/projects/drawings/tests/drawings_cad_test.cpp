@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QTest>
 #include <QTimer>
 
 using tessarin::cadlink::ACADMETHOD;
@@ -343,6 +344,31 @@ TEST_F(DrawingsCadTest, AttachingSendsTheFullNameQuoted) {
     EXPECT_EQ(cad_->commandsRun(1), QStringList{journalled(QStringLiteral("(VK_MapAttach \"") + drawings_ +
                                                            "Plan \\\"A\\\".dwg\") ")});
     EXPECT_FALSE(cad_->journal(QStringLiteral("PUT Application.Visible")).isEmpty());
+}
+
+// Attaching with the button sends the planner to the CAD window. Back from
+// it, the keys are in the list of drawings, not on the button, also when
+// the program never saw its window lose the front: the CAD window was in
+// front only for a moment, or while the program was busy.
+TEST_F(DrawingsCadTest, AttachingWithTheButtonLeavesTheKeysInTheListOfDrawings) {
+    TAB_ZEICHN* page = openProject();
+    ASSERT_NE(page, nullptr);
+    cad_->attach();
+    writeFile(drawings_ + QStringLiteral("Plan.dwg"));
+    select(page, QStringLiteral("Plan.dwg"));
+    QWidget* shown = page->window();
+    shown->show();
+    shown->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+    QWidget* attach = page->Button(QStringLiteral("PBZUORDNEN"));
+    ASSERT_TRUE(attach->isEnabled());
+
+    QTest::mouseClick(attach, Qt::LeftButton);
+    ASSERT_EQ(cad_->commandsRun(1).size(), 1) << "the drawing was not attached";
+    const QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_TRUE(page->List()->isAncestorOf(keys))
+        << keys->metaObject()->className() << " " << keys->objectName().toStdString();
 }
 
 // From start to end: the project opens on its drawings page, a drawing is
