@@ -3,7 +3,9 @@
 #include <QFileInfo>
 #include <QStatusBar>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 
 #include <sys/resource.h>
@@ -372,7 +374,9 @@ TEST_F(TableUpgradeTest, TheUpgradedTableKeepsItsOwnerGroupModeAclAndAttributesA
         ASSERT_EQ(::chown(file.constData(), 4321, 8765), 0);
         if (::setxattr(file.constData(), "user.herkunft", "Planungsamt", 11, 0) != 0 ||
             ::setxattr(file.constData(), "system.posix_acl_access", acl.constData(), acl.size(), 0) != 0) {
-            GTEST_SKIP() << "the temporary folder's file system keeps no extended attributes or POSIX ACL";
+            if (errno == ENOTSUP)
+                GTEST_SKIP() << "the temporary folder's file system keeps no extended attributes or POSIX ACL";
+            FAIL() << "the attributes of " << file.constData() << " cannot be set: " << std::strerror(errno);
         }
     }
     const Kept table = keptOf("CAT.DBF"), memo = keptOf("CAT.FPT");

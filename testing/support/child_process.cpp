@@ -30,6 +30,13 @@ int exitStatusOf(pid_t child, std::chrono::milliseconds bound) {
     return ended == child && WIFEXITED(status) ? WEXITSTATUS(status) : endedBySignal;
 }
 
+int exitStatusOfForked(const std::function<int()>& inTheChild) {
+    const pid_t child = ::fork();
+    if (child == 0)
+        std::_Exit(inTheChild());
+    return child < 0 ? endedBySignal : exitStatusOf(child);
+}
+
 std::filesystem::path folderEveryUserReaches() {
     const std::filesystem::path temporary = std::filesystem::temp_directory_path();
     for (std::filesystem::path folder = temporary;; folder = folder.parent_path()) {
@@ -44,26 +51,22 @@ std::filesystem::path folderEveryUserReaches() {
 
 int exitStatusAsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
                      const std::function<int()>& work) {
-    const pid_t child = ::fork();
-    if (child == 0) {
+    return exitStatusOfForked([&] {
         if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(gid, gid, gid) != 0 ||
             ::setresuid(uid, uid, uid) != 0)
-            ::_exit(126);
-        ::_exit(work());
-    }
-    return exitStatusOf(child);
+            return 126;
+        return work();
+    });
 }
 
 int exitStatusUnderFileSizeLimit(rlim_t bytes, const std::function<int()>& write) {
-    const pid_t child = ::fork();
-    if (child == 0) {
+    return exitStatusOfForked([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{bytes, bytes};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            std::_Exit(fileSizeLimitNotSet);
-        std::_Exit(write());
-    }
-    return child < 0 ? endedBySignal : exitStatusOf(child);
+            return fileSizeLimitNotSet;
+        return write();
+    });
 }
 
 } // namespace tessarin::testing

@@ -20,6 +20,12 @@ inline constexpr int killedAfterTheBound = -2;
 // no test leaves a process behind.
 int exitStatusOf(pid_t child, std::chrono::milliseconds bound = std::chrono::seconds(30));
 
+// Runs `inTheChild` in a forked child and answers the child's exit status:
+// what `inTheChild` answered, or one of the values above (endedBySignal also
+// where no child could be made). The child ends without the process's exit
+// handlers, which belong to the parent.
+int exitStatusOfForked(const std::function<int()>& inTheChild);
+
 // A folder through which every user reaches what lies in it (each folder
 // on its way lets others pass): the system's temporary folder where it does
 // (a test run may make it private), else /tmp.

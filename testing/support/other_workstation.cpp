@@ -24,30 +24,28 @@ using Step = std::function<Status(Table&)>;
 // step that failed (opening is 1), or 0.
 int changeElsewhere(const std::string& path, std::uint32_t recno, const std::string& driver,
                     const std::vector<Step>& steps) {
-    const pid_t child = ::fork();
-    if (child != 0) {
-        return child < 0 ? 255 : exitStatusOf(child);
-    }
-    Status status = Status::success();
-    auto table = Table::open(path, xbase::OpenOptions{true, false, driver}, status);
-    if (!table) {
-        std::fprintf(stderr, "the other workstation: %s\n", status.message().c_str());
-        ::_exit(1);
-    }
-    std::vector<Step> all{[recno](Table& t) { return t.goTo(recno); },
-                          [recno](Table& t) {
-                              return t.lockRecord(recno);
-                          }};
-    all.insert(all.end(), steps.begin(), steps.end());
-    all.push_back([](Table& t) { return t.commit(); });
-    all.push_back([](Table& t) { return t.unlock(); });
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (Status st = all[i](*table); !st) {
-            std::fprintf(stderr, "the other workstation, step %zu: %s\n", i + 2, st.message().c_str());
-            ::_exit(static_cast<int>(i) + 2);
+    return exitStatusOfForked([&] {
+        Status status = Status::success();
+        auto table = Table::open(path, xbase::OpenOptions{true, false, driver}, status);
+        if (!table) {
+            std::fprintf(stderr, "the other workstation: %s\n", status.message().c_str());
+            return 1;
         }
-    }
-    ::_exit(table->close() ? 0 : 100);
+        std::vector<Step> all{[recno](Table& t) { return t.goTo(recno); },
+                              [recno](Table& t) {
+                                  return t.lockRecord(recno);
+                              }};
+        all.insert(all.end(), steps.begin(), steps.end());
+        all.push_back([](Table& t) { return t.commit(); });
+        all.push_back([](Table& t) { return t.unlock(); });
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (Status st = all[i](*table); !st) {
+                std::fprintf(stderr, "the other workstation, step %zu: %s\n", i + 2, st.message().c_str());
+                return static_cast<int>(i) + 2;
+            }
+        }
+        return table->close() ? 0 : 100;
+    });
 }
 
 std::vector<Step> writing(const FieldTexts& fields) {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -132,8 +133,11 @@ protected:
         ASSERT_EQ(::chown(file.c_str(), kOwner, kGroup), 0);
         const std::string acl = accessList();
         if (::setxattr(file.c_str(), "user.herkunft", "Planungsamt", 11, 0) != 0 ||
-            ::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
-            GTEST_SKIP() << "the temporary folder's file system keeps no extended attributes or POSIX ACL";
+            ::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
+            if (errno == ENOTSUP)
+                GTEST_SKIP() << "the temporary folder's file system keeps no extended attributes or POSIX ACL";
+            FAIL() << "the attributes of " << file << " cannot be set: " << std::strerror(errno);
+        }
         ASSERT_EQ(rightsOf(file).mode, mode_t(0664)) << "the ACL gives the mode";
     }
 

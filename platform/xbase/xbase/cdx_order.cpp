@@ -68,6 +68,10 @@ std::string CdxOrder::normalized(std::string_view key) const {
     return out;
 }
 
+template <typename Read> Status CdxOrder::onTree(Read&& read) {
+    return unbuilt() ? orderUnbuilt(definition_.tagName, file_.path()) : read();
+}
+
 Status CdxOrder::insertKey(std::string_view encodedKey, std::uint32_t recno) {
     Status s = file_.beginUpdate();
     if (!s)
@@ -117,7 +121,7 @@ template <typename Move> std::uint32_t CdxOrder::navigate(Move move) {
     const bool wasValid = cursor_.valid;
     const std::uint32_t recno = cursor_.recno;
     savedKey_ = cursor_.key;
-    s = unbuilt() ? orderUnbuilt(definition_.tagName, file_.path()) : move();
+    s = onTree(move);
     if (pager_.staleRead()) {
         // A fast read found the file changed since its pages were cached:
         // the move again, from the same key, on the file as it is now.
@@ -127,7 +131,7 @@ template <typename Move> std::uint32_t CdxOrder::navigate(Move move) {
             cursor_.key = savedKey_;
             cursor_.recno = recno;
             cursor_.generation = 0;
-            s = move();
+            s = onTree(move);
         }
     }
     const std::uint32_t reached = position(s);
@@ -178,10 +182,13 @@ bool CdxOrder::locate(std::string_view encodedKey, std::uint32_t recno) {
         return false;
     }
     CdxTree::Cursor cursor;
-    s = unbuilt() ? orderUnbuilt(definition_.tagName, file_.path()) : tree_->lowerBound(cursor, key, recno);
+    const auto lowerBound = [&] {
+        return tree_->lowerBound(cursor, key, recno);
+    };
+    s = onTree(lowerBound);
     if (pager_.staleRead() && (s = file_.reloadStale())) {
         cursor = CdxTree::Cursor{};
-        s = tree_->lowerBound(cursor, key, recno);
+        s = onTree(lowerBound);
     }
     file_.endRead();
     if (!s)
@@ -197,10 +204,13 @@ Status CdxOrder::readEntries(std::vector<KeyEntry>& entries) {
     Status s = file_.beginRead();
     if (!s)
         return s;
-    s = unbuilt() ? orderUnbuilt(definition_.tagName, file_.path()) : tree_->walk(&entries, nullptr);
+    const auto walk = [&] {
+        return tree_->walk(&entries, nullptr);
+    };
+    s = onTree(walk);
     if (pager_.staleRead() && (s = file_.reloadStale())) {
         entries.clear();
-        s = tree_->walk(&entries, nullptr);
+        s = onTree(walk);
     }
     file_.endRead();
     if (!s) {

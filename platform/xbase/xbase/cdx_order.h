@@ -50,6 +50,10 @@ public:
 private:
     // Marked for its rebuild: no tree to read or keep in step.
     bool unbuilt() const { return tree_->header().markedForRebuild(); }
+    // Runs `read` on the tag's tree, or answers that the tag is marked for
+    // its rebuild and has no tree to read: checked before every try, as a
+    // file read again may have been marked meanwhile by another process.
+    template <typename Read> Status onTree(Read&& read);
     void learnType(const KeyValue& key) const;
     std::string normalized(std::string_view key) const;
     std::uint32_t position(const Status& status);

@@ -16,6 +16,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 using tessarin::harrowin::dbGeneralDBServer;
@@ -253,7 +255,9 @@ TEST_F(ReorganisationTest, TheIndexFilesBuiltAgainKeepTheirOwnerGroupModeAndAcl)
             ASSERT_EQ(::chown(file.constData(), owned.first, 8765), 0);
             if (::setxattr(file.constData(), "system.posix_acl_access", acl.constData(), acl.size(), 0) !=
                 0) {
-                GTEST_SKIP() << "the temporary folder's file system keeps no POSIX ACL";
+                if (errno == ENOTSUP)
+                    GTEST_SKIP() << "the temporary folder's file system keeps no POSIX ACL";
+                FAIL() << "the ACL of " << file.constData() << " cannot be set: " << std::strerror(errno);
             }
             before[name] = rightsOf(name);
         }
