@@ -1,35 +1,37 @@
 // tessarin-dwgpreview FILE OUT.png: writes the preview image stored in a
-// drawing as PNG (exit 0), or says "no preview" and exits 1. The output is
+// drawing as PNG (exit 0), or says in German why not and exits 1. The output is
 // written whole beside and then renamed, so a failed run leaves no half file.
 #include "core/tool_output.h"
 #include "dwg/dwg_preview_reader.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QString>
 #include <cstdio>
 
 namespace {
 
-int fail(const char* message) {
-    std::fprintf(stderr, "%s\n", message);
+int fail(const QString& message) {
+    std::fprintf(stderr, "%s\n", message.toUtf8().constData());
     return 1;
 }
 
 int writePreview(int argc, char** argv) {
     if (argc != 3) {
-        fail("usage: tessarin-dwgpreview FILE OUT.png");
+        fail(QStringLiteral("Aufruf: tessarin-dwgpreview ZEICHNUNG AUSGABE.png"));
         return 2;
     }
-    const QImage preview = tessarin::dwg::DwgPreviewReader::readFile(QString::fromLocal8Bit(argv[1]));
+    const QString drawing = QString::fromLocal8Bit(argv[1]);
+    const QImage preview = tessarin::dwg::DwgPreviewReader::readFile(drawing);
     if (preview.isNull())
-        return fail("no preview");
+        return fail(QStringLiteral("Die Zeichnung %1 enthält kein lesbares Vorschaubild.").arg(drawing));
     QByteArray png;
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !preview.save(&buffer, "PNG"))
-        return fail("cannot write the PNG file");
+        return fail(QStringLiteral("Das Vorschaubild kann nicht als PNG-Bild geschrieben werden."));
     if (const int error =
             tessarin::writeFileWhole(argv[2], std::string_view(png.constData(), std::size_t(png.size()))))
-        return fail(tessarin::cutFileMessage(argv[2], error).c_str());
+        return fail(QString::fromStdString(tessarin::cutFileMessage(argv[2], error)));
     return 0;
 }
 

@@ -38,18 +38,21 @@ TEST(DwgPreviewTool, WritesThePreviewAsPng) {
               expected.convertToFormat(QImage::Format_ARGB32));
 }
 
-TEST(DwgPreviewTool, SaysNoPreviewAndWritesNothing) {
+TEST(DwgPreviewTool, SaysInGermanThatThereIsNoPreviewAndWritesNothing) {
     QTemporaryDir dir;
     for (const char* name : {"r2018_nopreview.dwg", "r2000_truncated.dwg", "missing.dwg"}) {
         SCOPED_TRACE(name);
         const QString out = dir.filePath(QStringLiteral("preview.png"));
         const ToolRun run = runTool({drawing(name), out});
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.errors.trimmed(), "no preview");
+        EXPECT_EQ(QString::fromUtf8(run.errors).trimmed(),
+                  QStringLiteral("Die Zeichnung %1 enthält kein lesbares Vorschaubild.").arg(drawing(name)));
         EXPECT_FALSE(QFile::exists(out));
     }
 }
 
 TEST(DwgPreviewTool, RefusesAWrongCommandLine) {
-    EXPECT_NE(runTool({drawing("r2000_sample.dwg")}).exitCode, 0);
+    const ToolRun run = runTool({drawing("r2000_sample.dwg")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(QString::fromUtf8(run.errors).trimmed(), "Aufruf: tessarin-dwgpreview ZEICHNUNG AUSGABE.png");
 }
