@@ -1,7 +1,7 @@
 # Tests:
 #
 #   tessarin_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [QT]
-#                     [DEPENDS program ...])
+#                     [DEPENDS program ...] [TIME_LIMIT seconds])
 #
 # builds one GoogleTest executable and registers its tests with CTest, each
 # in a process of its own, and the program whole in one process as
@@ -13,8 +13,10 @@
 # script), so tests may use widgets, timers and D-Bus, and the Qt test support
 # (testing/support); without it the plain GoogleTest main and the standard
 # library test support are used. DEPENDS names the programs that the tests
-# start, so that they are built first. Tests read only files of the repository
-# (testing/data, golden files beside the tests) and of the build.
+# start, so that they are built first. TIME_LIMIT is each test's limit in
+# seconds (120 unless given): a test whose fault is a hang sets it tight.
+# Tests read only files of the repository (testing/data, golden files beside
+# the tests) and of the build.
 #
 #   tessarin_add_test_support(NAME name [QT] [SOURCES ...] LIBS ...)
 #
@@ -42,7 +44,7 @@ macro(_tessarin_require_name helper prefix)
 endmacro()
 
 function(tessarin_add_test)
-  cmake_parse_arguments(PARSE_ARGV 0 T "QT" "NAME" "SOURCES;LIBS;DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 0 T "QT" "NAME;TIME_LIMIT" "SOURCES;LIBS;DEPENDS")
   _tessarin_refuse_unknown_arguments(tessarin_add_test T "SOURCES;LIBS;DEPENDS")
   _tessarin_require_name(tessarin_add_test T)
   if(NOT TESSARIN_BUILD_TESTS)
@@ -63,8 +65,11 @@ function(tessarin_add_test)
   if(T_DEPENDS)
     add_dependencies(${T_NAME} ${T_DEPENDS})
   endif()
+  if(NOT T_TIME_LIMIT)
+    set(T_TIME_LIMIT 120)
+  endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 120)
+                       PROPERTIES TIMEOUT ${T_TIME_LIMIT})
   # The program once more whole, in one process, as a developer runs it: a
   # test that leaves state behind fails a test after it here, or one that
   # needs another's leftovers. Registered as the discovered tests are (a

@@ -3,6 +3,8 @@
 #include "binding/field_format.h"
 #include "harrowin/db_general_db_server.h"
 
+#include <QHashFunctions>
+
 using tessarin::harrowin::dbGeneralDBServer;
 using tessarin::harrowin::FieldDescriptor;
 using tessarin::harrowin::NOTIFYAPPEND;
@@ -74,6 +76,13 @@ long ServerTableModel::recordAt(int row) const {
 
 int ServerTableModel::rowOf(long recno) const {
     return rowByRecno_.value(recno, -1);
+}
+
+QModelIndex ServerTableModel::index(int row, int column, const QModelIndex& parent) const {
+    if (!hasIndex(row, column, parent)) {
+        return QModelIndex();
+    }
+    return createIndex(row, column, static_cast<quintptr>(qHashMulti(0, row, column)));
 }
 
 int ServerTableModel::rowCount(const QModelIndex& parent) const {

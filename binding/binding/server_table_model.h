@@ -37,6 +37,12 @@ public:
     long recordAt(int row) const;
     int rowOf(long recno) const;
 
+    // Each cell's index carries an id spread over its row and column. Qt
+    // keeps the persistent indexes of a model (those a screen reader's view
+    // of every cell holds) in a hash of row * 16 + column + id: with more
+    // than sixteen fields, thousands of cells of a table share a few values,
+    // and dropping them when the view closes or resets takes minutes.
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -1,7 +1,8 @@
 // main() of the tests that need a real desktop: an X server and window
 // manager of their own, started before the application object connects to
-// them. A desktop that cannot start fails the run; only listing the tests
-// needs none.
+// them. Qt offers its accessibility tree there as soon as the desktop's
+// accessibility bus is up, as under a screen reader. A desktop that cannot
+// start fails the run; only listing the tests needs none.
 #include "support/private_x_display.h"
 #include "testing/qt_test_run.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     }
     return tessarin::testing::runQtTests(argc, argv);
 }
