@@ -764,6 +764,36 @@ TEST_P(Pack, WhereFilesWithoutANameAreRefusedAPackEndedWhileWritingLeavesAFileTh
     EXPECT_EQ(leftBehind, 2) << "the ended packs left no file beside the table";
 }
 
+TEST_P(Pack, RefusedByAFolderAtTheNameOfItsNewFileSaysSoAndLeavesTheTableAsItWas) {
+    const auto folder = dir / "run";
+    for (const bool withoutName : {true, false}) {
+        SCOPED_TRACE(withoutName ? "the file is made without a name" : "the file is made under its name");
+        copyOriginal(folder);
+        const std::string table = bytesOf(this->table(folder));
+        const auto inTheWay = [&] {
+            return this->table(folder).string() + ".tmp" + std::to_string(::getpid());
+        };
+        const int ended = workInChild(
+            folder,
+            [&] {
+                std::filesystem::create_directory(inTheWay());
+                if (!withoutName)
+                    refuseFilesWithoutName();
+            },
+            [&](Table& t) {
+                const Status st = t.pack();
+                std::fprintf(stderr, "%s\n", st.message().c_str());
+                return !st && st.message().find("kann nicht gepackt werden") != std::string::npos &&
+                               st.message().find("an ihrer Stelle steht der Ordner " + inTheWay()) !=
+                                   std::string::npos
+                           ? 0
+                           : 1;
+            });
+        EXPECT_EQ(ended, 0) << "the pack did not say which folder is in the way";
+        EXPECT_TRUE(bytesOf(this->table(folder)) == table) << "the table was written";
+    }
+}
+
 TEST_P(Pack, WithoutRoomForTheNewFileLeavesTheTableAndItsOrdersAsTheyWere) {
     const auto folder = dir / "run";
     copyOriginal(folder);

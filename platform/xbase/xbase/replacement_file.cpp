@@ -112,8 +112,8 @@ ReplacementFile::ReplacementFile(std::filesystem::path target, int targetFd)
             (void)::fcntl(writeFd_, F_SETLK, &held);
     }
     if (writeFd_ < 0) {
+        status_ = nameFailure("Die neue Datei neben ihr kann nicht angelegt werden", name_);
         name_.clear();
-        status_ = failure("Die neue Datei neben ihr kann nicht angelegt werden");
         return;
     }
     // Every user sees it as the file it replaces, or it is not made.
@@ -132,6 +132,16 @@ Status ReplacementFile::failure(const char* what) const {
     return Status::failure(std::string(what) + ": " + systemErrorText(errno));
 }
 
+Status ReplacementFile::nameFailure(const char* what, const std::filesystem::path& name) const {
+    // The system says only that a folder is in the way, not which one.
+    const int cause = errno;
+    struct stat there {};
+    if (::lstat(name.c_str(), &there) == 0 && S_ISDIR(there.st_mode))
+        return Status::failure(std::string(what) + ": an ihrer Stelle steht der Ordner " + name.string());
+    errno = cause;
+    return failure(what);
+}
+
 Status ReplacementFile::write(const void* bytes, std::size_t size, std::uint64_t offset) {
     if (writeAt(writeFd_, bytes, size, offset))
         return Status::success();
@@ -148,7 +158,7 @@ Status ReplacementFile::open() {
     if (name_.empty()) {
         const std::filesystem::path name = nameBeside(target_);
         if (!linkUnnamed(writeFd_, name))
-            return failure("Die neue Datei neben ihr kann nicht benannt werden");
+            return nameFailure("Die neue Datei neben ihr kann nicht benannt werden", name);
         name_ = name;
     }
     // Closed before the exclusive open: closing any descriptor of a file

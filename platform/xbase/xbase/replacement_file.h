@@ -53,6 +53,8 @@ public:
 
 private:
     Status failure(const char* what) const;
+    // The failure to give the file its name beside the target.
+    Status nameFailure(const char* what, const std::filesystem::path& name) const;
     std::filesystem::path target_;
     FileStamp targetStamp_;
     std::filesystem::path name_; // beside the target, while it has one
