@@ -191,6 +191,7 @@ TEST_P(OpenBesidePack, AppendsBesideAPackingProcessAreAllInTheTable) {
     }
     EXPECT_EQ(missing, 0) << "of " << answeredOk << " appends that answered OK, beside "
                           << shared->packs.load() << " packs";
+    EXPECT_GT(answeredOk, 0) << "no append answered OK";
     EXPECT_GT(shared->packs.load(), 0) << "no pack ran beside the appends";
     ::munmap(memory, sizeof(Shared));
 }
