@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace tessarin {
@@ -46,6 +48,27 @@ bool setShareLock(int fd, short type) {
     return fcntl(fd, F_SETLK, &fl) == 0;
 }
 
+std::function<void()>& actionBeforeLock() {
+    static std::function<void()> action;
+    return action;
+}
+
+// Whether the name leads to the file open as fd. A name that another
+// program put another file under (a pack renaming its packed copy over it)
+// since it was opened leads elsewhere, or nowhere.
+bool nameLeadsTo(const std::filesystem::path& path, int fd) {
+    struct stat named {};
+    struct stat open {};
+    return ::stat(path.c_str(), &named) == 0 && fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino;
+}
+
+// How often an open starts again for a name that led to another file once
+// it held the file's lock: each time another program replaced the file in
+// that moment, which a program that packs it in a loop can do again and
+// again, but not for ever.
+constexpr int kOpensForAReplacedFile = 100;
+
 // True when another process holds a share lock on the file.
 bool lockedElsewhere(int fd) {
     struct flock fl {};
@@ -61,6 +84,27 @@ bool lockedElsewhere(int fd) {
 } // namespace
 
 int OpenFileTable::open(const std::filesystem::path& path, Access access, Share share, std::string& error) {
+    // The lock is taken on the file the name led to when it was opened; the
+    // file is the one to work on only when the name still leads to it once
+    // the lock is held. Else another program put another file in its place
+    // meanwhile, and what is written to the old one would be lost with it.
+    for (int attempt = 0; attempt < kOpensForAReplacedFile; ++attempt) {
+        const int fd = openOnce(path, access, share, error);
+        if (fd < 0 || nameLeadsTo(path, fd))
+            return fd;
+        close(fd);
+    }
+    error = "ein anderes Programm hat sie beim Öffnen immer wieder durch eine andere Datei ersetzt";
+    errno = EBUSY;
+    return -1;
+}
+
+void OpenFileTable::runBeforeLock(std::function<void()> action) {
+    actionBeforeLock() = std::move(action);
+}
+
+int OpenFileTable::openOnce(const std::filesystem::path& path, Access access, Share share,
+                            std::string& error) {
     const bool exclusive = share == Share::Exclusive;
     // A file opened to be written is never reached through a link in its
     // place: what the link points at (another program's file, a file outside
@@ -86,6 +130,8 @@ int OpenFileTable::open(const std::filesystem::path& path, Access access, Share 
         return -1;
     }
     const FileIdentity id = identityOfStat(st);
+    if (auto action = std::exchange(actionBeforeLock(), nullptr))
+        action();
 
     Registry& reg = registry();
     std::lock_guard guard(reg.mutex);

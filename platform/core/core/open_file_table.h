@@ -12,6 +12,7 @@
 #include "core/tessarin_core_export.h"
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace tessarin {
@@ -30,7 +31,10 @@ public:
 
     // Opens an existing file; answers the descriptor, or -1 with a reason in
     // `error` (sharing conflicts say that the file is in use). A file opened
-    // to be written must not be a symbolic link (errno is then ELOOP).
+    // to be written must not be a symbolic link (errno is then ELOOP). The
+    // descriptor is always of the file the name leads to once the share
+    // lock is held: a file another program renamed another over meanwhile
+    // is let go and the new one opened.
     static int open(const std::filesystem::path& path, Access access, Share share, std::string& error);
     // Ends one open made by open().
     static void close(int fd);
@@ -41,6 +45,14 @@ public:
     static bool isOpenHere(const std::filesystem::path& path);
 
     static FileIdentity identityOf(int fd);
+
+    // For tests of an open that races another program's change of the file:
+    // `action` runs once, in the next open, after the file is opened by its
+    // name and before its share lock is taken.
+    static void runBeforeLock(std::function<void()> action);
+
+private:
+    static int openOnce(const std::filesystem::path& path, Access access, Share share, std::string& error);
 };
 
 } // namespace tessarin

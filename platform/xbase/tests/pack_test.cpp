@@ -14,15 +14,18 @@
 #include "support/temp_folder.h"
 #include "xbase/cdx_index_file.h"
 #include "xbase/file_io.h"
+#include "xbase/replacement_file.h"
 #include "xbase/table.h"
 #include "xbase/table_check.h"
 
 #include <fcntl.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -716,23 +719,102 @@ TEST_P(Pack, AnOrderMarkedForItsRebuildTakesNoKeysAndLeavesTheOthersWorkingUntil
     reindexMends(folder, rows);
 }
 
-// From now on this process cannot make a file without a name (O_TMPFILE),
-// as on a file system that refuses it: the pack writes its new file under
-// its name beside the table.
-void refuseFilesWithoutName() {
+// From now on this process's calls `call` whose argument `arg` has the bits
+// of `value` set (or, `whole`, is `value`) fail with `error`.
+void refuseCalls(int call, int arg, std::uint32_t value, bool whole, int error) {
     sock_filter filter[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 2),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
-        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, __O_TMPFILE, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, std::uint32_t(call), 0, 2),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS,
+                 std::uint32_t(offsetof(seccomp_data, args) + arg * sizeof(std::uint64_t))),
+        BPF_JUMP(BPF_JMP | (whole ? BPF_JEQ : BPF_JSET) | BPF_K, value, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EOPNOTSUPP & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (std::uint32_t(error) & SECCOMP_RET_DATA)),
     };
     const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
         std::_Exit(90);
 }
+
+// From now on this process cannot make a file without a name (O_TMPFILE),
+// as on a file system that refuses it: the pack writes its new file under
+// its name beside the table.
+void refuseFilesWithoutName() {
+    // The flag's own bit: O_TMPFILE holds O_DIRECTORY too, and the folders
+    // are still read.
+    refuseCalls(__NR_openat, 2, O_TMPFILE & ~O_DIRECTORY, false, EOPNOTSUPP);
+}
+
+// From now on the system grants this process no lease on a file, as a file
+// system without leases (a network one) grants none.
+void refuseLeases() {
+    refuseCalls(__NR_fcntl, 1, F_SETLEASE, true, EINVAL);
+}
+
+// A process that holds a file open, with the share lock an open of the
+// engine takes or without any lock, until the test lets it end; from a PID
+// namespace of its own where asked.
+class Holder {
+public:
+    enum class Made { Holding, Failed, NoNamespace };
+
+    Holder(const std::filesystem::path& file, bool shareLock, bool ownPidNamespace) {
+        int ready[2];
+        int end[2];
+        if (::pipe(ready) != 0 || ::pipe(end) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(end[1]);
+            char made = 'h';
+            if (ownPidNamespace && ::unshare(CLONE_NEWPID) != 0 &&
+                ::unshare(CLONE_NEWUSER | CLONE_NEWPID) != 0)
+                made = 'n';
+            // The first process made after unshare() is the namespace's own.
+            if (made == 'h' && ownPidNamespace && ::fork() != 0)
+                ::_exit(::wait(nullptr) > 0 ? 0 : 1);
+            const int fd = made == 'h' ? ::open(file.c_str(), O_RDWR) : -1;
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            lock.l_start = 0x7FFFFFFF;
+            lock.l_len = 1;
+            if (made == 'h' && (fd < 0 || (shareLock && ::fcntl(fd, F_SETLK, &lock) != 0)))
+                made = 'f';
+            (void)!::write(ready[1], &made, 1);
+            (void)!::read(end[0], &made, 1); // until the test closes its end
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(end[0]);
+        end_ = end[1];
+        char made = 'f';
+        (void)!::read(ready[0], &made, 1);
+        ::close(ready[0]);
+        made_ = made == 'h' ? Made::Holding : made == 'n' ? Made::NoNamespace : Made::Failed;
+    }
+    ~Holder() { (void)finish(); }
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+
+    Made made() const { return made_; }
+    // Lets it end; its exit status.
+    int finish() {
+        if (pid_ <= 0)
+            return 1;
+        ::close(end_);
+        const int status = tessarin::testing::exitStatusOf(pid_);
+        pid_ = -1;
+        return status;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int end_ = -1;
+    Made made_ = Made::Failed;
+};
 
 TEST_P(Pack, WhereFilesWithoutANameAreRefusedAPackEndedWhileWritingLeavesAFileTheNextPackRemoves) {
     const auto folder = dir / "run";
@@ -762,6 +844,110 @@ TEST_P(Pack, WhereFilesWithoutANameAreRefusedAPackEndedWhileWritingLeavesAFileTh
         EXPECT_TRUE(read(folder).rows == packed);
     }
     EXPECT_EQ(leftBehind, 2) << "the ended packs left no file beside the table";
+}
+
+TEST_P(Pack, RefusedByAFolderAtTheNameOfItsNewFileSaysSoAndLeavesTheTableAsItWas) {
+    const auto folder = dir / "run";
+    for (const bool withoutName : {true, false}) {
+        SCOPED_TRACE(withoutName ? "the file is made without a name" : "the file is made under its name");
+        copyOriginal(folder);
+        const std::string table = bytesOf(this->table(folder));
+        const auto inTheWay = [&] {
+            return this->table(folder).string() + ".tmp" + std::to_string(::getpid());
+        };
+        const int ended = workInChild(
+            folder,
+            [&] {
+                std::filesystem::create_directory(inTheWay());
+                if (!withoutName)
+                    refuseFilesWithoutName();
+            },
+            [&](Table& t) {
+                const Status st = t.pack();
+                std::fprintf(stderr, "%s\n", st.message().c_str());
+                return !st && st.message().find("kann nicht gepackt werden") != std::string::npos &&
+                               st.message().find("an ihrer Stelle steht der Ordner " + inTheWay()) !=
+                                   std::string::npos
+                           ? 0
+                           : 1;
+            });
+        EXPECT_EQ(ended, 0) << "the pack did not say which folder is in the way";
+        EXPECT_TRUE(bytesOf(this->table(folder)) == table) << "the table was written";
+    }
+}
+
+// A file an ended pack left that another process holds open stays: held
+// with the share lock, or without any lock, which only the system's count of
+// open descriptors shows, also for a process of another PID namespace. Where
+// the file system grants no lease, the share lock is what the pack sees.
+TEST_P(Pack, KeepsAFileAnEndedPackLeftThatAnotherProcessHoldsOpen) {
+    const struct {
+        const char* what;
+        bool shareLock;
+        bool leases;
+        bool ownPidNamespace;
+        bool kept;
+    } cases[] = {
+        {"held with the share lock", true, true, false, true},
+        {"held without a lock", false, true, false, true},
+        {"held with the share lock, no leases", true, false, false, true},
+        {"held without a lock, no leases", false, false, false, false},
+        {"held without a lock from another PID namespace", false, true, true, true},
+    };
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_EQ(tessarin::testing::exitStatusOf(ended), 0);
+    const auto folder = dir / "run";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        copyOriginal(folder);
+        const auto left = folder / (table(folder).filename().string() + ".tmp" + std::to_string(ended));
+        std::ofstream(left) << bytesOf(table(folder)).substr(0, 1000); // what a kill left
+        Holder holder(left, c.shareLock, c.ownPidNamespace);
+        if (holder.made() == Holder::Made::NoNamespace)
+            GTEST_SKIP() << "no PID namespace can be made here (neither as root nor in a user namespace)";
+        ASSERT_EQ(holder.made(), Holder::Made::Holding);
+        EXPECT_EQ(packInChild(folder, c.leases ? std::function<void()>([] {}) : refuseLeases), 0);
+        EXPECT_EQ(std::filesystem::exists(left), c.kept);
+        EXPECT_EQ(holder.finish(), 0);
+        EXPECT_TRUE(read(folder).rows == packed);
+    }
+}
+
+// Where files without a name are refused, the pack's new file has its name
+// while it is written, and holds the share lock meanwhile: another process's
+// look for leftovers, to which the pack's process number means nothing
+// (another PID namespace) and which gets no lease, leaves it.
+TEST_P(Pack, TheFileAPackWritesUnderItsNameIsNoLeftoverToAnotherProcess) {
+    constexpr int kNoNamespace = 77;
+    const auto folder = dir / "run";
+    copyOriginal(folder);
+    const auto lookForLeftovers = [&] {
+        const pid_t observer = ::fork();
+        if (observer == 0) {
+            if (::unshare(CLONE_NEWPID) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWPID) != 0)
+                ::_exit(kNoNamespace);
+            const pid_t inside = ::fork();
+            if (inside == 0) {
+                refuseLeases();
+                ReplacementFile::removeLeftBeside(table(folder));
+                ::_exit(0);
+            }
+            ::_exit(tessarin::testing::exitStatusOf(inside));
+        }
+        if (tessarin::testing::exitStatusOf(observer) == kNoNamespace)
+            ::_exit(kNoNamespace);
+    };
+    const int ended = packInChild(folder, [&] {
+        refuseFilesWithoutName();
+        runBeforeWrite(1, lookForLeftovers); // the new file is being written
+    });
+    if (ended == kNoNamespace)
+        GTEST_SKIP() << "no PID namespace can be made here (neither as root nor in a user namespace)";
+    EXPECT_EQ(ended, 0) << "the pack's new file was taken for a leftover";
+    EXPECT_EQ(namesIn(folder), namesIn(dir / "original"));
+    EXPECT_TRUE(read(folder).rows == packed);
 }
 
 TEST_P(Pack, WithoutRoomForTheNewFileLeavesTheTableAndItsOrdersAsTheyWere) {

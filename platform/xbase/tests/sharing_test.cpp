@@ -620,9 +620,13 @@ TEST(SharingTest, AWholeRecordIsNotAppendedWhenAValueDoesNotFitOrTheFileIsLocked
                 held = openWithIndex(table, driver);
                 return held && held->lockFile() ? 0 : 1;
             });
-            const Status refused = writer->appendRecord({{1, Value("M")}});
-            EXPECT_FALSE(refused) << driver;
-            EXPECT_NE(refused.message().find("gesperrt"), std::string::npos) << refused.message();
+            // Refused whole or as a blank record, saying that the table is
+            // locked: the new record is nobody's yet.
+            for (const Status& refused : {writer->appendRecord({{1, Value("M")}}), writer->append()}) {
+                EXPECT_FALSE(refused) << driver;
+                EXPECT_NE(refused.message().find("Die Tabelle ist gesperrt"), std::string::npos)
+                    << refused.message();
+            }
             EXPECT_EQ(writer->recCount(), 0u);
             EXPECT_EQ(locker.finish(), 0);
         }

@@ -63,6 +63,36 @@ bool processRuns(pid_t pid) {
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
+// Removes the file unless a descriptor of it is open anywhere on this
+// machine, which no lock shows: a process may hold it without one, and its
+// number may mean nothing here (another PID namespace). The system grants a
+// write lease only while no other descriptor of the file is open, by any
+// process, and keeps others from opening it while the lease is held. Where
+// it grants none (a file system without leases, such as a network one, or
+// a file of another user), the caller's looks at the process and the share
+// lock decide alone.
+void removeUnlessOpenElsewhere(const std::filesystem::path& path) {
+    // Not kept waiting by another's lease on it, nor through a link.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // An open elsewhere while the lease is held signals this process; the
+    // signal is one that does nothing unless asked for, not SIGIO, which
+    // would end it.
+    (void)::fcntl(fd, F_SETSIG, SIGURG);
+    const bool leased = ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+    if (leased || errno != EAGAIN) {
+        struct stat open {};
+        struct stat named {};
+        if (::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+            open.st_ino == named.st_ino)
+            ::unlink(path.c_str());
+    }
+    if (leased)
+        (void)::fcntl(fd, F_SETLEASE, F_UNLCK);
+    ::close(fd);
+}
+
 } // namespace
 
 void ReplacementFile::removeLeftBeside(const std::filesystem::path& target) {
@@ -75,11 +105,12 @@ void ReplacementFile::removeLeftBeside(const std::filesystem::path& target) {
         if (pid <= 0 || !entry.is_regular_file(kind) || entry.is_symlink(kind))
             continue;
         // A file whose process runs here stays, and so does one that a
-        // process holds open (its share lock, seen across machines too).
+        // process holds open (its share lock, seen across machines too, or
+        // any open descriptor of it on this machine).
         if (pid == ::getpid() ? OpenFileTable::isOpenHere(entry.path())
                               : processRuns(pid) || OpenFileTable::isInUse(entry.path()))
             continue;
-        ::unlink(entry.path().c_str());
+        removeUnlessOpenElsewhere(entry.path());
     }
 }
 
@@ -112,8 +143,8 @@ ReplacementFile::ReplacementFile(std::filesystem::path target, int targetFd)
             (void)::fcntl(writeFd_, F_SETLK, &held);
     }
     if (writeFd_ < 0) {
+        status_ = nameFailure("Die neue Datei neben ihr kann nicht angelegt werden", name_);
         name_.clear();
-        status_ = failure("Die neue Datei neben ihr kann nicht angelegt werden");
         return;
     }
     // Every user sees it as the file it replaces, or it is not made.
@@ -132,6 +163,16 @@ Status ReplacementFile::failure(const char* what) const {
     return Status::failure(std::string(what) + ": " + systemErrorText(errno));
 }
 
+Status ReplacementFile::nameFailure(const char* what, const std::filesystem::path& name) const {
+    // The system says only that a folder is in the way, not which one.
+    const int cause = errno;
+    struct stat there {};
+    if (::lstat(name.c_str(), &there) == 0 && S_ISDIR(there.st_mode))
+        return Status::failure(std::string(what) + ": an ihrer Stelle steht der Ordner " + name.string());
+    errno = cause;
+    return failure(what);
+}
+
 Status ReplacementFile::write(const void* bytes, std::size_t size, std::uint64_t offset) {
     if (writeAt(writeFd_, bytes, size, offset))
         return Status::success();
@@ -148,7 +189,7 @@ Status ReplacementFile::open() {
     if (name_.empty()) {
         const std::filesystem::path name = nameBeside(target_);
         if (!linkUnnamed(writeFd_, name))
-            return failure("Die neue Datei neben ihr kann nicht benannt werden");
+            return nameFailure("Die neue Datei neben ihr kann nicht benannt werden", name);
         name_ = name;
     }
     // Closed before the exclusive open: closing any descriptor of a file

@@ -8,6 +8,7 @@
 // exclusively, and the caller takes its descriptor in place of the old one's.
 #include "xbase/file_io.h"
 #include "xbase/status.h"
+#include "xbase/tessarin_xbase_export.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,8 +28,10 @@ public:
     ~ReplacementFile();
     // Removes the files that processes ended before their replacement was
     // in place left named beside `target` ("<name>.tmp<process>"): not one
-    // whose process runs, nor one open anywhere.
-    static void removeLeftBeside(const std::filesystem::path& target);
+    // whose process runs here, nor one a process holds the share lock of,
+    // nor one open in any process on this machine where the file system
+    // tells (by a lease, which it grants only on a file open nowhere else).
+    TESSARIN_XBASE_EXPORT static void removeLeftBeside(const std::filesystem::path& target);
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
@@ -53,6 +56,8 @@ public:
 
 private:
     Status failure(const char* what) const;
+    // The failure to give the file its name beside the target.
+    Status nameFailure(const char* what, const std::filesystem::path& name) const;
     std::filesystem::path target_;
     FileStamp targetStamp_;
     std::filesystem::path name_; // beside the target, while it has one

@@ -16,6 +16,13 @@
 namespace tessarin::xbase {
 namespace {
 
+// Under the header's lock nobody else appends, so the lock of a record past
+// the end is held only within another's lock of the whole table (a shared
+// rebuild of its orders takes one): the table is what is locked.
+constexpr const char* kTableLockedForTheNewRecord =
+    "Die Tabelle ist gesperrt (von einem anderen Benutzer oder für den Neuaufbau ihrer Aufträge), der neue "
+    "Satz kann nicht angefügt werden";
+
 // A value carried into a field of another type, as far as that makes sense.
 Value convertFor(const FieldInfo& target, const FieldInfo& source, const Value& v) {
     const char tt = target.type == 'M' ? 'C' : target.type;
@@ -280,7 +287,7 @@ Status Table::append() {
                 if (previousLocked)
                     t.lockedRecords.insert(previous);
                 LockTable::unlock(t.fd, &t, headerLock, 1);
-                return t.fail("Der neue Satz ist gesperrt");
+                return t.fail(kTableLockedForTheNewRecord);
             }
             t.lockedRecords.insert(n);
         }
@@ -385,7 +392,7 @@ Status Table::appendRecord(const std::vector<std::pair<int, Value>>& values) {
     if (ownLock && !LockTable::tryLock(t.fd, &t, t.recordLockOffset(n), 1, LockTable::Kind::Exclusive)) {
         LockTable::unlock(t.fd, &t, headerLock, 1);
         (void)t.releaseOrderFiles(held);
-        return t.fail("Der neue Satz ist gesperrt");
+        return t.fail(kTableLockedForTheNewRecord);
     }
     st = t.writeRecordBytes(n, record, true);
     if (st) {
