@@ -1,12 +1,17 @@
 #include "catalogue/db_festsetz.h"
 #include "catalogue/db_festsetz_px.h"
 #include "catalogue/db_obj_prof.h"
+#include "catalogue/db_obj_verw.h"
 #include "catalogue_fixture.h"
 #include "support/captured_messages.h"
+#include "support/other_workstation.h"
 #include "tables/dictionary_tables.h"
 #include "tables/table_upgrade.h"
 
 #include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
 
 using tessarin::harrowin::dbAutoInc;
 using tessarin::harrowin::dbGeneralDBServer;
@@ -343,6 +348,47 @@ TEST_F(FestsetzTest, DeletedRecordsAreStoredBlankAndRecycled) {
     }
     EXPECT_EQ(catalogue.RecCount(), 4);
     EXPECT_TRUE(dbGeneralDBServer::DeletedHidden()) << "the setting is restored";
+}
+
+// Both servers of the catalogue know a record by its designation's key: a
+// save made from what was read before another workstation deleted the record
+// and handed it out again for another designation is refused, and the other
+// designation stays as that workstation wrote it.
+TEST_F(FestsetzTest, EitherServerRefusesASaveIntoARecordHandedOutAgainElsewhere) {
+    makeStandard({"01000", "02000", "03000"});
+    const struct {
+        const char* server;
+        std::function<std::unique_ptr<MyServer>()> open;
+        const char* code;
+        const char* newCode;
+    } cases[] = {
+        {"dbFestsetz", [] { return std::make_unique<dbFestsetz>(); }, "02000", "05010"},
+        {"dbObjVerw", [] { return std::make_unique<dbObjVerw>(); }, "03000", "05020"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server);
+        const std::unique_ptr<MyServer> server = c.open();
+        ASSERT_TRUE(server->Used());
+        ASSERT_TRUE(server->Seek(QString::fromLatin1(c.code)));
+        const long recno = server->RecNo();
+        ASSERT_TRUE(server->FieldPut("TYPUS", QStringLiteral("Geändert")));
+        ASSERT_EQ(
+            tessarin::testing::recycleElsewhere(path(QStringLiteral("DODIRID.DBF")).toStdString(), recno,
+                                                {{"CODE_NR", c.newCode}, {"TYPUS", "Neu vom anderen Platz"}}),
+            0);
+
+        EXPECT_FALSE(server->SaveRecord());
+        EXPECT_EQ(
+            server->lastError(),
+            QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht und neu "
+                           "vergeben (DODIRID.DBF, jetzt CODE_NR %1).")
+                .arg(QLatin1String(c.newCode)));
+        server->Close();
+        MyServer file(path(QStringLiteral("DODIRID.DBF")), true, true, QStringLiteral("DBFCDX"));
+        ASSERT_TRUE(file.GoTo(recno));
+        EXPECT_EQ(file.FieldGetTrim("TYPUS").toString(), QStringLiteral("Neu vom anderen Platz"));
+        file.Close();
+    }
 }
 
 // The earlier master catalogue read through its generated layout: the file

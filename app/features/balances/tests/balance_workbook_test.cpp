@@ -175,6 +175,10 @@ public:
     StandInDesktop(const StandInDesktop&) = delete;
     StandInDesktop& operator=(const StandInDesktop&) = delete;
 
+    // Puts an opener on PATH that is marked executable but is no program:
+    // the desktop's opener is found and cannot be started.
+    void openerIsNoProgram() { writeExecutable(QStringLiteral("xdg-open"), "kein Programm\n"); }
+
     QStringList opened() const {
         QFile noted(dir_.filePath(QStringLiteral("geoeffnet")));
         if (!noted.open(QIODevice::ReadOnly))
@@ -184,9 +188,12 @@ public:
 
 private:
     void write(const QString& name, const QByteArray& body) {
+        writeExecutable(name, "#!/bin/sh\n" + body + "\n");
+    }
+    void writeExecutable(const QString& name, const QByteArray& contents) {
         QFile script(dir_.filePath(name));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\n" + body + "\n");
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(contents);
         script.close();
         ASSERT_TRUE(
             QFile::setPermissions(script.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -372,7 +379,8 @@ TEST_F(BalanceWorkbookTest, AHangingDesktopQueryLeavesTheWindowAnswering) {
 // Only the name of one desktop entry is a program: a query that answers
 // anything else, however long, and exits 0 names none, and the box names the
 // workbook without an opener being asked. A program that is named but cannot
-// be started is said so in the box that names the workbook.
+// be started, and an opener on PATH that cannot be started, are said so in
+// the box that names the workbook.
 TEST_F(BalanceWorkbookTest, OnlyAProgramThatStartsTakesTheWorkbookElseTheBoxNamesIt) {
     writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN1"), threeRecords());
     spreadsheetDesktop() = saved_;
@@ -383,6 +391,7 @@ TEST_F(BalanceWorkbookTest, OnlyAProgramThatStartsTakesTheWorkbookElseTheBoxName
         QByteArray opener;
         bool handedOver;
         bool programFailed;
+        bool openerIsAProgram = true;
     } cases[] = {
         {"bytes of no meaning", "head -c 3072 /dev/urandom\nexit 0", "exit 0", false, false},
         {"a megabyte of lines", "yes tabelle.desktop | head -c 1048576\nexit 0", "exit 0", false, false},
@@ -391,10 +400,14 @@ TEST_F(BalanceWorkbookTest, OnlyAProgramThatStartsTakesTheWorkbookElseTheBoxName
         {"a program that starts", "echo tabelle.desktop\nexit 0", "exit 0", true, false},
         {"a program that cannot start", "echo tabelle.desktop\nexit 0",
          "echo 'xdg-open: no method available for opening' >&2\nexit 3", true, true},
+        {"an opener that is found but cannot be started", "echo tabelle.desktop\nexit 0", "exit 0", false,
+         true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.desktop);
-        const StandInDesktop desktop(c.query, c.opener);
+        StandInDesktop desktop(c.query, c.opener);
+        if (!c.openerIsAProgram)
+            desktop.openerIsNoProgram();
         WDTAFLBIL window(nullptr, path(QStringLiteral("FL_PLAN1.DBF")));
         window.show();
         const QStringList before = QDir(dir.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files);

@@ -1,13 +1,16 @@
-// Pictures of the schema editor and the schema view for a person to look at:
-// written only when TESSARIN_SCREENSHOTS names a folder.
+// The schema editor and the schema view at the sizes of their pictures, as
+// a person sees them: the schema chosen, its tree with every item whole in
+// the view, the areas left to add, the sums and the info line, no control
+// cut. With TESSARIN_SCREENSHOTS naming a folder (scripts/screenshots),
+// each is saved there as a picture.
 #include "balances/schemas/wdta_fl_bil_def.h"
 #include "balances/schemas/wdta_fl_bil_schema.h"
 #include "balances/wdta_fl_bil.h"
+#include "fennick/item_tree_model.h"
 #include "schema_fixture.h"
 #include "testing/widget_assertions.h"
 
-#include <QDir>
-#include <QPixmap>
+#include <QTreeView>
 
 using namespace tessarin::balance_schemas::testing;
 using tessarin::balance_schemas::WDTAFLBILDEF;
@@ -15,14 +18,26 @@ using tessarin::balances::WDTAFLBIL;
 
 namespace {
 
+// The items that the tree does not show whole at its size: hidden in a
+// folded branch, outside the visible part, or with a text reaching past it.
+QStringList itemsNotSeenWhole(const QTreeView& tree, const QModelIndex& parent = {}) {
+    QStringList cut;
+    const QRect visible = tree.viewport()->rect();
+    for (int row = 0; row < tree.model()->rowCount(parent); ++row) {
+        const QModelIndex item = tree.model()->index(row, 0, parent);
+        QRect shown = tree.visualRect(item);
+        shown.setWidth(tree.sizeHintForIndex(item).width());
+        if (shown.isEmpty() || !visible.contains(shown))
+            cut << item.data().toString();
+        cut << itemsNotSeenWhole(tree, item);
+    }
+    return cut;
+}
+
 class SchemaScreenshots : public SchemaTest {
 protected:
     void SetUp() override {
         SchemaTest::SetUp();
-        folder_ = qEnvironmentVariable("TESSARIN_SCREENSHOTS");
-        if (folder_.isEmpty()) {
-            GTEST_SKIP() << "TESSARIN_SCREENSHOTS names no folder";
-        }
         makeAreaCatalogue();
         addSchema(1, QStringLiteral("Bebauungsplan"));
         addSchema(2, QStringLiteral("Alle Flächen"));
@@ -31,22 +46,52 @@ protected:
                  areaRow(1, "01100", "Reines Wohngebiet", "WOHNBAUFLÄCHEN"),
                  areaRow(1, "01200", "Allgemeines Wohngebiet", "WOHNBAUFLÄCHEN"),
                  areaRow(1, "02200", "Mischgebiet", "BAUFLÄCHEN"),
-                 groupRow(1, "Gemeinbedarf", "PLANGEBIET GESAMT")});
+                 groupRow(1, "Gemeinbedarf", "PLANGEBIET GESAMT"), sumRow(2, "Summe"),
+                 areaRow(2, "02200", "Mischgebiet", "SUMME")});
+        // Nothing here is meant to ask for a name; a question is noted, never
+        // shown.
+        WDTAFLBILDEF::setNameQuestion([this](QWidget*, const QString& prompt) {
+            prompts_ << prompt;
+            return QString();
+        });
     }
-    void save(QWidget& widget, const QString& name) const {
+    void TearDown() override {
+        WDTAFLBILDEF::setNameQuestion(nullptr);
+        SchemaTest::TearDown();
+    }
+    // Shows `widget` laid out as the user sees it, and saves its picture.
+    static void showAndSave(QWidget& widget, const QString& name) {
         widget.show();
+        QCoreApplication::processEvents();
         tessarin::testing::saveScreenshot(widget, name);
     }
-    QString folder_;
+
+    QStringList prompts_;
 };
 
 } // namespace
 
-TEST_F(SchemaScreenshots, EditorAndView) {
+TEST_F(SchemaScreenshots, EditorAndViewShowTheChosenSchemaWhole) {
     {
         WDTAFLBILDEF editor;
         editor.resize(720, 540);
-        save(editor, QStringLiteral("schema-editor"));
+        editor.schemaBox()->setCurrentIndex(1);
+        editor.LISTBOXSELECT(1);
+        editor.tree()->expandAll();
+        showAndSave(editor, QStringLiteral("schema-editor"));
+        EXPECT_EQ(editor.schemaBox()->currentText(), QStringLiteral("Bebauungsplan"));
+        EXPECT_EQ(treeLines(editor.treeModel()), (QStringList{
+                                                     "*Plangebiet gesamt",
+                                                     "  Bauflächen",
+                                                     "    Wohnbauflächen",
+                                                     "      01100 Reines Wohngebiet",
+                                                     "      01200 Allgemeines Wohngebiet",
+                                                     "    02200 Mischgebiet",
+                                                     "  Gemeinbedarf",
+                                                 }));
+        EXPECT_EQ(editor.areaCodeTexts(), QStringList{"03100 Gemeinbedarf"});
+        EXPECT_EQ(itemsNotSeenWhole(*editor.tree()), QStringList());
+        EXPECT_TRUE(tessarin::testing::nothingSqueezed(editor));
     }
     writeBalance(QStringLiteral("FL"), QStringLiteral("PLAN1"),
                  {record("01100", "Reines Wohngebiet", 1250.5, "1A2"),
@@ -58,5 +103,24 @@ TEST_F(SchemaScreenshots, EditorAndView) {
     window.schemaPage()->schemaBox()->setCurrentIndex(1);
     window.schemaPage()->LISTBOXSELECT(1);
     window.schemaPage()->tree()->expandAll();
-    save(window, QStringLiteral("schema-view"));
+    showAndSave(window, QStringLiteral("schema-view"));
+    EXPECT_EQ(window.tabs()->tabText(window.tabs()->currentIndex()),
+              QStringLiteral("Schematische Darstellung Flächen"));
+    EXPECT_EQ(window.schemaPage()->schemaBox()->currentText(), QStringLiteral("Bebauungsplan"));
+    EXPECT_EQ(treeLines(window.schemaPage()->treeModel()),
+              (QStringList{
+                  "*PLANGEBIET GESAMT    (5.300,75 m²)",
+                  "  BAUFLÄCHEN    (5.300,75 m²)",
+                  "    WOHNBAUFLÄCHEN    (4.350,75 m²)",
+                  "      Allgemeines Wohngebiet    (2.300,25 m²)",
+                  "      Reines Wohngebiet    (800,00 m²)",
+                  "      Reines Wohngebiet    (1.250,50 m²)",
+                  "    Mischgebiet    (950,00 m²)",
+              }));
+    EXPECT_EQ(window.schemaPage()->infoLine(),
+              QStringLiteral("5 Flächen vorhanden, 1 Flächen nicht im Schema enthalten!"));
+    EXPECT_EQ(itemsNotSeenWhole(*window.schemaPage()->tree()), QStringList());
+    EXPECT_TRUE(tessarin::testing::nothingSqueezed(window));
+    EXPECT_EQ(prompts_, QStringList());
+    EXPECT_TRUE(messages->boxes().isEmpty());
 }

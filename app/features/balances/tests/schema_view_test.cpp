@@ -68,19 +68,6 @@ protected:
         view->schemaBox()->setCurrentIndex(entry);
         view->LISTBOXSELECT(entry);
     }
-    // The tree as indented lines, depth first, with "*" for a bold item.
-    static QStringList treeLines(const QAbstractItemModel* model, const QModelIndex& parent = {},
-                                 int depth = 0) {
-        QStringList lines;
-        for (int row = 0; row < model->rowCount(parent); ++row) {
-            const QModelIndex index = model->index(row, 0, parent);
-            const bool bold = index.data(Qt::FontRole).value<QFont>().bold();
-            lines << QString(depth * 2, QLatin1Char(' ')) + (bold ? QStringLiteral("*") : QString()) +
-                         index.data().toString();
-            lines << treeLines(model, index, depth + 1);
-        }
-        return lines;
-    }
 
     std::unique_ptr<WDTAFLBIL> window_;
     QString previousFolder_;

@@ -109,6 +109,41 @@ QString installedProgramFolder(const QTemporaryDir& home) {
     return installed.ok ? programFolder : QString();
 }
 
+// This test program as the running program that a second start meets: the
+// installation in a temporary home, a private registry, the program's class
+// served on this test's bus; ready() says whether that could be set up.
+class RunningHere {
+public:
+    RunningHere() {
+        const QString programFolder = installedProgramFolder(home_);
+        if (programFolder.isEmpty())
+            return;
+        qputenv("TESSARIN_HOME", QFile::encodeName(programFolder));
+        if (onBus(busName())) {
+            ADD_FAILURE() << "another program serves the class on this bus";
+            return;
+        }
+        program_.INIT();
+        ready_ = !program_.attachedToRunning() && onBus(busName());
+    }
+    ~RunningHere() {
+        program_.shutDownComponent();
+        qunsetenv("TESSARIN_HOME");
+    }
+    RunningHere(const RunningHere&) = delete;
+    RunningHere& operator=(const RunningHere&) = delete;
+
+    static QString busName() { return tessarin::ipc::automationBusName(CLSID_JOP2000().toString()); }
+    bool ready() const { return ready_; }
+    tessarin::shell::JOP2000& program() { return program_; }
+
+private:
+    tessarin::testing::PrivateRegistry registry_;
+    QTemporaryDir home_;
+    tessarin::shell::JOP2000 program_{{{}, binPath("tessarin"), CLSID_JOP2000().toString()}};
+    bool ready_ = false;
+};
+
 } // namespace
 
 TEST(ProgramRun, ServesAutomationHandsASecondStartOverAndQuitsOrderly) {
@@ -186,20 +221,10 @@ TEST(ProgramRun, ServesAutomationHandsASecondStartOverAndQuitsOrderly) {
 // main window minimised) asks that program over the bus to bring its main
 // window to the front, restored, and ends; what it did it says in words.
 TEST(ProgramRun, ASecondStartBringsTheRunningProgramsWindowToTheFrontAndSaysSo) {
-    tessarin::testing::PrivateRegistry registry;
-    QTemporaryDir home;
-    const QString programFolder = installedProgramFolder(home);
-    ASSERT_FALSE(programFolder.isEmpty());
-    qputenv("TESSARIN_HOME", QFile::encodeName(programFolder));
-    const QString busName = tessarin::ipc::automationBusName(CLSID_JOP2000().toString());
-    ASSERT_FALSE(onBus(busName)) << "another program serves the class on this bus";
-
-    tessarin::shell::JOP2000 running({{}, binPath("tessarin"), CLSID_JOP2000().toString()});
-    running.INIT();
-    ASSERT_FALSE(running.attachedToRunning());
-    ASSERT_TRUE(onBus(busName));
+    RunningHere running;
+    ASSERT_TRUE(running.ready());
     QMainWindow window;
-    running.setMainWindow(&window);
+    running.program().setMainWindow(&window);
     window.show();
     window.showMinimized();
     ASSERT_TRUE(window.isMinimized());
@@ -219,9 +244,29 @@ TEST(ProgramRun, ASecondStartBringsTheRunningProgramsWindowToTheFrontAndSaysSo) 
     EXPECT_FALSE(window.isMinimized());
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-    EXPECT_TRUE(onBus(busName));
-    running.shutDownComponent();
-    qunsetenv("TESSARIN_HOME");
+    EXPECT_TRUE(onBus(RunningHere::busName()));
+}
+
+// A second start while the running program does not answer (here this test
+// program, which holds the program's name on the bus but does not come back
+// to its event loop until the second start has ended) gives up waiting for
+// it, says so and ends with 1.
+TEST(ProgramRun, ASecondStartWhoseRunningProgramDoesNotAnswerEndsWithOne) {
+    RunningHere running;
+    ASSERT_TRUE(running.ready());
+
+    QProcess second;
+    second.start(binPath("tessarin"), {});
+    ASSERT_TRUE(second.waitForStarted());
+    // Waits without serving the event loop, where the running program's
+    // answers come from.
+    ASSERT_TRUE(second.waitForFinished(-1));
+    const QString said = QString::fromUtf8(second.readAllStandardError());
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("Das Programm läuft bereits, holte aber sein Hauptfenster nicht nach vorn"))
+        << said.toStdString();
+    EXPECT_TRUE(onBus(RunningHere::busName()));
 }
 
 TEST(ProgramRun, TheUnregisterSwitchRemovesTheEntriesAndStartsNoWindow) {

@@ -72,18 +72,9 @@ protected:
             editor->areaList()->model()->index(0, 0), Qt::DisplayRole, text);
         return found.value(0);
     }
-    // The tree as indented texts, "*" before a bold item.
-    QStringList treeLines(const QModelIndex& parent = {}, int depth = 0) const {
-        QStringList lines;
-        const QAbstractItemModel* model = editor->treeModel();
-        for (int row = 0; row < model->rowCount(parent); ++row) {
-            const QModelIndex index = model->index(row, 0, parent);
-            const bool bold = index.data(Qt::FontRole).value<QFont>().bold();
-            lines << QString(depth * 2, QLatin1Char(' ')) + (bold ? QStringLiteral("*") : QString()) +
-                         index.data().toString();
-            lines << treeLines(index, depth + 1);
-        }
-        return lines;
+    // The editor's tree as indented texts, "*" before a bold item.
+    QStringList treeLines() const {
+        return tessarin::balance_schemas::testing::treeLines(editor->treeModel());
     }
     QStringList boxTexts() const {
         QStringList texts;

@@ -7,6 +7,9 @@
 #include "catalogue/db_fl_bil.h"
 #include "catalogue/db_fl_bil_def.h"
 
+#include <QAbstractItemModel>
+#include <QFont>
+
 namespace tessarin::balance_schemas::testing {
 
 // A schema row in "FlBil.DBF" of the program folder.
@@ -54,6 +57,19 @@ inline SchemaRow areaRow(int number, const char* code, const char* name, const c
             QString::fromUtf8(code),
             {},
             QString::fromUtf8(parent)};
+}
+
+// A schema tree as indented lines, depth first, with "*" for a bold item.
+inline QStringList treeLines(const QAbstractItemModel* model, const QModelIndex& parent = {}, int depth = 0) {
+    QStringList lines;
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        const bool bold = index.data(Qt::FontRole).value<QFont>().bold();
+        lines << QString(depth * 2, QLatin1Char(' ')) + (bold ? QStringLiteral("*") : QString()) +
+                     index.data().toString();
+        lines << treeLines(model, index, depth + 1);
+    }
+    return lines;
 }
 
 class SchemaTest : public balances::testing::BalancesTest {

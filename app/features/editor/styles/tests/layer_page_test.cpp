@@ -55,16 +55,6 @@ protected:
             {{"CODE_NR", "03001"}, {"TYPUS", "Baum"}, {"FLAECHE", 3}},
         });
     }
-    // The enabled state of the four groups, "GSFN" with "-" for a closed set.
-    static QString groups(const WDTAOBJVERWLAYER& page) {
-        QString shown;
-        for (const auto& [name, letter] : {std::pair{"GRBGRENZEN", 'G'}, std::pair{"GRBSW", 'S'},
-                                           std::pair{"GRBFARBE", 'F'}, std::pair{"GRBNEUTRAL", 'N'}}) {
-            const auto* group = page.findChild<QWidget*>(QLatin1String(name));
-            shown += group->isEnabled() ? QLatin1Char(letter) : QLatin1Char('-');
-        }
-        return shown;
-    }
 };
 
 TEST_F(LayerPageTest, EachRecordOpensTheSetsOfItsOwnKind) {
@@ -78,10 +68,10 @@ TEST_F(LayerPageTest, EachRecordOpensTheSetsOfItsOwnKind) {
     };
     for (const auto& [code, expected] : walk) {
         editor->selectCode(QString::fromLatin1(code));
-        EXPECT_EQ(groups(page), QLatin1String(expected)) << code;
+        EXPECT_EQ(openLayerSets(page), QLatin1String(expected)) << code;
         // The periodic check agrees with the record change.
         page.NOTIFY(tessarin::editor::EditorPage::PeriodicCheck);
-        EXPECT_EQ(groups(page), QLatin1String(expected)) << code;
+        EXPECT_EQ(openLayerSets(page), QLatin1String(expected)) << code;
         EXPECT_EQ(page.ALLCONTROLSDISABLED(), QLatin1String(expected) == QLatin1String("----")) << code;
     }
 }

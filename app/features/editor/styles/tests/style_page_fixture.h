@@ -5,6 +5,10 @@
 #include "dictionary_catalogue_fixture.h"
 #include "editor/editor_tab_pages.h"
 
+#include <QWidget>
+
+#include <utility>
+
 namespace tessarin::editor::testing {
 
 class StylePageTest : public DictionaryCatalogueTest {
@@ -27,6 +31,19 @@ protected:
         std::abort();
     }
     QString field(const char* name) const { return editor->SERVER()->FieldGet(name).toString(); }
+    // The layer page's four sets as the user finds them, "GSFN" with "-"
+    // for a closed one ("?" for one the page lacks).
+    static QString openLayerSets(const QWidget& layerPage) {
+        QString sets;
+        for (const auto& [name, letter] : {std::pair{"GRBGRENZEN", 'G'}, std::pair{"GRBSW", 'S'},
+                                           std::pair{"GRBFARBE", 'F'}, std::pair{"GRBNEUTRAL", 'N'}}) {
+            const auto* group = layerPage.findChild<QWidget*>(QLatin1String(name));
+            sets += group == nullptr     ? QLatin1Char('?')
+                    : group->isEnabled() ? QLatin1Char(letter)
+                                         : QLatin1Char('-');
+        }
+        return sets;
+    }
     QStringList warnings(const QString& caption) const {
         QStringList texts;
         for (const gui::MessageBoxRequest& box : boxesWith(caption)) {

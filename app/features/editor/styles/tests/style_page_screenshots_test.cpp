@@ -1,12 +1,16 @@
-// Pictures of the style pages on designations of each topology, for a
-// person to look at: written only when TESSARIN_SCREENSHOTS names a folder.
+// The layer and hatch pages on designations of each topology, at the size of
+// their pictures, as a person sees them: the layer sets and hatch versions
+// that apply open and the others closed, the stored values shown, the
+// picture of the b/w hatch, no control cut, nothing written by looking. With
+// TESSARIN_SCREENSHOTS naming a folder (scripts/screenshots), each page is
+// saved there as a picture, alone and in the editor.
 #include "editor/pages/wdta_obj_verw_layer.h"
 #include "editor/pages/wdta_obj_verw_schraff.h"
 #include "style_page_fixture.h"
 #include "testing/widget_assertions.h"
 
-#include <QDir>
-#include <QFile>
+#include <QComboBox>
+#include <QLineEdit>
 
 namespace tessarin::editor {
 
@@ -14,14 +18,21 @@ using namespace tessarin::editor::testing;
 
 namespace {
 
-class StylePageScreenshots : public StylePageTest {};
-
-TEST_F(StylePageScreenshots, EveryPageOnEveryTopology) {
-    const QString folder = qEnvironmentVariable("TESSARIN_SCREENSHOTS");
-    if (folder.isEmpty()) {
-        GTEST_SKIP() << "TESSARIN_SCREENSHOTS names no folder";
+class StylePageScreenshots : public StylePageTest {
+protected:
+    // The text the line edit or combo box of that name shows on `page`,
+    // without the blanks that fill its field.
+    static QString shown(const QWidget& page, const char* name) {
+        if (const auto* edit = page.findChild<QLineEdit*>(QLatin1String(name)))
+            return edit->text().trimmed();
+        if (const auto* box = page.findChild<QComboBox*>(QLatin1String(name)))
+            return box->currentText().trimmed();
+        ADD_FAILURE() << "no edit or box " << name;
+        return {};
     }
-    QDir().mkpath(folder);
+};
+
+TEST_F(StylePageScreenshots, EveryPageShowsItsDesignationWholeOnEveryTopology) {
     makeStyleCatalogue({
         {{"CODE_NR", "01000"}, {"TYPUS", "Art der baulichen Nutzung"}, {"FLAECHE", 0}},
         {{"CODE_NR", "01101"},
@@ -73,27 +84,67 @@ TEST_F(StylePageScreenshots, EveryPageOnEveryTopology) {
     open();
     editor->resize(900, 640);
     editor->show();
+    const struct {
+        const char* code;
+        const char* layerSets;
+        bool hatches;
+    } cases[] = {
+        {"01000", "----", false}, {"01101", "GSF-", true},  {"01102", "GSF-", true},
+        {"02001", "--FN", false}, {"03001", "---N", false},
+    };
     for (const char* tab : {"LAYER", "SCHRAFFUR"}) {
-        for (const char* code : {"01000", "01101", "01102", "02001", "03001"}) {
-            editor->selectCode(QString::fromLatin1(code));
-            QWidget* page = tab == QLatin1String("LAYER")
-                                ? static_cast<QWidget*>(&showPage<WDTAOBJVERWLAYER>(QLatin1String(tab)))
-                                : static_cast<QWidget*>(&showPage<WDTAOBJVERWSCHRAFF>(QLatin1String(tab)));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::Message() << tab << " " << c.code);
+            editor->selectCode(QString::fromLatin1(c.code));
+            EditorPage* page = nullptr;
+            if (tab == QLatin1String("LAYER")) {
+                auto& layers = showPage<WDTAOBJVERWLAYER>(QLatin1String(tab));
+                EXPECT_EQ(openLayerSets(layers), QLatin1String(c.layerSets));
+                page = &layers;
+            } else {
+                auto& hatch = showPage<WDTAOBJVERWSCHRAFF>(QLatin1String(tab));
+                EXPECT_EQ(!hatch.ALLCONTROLSDISABLED(), c.hatches);
+                page = &hatch;
+            }
             editor->CHKPBSAVE();
             QCoreApplication::processEvents();
-            const QString name = QStringLiteral("%1_%2").arg(QLatin1String(tab), QLatin1String(code));
+            EXPECT_TRUE(tessarin::testing::nothingSqueezed(*page));
+            EXPECT_FALSE(editor->SERVER()->Changed());
+            EXPECT_FALSE(editor->saveButton()->isEnabled());
+            const QString name = QStringLiteral("%1_%2").arg(QLatin1String(tab), QLatin1String(c.code));
             tessarin::testing::saveScreenshot(*editor, name + QStringLiteral("_editor"));
             tessarin::testing::saveScreenshot(*page, name);
         }
     }
-    // The layer page at the smallest size its layout allows.
+
+    // What the pages show of a designation with every value set.
     editor->selectCode(QStringLiteral("01101"));
+    const auto& layers = showPage<WDTAOBJVERWLAYER>(QStringLiteral("LAYER"));
+    EXPECT_EQ((QStringList{shown(layers, "L_G_NAM"), shown(layers, "L_S_NAM"), shown(layers, "L_F_NAM"),
+                           shown(layers, "L_N_NAM")}),
+              (QStringList{"bg-wr", "bs-wr", "bf-wr", "bn-wr"}));
+    EXPECT_EQ(layers.colourControl("S").GETSELCOLORINDEX(), 12);
+    EXPECT_EQ(layers.colourControl("N").GETSELCOLORINDEX(), 140);
+    EXPECT_EQ(shown(layers, "L_S_LTP"), QStringLiteral("DASHED"));
+    EXPECT_EQ(shown(layers, "LTSCALE_S"), QStringLiteral("0.50"));
+    EXPECT_EQ(layers.weightList("S")->currentText(), QStringLiteral("0.35 mm"));
+    EXPECT_TRUE(layers.plotBox("S")->isChecked());
+    const auto& hatch = showPage<WDTAOBJVERWSCHRAFF>(QStringLiteral("SCHRAFFUR"));
+    EXPECT_EQ((QStringList{shown(hatch, "HPNAME"), shown(hatch, "HPANG"), shown(hatch, "HPSCALE")}),
+              (QStringList{"ANSI31,_O", "45", "2"}));
+    EXPECT_EQ(hatch.shownStyle(true), HatchStyle::Outer);
+    EXPECT_FALSE(hatch.previewArea(true)->picture().isNull());
+    EXPECT_TRUE(hatch.previewArea(false)->picture().isNull());
+
+    // The layer page at the smallest size its layout allows.
     WDTAOBJVERWLAYER small(editor.get());
     small.NOTIFY(tessarin::editor::EditorPage::RecordChanged);
     small.show();
     small.resize(small.minimumSizeHint());
     QCoreApplication::processEvents();
+    EXPECT_TRUE(tessarin::testing::nothingSqueezed(small));
     tessarin::testing::saveScreenshot(small, QStringLiteral("LAYER_klein"));
+    EXPECT_FALSE(editor->SERVER()->Changed());
 }
 
 } // namespace
