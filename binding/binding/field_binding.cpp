@@ -4,6 +4,7 @@
 #include "gui/message_service.h"
 #include "gui/window_nesting.h"
 #include "harrowin/db_general_db_server.h"
+#include "harrowin/table_text.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -80,8 +81,17 @@ void FieldBinding::bindChildren(QWidget* root) {
             continue;
         }
         const FieldDescriptor& field = structure.at(pos - 1);
-        bound_.append(Bound{widget, field.name, field.type.toUpper(), field.decimals, pos, false});
+        const int width = harrowin::textWidth(structure, field.name);
+        bound_.append(Bound{widget, field.name, field.type.toUpper(), field.decimals, width, pos, false});
+        limitLength(widget, width);
         connectControl(bound_.size() - 1);
+    }
+}
+
+void FieldBinding::limitLength(QWidget* control, int width) {
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    if (edit != nullptr && width > 0 && width < edit->maxLength()) {
+        edit->setMaxLength(width);
     }
 }
 
@@ -205,9 +215,14 @@ bool FieldBinding::write(Bound& bound) {
         return true;
     }
     const std::optional<QVariant> value = parseText(controlText(bound.control), bound.type);
+    // Nothing is cut to fit the field: a text longer than it is refused.
+    const QString tooLong =
+        value ? harrowin::overlongTextRefusal(
+                    {QStringLiteral("Der Wert für das Feld ") + bound.field, value->toString(), bound.width})
+              : QString();
     bool written = false;
     const int index = static_cast<int>(&bound - bound_.data());
-    if (value) {
+    if (value && tooLong.isEmpty()) {
         // Only a real change goes into the buffer, so that leaving a control
         // does not mark an untouched record as changed.
         const QVariant current = server_->FieldGet(bound.pos);
@@ -230,7 +245,8 @@ bool FieldBinding::write(Bound& bound) {
         // table cannot store, a lock held elsewhere); a text that is no
         // value of the field's type never reached it.
         const QString text =
-            server_->ReadOnly()
+            !tooLong.isEmpty() ? tooLong
+            : server_->ReadOnly()
                 ? QStringLiteral("Die Tabelle ist nur zum Lesen geöffnet; das Feld %1 bleibt unverändert.")
                       .arg(bound.field)
             : value && !server_->lastError().isEmpty()

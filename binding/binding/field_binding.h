@@ -6,6 +6,10 @@
 // boxes (logicals), multi-line edits (memos), combo boxes and spin boxes take
 // part. Edits take effect when the user leaves the control or presses Enter,
 // or when flush() is called (before a save).
+//
+// A line edit of a character field takes no more characters than the field
+// holds, typed or pasted; a longer text from any other control is refused
+// with a box naming the limit, as is a character the tables cannot store.
 #include "binding/tessarin_binding_export.h"
 #include "harrowin/db_general_db_server.h"
 #include "harrowin/server_listener.h"
@@ -63,12 +67,14 @@ private:
         QString field; // as the server names it
         QString type;
         int decimals = 0;
+        int width = 0; // of a character field; 0 for any other
         int pos = 0;
         bool dirty = false;
     };
 
     void bindChildren(QWidget* root);
     void connectControl(int index);
+    static void limitLength(QWidget* control, int width);
     void show(Bound& bound);
     bool write(Bound& bound);
     QString controlText(const QWidget* control) const;

@@ -160,6 +160,40 @@ TEST_F(FieldBindingTest, TextTheTableCannotStoreIsRefusedNamingTheCharacter) {
     EXPECT_EQ(trimmedText(server.FieldGet("NAME")), QStringLiteral("Café €"));
 }
 
+// A field holds a fixed number of characters: a line edit takes no more,
+// typed or pasted, so what it shows is what is stored; a longer text from
+// another kind of control is refused with a box naming the limit, and
+// nothing of it is written. Nothing is cut to fit.
+TEST_F(FieldBindingTest, ATextLongerThanItsFieldIsNeverCutToFit) {
+    ScopedScriptedMessages messages;
+    MyServer server(file_);
+    FieldBinding binding(&form_, &server);
+    QLineEdit* name = edit("NAME");
+    EXPECT_EQ(name->maxLength(), 10);
+    name->clear();
+    name->insert(QStringLiteral("Oberhausener Straße")); // as a paste or typing inserts
+    emit name->textEdited(name->text());
+    emit name->editingFinished();
+    EXPECT_EQ(name->text(), QStringLiteral("Oberhausen"));
+    EXPECT_EQ(trimmedText(server.FieldGet("NAME")), name->text());
+    EXPECT_EQ(edit("BETRAG")->maxLength(), 32767) << "numbers are checked as numbers";
+
+    QWidget other;
+    auto* lines = new QPlainTextEdit(&other);
+    lines->setObjectName(QStringLiteral("NAME"));
+    FieldBinding linesBinding(&other, &server);
+    ASSERT_TRUE(server.Refresh());
+    messages->clear();
+    lines->setPlainText(QStringLiteral("Oberhausener Straße"));
+    ASSERT_EQ(messages->boxes().size(), 1);
+    EXPECT_EQ(messages->boxes().first().caption, "Eingabe");
+    EXPECT_EQ(messages->boxes().first().text,
+              QStringLiteral("Der Wert für das Feld NAME ist 19 Zeichen lang; das Feld fasst höchstens 10 "
+                             "Zeichen."));
+    EXPECT_FALSE(server.Changed());
+    EXPECT_EQ(trimmedText(server.FieldGet("NAME")), QStringLiteral("Maier"));
+}
+
 TEST_F(FieldBindingTest, ReadOnlyTableKeepsItsValueAndSaysWhy) {
     ScopedScriptedMessages messages;
     MyServer server(file_, true, true);

@@ -8,8 +8,17 @@ using tessarin::harrowin::dbGeneralDBServer;
 namespace tessarin::fennick {
 
 bool putField(dbGeneralDBServer& server, const QString& field, const QVariant& value, QWidget* parent) {
-    return server.FieldPut(field, value) ||
-           reportRefusedWrite(server, QStringLiteral("Wert übernehmen"), parent);
+    const QString caption = QStringLiteral("Wert übernehmen");
+    // A text longer than its field is refused, not cut to fit.
+    if (value.typeId() == QMetaType::QString) {
+        const QString tooLong =
+            harrowin::overlongTextRefusal({QStringLiteral("Der Wert für das Feld ") + field.toUpper(),
+                                           value.toString(), harrowin::textWidth(server.DBStruct(), field)});
+        if (!tooLong.isEmpty()) {
+            return reportRefusedWrite(tooLong, caption, parent);
+        }
+    }
+    return server.FieldPut(field, value) || reportRefusedWrite(server, caption, parent);
 }
 
 bool acceptStorableTexts(const QString& caption, const QList<harrowin::NamedText>& texts, QWidget* parent) {

@@ -16,7 +16,9 @@ class QWidget;
 
 namespace tessarin::fennick {
 
-// FieldPut on the current record; false, after the box, when refused.
+// FieldPut on the current record; false, after the box, when refused. A
+// text longer than its character field is refused, with a box naming the
+// limit, before the server sees it.
 FENNICK_EXPORT bool putField(harrowin::dbGeneralDBServer& server, const QString& field, const QVariant& value,
                              QWidget* parent = nullptr);
 

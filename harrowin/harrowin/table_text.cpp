@@ -2,13 +2,61 @@
 
 #include "core/cp1252.h"
 
+#include <algorithm>
+
 namespace tessarin::harrowin {
+
+namespace {
+
+qsizetype lengthWithoutTrailingBlanks(const QString& text) {
+    qsizetype length = text.size();
+    while (length > 0 && text.at(length - 1) == QLatin1Char(' ')) {
+        --length;
+    }
+    return length;
+}
+
+QString refusalOf(const NamedText& named) {
+    const std::string character = firstCharacterNotInCp1252(composedText(named.text).toStdString());
+    if (!character.empty()) {
+        return QString::fromStdString(notInCp1252Message(named.subject.toStdString(), character));
+    }
+    return overlongTextRefusal(named);
+}
+
+} // namespace
+
+QString composedText(const QString& text) {
+    return text.normalized(QString::NormalizationForm_C);
+}
+
+int textWidth(const FieldList& structure, const QString& fieldName) {
+    const auto field =
+        std::find_if(structure.begin(), structure.end(), [&fieldName](const FieldDescriptor& f) {
+            return f.name.compare(fieldName, Qt::CaseInsensitive) == 0;
+        });
+    return field != structure.end() && field->type.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0
+               ? field->length
+               : 0;
+}
+
+QString overlongTextRefusal(const NamedText& named) {
+    // A text the tables can store has one Windows-1252 byte, and one UTF-16
+    // unit, per character once composed.
+    const qsizetype length = lengthWithoutTrailingBlanks(composedText(named.text));
+    if (named.width <= 0 || length <= named.width) {
+        return QString();
+    }
+    return QStringLiteral("%1 ist %2 Zeichen lang; das Feld fasst höchstens %3 Zeichen.")
+        .arg(named.subject)
+        .arg(length)
+        .arg(named.width);
+}
 
 QString unstorableTextRefusal(const QList<NamedText>& texts) {
     for (const NamedText& named : texts) {
-        const std::string character = firstCharacterNotInCp1252(named.text.toStdString());
-        if (!character.empty()) {
-            return QString::fromStdString(notInCp1252Message(named.subject.toStdString(), character));
+        if (const QString refusal = refusalOf(named); !refusal.isEmpty()) {
+            return refusal;
         }
     }
     return QString();

@@ -1,6 +1,7 @@
 #include "harrowin/value_conversion.h"
 
 #include "core/cp1252.h"
+#include "harrowin/table_text.h"
 
 #include <QDateTime>
 
@@ -91,7 +92,7 @@ xbase::Value toValue(const QVariant& value) {
         if (value.isNull()) {
             return xbase::Value();
         }
-        return xbase::Value(value.toString().toStdString());
+        return xbase::Value(composedText(value.toString()).toStdString());
     }
 }
 
@@ -144,13 +145,13 @@ std::optional<QVariant> normalizeForField(const xbase::FieldInfo& field, const Q
             return QVariant(QString());
         }
         if (isText(value)) {
-            return QVariant(value.toString());
+            return QVariant(composedText(value.toString()));
         }
         return std::nullopt;
     default: {
         QString text;
         if (isText(value)) {
-            text = value.toString();
+            text = composedText(value.toString());
         } else if (isNumeric(value)) {
             text = QString::number(value.toDouble());
         } else if (value.isValid()) {

@@ -25,14 +25,15 @@ HARROWIN_EXPORT QVariant toVariant(const xbase::Value& value);
 HARROWIN_EXPORT QString textFromCp1252(std::string_view bytes);
 
 // The reverse. Whole and real numbers become numbers, QDate and QDateTime
-// dates, bool logicals, invalid or null variants nil; anything else its text.
+// dates, bool logicals, invalid or null variants nil; anything else its
+// text, in the composed form the tables store.
 HARROWIN_EXPORT xbase::Value toValue(const QVariant& value);
 
 HARROWIN_EXPORT QDate toQDate(const XDate& date);
 XDate toXDate(const QDate& date);
 
 // The value a field of `field`'s type holds after `value` is stored in it:
-// text padded or cut to the field's length, numbers rounded to its decimals,
+// text composed and padded or cut to the field's length, numbers rounded to its decimals,
 // nil as the field's blank. nullopt when the value cannot be stored there
 // (a text in a numeric field, a number wider than the field, ...).
 HARROWIN_EXPORT std::optional<QVariant> normalizeForField(const xbase::FieldInfo& field,

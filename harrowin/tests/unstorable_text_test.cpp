@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 using namespace tessarin::harrowin;
 using namespace tessarin::harrowin::testing;
@@ -121,6 +122,80 @@ TEST(TableText, TheRefusalNamesTheFirstTextHoldingSuchACharacter) {
                              "speichern können."));
     EXPECT_EQ(unstorableTextRefusal({{QStringLiteral("Der Name"), QStringLiteral("Große Straße 5 € µ")}}),
               QString());
+}
+
+// Text from other programs may spell a letter as its base and a combining
+// mark. It is the letter the tables hold: checked and stored in its composed
+// form, by every write; a mark with no composed Windows-1252 letter is
+// still refused, named.
+TEST_F(UnstorableText, ALetterSpelledWithACombiningMarkIsStoredComposed) {
+    const struct {
+        const char16_t* text;
+        const char* cp1252;
+    } cases[] = {
+        {u"Cafe\u0301", "Caf\xE9"},
+        {u"A\u0308rger mit U\u0308berweg", "\xC4rger mit \xDC"
+                                           "berweg"},
+        {u"Sen\u0303or Z\u030Cupa", "Se\xF1or \x8Eupa"},
+        {u"Cafe\u0301\u0301", nullptr},
+        {u"q\u0301", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        const QString refusal = unstorableTextRefusal({{QStringLiteral("Der Name"), text}});
+        if (c.cp1252 == nullptr) {
+            EXPECT_TRUE(refusal.contains(QStringLiteral("(U+0301)"))) << refusal.toStdString();
+            continue;
+        }
+        EXPECT_EQ(refusal, QString());
+        for (const bool buffered : {true, false}) {
+            std::unique_ptr<dbGeneralDBServer> server =
+                buffered ? std::make_unique<MyServer>(file_) : std::make_unique<dbGeneralDBServer>(file_);
+            ASSERT_TRUE(server->GoTo(1));
+            ASSERT_TRUE(server->FieldPut("NAME", text) && server->FieldPut("INFO", text))
+                << server->lastError().toStdString();
+            ASSERT_TRUE(buffered ? static_cast<MyServer&>(*server).SaveRecord() : server->Commit());
+            server.reset();
+            const QByteArray dbf = bytes(QStringLiteral("PLACES.DBF"));
+            EXPECT_TRUE(dbf.contains(QByteArray(c.cp1252))) << "buffered " << buffered;
+            EXPECT_TRUE(bytes(QStringLiteral("PLACES.DBT")).contains(QByteArray(c.cp1252)));
+        }
+        MyServer appender(file_);
+        ASSERT_TRUE(appendWholeRecord(appender, {{QStringLiteral("NAME"), text}}));
+        EXPECT_EQ(trimmed(appender.FieldGet("NAME")), text.normalized(QString::NormalizationForm_C));
+    }
+}
+
+// A field of fixed width takes no text longer than it: the refusal names the
+// limit. Blanks at the end do not count, the field is filled up with them,
+// and a composed letter counts once.
+TEST(TableText, ATextLongerThanItsFieldIsRefusedNamingTheLimit) {
+    const struct {
+        QString text;
+        int width;
+        int length; // 0: accepted
+    } cases[] = {
+        {QString(256, u'x'), 256, 0},
+        {QString(257, u'x'), 256, 257},
+        {QString(303, u'x'), 256, 303},
+        {QString(256, u'x') + QStringLiteral("   "), 256, 0},
+        {QStringLiteral("Cafe\u0301").repeated(64), 256, 0},
+        {QString(300, u'x'), 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QString refusal = unstorableTextRefusal({{QStringLiteral("Der Projektname"), c.text, c.width}});
+        EXPECT_EQ(refusal, c.length == 0
+                               ? QString()
+                               : QStringLiteral("Der Projektname ist %1 Zeichen lang; das Feld fasst "
+                                                "höchstens %2 Zeichen.")
+                                     .arg(c.length)
+                                     .arg(c.width));
+    }
+    EXPECT_EQ(textWidth({{"NAME", "C", 256, 0}, {"INFO", "M", 10, 0}, {"NR", "N", 8, 0}}, "name"), 256);
+    EXPECT_EQ(textWidth({{"NAME", "C", 256, 0}, {"INFO", "M", 10, 0}, {"NR", "N", 8, 0}}, "INFO"), 0);
+    EXPECT_EQ(textWidth({{"NAME", "C", 256, 0}, {"INFO", "M", 10, 0}, {"NR", "N", 8, 0}}, "NR"), 0);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "settings/extras_values.h"
 #include "settings/program_settings.h"
 #include "tables/pm_db.h"
+#include "tables/pm_db_px.h"
 #include "utility/ini_filespec.h"
 #include "utility/ini_setting.h"
 #include "win/upper_name.h"
@@ -88,8 +89,13 @@ bool refuseTakenName(const QString& name, QWidget* owner) {
     return true;
 }
 
-bool refuseUnstorableEntry(const QString& subject, const QString& entry, QWidget* owner) {
-    return !fennick::acceptStorableTexts(kCaption, {{subject, entry}}, owner);
+bool refuseUnstorableEntry(const QString& subject, const QString& entry, const QString& field,
+                           QWidget* owner) {
+    return !fennick::acceptStorableTexts(kCaption, {{subject, entry, projectTextWidth(field)}}, owner);
+}
+
+int projectTextWidth(const QString& field) {
+    return harrowin::textWidth(tables::projectTableFields(), field);
 }
 
 QString folderSubject(const QString& folder) {
@@ -128,9 +134,11 @@ bool NewProjectCreation::create(const NewProjectDraft& draft) {
 
 bool NewProjectCreation::acceptStorable(const NewProjectDraft& draft,
                                         const std::array<QString, 6>& folders) const {
-    QList<harrowin::NamedText> texts{{kProjectNameSubject, draft.name}};
-    for (const QString& folder : folders) {
-        texts.append({folderSubject(folder), folder});
+    QList<harrowin::NamedText> texts{
+        {kProjectNameSubject, draft.name, projectTextWidth(QStringLiteral("NAME"))}};
+    for (ProjectFolder folder : kProjectFolders) {
+        const QString& path = at(folders, folder);
+        texts.append({folderSubject(path), path, projectTextWidth(folderField(folder))});
     }
     texts.append({QStringLiteral("Die Projektbeschreibung"), draft.info});
     return fennick::acceptStorableTexts(kCaption, texts, owner_);

@@ -5,7 +5,8 @@
 // the drawings folder. When the name or its key is taken, a folder cannot
 // be created or no number is to be had, the user is told and neither the
 // record nor "PROJEKT.INI" is written; a name, folder or description the
-// table cannot store is refused before any folder is created.
+// table cannot store, or cannot store whole, is refused before any folder is
+// created.
 #include "projects/new_project_draft.h"
 
 #include <QPointer>
@@ -19,8 +20,12 @@ namespace tessarin::projects {
 bool refuseTakenName(const QString& name, QWidget* owner);
 
 // Whether a text entered in the wizard is refused because the project table
-// cannot store a character of it; then a warning over `owner` named it.
-bool refuseUnstorableEntry(const QString& subject, const QString& entry, QWidget* owner);
+// cannot store a character of it or it is longer than `field` of the table
+// holds; then a warning over `owner` named the character or the limit.
+bool refuseUnstorableEntry(const QString& subject, const QString& entry, const QString& field,
+                           QWidget* owner);
+// How many characters the project table's field holds, 0 for no limit.
+int projectTextWidth(const QString& field);
 // How such a refusal names the project's name and a folder.
 inline const QString kProjectNameSubject = QStringLiteral("Der Projektname");
 QString folderSubject(const QString& folder);

@@ -6,6 +6,7 @@
 #include "core/case_insensitive_path.h"
 #include "fennick/my_sel_dir.h"
 #include "fennick/program_folder.h"
+#include "harrowin/table_text.h"
 #include "projects/fitted_title.h"
 #include "projects/new_project_creation.h"
 
@@ -19,6 +20,9 @@ struct PageText {
     const char* title;
     const char* help;
 };
+
+// QLineEdit's own default: as good as no limit.
+constexpr int kUnlimitedLine = 32767;
 
 #define SEARCH_HINT "Sie können das Verzeichnis auch mit dem Button 'Suchen...' "
 
@@ -78,6 +82,7 @@ WDTAPROJEKTNEU::WDTAPROJEKTNEU(QWidget* owner)
     connect(Ui::WDTAPROJEKTNEU_PX::PB_FERTIG, &QPushButton::clicked, this, [this] { PB_FERTIG(); });
     connect(Ui::WDTAPROJEKTNEU_PX::PB_ABBRUCH, &QPushButton::clicked, this, [this] { PB_ABBRUCH(); });
     connect(SLE_NEU, &QLineEdit::textChanged, this, [this] { enableNext(); });
+    showEntryOfPage();
     BUTTONSHOW();
     REFRESHINFOTEXT();
     enableNext();
@@ -125,16 +130,28 @@ void WDTAPROJEKTNEU::showName(const QString& name) {
     showFittedTitle(*FT_PROJEKTNAME, name, kLargest, kSmallest);
 }
 
+void WDTAPROJEKTNEU::showEntryOfPage() {
+    // The name's line takes no more than the project table holds. A folder
+    // is made whole only when the project is created, and a suggestion may
+    // be longer than its field: that is said, not cut.
+    const int width = page_ == NewProjectDraft::FirstPage ? projectTextWidth(QStringLiteral("NAME")) : 0;
+    SLE_NEU->setMaxLength(width > 0 ? width : kUnlimitedLine);
+    SLE_NEU->setText(draft_.valueOfPage(page_, startDrive()));
+}
+
 void WDTAPROJEKTNEU::PB_WEITER() {
-    const QString entry = SLE_NEU->text();
+    // Text from other programs may spell "é" as "e" and an accent: the
+    // project's key and its folders are made of the form the table stores.
+    const QString entry = harrowin::composedText(SLE_NEU->text());
     if (page_ == NewProjectDraft::FirstPage) {
-        if (refuseUnstorableEntry(kProjectNameSubject, entry, this) || refuseTakenName(entry, this)) {
+        if (refuseUnstorableEntry(kProjectNameSubject, entry, QStringLiteral("NAME"), this) ||
+            refuseTakenName(entry, this)) {
             return;
         }
         draft_.name = entry;
         showName(entry);
     } else if (const auto folder = NewProjectDraft::folderOfPage(page_)) {
-        if (refuseUnstorableEntry(folderSubject(entry), entry, this)) {
+        if (refuseUnstorableEntry(folderSubject(entry), entry, folderField(*folder), this)) {
             return;
         }
         draft_.setFolder(*folder, entry);
@@ -143,7 +160,7 @@ void WDTAPROJEKTNEU::PB_WEITER() {
     if (page_ == NewProjectDraft::LastPage) {
         showDescriptionPage(true);
     } else {
-        SLE_NEU->setText(draft_.valueOfPage(page_, startDrive()));
+        showEntryOfPage();
     }
     BUTTONSHOW();
     REFRESHINFOTEXT();
@@ -160,7 +177,7 @@ void WDTAPROJEKTNEU::PB_BACK() {
     --page_;
     BUTTONSHOW();
     REFRESHINFOTEXT();
-    SLE_NEU->setText(draft_.valueOfPage(page_, startDrive()));
+    showEntryOfPage();
 }
 
 void WDTAPROJEKTNEU::PB_SUCHEN() {

@@ -37,6 +37,8 @@ private:
     tessarin::base::MainWindow* mainWindow() const;
     void showDescriptionPage(bool shown);
     void enableNext();
+    // The edit line of the current page: its limit and its value.
+    void showEntryOfPage();
     // The project's name, large in the column beside the pages.
     void showName(const QString& name);
     QString startDrive() const;

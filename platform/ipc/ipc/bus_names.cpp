@@ -2,12 +2,29 @@
 
 #include "core/cp1252.h"
 
+#include <QCryptographicHash>
+
 namespace tessarin::ipc {
 
 namespace {
 
+constexpr qsizetype maxBusNameLength = 255;
+
 bool isAsciiAlnum(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// `prefix` and the escaped name as one element, or, where that is too long
+// for the bus, the escaped name's beginning and its digest as two.
+QString fittedBusName(const QString& prefix, const QString& element) {
+    const QString whole = prefix + element;
+    if (fitsBusName(whole))
+        return whole;
+    const QString digest =
+        QStringLiteral(".H") +
+        QString::fromLatin1(QCryptographicHash::hash(element.toLatin1(), QCryptographicHash::Sha256).toHex())
+            .toUpper();
+    return prefix + element.left(maxBusNameLength - prefix.size() - digest.size()) + digest;
 }
 
 } // namespace
@@ -32,11 +49,11 @@ QString escapeBusElement(const QString& name) {
 }
 
 bool fitsBusName(const QString& busName) {
-    return busName.size() <= 255;
+    return busName.size() <= maxBusNameLength;
 }
 
 QString ddeBusName(const QString& service) {
-    return QStringLiteral("org.tessarin.dde.") + escapeBusElement(service);
+    return fittedBusName(QStringLiteral("org.tessarin.dde."), escapeBusElement(service));
 }
 
 QString ddeServicePath(const QString& service) {

@@ -15,7 +15,15 @@
 // The names themselves travel as strings in every call; the escaped form
 // only addresses the service and object.
 //
+// A bus name may not be longer than 255 characters, and escaping makes a
+// name up to six times as long. A DDE service whose bus name would not fit
+// keeps the beginning of its escaped name and gets, as an element of its
+// own, "H" and the SHA-256 of the whole escaped name in hex: server and
+// client compute the same bus name, and as a name that fits has a single
+// element after the prefix, the two forms never meet.
+//
 //   DDE service  "Bebauungsplan Nord"  -> bus name  org.tessarin.dde.BEBAUUNGSPLAN_20NORD
+//   200 times "_"          -> bus name  org.tessarin.dde._5F..._5F.H<64 hex digits>
 //   DDE topic    "System" of it        -> path      /dde/BEBAUUNGSPLAN_20NORD/SYSTEM
 //   COM class    "{0A1B-...}"          -> bus name  org.tessarin.auto._7B0A1B_2D..._7D
 //   automation object number n         -> path      /auto/<class>/<n>
@@ -30,6 +38,7 @@ TESSARIN_IPC_EXPORT QString escapeBusElement(const QString& name);
 // Whether a bus name is short enough for the bus (255 characters at most).
 TESSARIN_IPC_EXPORT bool fitsBusName(const QString& busName);
 
+// The bus name of a DDE service; it fits the bus whatever the service's length.
 TESSARIN_IPC_EXPORT QString ddeBusName(const QString& service);
 QString ddeServicePath(const QString& service);
 TESSARIN_IPC_EXPORT QString ddeTopicPath(const QString& service, const QString& topic);

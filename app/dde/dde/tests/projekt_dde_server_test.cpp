@@ -7,6 +7,7 @@
 #include "dde/project_service_name.h"
 #include "dde/projekt_dde_server.h"
 #include "ipc/bus_names.h"
+#include "ipc/dde_client.h"
 #include "support/captured_messages.h"
 #include "support/table_letters.h"
 #include "support/test_files.h"
@@ -76,16 +77,29 @@ TEST(ProjectServiceName, UmlautsSharpSAndBlanksAreSpelledOutTheRestStays) {
     EXPECT_EQ(ipc::ddeBusName(dde::projectServiceName("1. Änderung")), "org.tessarin.dde._31_2E_5FAENDERUNG");
 }
 
-TEST(ProjectServiceName, ANameTooLongForTheBusLeavesTheServiceUnregisteredButWorking) {
-    ProjectRecord project;
-    project.fields["NAME"] = QString(256, u'x');
-    tessarin::testing::CapturedMessages log("tessarin.app.balances");
-    dde::PROJEKTDDESERVER server(QString(256, u'x'), project);
-    EXPECT_EQ(server.service(), QString(256, u'x'));
-    EXPECT_FALSE(server.isRegistered());
-    EXPECT_EQ(log.messages().size(), 1);
-    EXPECT_EQ(server.PMDDENAME(), QString(256, u'x'));
-    EXPECT_EQ(server.topics().size(), 3);
+// Escaping "_" and "." to three characters each once took a bus name past
+// the bus's limit from about 185 characters of project name: the CAD side
+// then reached the project by its key no more.
+TEST_F(ProjektDdeTest, ALongNameIsReachedByItsKeyOverTheBus) {
+    const QString names[] = {
+        QStringLiteral("Bebauungsplan Nord %1 ").arg(pid()).leftJustified(201, u'x'),
+        QStringLiteral("%1 ").arg(pid()) + QStringLiteral("Nord_Feld. ").repeated(22),
+    };
+    int plan = 0;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString table = QStringLiteral("PLAN%1").arg(++plan);
+        dde::PROJEKTDDESERVER longNamed(name, project);
+        ASSERT_TRUE(longNamed.isRegistered());
+        ipc::DdeClient client;
+        ASSERT_TRUE(client.connectTo(dde::projectServiceName(name), QStringLiteral("SYSTEM")))
+            << client.errorText().toStdString();
+        EXPECT_EQ(client.request(QStringLiteral("S_PFAD")), dir.path());
+        ASSERT_TRUE(client.connectTo(dde::projectServiceName(name), QStringLiteral("FLAECHEN")));
+        EXPECT_TRUE(client.execute(QStringLiteral("INIT|%1|2|fl").arg(table)));
+        EXPECT_TRUE(exists("FL_" + table + ".DBF"));
+        client.execute(QStringLiteral("CLOSE"));
+    }
 }
 
 TEST_F(ProjektDdeTest, SystemAnswersTheProjectFoldersTrimmed) {

@@ -93,6 +93,52 @@ TEST_F(InformationPageTest, AChosenFolderEndsWithASeparator) {
               projectFolder(QStringLiteral("Nord"), QStringLiteral("R_PFAD")));
 }
 
+// A rename is stored as the name's line shows it: the line takes no more
+// than the project table's 256 characters, typed or pasted, and a letter
+// spelled with a combining accent is stored as the letter. A chosen folder
+// longer than its field is refused with a box naming the limit; nothing is
+// cut to fit.
+TEST_F(InformationPageTest, ANameOrFolderIsStoredAsShownOrRefusedNeverCut) {
+    const QString pasted = QStringLiteral("Nordfeld am Mühlbach ").repeated(15);
+    ASSERT_EQ(pasted.size(), 315);
+    const struct {
+        QString pasted;
+        QString stored;
+    } cases[] = {
+        {pasted, pasted.left(256)},
+        {QStringLiteral("Cafe\u0301 am Ma\u0308rchenbrunnen"), QStringLiteral("Café am Märchenbrunnen")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted.toStdString());
+        messages_->clear();
+        page_->NameEdit()->selectAll();
+        page_->NameEdit()->insert(c.pasted);
+        emit page_->NameEdit()->textEdited(page_->NameEdit()->text());
+        messages_->queueAnswer(QMessageBox::Yes);
+        messages_->queueAnswer(QMessageBox::No);
+        page_->PB_CHANGE();
+        EXPECT_EQ(stored(QStringLiteral("NAME")), c.stored);
+        EXPECT_EQ(page_->NameEdit()->text().normalized(QString::NormalizationForm_C), c.stored);
+        EXPECT_EQ(messages_->boxes().size(), 2) << "the warning and the question to close";
+    }
+
+    messages_->clear();
+    const QString folder =
+        path(QString(100, u'a') + u'/' + QString(100, u'b') + u'/' + QString(50, u'c')) + u'/';
+    ASSERT_GT(folder.size(), 256);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString before = page_->FolderEdit(QStringLiteral("Z_PFAD"))->text();
+    chooseDrawingsFolder(folder);
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().at(0).caption, QStringLiteral("Wert übernehmen"));
+    EXPECT_EQ(messages_->boxes().at(0).text,
+              QStringLiteral("Die Daten wurden nicht gespeichert:\r\nDer Wert für das Feld Z_PFAD ist %1 "
+                             "Zeichen lang; das Feld fasst höchstens 256 Zeichen.")
+                  .arg(folder.size()));
+    EXPECT_EQ(page_->FolderEdit(QStringLiteral("Z_PFAD"))->text(), before);
+    EXPECT_FALSE(projects_->Changed());
+}
+
 TEST_F(InformationPageTest, NoToTheWarningRestoresNameAndFoldersButKeepsTheDescription) {
     const QString original = projectFolder(QStringLiteral("Nord"), QStringLiteral("Z_PFAD"));
     chooseDrawingsFolder(QStringLiteral("/"));

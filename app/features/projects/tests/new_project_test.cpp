@@ -477,6 +477,66 @@ TEST_F(NewProjectTest, ANameOfWindows1252LettersIsStoredAsTyped) {
     EXPECT_EQ(mainWindow_->openRequests.size(), made);
 }
 
+// The project table's NAME holds 256 characters and each folder 256. The
+// name's line takes no more, typed or pasted, so the project is made and
+// opened under the name it shows; a folder longer than its field, as typed
+// or suggested, is refused on its page with a box naming the limit. Nothing
+// is cut to fit.
+TEST_F(NewProjectTest, ANameOrFolderLongerThanTheTableHoldsIsNeverCut) {
+    const QString pasted = QStringLiteral("Bebauungsplan Nordstadt Erweiterung ").repeated(9).left(303);
+    line_->insert(pasted);
+    const QString name = pasted.left(256);
+    EXPECT_EQ(line_->text(), name);
+    wizard_->PB_WEITER();
+    ASSERT_EQ(wizard_->page(), 2);
+    const QString suggested = line_->text();
+    EXPECT_TRUE(suggested.endsWith(name + QStringLiteral("/CAD"))) << "the suggestion is shown whole";
+    EXPECT_GT(suggested.size(), 256);
+    wizard_->PB_WEITER();
+    EXPECT_EQ(wizard_->page(), 2);
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().at(0).caption, QStringLiteral("Neues Projekt"));
+    EXPECT_EQ(messages_->boxes().at(0).text,
+              QStringLiteral("Das Verzeichnis %1 ist %2 Zeichen lang; das Feld fasst höchstens 256 Zeichen.")
+                  .arg(suggested)
+                  .arg(suggested.size()));
+    messages_->clear();
+
+    fillPages(allFolders(path(QStringLiteral("Plan"))));
+    ASSERT_EQ(wizard_->page(), 8);
+    wizard_->PB_FERTIG();
+    EXPECT_TRUE(messages_->boxes().isEmpty());
+    ASSERT_EQ(mainWindow_->openRequests.size(), 1);
+    EXPECT_EQ(mainWindow_->openRequests.at(0).at(0), name.trimmed());
+    tables::PM_DB table;
+    ASSERT_TRUE(table.SetOrder(QStringLiteral("PROJEKTE")));
+    ASSERT_TRUE(table.Seek(win::upperName(name.trimmed())));
+    EXPECT_EQ(table.FieldGetTrim("NAME").toString(), name.trimmed());
+    EXPECT_FALSE(QDir(suggested).exists());
+}
+
+// Text from other programs may spell "é" as "e" and a combining accent: the
+// wizard takes it as the "é" the table holds, for the name, its key and the
+// folders made on disk.
+TEST_F(NewProjectTest, ALetterWithACombiningMarkIsTheLetterTheTableHolds) {
+    const QString decomposed = QStringLiteral("Cafe\u0301 am Ma\u0308rchenbrunnen");
+    const QString composed = QStringLiteral("Café am Märchenbrunnen");
+    const QStringList folders = allFolders(path(decomposed));
+    fillPages(QStringList{decomposed} + folders);
+    ASSERT_EQ(wizard_->page(), 8);
+    wizard_->PB_FERTIG();
+    EXPECT_TRUE(messages_->boxes().isEmpty());
+    ASSERT_EQ(mainWindow_->openRequests.size(), 1);
+    EXPECT_EQ(mainWindow_->openRequests.at(0).at(0), composed);
+    tables::PM_DB table;
+    ASSERT_TRUE(table.SetOrder(QStringLiteral("PROJEKTE")));
+    ASSERT_TRUE(table.Seek(win::upperName(composed)));
+    EXPECT_EQ(table.FieldGetTrim("NAME").toString(), composed);
+    const QString drawings = table.FieldGetTrim("Z_PFAD").toString();
+    EXPECT_EQ(drawings, path(composed) + QStringLiteral("/CAD/"));
+    EXPECT_TRUE(QDir(drawings).exists());
+}
+
 TEST_F(NewProjectTest, CancelOnTheLastPageWritesNothing) {
     const QStringList folders = allFolders(path(QStringLiteral("Plan")));
     fillPages(QStringList{QStringLiteral("Plan")} + folders);

@@ -448,7 +448,7 @@ TEST_F(ProjectWindowTest, ASavedRenameTellsTheMainWindowThatTheProjectListChange
 // A saved rename is the window's new name at once: its caption, the main
 // window's records of it, and the DDE service through which the CAD side
 // reaches the project, which moves to the new key (the old one is free at
-// once) or stays where the key stays.
+// once) or stays where the key stays, however long the new name.
 TEST_F(ProjectWindowTest, ASavedRenameMovesTheWindowAndItsServiceToTheNewName) {
     // Names of this test program's own: other tests serve on the same bus.
     const QString number = QString::number(QCoreApplication::applicationPid());
@@ -461,7 +461,9 @@ TEST_F(ProjectWindowTest, ASavedRenameMovesTheWindowAndItsServiceToTheNewName) {
         QString name;
         bool sameKey;
     } cases[] = {{QStringLiteral("NORD FELD ") + number, true},
-                 {QStringLiteral("Nordfeld Süd ") + number, false}};
+                 {QStringLiteral("Nordfeld Süd ") + number, false},
+                 // Long enough that its escaped key passes the bus's limit.
+                 {QStringLiteral("Nord_Feld. ").repeated(18) + number, false}};
     QString previous = first;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
