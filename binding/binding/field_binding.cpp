@@ -10,10 +10,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -119,9 +121,13 @@ void FieldBinding::connectControl(int index) {
     } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
         connect(box, &QCheckBox::toggled, this, now);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
-        connect(plain, &QPlainTextEdit::textChanged, this, now);
+        // Several lines are typed, and a refused letter is told, once, when
+        // the control is left; see eventFilter().
+        connect(plain, &QPlainTextEdit::textChanged, this, changed);
+        plain->installEventFilter(this);
     } else if (auto* rich = qobject_cast<QTextEdit*>(control)) {
-        connect(rich, &QTextEdit::textChanged, this, now);
+        connect(rich, &QTextEdit::textChanged, this, changed);
+        rich->installEventFilter(this);
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
         connect(combo, &QComboBox::currentTextChanged, this, now);
     } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(control)) {
@@ -148,11 +154,36 @@ QString FieldBinding::fieldOf(const QWidget* control) const {
     return QString();
 }
 
-void FieldBinding::show(Bound& bound) {
+bool FieldBinding::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        for (Bound& bound : bound_) {
+            if (bound.control == watched && bound.dirty) {
+                write(bound);
+                break;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+long FieldBinding::currentRecord() const {
+    return server_->Used() && !server_->Eof() ? server_->RecNo() : 0;
+}
+
+void FieldBinding::show(Bound& bound, bool dropRefused) {
     QWidget* control = bound.control;
     if (control == nullptr || server_.isNull()) {
         return;
     }
+    // What the user typed is not thrown away because the record is shown
+    // again (a refresh, another field's change): only leaving the record
+    // or dropping the edit takes it.
+    if (bound.refused && !dropRefused && bound.refusedRecord == currentRecord()) {
+        return;
+    }
+    bound.refused.reset();
+    bound.told = false;
     const QVariant value = server_->Used() && !server_->Eof() ? server_->FieldGet(bound.pos) : QVariant();
     const bool before = showing_;
     showing_ = true;
@@ -214,7 +245,8 @@ bool FieldBinding::write(Bound& bound) {
         bound.dirty = false;
         return true;
     }
-    const std::optional<QVariant> value = parseText(controlText(bound.control), bound.type);
+    const QString text = controlText(bound.control);
+    const std::optional<QVariant> value = parseText(text, bound.type);
     // Nothing is cut to fit the field: a text longer than it is refused.
     const QString tooLong =
         value ? harrowin::overlongTextRefusal(
@@ -232,6 +264,7 @@ bool FieldBinding::write(Bound& bound) {
             displayText(*value, bound.type, bound.decimals, editTemplateOf(bound.control));
         if (shownNow == shownNew) {
             bound.dirty = false;
+            bound.refused.reset();
             return true;
         }
         const int before = writing_;
@@ -239,27 +272,64 @@ bool FieldBinding::write(Bound& bound) {
         written = server_->FieldPut(bound.pos, *value);
         writing_ = before;
     }
-    bound.dirty = false;
-    if (!written) {
-        // The server's own reason names what it refused (a character the
-        // table cannot store, a lock held elsewhere); a text that is no
-        // value of the field's type never reached it.
-        const QString text =
-            !tooLong.isEmpty() ? tooLong
-            : server_->ReadOnly()
-                ? QStringLiteral("Die Tabelle ist nur zum Lesen geöffnet; das Feld %1 bleibt unverändert.")
-                      .arg(bound.field)
-            : value && !server_->lastError().isEmpty()
-                ? server_->lastError()
-                : QStringLiteral("Der Wert „%1“ passt nicht in das Feld %2.")
-                      .arg(controlText(bound.control), bound.field);
-        gui::MessageService::instance().warning(QStringLiteral("Eingabe"), text, QMessageBox::Ok,
-                                                QMessageBox::NoButton, bound.control->window());
-        show(bound);
+    if (written) {
+        bound.dirty = false;
+        bound.refused.reset();
+        emit fieldWritten(bound.field);
+        return true;
+    }
+    if (server_->ReadOnly()) {
+        // Nothing typed here can ever be taken: the control shows the record.
+        bound.dirty = false;
+        tellRefusal(bound, refusalReason(bound, value.has_value(), tooLong));
+        show(bound, true);
         return false;
     }
-    emit fieldWritten(bound.field);
-    return true;
+    // The typed text stays, still pending, to be corrected; the box comes
+    // once for it, not again for every save the same action tries.
+    const bool toldAlready = bound.told && bound.refused == text && bound.refusedRecord == currentRecord();
+    bound.refused = text;
+    bound.refusedRecord = currentRecord();
+    if (!toldAlready) {
+        tellRefusal(bound, refusalReason(bound, value.has_value(), tooLong));
+    }
+    return false;
+}
+
+QString FieldBinding::refusalReason(const Bound& bound, bool parsed, const QString& tooLong) const {
+    if (!tooLong.isEmpty()) {
+        return tooLong;
+    }
+    // The server's own reason names what it refused (a character the table
+    // cannot store, a lock held elsewhere); a text that is no value of the
+    // field's type never reached it.
+    return server_->ReadOnly()
+               ? QStringLiteral("Die Tabelle ist nur zum Lesen geöffnet; das Feld %1 bleibt unverändert.")
+                     .arg(bound.field)
+           : parsed && !server_->lastError().isEmpty()
+               ? server_->lastError()
+               : QStringLiteral("Der Wert „%1“ passt nicht in das Feld %2.")
+                     .arg(controlText(bound.control), bound.field);
+}
+
+void FieldBinding::tellRefusal(Bound& bound, const QString& reason) {
+    if (telling_) {
+        return;
+    }
+    bound.told = true;
+    const QPointer<QWidget> control = bound.control;
+    telling_ = true;
+    gui::MessageService::instance().warning(QStringLiteral("Eingabe"), reason, QMessageBox::Ok,
+                                            QMessageBox::NoButton, control->window());
+    telling_ = false;
+    // The next action of the user hears of it again.
+    QTimer::singleShot(0, this, [this, control] {
+        for (Bound& each : bound_) {
+            if (each.control == control) {
+                each.told = false;
+            }
+        }
+    });
 }
 
 void FieldBinding::refresh() {
@@ -271,8 +341,9 @@ void FieldBinding::refresh() {
 void FieldBinding::refreshField(const QString& fieldName) {
     for (int i = 0; i < bound_.size(); ++i) {
         Bound& bound = bound_[i];
+        // A value put by the program replaces what the user typed.
         if (i != writing_ && bound.field.compare(fieldName, Qt::CaseInsensitive) == 0) {
-            show(bound);
+            show(bound, true);
         }
     }
 }
@@ -280,6 +351,21 @@ void FieldBinding::refreshField(const QString& fieldName) {
 bool FieldBinding::hasPendingEdits() const {
     return std::any_of(bound_.begin(), bound_.end(),
                        [](const Bound& bound) { return bound.dirty && !bound.control.isNull(); });
+}
+
+bool FieldBinding::hasPendingEdit(const QString& fieldName) const {
+    return std::any_of(bound_.begin(), bound_.end(), [&fieldName](const Bound& bound) {
+        return bound.dirty && !bound.control.isNull() &&
+               bound.field.compare(fieldName, Qt::CaseInsensitive) == 0;
+    });
+}
+
+void FieldBinding::dropPendingEdits(const QStringList& fieldNames) {
+    for (Bound& bound : bound_) {
+        if (fieldNames.isEmpty() || fieldNames.contains(bound.field, Qt::CaseInsensitive)) {
+            show(bound, true);
+        }
+    }
 }
 
 bool FieldBinding::flush() {

@@ -4,8 +4,11 @@
 // what the user enters goes back into the server's record buffer. Line edits
 // (text, numbers with their edit template, German dates, logicals), check
 // boxes (logicals), multi-line edits (memos), combo boxes and spin boxes take
-// part. Edits take effect when the user leaves the control or presses Enter,
-// or when flush() is called (before a save).
+// part. Edits of text take effect when the user leaves the control (or
+// presses Enter in a line edit), other controls with every change, and all
+// when flush() is called (before a save). A value the server refuses stays
+// in its control as typed, still pending, and a box says why; the control
+// keeps it until it is accepted, changed or dropped, or the record is left.
 //
 // A line edit of a character field takes no more characters than the field
 // holds, typed or pasted; a longer text from any other control is refused
@@ -19,6 +22,8 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 namespace tessarin::binding {
 
@@ -43,17 +48,26 @@ public:
     // Shows one field again in the controls bound to it.
     void refreshField(const QString& fieldName);
     // Writes what the controls hold and the server does not yet know into the
-    // record buffer. False when a value was refused (the user was told).
+    // record buffer. False when a value was refused: the user was told,
+    // once for each refused text in one turn of the event loop.
     bool flush();
     // Whether a control holds an edit that the record buffer does not yet
-    // know (typed, not yet left).
+    // know (typed, not yet left, or refused).
     bool hasPendingEdits() const;
+    bool hasPendingEdit(const QString& fieldName) const;
+    // Forgets the pending edits of the named fields (of all with an empty
+    // list), refused ones included: their controls show the record again.
+    void dropPendingEdits(const QStringList& fieldNames = {});
     // Drops the binding; the controls keep what they show.
     void unlink();
 
     // What a notification of the server means for the controls.
     void notify(int kind, const QVariant& description);
     bool serverNotify(harrowin::dbGeneralDBServer& server, int kind, const QVariant& description) override;
+
+protected:
+    // A multi-line edit takes effect when it loses the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // A control's value went into the record buffer.
@@ -70,13 +84,24 @@ private:
         int width = 0; // of a character field; 0 for any other
         int pos = 0;
         bool dirty = false;
+        // The text the server refused, kept on screen for the record it was
+        // typed for, and whether the user was told of it in this turn.
+        std::optional<QString> refused;
+        long refusedRecord = 0;
+        bool told = false;
     };
 
     void bindChildren(QWidget* root);
     void connectControl(int index);
     static void limitLength(QWidget* control, int width);
-    void show(Bound& bound);
+    // Shows the record's value; a refused text typed for the current record
+    // stays unless `dropRefused`.
+    void show(Bound& bound, bool dropRefused = false);
     bool write(Bound& bound);
+    // Why the value typed into `bound` was not taken.
+    QString refusalReason(const Bound& bound, bool parsed, const QString& tooLong) const;
+    void tellRefusal(Bound& bound, const QString& reason);
+    long currentRecord() const;
     QString controlText(const QWidget* control) const;
     static bool isBindable(const QWidget* widget);
 
@@ -85,6 +110,7 @@ private:
     bool listening_ = false;
     bool showing_ = false; // refreshing controls: their change signals are ours
     int writing_ = -1;     // the control whose value is being written
+    bool telling_ = false; // a refusal's box is open
 };
 
 } // namespace tessarin::binding

@@ -8,6 +8,8 @@
 #include "win/date_format.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -51,6 +53,16 @@ protected:
         emit e->textEdited(text);
         emit e->editingFinished();
     }
+    // Types into the memo as the keys do (its undo history grows) and leaves it.
+    void typeNote(const QString& text) {
+        memo()->selectAll();
+        memo()->insertPlainText(text);
+        leave(memo());
+    }
+    static void leave(QWidget* control) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(control, &out);
+    }
 
     QTemporaryDir dir_;
     QString file_;
@@ -84,7 +96,7 @@ TEST_F(FieldBindingTest, EditMarksTheBufferChangedAndIsSavedThroughIt) {
         type(edit("BETRAG"), "3,5");
         type(edit("DATUM"), "1.2.2027");
         box()->setChecked(false);
-        memo()->setPlainText("neu");
+        typeNote("neu");
         EXPECT_EQ(edit("BETRAG")->text(), "3,5") << "the control being edited is left alone";
 
         MyServer other(file_);
@@ -107,6 +119,8 @@ TEST_F(FieldBindingTest, LeavingAnUntouchedControlChangesNothing) {
     EXPECT_FALSE(server.Changed());
 }
 
+// A value the field cannot take is refused with a box and stays in its
+// control as typed, to be corrected; the buffer keeps the record's value.
 TEST_F(FieldBindingTest, ValueTheFieldCannotHoldIsRefusedWithAMessage) {
     ScopedScriptedMessages messages;
     MyServer server(file_);
@@ -114,15 +128,15 @@ TEST_F(FieldBindingTest, ValueTheFieldCannotHoldIsRefusedWithAMessage) {
     const struct {
         const char* control;
         const char* text;
-        const char* shownAgain;
     } cases[] = {
-        {"BETRAG", "zwölf", "12.50"},
-        {"BETRAG", "123456789", "12.50"}, // wider than the field
-        {"DATUM", "31.02.2026", "24.12.2026"},
+        {"BETRAG", "zwölf"},
+        {"BETRAG", "123456789"}, // wider than the field
+        {"DATUM", "31.02.2026"},
     };
     for (const auto& c : cases) {
         type(edit(c.control), c.text);
-        EXPECT_EQ(edit(c.control)->text(), c.shownAgain) << c.text;
+        EXPECT_EQ(edit(c.control)->text(), c.text);
+        EXPECT_TRUE(binding.hasPendingEdit(QString::fromLatin1(c.control))) << c.text;
     }
     EXPECT_FALSE(server.Changed());
     ASSERT_EQ(messages->boxes().size(), 3);
@@ -131,8 +145,8 @@ TEST_F(FieldBindingTest, ValueTheFieldCannotHoldIsRefusedWithAMessage) {
 }
 
 // The table holds Windows-1252: a text holding a character it cannot store
-// is refused as it is entered, the box naming the character; the control
-// shows the record's value again, and the buffer stays as it was.
+// is refused when it is entered, the box naming the character; the control
+// keeps what was typed, and the buffer stays as it was.
 TEST_F(FieldBindingTest, TextTheTableCannotStoreIsRefusedNamingTheCharacter) {
     ScopedScriptedMessages messages;
     MyServer server(file_);
@@ -145,9 +159,9 @@ TEST_F(FieldBindingTest, TextTheTableCannotStoreIsRefusedNamingTheCharacter) {
         };
         messages->clear();
         type(edit("NAME"), QString::fromUtf8(c.text));
-        memo()->setPlainText(QStringLiteral("erste Zeile\n") + QString::fromUtf8(c.text));
-        EXPECT_EQ(edit("NAME")->text(), "Maier");
-        EXPECT_EQ(memo()->toPlainText(), "erste Zeile\nzweite Zeile");
+        typeNote(QStringLiteral("erste Zeile\n") + QString::fromUtf8(c.text));
+        EXPECT_EQ(edit("NAME")->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(memo()->toPlainText(), QStringLiteral("erste Zeile\n") + QString::fromUtf8(c.text));
         ASSERT_EQ(messages->boxes().size(), 2);
         EXPECT_EQ(messages->boxes().at(0).caption, "Eingabe");
         EXPECT_EQ(messages->boxes().at(0).text, refusal("NAME"));
@@ -185,6 +199,7 @@ TEST_F(FieldBindingTest, ATextLongerThanItsFieldIsNeverCutToFit) {
     ASSERT_TRUE(server.Refresh());
     messages->clear();
     lines->setPlainText(QStringLiteral("Oberhausener Straße"));
+    EXPECT_FALSE(linesBinding.flush());
     ASSERT_EQ(messages->boxes().size(), 1);
     EXPECT_EQ(messages->boxes().first().caption, "Eingabe");
     EXPECT_EQ(messages->boxes().first().text,
@@ -192,6 +207,57 @@ TEST_F(FieldBindingTest, ATextLongerThanItsFieldIsNeverCutToFit) {
                              "Zeichen."));
     EXPECT_FALSE(server.Changed());
     EXPECT_EQ(trimmedText(server.FieldGet("NAME")), QStringLiteral("Maier"));
+    EXPECT_EQ(lines->toPlainText(), QStringLiteral("Oberhausener Straße")) << "kept as typed";
+}
+
+// Several lines typed with one letter the table cannot hold: the text stays
+// as typed, with its undo history, and pending through whatever shows the
+// record again, until it is corrected, dropped, or the record is left. Each
+// action of the user that meets the refusal hears of it once.
+TEST_F(FieldBindingTest, ARefusedTextStaysAsTypedUntilItIsCorrected) {
+    ScopedScriptedMessages messages;
+    MyServer server(file_);
+    FieldBinding binding(&form_, &server);
+    const QString typed = QStringLiteral("Erste Zeile\nzweite mit Ł\ndritte Zeile");
+
+    typeNote(typed);
+    ASSERT_EQ(messages->boxes().size(), 1);
+    EXPECT_EQ(memo()->toPlainText(), typed);
+    EXPECT_TRUE(memo()->document()->isUndoAvailable()) << "the typing can be undone";
+    EXPECT_TRUE(binding.hasPendingEdits());
+
+    // The same action saving once more is not told twice, nor written.
+    EXPECT_FALSE(binding.flush());
+    EXPECT_EQ(messages->boxes().size(), 1);
+    // The next action is told again.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(binding.flush());
+    EXPECT_EQ(messages->boxes().size(), 2);
+
+    binding.refresh();
+    ASSERT_TRUE(server.FieldPut("NAME", QStringLiteral("Maierhofer")));
+    EXPECT_EQ(memo()->toPlainText(), typed);
+    EXPECT_EQ(edit("NAME")->text(), "Maierhofer");
+    EXPECT_EQ(trimmedText(server.FieldGet("NOTIZ")), "erste Zeile\nzweite Zeile");
+
+    // Corrected, it is taken without a word.
+    QCoreApplication::processEvents();
+    memo()->undo();
+    typeNote(QStringLiteral("Erste Zeile\nzweite mit L\ndritte Zeile"));
+    EXPECT_EQ(messages->boxes().size(), 2);
+    EXPECT_FALSE(binding.hasPendingEdits());
+    EXPECT_EQ(server.FieldGet("NOTIZ").toString(), "Erste Zeile\nzweite mit L\ndritte Zeile");
+
+    // Dropped, or the record left, the control shows the record.
+    typeNote(typed);
+    binding.dropPendingEdits({QStringLiteral("notiz")});
+    EXPECT_EQ(memo()->toPlainText(), "Erste Zeile\nzweite mit L\ndritte Zeile");
+    EXPECT_FALSE(binding.hasPendingEdits());
+    typeNote(typed);
+    ASSERT_TRUE(server.SaveRecord());
+    ASSERT_TRUE(server.GoTo(3));
+    EXPECT_EQ(memo()->toPlainText(), "Ä");
+    EXPECT_FALSE(binding.hasPendingEdits());
 }
 
 TEST_F(FieldBindingTest, ReadOnlyTableKeepsItsValueAndSaysWhy) {

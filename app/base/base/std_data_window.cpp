@@ -70,8 +70,11 @@ bool STDDATAWINDOW::SaveRecord() {
         return true;
     }
     dataWindow_->SAVERECORD();
+    // A value refused as it was taken from its control is not saved either.
+    const binding::FieldBinding* binding = dataWindow_->Binding();
     const auto* buffered = qobject_cast<dbBufferedServer*>(server_.data());
-    return buffered == nullptr || !buffered->Changed();
+    return (buffered == nullptr || !buffered->Changed()) &&
+           (binding == nullptr || !binding->hasPendingEdits());
 }
 
 void STDDATAWINDOW::closeEvent(QCloseEvent* event) {

@@ -196,6 +196,38 @@ TEST_F(TableViewerTest, ACompoundIndexStaysInStepAfterAnEditInTheViewer) {
     EXPECT_TRUE(QString::fromUtf8(dump.readAllStandardOutput()).contains(QLatin1String("AAA Neu")));
 }
 
+// A memo refused for a letter the table cannot hold stays as typed, and
+// closing the viewer asks before it drops it: No keeps the viewer with the
+// text, Yes closes it; the table keeps what it held.
+TEST_F(TableViewerTest, ClosingWithARefusedMemoAsksBeforeDroppingIt) {
+    const QString table = fixture({"test.dbf", "test.dbt"});
+    STDDATAWINDOW* viewer = window_->DOOPENFILE(table);
+    ASSERT_NE(viewer, nullptr);
+    QPointer<STDDATAWINDOW> watched = viewer;
+    const QString before = shown(viewer, "NOTE");
+    auto* memo = viewer->DataWindow()->findChild<QPlainTextEdit*>(QStringLiteral("NOTE"));
+    ASSERT_NE(memo, nullptr);
+    const QString typed = QStringLiteral("Erste Zeile\nŁąka\ndritte Zeile");
+    memo->setPlainText(typed);
+
+    messages_->queueAnswer(QMessageBox::No);
+    viewer->ENDWINDOW();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(messages_->boxes().size(), 2);
+    EXPECT_EQ(messages_->boxes().at(0).caption, QStringLiteral("Eingabe"));
+    EXPECT_EQ(messages_->boxes().at(1).caption, QStringLiteral("Datenbank anzeigen"));
+    ASSERT_FALSE(watched.isNull());
+    EXPECT_EQ(memo->toPlainText(), typed);
+
+    messages_->queueAnswer(QMessageBox::Yes);
+    viewer->ENDWINDOW();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
+    viewer = window_->DOOPENFILE(table);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(shown(viewer, "NOTE"), before);
+}
+
 TEST_F(TableViewerTest, TheMailDialogHandsItsTextToTheMailProgram) {
     MAILDLG dialog(window_);
     dialog.show();

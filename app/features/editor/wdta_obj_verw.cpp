@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QTimerEvent>
 
+#include <algorithm>
+
 using tessarin::cadlink::ACADGETPROPERTY;
 using tessarin::cadlink::ACADVAR;
 using tessarin::cadlink::CadProperty;
@@ -152,11 +154,22 @@ void WDTAOBJVERW::buildPages() {
     }
 }
 
+QList<const fennick::MyDataWindow*> WDTAOBJVERW::boundWindows() const {
+    QList<const fennick::MyDataWindow*> windows;
+    const fennick::MyDataWindow* page = pages_ != nullptr ? pages_->currentPage() : nullptr;
+    for (const fennick::MyDataWindow* window : {static_cast<const fennick::MyDataWindow*>(this), page}) {
+        if (window != nullptr && window->Binding() != nullptr) {
+            windows << window;
+        }
+    }
+    return windows;
+}
+
 bool WDTAOBJVERW::editsPending() const {
-    const auto pending = [](const fennick::MyDataWindow* window) {
-        return window != nullptr && window->Binding() != nullptr && window->Binding()->hasPendingEdits();
-    };
-    return pending(this) || (pages_ != nullptr && pending(pages_->currentPage()));
+    const QList<const fennick::MyDataWindow*> windows = boundWindows();
+    return std::any_of(windows.begin(), windows.end(), [](const fennick::MyDataWindow* window) {
+        return window->Binding()->hasPendingEdits();
+    });
 }
 
 void WDTAOBJVERW::setProgress(int percent) {

@@ -108,8 +108,14 @@ private:
     void skipAndSelect(long step);
     void searchBy(const QStringList& columns);
     void selectCurrentRecordInTree();
-    // Writes what the controls hold into the record buffer.
-    void flushControls();
+    // Writes what the controls hold into the record buffer; false when a
+    // value was refused: it stays in its control, pending, and the user was
+    // told.
+    bool flushControls();
+    // Forgets what the controls hold that the record buffer does not.
+    void dropControlEdits();
+    // The editor and its page on top, where they are bound.
+    QList<const fennick::MyDataWindow*> boundWindows() const;
     // Saves the record under its lock with USERMOD set; false (after the
     // warning) when the lock or the write was refused (a record deleted or
     // handed out again elsewhere): the changes stay in the buffer.

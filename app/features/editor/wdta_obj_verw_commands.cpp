@@ -34,13 +34,17 @@ bool isFiveDigitCode(const QString& code) {
 
 } // namespace
 
-void WDTAOBJVERW::flushControls() {
-    if (Binding() != nullptr) {
-        Binding()->flush();
+bool WDTAOBJVERW::flushControls() {
+    bool accepted = true;
+    for (const fennick::MyDataWindow* window : boundWindows()) {
+        accepted = window->Binding()->flush() && accepted;
     }
-    if (pages_ != nullptr && pages_->currentPage() != nullptr &&
-        pages_->currentPage()->Binding() != nullptr) {
-        pages_->currentPage()->Binding()->flush();
+    return accepted;
+}
+
+void WDTAOBJVERW::dropControlEdits() {
+    for (const fennick::MyDataWindow* window : boundWindows()) {
+        window->Binding()->dropPendingEdits();
     }
 }
 
@@ -56,18 +60,21 @@ bool WDTAOBJVERW::saveUnderLock() {
 }
 
 bool WDTAOBJVERW::SaveRecordQuestion() {
-    flushControls();
-    changed_ = changed_ || server_->Changed();
+    // A refused value is an edit as any other: it is asked for, and saved
+    // only once it is corrected.
+    const bool accepted = flushControls();
+    changed_ = changed_ || server_->Changed() || !accepted;
     if (!changed_) {
         return true;
     }
     switch (fennick::askToSaveChanges(QStringLiteral("Objektverwaltung"), this)) {
     case fennick::SaveAnswer::Save:
-        if (!saveUnderLock()) {
+        if (!flushControls() || !saveUnderLock()) {
             return false;
         }
         break;
     case fennick::SaveAnswer::Drop:
+        dropControlEdits();
         break;
     case fennick::SaveAnswer::Keep:
         // The user stays on the record with what was typed.
@@ -81,7 +88,13 @@ bool WDTAOBJVERW::SaveRecordQuestion() {
 void WDTAOBJVERW::PBSAVE() {
     busy_ = true;
     const int topology = state_->NTOPO;
-    flushControls();
+    // Nothing is written while a value is refused: it stays on screen to be
+    // corrected, its page linked.
+    if (!flushControls()) {
+        busy_ = false;
+        CHKPBSAVE();
+        return;
+    }
     pages_->UNLINKALLTABS();
     const bool saved = server_->Changed() ? saveUnderLock() : server_->SaveRecord();
     if (saved) {

@@ -38,7 +38,8 @@ void WDLGNEUESPROFIL::setPROFILINFO(const QString& info) {
 
 void WDLGNEUESPROFIL::PBOK() {
     // The dialog stays open with what was typed, to be corrected.
-    if (!acceptStorableProfileTexts(windowTitle(), PROFILNAME(), PROFILINFO(), this)) {
+    if (!acceptStorableProfileTexts(windowTitle(), PROFILNAME(), PROFILINFO(), this) ||
+        (save_ && !save_(PROFILNAME(), PROFILINFO()))) {
         return;
     }
     EndDialog(OkResult);

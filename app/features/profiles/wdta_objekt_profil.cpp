@@ -195,11 +195,13 @@ WDTAOBJEKTPROFIL::createProfile(const QString& name, const QString& info,
     return profile;
 }
 
-std::optional<WDTAOBJEKTPROFIL::ProfileInput> WDTAOBJEKTPROFIL::askProfile(int mode, const QString& name,
-                                                                           const QString& info) {
+std::optional<WDTAOBJEKTPROFIL::ProfileInput>
+WDTAOBJEKTPROFIL::askProfile(int mode, const QString& name, const QString& info,
+                             const WDLGNEUESPROFIL::Save& save) {
     WDLGNEUESPROFIL dialog(this, mode);
     dialog.setPROFILNAME(name);
     dialog.setPROFILINFO(info);
+    dialog.setSave(save);
     if (dialog.Show() != WDLGNEUESPROFIL::OkResult) {
         return std::nullopt;
     }
@@ -238,46 +240,17 @@ void WDTAOBJEKTPROFIL::PBEINSTELL() {
     // The save goes only into the profile shown here, not deleted meanwhile.
     const tessarin::harrowin::RecordReading shown = profiles_->RecordRead();
     const QString oldName = profiles_->FieldGetTrim("NAME").toString();
+    // The dialog saves: a refused save leaves it open with what was typed.
+    QString newName;
     const std::optional<ProfileInput> input =
-        askProfile(WDLGNEUESPROFIL::ChangeMode, oldName, profiles_->FieldGet("INFO").toString());
+        askProfile(WDLGNEUESPROFIL::ChangeMode, oldName, profiles_->FieldGet("INFO").toString(),
+                   [&](const QString& name, const QString& info) {
+                       const std::optional<QString> saved =
+                           saveProperties(recno, shown, oldName, ProfileInput{name, info});
+                       newName = saved.value_or(QString());
+                       return saved.has_value();
+                   });
     if (!input) {
-        return;
-    }
-    // The standard profile keeps its name whatever the dialog answers.
-    const QString newName = isStandardProfile(oldName) ? oldName : input->name.trimmed();
-    if (newName.isEmpty()) {
-        warn(propertiesCaption, QStringLiteral("Bitte geben Sie einen Namen für das Profil ein!"));
-        return;
-    }
-    if (profileNameTaken(*profiles_, newName, recno)) {
-        warn(propertiesCaption,
-             QStringLiteral("Der Name '") + newName + QStringLiteral("' ist bereits vergeben!"));
-        return;
-    }
-    profiles_->GoTo(recno);
-    profiles_->KeepRecordRead(shown);
-    if (!(profiles_->FieldPut("NAME", newName) && profiles_->FieldPut("INFO", input->info))) {
-        profiles_->Refresh();
-        warn(propertiesCaption,
-             QStringLiteral("Name oder Beschreibung passen nicht in die Profiltabelle; die "
-                            "Änderungen wurden nicht gespeichert."));
-        return;
-    }
-    if (!profiles_->RLock(recno)) {
-        profiles_->Refresh();
-        warn(propertiesCaption,
-             QStringLiteral("Das Profil wird gerade bearbeitet; die Änderungen wurden nicht "
-                            "gespeichert."));
-        return;
-    }
-    const bool saved = profiles_->SaveRecord();
-    const QString refusal = profiles_->lastError();
-    if (!saved) {
-        profiles_->Refresh(); // the lock goes without writing
-    }
-    profiles_->Unlock(recno);
-    if (!saved) {
-        warn(propertiesCaption, QStringLiteral("Die Änderungen wurden nicht gespeichert:\r\n") + refusal);
         return;
     }
     // The stored current profile follows its new name; otherwise the next
@@ -290,6 +263,49 @@ void WDTAOBJEKTPROFIL::PBEINSTELL() {
         FTAKTPROFIL->setText(currentProfileLabel(newName));
     }
     REFRESHVIEW();
+}
+
+std::optional<QString> WDTAOBJEKTPROFIL::saveProperties(long recno,
+                                                        const tessarin::harrowin::RecordReading& shown,
+                                                        const QString& oldName, const ProfileInput& input) {
+    // The standard profile keeps its name whatever the dialog answers.
+    const QString newName = isStandardProfile(oldName) ? oldName : input.name.trimmed();
+    if (newName.isEmpty()) {
+        warn(propertiesCaption, QStringLiteral("Bitte geben Sie einen Namen für das Profil ein!"));
+        return std::nullopt;
+    }
+    if (profileNameTaken(*profiles_, newName, recno)) {
+        warn(propertiesCaption,
+             QStringLiteral("Der Name '") + newName + QStringLiteral("' ist bereits vergeben!"));
+        return std::nullopt;
+    }
+    profiles_->GoTo(recno);
+    profiles_->KeepRecordRead(shown);
+    if (!(profiles_->FieldPut("NAME", newName) && profiles_->FieldPut("INFO", input.info))) {
+        profiles_->Refresh();
+        warn(propertiesCaption,
+             QStringLiteral("Name oder Beschreibung passen nicht in die Profiltabelle; die "
+                            "Änderungen wurden nicht gespeichert."));
+        return std::nullopt;
+    }
+    if (!profiles_->RLock(recno)) {
+        profiles_->Refresh();
+        warn(propertiesCaption,
+             QStringLiteral("Das Profil wird gerade bearbeitet; die Änderungen wurden nicht "
+                            "gespeichert."));
+        return std::nullopt;
+    }
+    const bool saved = profiles_->SaveRecord();
+    const QString refusal = profiles_->lastError();
+    if (!saved) {
+        profiles_->Refresh(); // the lock goes without writing
+    }
+    profiles_->Unlock(recno);
+    if (!saved) {
+        warn(propertiesCaption, QStringLiteral("Die Änderungen wurden nicht gespeichert:\r\n") + refusal);
+        return std::nullopt;
+    }
+    return newName;
 }
 
 void WDTAOBJEKTPROFIL::PBLOESCHEN() {

@@ -5,6 +5,8 @@
 // The main window keeps one open at a time.
 #include "features/tessarin_app_features_export.h"
 #include "fennick/my_data_window.h"
+#include "harrowin/record_reading.h"
+#include "profiles/wdlg_neues_profil.h"
 #include "ui_wdta_objekt_profil.h"
 
 #include <QPointer>
@@ -67,7 +69,14 @@ private:
     bool positionOnSelection();
     void showSelectedInfo();
     void applyDeleteRule();
-    std::optional<ProfileInput> askProfile(int mode, const QString& name, const QString& info);
+    // The dialog's answer; with `save` the dialog stays open until it succeeds.
+    std::optional<ProfileInput> askProfile(int mode, const QString& name, const QString& info,
+                                           const WDLGNEUESPROFIL::Save& save = {});
+    // Writes the new name and description into the profile record `recno`
+    // as it was read and answers the name saved; nothing after a box saying
+    // why nothing was written.
+    std::optional<QString> saveProperties(long recno, const tessarin::harrowin::RecordReading& shown,
+                                          const QString& oldName, const ProfileInput& input);
     struct NewProfile {
         QString table; // "" when no id could be drawn
         bool created = false;

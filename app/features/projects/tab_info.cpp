@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QPixmap>
 
+#include <algorithm>
+
 using tessarin::gui::MessageService;
 using tessarin::harrowin::dbBufferedServer;
 using tessarin::harrowin::dbGeneralDBServer;
@@ -41,13 +43,13 @@ TAB_INFO::TAB_INFO(tessarin::fennick::MyDataWindow* owner, int controlId, dbGene
     setupUi(this);
     Use(server != nullptr ? server : owner != nullptr ? owner->Server() : nullptr);
     if (Binding() != nullptr) {
-        // The description goes into the record buffer as it is typed.
-        connect(Binding(), &tessarin::binding::FieldBinding::fieldWritten, this,
-                [this](const QString& field) {
-                    if (field == infoField) {
-                        EDITCHANGE(Ui::TAB_INFO_PX::INFO);
-                    }
-                });
+        // A description typed offers its saving at once, before the field
+        // is left and its text goes into the record buffer.
+        connect(Binding(), &tessarin::binding::FieldBinding::edited, this, [this](const QString& field) {
+            if (field == infoField) {
+                EDITCHANGE(Ui::TAB_INFO_PX::INFO);
+            }
+        });
     }
     POSTINIT();
 }
@@ -117,8 +119,8 @@ bool TAB_INFO::saveOnly(const QStringList& fields) {
     if (server == nullptr) {
         return false;
     }
-    if (Binding() != nullptr) {
-        Binding()->flush();
+    if (Binding() != nullptr && !acceptedAll(fields)) {
+        return false;
     }
     QStringList others = systemFields();
     others << infoField;
@@ -142,6 +144,8 @@ void TAB_INFO::dropOnly(const QStringList& fields) {
         return;
     }
     if (Binding() != nullptr) {
+        // What is dropped is not checked, nor told of once more.
+        Binding()->dropPendingEdits(fields);
         Binding()->flush();
     }
     FieldValues kept = valuesOf(systemFields() + QStringList{infoField});
@@ -150,6 +154,12 @@ void TAB_INFO::dropOnly(const QStringList& fields) {
     }
     server->Refresh();
     keepPending(kept);
+}
+
+bool TAB_INFO::acceptedAll(const QStringList& fields) {
+    Binding()->flush();
+    return std::none_of(fields.begin(), fields.end(),
+                        [this](const QString& field) { return Binding()->hasPendingEdit(field); });
 }
 
 bool TAB_INFO::nameAcceptable() {
@@ -172,8 +182,9 @@ bool TAB_INFO::nameAcceptable() {
 }
 
 TAB_INFO::SystemSave TAB_INFO::saveSystemFields() {
-    if (Binding() != nullptr) {
-        Binding()->flush();
+    // A refused name or folder is corrected before anything is asked.
+    if (Binding() != nullptr && !acceptedAll(systemFields())) {
+        return SystemSave::Refused;
     }
     const auto answer = MessageService::instance().question(
         changesCaption,

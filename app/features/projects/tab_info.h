@@ -4,7 +4,8 @@
 // project table server. Name and folders are saved together by "S&peichern"
 // after a warning question, the description alone by "Sp&eichern"; each
 // button is enabled by a change in its own group. A save that the table
-// refuses (a record locked elsewhere) keeps the edits and the button.
+// refuses (a record locked elsewhere, a letter it cannot store) keeps the
+// edits and the button.
 #include "features/tessarin_app_features_export.h"
 #include "fennick/my_data_window.h"
 #include "ui_tab_info.h"
@@ -80,6 +81,9 @@ private:
     bool saveOnly(const QStringList& fields);
     // Drops the pending edits of the given fields only.
     void dropOnly(const QStringList& fields);
+    // Writes what the controls hold into the record buffer; false when a
+    // value of the given fields was refused and stays pending on the page.
+    bool acceptedAll(const QStringList& fields);
     // Puts back, as pending edits, those values that differ from the record.
     void keepPending(const FieldValues& values);
     // A name that is blank or another project's is refused with a box.

@@ -318,8 +318,8 @@ TEST_F(EditorTest, SavingTellsTheDdeServerAndRebuildsTheTreeForANewName) {
 
 // The catalogue holds Windows-1252: a designation holding a character it
 // cannot store is refused with a box naming it when it is taken from the
-// control; the control shows the stored name again, and saving writes
-// nothing of it.
+// control; the control keeps it as typed, to be corrected, and saving
+// writes nothing of it.
 TEST_F(EditorTest, ADesignationTheCatalogueCannotStoreIsRefused) {
     makeSmallCatalogue();
     open();
@@ -334,7 +334,7 @@ TEST_F(EditorTest, ADesignationTheCatalogueCannotStoreIsRefused) {
         EXPECT_EQ(messages->boxes().first().caption, QStringLiteral("Eingabe"));
         EXPECT_EQ(messages->boxes().first().text,
                   QString::fromStdString(tessarin::testing::refusalOf("Der Wert für das Feld TYPUS", c)));
-        EXPECT_EQ(editor->nameEdit()->text(), QStringLiteral("Reines Wohngebiet"));
+        EXPECT_EQ(editor->nameEdit()->text(), QString::fromUtf8(c.text));
         EXPECT_TRUE(tessarin::testing::filesBelow(dir.path()) == before) << "the catalogue was written";
     }
     messages->clear();

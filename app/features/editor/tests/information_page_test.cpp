@@ -2,6 +2,7 @@
 // description and weightings of every kind of designation.
 #include "editor/pages/wdta_obj_verw_info.h"
 #include "installed_catalogue_fixture.h"
+#include "support/table_letters.h"
 
 #include <QKeyEvent>
 
@@ -99,6 +100,57 @@ TEST_F(InformationPage, TypingOffersSavingBeforeTheFieldIsLeft) {
     editor->PBSAVE();
     EXPECT_TRUE(stored("01102", "TYPUS").endsWith(u'x'));
     EXPECT_FALSE(editor->saveButton()->isEnabled());
+}
+
+// A description, a legal basis or the designation itself holding a letter
+// the catalogue cannot store: the save is refused with a box naming the
+// letter, the text stays as typed and pending, and nothing is written; the
+// editor's closing asks once, and Yes keeps it open on the text. Corrected,
+// the text is saved.
+TEST_F(InformationPage, ARefusedTextStaysAsTypedUntilItIsCorrected) {
+    open();
+    editor->selectCode("01102");
+    auto& page = showPage<WDTAOBJVERWINFO>(InformationTab);
+    const struct {
+        const char* field;
+        QLineEdit* edit;
+    } cases[] = {
+        {"BESCHR", control<QLineEdit>(page, "BESCHR")},
+        {"RECHT2", control<QLineEdit>(page, "RECHT2")},
+        {"TYPUS", editor->nameEdit()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QString field = QString::fromLatin1(c.field);
+        const QString before = stored("01102", field);
+        const QString typed = QString::fromUtf8(tessarin::testing::kUnstorableTexts[0].text);
+        messages->clear();
+        QCoreApplication::processEvents();
+        type(c.edit, typed);
+        editor->PBSAVE();
+        ASSERT_EQ(messages->boxes().size(), 1);
+        EXPECT_EQ(messages->boxes().first().caption, QStringLiteral("Eingabe"));
+        EXPECT_EQ(messages->boxes().first().text, QString::fromStdString(tessarin::testing::refusalOf(
+                                                      "Der Wert für das Feld " + std::string(c.field),
+                                                      tessarin::testing::kUnstorableTexts[0])));
+        EXPECT_EQ(c.edit->text(), typed);
+        EXPECT_TRUE(editor->saveButton()->isEnabled());
+        EXPECT_EQ(stored("01102", field), before);
+
+        QCoreApplication::processEvents();
+        messages->queueAnswer(QMessageBox::Yes);
+        EXPECT_FALSE(editor->QUERYCLOSE());
+        EXPECT_EQ(messages->boxes().size(), 3);
+        EXPECT_EQ(boxesWith(QStringLiteral("Objektverwaltung")).size(), 1);
+        EXPECT_EQ(c.edit->text(), typed);
+        EXPECT_EQ(stored("01102", field), before);
+
+        type(c.edit, QStringLiteral("Laka am Wasser"));
+        editor->PBSAVE();
+        EXPECT_EQ(messages->boxes().size(), 3);
+        EXPECT_EQ(stored("01102", field), QStringLiteral("Laka am Wasser"));
+        EXPECT_FALSE(editor->saveButton()->isEnabled());
+    }
 }
 
 TEST_F(InformationPage, ShowingThePagePutsTheFocusIntoTheFirstLegalBasis) {

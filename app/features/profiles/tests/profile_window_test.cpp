@@ -370,6 +370,8 @@ TEST_F(ProfileWindowTest, RenamingKeepsNamesUniqueAndTheCurrentProfileFound) {
     ASSERT_EQ(messages->boxes().size(), 1);
     EXPECT_EQ(messages->boxes().first().caption, QStringLiteral("Objektprofil-Eigenschaften"));
     EXPECT_EQ(messages->boxes().first().text, QStringLiteral("Der Name 'PLANUNG' ist bereits vergeben!"));
+    EXPECT_TRUE(shownDialog.okRefused) << "the dialog stays open to correct the name";
+    EXPECT_EQ(shownDialog.keptName, QStringLiteral("PLANUNG "));
     EXPECT_EQ(profileRows().at(2), (QStringList{"3", "Alt", "VKRX0003"}));
 
     // A name that begins the profile's own is its own to take.
@@ -403,17 +405,20 @@ TEST_F(ProfileWindowTest, RenamingKeepsNamesUniqueAndTheCurrentProfileFound) {
 }
 
 // A profile deleted at another workstation while its properties are being
-// changed here keeps its record as that workstation left it, and the box
-// says why.
+// changed here keeps its record as that workstation left it, the box says
+// why, and the dialog stays open with what was typed.
 TEST_F(ProfileWindowTest, PropertiesOfAProfileDeletedElsewhereMeanwhileAreNotWritten) {
     WDTAOBJEKTPROFIL& window = open();
     window.selectProfile(QStringLiteral("Alt"));
     int deleted = -1;
-    answerProfileDialog(QStringLiteral("Alt umbenannt"), QStringLiteral("Neue Beschreibung"), [&] {
-        deleted = tessarin::testing::deleteElsewhere(path("OBJPROF.DBF").toStdString(), 3);
-    });
+    answerProfileDialog(
+        QStringLiteral("Alt umbenannt"), QStringLiteral("Neue Beschreibung\nzweite Zeile"),
+        [&] { deleted = tessarin::testing::deleteElsewhere(path("OBJPROF.DBF").toStdString(), 3); });
     window.PBEINSTELL();
     EXPECT_EQ(deleted, 0);
+    EXPECT_TRUE(shownDialog.okRefused);
+    EXPECT_EQ(shownDialog.keptName, QStringLiteral("Alt umbenannt"));
+    EXPECT_EQ(shownDialog.keptInfo, QStringLiteral("Neue Beschreibung\nzweite Zeile"));
     ASSERT_EQ(messages->boxes().size(), 1);
     EXPECT_EQ(messages->boxes().first().caption, QStringLiteral("Objektprofil-Eigenschaften"));
     EXPECT_EQ(messages->boxes().first().text,

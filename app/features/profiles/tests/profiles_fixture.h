@@ -93,6 +93,9 @@ protected:
         QString name;
         bool nameEnabled = true;
         bool okRefused = false;
+        // What the dialog held when its OK was refused.
+        QString keptName;
+        QString keptInfo;
     };
     // Answers the next name-and-description dialog: fills it and presses
     // OK, or cancels it when `name` is null or OK was refused.
@@ -109,7 +112,8 @@ protected:
             }
             dialogAnswer_->stop();
             auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("SLENAME"));
-            shownDialog = {dialog->windowTitle(), dialog->PROFILNAME(), nameField->isEnabled(), false};
+            shownDialog = {
+                dialog->windowTitle(), dialog->PROFILNAME(), nameField->isEnabled(), false, {}, {}};
             if (meanwhile) {
                 meanwhile();
             }
@@ -125,6 +129,8 @@ protected:
             // A refused OK leaves the dialog open: it is cancelled then.
             if (dialog->isVisible()) {
                 shownDialog.okRefused = true;
+                shownDialog.keptName = dialog->PROFILNAME();
+                shownDialog.keptInfo = dialog->PROFILINFO();
                 dialog->PBABBRUCH();
             }
         });

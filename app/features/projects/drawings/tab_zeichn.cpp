@@ -276,7 +276,11 @@ void TAB_ZEICHN::REFRESH() {
 }
 
 void TAB_ZEICHN::REFRESHDWGINFO() {
-    // The note being typed belongs to the record it was typed into.
+    // A note being typed, or refused and to be corrected, keeps its record:
+    // it is saved when the field is left.
+    if (Binding() != nullptr && Binding()->hasPendingEdits()) {
+        return;
+    }
     if (!drawings_->Eof()) {
         SAVERECORD();
     }

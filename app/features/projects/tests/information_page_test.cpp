@@ -9,7 +9,10 @@
 #include "support/test_files.h"
 #include "win/upper_name.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QImage>
+#include <QTextCursor>
 
 namespace tessarin::projects::testing {
 namespace {
@@ -33,6 +36,16 @@ protected:
     void typeName(const QString& name) {
         page_->NameEdit()->setText(name);
         emit page_->NameEdit()->textEdited(name);
+    }
+    // Types into the description as the keys do and leaves it.
+    void typeDescription(const QString& text) {
+        page_->InfoEdit()->selectAll();
+        page_->InfoEdit()->insertPlainText(text);
+        leave(page_->InfoEdit());
+    }
+    static void leave(QWidget* control) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(control, &out);
     }
     QString chooseDrawingsFolder(const QString& chosen) {
         messages_->queueChoice(chosen);
@@ -274,8 +287,9 @@ TEST_F(InformationPageTest, ARenameFindsNamesWithSharpSMicroAndUmlautsByTheirKey
 
 // The project table holds Windows-1252: a name, description or folder
 // holding a character it cannot store is refused as it is entered, with a
-// box naming the character; the control shows the record's value again,
-// and a save then writes nothing of it.
+// box naming the character. A typed name or description stays as typed, its
+// button enabled, to be corrected; a save writes nothing of it and asks
+// nothing.
 TEST_F(InformationPageTest, TextTheProjectTableCannotStoreIsRefusedAsItIsEntered) {
     const auto before = tessarin::testing::filesBelow(vuv());
     for (const auto& c : tessarin::testing::kUnstorableTexts) {
@@ -292,12 +306,13 @@ TEST_F(InformationPageTest, TextTheProjectTableCannotStoreIsRefusedAsItIsEntered
         ASSERT_EQ(messages_->boxes().size(), 1);
         EXPECT_EQ(messages_->boxes().last().caption, QStringLiteral("Eingabe"));
         EXPECT_EQ(messages_->boxes().last().text, refusal("NAME"));
-        EXPECT_EQ(page_->NameEdit()->text(), QStringLiteral("Nord"));
+        EXPECT_EQ(page_->NameEdit()->text(), text);
 
-        page_->InfoEdit()->setPlainText(QStringLiteral("alt ") + text);
+        const QString description = QStringLiteral("alt\n") + text + QStringLiteral("\ndritte Zeile");
+        typeDescription(description);
         ASSERT_EQ(messages_->boxes().size(), 2);
         EXPECT_EQ(messages_->boxes().last().text, refusal("INFO"));
-        EXPECT_EQ(page_->InfoEdit()->toPlainText(), QStringLiteral("alt"));
+        EXPECT_EQ(page_->InfoEdit()->toPlainText(), description);
 
         const QString folder = path(text);
         ASSERT_TRUE(QDir().mkpath(folder));
@@ -310,12 +325,41 @@ TEST_F(InformationPageTest, TextTheProjectTableCannotStoreIsRefusedAsItIsEntered
                   projectFolder(QStringLiteral("Nord"), QStringLiteral("Z_PFAD")));
         EXPECT_FALSE(projects_->Changed());
 
-        messages_->queueAnswer(QMessageBox::Yes);
-        messages_->queueAnswer(QMessageBox::No);
+        // Saved by the next action: the refusals are told again, no question
+        // about the folders comes, and the texts stay.
+        QCoreApplication::processEvents();
         page_->PB_CHANGE();
         page_->PB_CHANGEINFO();
+        ASSERT_EQ(messages_->boxes().size(), 5);
+        EXPECT_EQ(messages_->boxes().at(3).text, refusal("NAME"));
+        EXPECT_EQ(messages_->boxes().at(4).text, refusal("INFO"));
+        EXPECT_EQ(page_->NameEdit()->text(), text);
+        EXPECT_EQ(page_->InfoEdit()->toPlainText(), description);
+        EXPECT_TRUE(page_->SaveButton()->isEnabled());
+        EXPECT_TRUE(page_->SaveInfoButton()->isEnabled());
+        EXPECT_TRUE(page_->HasUnsavedChanges());
+        EXPECT_FALSE(page_->SaveRefused());
         EXPECT_TRUE(tessarin::testing::filesBelow(vuv()) == before) << "the project table changed";
+
+        page_->DropChanges();
+        EXPECT_EQ(page_->NameEdit()->text(), QStringLiteral("Nord"));
+        EXPECT_EQ(page_->InfoEdit()->toPlainText(), QStringLiteral("alt"));
+        EXPECT_FALSE(page_->HasUnsavedChanges());
     }
+}
+
+// Corrected after the box, the description is saved as then typed.
+TEST_F(InformationPageTest, ADescriptionCorrectedAfterItsRefusalIsSaved) {
+    typeDescription(QStringLiteral("Erste Zeile\nŁąka Nord\ndritte Zeile"));
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    QTextCursor cursor = page_->InfoEdit()->document()->find(QStringLiteral("Łą"));
+    ASSERT_FALSE(cursor.isNull());
+    cursor.insertText(QStringLiteral("La"));
+    leave(page_->InfoEdit());
+    page_->PB_CHANGEINFO();
+    EXPECT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(stored(QStringLiteral("INFO")), QStringLiteral("Erste Zeile\nLaka Nord\ndritte Zeile"));
+    EXPECT_FALSE(page_->SaveInfoButton()->isEnabled());
 }
 
 TEST_F(InformationPageTest, ARefusedLockKeepsTheEditsAndTheButton) {

@@ -412,6 +412,43 @@ TEST_F(ProjectWindowTest, ClosingWithAChangedNameSavesItOnlyAfterThePagesWarning
     }
 }
 
+// A name refused for a letter the table cannot hold stays as typed: it is a
+// real edit, and closing asks about it once. Yes tells again what to change
+// and keeps the window, without the question about the folders and
+// without writing; No closes the window and writes nothing.
+TEST_F(ProjectWindowTest, ClosingWithARefusedNameAsksOnceAndWritesNothing) {
+    const long recno = addProject(QStringLiteral("Nord"));
+    QPointer<WDTAPM> window = open(QStringLiteral("Nord"));
+    ASSERT_NE(window, nullptr);
+    QLineEdit* name = window->InfoPage()->NameEdit();
+    name->setText(QStringLiteral("Łąka Nord"));
+    emit name->textEdited(name->text());
+    emit name->editingFinished();
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().last().caption, QStringLiteral("Eingabe"));
+
+    QCoreApplication::processEvents();
+    messages_->queueAnswer(QMessageBox::Yes);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(messages_->boxes().size(), 3);
+    EXPECT_EQ(messages_->boxes().at(1).text, QStringLiteral("Soll ich die geänderten Daten speichern?"));
+    EXPECT_EQ(messages_->boxes().at(2).caption, QStringLiteral("Eingabe"));
+    EXPECT_TRUE(messages_->boxes().at(2).text.contains(QStringLiteral("„Ł“")));
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(name->text(), QStringLiteral("Łąka Nord"));
+    EXPECT_TRUE(window->InfoPage()->SaveButton()->isEnabled());
+
+    QCoreApplication::processEvents();
+    messages_->queueAnswer(QMessageBox::No);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(messages_->boxes().size(), 4);
+    EXPECT_EQ(messages_->boxes().last().text, QStringLiteral("Soll ich die geänderten Daten speichern?"));
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(storedField(recno, QStringLiteral("NAME")), QStringLiteral("Nord"));
+}
+
 // Name and folders saved on the information page tell the main window
 // that the project list changed, as the wizard and the deletion do, so that
 // the explorer and the recent projects follow; a save that did not happen

@@ -278,6 +278,40 @@ TEST_F(DrawingsPageTest, ANoteForARecordDeletedElsewhereStaysOnScreenAndTheBoxSa
     EXPECT_EQ(table.FieldGetTrim("ZINFO").toString(), QString());
 }
 
+// A note of several lines holding a letter the table cannot store is
+// refused when the field is left, with the box naming the letter; the note
+// stays as typed, also through the refresh that the window's activation
+// brings, and nothing of it is written until it is corrected.
+TEST_F(DrawingsPageTest, ARefusedNoteStaysAsTypedUntilItIsCorrected) {
+    drawing(QStringLiteral("Plan.dwg"), may3);
+    page().LISTVIEWMOUSEBUTTONDOWN(row(QStringLiteral("Plan.dwg")));
+    page().Choice(QStringLiteral("RDBGESAMT"))->click();
+    const long overview = page().drawings()->RecNo();
+    ASSERT_FALSE(page().drawings()->Eof());
+    const QString typed = QStringLiteral("Baugrenze\nŁ-förmig verschoben\nmit dem Rat");
+
+    typeNote(typed);
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().first().caption, QStringLiteral("Eingabe"));
+    EXPECT_TRUE(messages_->boxes().first().text.contains(QStringLiteral("„Ł“")));
+    EXPECT_EQ(page().Note()->toPlainText(), typed);
+    page().REFRESH();
+    EXPECT_EQ(page().Note()->toPlainText(), typed);
+    EXPECT_EQ(page().drawings()->RecNo(), overview);
+    {
+        dbZeichn table;
+        ASSERT_TRUE(table.GoTo(overview));
+        EXPECT_EQ(table.FieldGetTrim("ZINFO").toString(), QString());
+    }
+
+    const QString corrected = QStringLiteral("Baugrenze\nL-förmig verschoben\nmit dem Rat");
+    typeNote(corrected);
+    EXPECT_EQ(messages_->boxes().size(), 1);
+    dbZeichn table;
+    ASSERT_TRUE(table.GoTo(overview));
+    EXPECT_EQ(table.FieldGetTrim("ZINFO").toString(), corrected);
+}
+
 // The preview follows the check box; a file without a preview image, and
 // a file that has gone, say so in the tip.
 TEST_F(DrawingsPageTest, ThePreviewFollowsTheCheckBox) {
