@@ -1,3 +1,4 @@
+#include "support/office_rights.h"
 #include "tables_fixture.h"
 
 #include <QFileInfo>
@@ -7,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <map>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -375,7 +377,8 @@ TEST_F(TableUpgradeTest, TheUpgradedTableKeepsItsOwnerGroupModeAclAndAttributesA
         if (::setxattr(file.constData(), "user.herkunft", "Planungsamt", 11, 0) != 0 ||
             ::setxattr(file.constData(), "system.posix_acl_access", acl.constData(), acl.size(), 0) != 0) {
             if (errno == ENOTSUP)
-                GTEST_SKIP() << "the temporary folder's file system keeps no extended attributes or POSIX ACL";
+                GTEST_SKIP()
+                    << "the temporary folder's file system keeps no extended attributes or POSIX ACL";
             FAIL() << "the attributes of " << file.constData() << " cannot be set: " << std::strerror(errno);
         }
     }
@@ -406,6 +409,54 @@ TEST_F(TableUpgradeTest, TheUpgradedTableKeepsItsOwnerGroupModeAclAndAttributesA
         QStringLiteral("Ich konnte die Datei CAT nicht aktualisieren!\r\n")));
     EXPECT_TRUE(messages_->boxes().first().text.contains(QStringLiteral("2 Namen")))
         << messages_->boxes().first().text.toStdString();
+    EXPECT_EQ(QDir(dir_.path()).entryList({"*~"}, QDir::Files), QStringList());
+}
+
+// An upgrade by a user whom the ACL lets write the office's table but who is
+// no member of its group: the upgraded table could not have the group, so
+// the table and its memo file are not replaced, and the box says why.
+TEST_F(TableUpgradeTest, AnUpgradeThatCannotGiveTheTableItsGroupIsRefusedAndSaysWhy) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give the table to another group and upgrade it as another user";
+    }
+    writeDictionary("TABLE 1 CAT\nFIELD CODE_NR C 5 0\nFIELD NOTE M 10 0\nFIELD NUM N 2 0 \"5\"\n");
+    makeTable("CAT.DBF", {{"CODE_NR", "C", 5, 0}, {"NOTE", "M", 10, 0}}, {{"01000", "Notiz"}});
+    QFile::setPermissions(dir_.path(), QFile::ReadOther | QFile::WriteOther | QFile::ExeOther |
+                                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The dictionary is the office's too: every user opens it to write.
+    for (const QString& name : QDir(dir_.path()).entryList(QDir::Files))
+        ASSERT_EQ(::chmod(QFile::encodeName(path(name)).constData(), 0666), 0) << name.toStdString();
+    const QStringList files{QStringLiteral("CAT.DBF"), QStringLiteral("CAT.FPT")};
+    std::map<QString, std::pair<QByteArray, tessarin::testing::RightsSeen>> before;
+    for (const QString& name : files) {
+        const std::filesystem::path file = QFile::encodeName(path(name)).toStdString();
+        if (const int error = tessarin::testing::giveToTheOffice(file, 6); error == ENOTSUP)
+            GTEST_SKIP() << "the temporary folder's file system keeps no extended attributes or POSIX ACL";
+        else
+            ASSERT_EQ(error, 0) << std::strerror(error);
+        before[name] = {bytes(name), tessarin::testing::rightsSeen(file)};
+    }
+    const int refused = tessarin::testing::exitStatusAsUser(
+        tessarin::testing::kGroupMember, tessarin::testing::kMembersOwnGroup,
+        {tessarin::testing::kMembersOwnGroup}, [&] {
+            const bool upgraded = upgrade("CAT");
+            const auto& boxes = messages_->boxes();
+            for (const auto& box : boxes)
+                std::fprintf(stderr, "%s\n", qPrintable(box.text));
+            return !upgraded && boxes.size() == 1 &&
+                           boxes.first().text.startsWith(
+                               QStringLiteral("Ich konnte die Datei CAT nicht aktualisieren!\r\n")) &&
+                           boxes.first().text.contains(QStringLiteral("Die Gruppe 8765"))
+                       ? 0
+                       : 1;
+        });
+    EXPECT_EQ(refused, 0);
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(bytes(name), before[name].first);
+        EXPECT_EQ(tessarin::testing::rightsSeen(QFile::encodeName(path(name)).toStdString()),
+                  before[name].second);
+    }
     EXPECT_EQ(QDir(dir_.path()).entryList({"*~"}, QDir::Files), QStringList());
 }
 

@@ -1,6 +1,6 @@
 #include "reg_tool.h"
 
-#include "core/tool_output.h"
+#include "core/whole_file_write.h"
 #include "registry_text_format.h"
 #include "win/registry_store.h"
 #include "win/win_status.h"
@@ -295,9 +295,10 @@ int RegTool::exportKeys(const Options& o, QTextStream& err) {
         return fail(err, error);
     // Written whole or not at all: an older export stays until the new one is complete.
     const QByteArray bytes = text.toUtf8();
-    if (const int refused = writeFileWhole(QFile::encodeName(o.file).toStdString(),
-                                           {bytes.constData(), std::size_t(bytes.size())}))
-        return fail(err, QString::fromStdString(cutFileMessage(o.file.toStdString(), refused)));
+    if (const auto written = writeFileWhole(QFile::encodeName(o.file).toStdString(),
+                                            {bytes.constData(), std::size_t(bytes.size())});
+        !written)
+        return fail(err, QString::fromStdString(written.message(o.file.toStdString())));
     return 0;
 }
 
