@@ -46,10 +46,15 @@ QString statusMessage(long status) {
         return QStringLiteral("Die Registrierungsdatei ist beschädigt oder keine Registrierungsdatei.");
     case win::StatusLockViolation:
         return QStringLiteral("Die Registrierungsdatei ist von einem anderen Programm gesperrt.");
+    case win::StatusIoFailed:
+        return QStringLiteral("Die Registrierungsdatei kann nicht gelesen oder geschrieben werden; "
+                              "nichts wurde geändert.");
+    case win::StatusOutOfMemory:
+        return QStringLiteral("Der Arbeitsspeicher reicht nicht; nichts wurde geändert.");
+    case win::StatusPathNotFound:
+        return QStringLiteral("Die Registrierungsdatei hat keinen Namen.");
     default:
-        return QStringLiteral("Die Registrierung meldet den Status %1 (%2).")
-            .arg(status)
-            .arg(win::statusText(status));
+        return QStringLiteral("Die Registrierung meldet den Status %1.").arg(status);
     }
 }
 
