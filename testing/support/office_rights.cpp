@@ -47,6 +47,15 @@ std::string officeAccessList(int others) {
                   {kOther, std::uint16_t(others), kNoId}});
 }
 
+std::vector<OfficeWriter> officeWriters() {
+    return {{"root", 0, 0, {}, kOfficeOwner},
+            {"a member of the file's group",
+             kGroupMember,
+             kMembersOwnGroup,
+             {kMembersOwnGroup, kOfficeGroup},
+             kGroupMember}};
+}
+
 int giveToTheOffice(const std::filesystem::path& file, int others) {
     const std::string acl = officeAccessList(others);
     if (::chown(file.c_str(), kOfficeOwner, kOfficeGroup) != 0 ||

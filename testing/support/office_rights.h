@@ -11,6 +11,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace tessarin::testing {
 
@@ -18,6 +19,17 @@ inline constexpr uid_t kOfficeOwner = 4321;
 inline constexpr gid_t kOfficeGroup = 8765;
 inline constexpr uid_t kGroupMember = 65534; // a user who owns none of the files
 inline constexpr gid_t kMembersOwnGroup = 65534;
+
+// Who writes the office's file anew in a test: root, and a member of its
+// group, who may give the new file the group but not the owner.
+struct OfficeWriter {
+    const char* who;
+    uid_t uid;
+    gid_t gid;
+    std::vector<gid_t> groups;
+    uid_t ownerAfter; // the new file's owner
+};
+std::vector<OfficeWriter> officeWriters();
 
 // The ACL "user::rw- user:4321:rw- group::rw- mask::rw- other:<others>" in
 // the form the system keeps it; `others` 4 lets others read, 6 write too.

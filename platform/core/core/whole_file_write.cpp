@@ -68,7 +68,11 @@ void removeLeftovers(const fs::path& target) {
     for (const auto& entry : fs::directory_iterator(target.parent_path(), error)) {
         if (!isNewFileOf(entry.path().filename().string(), file))
             continue;
-        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        // Open to write where it may be: a file system that locks through
+        // byte ranges (NFS) locks only what is open to write.
+        int fd = ::open(entry.path().c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
         struct stat st {};

@@ -118,21 +118,7 @@ TEST_F(WriteFileWhole, KeepsGroupModeAclAndAttributesAndTheOwnerWhereTheWriterMa
         GTEST_SKIP() << "only root can give the file to other users and write it as one of them";
     const fs::path file = folder_ / "PROJEKT.INI";
     fs::permissions(folder_, fs::perms::all);
-    const struct {
-        const char* who;
-        uid_t uid;
-        gid_t gid;
-        std::vector<gid_t> groups;
-        uid_t ownerAfter;
-    } cases[] = {
-        {"root", 0, 0, {}, kOfficeOwner},
-        {"a member of the file's group",
-         kGroupMember,
-         kMembersOwnGroup,
-         {kMembersOwnGroup, kOfficeGroup},
-         kGroupMember},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : tessarin::testing::officeWriters()) {
         SCOPED_TRACE(c.who);
         put(file, "[A]\r\nx=1\r\n");
         if (const int error = giveToTheOffice(file); error == ENOTSUP)

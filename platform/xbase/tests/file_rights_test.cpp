@@ -124,27 +124,13 @@ protected:
 };
 
 TEST_P(KeptRights, APackedTableKeepsGroupModeAclAndAttributesAndItsOwnerWhereThePackerMaySetIt) {
-    const struct {
-        const char* who;
-        uid_t uid;
-        gid_t gid;
-        std::vector<gid_t> groups;
-        uid_t ownerAfter;
-    } cases[] = {
-        {"root", 0, 0, {}, kOfficeOwner},
-        {"a member of the table's group",
-         kGroupMember,
-         kMembersOwnGroup,
-         {kMembersOwnGroup, kOfficeGroup},
-         kGroupMember},
-    };
     const std::map<std::string, std::string> before = [&] {
         std::map<std::string, std::string> bytes;
         for (const auto& file : filesOfTheTable())
             bytes[file.string()] = contentOf(file);
         return bytes;
     }();
-    for (const auto& c : cases) {
+    for (const auto& c : tessarin::testing::officeWriters()) {
         SCOPED_TRACE(c.who);
         for (const auto& [file, bytes] : before) {
             { std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes; }
