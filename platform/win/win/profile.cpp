@@ -6,8 +6,6 @@
 #include "win/ini_document.h"
 #include "win/profile_cache.h"
 
-#include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 #include <cerrno>
 #include <fcntl.h>
