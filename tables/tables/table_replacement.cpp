@@ -3,7 +3,8 @@
 #include "tables/table_files.h"
 #include "tables/table_folder.h"
 
-#include "xbase/file_rights.h"
+#include "core/file_rights.h"
+#include "xbase/status.h"
 
 #include <QFile>
 
@@ -28,21 +29,20 @@ bool renameOver(const QString& from, const QString& to) {
 xbase::Status giveRightsOf(const QString& file, const QString& staged) {
     const int from = ::open(file.toStdString().c_str(), O_RDONLY | O_CLOEXEC);
     const int to = ::open(staged.toStdString().c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    xbase::Status status = xbase::Status::success();
-    const xbase::FileRights rights = from >= 0 ? xbase::FileRights::of(from, status) : xbase::FileRights();
+    std::string refusal;
+    const FileRights rights = from >= 0 ? FileRights::of(from, refusal) : FileRights();
     if (from < 0 || to < 0)
-        status = xbase::Status::failure("Die Datei " + file.toStdString() + " kann nicht geöffnet werden");
-    else if (status && rights.links() > 1)
-        status = xbase::Status::failure(
-            "Die Datei " + file.toStdString() + " hat " + std::to_string(rights.links()) +
-            " Namen (feste Verknüpfungen), die danach weiter die alten Daten zeigten");
-    else if (status)
-        status = rights.giveTo(to);
+        refusal = "Die Datei " + file.toStdString() + " kann nicht geöffnet werden";
+    else if (refusal.empty() && rights.links() > 1)
+        refusal = "Die Datei " + file.toStdString() + " hat " + std::to_string(rights.links()) +
+                  " Namen (feste Verknüpfungen), die danach weiter die alten Daten zeigten";
+    else if (refusal.empty())
+        refusal = rights.giveTo(to);
     if (from >= 0)
         ::close(from);
     if (to >= 0)
         ::close(to);
-    return status;
+    return refusal.empty() ? xbase::Status::success() : xbase::Status::failure(refusal);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "support/office_rights.h"
 #include "tables_fixture.h"
 
 #include <QFileInfo>
@@ -7,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <map>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -124,6 +126,25 @@ protected:
         QFile file(path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+
+    static std::filesystem::path nativePath(const QString& file) {
+        return QFile::encodeName(file).toStdString();
+    }
+
+    // The table CAT and its memo file as the office's: owner, group, ACL
+    // (others may do `others`) and an attribute of their own. Skips where
+    // the file system keeps no ACL.
+    void giveTheTableToTheOffice(int others) {
+        for (const QString& name : kTableFiles) {
+            if (const int error = tessarin::testing::giveToTheOffice(nativePath(path(name)), others);
+                error == ENOTSUP)
+                GTEST_SKIP()
+                    << "the temporary folder's file system keeps no extended attributes or POSIX ACL";
+            else
+                ASSERT_EQ(error, 0) << std::strerror(error);
+        }
+    }
+    const QStringList kTableFiles{QStringLiteral("CAT.DBF"), QStringLiteral("CAT.FPT")};
 
     RecordingProgress::Log progress_;
     RecordingUpgrade upgrade_{progress_};
@@ -346,50 +367,22 @@ TEST_F(TableUpgradeTest, TheUpgradedTableKeepsItsOwnerGroupModeAclAndAttributesA
     }
     writeDictionary("TABLE 1 CAT\nFIELD CODE_NR C 5 0\nFIELD NOTE M 10 0\nFIELD NUM N 2 0 \"5\"\n");
     makeTable("CAT.DBF", {{"CODE_NR", "C", 5, 0}, {"NOTE", "M", 10, 0}}, {{"01000", "Notiz"}});
-    // user::rw- user:4321:rw- group::rw- mask::rw- other::r--
-    const QByteArray acl = QByteArray::fromHex("02000000"
-                                               "01000600ffffffff"
-                                               "02000600e1100000"
-                                               "04000600ffffffff"
-                                               "10000600ffffffff"
-                                               "20000400ffffffff");
-    struct Kept {
+    giveTheTableToTheOffice(4);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    std::map<QString, std::pair<ino_t, tessarin::testing::RightsSeen>> kept;
+    for (const QString& name : kTableFiles) {
         struct stat st {};
-        QByteArray acl, origin;
-    };
-    const auto keptOf = [&](const QString& name) {
-        Kept kept;
-        const QByteArray file = QFile::encodeName(path(name));
-        ::stat(file.constData(), &kept.st);
-        for (auto [attribute, value] :
-             {std::pair{"system.posix_acl_access", &kept.acl}, std::pair{"user.herkunft", &kept.origin}}) {
-            value->resize(256);
-            const ssize_t size = ::getxattr(file.constData(), attribute, value->data(), value->size());
-            value->resize(size < 0 ? 0 : int(size));
-        }
-        return kept;
-    };
-    for (const QString& name : {QStringLiteral("CAT.DBF"), QStringLiteral("CAT.FPT")}) {
-        const QByteArray file = QFile::encodeName(path(name));
-        ASSERT_EQ(::chown(file.constData(), 4321, 8765), 0);
-        if (::setxattr(file.constData(), "user.herkunft", "Planungsamt", 11, 0) != 0 ||
-            ::setxattr(file.constData(), "system.posix_acl_access", acl.constData(), acl.size(), 0) != 0) {
-            if (errno == ENOTSUP)
-                GTEST_SKIP() << "the temporary folder's file system keeps no extended attributes or POSIX ACL";
-            FAIL() << "the attributes of " << file.constData() << " cannot be set: " << std::strerror(errno);
-        }
+        ASSERT_EQ(::stat(nativePath(path(name)).c_str(), &st), 0);
+        kept[name] = {st.st_ino, tessarin::testing::rightsSeen(nativePath(path(name)))};
     }
-    const Kept table = keptOf("CAT.DBF"), memo = keptOf("CAT.FPT");
     EXPECT_TRUE(upgrade("CAT"));
-    for (const auto& [name, before] : {std::pair{"CAT.DBF", &table}, std::pair{"CAT.FPT", &memo}}) {
-        SCOPED_TRACE(name);
-        const Kept after = keptOf(QString::fromLatin1(name));
-        EXPECT_NE(after.st.st_ino, before->st.st_ino) << "not replaced";
-        EXPECT_EQ(after.st.st_uid, 4321u);
-        EXPECT_EQ(after.st.st_gid, 8765u);
-        EXPECT_EQ(after.st.st_mode, before->st.st_mode);
-        EXPECT_EQ(after.acl, acl);
-        EXPECT_EQ(after.origin, QByteArray("Planungsamt"));
+    for (const QString& name : kTableFiles) {
+        SCOPED_TRACE(name.toStdString());
+        struct stat st {};
+        ASSERT_EQ(::stat(nativePath(path(name)).c_str(), &st), 0);
+        EXPECT_NE(st.st_ino, kept[name].first) << "not replaced";
+        EXPECT_EQ(tessarin::testing::rightsSeen(nativePath(path(name))), kept[name].second);
     }
 
     writeDictionary("TABLE 1 CAT\nFIELD CODE_NR C 5 0\nFIELD NOTE M 10 0\nFIELD NUM N 2 0 \"5\"\n"
@@ -406,6 +399,49 @@ TEST_F(TableUpgradeTest, TheUpgradedTableKeepsItsOwnerGroupModeAclAndAttributesA
         QStringLiteral("Ich konnte die Datei CAT nicht aktualisieren!\r\n")));
     EXPECT_TRUE(messages_->boxes().first().text.contains(QStringLiteral("2 Namen")))
         << messages_->boxes().first().text.toStdString();
+    EXPECT_EQ(QDir(dir_.path()).entryList({"*~"}, QDir::Files), QStringList());
+}
+
+// An upgrade by a user whom the ACL lets write the office's table but who is
+// no member of its group: the upgraded table could not have the group, so
+// the table and its memo file are not replaced, and the box says why.
+TEST_F(TableUpgradeTest, AnUpgradeThatCannotGiveTheTableItsGroupIsRefusedAndSaysWhy) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give the table to another group and upgrade it as another user";
+    }
+    writeDictionary("TABLE 1 CAT\nFIELD CODE_NR C 5 0\nFIELD NOTE M 10 0\nFIELD NUM N 2 0 \"5\"\n");
+    makeTable("CAT.DBF", {{"CODE_NR", "C", 5, 0}, {"NOTE", "M", 10, 0}}, {{"01000", "Notiz"}});
+    QFile::setPermissions(dir_.path(), QFile::ReadOther | QFile::WriteOther | QFile::ExeOther |
+                                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The dictionary is the office's too: every user opens it to write.
+    for (const QString& name : QDir(dir_.path()).entryList(QDir::Files))
+        ASSERT_EQ(::chmod(QFile::encodeName(path(name)).constData(), 0666), 0) << name.toStdString();
+    giveTheTableToTheOffice(6);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    std::map<QString, std::pair<QByteArray, tessarin::testing::RightsSeen>> before;
+    for (const QString& name : kTableFiles)
+        before[name] = {bytes(name), tessarin::testing::rightsSeen(nativePath(path(name)))};
+    const int refused = tessarin::testing::exitStatusAsUser(
+        tessarin::testing::kGroupMember, tessarin::testing::kMembersOwnGroup,
+        {tessarin::testing::kMembersOwnGroup}, [&] {
+            const bool upgraded = upgrade("CAT");
+            const auto& boxes = messages_->boxes();
+            for (const auto& box : boxes)
+                std::fprintf(stderr, "%s\n", qPrintable(box.text));
+            return !upgraded && boxes.size() == 1 &&
+                           boxes.first().text.startsWith(
+                               QStringLiteral("Ich konnte die Datei CAT nicht aktualisieren!\r\n")) &&
+                           boxes.first().text.contains(QStringLiteral("Die Gruppe 8765"))
+                       ? 0
+                       : 1;
+        });
+    EXPECT_EQ(refused, 0);
+    for (const QString& name : kTableFiles) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(bytes(name), before[name].first);
+        EXPECT_EQ(tessarin::testing::rightsSeen(nativePath(path(name))), before[name].second);
+    }
     EXPECT_EQ(QDir(dir_.path()).entryList({"*~"}, QDir::Files), QStringList());
 }
 

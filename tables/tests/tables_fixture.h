@@ -6,6 +6,7 @@
 #include "fennick/named_globals.h"
 #include "gui/scripted_message_service.h"
 #include "harrowin/my_server.h"
+#include "support/child_process.h"
 #include "tables/dictionary_tables.h"
 #include "tables/table_upgrade.h"
 
@@ -79,7 +80,9 @@ protected:
     }
 
     gui::ScopedScriptedMessages messages_;
-    QTemporaryDir dir_;
+    // Where every user reaches it: a test upgrades as another user too.
+    QTemporaryDir dir_{QString::fromStdString(
+        (tessarin::testing::folderEveryUserReaches() / "tessarin-tables-XXXXXX").string())};
 
 private:
     bool deletedWereHidden_ = false;

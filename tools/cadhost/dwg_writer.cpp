@@ -1,6 +1,6 @@
 #include "dwg_writer.h"
 
-#include "core/tool_output.h"
+#include "core/whole_file_write.h"
 #include "dwg_layout.h"
 #include "figure_codec.h"
 
@@ -53,9 +53,11 @@ QByteArray DwgWriter::write(const Drawing& drawing, const QImage& preview) {
 
 bool DwgWriter::save(const QString& file, const Drawing& drawing, const QImage& preview, QString& error) {
     const QByteArray bytes = write(drawing, preview);
-    if (const int failed = writeFileWhole(QFile::encodeName(file).toStdString(),
-                                          {bytes.constData(), std::size_t(bytes.size())})) {
-        error = qt_error_string(failed);
+    if (const auto written = writeFileWhole(QFile::encodeName(file).toStdString(),
+                                            {bytes.constData(), std::size_t(bytes.size())});
+        !written) {
+        error = written.refusal().empty() ? qt_error_string(written.error())
+                                          : QString::fromStdString(written.refusal());
         return false;
     }
     return true;

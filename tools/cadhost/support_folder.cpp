@@ -1,6 +1,6 @@
 #include "support_folder.h"
 
-#include "core/tool_output.h"
+#include "core/whole_file_write.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,8 +29,8 @@ const LineType lineTypes[] = {
 };
 
 bool writeWhole(const QString& file, const QByteArray& text) {
-    return writeFileWhole(QFile::encodeName(file).toStdString(),
-                          {text.constData(), std::size_t(text.size())}) == 0;
+    return writeFileWhole(QFile::encodeName(file).toStdString(), {text.constData(), std::size_t(text.size())})
+        .ok();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // drawing as PNG (exit 0), or says in German why not and exits 1. The output is
 // written whole beside and then renamed, so a failed run leaves no half file.
 #include "core/tool_output.h"
+#include "core/whole_file_write.h"
 #include "dwg/dwg_preview_reader.h"
 
 #include <QBuffer>
@@ -29,9 +30,10 @@ int writePreview(int argc, char** argv) {
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !preview.save(&buffer, "PNG"))
         return fail(QStringLiteral("Das Vorschaubild kann nicht als PNG-Bild geschrieben werden."));
-    if (const int error =
-            tessarin::writeFileWhole(argv[2], std::string_view(png.constData(), std::size_t(png.size()))))
-        return fail(QString::fromStdString(tessarin::cutFileMessage(argv[2], error)));
+    if (const auto written =
+            tessarin::writeFileWhole(argv[2], std::string_view(png.constData(), std::size_t(png.size())));
+        !written)
+        return fail(QString::fromStdString(written.message(argv[2])));
     return 0;
 }
 

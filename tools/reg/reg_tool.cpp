@@ -1,6 +1,6 @@
 #include "reg_tool.h"
 
-#include "core/tool_output.h"
+#include "core/whole_file_write.h"
 #include "registry_text_format.h"
 #include "win/registry_store.h"
 #include "win/win_status.h"
@@ -46,10 +46,15 @@ QString statusMessage(long status) {
         return QStringLiteral("Die Registrierungsdatei ist beschädigt oder keine Registrierungsdatei.");
     case win::StatusLockViolation:
         return QStringLiteral("Die Registrierungsdatei ist von einem anderen Programm gesperrt.");
+    case win::StatusIoFailed:
+        return QStringLiteral("Die Registrierungsdatei kann nicht gelesen oder geschrieben werden; "
+                              "nichts wurde geändert.");
+    case win::StatusOutOfMemory:
+        return QStringLiteral("Der Arbeitsspeicher reicht nicht; nichts wurde geändert.");
+    case win::StatusPathNotFound:
+        return QStringLiteral("Die Registrierungsdatei hat keinen Namen.");
     default:
-        return QStringLiteral("Die Registrierung meldet den Status %1 (%2).")
-            .arg(status)
-            .arg(win::statusText(status));
+        return QStringLiteral("Die Registrierung meldet den Status %1.").arg(status);
     }
 }
 
@@ -295,9 +300,10 @@ int RegTool::exportKeys(const Options& o, QTextStream& err) {
         return fail(err, error);
     // Written whole or not at all: an older export stays until the new one is complete.
     const QByteArray bytes = text.toUtf8();
-    if (const int refused = writeFileWhole(QFile::encodeName(o.file).toStdString(),
-                                           {bytes.constData(), std::size_t(bytes.size())}))
-        return fail(err, QString::fromStdString(cutFileMessage(o.file.toStdString(), refused)));
+    if (const auto written = writeFileWhole(QFile::encodeName(o.file).toStdString(),
+                                            {bytes.constData(), std::size_t(bytes.size())});
+        !written)
+        return fail(err, QString::fromStdString(written.message(o.file.toStdString())));
     return 0;
 }
 

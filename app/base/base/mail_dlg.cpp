@@ -1,6 +1,6 @@
 #include "base/mail_dlg.h"
 
-#include "core/tool_output.h"
+#include "core/whole_file_write.h"
 #include "gui/message_service.h"
 
 #include <QDesktopServices>
@@ -70,8 +70,7 @@ QString MAILDLG::keepInFile() {
         return {};
     }
     const QByteArray text = Text().toUtf8();
-    if (writeFileWhole(file.toStdString(), std::string_view(text.constData(), std::size_t(text.size()))) !=
-        0) {
+    if (!writeFileWhole(file.toStdString(), std::string_view(text.constData(), std::size_t(text.size())))) {
         QFile::remove(file);
         MessageService::instance().error(
             QStringLiteral("Mail"),

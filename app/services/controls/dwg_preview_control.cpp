@@ -1,6 +1,6 @@
 #include "controls/dwg_preview_control.h"
 
-#include "core/tool_output.h"
+#include "core/whole_file_write.h"
 #include "dwg/dwg_preview_reader.h"
 #include "gui/message_service.h"
 
@@ -42,7 +42,8 @@ bool DwgPreviewControl::saveBitmap(const QString& path) const {
     QBuffer buffer(&bitmap);
     return buffer.open(QIODevice::WriteOnly) && preview_.save(&buffer, "BMP") &&
            writeFileWhole(path.toStdString(),
-                          std::string_view(bitmap.constData(), std::size_t(bitmap.size()))) == 0;
+                          std::string_view(bitmap.constData(), std::size_t(bitmap.size())))
+               .ok();
 }
 
 void DwgPreviewControl::showAbout() {

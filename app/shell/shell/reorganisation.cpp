@@ -3,7 +3,7 @@
 #include "base/common_helpers.h"
 #include "base/shell_log.h"
 #include "core/case_insensitive_path.h"
-#include "core/tool_output.h"
+#include "core/whole_file_write.h"
 #include "fennick/program_folder.h"
 #include "win/file_operations.h"
 
@@ -118,7 +118,8 @@ QStringList deleteMatchingFiles(const QString& folder, const QString& mask,
 
 bool writeReorgRequest(const QString& programFolder) {
     return writeFileWhole(resolvePath((programFolder + kReorgFile).toStdString()),
-                          "VUV\\*.NTX\r\nVUV\\*.CDX\r\n") == 0;
+                          "VUV\\*.NTX\r\nVUV\\*.CDX\r\n")
+        .ok();
 }
 
 void CHKREORG() {

@@ -4,12 +4,9 @@
 #include "core/system_error_text.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <iostream>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tessarin {
@@ -89,36 +86,6 @@ bool standardOutputWrittenWhole() {
     return false;
 }
 
-int closeChecked(int fd) {
-    return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
-}
-
-// Writes into what stands at `path` (a device, a pipe): there is no file to
-// put in its place.
-int writeInPlace(const std::filesystem::path& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int error = writeAll(fd, bytes);
-    const int closed = closeChecked(fd);
-    return error != 0 ? error : closed;
-}
-
-// A new file of its own beside `target`, with the mode a new file gets there
-// (the umask decides); -1 with errno set when none can be made.
-int createBeside(const std::filesystem::path& target, std::filesystem::path& name) {
-    const auto seed = std::chrono::steady_clock::now().time_since_epoch().count();
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        name = target;
-        name.replace_filename("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                              std::to_string((seed + attempt) % 1000000));
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
 } // namespace
 
 int writeAll(int fd, std::string_view bytes) {
@@ -134,37 +101,6 @@ int writeAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(std::size_t(written));
     }
     return 0;
-}
-
-int writeFileWhole(const std::filesystem::path& path, std::string_view bytes) {
-    struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode))
-        return S_ISDIR(existing.st_mode) ? EISDIR : writeInPlace(path, bytes);
-    // The rename would replace a file that its owner made read-only.
-    if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-        return errno;
-    std::error_code failed;
-    const std::filesystem::path target = exists ? std::filesystem::canonical(path, failed) : path;
-    if (failed)
-        return failed.value();
-    std::filesystem::path temporary;
-    const int fd = createBeside(target, temporary);
-    if (fd < 0)
-        return errno;
-    int error = exists && ::fchmod(fd, existing.st_mode & 07777) != 0 ? errno : 0;
-    if (error == 0)
-        error = writeAll(fd, bytes);
-    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL)
-        error = errno;
-    const int closed = closeChecked(fd);
-    if (error == 0)
-        error = closed;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error != 0)
-        ::unlink(temporary.c_str());
-    return error;
 }
 
 std::string cutFileMessage(const std::string& file, int error) {

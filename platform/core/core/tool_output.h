@@ -6,7 +6,6 @@
 // only, so that the tools with and without Qt share it.
 #include "core/tessarin_core_export.h"
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -22,16 +21,6 @@ using ToolBody = int (*)(int argc, char** argv);
 // German line on standard error naming standard output (and the file it
 // leads to), body's own failure code or 1.
 [[nodiscard]] TESSARIN_CORE_EXPORT int runTool(int argc, char** argv, ToolBody body);
-
-// Writes `bytes` as the file `path`, whole or not at all: into a new file
-// beside it, every write checked, handed to the disk and closed, and only
-// then renamed over `path` (an existing file's mode is kept; a link keeps
-// leading to the new file). A file the process may not write is refused
-// rather than replaced, as opening it to write would refuse it. A device or
-// pipe in the place of `path` is written directly. Answers 0, or the errno
-// of what failed, `path` then as it was.
-[[nodiscard]] TESSARIN_CORE_EXPORT int writeFileWhole(const std::filesystem::path& path,
-                                                      std::string_view bytes);
 
 // Writes all of `bytes` to the descriptor, going on after a short write or
 // an interruption. Answers 0, or the errno of the write that failed.

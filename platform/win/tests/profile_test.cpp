@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <chrono>
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
@@ -388,6 +389,62 @@ TEST_F(Profile, WritersAtTheSameTimeLoseNothing) {
     for (std::thread& writer : writers)
         writer.join();
     EXPECT_EQ(getPrivateProfileKeyNames("S", 1 << 20, ini).size(), kWriters * kKeys);
+}
+
+// One writer by the file's name, one through a link in another folder, each
+// a process of its own: each excludes the other while it reads, changes and
+// replaces the file, so every key of both is in it.
+TEST_F(Profile, WritersByNameAndThroughALinkInAnotherFolderLoseNothing) {
+    constexpr int kKeys = 150;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Programm") && QDir(dir.path()).mkdir("Benutzer"));
+    const QString byName = dir.filePath("Programm/Kardune.INI");
+    const QString throughLink = dir.filePath("Benutzer/Kardune.INI");
+    ASSERT_TRUE(writeBytes(byName, "[S]\r\n"));
+    ASSERT_TRUE(QFile::link(byName, throughLink));
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> writers;
+    for (const QString& file : {byName, throughLink}) {
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            ::close(start[1]);
+            char go;
+            (void)!::read(start[0], &go, 1); // both begin together
+            int written = 0;
+            for (int k = 0; k < kKeys; ++k)
+                written +=
+                    writePrivateProfileString("S", QString("%1K%2").arg(writers.size()).arg(k), "1", file);
+            std::_Exit(written == kKeys ? 0 : 1);
+        }
+        writers.push_back(writer);
+    }
+    ::close(start[0]);
+    ::close(start[1]); // the start: both read the end of the pipe
+    for (const pid_t writer : writers)
+        EXPECT_EQ(tessarin::testing::exitStatusOf(writer, std::chrono::minutes(2)), 0);
+    EXPECT_EQ(getPrivateProfileKeyNames("S", 1 << 20, byName).size(), 2 * kKeys);
+    EXPECT_TRUE(QFileInfo(throughLink).isSymLink());
+}
+
+// A settings file with a second name, which would go on showing the old
+// settings, is not split: the write is refused and said so in German.
+TEST_F(Profile, AWriteThatWouldSplitAFileWithTwoNamesIsRefusedAndSaidSo) {
+    QStringList told;
+    setProfileRefusalHandler([&told](const QString& text) { told << text; });
+    const QByteArray before = "[A]\r\nx=1\r\n";
+    writeBytes(ini, before);
+    ASSERT_EQ(::link(QFile::encodeName(ini).constData(),
+                     QFile::encodeName(dir.filePath("ZWEITER.INI")).constData()),
+              0);
+    EXPECT_FALSE(writePrivateProfileString("A", "x", "2", ini));
+    EXPECT_FALSE(deletePrivateProfileKey("A", "x", ini));
+    EXPECT_EQ(readBytes(ini), before);
+    EXPECT_EQ(readBytes(dir.filePath("ZWEITER.INI")), before);
+    ASSERT_EQ(told.size(), 1) << "told once while the file stays as it is";
+    EXPECT_TRUE(told.front().contains("\"" + ini + "\"")) << told.front().toStdString();
+    EXPECT_TRUE(told.front().contains("2 Namen")) << told.front().toStdString();
+    setProfileRefusalHandler({});
 }
 
 TEST(WinIni, LivesInTheUsersConfigurationFolder) {

@@ -2,12 +2,10 @@
 
 #include "core/case_insensitive_path.h"
 #include "core/cp1252.h"
-#include "core/tool_output.h"
+#include "core/whole_file_write.h"
 #include "win/ini_document.h"
 #include "win/profile_cache.h"
 
-#include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 #include <cerrno>
 #include <fcntl.h>
@@ -37,21 +35,27 @@ ProfileRead readCached(const QString& fileName) {
 
 bool writeDocument(const IniDocument& document, const QString& fileName) {
     // A file that its owner made read-only refuses the write, as it does on
-    // Windows.
-    return writeFileWhole(resolvePath(fileName.toStdString()), toCp1252(document.text().toStdString())) == 0;
+    // Windows; so does one that would lose its group, rights or a name.
+    const std::string file = resolvePath(fileName.toStdString()).string();
+    const WholeFileWrite written = writeFileWhole(file, toCp1252(document.text().toStdString()));
+    if (!written.refusal().empty())
+        reportRefusedProfileWrite(QString::fromStdString(file),
+                                  QString::fromStdString(written.message(file)));
+    return written.ok();
 }
 
 // Holds an exclusive lock on a folder while a file in it is read, changed
 // and renamed into place, so that two writers (threads or programs) never
 // lose each other's entries. The lock is on the folder because the rename
-// gives the file a new identity with every write.
+// gives the file a new identity with every write; it is the folder of the
+// file really written (a link's target), where the rename happens, so that
+// writers by the file's name and through a link exclude each other.
 class FolderLock {
 public:
     explicit FolderLock(const QString& fileName) {
-        const QString folder =
-            QString::fromStdString(resolvePath(fileName.toStdString()).parent_path().string());
-        fd_ = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
-                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const std::filesystem::path folder =
+            fileReallyWritten(resolvePath(fileName.toStdString())).parent_path();
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ >= 0)
             while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
             }

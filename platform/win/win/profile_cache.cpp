@@ -46,8 +46,8 @@ Refusals& refusals() {
     return instance;
 }
 
-// Tells the handler once per state of the file.
-void reportTooLarge(const QString& path, const FileStamp& stamp) {
+// Tells the handler `text` once per state of the file.
+void reportOnce(const QString& path, const FileStamp& stamp, const QString& text) {
     Refusals& all = refusals();
     std::function<void(const QString&)> handler;
     {
@@ -58,16 +58,20 @@ void reportTooLarge(const QString& path, const FileStamp& stamp) {
         all.reported[path] = stamp;
         handler = all.handler;
     }
+    if (handler)
+        handler(text);
+    else
+        qCWarning(profileLog).noquote() << text;
+}
+
+void reportTooLarge(const QString& path, const FileStamp& stamp) {
     const QString text =
         QStringLiteral("Die INI-Datei \"%1\" ist mit %2 Bytes zu groß (erlaubt sind höchstens %3 MB).\r\n"
                        "Sie wird weder gelesen noch geändert; es gelten die Voreinstellungen.")
             .arg(path)
             .arg(qint64(stamp.size))
             .arg(maxProfileFileBytes >> 20);
-    if (handler)
-        handler(text);
-    else
-        qCWarning(profileLog).noquote() << text;
+    reportOnce(path, stamp, text);
 }
 
 // The file read through one descriptor, with the stamp of what was read.
@@ -155,6 +159,12 @@ ProfileRead readCachedProfileFile(const QString& path) {
 
 void forgetCachedProfileFile(const QString& path) {
     ProfileCache::instance().forget(path);
+}
+
+void reportRefusedProfileWrite(const QString& path, const QString& text) {
+    struct stat st {};
+    reportOnce(path, ::stat(QFile::encodeName(path).constData(), &st) == 0 ? FileStamp::of(st) : FileStamp(),
+               text);
 }
 
 void setProfileRefusalHandler(std::function<void(const QString& text)> handler) {

@@ -31,6 +31,10 @@ TESSARIN_WIN_EXPORT ProfileRead readCachedProfileFile(const QString& path);
 // Drops what is kept of `path` (after this process wrote it).
 void forgetCachedProfileFile(const QString& path);
 
+// Tells the refusal handler why a write of `path` was refused, once per
+// state of the file.
+void reportRefusedProfileWrite(const QString& path, const QString& text);
+
 // Receives the German text for each refused file (once per change of the
 // file); may be called on any thread. Without a handler the text is logged.
 TESSARIN_WIN_EXPORT void setProfileRefusalHandler(std::function<void(const QString& text)> handler);

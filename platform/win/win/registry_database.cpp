@@ -1,5 +1,6 @@
 #include "win/registry_database.h"
 
+#include "core/system_error_text.h"
 #include "win/registry_types.h"
 #include "win/win_log.h"
 #include "win/win_status.h"
@@ -53,6 +54,60 @@ long statusOf(int code) {
     }
 }
 
+// What the database's answer `code` says, in German, with the system's
+// cause of a failed read, write or open (`systemError`, an errno; 0 for
+// none).
+QString failureText(int code, int systemError) {
+    const int kind = code & 0xff;
+    QString text;
+    switch (kind) {
+    case SQLITE_FULL:
+        text = QStringLiteral("die Platte ist voll, oder die Datei darf nicht weiter wachsen");
+        break;
+    case SQLITE_IOERR:
+        text = code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ
+                   ? QStringLiteral("sie kann nicht gelesen werden")
+               : code == SQLITE_IOERR_WRITE || code == SQLITE_IOERR_FSYNC || code == SQLITE_IOERR_TRUNCATE
+                   ? QStringLiteral("sie kann nicht geschrieben werden")
+                   : QStringLiteral("sie kann nicht gelesen oder geschrieben werden");
+        break;
+    case SQLITE_READONLY:
+        text = QStringLiteral("sie darf nur gelesen werden");
+        break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        text = QStringLiteral("der Zugriff wurde verweigert");
+        break;
+    case SQLITE_CANTOPEN:
+        text = QStringLiteral("sie kann nicht geöffnet werden");
+        break;
+    case SQLITE_CORRUPT:
+        text = QStringLiteral("ihr Inhalt ist beschädigt");
+        break;
+    case SQLITE_NOTADB:
+        text = QStringLiteral("sie ist keine Datenbank");
+        break;
+    case SQLITE_NOMEM:
+        text = QStringLiteral("der Arbeitsspeicher reicht nicht");
+        break;
+    case SQLITE_TOOBIG:
+        text = QStringLiteral("ein Wert ist zu groß");
+        break;
+    case SQLITE_NOLFS:
+        text = QStringLiteral("die Datei ist für dieses System zu groß");
+        break;
+    case SQLITE_PROTOCOL:
+        text = QStringLiteral("ein anderes Programm sperrt sie auf unerwartete Weise");
+        break;
+    default:
+        text = QStringLiteral("die Datenbank meldet den Fehler %1").arg(code);
+        break;
+    }
+    if (systemError != 0 && (kind == SQLITE_FULL || kind == SQLITE_IOERR || kind == SQLITE_CANTOPEN))
+        text += QStringLiteral(": ") + QString::fromStdString(systemErrorText(systemError));
+    return text;
+}
+
 } // namespace
 
 RegistryDatabase::RegistryDatabase(const QString& file, Mode mode) : file_(file), mode_(mode) {
@@ -73,6 +128,8 @@ RegistryDatabase::RegistryDatabase(const QString& file, Mode mode) : file_(file)
         const int rc = sqlite3_open_v2(file_.toUtf8().constData(), &db_, flags, nullptr);
         if (rc != SQLITE_OK)
             fail(rc);
+        // Whether a read or a write failed, for the message.
+        sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         ensureSchema();
         exec(mode_ == Mode::Write ? "BEGIN IMMEDIATE" : "BEGIN");
@@ -160,7 +217,7 @@ void RegistryDatabase::fail(int code) const {
         report(status, QStringLiteral("seit %1 Sekunden von einem anderen Programm gesperrt")
                            .arg(kBusyTimeoutMs / 1000));
     else
-        report(status, QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code)));
+        report(status, failureText(code, db_ ? sqlite3_system_errno(db_) : 0));
     throw Failure{status};
 }
 

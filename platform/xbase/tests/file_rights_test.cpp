@@ -4,6 +4,7 @@
 // records; where that cannot be, the pack is refused before it writes.
 // Users other than root are children of the test that became another user.
 #include "support/child_process.h"
+#include "support/office_rights.h"
 #include "support/temp_folder.h"
 #include "xbase/table.h"
 
@@ -24,71 +25,18 @@
 namespace tessarin::xbase {
 namespace {
 
+using tessarin::testing::kGroupMember;
+using tessarin::testing::kMembersOwnGroup;
+using tessarin::testing::kOfficeGroup;
+using tessarin::testing::kOfficeOwner;
+using tessarin::testing::officeAccessList;
+using tessarin::testing::RightsSeen;
+using tessarin::testing::rightsSeen;
 using tessarin::testing::TempFolder;
-
-constexpr uid_t kOwner = 4321;
-constexpr gid_t kGroup = 8765;
-constexpr uid_t kMember = 65534; // a user of the group, who owns none of the files
-constexpr gid_t kOwnGroup = 65534;
 
 std::string contentOf(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A POSIX ACL as the system keeps it in system.posix_acl_access: the owner,
-// the user kOwner and the group may read and write, others read.
-std::string accessList() {
-    std::string acl;
-    const auto put = [&](std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i)
-            acl += char((value >> (8 * i)) & 0xFF);
-    };
-    put(2, 4); // version
-    const struct {
-        std::uint16_t tag, perm;
-        std::uint32_t id;
-    } entries[] = {{0x01, 6, ~0u}, {0x02, 6, kOwner}, {0x04, 6, ~0u}, {0x10, 6, ~0u}, {0x20, 4, ~0u}};
-    for (const auto& e : entries) {
-        put(e.tag, 2);
-        put(e.perm, 2);
-        put(e.id, 4);
-    }
-    return acl;
-}
-
-// Owner, group, mode and extended attributes of a file, as another program
-// sees them.
-struct Rights {
-    uid_t owner = 0;
-    gid_t group = 0;
-    mode_t mode = 0;
-    std::map<std::string, std::string> attributes;
-    friend bool operator==(const Rights&, const Rights&) = default;
-};
-
-void PrintTo(const Rights& r, std::ostream* os) {
-    *os << r.owner << ":" << r.group << " " << std::oct << r.mode << std::dec;
-    for (const auto& [name, value] : r.attributes)
-        *os << " " << name << "(" << value.size() << " bytes)";
-}
-
-Rights rightsOf(const std::filesystem::path& file) {
-    Rights r;
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0)
-        return r;
-    r.owner = st.st_uid;
-    r.group = st.st_gid;
-    r.mode = st.st_mode & 07777;
-    char names[4096];
-    const ssize_t size = ::listxattr(file.c_str(), names, sizeof names);
-    for (ssize_t at = 0; at < size; at += ssize_t(std::strlen(names + at)) + 1) {
-        char value[4096];
-        const ssize_t length = ::getxattr(file.c_str(), names + at, value, sizeof value);
-        r.attributes[names + at] = std::string(value, std::size_t(std::max<ssize_t>(length, 0)));
-    }
-    return r;
 }
 
 class KeptRights : public ::testing::TestWithParam<std::string> {
@@ -130,15 +78,11 @@ protected:
     }
 
     static void giveToTheOffice(const std::filesystem::path& file) {
-        ASSERT_EQ(::chown(file.c_str(), kOwner, kGroup), 0);
-        const std::string acl = accessList();
-        if (::setxattr(file.c_str(), "user.herkunft", "Planungsamt", 11, 0) != 0 ||
-            ::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
-            if (errno == ENOTSUP)
-                GTEST_SKIP() << "the temporary folder's file system keeps no extended attributes or POSIX ACL";
-            FAIL() << "the attributes of " << file << " cannot be set: " << std::strerror(errno);
-        }
-        ASSERT_EQ(rightsOf(file).mode, mode_t(0664)) << "the ACL gives the mode";
+        if (const int error = tessarin::testing::giveToTheOffice(file); error == ENOTSUP)
+            GTEST_SKIP() << "the temporary folder's file system keeps no extended attributes or POSIX ACL";
+        else
+            ASSERT_EQ(error, 0) << "the rights of " << file << " cannot be set: " << std::strerror(error);
+        ASSERT_EQ(rightsSeen(file).mode, mode_t(0664)) << "the ACL gives the mode";
     }
 
     std::unique_ptr<Table> openWithOrders(Status& st) const {
@@ -180,56 +124,44 @@ protected:
 };
 
 TEST_P(KeptRights, APackedTableKeepsGroupModeAclAndAttributesAndItsOwnerWhereThePackerMaySetIt) {
-    const struct {
-        const char* who;
-        uid_t uid;
-        gid_t gid;
-        std::vector<gid_t> groups;
-        uid_t ownerAfter;
-    } cases[] = {
-        {"root", 0, 0, {}, kOwner},
-        {"a member of the table's group", kMember, kOwnGroup, {kOwnGroup, kGroup}, kMember},
-    };
     const std::map<std::string, std::string> before = [&] {
         std::map<std::string, std::string> bytes;
         for (const auto& file : filesOfTheTable())
             bytes[file.string()] = contentOf(file);
         return bytes;
     }();
-    for (const auto& c : cases) {
+    for (const auto& c : tessarin::testing::officeWriters()) {
         SCOPED_TRACE(c.who);
         for (const auto& [file, bytes] : before) {
             { std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes; }
             giveToTheOffice(file);
         }
         const std::set<std::string> namesBefore = names();
-        Rights expected = rightsOf(table());
+        RightsSeen expected = rightsSeen(table());
         expected.owner = c.ownerAfter;
         ASSERT_EQ(packAs(c.uid, c.gid, c.groups, ""), 0);
         EXPECT_EQ(recordsInTable(), 200u);
-        EXPECT_EQ(rightsOf(table()), expected);
+        EXPECT_EQ(rightsSeen(table()), expected);
         EXPECT_EQ(names(), namesBefore);
         // The index files are built where they lie: they stay as they were.
         for (const auto& index : indexFiles()) {
-            Rights office = expected;
-            office.owner = kOwner;
-            EXPECT_EQ(rightsOf(index), office) << index;
+            RightsSeen office = expected;
+            office.owner = kOfficeOwner;
+            EXPECT_EQ(rightsSeen(index), office) << index;
         }
     }
 }
 
 TEST_P(KeptRights, APackThatCannotGiveTheTableItsGroupOrThatWouldLeaveANameBehindIsRefusedBeforeItWrites) {
     // Another user, no member of the group, whom the ACL lets write too.
-    const std::string acl = accessList();
-    std::string wider = acl;
-    wider[4 + 8 * 4 + 2] = 6; // others: read and write
+    const std::string wider = officeAccessList(6);
     for (const auto& file : filesOfTheTable())
         ASSERT_EQ(::setxattr(file.c_str(), "system.posix_acl_access", wider.data(), wider.size(), 0), 0);
     std::map<std::string, std::string> before;
     for (const auto& file : filesOfTheTable())
         before[file.string()] = contentOf(file);
     std::set<std::string> namesBefore = names();
-    EXPECT_EQ(packAs(kMember, kOwnGroup, {kOwnGroup}, "Die Gruppe 8765"), 1);
+    EXPECT_EQ(packAs(kGroupMember, kMembersOwnGroup, {kMembersOwnGroup}, "Die Gruppe 8765"), 1);
     for (const auto& [file, bytes] : before)
         EXPECT_TRUE(contentOf(file) == bytes) << file << " was written";
     EXPECT_EQ(names(), namesBefore);
@@ -241,6 +173,20 @@ TEST_P(KeptRights, APackThatCannotGiveTheTableItsGroupOrThatWouldLeaveANameBehin
     for (const auto& [file, bytes] : before)
         EXPECT_TRUE(contentOf(file) == bytes) << file << " was written";
     EXPECT_EQ(names(), namesBefore);
+}
+
+// A folder whose default ACL gives every new file an ACL of its own: the
+// packed table has none where the table had none.
+TEST_P(KeptRights, APackedTableTakesNoAclFromItsFoldersDefault) {
+    for (const char* attribute : {"system.posix_acl_access", "user.herkunft"})
+        ASSERT_EQ(::removexattr(table().c_str(), attribute), 0) << attribute;
+    ASSERT_EQ(::chmod(table().c_str(), 0640), 0);
+    ASSERT_EQ(tessarin::testing::giveDefaultAccessList(dir.path()), 0) << std::strerror(errno);
+    const RightsSeen before = rightsSeen(table());
+    ASSERT_EQ(before.attributes.size(), 0u);
+    ASSERT_EQ(packAs(0, 0, {}, ""), 0);
+    EXPECT_EQ(recordsInTable(), 200u);
+    EXPECT_EQ(rightsSeen(table()), before);
 }
 
 TEST_P(KeptRights, AnIndexFileMadeWhereNoneWasGetsTheTablesOwnerGroupModeAndAcl) {
@@ -255,10 +201,10 @@ TEST_P(KeptRights, AnIndexFileMadeWhereNoneWasGetsTheTablesOwnerGroupModeAndAcl)
     ASSERT_TRUE(st = t->createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)")) << st.message();
     ASSERT_TRUE(st = t->createOrder("NR", cdx() ? "" : "NR", "NR")) << st.message();
     ASSERT_TRUE(t->close());
-    Rights expected = rightsOf(table());
+    RightsSeen expected = rightsSeen(table());
     expected.attributes.erase("user.herkunft"); // what it says of the table's content is the table's
     for (const auto& index : indexFiles())
-        EXPECT_EQ(rightsOf(index), expected) << index;
+        EXPECT_EQ(rightsSeen(index), expected) << index;
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, KeptRights, ::testing::Values("DBFNTX", "DBFCDX"));

@@ -2,7 +2,7 @@
 
 #include "core/cp1252.h"
 #include "xbase/cdx_key_encoding.h"
-#include "xbase/file_rights.h"
+#include "xbase/new_file.h"
 
 #include <algorithm>
 

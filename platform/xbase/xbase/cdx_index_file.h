@@ -14,9 +14,11 @@
 #include <memory>
 #include <vector>
 
-namespace tessarin::xbase {
-
+namespace tessarin {
 class FileRights;
+} // namespace tessarin
+
+namespace tessarin::xbase {
 
 class TESSARIN_XBASE_EXPORT CdxIndexFile : public IndexFile, public SortedKeyBuilder {
 public:

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <memory>
 
-namespace tessarin::xbase {
-
+namespace tessarin {
 class FileRights;
+} // namespace tessarin
+
+namespace tessarin::xbase {
 
 // An existing file. A file that cannot be read (damaged, another format, a key
 // expression that does not parse) answers nullptr and a failure that says so;

@@ -2,8 +2,8 @@
 
 #include "core/cp1252.h"
 #include "xbase/file_io.h"
-#include "xbase/file_rights.h"
 #include "xbase/index_drivers.h"
+#include "xbase/new_file.h"
 #include "xbase/ntx_bulk_builder.h"
 #include "xbase/order_damage.h"
 

@@ -12,9 +12,11 @@
 #include <filesystem>
 #include <memory>
 
-namespace tessarin::xbase {
-
+namespace tessarin {
 class FileRights;
+} // namespace tessarin
+
+namespace tessarin::xbase {
 
 class TESSARIN_XBASE_EXPORT NtxFile : public IndexFile, public SortedKeyBuilder {
 public:

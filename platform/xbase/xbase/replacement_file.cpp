@@ -1,7 +1,7 @@
 #include "xbase/replacement_file.h"
 
+#include "core/file_rights.h"
 #include "core/open_file_table.h"
-#include "xbase/file_rights.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -116,14 +116,12 @@ void ReplacementFile::removeLeftBeside(const std::filesystem::path& target) {
 
 ReplacementFile::ReplacementFile(std::filesystem::path target, int targetFd)
     : target_(std::move(target)), targetStamp_(stampOf(targetFd)) {
-    const FileRights rights = FileRights::of(targetFd, status_);
-    if (!status_)
-        return;
-    // Another name of the file would go on leading to the old data.
-    if (rights.links() > 1) {
-        status_ = Status::failure("Die Datei hat " + std::to_string(rights.links()) +
-                                  " Namen (feste Verknüpfungen), die nach dem Ersetzen weiter die alten "
-                                  "Daten zeigten");
+    std::string refusal;
+    const FileRights rights = FileRights::of(targetFd, refusal);
+    if (refusal.empty())
+        refusal = rights.namesLeftBehind();
+    if (!refusal.empty()) {
+        status_ = Status::failure(refusal);
         return;
     }
 #ifdef O_TMPFILE
@@ -148,7 +146,8 @@ ReplacementFile::ReplacementFile(std::filesystem::path target, int targetFd)
         return;
     }
     // Every user sees it as the file it replaces, or it is not made.
-    status_ = rights.giveTo(writeFd_);
+    if (std::string withheld = rights.giveTo(writeFd_); !withheld.empty())
+        status_ = Status::failure(std::move(withheld));
 }
 
 ReplacementFile::~ReplacementFile() {

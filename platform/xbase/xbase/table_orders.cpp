@@ -2,8 +2,8 @@
 // order, keeping every order in step with the records, building orders.
 #include "core/case_insensitive_path.h"
 #include "core/cp1252.h"
+#include "core/file_rights.h"
 #include "xbase/file_io.h"
-#include "xbase/file_rights.h"
 #include "xbase/index_drivers.h"
 #include "xbase/key_sort.h"
 #include "xbase/large_array.h"
@@ -544,9 +544,9 @@ Status TableImpl::openTargetFile(const std::filesystem::path& p, bool cdxFile,
     // A new index file belongs with the table: whoever may use the table
     // may use it, as with the one it may replace (the reorganisation
     // deletes index files for the tables to build them again).
-    Status rightsRead = Status::success();
-    const FileRights tableRights = FileRights::accessOf(fd, rightsRead);
-    const FileRights* newFileRights = rightsRead ? &tableRights : nullptr;
+    std::string rightsUnread;
+    const FileRights tableRights = FileRights::accessOf(fd, rightsUnread);
+    const FileRights* newFileRights = rightsUnread.empty() ? &tableRights : nullptr;
     if (cdxFile) {
         if (!std::filesystem::exists(p))
             created = cdxFileToBuild(p, definition, st, blockPool, newFileRights);

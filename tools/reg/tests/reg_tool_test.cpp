@@ -1,10 +1,22 @@
 #include "reg_tool.h"
 #include "support/captured_messages.h"
+#include "support/child_process.h"
 #include "support/private_registry.h"
+#include "testing/bound_by_file_permissions.h"
 #include "win/registry_store.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace tessarin::win;
 using tessarin::testing::PrivateRegistry;
@@ -216,6 +228,148 @@ TEST(RegTool, ADamagedRegistryFileIsAnErrorNotACrash) {
     const Result r = reg({QStringLiteral("query"), QStringLiteral("HKCU")});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("beschädigt"))) << r.err.toStdString();
+}
+
+// What the tool and the registry's log said of a refusal, as one text.
+struct Refusal {
+    int code;
+    QString said;
+};
+
+Refusal refusalOf(const QStringList& arguments) {
+    tessarin::testing::CapturedMessages log("tessarin.win.registry");
+    const Result r = reg(arguments);
+    return {r.code, r.err + log.messages().join(QLatin1Char('\n'))};
+}
+
+// Whether the refusal said `what` and nothing in the database's own English.
+bool saysInGerman(const Refusal& refusal, const QStringList& what) {
+    std::fprintf(stderr, "%s\n", qPrintable(refusal.said));
+    const bool english =
+        refusal.said.contains(QStringLiteral("database")) || refusal.said.contains(QStringLiteral("disk")) ||
+        refusal.said.contains(QStringLiteral("attempt")) || refusal.said.contains(QStringLiteral("unable")) ||
+        refusal.said.contains(QStringLiteral("malformed")) ||
+        refusal.said.contains(QStringLiteral("operation"));
+    return refusal.code == 1 && !english && std::all_of(what.begin(), what.end(), [&](const QString& part) {
+               return refusal.said.contains(part);
+           });
+}
+
+// Runs `work` in a child process with a file system of its own, of
+// `bytes`, at `folder` (in a mount namespace of its own, so that nobody
+// else sees it), and answers its exit status; kNoFileSystem where the
+// system lets the child make none.
+constexpr int kNoFileSystem = 125;
+int exitStatusOnASmallFileSystem(const QString& folder, int bytes, const std::function<int()>& work) {
+    return tessarin::testing::exitStatusOfForked([&] {
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        const auto writeTo = [](const char* file, const std::string& text) {
+            const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
+            const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+            if (fd >= 0)
+                ::close(fd);
+            return written;
+        };
+        // Root where it may; else a user namespace in which this user is root.
+        if (::unshare(CLONE_NEWNS) != 0 &&
+            (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !writeTo("/proc/self/setgroups", "deny") ||
+             !writeTo("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+             !writeTo("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")))
+            return kNoFileSystem;
+        const std::string size = "size=" + std::to_string(bytes);
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tessarin-test", QFile::encodeName(folder).constData(), "tmpfs", 0, size.c_str()) != 0)
+            return kNoFileSystem;
+        return work();
+    });
+}
+
+// A registry file that cannot grow (the disk full, the limit `ulimit -f`
+// sets), a damaged one and one that is no database: the tool and the log
+// say in German what happened, and nothing of a refused value is kept.
+TEST(RegTool, EveryRefusalOfTheRegistryFileIsSaidInGerman) {
+    const QString key = QStringLiteral("HKCU\\Software\\Kardune");
+    const auto add = [&](const QString& name, const QString& data) {
+        return QStringList{QStringLiteral("add"), key, QStringLiteral("/v"), name,
+                           QStringLiteral("/d"),  data};
+    };
+    const QString large(1 << 20, u'x');
+    const QString cannotGrow = QStringLiteral(
+        "Die Registrierungsdatei kann nicht gelesen oder geschrieben werden; nichts wurde geändert.");
+    {
+        SCOPED_TRACE("the file-size limit");
+        PrivateRegistry registry;
+        ASSERT_EQ(reg(add(QStringLiteral("x"), QStringLiteral("1"))).code, 0);
+        EXPECT_EQ(tessarin::testing::exitStatusUnderFileSizeLimit(
+                      QFileInfo(registry.file()).size() + 65536,
+                      [&] {
+                          return saysInGerman(
+                                     refusalOf(add(QStringLiteral("y"), large)),
+                                     {cannotGrow, QStringLiteral("sie kann nicht geschrieben werden")})
+                                     ? 0
+                                     : 1;
+                      }),
+                  0);
+        EXPECT_EQ(reg({QStringLiteral("query"), key, QStringLiteral("/v"), QStringLiteral("y")}).code, 1);
+    }
+    // A file of other bytes, and the registry's file with its pages of keys
+    // overwritten.
+    const struct {
+        const char* what;
+        std::function<QByteArray(QByteArray)> damage;
+        QStringList said;
+    } damaged[] = {
+        {"no database",
+         [](QByteArray) { return QByteArray(2048, '\x01'); },
+         {QStringLiteral("beschädigt"), QStringLiteral("keine Datenbank")}},
+        {"a damaged database",
+         [](QByteArray file) { return file.left(4096) + QByteArray(file.size() - 4096, '\xa5'); },
+         {QStringLiteral("beschädigt"), QStringLiteral("ihr Inhalt ist beschädigt")}},
+    };
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.what);
+        PrivateRegistry registry;
+        ASSERT_EQ(reg(add(QStringLiteral("x"), QStringLiteral("1"))).code, 0);
+        QFile f(registry.file());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray bytes = d.damage(f.readAll());
+        ASSERT_TRUE(f.resize(0) && f.seek(0) && f.write(bytes) == bytes.size());
+        f.close();
+        EXPECT_TRUE(saysInGerman(refusalOf({QStringLiteral("query"), key}), d.said));
+    }
+    {
+        SCOPED_TRACE("a full disk");
+        PrivateRegistry registry;
+        const int full = exitStatusOnASmallFileSystem(registry.path(QString()), 256 << 10, [&] {
+            const bool refused = reg(add(QStringLiteral("x"), QStringLiteral("1"))).code == 0 &&
+                                 saysInGerman(refusalOf(add(QStringLiteral("y"), large)),
+                                              {cannotGrow, QStringLiteral("die Platte ist voll")});
+            return refused && reg({QStringLiteral("query"), key, QStringLiteral("/v"), QStringLiteral("y")})
+                                      .code == 1
+                       ? 0
+                       : 1;
+        });
+        if (full == kNoFileSystem)
+            GTEST_SKIP() << "the system lets this test make no small file system of its own to fill";
+        EXPECT_EQ(full, 0);
+    }
+}
+
+// A registry file its owner made read-only: a write is refused, saying so in
+// German.
+TEST(RegTool, AReadOnlyRegistryFileIsSaidInGerman) {
+    if (tessarin::testing::ranInAChildBoundByFilePermissions())
+        return;
+    PrivateRegistry registry;
+    const QStringList add{QStringLiteral("add"), QStringLiteral("HKCU\\Software\\Kardune"),
+                          QStringLiteral("/v"),  QStringLiteral("x"),
+                          QStringLiteral("/d"),  QStringLiteral("1")};
+    ASSERT_EQ(reg(add).code, 0);
+    ASSERT_TRUE(
+        QFile::setPermissions(registry.file(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    EXPECT_TRUE(saysInGerman(refusalOf(add), {QStringLiteral("Der Zugriff wurde verweigert"),
+                                              QStringLiteral("sie darf nur gelesen werden")}));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "xbase/file_rights.h"
+#include "core/file_rights.h"
 
-#include "xbase/file_io.h"
+#include "core/system_error_text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace tessarin::xbase {
+namespace tessarin {
 namespace {
 
 // The names of the file's extended attributes; none where the file system
@@ -59,13 +59,13 @@ constexpr const char* kAccessList = "system.posix_acl_access";
 
 } // namespace
 
-FileRights FileRights::of(int fd, Status& status) {
+FileRights FileRights::of(int fd, std::string& failure) {
     FileRights rights;
+    failure.clear();
     struct stat st {};
     std::vector<std::string> names;
     if (::fstat(fd, &st) != 0 || !attributeNames(fd, names)) {
-        status =
-            Status::failure("Die Rechte der Datei können nicht gelesen werden: " + systemErrorText(errno));
+        failure = "Die Rechte der Datei können nicht gelesen werden: " + systemErrorText(errno);
         return rights;
     }
     rights.owner_ = st.st_uid;
@@ -75,18 +75,17 @@ FileRights FileRights::of(int fd, Status& status) {
     for (const std::string& name : names) {
         std::string value;
         if (!attributeValue(fd, name, value)) {
-            status = Status::failure("Das erweiterte Attribut " + name +
-                                     " der Datei kann nicht gelesen werden: " + systemErrorText(errno));
+            failure = "Das erweiterte Attribut " + name +
+                      " der Datei kann nicht gelesen werden: " + systemErrorText(errno);
             return rights;
         }
         rights.attributes_.emplace_back(name, std::move(value));
     }
-    status = Status::success();
     return rights;
 }
 
-FileRights FileRights::accessOf(int fd, Status& status) {
-    FileRights rights = of(fd, status);
+FileRights FileRights::accessOf(int fd, std::string& failure) {
+    FileRights rights = of(fd, failure);
     rights.accessOnly_ = true;
     std::erase_if(rights.attributes_,
                   [&](const auto& attribute) { return !rights.concerns(attribute.first); });
@@ -97,14 +96,21 @@ bool FileRights::concerns(const std::string& attribute) const {
     return !accessOnly_ || attribute == kAccessList;
 }
 
-Status FileRights::giveTo(int fd) const {
+std::string FileRights::namesLeftBehind() const {
+    if (links_ <= 1)
+        return {};
+    return "Die Datei hat " + std::to_string(links_) +
+           " Namen (feste Verknüpfungen), die nach dem Ersetzen weiter die alten Daten zeigten";
+}
+
+std::string FileRights::giveTo(int fd) const {
     // Everything that can be given is, also where something else cannot
     // (an index file made for a table takes what it may): the first that
     // cannot is the answer.
-    Status result = Status::success();
+    std::string result;
     const auto failed = [&](const std::string& what) {
-        if (result)
-            result = Status::failure(what + ": " + systemErrorText(errno));
+        if (result.empty())
+            result = what + ": " + systemErrorText(errno);
     };
     // Owner and group first: a change of them clears the set-ID bits of the
     // mode, which is given last. A process that may not give the file its
@@ -145,39 +151,4 @@ Status FileRights::giveTo(int fd) const {
     return result;
 }
 
-Status createNewFile(const std::filesystem::path& path, const std::string& bytes, const FileRights* rights) {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    bool named = false;
-    int fd = -1;
-#ifdef O_TMPFILE
-    fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-#endif
-    if (fd < 0) {
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        named = true;
-    }
-    if (fd < 0)
-        return Status::failure("Die Datei " + path.string() +
-                               " kann nicht angelegt werden: " + systemErrorText(errno));
-    // What belongs with another file is made as that file is; where the
-    // process may not, it is made as the process makes files.
-    if (rights)
-        (void)rights->giveTo(fd);
-    bool made = bytes.empty() || writeAt(fd, bytes.data(), bytes.size(), 0);
-    int error = errno;
-    if (made && !named) {
-        const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        made = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-               ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
-        error = errno;
-    }
-    if (!made && named)
-        ::unlink(path.c_str());
-    ::close(fd);
-    if (!made)
-        return Status::failure("Die Datei " + path.string() +
-                               " kann nicht angelegt werden: " + systemErrorText(error));
-    return Status::success();
-}
-
-} // namespace tessarin::xbase
+} // namespace tessarin
