@@ -5,6 +5,7 @@
 #include "xbase/cdx_order.h"
 #include "xbase/index_drivers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -307,6 +308,23 @@ Status linkTheFirstLeafPastItsNeighbour(const std::filesystem::path& cdxFile) {
     char right[4];
     xbase::cdx::putLe32(right, leaves[2]);
     return writeBytes(cdxFile, leaves[0] + 8, right, sizeof right);
+}
+
+Status linkAnEndOfTheLeafChain(const std::filesystem::path& cdxFile, bool last) {
+    const std::string file = fileBytes(cdxFile);
+    xbase::CdxTagHeader header;
+    xbase::CdxKeyFormat format;
+    if (Status st = firstTag(cdxFile, header, format); !st)
+        return st;
+    std::vector<std::uint32_t> leaves;
+    if (Status st = cdxLeaves(file, header.root, format.keyLength, 0, leaves); !st)
+        return st;
+    if (leaves.size() < 2)
+        return Status::failure("the first tag of " + cdxFile.string() + " has fewer than two leaves");
+    // A leaf keeps its attributes and key count, then its left and its right link.
+    char link[4];
+    xbase::cdx::putLe32(link, last ? leaves.front() : leaves.back());
+    return writeBytes(cdxFile, last ? leaves.back() + 8 : leaves.front() + 4, link, sizeof link);
 }
 
 Status changeIndexByte(const std::filesystem::path& indexFile, const ChangedIndexByte& change) {

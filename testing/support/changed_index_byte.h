@@ -45,4 +45,11 @@ xbase::Status swapTwoNeighbouringEntries(const std::filesystem::path& indexFile)
 // the links misses the records of the leaf passed.
 xbase::Status linkTheFirstLeafPastItsNeighbour(const std::filesystem::path& cdxFile);
 
+// In a CDX file whose first tag has at least two leaves: a link at an end of
+// the leaves' chain, which must be the end mark, made to lead to the leaf at
+// the chain's other end: the last leaf's right link (`last`), or the first
+// leaf's left link. A reader that goes along the links past that end meets
+// the tag's records again.
+xbase::Status linkAnEndOfTheLeafChain(const std::filesystem::path& cdxFile, bool last);
+
 } // namespace tessarin::testing
