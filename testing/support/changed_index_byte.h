@@ -52,4 +52,11 @@ xbase::Status linkTheFirstLeafPastItsNeighbour(const std::filesystem::path& cdxF
 // the tag's records again.
 xbase::Status linkAnEndOfTheLeafChain(const std::filesystem::path& cdxFile, bool last);
 
+// In a CDX file whose tag directory is one leaf: the directory entry of
+// `tag` made to lead to the header of `other`, as a failing disk may leave
+// it, by changing one byte of its record number. Fails where that takes
+// more than one byte.
+xbase::Status leadTheTagToAnothersHeader(const std::filesystem::path& cdxFile, const std::string& tag,
+                                         const std::string& other);
+
 } // namespace tessarin::testing
