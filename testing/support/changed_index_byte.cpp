@@ -5,6 +5,7 @@
 #include "xbase/cdx_order.h"
 #include "xbase/index_drivers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -307,6 +308,59 @@ Status linkTheFirstLeafPastItsNeighbour(const std::filesystem::path& cdxFile) {
     char right[4];
     xbase::cdx::putLe32(right, leaves[2]);
     return writeBytes(cdxFile, leaves[0] + 8, right, sizeof right);
+}
+
+Status linkAnEndOfTheLeafChain(const std::filesystem::path& cdxFile, bool last) {
+    const std::string file = fileBytes(cdxFile);
+    xbase::CdxTagHeader header;
+    xbase::CdxKeyFormat format;
+    if (Status st = firstTag(cdxFile, header, format); !st)
+        return st;
+    std::vector<std::uint32_t> leaves;
+    if (Status st = cdxLeaves(file, header.root, format.keyLength, 0, leaves); !st)
+        return st;
+    if (leaves.size() < 2)
+        return Status::failure("the first tag of " + cdxFile.string() + " has fewer than two leaves");
+    // A leaf keeps its attributes and key count, then its left and its right link.
+    char link[4];
+    xbase::cdx::putLe32(link, last ? leaves.front() : leaves.back());
+    return writeBytes(cdxFile, last ? leaves.back() + 8 : leaves.front() + 4, link, sizeof link);
+}
+
+Status leadTheTagToAnothersHeader(const std::filesystem::path& cdxFile, const std::string& tag,
+                                  const std::string& other) {
+    const std::string file = fileBytes(cdxFile);
+    if (file.size() < 1024)
+        return Status::failure(cdxFile.string() + " is too short for a CDX file");
+    // The directory is a tree of its own whose keys are the tag names and
+    // whose record numbers are the places of the tags' headers.
+    const std::uint32_t leaf = le32(file.data());
+    const xbase::CdxKeyFormat format{int(le16(file.data() + 12)), ' '};
+    xbase::CdxNode directory;
+    if (std::uint64_t(leaf) + 512 > file.size() ||
+        !xbase::decodeCdxNode(file.data() + leaf, format, file.size(), directory).ok() || !directory.isLeaf())
+        return Status::failure("the tag directory of " + cdxFile.string() + " is not one leaf");
+    const auto entryOf = [&](std::string name) {
+        name.resize(std::size_t(format.keyLength), ' ');
+        return std::find_if(directory.entries.begin(), directory.entries.end(),
+                            [&](const xbase::CdxNodeEntry& e) { return e.key == name; });
+    };
+    const auto entry = entryOf(tag);
+    const auto others = entryOf(other);
+    if (entry == directory.entries.end() || others == directory.entries.end())
+        return Status::failure(cdxFile.string() + " lacks the tag " + tag + " or " + other);
+    // An entry's bytes, the lowest first, begin with its record number.
+    const std::uint32_t bytesPerEntry = byteAt(file, leaf + 23);
+    const std::uint32_t recordBits = byteAt(file, leaf + 20);
+    const std::uint64_t at = leaf + 24 + std::uint64_t(entry - directory.entries.begin()) * bytesPerEntry;
+    std::vector<std::uint32_t> differing;
+    for (std::uint32_t b = 0; b < 4; ++b)
+        if (((entry->recno ^ others->recno) >> (8 * b)) & 0xFF)
+            differing.push_back(b);
+    if (differing.size() != 1 || 8 * (differing.front() + 1) > recordBits)
+        return Status::failure("the places of the two tags' headers differ in more than one byte");
+    const char changed = char((others->recno >> (8 * differing.front())) & 0xFF);
+    return writeBytes(cdxFile, at + differing.front(), &changed, 1);
 }
 
 Status changeIndexByte(const std::filesystem::path& indexFile, const ChangedIndexByte& change) {

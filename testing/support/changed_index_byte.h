@@ -45,4 +45,18 @@ xbase::Status swapTwoNeighbouringEntries(const std::filesystem::path& indexFile)
 // the links misses the records of the leaf passed.
 xbase::Status linkTheFirstLeafPastItsNeighbour(const std::filesystem::path& cdxFile);
 
+// In a CDX file whose first tag has at least two leaves: a link at an end of
+// the leaves' chain, which must be the end mark, made to lead to the leaf at
+// the chain's other end: the last leaf's right link (`last`), or the first
+// leaf's left link. A reader that goes along the links past that end meets
+// the tag's records again.
+xbase::Status linkAnEndOfTheLeafChain(const std::filesystem::path& cdxFile, bool last);
+
+// In a CDX file whose tag directory is one leaf: the directory entry of
+// `tag` made to lead to the header of `other`, as a failing disk may leave
+// it, by changing one byte of its record number. Fails where that takes
+// more than one byte.
+xbase::Status leadTheTagToAnothersHeader(const std::filesystem::path& cdxFile, const std::string& tag,
+                                         const std::string& other);
+
 } // namespace tessarin::testing

@@ -171,6 +171,10 @@ int dump(const Options& o, std::ostream& out, std::ostream& err) {
                                                : Status::success();
     if (!ordered) {
         err << ordered.message() << "\n";
+        // An order asked for by name may be one of a structural index that
+        // the open found damaged.
+        if (table->orderDamaged())
+            err << table->orderDamage() << "\n";
         return 1;
     }
     Table::setDeletedHidden(!o.deleted);

@@ -554,5 +554,75 @@ TEST(CdxSharing, AnotherProcessWaitsForTheLockAndSeesTheChange) {
     EXPECT_TRUE(o->seek("PARENT").found);
 }
 
+// A reader in fast mode holds the pages it read when another process marks
+// the tag for its rebuild, as a pack or a rebuild does before it writes the
+// tree anew. The reader's next read that needs a page from the file finds
+// the file changed, reads it again and makes the read once more on the tag
+// as it is now: one without a tree, whose build did not end. Every way of
+// reading the tag says so, naming the tag.
+TEST(CdxSharing, AReadMadeAgainAfterAnotherProcessMarkedTheTagMeetsTheMark) {
+    TempFolder dir;
+    const auto path = dir / "t.cdx";
+    const std::vector<KeyEntry> keys = cdxtest::sortedEntries(someKeys(20000)); // many leaves
+    {
+        Status status = Status::success();
+        auto file = createCdxFile(path, status);
+        ASSERT_TRUE(file) << status.message();
+        ASSERT_TRUE(file->buildOrder(tag("NAME"), keys));
+    }
+    const std::string built = readAll(path);
+    // An entry in the middle, far from the first leaf and from the last
+    // ones, which lie beside the root that a read from the top reads.
+    const KeyEntry& middle = keys[keys.size() / 2];
+    const struct {
+        const char* what;
+        std::function<Status(CdxIndexFile&, CdxOrder&)> read;
+    } reads[] = {
+        {"skipping on from the first entry",
+         [&](CdxIndexFile& file, CdxOrder& order) {
+             std::size_t passed = 1;
+             while (order.next() != 0 && passed < keys.size())
+                 ++passed;
+             EXPECT_LT(passed, keys.size() / 2);
+             return file.navigationDamage();
+         }},
+        {"a seek",
+         [&](CdxIndexFile& file, CdxOrder& order) {
+             EXPECT_FALSE(order.seek(middle.encodedKey).found);
+             return file.navigationDamage();
+         }},
+        {"onto an entry by its key and record",
+         [&](CdxIndexFile& file, CdxOrder& order) {
+             EXPECT_FALSE(order.locate(middle.encodedKey, middle.recno));
+             return file.navigationDamage();
+         }},
+        {"every entry",
+         [](CdxIndexFile&, CdxOrder& order) {
+             std::vector<KeyEntry> entries;
+             return order.readEntries(entries);
+         }},
+    };
+    for (const auto& read : reads) {
+        SCOPED_TRACE(read.what);
+        writeAll(path, built);
+        Status status = Status::success();
+        auto reader = CdxIndexFile::open(path, status);
+        ASSERT_TRUE(reader) << status.message();
+        reader->setFastRead(true);
+        CdxOrder& order = *reader->findOrder("NAME");
+        ASSERT_EQ(order.first(), keys.front().recno); // the pages down to the first leaf are held now
+        ASSERT_EQ(tessarin::testing::exitStatusOfForked([&] {
+                      Status s = Status::success();
+                      auto other = CdxIndexFile::open(path, s);
+                      return other && other->markForRebuild() ? 0 : 1;
+                  }),
+                  0);
+        const Status met = read.read(*reader, order);
+        EXPECT_NE(met.message().find("Der Index NAME in " + path.string() +
+                                     " ist beschädigt (sein Aufbau wurde nicht beendet)"),
+                  std::string::npos)
+            << met.message();
+    }
+}
 } // namespace
 } // namespace tessarin::xbase

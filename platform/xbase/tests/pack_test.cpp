@@ -6,7 +6,9 @@
 // at points spread over them); the files are then read by a reader of the
 // bytes written here, independent of the engine, the NTX orders by Perl's
 // XBase::Index and the CDX tags by a reader of their bytes written here.
-// NTX with two index files, and a structural CDX with two tags.
+// NTX with an index file for each order, and a structural CDX with a tag for
+// each; the work ended at any write runs both on plain orders and on orders
+// with a FOR condition, unique keys and a descending sequence.
 #include "cdx_test_support.h"
 #include "other_program.h"
 #include "support/child_process.h"
@@ -152,11 +154,73 @@ std::string memoOf(int i) {
     return text;
 }
 
-class Pack : public ::testing::TestWithParam<std::string> {
+std::string upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+// An order the tests make, and what it holds of the rows: the key of a row,
+// compared as the order compares it, and whether the row has one.
+struct OrderMade {
+    std::string tag;
+    std::string key;
+    std::string condition; // FOR, empty for none
+    bool unique = false;
+    bool descending = false;
+    std::function<std::string(const Row&)> keyOf;
+    std::function<bool(const Row&)> holds = [](const Row&) {
+        return true;
+    };
+};
+
+std::string nameKey(const Row& row) {
+    std::string name = row.name;
+    name.resize(20, ' ');
+    return upper(name);
+}
+
+std::string numberKey(const Row& row) {
+    return std::string(6 - row.nr.size(), ' ') + row.nr;
+}
+
+// The orders: by the upper-cased name and by number; or the same with a
+// condition and descending, and one unique by the name's beginning.
+std::vector<OrderMade> ordersMade(bool flagged) {
+    if (!flagged)
+        return {{"NAME", "UPPER(NAME)", "", false, false, nameKey},
+                {"NR", "NR", "", false, false, numberKey}};
+    return {
+        {"NAME", "UPPER(NAME)", "NR % 2 = 0", false, true, nameKey,
+         [](const Row& row) {
+             return std::stoi(row.nr) % 2 == 0;
+         }},
+        {"NR", "NR", "", false, true, numberKey},
+        {"HEAD", "LEFT(UPPER(NAME),7)", "", true, false,
+         [](const Row& row) {
+             return nameKey(row).substr(0, 7);
+         }},
+    };
+}
+
+// The table's driver, and whether its orders have conditions and flags.
+struct Packed {
+    std::string driver;
+    bool flagged = false;
+    friend void PrintTo(const Packed& packed, std::ostream* os) {
+        *os << packed.driver << (packed.flagged ? " with FOR, UNIQUE and DESCEND" : "");
+    }
+};
+
+std::string nameOfPacked(const ::testing::TestParamInfo<Packed>& info) {
+    return info.param.driver + (info.param.flagged ? "_WithConditionsAndFlags" : "");
+}
+
+class Pack : public ::testing::TestWithParam<Packed> {
 protected:
     static constexpr int kRecords = 3000;
 
-    bool cdx() const { return GetParam() == "DBFCDX"; }
+    const std::string& driver() const { return GetParam().driver; }
+    bool cdx() const { return driver() == "DBFCDX"; }
     std::filesystem::path table(const std::filesystem::path& folder) const { return folder / "PACK.DBF"; }
     std::filesystem::path memoFile(const std::filesystem::path& folder) const {
         return folder / (cdx() ? "PACK.FPT" : "PACK.DBT");
@@ -164,17 +228,29 @@ protected:
     std::vector<std::filesystem::path> indexFiles(const std::filesystem::path& folder) const {
         if (cdx())
             return {folder / "PACK.CDX"};
-        return {folder / "NAME.NTX", folder / "NR.NTX"};
+        std::vector<std::filesystem::path> files;
+        for (const OrderMade& order : orders)
+            files.push_back(folder / (order.tag + ".NTX"));
+        return files;
+    }
+    const OrderMade& order(const std::string& tag) const {
+        return *std::ranges::find(orders, tag, &OrderMade::tag);
+    }
+    std::vector<std::string> tags() const {
+        std::vector<std::string> names;
+        for (const OrderMade& order : orders)
+            names.push_back(order.tag);
+        return names;
     }
 
     // NAME C20, NR N6, INFO M; every third record deleted; memos of one to
-    // several blocks; ordered by UPPER(NAME) and by NR.
+    // several blocks; with the orders made.
     void make(const std::filesystem::path& folder) {
         std::filesystem::create_directories(folder);
-        ASSERT_TRUE(Table::create(
-            table(folder), {{"NAME", 'C', 20, 0}, {"NR", 'N', 6, 0}, {"INFO", 'M', 10, 0}}, GetParam()));
+        ASSERT_TRUE(Table::create(table(folder),
+                                  {{"NAME", 'C', 20, 0}, {"NR", 'N', 6, 0}, {"INFO", 'M', 10, 0}}, driver()));
         Status st = Status::success();
-        auto t = Table::open(table(folder), OpenOptions{false, false, GetParam()}, st);
+        auto t = Table::open(table(folder), OpenOptions{false, false, driver()}, st);
         ASSERT_TRUE(t) << st.message();
         for (int i = 1; i <= kRecords; ++i) {
             ASSERT_TRUE(t->append());
@@ -184,19 +260,22 @@ protected:
             if (i % 3 == 0)
                 ASSERT_TRUE(t->deleteRecord());
         }
-        createOrders(*t);
+        ASSERT_TRUE(st = createOrders(*t)) << st.message();
         ASSERT_TRUE(t->close());
     }
 
     // The orders made anew, as the program makes an index that cannot be read.
-    void createOrders(Table& t) const {
-        ASSERT_TRUE(t.createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)"));
-        ASSERT_TRUE(t.createOrder("NR", cdx() ? "" : "NR", "NR"));
+    Status createOrders(Table& t) const {
+        Status st = Status::success();
+        for (const OrderMade& o : orders)
+            if (!(st = t.createOrder(o.tag, cdx() ? "" : o.tag, o.key, o.condition, o.unique, o.descending)))
+                break;
+        return st;
     }
 
     // The table open exclusively with the index files it has.
     std::unique_ptr<Table> openWithOrders(const std::filesystem::path& folder, Status& st) const {
-        auto t = Table::open(table(folder), OpenOptions{false, false, GetParam()}, st);
+        auto t = Table::open(table(folder), OpenOptions{false, false, driver()}, st);
         if (t && !cdx())
             for (const auto& index : indexFiles(folder))
                 if (std::filesystem::exists(index) && !(st = t->setIndex(index)))
@@ -209,32 +288,41 @@ protected:
     }
 
     // The record numbers of an order in the order's sequence, as the rows
-    // give them: by the upper-cased name or by number, then by record.
-    static std::vector<std::uint32_t> expectedOrder(const std::vector<Row>& rows, bool byName) {
+    // give them: by key, then by record; of equal keys a unique order keeps
+    // the first record. Descending, an NTX holds equal keys by record as
+    // well, a CDX, which is read backwards, the other way round.
+    std::vector<std::uint32_t> expectedOrder(const std::vector<Row>& rows, const OrderMade& order) const {
         std::vector<std::uint32_t> recnos;
         for (std::uint32_t r = 1; r <= rows.size(); ++r)
-            recnos.push_back(r);
+            if (order.holds(rows[r - 1]))
+                recnos.push_back(r);
         const auto key = [&](std::uint32_t r) {
-            const Row& row = rows[r - 1];
-            std::string k = byName ? row.name : std::string(6 - row.nr.size(), ' ') + row.nr;
-            std::transform(k.begin(), k.end(), k.begin(), [](unsigned char c) { return std::toupper(c); });
-            return k;
+            return order.keyOf(rows[r - 1]);
         };
         std::stable_sort(recnos.begin(), recnos.end(),
                          [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+        if (order.unique)
+            recnos.erase(std::unique(recnos.begin(), recnos.end(),
+                                     [&](std::uint32_t a, std::uint32_t b) { return key(a) == key(b); }),
+                         recnos.end());
+        if (order.descending && cdx())
+            std::reverse(recnos.begin(), recnos.end());
+        else if (order.descending)
+            std::stable_sort(recnos.begin(), recnos.end(),
+                             [&](std::uint32_t a, std::uint32_t b) { return key(a) > key(b); });
         return recnos;
     }
 
     // The record numbers as an independent reader walks the order (Perl's
     // XBase::Index for an NTX file, the reader of cdx_test_support for a
     // CDX tag); empty with a failed walk.
-    std::vector<std::uint32_t> walked(const std::filesystem::path& folder, const std::string& tag) const {
+    std::vector<std::uint32_t> walked(const std::filesystem::path& folder, const OrderMade& order) const {
         std::vector<std::uint32_t> recnos;
         if (cdx())
-            return cdxtest::readTagRecords(folder / "PACK.CDX", tag).value_or(recnos);
+            return cdxtest::readTagRecords(folder / "PACK.CDX", order.tag).value_or(recnos);
         int exitCode = 0;
-        const auto entries =
-            tessarin::testing::walkIndex(folder / (tag + ".NTX"), {tag == "NR" ? "num" : "char"}, exitCode);
+        const auto entries = tessarin::testing::walkIndex(folder / (order.tag + ".NTX"),
+                                                          {order.key == "NR" ? "num" : "char"}, exitCode);
         if (exitCode != 0)
             return recnos;
         for (const auto& entry : entries)
@@ -247,7 +335,7 @@ protected:
     std::unique_ptr<Table> openAsTheToolsDo(const std::filesystem::path& folder,
                                             const std::vector<std::string>& ntxFiles, bool exclusive) const {
         Status st = Status::success();
-        auto t = Table::open(table(folder), OpenOptions{!exclusive, !exclusive, GetParam()}, st);
+        auto t = Table::open(table(folder), OpenOptions{!exclusive, !exclusive, driver()}, st);
         EXPECT_TRUE(t) << st.message();
         if (t && !cdx()) {
             for (const std::string& file : ntxFiles) {
@@ -257,47 +345,116 @@ protected:
         return st ? std::move(t) : nullptr;
     }
 
-    // Each of the orders (NAME by UPPER(NAME), NR by NR, and `more` by
-    // UPPER(NAME) too) is right for the rows, or the engine reads it as
-    // damaged when it is used: no order leads to the wrong records. Answers
-    // whether all are right.
+    // Each of the orders (those made, and `more` by UPPER(NAME)) is right
+    // for the rows, or the engine reads it as damaged when it is used: no
+    // order leads to the wrong records. An NTX file whose order reads as
+    // damaged keeps the order's definition in its header for the rebuild.
+    // Answers whether all are right; they are then what a build anew makes
+    // of the records.
     bool ordersRightOrDamaged(const std::filesystem::path& folder, const std::vector<Row>& rows,
                               const std::vector<std::string>& more = {}) const {
-        std::vector<std::string> tags{"NAME", "NR"};
-        tags.insert(tags.end(), more.begin(), more.end());
+        std::vector<OrderMade> made = orders;
+        for (const std::string& tag : more)
+            made.push_back({tag, "UPPER(NAME)", "", false, false, nameKey});
         bool allRight = true;
-        for (const std::string& tag : tags) {
-            SCOPED_TRACE("order " + tag);
-            auto t = openAsTheToolsDo(folder, {tag}, false);
+        for (const OrderMade& o : made) {
+            SCOPED_TRACE("order " + o.tag);
+            auto t = openAsTheToolsDo(folder, {o.tag}, false);
             if (!t)
                 return false;
-            Status used = t->setOrder(tag);
+            Status used = t->setOrder(o.tag);
             if (used)
                 used = t->goTop();
             if (t->orderDamaged()) {
                 EXPECT_NE(t->orderDamage().find("beschädigt"), std::string::npos) << t->orderDamage();
+                if (!cdx())
+                    expectTheDefinitionKept(folder / (o.tag + ".NTX"), o);
                 allRight = false;
                 continue;
             }
             EXPECT_TRUE(used) << used.message();
-            EXPECT_EQ(walked(folder, tag), expectedOrder(rows, tag != "NR"))
-                << "an order leads to the wrong records";
+            EXPECT_EQ(walked(folder, o), expectedOrder(rows, o)) << "an order leads to the wrong records";
         }
         if (allRight) {
-            auto t = openAsTheToolsDo(folder, tags, false);
+            auto t = openAsTheToolsDo(folder, tags(), false);
             CheckReport report;
             if (t)
                 checkOrders(*t, report);
             EXPECT_TRUE(report.ok()) << report.problems.front();
+            expectAsBuiltFresh(folder);
         }
         return allRight;
+    }
+
+    // An NTX file's header, also one marked for the rebuild, read as another
+    // program reads it: it keeps the order's tag name, key, condition and
+    // flags.
+    static void expectTheDefinitionKept(const std::filesystem::path& ntx, const OrderMade& o) {
+        const std::string header = bytesOf(ntx).substr(0, 1024);
+        ASSERT_EQ(header.size(), 1024u) << ntx;
+        const auto text = [&](std::size_t at, std::size_t size) {
+            const std::string field = header.substr(at, size);
+            return field.substr(0, field.find('\0'));
+        };
+        EXPECT_EQ(text(22, 256), o.key);
+        EXPECT_EQ(text(282, 256), o.condition);
+        EXPECT_EQ(header[278] != 0, o.unique);
+        EXPECT_EQ(header[280] != 0, o.descending);
+        EXPECT_EQ(text(538, 12), o.tag);
+    }
+
+    // Each order made (of `only` where given) against the same order built
+    // anew for the records of the table in `folder`: the same definition,
+    // and the same keys of the same records in the same sequence. An order
+    // marked for its rebuild keeps all of its definition for it; one rebuilt
+    // without a part of it would hold other records, or the same in another
+    // sequence.
+    void expectAsBuiltFresh(const std::filesystem::path& folder, std::vector<std::string> only = {}) const {
+        if (only.empty())
+            only = tags();
+        const auto fresh = dir / "fresh";
+        std::filesystem::remove_all(fresh);
+        std::filesystem::create_directories(fresh);
+        for (const auto& file : {table(folder), memoFile(folder)})
+            std::filesystem::copy_file(file, fresh / file.filename());
+        {
+            Status st = Status::success();
+            auto t = Table::open(table(fresh), OpenOptions{false, false, driver()}, st);
+            ASSERT_TRUE(t) << st.message();
+            ASSERT_TRUE(st = createOrders(*t)) << st.message();
+            ASSERT_TRUE(t->close());
+        }
+        auto now = openAsTheToolsDo(folder, only, false);
+        auto built = openAsTheToolsDo(fresh, only, false);
+        ASSERT_TRUE(now && built);
+        const auto entries = [](IndexOrder& o) {
+            std::vector<std::pair<std::string, std::uint32_t>> all;
+            for (const KeyEntry& e : o.entries())
+                all.emplace_back(e.encodedKey, e.recno);
+            return all;
+        };
+        for (const std::string& tag : only) {
+            const OrderMade& o = order(tag);
+            SCOPED_TRACE("order " + o.tag + " against the order built anew");
+            ASSERT_TRUE(now->setOrder(o.tag) && built->setOrder(o.tag));
+            IndexOrder& kept = *now->controllingOrder();
+            IndexOrder& anew = *built->controllingOrder();
+            const OrderDefinition& a = kept.definition();
+            const OrderDefinition& b = anew.definition();
+            EXPECT_EQ(a.tagName, b.tagName);
+            EXPECT_EQ(a.keyExpression, b.keyExpression);
+            EXPECT_EQ(a.forExpression, b.forExpression);
+            EXPECT_EQ(a.unique, b.unique);
+            EXPECT_EQ(a.descending, b.descending);
+            EXPECT_TRUE(entries(kept) == entries(anew)) << "the keys or their records differ";
+        }
     }
 
     // What a reindex (as tessarin-dbf reindex makes it) makes of the orders
     // that work ended at some write left: every order right for the rows.
     void reindexMends(const std::filesystem::path& folder, const std::vector<Row>& rows,
                       const std::vector<std::string>& more = {}) const {
-        std::vector<std::string> files{"NAME", "NR"};
+        std::vector<std::string> files = tags();
         files.insert(files.end(), more.begin(), more.end());
         {
             auto t = openAsTheToolsDo(folder, files, true);
@@ -380,7 +537,7 @@ protected:
         // another open here is refused, and another process finds the write
         // lock on the byte that an exclusive open holds.
         Status second = Status::success();
-        EXPECT_FALSE(Table::open(table(folder), OpenOptions{true, true, GetParam()}, second));
+        EXPECT_FALSE(Table::open(table(folder), OpenOptions{true, true, driver()}, second));
         const pid_t other = ::fork();
         if (other == 0) {
             const int fd = ::open(table(folder).c_str(), O_RDONLY | O_CLOEXEC);
@@ -462,12 +619,17 @@ protected:
         std::filesystem::copy(dir / "original", to);
     }
 
+    const std::vector<OrderMade> orders = ordersMade(GetParam().flagged);
     TempFolder dir;
     std::vector<Row> original; // every record, the deleted ones too
     std::vector<Row> packed;   // the records that are not deleted
 };
 
-TEST_P(Pack, EndedAtAnyWriteLeavesTheTableAsItWasOrPackedNeverARecordTwice) {
+// The work ended at any write, on plain orders and on orders with a FOR
+// condition, unique keys and a descending sequence.
+class PackEnded : public Pack {};
+
+TEST_P(PackEnded, EndedAtAnyWriteLeavesTheTableAsItWasOrPackedNeverARecordTwice) {
     std::uint64_t writes = 0;
     packWhole(dir / "whole", writes);
     ASSERT_FALSE(HasFatalFailure());
@@ -511,7 +673,7 @@ TEST_P(Pack, EndedAtAnyWriteLeavesTheTableAsItWasOrPackedNeverARecordTwice) {
     EXPECT_LT(ordersRight, int(cuts.size()));
 }
 
-TEST_P(Pack, AReindexOrANewOrderEndedAtAnyWriteLeavesOrdersThatAReindexMends) {
+TEST_P(PackEnded, AReindexOrANewOrderEndedAtAnyWriteLeavesOrdersThatAReindexMends) {
     // The orders built anew, the existing ones made again (as the program
     // makes an index that cannot be read), and an order added.
     const struct {
@@ -520,12 +682,7 @@ TEST_P(Pack, AReindexOrANewOrderEndedAtAnyWriteLeavesOrdersThatAReindexMends) {
         std::vector<std::string> added;
     } cases[] = {
         {"reindex", [](Table& t) { return t.reindex(); }, {}},
-        {"orders made again",
-         [this](Table& t) {
-             Status st = t.createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)");
-             return st ? t.createOrder("NR", cdx() ? "" : "NR", "NR") : st;
-         },
-         {}},
+        {"orders made again", [this](Table& t) { return createOrders(t); }, {}},
         {"a new order",
          [this](Table& t) { return t.createOrder("NEU", cdx() ? "" : "NEU", "UPPER(NAME)"); },
          {"NEU"}},
@@ -560,16 +717,13 @@ TEST_P(Pack, AReindexOrANewOrderEndedAtAnyWriteLeavesOrdersThatAReindexMends) {
     }
 }
 
-TEST_P(Pack, OrdersMadeWhereTheirIndexFilesWereDeletedEndedAtAnyWriteLeaveNothingOrWhatAReindexMends) {
+TEST_P(PackEnded, OrdersMadeWhereTheirIndexFilesWereDeletedEndedAtAnyWriteLeaveNothingOrWhatAReindexMends) {
     // As the tables make them after the reorganisation deleted them: no
     // file is left that holds no order, and every order one holds is
     // right after a reindex.
     int nothing = 0, mended = 0;
     const auto cuts = endAtEveryWrite(
-        [this](Table& t) {
-            Status st = t.createOrder("NAME", cdx() ? "" : "NAME", "UPPER(NAME)");
-            return st ? t.createOrder("NR", cdx() ? "" : "NR", "NR") : st;
-        },
+        [this](Table& t) { return createOrders(t); },
         [&](const std::filesystem::path& folder) {
             std::vector<std::string> files;
             for (const auto& index : indexFiles(folder))
@@ -587,7 +741,8 @@ TEST_P(Pack, OrdersMadeWhereTheirIndexFilesWereDeletedEndedAtAnyWriteLeaveNothin
             ASSERT_TRUE(st) << st.message();
             ASSERT_TRUE(t->close());
             for (const std::string& tag : tags)
-                EXPECT_EQ(walked(folder, tag), expectedOrder(original, tag != "NR")) << tag;
+                EXPECT_EQ(walked(folder, order(tag)), expectedOrder(original, order(tag))) << tag;
+            expectAsBuiltFresh(folder, tags);
             ++mended;
         },
         [this](const std::filesystem::path& folder) {
@@ -600,7 +755,7 @@ TEST_P(Pack, OrdersMadeWhereTheirIndexFilesWereDeletedEndedAtAnyWriteLeaveNothin
     EXPECT_GT(cuts.size(), 2u);
 }
 
-TEST_P(Pack, FailingAfterItMarkedTheOrdersBuildsThemAgainForTheRecordsAsTheyAre) {
+TEST_P(PackEnded, FailingAfterItMarkedTheOrdersBuildsThemAgainForTheRecordsAsTheyAre) {
     // Another program puts a copy of the table in its place before the
     // pack's k-th write, for every k: a pack that finds it there before its
     // swap fails, also one that had marked its orders for the rebuild by
@@ -714,7 +869,7 @@ TEST_P(Pack, AnOrderMarkedForItsRebuildTakesNoKeysAndLeavesTheOthersWorkingUntil
     rows[4].name = "Anders";
     rows.push_back(Row{false, "Anhang", "9998", ""});
     // Only NR took the keys; the check reports NAME.
-    EXPECT_EQ(walked(folder, "NR"), expectedOrder(rows, false));
+    EXPECT_EQ(walked(folder, order("NR")), expectedOrder(rows, order("NR")));
     EXPECT_FALSE(ordersRightOrDamaged(folder, rows));
     reindexMends(folder, rows);
 }
@@ -1071,7 +1226,11 @@ TEST_P(Pack, DoesNotReplaceATableAnotherProgramChangedUnderIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, Pack, ::testing::Values("DBFNTX", "DBFCDX"));
+INSTANTIATE_TEST_SUITE_P(Drivers, Pack, ::testing::Values(Packed{"DBFNTX"}, Packed{"DBFCDX"}), nameOfPacked);
+INSTANTIATE_TEST_SUITE_P(Drivers, PackEnded,
+                         ::testing::Values(Packed{"DBFNTX"}, Packed{"DBFCDX"}, Packed{"DBFNTX", true},
+                                           Packed{"DBFCDX", true}),
+                         nameOfPacked);
 
 } // namespace
 } // namespace tessarin::xbase

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <set>
 
@@ -178,9 +179,11 @@ protected:
 
     // The same for NAMES with the index file, opened exclusively and shared,
     // walked from each start; the message says `told` of the record.
-    void expectEveryWalkEndsDamaged(const std::filesystem::path& indexFile, const std::string& told = "") {
+    void expectEveryWalkEndsDamaged(const std::filesystem::path& indexFile, const std::string& told = "",
+                                    const std::vector<WalkFrom>& starts = {std::begin(kWalkStarts),
+                                                                           std::end(kWalkStarts)}) {
         for (const bool shared : {false, true}) {
-            for (const WalkFrom from : kWalkStarts) {
+            for (const WalkFrom from : starts) {
                 SCOPED_TRACE(std::string(shared ? "shared, " : "exclusive, ") + nameOf(from));
                 auto damaged = open(dir / "NAMES", shared);
                 if (!cdx()) {
@@ -1444,38 +1447,61 @@ TEST_P(TableOrderTest, TwoNeighbouringEntriesSwappedEndEveryWalkWithTheDamageNam
     EXPECT_FALSE(report.ok());
 }
 
-// A CDX leaf linked past its right neighbour to the leaf after it: a reader
-// that goes from leaf to leaf along the links would miss the records of the
-// leaf passed. The leaves are no longer linked in key order, which is
-// damage: every walk over the order that steps from the one leaf to the
-// next ends with it named, and the check reports it; reindex mends it.
-TEST_P(TableOrderTest, ALeafLinkedPastItsNeighbourIsDamageForTheWalkAndTheCheck) {
+// A CDX leaf linked past its right neighbour to the leaf after it, and a
+// link at an end of the leaves' chain that leads on to the leaf at its
+// other end: a reader that goes from leaf to leaf along the links would miss
+// the records of the leaf passed, or meet the records again. The leaves are
+// no longer linked in key order, the ends to none, which is damage: every
+// walk over the order that steps along the link meets it and ends with it
+// named, and the check reports it; reindex mends it.
+TEST_P(TableOrderTest, ALeafLinkedAmissIsDamageForTheWalkAndTheCheck) {
     if (!cdx()) {
         GTEST_SKIP() << "only CDX leaves are linked to their neighbours";
     }
+    using tessarin::testing::linkAnEndOfTheLeafChain;
+    const std::filesystem::path indexFile = dir / "NAMES.CDX";
+    const struct {
+        const char* what;
+        std::function<Status()> link;
+        std::vector<WalkFrom> meeting; // the walks that step along the link
+    } cases[] = {
+        {"the first leaf linked past its neighbour",
+         [&] { return tessarin::testing::linkTheFirstLeafPastItsNeighbour(indexFile); },
+         {std::begin(kWalkStarts), std::end(kWalkStarts)}},
+        {"the last leaf's right link leading to the first leaf",
+         [&] { return linkAnEndOfTheLeafChain(indexFile, true); },
+         {WalkFrom::Top}},
+        {"the first leaf's left link leading to the last leaf",
+         [&] { return linkAnEndOfTheLeafChain(indexFile, false); },
+         {WalkFrom::Bottom, WalkFrom::EndOfFile}},
+    };
     std::vector<std::pair<std::string, int>> rows;
     for (int i = 0; i < 400; ++i)
         rows.emplace_back("name" + std::to_string(10000 + i), i);
-    const std::filesystem::path indexFile = dir / "NAMES.CDX";
-    {
-        auto t = makeNames(rows);
-        ASSERT_TRUE(t->createOrder("NAME", "", "UPPER(NAME)"));
-    }
-    const Status linked = tessarin::testing::linkTheFirstLeafPastItsNeighbour(indexFile);
-    ASSERT_TRUE(linked) << linked.message();
-    expectEveryWalkEndsDamaged(indexFile, "Blattseiten nicht verkettet");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir / "NAMES.DBF");
+        std::filesystem::remove(indexFile);
+        {
+            auto t = makeNames(rows);
+            ASSERT_TRUE(t->createOrder("NAME", "", "UPPER(NAME)"));
+        }
+        const Status linked = c.link();
+        ASSERT_TRUE(linked) << linked.message();
+        expectEveryWalkEndsDamaged(indexFile, "Blattseiten nicht verkettet", c.meeting);
 
-    auto checked = open(dir / "NAMES");
-    CheckReport report;
-    checkOrders(*checked, report);
-    EXPECT_TRUE(std::any_of(report.problems.begin(), report.problems.end(), [](const std::string& p) {
-        return p.find("NAMES.CDX") != std::string::npos && p.find("nicht verkettet") != std::string::npos;
-    })) << (report.problems.empty() ? "" : report.problems.front());
-    ASSERT_TRUE(checked->reindex());
-    report = CheckReport();
-    checkOrders(*checked, report);
-    EXPECT_TRUE(report.ok()) << report.problems.front();
-    EXPECT_EQ(walk(*checked).size(), rows.size());
+        auto checked = open(dir / "NAMES");
+        CheckReport report;
+        checkOrders(*checked, report);
+        EXPECT_TRUE(std::any_of(report.problems.begin(), report.problems.end(), [](const std::string& p) {
+            return p.find("NAMES.CDX") != std::string::npos && p.find("nicht verkettet") != std::string::npos;
+        })) << (report.problems.empty() ? "" : report.problems.front());
+        ASSERT_TRUE(checked->reindex());
+        report = CheckReport();
+        checkOrders(*checked, report);
+        EXPECT_TRUE(report.ok()) << report.problems.front();
+        EXPECT_EQ(walk(*checked).size(), rows.size());
+    }
 }
 
 // A table whose header says it has a structural CDX, which is not there:

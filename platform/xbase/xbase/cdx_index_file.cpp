@@ -176,6 +176,21 @@ Status CdxIndexFile::reloadDirectory() {
                                    decoded.message() + ").");
         found.push_back(FoundTag{std::move(name), offset, tagHeader});
     }
+    // Every tag has a header of its own: two names that lead to one header
+    // show a damaged directory, as one of them would read the other tag's
+    // keys as its own.
+    std::vector<const FoundTag*> byPlace;
+    for (const FoundTag& tag : found)
+        byPlace.push_back(&tag);
+    std::stable_sort(byPlace.begin(), byPlace.end(),
+                     [](const FoundTag* a, const FoundTag* b) { return a->offset < b->offset; });
+    const auto shared =
+        std::adjacent_find(byPlace.begin(), byPlace.end(),
+                           [](const FoundTag* a, const FoundTag* b) { return a->offset == b->offset; });
+    if (shared != byPlace.end())
+        return Status::failure("Die Indexdatei " + pathText_ + " ist beschädigt (die Tags " +
+                               (*shared)->name + " und " + (*std::next(shared))->name +
+                               " verweisen auf denselben Tagkopf).");
     std::vector<std::unique_ptr<CdxOrder>> previous = std::move(orders_);
     orders_.clear();
     for (const FoundTag& tag : found) {

@@ -445,6 +445,71 @@ TEST(DbfToolTest, AStructuralIndexCutShortIsDamageForCheckAndReindex) {
     }
 }
 
+// A table of 668 records whose structural CDX holds the tags UPROC (the
+// upper-cased PROC, unique: 40 keys) and SEQD (SEQ, descending).
+std::filesystem::path makeProcedures(const std::filesystem::path& folder) {
+    using namespace tessarin::xbase;
+    const auto dbf = folder / "STEPS.DBF";
+    EXPECT_TRUE(Table::create(dbf, {{"PROC", 'C', 10, 0}, {"SEQ", 'N', 6, 0}}, "DBFCDX"));
+    Status st = Status::success();
+    auto t = Table::open(dbf, OpenOptions{false, false, "DBFCDX"}, st);
+    EXPECT_TRUE(t) << st.message();
+    for (int i = 1; t && i <= 668; ++i)
+        EXPECT_TRUE(t->append() && t->fieldPut(1, Value("proc" + std::to_string(i * 7 % 40))) &&
+                    t->fieldPut(2, Value(i)));
+    EXPECT_TRUE(t && t->createOrder("UPROC", "", "UPPER(PROC)", "", true));
+    EXPECT_TRUE(t && t->createOrder("SEQD", "", "SEQ", "", false, true));
+    return dbf;
+}
+
+// One byte of a CDX's tag directory changed, as a failing disk leaves it,
+// so that a tag's entry leads to another tag's header: the tag would read
+// the other's keys as its own. check fails naming the damage, and a dump
+// along either tag fails, in a file another program made and in one made
+// here; before the change check passes.
+TEST(DbfToolTest, TwoTagNamesLeadingToOneHeaderAreDamageForCheckAndDump) {
+    const struct {
+        const char* table;
+        const char* index;
+        bool fixture;
+        const char* tag;
+        const char* other;
+    } files[] = {{"rooms.dbf", "rooms.cdx", true, "ROOMNAME", "FILM"},
+                 {"STEPS.DBF", "STEPS.CDX", false, "UPROC", "SEQD"}};
+    for (const auto& file : files) {
+        SCOPED_TRACE(std::string(file.index) + ", " + file.tag + " leading to the header of " + file.other);
+        TempCopy dir;
+        const auto dbf = dir / file.table;
+        const auto indexFile = dir / file.index;
+        if (file.fixture) {
+            dir.copy(file.table);
+            dir.copy(file.index);
+        } else {
+            makeProcedures(dir.dir());
+        }
+        ToolRun r = run({"check", dbf.string()});
+        ASSERT_EQ(r.code, 0) << r.out;
+
+        const xbase::Status led =
+            tessarin::testing::leadTheTagToAnothersHeader(indexFile, file.tag, file.other);
+        ASSERT_TRUE(led) << led.message();
+        r = run({"check", dbf.string()});
+        EXPECT_EQ(r.code, 1) << r.out;
+        const std::string tags = std::string(file.other) + " und " + file.tag;
+        EXPECT_NE(r.out.find("FEHLER\tDie strukturelle Indexdatei " + indexFile.string() + " ist beschädigt"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find("(die Tags " + tags + " verweisen auf denselben Tagkopf)"), std::string::npos)
+            << r.out;
+        for (const char* tag : {file.tag, file.other}) {
+            r = run({"dump", dbf.string(), "--order", tag});
+            EXPECT_EQ(r.code, 1) << tag;
+            EXPECT_TRUE(r.out.empty()) << tag << ":\n" << r.out;
+            EXPECT_NE(r.err.find(tags + " verweisen auf denselben Tagkopf"), std::string::npos) << r.err;
+        }
+    }
+}
+
 // A structural CDX that the table's header names but that is missing, and
 // one whose first leaf links past its neighbour (a reader going along the
 // links would miss that neighbour's records): check fails for both, naming
