@@ -2,6 +2,7 @@
 
 #include "base/common_helpers.h"
 #include "base/shell_log.h"
+#include "catalogue/master_catalogue.h"
 #include "core/case_insensitive_path.h"
 #include "core/tool_output.h"
 #include "fennick/program_folder.h"
@@ -121,7 +122,10 @@ bool writeReorgRequest(const QString& programFolder) {
                           "VUV\\*.NTX\r\nVUV\\*.CDX\r\n") == 0;
 }
 
-void CHKREORG() {
+namespace {
+
+// Deletes what "REORG.TXT" names, then the file itself.
+void deleteRequestedFiles() {
     const QString programFolder = fennick::programFolder();
     const auto reorgFile = findExistingPath((programFolder + kReorgFile).toStdString());
     if (!reorgFile) {
@@ -142,6 +146,15 @@ void CHKREORG() {
         }
     }
     win::deleteFile(*reorgFile);
+}
+
+} // namespace
+
+void CHKREORG() {
+    deleteRequestedFiles();
+    // Every table class builds its missing index file as it opens its table;
+    // the master catalogue has none that would.
+    catalogue::buildMissingMasterIndex();
 }
 
 } // namespace tessarin::shell
