@@ -92,8 +92,6 @@ WDTAOBJVERW::WDTAOBJVERW(QWidget* owner)
     CODE_NR->setEnabled(false);
 
     buildPages();
-    tessarin::tables::showStatusBarText(QStringLiteral("Ich habe ") + QString::number(server_->RECCOUNT()) +
-                                        QStringLiteral(" Objekte geladen!"));
     CHKPBSAVE();
     // The keyboard starts in the tree on the current record: a tree without
     // a current item would make its root current when it first gets the
@@ -191,6 +189,8 @@ void WDTAOBJVERW::INITDATA() {
     server_->Notify(NOTIFYRECORDCHANGE);
     TVFESTSETZ->expand(tree_->root());
     rebuilding_ = false;
+    tessarin::tables::showStatusBarText(QStringLiteral("Ich habe ") + QString::number(server_->RECCOUNT()) +
+                                        QStringLiteral(" Objekte geladen!"));
 }
 
 QString WDTAOBJVERW::currentCode() const {

@@ -319,6 +319,9 @@ TEST_F(EditorTest, ADesignationDeletedElsewhereIsLeftForOneThatExists) {
         boxesWith("Objektverwaltung").first().text,
         QStringLiteral("Die Festsetzung 01102 wurde inzwischen an einem anderen Arbeitsplatz gelöscht."));
     EXPECT_FALSE(editor->TreeItems()->indexOf("01102").isValid());
+    // The status bar says the tree is loaded, not that it is loading.
+    EXPECT_TRUE(statusBar.messages().last().endsWith(QStringLiteral(" Objekte geladen!")))
+        << statusBar.messages().last().toStdString();
     EXPECT_EQ(current(), QStringLiteral("01000"));
     EXPECT_EQ(selectedItem(), QStringLiteral("01000"));
     EXPECT_EQ(editor->nameEdit()->text(), QStringLiteral("Art der baulichen Nutzung"));
