@@ -12,39 +12,41 @@ namespace tessarin::catalogue {
 
 namespace {
 
+const QString standardProfileName = QStringLiteral("Standard");
 const QString standardProfileTable = QStringLiteral("DODIRID");
 
 } // namespace
 
-CurrentProfileLookup lookUpCurrentProfile(MyServer& profiles) {
-    CurrentProfileLookup lookup;
-    lookup.storedName = storedCurrentProfileName();
+CurrentProfile currentProfile(MyServer& profiles) {
+    const QString stored = storedCurrentProfileName();
     // Without a stored name the profile named like the standard table is
     // looked for, as the settings of older installations expect.
-    const QString wanted = lookup.storedName.isEmpty() ? standardProfileTable : lookup.storedName;
+    const QString wanted = stored.isEmpty() ? standardProfileTable : stored;
+    QString notice;
     if (locateProfile(profiles, wanted)) {
-        lookup.table = profiles.FieldGet("DATEI").toString().trimmed();
-        lookup.tableExists = programFileExists(lookup.table + QStringLiteral(".DBF"));
+        const QString table = profiles.FieldGet("DATEI").toString().trimmed();
+        if (programFileExists(table + QStringLiteral(".DBF"))) {
+            return {profiles.FieldGet("NAME").toString().trimmed(), table, QString()};
+        }
+        notice =
+            QStringLiteral("Die Objektdatenbank (") + table +
+            QStringLiteral(")\r\nist nicht vorhanden!\r\nIch verwende die Daten des Profils 'Standard'.");
+    } else if (!stored.isEmpty() && !sameProfileName(standardProfileName, stored)) {
+        notice = QStringLiteral("Ich habe das Profil ") + stored +
+                 QStringLiteral(" nicht gefunden! Ich setze das Standardprofil");
     }
-    return lookup;
+    locateProfile(profiles, standardProfileName);
+    return {standardProfileName, standardProfileTable, notice};
 }
 
 QString GetCurrentProfile() {
     dbObjProf profiles;
-    const tessarin::catalogue::CurrentProfileLookup lookup =
-        tessarin::catalogue::lookUpCurrentProfile(profiles);
+    const CurrentProfile current = currentProfile(profiles);
     profiles.Close();
-    if (lookup.usable()) {
-        return lookup.table;
+    if (!current.notice.isEmpty()) {
+        tessarin::gui::MessageService::instance().warning(QStringLiteral("Objektprofil"), current.notice);
     }
-    if (!lookup.table.isEmpty()) {
-        tessarin::gui::MessageService::instance().warning(
-            QStringLiteral("Objektprofil"),
-            QStringLiteral("Die Objektdatenbank (") + lookup.table +
-                QStringLiteral(")\r\nist nicht vorhanden!\r\n") +
-                QStringLiteral("Ich verwende die Daten des Profils 'Standard'."));
-    }
-    return standardProfileTable;
+    return current.table;
 }
 
 } // namespace tessarin::catalogue

@@ -37,76 +37,83 @@ TEST_F(CurrentProfileTest, FollowsRegistryIniAndProfileTable) {
         QList<QVariantList> profiles;
         QStringList tables;
         const char* expected;
-        int boxes;
+        const char* notice; // nullptr: no box
     };
     const QVariantList standard{1, "Standard", "DODIRID"};
     const Case cases[] = {
-        {"nothing set", nullptr, nullptr, {standard}, {"DODIRID"}, "DODIRID", 0},
-        {"registry names the standard profile", "Standard", nullptr, {standard}, {"DODIRID"}, "DODIRID", 0},
+        {"nothing set", nullptr, nullptr, {standard}, {"DODIRID"}, "DODIRID", nullptr},
+        {"registry names the standard profile",
+         "Standard",
+         nullptr,
+         {standard},
+         {"DODIRID"},
+         "DODIRID",
+         nullptr},
         {"INI names a profile",
          "",
          "Planung 2000",
          {standard, {2, "Planung 2000", "PROF0001"}},
          {"DODIRID", "PROF0001"},
          "PROF0001",
-         0},
+         nullptr},
         {"registry wins over the INI",
          "Plan",
          "Planung 2000",
          {{2, "Planung 2000", "PROF0001"}, {3, "Plan", "PROF0002"}},
          {"PROF0001", "PROF0002"},
          "PROF0002",
-         0},
+         nullptr},
         {"a prefix is no match",
          "Plan",
          nullptr,
          {{2, "Planung 2000", "PROF0001"}},
          {"PROF0001"},
          "DODIRID",
-         0},
+         "Ich habe das Profil Plan nicht gefunden! Ich setze das Standardprofil"},
         {"case counts",
          "planung 2000",
          nullptr,
          {{2, "Planung 2000", "PROF0001"}},
          {"PROF0001"},
          "DODIRID",
-         0},
+         "Ich habe das Profil planung 2000 nicht gefunden! Ich setze das Standardprofil"},
         {"trailing blanks of the setting do not count",
          "Planung 2000  ",
          nullptr,
          {{2, "Planung 2000", "PROF0001"}},
          {"PROF0001"},
          "PROF0001",
-         0},
-        {"DATEI stored with trailing blanks", "Kurz", nullptr, {{4, "Kurz", "P1   "}}, {"P1"}, "P1", 0},
+         nullptr},
+        {"DATEI stored with trailing blanks", "Kurz", nullptr, {{4, "Kurz", "P1   "}}, {"P1"}, "P1", nullptr},
         {"the table of the profile is missing",
          "Planung 2000",
          nullptr,
          {{2, "Planung 2000", "PROF0001"}},
          {},
          "DODIRID",
-         1},
+         "Die Objektdatenbank (PROF0001)\r\nist nicht vorhanden!\r\nIch verwende die Daten des Profils "
+         "'Standard'."},
         {"no INI: the name DODIRID is searched",
          "",
          nullptr,
          {{5, "DODIRID", "PROF0003"}},
          {"PROF0003"},
          "PROF0003",
-         0},
+         nullptr},
         {"empty INI key: the name DODIRID is searched",
          "",
          "",
          {{5, "DODIRID", "PROF0003"}},
          {"PROF0003"},
          "PROF0003",
-         0},
+         nullptr},
         {"no profile named DODIRID exactly",
          "",
          nullptr,
          {{5, "DODIRID alt", "PROF0003"}},
          {"PROF0003"},
          "DODIRID",
-         0},
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,13 +138,12 @@ TEST_F(CurrentProfileTest, FollowsRegistryIniAndProfileTable) {
         }
 
         EXPECT_EQ(GetCurrentProfile(), QString::fromUtf8(c.expected));
-        ASSERT_EQ(messages->boxes().size(), c.boxes);
-        if (c.boxes == 1) {
+        ASSERT_EQ(messages->boxes().size(), c.notice ? 1 : 0);
+        if (c.notice) {
             const auto& box = messages->boxes().first();
             EXPECT_EQ(box.kind, tessarin::gui::BoxKind::Warning);
             EXPECT_EQ(box.caption, QStringLiteral("Objektprofil"));
-            EXPECT_EQ(box.text, QStringLiteral("Die Objektdatenbank (PROF0001)\r\nist nicht vorhanden!\r\n"
-                                               "Ich verwende die Daten des Profils 'Standard'."));
+            EXPECT_EQ(box.text, QString::fromUtf8(c.notice));
             EXPECT_EQ(box.parent, nullptr);
         }
         // The profile table is closed again: it can be removed.

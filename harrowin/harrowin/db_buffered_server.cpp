@@ -164,6 +164,10 @@ Status dbBufferedServer::standsAsRead() {
     return Status::success();
 }
 
+bool dbBufferedServer::RecordStandsAsRead() {
+    return checkOpen() && withRecordLock([this] { return standsAsRead(); });
+}
+
 void dbBufferedServer::clearPending() {
     pending_.clear();
     pendingBlank_.clear();

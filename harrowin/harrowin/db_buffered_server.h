@@ -57,6 +57,12 @@ public:
     // and came back to save it: the save compares the record in the file with
     // what the window read then.
     void KeepRecordRead(const RecordReading& reading) { reading_ = reading; }
+    // Looks at the current record as a save does, without writing: under the
+    // record's lock (taken for the look unless this server holds one), false
+    // when another program deleted it or handed it out again since it was
+    // read; lastError() says why. A caller that writes elsewhere on the
+    // strength of the record holds its lock until that write is done.
+    [[nodiscard]] bool RecordStandsAsRead();
     // Blanks every field of the current record in the buffer: saved, each
     // field is all blanks, as in a freshly appended record (a number reads
     // as 0 then, but FieldBlank tells it from a stored 0).

@@ -14,10 +14,10 @@ DesignationTree::DesignationTree(QObject* parent)
     model_->appendColumn(QString());
 }
 
-QModelIndex DesignationTree::addItem(const QString& name, const QString& text, int image,
+QModelIndex DesignationTree::addItem(const QString& name, const QString& text, int image, bool record,
                                      const QModelIndex& parent) {
-    const QModelIndex index =
-        model_->appendRow({{{Qt::DisplayRole, text}, {NameRole, name}, {ImageRole, image}}}, parent);
+    const QModelIndex index = model_->appendRow(
+        {{{Qt::DisplayRole, text}, {NameRole, name}, {ImageRole, image}, {RecordRole, record}}}, parent);
     items_.insert(name, index);
     return index;
 }
@@ -25,7 +25,7 @@ QModelIndex DesignationTree::addItem(const QString& name, const QString& text, i
 void DesignationTree::rebuild(MyServer& server, const std::function<void(int)>& progress) {
     model_->clear();
     items_.clear();
-    const QModelIndex rootItem = addItem(RootName, QStringLiteral("Festsetzungen"), 1, QModelIndex());
+    const QModelIndex rootItem = addItem(RootName, QStringLiteral("Festsetzungen"), 1, false, QModelIndex());
     QFont bold;
     bold.setBold(true);
     model_->setData(rootItem, bold, Qt::FontRole);
@@ -53,7 +53,7 @@ void DesignationTree::rebuild(MyServer& server, const std::function<void(int)>& 
         const QString text = place.placeholder ? place.code + QStringLiteral(" (Kapitelüberschrift fehlt)")
                                                : place.code + QLatin1Char(' ') + names.value(place.code);
         const QModelIndex parent = place.parent.isEmpty() ? rootItem : indexOf(place.parent);
-        addItem(place.code, text, treeImage(place.code), parent);
+        addItem(place.code, text, treeImage(place.code), !place.placeholder, parent);
     }
 }
 

@@ -21,6 +21,9 @@ public:
     // The item's name symbol (its code, or RootName) and its image number.
     static constexpr int NameRole = Qt::UserRole;
     static constexpr int ImageRole = Qt::UserRole + 1;
+    // Whether the item stands for a record of the catalogue (the root and a
+    // missing chapter's placeholder do not).
+    static constexpr int RecordRole = Qt::UserRole + 2;
 
     explicit DesignationTree(QObject* parent = nullptr);
 
@@ -37,7 +40,8 @@ public:
     static QString nameOf(const QModelIndex& index);
 
 private:
-    QModelIndex addItem(const QString& name, const QString& text, int image, const QModelIndex& parent);
+    QModelIndex addItem(const QString& name, const QString& text, int image, bool record,
+                        const QModelIndex& parent);
 
     fennick::ItemTreeModel* model_;
     QHash<QString, QPersistentModelIndex> items_;

@@ -11,6 +11,7 @@
 #include "editor/line_type_list.h"
 #include "fennick/str_arr.h"
 #include "fennick/wdlg_auswahl.h"
+#include "gui/message_service.h"
 #include "tables/exact_seek.h"
 #include "tables/status_bar_text.h"
 #include "win/upper_name.h"
@@ -93,8 +94,6 @@ WDTAOBJVERW::WDTAOBJVERW(QWidget* owner)
     CODE_NR->setEnabled(false);
 
     buildPages();
-    tessarin::tables::showStatusBarText(QStringLiteral("Ich habe ") + QString::number(server_->RECCOUNT()) +
-                                        QStringLiteral(" Objekte geladen!"));
     CHKPBSAVE();
     // The keyboard starts in the tree on the current record: a tree without
     // a current item would make its root current when it first gets the
@@ -203,6 +202,8 @@ void WDTAOBJVERW::INITDATA() {
     server_->Notify(NOTIFYRECORDCHANGE);
     TVFESTSETZ->expand(tree_->root());
     rebuilding_ = false;
+    tessarin::tables::showStatusBarText(QStringLiteral("Ich habe ") + QString::number(server_->RECCOUNT()) +
+                                        QStringLiteral(" Objekte geladen!"));
 }
 
 QString WDTAOBJVERW::currentCode() const {
@@ -247,9 +248,31 @@ void WDTAOBJVERW::treeSelectionChanged(const QModelIndex& current, const QModelI
     // Only the whole code counts; the root and a missing chapter's
     // placeholder have no record.
     const QString name = tessarin::win::upperName(DesignationTree::nameOf(current));
-    tessarin::tables::seekExactly(*server_, name, [&name](const MyServer& table) {
+    const bool found = tessarin::tables::seekExactly(*server_, name, [&name](const MyServer& table) {
         return tessarin::win::upperName(table.FieldGetTrim("CODE_NR").toString().trimmed()) == name;
     });
+    if (!found && current.data(DesignationTree::RecordRole).toBool()) {
+        // Once the tree is done with this selection.
+        QTimer::singleShot(0, this, [this, code = DesignationTree::nameOf(current)] {
+            leaveDesignationDeletedElsewhere(code);
+        });
+    }
+}
+
+void WDTAOBJVERW::leaveDesignationDeletedElsewhere(const QString& code) {
+    tessarin::gui::MessageService::instance().warning(
+        QStringLiteral("Objektverwaltung"),
+        QStringLiteral("Die Festsetzung %1 wurde inzwischen an einem anderen Arbeitsplatz gelöscht.")
+            .arg(code),
+        QMessageBox::Ok, QMessageBox::NoButton, this);
+    reloadAtFirstDesignation();
+}
+
+void WDTAOBJVERW::reloadAtFirstDesignation() {
+    server_->GoTop();
+    INITDATA();
+    selectCurrentRecordInTree();
+    pages_->LINKCURRENTTAB();
 }
 
 void WDTAOBJVERW::reselectInTree(const QModelIndex& item) {

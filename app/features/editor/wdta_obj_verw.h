@@ -103,6 +103,12 @@ private:
     void readCadSettings();
     void showProfileInCaption();
     void treeSelectionChanged(const QModelIndex& current, const QModelIndex& previous);
+    // The designation of that code was deleted at another workstation since
+    // the tree was built: says so, builds the tree anew and goes to the first
+    // designation.
+    void leaveDesignationDeletedElsewhere(const QString& code);
+    // Builds the tree anew and shows the first designation.
+    void reloadAtFirstDesignation();
     // The item of the record kept becomes current and the only one selected.
     void reselectInTree(const QModelIndex& item);
     void skipAndSelect(long step);

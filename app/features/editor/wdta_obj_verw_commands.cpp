@@ -230,10 +230,7 @@ void WDTAOBJVERW::PBLOESCHEN() {
                                                server_->lastError(),
                                            QMessageBox::Ok, QMessageBox::NoButton, this);
     }
-    server_->GoTop();
-    INITDATA();
-    selectCurrentRecordInTree();
-    pages_->LINKCURRENTTAB();
+    reloadAtFirstDesignation();
     if (tessarin::base::CatalogueService* service = catalogueService()) {
         service->reopenCatalogue();
     }

@@ -60,21 +60,13 @@ WDTAOBJEKTPROFIL::~WDTAOBJEKTPROFIL() {
     profiles_->Close();
 }
 
-// The profile GetCurrentProfile uses; the standard profile, after a
-// warning, when the stored one is missing or has no table.
+// The profile GetCurrentProfile uses, with its word when the stored one
+// is not it.
 void WDTAOBJEKTPROFIL::positionOnStoredProfile() {
-    const tessarin::catalogue::CurrentProfileLookup lookup =
-        tessarin::catalogue::lookUpCurrentProfile(*profiles_);
-    if (!lookup.storedName.isEmpty() && lookup.usable()) {
-        return;
+    const tessarin::catalogue::CurrentProfile current = tessarin::catalogue::currentProfile(*profiles_);
+    if (!current.notice.isEmpty()) {
+        MessageService::instance().warning(QStringLiteral("Objektprofil"), current.notice);
     }
-    if (!lookup.storedName.isEmpty()) {
-        MessageService::instance().warning(
-            QStringLiteral("Objektprofil"),
-            QStringLiteral("Ich habe das Profil ") + lookup.storedName +
-                QStringLiteral(" nicht gefunden! Ich setze das Standardprofil"));
-    }
-    positionOn(StandardProfileName);
 }
 
 bool WDTAOBJEKTPROFIL::positionOn(const QString& name) {

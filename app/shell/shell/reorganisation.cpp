@@ -2,6 +2,7 @@
 
 #include "base/common_helpers.h"
 #include "base/shell_log.h"
+#include "catalogue/master_catalogue.h"
 #include "core/case_insensitive_path.h"
 #include "core/whole_file_write.h"
 #include "fennick/program_folder.h"
@@ -122,7 +123,10 @@ bool writeReorgRequest(const QString& programFolder) {
         .ok();
 }
 
-void CHKREORG() {
+namespace {
+
+// Deletes what "REORG.TXT" names, then the file itself.
+void deleteRequestedFiles() {
     const QString programFolder = fennick::programFolder();
     const auto reorgFile = findExistingPath((programFolder + kReorgFile).toStdString());
     if (!reorgFile) {
@@ -143,6 +147,15 @@ void CHKREORG() {
         }
     }
     win::deleteFile(*reorgFile);
+}
+
+} // namespace
+
+void CHKREORG() {
+    deleteRequestedFiles();
+    // Every table class builds its missing index file as it opens its table;
+    // the master catalogue has none that would.
+    catalogue::buildMissingMasterIndex();
 }
 
 } // namespace tessarin::shell

@@ -47,7 +47,8 @@ QStringList deleteMatchingFiles(const QString& folder, const QString& mask,
 // could not be written, which leaves any earlier file as it was.
 TESSARIN_APP_SHELL_EXPORT bool writeReorgRequest(const QString& programFolder);
 
-// At start: deletes what "REORG.TXT" names, then the file itself.
+// At start: deletes what "REORG.TXT" names, then builds the index files that
+// no table class builds as it opens its table (the master catalogue's).
 TESSARIN_APP_SHELL_EXPORT void CHKREORG();
 
 } // namespace tessarin::shell

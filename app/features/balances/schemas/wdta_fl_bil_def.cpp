@@ -222,7 +222,7 @@ void WDTAFLBILDEF::FILLSCHEMATA() {
     }
     schemata_->GoTo(current);
     CMBSCHEMA->setCurrentIndex(std::max(select, 0));
-    schemaNumber_ = schemata_->FieldGet("BIL_NR").toInt();
+    readSchemaRecord();
     BUILDTREEVIEWITEMS();
 }
 
@@ -262,6 +262,7 @@ void WDTAFLBILDEF::LISTBOXSELECT(int entry) {
         schemata_->SetOrder(QStringLiteral("BIL_NR"));
         schemata_->Seek(schemaNumberKey(number));
     }
+    readSchemaRecord();
     schemaNumber_ = number;
     treeModel_->clear();
     selected_ = QPersistentModelIndex();
@@ -358,19 +359,46 @@ void WDTAFLBILDEF::PBLOESCHEN() {
 
 // Rows and locks ------------------------------------------------------------------
 
+void WDTAFLBILDEF::readSchemaRecord() {
+    schemaRead_ = schemata_->Eof() ? tessarin::harrowin::RecordReading() : schemata_->RecordRead();
+    schemaNumber_ = schemata_->FieldGet("BIL_NR").toInt();
+}
+
 bool WDTAFLBILDEF::appendRow(const SchemaRow& row) {
+    // The schema's lock, which its deletion takes as well, keeps the schema
+    // from going while its row is written.
+    const long schemaRecord = schemaRead_.recno;
+    std::optional<QString> refusal;
+    if (schemaRecord == 0) {
+        refusal = QStringLiteral("Das Flächenbilanzschema wurde inzwischen an einem anderen Arbeitsplatz "
+                                 "gelöscht.");
+    } else if (!schemata_->RLock(schemaRecord)) {
+        refusal = QStringLiteral("Das Flächenbilanzschema wird gerade an einem anderen Arbeitsplatz "
+                                 "bearbeitet.");
+    } else {
+        schemata_->GoTo(schemaRecord);
+        schemata_->KeepRecordRead(schemaRead_);
+        refusal = schemata_->RecordStandsAsRead() ? writeRow(row) : schemata_->lastError();
+        schemata_->Unlock(schemaRecord);
+    }
+    if (!refusal)
+        return true;
+    warn(schemaCaption,
+         QStringLiteral("Das Element %1 kann nicht gespeichert werden.\r\n%2").arg(row.name, *refusal));
+    return false;
+}
+
+std::optional<QString> WDTAFLBILDEF::writeRow(const SchemaRow& row) {
     const bool written =
         rows_->Append() && rows_->FieldPut("BIL_NR", row.bilNr) && rows_->FieldPut("EBENE", row.ebene) &&
         rows_->FieldPut("ART", row.art) && rows_->FieldPut("NAME", row.name) &&
         rows_->FieldPut("CODE_NR", row.code) && rows_->FieldPut("PARENTCODE", row.parentCode) &&
         rows_->FieldPut("PARENTNAME", row.parentName) && rows_->SaveRecord() && rows_->Commit();
-    if (!written) {
-        const QString reason = rows_->lastError();
-        rows_->Refresh();
-        warn(schemaCaption,
-             QStringLiteral("Das Element %1 kann nicht gespeichert werden.\r\n%2").arg(row.name, reason));
-    }
-    return written;
+    if (written)
+        return std::nullopt;
+    const QString reason = rows_->lastError();
+    rows_->Refresh();
+    return reason;
 }
 
 QSet<long> WDTAFLBILDEF::lockRows(const QList<SchemaRow>& rows) {

@@ -9,12 +9,14 @@
 #include "balances/schemas/schema_rows.h"
 #include "features/tessarin_app_features_export.h"
 #include "fennick/my_data_window.h"
+#include "harrowin/record_reading.h"
 #include "ui_wdta_fl_bil_def.h"
 
 #include <QPersistentModelIndex>
 #include <QSet>
 
 #include <functional>
+#include <optional>
 
 namespace tessarin::catalogue {
 class dbFlBil;
@@ -102,8 +104,15 @@ private:
     // A name the tree can hold as an element of the current schema; a box
     // says why when it cannot.
     bool acceptableElementName(const QString& name);
-    // Appends a row of the current schema; false after a box.
+    // The record of the current schema becomes the one its rows are
+    // written under.
+    void readSchemaRecord();
+    // Appends a row of the current schema, while the schema still stands as
+    // it was read (another workstation may have deleted it); false after a
+    // box.
     bool appendRow(const SchemaRow& row);
+    // Writes the row; why not when it was not written.
+    std::optional<QString> writeRow(const SchemaRow& row);
     QModelIndex addItem(const SchemaRow& row, const QString& value, const QModelIndex& parent);
     void addTopItem(const SchemaRow& row, const QString& value);
     void ADDTVITEM(const QString& parentKey, const SchemaRow& row);
@@ -134,6 +143,7 @@ private:
     QList<AreaCode> areaCodes_;
     QPersistentModelIndex selected_;
     int schemaNumber_ = 0;
+    tessarin::harrowin::RecordReading schemaRead_;
     bool tablesOpen_ = false;
 };
 

@@ -291,6 +291,48 @@ TEST_F(EditorTest, ADesignationDeletedOrHandedOutAgainElsewhereTakesNoEditAndThe
     }
 }
 
+// Another workstation deleted a designation the tree still shows: choosing
+// it says so, and the editor goes on, with the tree built anew, at the first
+// designation instead of an empty form.
+TEST_F(EditorTest, ADesignationDeletedElsewhereIsLeftForOneThatExists) {
+    makeSmallCatalogue();
+    open();
+    editor->selectCode("01102");
+    type(editor->nameEdit(), QStringLiteral("Gemischt"));
+    editor->PBSAVE();
+    ASSERT_FALSE(editor->Changed());
+    {
+        tessarin::catalogue::dbObjVerw otherWorkstation;
+        ASSERT_TRUE(otherWorkstation.Seek(QStringLiteral("01102")));
+        ASSERT_TRUE(otherWorkstation.FLock());
+        ASSERT_TRUE(otherWorkstation.Delete());
+        ASSERT_TRUE(otherWorkstation.Commit());
+        otherWorkstation.Unlock();
+        otherWorkstation.Close();
+    }
+    editor->selectCode("01101");
+    editor->Tree()->setCurrentIndex(editor->TreeItems()->indexOf("01102"));
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(boxesWith("Objektverwaltung").size(), 1);
+    EXPECT_EQ(
+        boxesWith("Objektverwaltung").first().text,
+        QStringLiteral("Die Festsetzung 01102 wurde inzwischen an einem anderen Arbeitsplatz gelöscht."));
+    EXPECT_FALSE(editor->TreeItems()->indexOf("01102").isValid());
+    // The status bar says the tree is loaded, not that it is loading.
+    EXPECT_TRUE(statusBar.messages().last().endsWith(QStringLiteral(" Objekte geladen!")))
+        << statusBar.messages().last().toStdString();
+    EXPECT_EQ(current(), QStringLiteral("01000"));
+    EXPECT_EQ(selectedItem(), QStringLiteral("01000"));
+    EXPECT_EQ(editor->nameEdit()->text(), QStringLiteral("Art der baulichen Nutzung"));
+    EXPECT_EQ(editor->Pages()->currentPage()->Server(), editor->SERVER());
+    // The tree takes clicks again.
+    editor->Tree()->setCurrentIndex(editor->TreeItems()->indexOf("01101"));
+    EXPECT_EQ(current(), QStringLiteral("01101"));
+    EXPECT_EQ(editor->nameEdit()->text(), QStringLiteral("Reines Wohngebiet"));
+    EXPECT_EQ(boxesWith("Objektverwaltung").size(), 1);
+}
+
 TEST_F(EditorTest, SavingTellsTheDdeServerAndRebuildsTheTreeForANewName) {
     makeSmallCatalogue();
     open();

@@ -6,6 +6,7 @@
 #include "catalogue/db_festsetz.h"
 #include "catalogue/db_lin_typ.h"
 #include "catalogue/db_obj_prof.h"
+#include "catalogue/db_obj_verw.h"
 #include "catalogue/get_current_profile.h"
 #include "dde/vkrx_dde_server.h"
 #include "editor/styles/wexplfstop.h"
@@ -143,25 +144,72 @@ TEST_F(ProfileWindowTest, ShowsTheCurrentProfileOfTheWholeProgram) {
     }
 }
 
-// A stored profile that is missing is reported; the window then shows the
-// standard profile and writes nothing back.
-TEST_F(ProfileWindowTest, AMissingStoredProfileFallsBackToTheStandardProfile) {
-    for (const char* stored : {"Verloren", "Planung"}) {
-        SCOPED_TRACE(stored);
-        messages->clear();
-        tessarin::catalogue::storeCurrentProfileName(QString::fromUtf8(stored));
-        if (QByteArray(stored) == "Planung") {
-            ASSERT_TRUE(erase(QStringLiteral("VKRX0002.DBF"))) << "the profile is there, its table is not";
+// The window's "Aktuelles Profil" and the catalogue the editor opens follow
+// one lookup: the registry's name, else the INI file's, else the profile
+// named like the standard table. A stored profile deleted elsewhere, or one
+// without its table, is reported by both; both then take the standard
+// profile and write nothing back.
+TEST_F(ProfileWindowTest, TheWindowAndTheEditorAgreeOnTheCurrentProfile) {
+    const QString deleted = QStringLiteral("Ich habe das Profil Verloren nicht gefunden! Ich setze das "
+                                           "Standardprofil");
+    const QString tableless = QStringLiteral("Die Objektdatenbank (VKRX0002)\r\nist nicht vorhanden!\r\n"
+                                             "Ich verwende die Daten des Profils 'Standard'.");
+    const struct {
+        const char* what;
+        const char* registryName; // nullptr: none stored
+        const char* iniName;      // nullptr: none stored
+        const char* current;
+        const char* table;
+        QString notice;
+    } cases[] = {
+        {"the registry's", "Alt", "Planung", "Alt", "VKRX0003", {}},
+        {"never chosen here: the INI file's", nullptr, "Planung", "Planung", "VKRX0002", {}},
+        {"none stored: the one named like the standard table", nullptr, nullptr, "DODIRID", "VKRX0004", {}},
+        {"deleted while the program was not running", "Verloren", "Verloren", "Standard", "DODIRID", deleted},
+        {"its table gone", "Planung", nullptr, "Standard", "DODIRID", tableless},
+    };
+    makeProfiles({{1, "Standard", "DODIRID", "Der vorgabemäßige Profilname"},
+                  {2, "Planung", "VKRX0002", "Bebauungspläne der Stadt"},
+                  {3, "Alt", "VKRX0003", "Ältere Festsetzungen"},
+                  {4, "DODIRID", "VKRX0004", "Aus einer älteren Installation"}});
+    makeFullCatalogue(QStringLiteral("VKRX0004.DBF"), {{"01000", "Wohnbaufläche"}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.notice == tableless) {
+            ASSERT_TRUE(erase(QStringLiteral("VKRX0002.DBF")));
         }
+        registry::Class_HKCU hkcu;
+        hkcu.DeleteValue(QStringLiteral("SOFTWARE\\Ostrel\\Tessarin2000"), QStringLiteral("CurrentProfile"));
+        ini().DeleteEntry(QStringLiteral("System"), QStringLiteral("Profil"));
+        if (c.registryName) {
+            tessarin::catalogue::kCurrentProfile.write(hkcu, QString::fromUtf8(c.registryName));
+        }
+        if (c.iniName) {
+            ini().WriteString(QStringLiteral("System"), QStringLiteral("Profil"),
+                              QString::fromUtf8(c.iniName));
+        }
+        const QStringList notices = c.notice.isEmpty() ? QStringList() : QStringList{c.notice};
+        const auto shownNotices = [this] {
+            QStringList texts;
+            for (const auto& box : messages->boxes()) {
+                EXPECT_EQ(box.caption, QStringLiteral("Objektprofil"));
+                texts << box.text;
+            }
+            messages->clear();
+            return texts;
+        };
+        messages->clear();
+
         WDTAOBJEKTPROFIL& window = open();
-        ASSERT_EQ(messages->boxes().size(), 1);
-        EXPECT_EQ(messages->boxes().first().caption, QStringLiteral("Objektprofil"));
-        EXPECT_EQ(messages->boxes().first().text,
-                  QStringLiteral("Ich habe das Profil ") + stored +
-                      QStringLiteral(" nicht gefunden! Ich setze das Standardprofil"));
-        EXPECT_EQ(window.currentProfileName(), QStringLiteral("Standard"));
-        EXPECT_EQ(iniProfile(), QString::fromUtf8(stored));
-        EXPECT_EQ(registryProfile(), QString::fromUtf8(stored));
+        EXPECT_EQ(shownNotices(), notices);
+        EXPECT_EQ(label("FTAKTPROFIL"),
+                  QStringLiteral("Aktuelles Profil:\r\n") + QString::fromUtf8(c.current));
+        tessarin::catalogue::dbObjVerw editorCatalogue;
+        EXPECT_EQ(shownNotices(), notices);
+        EXPECT_EQ(editorCatalogue.tableName(), QString::fromUtf8(c.table));
+        editorCatalogue.Close();
+        EXPECT_EQ(iniProfile(), QString::fromUtf8(c.iniName ? c.iniName : ""));
+        EXPECT_EQ(registryProfile(), QString::fromUtf8(c.registryName ? c.registryName : ""));
     }
 }
 

@@ -2,6 +2,7 @@
 // command, and the check of the id-counter table.
 #include "harrowin/my_server.h"
 #include "shell/auto_inc_check.h"
+#include "shell/installation.h"
 #include "shell/my_shell_window.h"
 #include "shell/reorganisation.h"
 #include "shell_test_support.h"
@@ -41,6 +42,16 @@ protected:
         out.write(content);
     }
     bool exists(const QString& file) const { return QFileInfo::exists(file); }
+    // The reorganisation from the main window's menu, answered Yes.
+    void reorganise() {
+        QPointer<MYSHELLWINDOW> window = new MYSHELLWINDOW;
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        messages_->queueAnswer(QMessageBox::Yes);
+        messages_->queueAnswer(QMessageBox::Ok); // the end of the reorganisation
+        messages_->queueAnswer(QMessageBox::Ok); // whatever the exit may ask
+        window->EXTRASREORGANISATION();
+        delete window;
+    }
     // A table with a compound index, so that its index file is open while
     // the server is.
     void createIndexedTable(const QString& name) {
@@ -209,6 +220,38 @@ TEST_F(ReorganisationTest, TheCommandDeletesTheIndexesWritesTheRequestAndEnds) {
     delete window;
 }
 
+// The master catalogue has no table class that builds its index file again
+// as it opens the table. A reorganisation while another workstation holds
+// the master leaves that file to the next start, which deletes it as asked
+// and builds it again, whole; so does a start that finds it missing without
+// a request, as an earlier version left it.
+TEST_F(ReorganisationTest, TheNextStartBuildsTheMasterCataloguesIndexAgain) {
+    QDir(temp_.path()).mkpath(QStringLiteral("bin"));
+    ASSERT_TRUE(ensureInstallation(vuv(), path(QStringLiteral("bin"))).ok);
+    const QString master = vuv() + QStringLiteral("VKRX");
+    auto elsewhere = std::make_unique<MyServer>(master, true, true, QStringLiteral("DBFCDX"));
+    ASSERT_TRUE(elsewhere->Used());
+    reorganise();
+    ASSERT_TRUE(exists(master + QStringLiteral(".CDX")));
+    elsewhere.reset();
+
+    const auto expectWholeIndex = [&] {
+        ASSERT_TRUE(exists(master + QStringLiteral(".CDX")));
+        MyServer catalogue(master, true, true, QStringLiteral("DBFCDX"));
+        ASSERT_TRUE(catalogue.SetOrder(QStringLiteral("CODE_NR")));
+        ASSERT_TRUE(catalogue.Seek(QStringLiteral("01103")));
+        EXPECT_EQ(catalogue.FieldGet("TYPUS").toString().trimmed(),
+                  QStringLiteral("Allgemeine Wohngebiete (WA)"));
+        EXPECT_TRUE(catalogue.SetOrder(QStringLiteral("ALT_CODE")));
+    };
+    for (const char* start : {"after the reorganisation", "with the index file missing"}) {
+        SCOPED_TRACE(start);
+        CHKREORG();
+        expectWholeIndex();
+        QFile::remove(master + QStringLiteral(".CDX"));
+    }
+}
+
 // On an office's shared folder the group writes the tables and their index
 // files. The index files that the reorganisation deletes and the tables
 // build again belong to the group as before: owner, group, mode and ACL as
@@ -269,13 +312,7 @@ TEST_F(ReorganisationTest, TheIndexFilesBuiltAgainKeepTheirOwnerGroupModeAndAcl)
         }
     };
 
-    QPointer<MYSHELLWINDOW> window = new MYSHELLWINDOW;
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
-    messages_->queueAnswer(QMessageBox::Yes);
-    messages_->queueAnswer(QMessageBox::Ok); // the end of the reorganisation
-    messages_->queueAnswer(QMessageBox::Ok); // whatever the exit may ask
-    window->EXTRASREORGANISATION();
-    delete window;
+    reorganise();
     expectRightsAsBefore({QStringLiteral("PROJEKTE.NTX"), QStringLiteral("PROJ_NR.NTX")});
 
     // The next start: what "REORG.TXT" names goes, and the tables build

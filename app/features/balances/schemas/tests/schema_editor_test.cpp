@@ -1,11 +1,13 @@
 // The schema editor on the real tables: schemata made, chosen and deleted,
 // the tree edited, refused names and numbers, rows another workstation
-// holds locked (a second process), the pack that waits until no one else has
+// holds locked (a second process), nothing added to a schema another
+// workstation deleted or holds, the pack that waits until no one else has
 // the table open.
 #include "balances/schemas/wdta_fl_bil_def.h"
 #include "fennick/item_tree_model.h"
 #include "harrowin/db_auto_inc.h"
 #include "schema_fixture.h"
+#include "support/other_workstation.h"
 #include "support/table_letters.h"
 #include "support/test_files.h"
 #include "support/test_process.h"
@@ -463,4 +465,49 @@ TEST_F(SchemaEditorTest, DeletingASchema) {
     EXPECT_EQ(editor->areaCodeTexts().size(), 4);
     EXPECT_TRUE(storedRows().isEmpty());
     EXPECT_TRUE(rowsOf(QStringLiteral("FlBil.DBF"), QStringLiteral("DBFCDX")).isEmpty());
+}
+
+// Another workstation deleted the schema on screen, or holds it while it
+// deletes it: neither an area added with "<" nor a new group is written
+// under its number; the box says why, the tree and the list stay.
+TEST_F(SchemaEditorTest, NothingIsAddedToASchemaAnotherWorkstationDeletedOrHolds) {
+    const int number = makeGroupedSchema();
+    open();
+    ASSERT_EQ(editor->schemaNumber(), number);
+    const QStringList rowsBefore = storedRows();
+    const QStringList treeBefore = treeLines();
+    const auto addBoth = [this] {
+        select(QStringLiteral("WOHNEN"));
+        editor->LISTBOXCLICK(listEntry(QStringLiteral("03100 Gemeinbedarf")));
+        answers << QStringLiteral("Neu");
+        editor->NEUEGRUPPE();
+    };
+    const auto expectNothingAdded = [&](const QString& reason) {
+        EXPECT_EQ(boxTexts(),
+                  (QStringList{"Das Element 03100 Gemeinbedarf kann nicht gespeichert werden.\r\n" + reason,
+                               "Das Element Neu kann nicht gespeichert werden.\r\n" + reason}));
+        EXPECT_EQ(storedRows(), rowsBefore);
+        EXPECT_EQ(rowRecords(), rowsBefore.size());
+        EXPECT_EQ(treeLines(), treeBefore);
+        EXPECT_TRUE(editor->areaCodeTexts().contains(QStringLiteral("03100 Gemeinbedarf")));
+    };
+    {
+        SCOPED_TRACE("held");
+        TestProcess holder(QStringLiteral("schema_table_holder"),
+                           {path(QStringLiteral("FlBil.DBF")), QStringLiteral("1")});
+        ASSERT_TRUE(holder.waitForLine(QStringLiteral("ready")));
+        addBoth();
+        expectNothingAdded(
+            QStringLiteral("Das Flächenbilanzschema wird gerade an einem anderen Arbeitsplatz bearbeitet."));
+    }
+    {
+        SCOPED_TRACE("deleted");
+        messages->clear();
+        ASSERT_EQ(
+            tessarin::testing::deleteElsewhere(path(QStringLiteral("FlBil.DBF")).toStdString(), 1, "DBFCDX"),
+            0);
+        addBoth();
+        expectNothingAdded(QStringLiteral(
+            "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht (FlBil.DBF)."));
+    }
 }
