@@ -643,7 +643,7 @@ class Journey:
     def active_title(self):
         return self.desktop.run(["xdotool", "getactivewindow", "getwindowname"]).stdout.strip()
 
-    def wait_for_active(self, title, failure, timeout=10.0):
+    def wait_for_active(self, title, failure, timeout=None):
         self.wait_until(lambda: self.active_title() == title,
                         f"{failure}; the active window is {self.active_title()!r}", timeout)
 
@@ -1225,7 +1225,9 @@ class Journey:
         for finding in checks.placement(self.current_step) + checks.language(self.current_step):
             self.report(finding)
 
-    def wait_until(self, condition, failure, timeout=10.0):
+    def wait_until(self, condition, failure, timeout=None):
+        """Waits for the condition; unless told a timeout, within the
+        journey's time limit, as a busy machine is slow, not wrong."""
         deadline = program_view.wait_deadline(timeout)
         while not condition():
             if time.monotonic() > deadline:
