@@ -200,7 +200,7 @@ TEST_F(ProfileWindowTest, TheWindowAndTheEditorAgreeOnTheCurrentProfile) {
         };
         messages->clear();
 
-        WDTAOBJEKTPROFIL& window = open();
+        open();
         EXPECT_EQ(shownNotices(), notices);
         EXPECT_EQ(label("FTAKTPROFIL"),
                   QStringLiteral("Aktuelles Profil:\r\n") + QString::fromUtf8(c.current));
