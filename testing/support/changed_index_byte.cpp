@@ -218,6 +218,22 @@ Status cdxLeaves(const std::string& file, std::uint32_t page, int keyLength, int
     return Status::success();
 }
 
+// The leaves of the file's first tag in key order, at least `atLeast` of them.
+Status leavesOfTheFirstTag(const std::filesystem::path& cdxFile, std::size_t atLeast,
+                           std::vector<std::uint32_t>& leaves) {
+    const std::string file = fileBytes(cdxFile);
+    xbase::CdxTagHeader header;
+    xbase::CdxKeyFormat format;
+    if (Status st = firstTag(cdxFile, header, format); !st)
+        return st;
+    if (Status st = cdxLeaves(file, header.root, format.keyLength, 0, leaves); !st)
+        return st;
+    if (leaves.size() < atLeast)
+        return Status::failure("the first tag of " + cdxFile.string() + " has fewer than " +
+                               std::to_string(atLeast) + " leaves");
+    return Status::success();
+}
+
 } // namespace
 
 Status changedIndexBytes(const std::filesystem::path& indexFile, std::vector<ChangedIndexByte>& changes) {
@@ -294,16 +310,9 @@ Status swapTwoNeighbouringEntries(const std::filesystem::path& indexFile) {
 }
 
 Status linkTheFirstLeafPastItsNeighbour(const std::filesystem::path& cdxFile) {
-    const std::string file = fileBytes(cdxFile);
-    xbase::CdxTagHeader header;
-    xbase::CdxKeyFormat format;
-    if (Status st = firstTag(cdxFile, header, format); !st)
-        return st;
     std::vector<std::uint32_t> leaves;
-    if (Status st = cdxLeaves(file, header.root, format.keyLength, 0, leaves); !st)
+    if (Status st = leavesOfTheFirstTag(cdxFile, 3, leaves); !st)
         return st;
-    if (leaves.size() < 3)
-        return Status::failure("the first tag of " + cdxFile.string() + " has fewer than three leaves");
     // A leaf keeps its attributes, key count, left and right neighbour first.
     char right[4];
     xbase::cdx::putLe32(right, leaves[2]);
@@ -311,16 +320,9 @@ Status linkTheFirstLeafPastItsNeighbour(const std::filesystem::path& cdxFile) {
 }
 
 Status linkAnEndOfTheLeafChain(const std::filesystem::path& cdxFile, bool last) {
-    const std::string file = fileBytes(cdxFile);
-    xbase::CdxTagHeader header;
-    xbase::CdxKeyFormat format;
-    if (Status st = firstTag(cdxFile, header, format); !st)
-        return st;
     std::vector<std::uint32_t> leaves;
-    if (Status st = cdxLeaves(file, header.root, format.keyLength, 0, leaves); !st)
+    if (Status st = leavesOfTheFirstTag(cdxFile, 2, leaves); !st)
         return st;
-    if (leaves.size() < 2)
-        return Status::failure("the first tag of " + cdxFile.string() + " has fewer than two leaves");
     // A leaf keeps its attributes and key count, then its left and its right link.
     char link[4];
     xbase::cdx::putLe32(link, last ? leaves.front() : leaves.back());
