@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTextLayout>
 
 namespace tessarin::projects {
 
@@ -44,9 +45,37 @@ QString breakableWhereTooWide(const QString& text, const QFontMetrics& metrics, 
     return words.join(u' ');
 }
 
+// The text as the label wraps it, cut after `maximumLines` lines, the last of
+// them ending in an ellipsis; the text itself when it needs no more lines.
+QString cutAfterLines(const QString& text, const QFont& font, int width, int maximumLines) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lastLineStart = -1;
+    for (int lines = 0;; ++lines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) {
+            layout.endLayout();
+            return text;
+        }
+        line.setLineWidth(width);
+        if (lines == maximumLines - 1) {
+            lastLineStart = line.textStart();
+        } else if (lines == maximumLines) {
+            break;
+        }
+    }
+    layout.endLayout();
+    const QString rest = text.mid(lastLineStart).remove(kBreakAnywhere);
+    return text.left(lastLineStart) + QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+}
+
 } // namespace
 
-void showFittedTitle(QLabel& label, const QString& text, int largestPointSize, int smallestPointSize) {
+void showFittedTitle(QLabel& label, const QString& text, int largestPointSize, int smallestPointSize,
+                     int maximumLines) {
     const int width = widthForText(label);
     QFont font = label.font();
     for (int size = largestPointSize; size >= smallestPointSize; --size) {
@@ -56,7 +85,13 @@ void showFittedTitle(QLabel& label, const QString& text, int largestPointSize, i
         }
     }
     label.setFont(font);
-    label.setText(breakableWhereTooWide(text, QFontMetrics(font), width));
+    const QString wrapped = breakableWhereTooWide(text, QFontMetrics(font), width);
+    const QString shown = cutAfterLines(wrapped, font, width, maximumLines);
+    label.setText(shown);
+    // What the label cannot show is not lost: the pointer and a screen reader
+    // get the whole name.
+    label.setToolTip(shown != wrapped ? text : QString());
+    label.setAccessibleName(text);
 }
 
 } // namespace tessarin::projects

@@ -127,7 +127,9 @@ void WDTAPROJEKTNEU::showDescriptionPage(bool shown) {
 void WDTAPROJEKTNEU::showName(const QString& name) {
     constexpr int kLargest = 14;
     constexpr int kSmallest = 9;
-    showFittedTitle(*FT_PROJEKTNAME, name, kLargest, kSmallest);
+    // As many lines as leave the picture below room in the wizard's height.
+    constexpr int kLines = 5;
+    showFittedTitle(*FT_PROJEKTNAME, name, kLargest, kSmallest, kLines);
 }
 
 void WDTAPROJEKTNEU::showEntryOfPage() {

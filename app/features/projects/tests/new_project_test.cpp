@@ -152,6 +152,36 @@ TEST_F(NewProjectTest, TheNameBesideThePagesIsShownWhole) {
     }
 }
 
+// A name as long as the project table holds is cut after a few lines with
+// an ellipsis, so that it stays inside its column and the wizard keeps its
+// size; the tooltip and the accessible name give it whole.
+TEST_F(NewProjectTest, ANameTooLongForItsColumnEndsInAnEllipsis) {
+    wizard_->show();
+    const QSize opened = wizard_->size();
+    auto* title = wizard_->findChild<QLabel*>(QStringLiteral("FT_PROJEKTNAME"));
+    const QString name = QStringLiteral("B-Plan Nr. 12/3 Große Straße 5 ").repeated(9).left(256);
+    line_->setText(name);
+    wizard_->PB_WEITER();
+    ASSERT_EQ(wizard_->page(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(title->text().endsWith(QChar(0x2026))) << title->text().toStdString();
+    EXPECT_EQ(title->toolTip(), name);
+    EXPECT_EQ(title->accessibleName(), name);
+    EXPECT_LE(title->heightForWidth(title->width()), title->height());
+    EXPECT_GE(title->y(), 0);
+    EXPECT_EQ(wizard_->size(), opened);
+    EXPECT_TRUE(tessarin::testing::nothingSqueezed(*wizard_));
+    tessarin::testing::saveScreenshot(*wizard_, QStringLiteral("projekt_neu_langer_name"));
+
+    // Back to a short name: whole again, and no tooltip left over.
+    wizard_->PB_BACK();
+    line_->setText(QStringLiteral("Nordstadt"));
+    wizard_->PB_WEITER();
+    EXPECT_EQ(title->text(), QStringLiteral("Nordstadt"));
+    EXPECT_TRUE(title->toolTip().isEmpty());
+    EXPECT_EQ(title->accessibleName(), QStringLiteral("Nordstadt"));
+}
+
 TEST_F(NewProjectTest, TheNameIsRefusedOnlyWhenTheWholeNameIsTaken) {
     addProject({QStringLiteral("PLAN2"), 1, makeFolder(QStringLiteral("p2")), {}, {}, {}});
     fillPages({QStringLiteral(" plan2 ")});
