@@ -2,6 +2,7 @@
 
 #include "base/help_about.h"
 #include "base/mail_dlg.h"
+#include "base/menu_entry_name.h"
 #include "base/shell_icons.h"
 #include "base/std_data_window.h"
 #include "fennick/program_folder.h"
@@ -288,7 +289,7 @@ void STANDARDSHELLWINDOW::listChildWindows() {
     int number = 1;
     for (QMdiSubWindow* child : children) {
         const QString title =
-            child->widget() != nullptr ? child->widget()->windowTitle() : child->windowTitle();
+            menuEntryName(child->widget() != nullptr ? child->widget()->windowTitle() : child->windowTitle());
         QAction* entry =
             menu->addAction(number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(title) : title);
         entry->setProperty(kWindowListProperty, true);

@@ -2,6 +2,7 @@
 
 #include "base/common_helpers.h"
 #include "base/law_texts.h"
+#include "base/menu_entry_name.h"
 #include "base/project_key.h"
 #include "base/project_lookup.h"
 #include "base/project_window_seam.h"
@@ -464,7 +465,7 @@ void MYSHELLWINDOW::refreshRecentProjectItems() {
             continue;
         }
         const QString& name = recent.at(place - 1);
-        item->setText(QStringLiteral("&%1 %2").arg(place).arg(name));
+        item->setText(QStringLiteral("&%1 %2").arg(place).arg(tessarin::base::menuEntryName(name)));
         item->setStatusTip(QStringLiteral("Projekt %1 öffnen").arg(name));
         item->setVisible(!name.isEmpty());
     }

@@ -1,5 +1,6 @@
 #include "shell/start_sequence.h"
 
+#include "base/menu_entry_name.h"
 #include "shell/main_window_geometry.h"
 
 #include <functional>
@@ -111,7 +112,7 @@ void StartSequence::insertRunTimeMenuItems() {
         if (project.isEmpty())
             continue;
         steps_.insertMenuItem({i + 1, QStringLiteral("OPENPROJECT%1").arg(i),
-                               QStringLiteral("&%1 %2").arg(i).arg(project),
+                               QStringLiteral("&%1 %2").arg(i).arg(tessarin::base::menuEntryName(project)),
                                QStringLiteral("Projekt %1 öffnen").arg(project), quitCommand, 0});
         anyRecent = true;
     }

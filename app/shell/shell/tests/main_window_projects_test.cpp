@@ -24,6 +24,8 @@
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QScreen>
 #include <QTest>
 
 using tessarin::shell::MYSHELLWINDOW;
@@ -249,6 +251,43 @@ TEST_F(ProjectWindowInMainWindowTest, TheEndAsksAboutAnUnsavedDescriptionAndCanc
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(storedField(recno, QStringLiteral("INFO")), QStringLiteral("Bebauungsplan Rosenhang"));
+}
+
+// A project whose name is as long as the project table holds is offered in
+// the "Datei" menu's recent projects and the "Fenster" menu's list of
+// windows with its middle left out, so that neither menu grows wider than
+// the screen; its beginning and its end stay.
+TEST_F(ProjectWindowInMainWindowTest, ALongNameLeavesTheMenusNarrowerThanTheScreen) {
+    const QString name = QStringLiteral("B-Plan Nr. 12/3 Große Straße 5 ").repeated(9).left(255) + u'Z';
+    addProject(name);
+    mainWindow().show();
+    // The first recent project's item, as the start puts it before "Beenden".
+    base::ShellMenu* menu = mainWindow().Menu();
+    menu->insertItem(2, QStringLiteral("&1"), QStringLiteral("OPENPROJECT1"), QString(),
+                     menu->idOfCommand(QStringLiteral("AUSIS")));
+    mainWindow().DATEIPROJEKTBEARBEITEN(name);
+    ASSERT_NE(mainWindow().OPENPROJECTS()->Item(base::projectKey(name)), nullptr);
+    QMenu* windows = menu->windowMenu();
+    emit windows->aboutToShow();
+
+    const int screenWidth = windows->screen()->availableGeometry().width();
+    const QAction* recent = menu->item(2);
+    const auto* file = qobject_cast<QMenu*>(recent->associatedObjects().value(0));
+    ASSERT_NE(file, nullptr);
+    const struct {
+        const char* what;
+        const QMenu* menu;
+        QString entry;
+    } cases[] = {
+        {"Datei", file, recent->text()},
+        {"Fenster", windows, windows->actions().last()->text()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_LT(c.menu->sizeHint().width(), screenWidth);
+        EXPECT_TRUE(c.entry.startsWith(QStringLiteral("&1 B-Plan Nr. 12/3"))) << c.entry.toStdString();
+        EXPECT_TRUE(c.entry.endsWith(QStringLiteral("B-Plan Z"))) << c.entry.toStdString();
+    }
 }
 
 // A project whose name holds "ß", "µ" or umlauts is found by the key that
