@@ -290,7 +290,7 @@ bool FieldBinding::write(Bound& bound) {
     const bool toldAlready = bound.told && bound.refused == text && bound.refusedRecord == currentRecord();
     bound.refused = text;
     bound.refusedRecord = currentRecord();
-    if (!toldAlready) {
+    if (!toldAlready && !untold_) {
         tellRefusal(bound, refusalReason(bound, value.has_value(), tooLong));
     }
     return false;
@@ -368,13 +368,16 @@ void FieldBinding::dropPendingEdits(const QStringList& fieldNames) {
     }
 }
 
-bool FieldBinding::flush() {
+bool FieldBinding::flush(Refusal refusal) {
+    const bool before = untold_;
+    untold_ = refusal == Refusal::Untold;
     bool ok = true;
     for (Bound& bound : bound_) {
         if (bound.dirty) {
             ok = write(bound) && ok;
         }
     }
+    untold_ = before;
     return ok;
 }
 

@@ -47,10 +47,15 @@ public:
     void refresh();
     // Shows one field again in the controls bound to it.
     void refreshField(const QString& fieldName);
+    // Whether flush() tells the user of a value the server refuses. A caller
+    // that first asks whether to save at all leaves it untold, so that the
+    // refusal comes once the user answers that it is to be saved.
+    enum class Refusal { Told, Untold };
     // Writes what the controls hold and the server does not yet know into the
-    // record buffer. False when a value was refused: the user was told,
-    // once for each refused text in one turn of the event loop.
-    bool flush();
+    // record buffer. False when a value was refused: it stays pending, and
+    // the user was told (unless `Untold`), once for each refused text in one
+    // turn of the event loop.
+    bool flush(Refusal refusal = Refusal::Told);
     // Whether a control holds an edit that the record buffer does not yet
     // know (typed, not yet left, or refused).
     bool hasPendingEdits() const;
@@ -111,6 +116,7 @@ private:
     bool showing_ = false; // refreshing controls: their change signals are ours
     int writing_ = -1;     // the control whose value is being written
     bool telling_ = false; // a refusal's box is open
+    bool untold_ = false;  // flushing without telling of a refusal
 };
 
 } // namespace tessarin::binding

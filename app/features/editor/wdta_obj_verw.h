@@ -116,8 +116,8 @@ private:
     void selectCurrentRecordInTree();
     // Writes what the controls hold into the record buffer; false when a
     // value was refused: it stays in its control, pending, and the user was
-    // told.
-    bool flushControls();
+    // told (unless `Untold`).
+    bool flushControls(binding::FieldBinding::Refusal refusal = binding::FieldBinding::Refusal::Told);
     // Forgets what the controls hold that the record buffer does not.
     void dropControlEdits();
     // The editor and its page on top, where they are bound.

@@ -34,10 +34,10 @@ bool isFiveDigitCode(const QString& code) {
 
 } // namespace
 
-bool WDTAOBJVERW::flushControls() {
+bool WDTAOBJVERW::flushControls(binding::FieldBinding::Refusal refusal) {
     bool accepted = true;
     for (const fennick::MyDataWindow* window : boundWindows()) {
-        accepted = window->Binding()->flush() && accepted;
+        accepted = window->Binding()->flush(refusal) && accepted;
     }
     return accepted;
 }
@@ -60,9 +60,9 @@ bool WDTAOBJVERW::saveUnderLock() {
 }
 
 bool WDTAOBJVERW::SaveRecordQuestion() {
-    // A refused value is an edit as any other: it is asked for, and saved
-    // only once it is corrected.
-    const bool accepted = flushControls();
+    // A refused value is an edit as any other: it is asked for, told again
+    // when the user wants it saved, and saved only once it is corrected.
+    const bool accepted = flushControls(binding::FieldBinding::Refusal::Untold);
     changed_ = changed_ || server_->Changed() || !accepted;
     if (!changed_) {
         return true;

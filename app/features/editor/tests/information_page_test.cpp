@@ -105,8 +105,9 @@ TEST_F(InformationPage, TypingOffersSavingBeforeTheFieldIsLeft) {
 // A description, a legal basis or the designation itself holding a letter
 // the catalogue cannot store: the save is refused with a box naming the
 // letter, the text stays as typed and pending, and nothing is written; the
-// editor's closing asks once, and Yes keeps it open on the text. Corrected,
-// the text is saved.
+// editor's closing asks once, without telling the refusal first, and Yes
+// tells it again and keeps the editor open on the text. Corrected, the text
+// is saved.
 TEST_F(InformationPage, ARefusedTextStaysAsTypedUntilItIsCorrected) {
     open();
     editor->selectCode("01102");
@@ -140,8 +141,15 @@ TEST_F(InformationPage, ARefusedTextStaysAsTypedUntilItIsCorrected) {
         QCoreApplication::processEvents();
         messages->queueAnswer(QMessageBox::Yes);
         EXPECT_FALSE(editor->QUERYCLOSE());
-        EXPECT_EQ(messages->boxes().size(), 3);
-        EXPECT_EQ(boxesWith(QStringLiteral("Objektverwaltung")).size(), 1);
+        const QStringList captions = [this] {
+            QStringList all;
+            for (const gui::MessageBoxRequest& box : messages->boxes()) {
+                all << box.caption;
+            }
+            return all;
+        }();
+        EXPECT_EQ(captions, (QStringList{QStringLiteral("Eingabe"), QStringLiteral("Objektverwaltung"),
+                                         QStringLiteral("Eingabe")}));
         EXPECT_EQ(c.edit->text(), typed);
         EXPECT_EQ(stored("01102", field), before);
 
