@@ -84,7 +84,12 @@ void FieldBinding::bindChildren(QWidget* root) {
         }
         const FieldDescriptor& field = structure.at(pos - 1);
         const int width = harrowin::textWidth(structure, field.name);
-        bound_.append(Bound{widget, field.name, field.type.toUpper(), field.decimals, width, pos, false});
+        bound_.append(Bound{.control = widget,
+                            .field = field.name,
+                            .type = field.type.toUpper(),
+                            .decimals = field.decimals,
+                            .width = width,
+                            .pos = pos});
         limitLength(widget, width);
         connectControl(bound_.size() - 1);
     }

@@ -103,13 +103,17 @@ TEST_F(DesktopApplicationTest, NewStartsTheProgramOfTheFirstFileOrOfTheChosenTyp
     page.CREATELISTVIEWCOLUMNS();
     page.CREATELISTVIEWITEMS();
     page.PB_NEU();
-    // However long a busy machine takes: the test's time limit bounds the wait.
-    while (!QFile::exists(marker)) {
+    // However long a busy machine takes: the test's time limit bounds the
+    // wait. The shell makes the file before it writes the line into it.
+    QByteArray startedIn;
+    while (!startedIn.endsWith('\n')) {
         QThread::msleep(20);
+        QFile started(marker);
+        if (started.open(QIODevice::ReadOnly)) {
+            startedIn = started.readAll();
+        }
     }
-    QFile started(marker);
-    ASSERT_TRUE(started.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(started.readAll()).trimmed() + u'/', folder);
+    EXPECT_EQ(QString::fromUtf8(startedIn).trimmed() + u'/', folder);
     EXPECT_TRUE(QDir(folder).isEmpty()) << "no scratch file is left in the folder";
     EXPECT_TRUE(messages_->boxes().isEmpty());
 
