@@ -3,6 +3,7 @@
 #include "core/file_rights.h"
 #include "core/system_error_text.h"
 #include "core/tool_output.h"
+#include "core/unnamed_file.h"
 
 #include <cerrno>
 #include <chrono>
@@ -136,9 +137,7 @@ public:
         if (name_.empty())
             for (unsigned attempt = 0; name_.empty() && attempt < 100; ++attempt) {
                 const fs::path name = newFileName(target_, attempt);
-                const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-                if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-                    ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)
+                if (nameUnnamedFile(fd_, name))
                     name_ = name;
                 else if (errno != EEXIST)
                     return errno;

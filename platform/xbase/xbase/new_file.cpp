@@ -1,6 +1,7 @@
 #include "xbase/new_file.h"
 
 #include "core/file_rights.h"
+#include "core/unnamed_file.h"
 #include "xbase/file_io.h"
 
 #include <fcntl.h>
@@ -31,9 +32,7 @@ Status createNewFile(const std::filesystem::path& path, const std::string& bytes
     bool made = bytes.empty() || writeAt(fd, bytes.data(), bytes.size(), 0);
     int error = errno;
     if (made && !named) {
-        const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        made = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-               ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+        made = nameUnnamedFile(fd, path);
         error = errno;
     }
     if (!made && named)

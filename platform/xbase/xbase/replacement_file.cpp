@@ -2,6 +2,7 @@
 
 #include "core/file_rights.h"
 #include "core/open_file_table.h"
+#include "core/unnamed_file.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -27,10 +28,8 @@ std::filesystem::path nameBeside(const std::filesystem::path& target) {
 // A name for the open file that has none; one a process of the same number
 // left behind is taken over.
 bool linkUnnamed(int fd, const std::filesystem::path& name) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-            ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)
+        if (nameUnnamedFile(fd, name))
             return true;
         if (errno != EEXIST || ::unlink(name.c_str()) != 0)
             return false;
