@@ -15,6 +15,7 @@
 #include "gui/command_dispatch.h"
 #include "gui/message_service.h"
 #include "harrowin/db_auto_inc.h"
+#include "harrowin/table_text.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -364,7 +365,7 @@ void WDTAFLBILDEF::readSchemaRecord() {
     schemaNumber_ = schemata_->FieldGet("BIL_NR").toInt();
 }
 
-bool WDTAFLBILDEF::appendRow(const SchemaRow& row) {
+bool WDTAFLBILDEF::appendRow(const SchemaRow& row, const QModelIndex& parent) {
     // The schema's lock, which its deletion takes as well, keeps the schema
     // from going while its row is written.
     const long schemaRecord = schemaRead_.recno;
@@ -378,7 +379,7 @@ bool WDTAFLBILDEF::appendRow(const SchemaRow& row) {
     } else {
         schemata_->GoTo(schemaRecord);
         schemata_->KeepRecordRead(schemaRead_);
-        refusal = schemata_->RecordStandsAsRead() ? writeRow(row) : schemata_->lastError();
+        refusal = schemata_->RecordStandsAsRead() ? writeUnderParent(row, parent) : schemata_->lastError();
         schemata_->Unlock(schemaRecord);
     }
     if (!refusal)
@@ -386,6 +387,33 @@ bool WDTAFLBILDEF::appendRow(const SchemaRow& row) {
     warn(schemaCaption,
          QStringLiteral("Das Element %1 kann nicht gespeichert werden.\r\n%2").arg(row.name, *refusal));
     return false;
+}
+
+std::optional<QString> WDTAFLBILDEF::writeUnderParent(const SchemaRow& row, const QModelIndex& parent) {
+    if (!parent.isValid())
+        return writeRow(row);
+    // An append gives back every record lock of the server that appends, so
+    // the parent's row is held through a server of its own. A removal takes
+    // that lock before it deletes the row, so the parent cannot go while its
+    // new child is written.
+    dbGeneralDBServer parentRows(rows_->FileSpec().filePath(), true, false, QStringLiteral("DBFCDX"));
+    if (!parentRows.Used())
+        return parentRows.lastError();
+    const long recno = parent.data(RecnoRole).toLongLong();
+    const QString title = (parent.parent().isValid() ? QStringLiteral("Die Gruppe %1")
+                                                     : QStringLiteral("Die Flächenbilanz-Summe %1"))
+                              .arg(parent.data(Qt::DisplayRole).toString());
+    if (!parentRows.RLock(recno))
+        return title + QStringLiteral(" wird gerade an einem anderen Arbeitsplatz bearbeitet.");
+    parentRows.GoTo(recno);
+    const SchemaRow stored = currentSchemaRow(parentRows);
+    const bool stands = !parentRows.Eof() && !parentRows.Deleted() && stored.bilNr == schemaNumber_ &&
+                        !stored.isAreaCode() && stored.key() == parent.data(KeyRole).toString();
+    const std::optional<QString> refusal =
+        stands ? writeRow(row)
+               : title + QStringLiteral(" wurde inzwischen an einem anderen Arbeitsplatz gelöscht.");
+    parentRows.Unlock(recno);
+    return refusal;
 }
 
 std::optional<QString> WDTAFLBILDEF::writeRow(const SchemaRow& row) {
@@ -441,26 +469,56 @@ void WDTAFLBILDEF::showLockedRowsKept() {
                         "und wurden nicht gelöscht."));
 }
 
+void WDTAFLBILDEF::removeStrandedRows(const QList<SchemaRow>& stranded) {
+    QStringList removed;
+    for (const SchemaRow& row : stranded) {
+        // A row locked elsewhere is being changed there; it stays.
+        if (!rows_->RLock(row.recno))
+            continue;
+        rows_->GoTo(row.recno);
+        const SchemaRow stored = currentSchemaRow(*rows_);
+        const bool asRead = !rows_->Deleted() && stored.bilNr == row.bilNr && stored.name == row.name &&
+                            stored.parentName == row.parentName;
+        if (asRead && blankAndDelete(row.recno))
+            removed << row.name;
+        rows_->Unlock(row.recno);
+    }
+    if (!removed.isEmpty())
+        warn(schemaCaption,
+             QStringLiteral("Diese Elemente gehörten zu keiner bestehenden Gruppe mehr und wurden aus dem "
+                            "Schema entfernt; ihre Flächen stehen wieder in der Liste „Flächen“:\r\n%1")
+                 .arg(removed.join(QStringLiteral("\r\n"))));
+}
+
 // The tree ------------------------------------------------------------------------
 
-QString WDTAFLBILDEF::askName(const QString& prompt) {
+QString WDTAFLBILDEF::askName(const QString& prompt, const QString& typed) {
     if (nameQuestion())
-        return nameQuestion()(this, prompt);
+        return nameQuestion()(this, prompt, typed);
     tessarin::fennick::wdlgEingabe dialog(this, prompt);
+    dialog.Entry()->setText(typed);
     dialog.Show();
     return dialog.EINGABE();
 }
 
+QString WDTAFLBILDEF::askElementName(const QString& prompt) {
+    QString typed;
+    for (;;) {
+        typed = askName(prompt, typed);
+        // The tables hold the composed form; the tree's keys are made from it.
+        const QString name = tessarin::harrowin::composedText(typed).trimmed();
+        if (name.isEmpty() || acceptableElementName(name))
+            return name;
+    }
+}
+
 bool WDTAFLBILDEF::acceptableElementName(const QString& name) {
     const QString key = schemaKey(name);
-    if (!tessarin::fennick::acceptStorableTexts(schemaCaption, {{QStringLiteral("Die Bezeichnung"), name}},
-                                                this))
+    const int width =
+        tessarin::harrowin::textWidth(tessarin::catalogue::dbFlBilDef::Structure(), QStringLiteral("NAME"));
+    if (!tessarin::fennick::acceptStorableTexts(schemaCaption,
+                                                {{QStringLiteral("Die Bezeichnung"), name, width}}, this))
         return false;
-    if (name.trimmed().size() > elementNameWidth) {
-        warn(schemaCaption,
-             QStringLiteral("Die Bezeichnung darf höchstens %1 Zeichen lang sein.").arg(elementNameWidth));
-        return false;
-    }
     if (key == rootMarker) {
         warn(schemaCaption,
              QStringLiteral("Die Bezeichnung „%1“ ist für das Schema reserviert.").arg(name.trimmed()));
@@ -512,8 +570,8 @@ void WDTAFLBILDEF::BUILDTREEVIEWITEMS() {
         SHOWFLBILDEF(rows);
         return;
     }
-    const QString answer = askName(sumPrompt).trimmed();
-    if (answer.isEmpty() || !acceptableElementName(answer))
+    const QString answer = askElementName(sumPrompt);
+    if (answer.isEmpty())
         return;
     SchemaRow sum{0, schemaNumber_, 1, 0, answer, {}, {}, rootMarker};
     if (!appendRow(sum))
@@ -524,19 +582,27 @@ void WDTAFLBILDEF::BUILDTREEVIEWITEMS() {
 
 void WDTAFLBILDEF::SHOWFLBILDEF(const QList<SchemaRow>& rows) {
     const BusyPointer busy;
+    QList<SchemaRow> stranded;
     for (const SchemaRow& row : rows) {
-        if (row.isAreaCode())
-            takeAreaCode(row.name);
         if (row.isSum()) {
             if (!treeModel_->index(0, 0).isValid())
                 addItem(row, row.code, QModelIndex());
             continue;
         }
-        // A row whose parent is gone has no place in the tree.
+        // A row whose parent is gone has no place in the tree (nor do the
+        // rows below it); an area is in the schema only where the tree
+        // shows it, and is offered in the list otherwise.
         const QModelIndex parent = itemOf(row.parentKey());
-        if (parent.isValid())
-            addItem(row, row.code, parent);
+        if (!parent.isValid()) {
+            stranded.append(row);
+            continue;
+        }
+        addItem(row, row.code, parent);
+        if (row.isAreaCode())
+            takeAreaCode(row.name);
     }
+    if (!stranded.isEmpty())
+        removeStrandedRows(stranded);
 }
 
 void WDTAFLBILDEF::TREEVIEWSELECTIONCHANGED(const QModelIndex& current) {
@@ -559,10 +625,10 @@ void WDTAFLBILDEF::ADDTVITEM(const QString& parentKey, const SchemaRow& row) {
 void WDTAFLBILDEF::NEUEGRUPPE() {
     if (selected_.isValid()) {
         if (selected_.data(ImageRole).toInt() == 1) {
-            const QString answer = askName(groupPrompt).trimmed();
-            if (!answer.isEmpty() && acceptableElementName(answer)) {
+            const QString answer = askElementName(groupPrompt);
+            if (!answer.isEmpty()) {
                 SchemaRow group{0, schemaNumber_, 2, 0, answer, {}, {}, selected_.data(KeyRole).toString()};
-                if (appendRow(group)) {
+                if (appendRow(group, selected_)) {
                     group.recno = rows_->RecNo();
                     ADDTVITEM(group.parentName, group);
                 }
@@ -589,7 +655,7 @@ void WDTAFLBILDEF::PBAPPEND() {
                            entry.data(Qt::UserRole).toString(),
                            selected_.data(ValueRole).toString(),
                            selected_.data(KeyRole).toString()};
-            if (appendRow(area)) {
+            if (appendRow(area, selected_)) {
                 area.recno = rows_->RecNo();
                 ADDTVITEM(area.parentName, area);
                 takeAreaCode(text);

@@ -42,17 +42,18 @@ class TESSARIN_APP_FEATURES_EXPORT WDTAFLBILDEF : public tessarin::fennick::MyDa
 public:
     // Item data of the tree.
     enum Role { KeyRole = Qt::UserRole, ValueRole, ImageRole, RecnoRole };
-    // The longest names the tables keep.
+    // The longest schema name the tables keep.
     static constexpr int schemaNameWidth = 20;
-    static constexpr int elementNameWidth = 150;
 
     Q_INVOKABLE explicit WDTAFLBILDEF(QWidget* owner = nullptr);
     ~WDTAFLBILDEF() override;
 
     // How the editor asks for a name (the sum's, a new group's): the typed
-    // text, "" when the user typed nothing or cancelled. The input dialog
-    // unless a test installs another; nullptr puts the dialog back.
-    using NameQuestion = std::function<QString(QWidget* owner, const QString& prompt)>;
+    // text, "" when the user typed nothing or cancelled. `typed` is what the
+    // entry starts with: the name last typed at that prompt and refused, so
+    // that it can be corrected. The input dialog unless a test installs
+    // another; nullptr puts the dialog back.
+    using NameQuestion = std::function<QString(QWidget* owner, const QString& prompt, const QString& typed)>;
     static void setNameQuestion(NameQuestion question);
 
     void FILLSCHEMATA();
@@ -66,6 +67,9 @@ public:
 
     // The tree of the current schema; asks for the sum when it has no rows.
     void BUILDTREEVIEWITEMS();
+    // Rows whose parent is gone find no place in the tree; they are
+    // removed from the schema (a box names them), so that their areas are
+    // offered again.
     void SHOWFLBILDEF(const QList<SchemaRow>& rows);
     void TREEVIEWSELECTIONCHANGED(const QModelIndex& current);
     Q_INVOKABLE void NEUEGRUPPE();
@@ -100,17 +104,25 @@ private:
     void showAreaCodes();
     void returnAreaCode(const QString& text, const QString& code);
     void takeAreaCode(const QString& text);
-    QString askName(const QString& prompt);
+    QString askName(const QString& prompt, const QString& typed);
+    // The trimmed name of a new element, asked until the tree can hold it
+    // (each refused name is offered again for correction); "" when the user
+    // typed nothing or cancelled.
+    QString askElementName(const QString& prompt);
     // A name the tree can hold as an element of the current schema; a box
     // says why when it cannot.
     bool acceptableElementName(const QString& name);
     // The record of the current schema becomes the one its rows are
     // written under.
     void readSchemaRecord();
-    // Appends a row of the current schema, while the schema still stands as
-    // it was read (another workstation may have deleted it); false after a
-    // box.
-    bool appendRow(const SchemaRow& row);
+    // Appends a row of the current schema under the tree item `parent`
+    // (none for the sum), while the schema and the parent's row still stand
+    // as they were read (another workstation may have deleted them); false
+    // after a box.
+    bool appendRow(const SchemaRow& row, const QModelIndex& parent = QModelIndex());
+    // Writes the row while the parent's row is held under its lock; why not
+    // when it was not written.
+    std::optional<QString> writeUnderParent(const SchemaRow& row, const QModelIndex& parent);
     // Writes the row; why not when it was not written.
     std::optional<QString> writeRow(const SchemaRow& row);
     QModelIndex addItem(const SchemaRow& row, const QString& value, const QModelIndex& parent);
@@ -128,6 +140,9 @@ private:
     // Packs the row table when no one else has it open.
     void packRows();
     void showLockedRowsKept();
+    // Removes rows that have no place in the tree, each under its lock while
+    // it still stands as read; a box names the ones removed.
+    void removeStrandedRows(const QList<SchemaRow>& stranded);
     void selectAbove(const QModelIndex& item);
     void openTables();
     void closeTables();

@@ -50,7 +50,7 @@ protected:
                  areaRow(2, "02200", "Mischgebiet", "SUMME")});
         // Nothing here is meant to ask for a name; a question is noted, never
         // shown.
-        WDTAFLBILDEF::setNameQuestion([this](QWidget*, const QString& prompt) {
+        WDTAFLBILDEF::setNameQuestion([this](QWidget*, const QString& prompt, const QString&) {
             prompts_ << prompt;
             return QString();
         });

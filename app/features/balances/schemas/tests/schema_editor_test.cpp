@@ -1,11 +1,12 @@
 // The schema editor on the real tables: schemata made, chosen and deleted,
 // the tree edited, refused names and numbers, rows another workstation
-// holds locked (a second process), nothing added to a schema another
-// workstation deleted or holds, the pack that waits until no one else has
-// the table open.
+// holds locked (a second process), nothing added to a schema or under a
+// group another workstation deleted or holds, rows left without their
+// parent, the pack that waits until no one else has the table open.
 #include "balances/schemas/wdta_fl_bil_def.h"
 #include "fennick/item_tree_model.h"
 #include "harrowin/db_auto_inc.h"
+#include "harrowin/table_text.h"
 #include "schema_fixture.h"
 #include "support/other_workstation.h"
 #include "support/table_letters.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdint>
 #include <functional>
 
 using tessarin::harrowin::dbGeneralDBServer;
@@ -31,8 +33,9 @@ protected:
     void SetUp() override {
         SchemaTest::SetUp();
         makeAreaCatalogue();
-        WDTAFLBILDEF::setNameQuestion([this](QWidget*, const QString& prompt) {
+        WDTAFLBILDEF::setNameQuestion([this](QWidget*, const QString& prompt, const QString& typed) {
             prompts << prompt;
+            offered << typed;
             return answers.isEmpty() ? QString() : answers.takeFirst();
         });
     }
@@ -99,6 +102,7 @@ protected:
     std::unique_ptr<WDTAFLBILDEF> editor;
     QStringList answers;
     QStringList prompts;
+    QStringList offered; // what each question's entry started with
     QList<long> recnos;
 };
 
@@ -207,7 +211,12 @@ TEST_F(SchemaEditorTest, NamesTheSchemaTablesCannotStoreAreRefused) {
         EXPECT_EQ(boxTexts(), (QStringList{refusal("Der Schemaname"), refusal("Die Bezeichnung")}));
         EXPECT_TRUE(tessarin::testing::filesBelow(path(QString())) == before) << "a table was written";
     }
-    EXPECT_EQ(prompts, QStringList(qsizetype(std::size(tessarin::testing::kUnstorableTexts)), groupPrompt));
+    // Each refused name is offered again, to be corrected.
+    QStringList offeredAgain;
+    for (const auto& c : tessarin::testing::kUnstorableTexts)
+        offeredAgain << QString() << QString::fromUtf8(c.text);
+    EXPECT_EQ(prompts, QStringList(offeredAgain.size(), groupPrompt));
+    EXPECT_EQ(offered, offeredAgain);
 
     messages->clear();
     select(QStringLiteral("GESAMT"));
@@ -510,4 +519,217 @@ TEST_F(SchemaEditorTest, NothingIsAddedToASchemaAnotherWorkstationDeletedOrHolds
         expectNothingAdded(QStringLiteral(
             "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht (FlBil.DBF)."));
     }
+}
+
+// A name longer than the name field is refused with its length and the
+// limit, counted as the tables hold it (composed), and the prompt comes back
+// holding it, to be shortened; nothing is written before a name fits, and
+// giving up leaves the schema without a sum, as an unanswered prompt does.
+TEST_F(SchemaEditorTest, AnOverlongNameIsRefusedWithItsLengthAndOfferedAgain) {
+    const QString overlong = QStringLiteral("Summe ") + QString(164, QLatin1Char('x'));
+    const QString fitting = overlong.left(150);
+    // 150 letters once composed, though each "ä" arrives as "a" and a
+    // combining diaeresis.
+    QString decomposed = QString(140, QLatin1Char('x'));
+    for (int i = 0; i < 10; ++i)
+        decomposed += QStringLiteral("a\u0308");
+    const QString refusal =
+        QStringLiteral("Die Bezeichnung ist 170 Zeichen lang; das Feld fasst höchstens 150 Zeichen.");
+    const struct {
+        const char* schema;
+        QStringList answers;
+        QStringList offered;
+        QStringList boxes;
+        QStringList tree;
+    } cases[] = {
+        {"Gewerbe", {overlong, fitting}, {QString(), overlong}, {refusal}, {QLatin1Char('*') + fitting}},
+        {"Leer", {overlong, QString()}, {QString(), overlong}, {refusal}, {}},
+        {"Zerlegt",
+         {decomposed},
+         {QString()},
+         {},
+         {QLatin1Char('*') + tessarin::harrowin::composedText(decomposed)}},
+    };
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.schema);
+        messages->clear();
+        offered.clear();
+        answers = c.answers;
+        const QStringList rowsBefore = storedRows();
+        type(QString::fromUtf8(c.schema));
+        editor->PBNEU();
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_EQ(boxTexts(), c.boxes);
+        EXPECT_EQ(treeLines(), c.tree);
+        EXPECT_EQ(editor->schemaBox()->currentText(), QString::fromUtf8(c.schema));
+        EXPECT_FALSE(editor->newButton()->isEnabled());
+        const QStringList added = storedRows().mid(rowsBefore.size());
+        if (c.tree.isEmpty())
+            EXPECT_TRUE(added.isEmpty()) << added.join(u'|').toStdString();
+        else
+            EXPECT_EQ(added, QStringList{QStringLiteral("%1|1|0|%2||ROOT")
+                                             .arg(editor->schemaNumber())
+                                             .arg(c.tree.first().mid(1))});
+    }
+
+    // The group prompt does the same.
+    messages->clear();
+    offered.clear();
+    select(QString(140, QLatin1Char('X')) + QString(10, QChar(0xC4)));
+    answers = QStringList{QString(151, QLatin1Char('g')), QStringLiteral("Wohnen")};
+    editor->NEUEGRUPPE();
+    EXPECT_EQ(offered, (QStringList{QString(), QString(151, QLatin1Char('g'))}));
+    EXPECT_EQ(boxTexts(),
+              QStringList{QStringLiteral(
+                  "Die Bezeichnung ist 151 Zeichen lang; das Feld fasst höchstens 150 Zeichen.")});
+    EXPECT_EQ(treeLines().last(), QStringLiteral("  Wohnen"));
+}
+
+// Another workstation deleted the group (or the sum) that an area or a new
+// group is added under, or holds its row while it deletes it: nothing is
+// written under it, the box says why, the tree and the list stay.
+TEST_F(SchemaEditorTest, NothingIsAddedUnderAParentAnotherWorkstationDeletedOrHolds) {
+    makeGroupedSchema();
+    open();
+    const struct {
+        const char* key;
+        int row; // of recnos
+        const char* title;
+    } parents[] = {{"WOHNEN", 2, "Die Gruppe Wohnen"}, {"GESAMT", 0, "Die Flächenbilanz-Summe Gesamt"}};
+    for (const auto& parent : parents) {
+        SCOPED_TRACE(parent.key);
+        const QString title = QString::fromUtf8(parent.title);
+        const auto addNothing = [&](const QString& reason) {
+            messages->clear();
+            const QStringList rowsBefore = storedRows();
+            const long recordsBefore = rowRecords();
+            const QStringList treeBefore = treeLines();
+            select(QString::fromUtf8(parent.key));
+            editor->LISTBOXCLICK(listEntry(QStringLiteral("03100 Gemeinbedarf")));
+            answers << QStringLiteral("Neu");
+            editor->NEUEGRUPPE();
+            EXPECT_EQ(
+                boxTexts(),
+                (QStringList{"Das Element 03100 Gemeinbedarf kann nicht gespeichert werden.\r\n" + reason,
+                             "Das Element Neu kann nicht gespeichert werden.\r\n" + reason}));
+            EXPECT_EQ(storedRows(), rowsBefore);
+            EXPECT_EQ(rowRecords(), recordsBefore);
+            EXPECT_EQ(treeLines(), treeBefore);
+            EXPECT_TRUE(editor->areaCodeTexts().contains(QStringLiteral("03100 Gemeinbedarf")));
+        };
+        {
+            SCOPED_TRACE("held");
+            TestProcess holder(
+                QStringLiteral("schema_table_holder"),
+                {path(QStringLiteral("FlBilDef.DBF")), QString::number(recnos.at(parent.row))});
+            ASSERT_TRUE(holder.waitForLine(QStringLiteral("ready")));
+            addNothing(title + QStringLiteral(" wird gerade an einem anderen Arbeitsplatz bearbeitet."));
+        }
+        {
+            SCOPED_TRACE("deleted");
+            ASSERT_EQ(tessarin::testing::deleteElsewhere(path(QStringLiteral("FlBilDef.DBF")).toStdString(),
+                                                         std::uint32_t(recnos.at(parent.row)), "DBFCDX"),
+                      0);
+            addNothing(title + QStringLiteral(" wurde inzwischen an einem anderen Arbeitsplatz gelöscht."));
+        }
+    }
+}
+
+// Rows whose parent is gone (written under a group deleted elsewhere) have
+// no place in the tree: they are removed from the schema with a box naming
+// them, and their areas are offered again, to be added where they belong.
+// A row another workstation holds stays until it lets go, and its area is
+// offered all the same.
+TEST_F(SchemaEditorTest, RowsWhoseParentIsGoneDoNotHideTheirAreas) {
+    const int number = newNumber();
+    addSchema(number, QStringLiteral("Plan"));
+    recnos = addRows({sumRow(number, "Gesamt"), groupRow(number, "Wohnen", "GESAMT"),
+                      groupRow(number, "Alt", "WEG"), areaRow(number, "01100", "Reines Wohngebiet", "ALT"),
+                      areaRow(number, "01200", "Allgemeines Wohngebiet", "WOHNEN"),
+                      areaRow(number, "02200", "Mischgebiet", "FORT")});
+    const QString removed =
+        QStringLiteral("Diese Elemente gehörten zu keiner bestehenden Gruppe mehr und "
+                       "wurden aus dem Schema entfernt; ihre Flächen stehen wieder in der "
+                       "Liste „Flächen“:\r\n");
+    {
+        TestProcess holder(QStringLiteral("schema_table_holder"),
+                           {path(QStringLiteral("FlBilDef.DBF")), QString::number(recnos.at(5))});
+        ASSERT_TRUE(holder.waitForLine(QStringLiteral("ready")));
+        open();
+        EXPECT_EQ(treeLines(), (QStringList{"*Gesamt", "  Wohnen", "    01200 Allgemeines Wohngebiet"}));
+        EXPECT_EQ(editor->areaCodeTexts(),
+                  (QStringList{"01100 Reines Wohngebiet", "02200 Mischgebiet", "03100 Gemeinbedarf"}));
+        EXPECT_EQ(boxTexts(), QStringList{removed + QStringLiteral("Alt\r\n01100 Reines Wohngebiet")});
+        EXPECT_EQ(storedRows(),
+                  (QStringList{QStringLiteral("%1|1|0|Gesamt||ROOT").arg(number),
+                               QStringLiteral("%1|2|0|Wohnen||GESAMT").arg(number),
+                               QStringLiteral("%1|2|1|01200 Allgemeines Wohngebiet|01200|WOHNEN").arg(number),
+                               QStringLiteral("%1|2|1|02200 Mischgebiet|02200|FORT").arg(number)}));
+
+        // Added again, the area is in the schema once, where the tree shows it.
+        select(QStringLiteral("WOHNEN"));
+        editor->LISTBOXCLICK(listEntry(QStringLiteral("01100 Reines Wohngebiet")));
+        EXPECT_EQ(storedRows().last(),
+                  QStringLiteral("%1|2|1|01100 Reines Wohngebiet|01100|WOHNEN").arg(number));
+        editor.reset();
+    }
+    messages->clear();
+    open();
+    EXPECT_EQ(treeLines(), (QStringList{"*Gesamt", "  Wohnen", "    01200 Allgemeines Wohngebiet",
+                                        "    01100 Reines Wohngebiet"}));
+    EXPECT_EQ(boxTexts(), QStringList{removed + QStringLiteral("02200 Mischgebiet")});
+    EXPECT_EQ(editor->areaCodeTexts(), (QStringList{"02200 Mischgebiet", "03100 Gemeinbedarf"}));
+    EXPECT_EQ(storedRows().size(), 4);
+
+    // Chosen in the box, a schema is looked at the same way.
+    messages->clear();
+    addRows({areaRow(number, "03100", "Gemeinbedarf", "WEG")});
+    editor->LISTBOXSELECT(editor->schemaBox()->findText(QStringLiteral("Plan")));
+    EXPECT_EQ(boxTexts(), QStringList{removed + QStringLiteral("03100 Gemeinbedarf")});
+    EXPECT_EQ(editor->areaCodeTexts(), (QStringList{"02200 Mischgebiet", "03100 Gemeinbedarf"}));
+    EXPECT_EQ(storedRows().size(), 4);
+}
+
+// A schema chosen in the box after opening is the one whose record is looked
+// at before an addition, not the one shown at opening.
+TEST_F(SchemaEditorTest, TheSchemaChosenInTheBoxIsTheOneLookedAtBeforeAnAddition) {
+    // Records 1, 2 and 3 of "FlBil.DBF"; the first is shown at opening.
+    const QStringList names{"Alle", "Plan", "Zweit"};
+    QList<int> numbers;
+    for (const QString& name : names) {
+        numbers << newNumber();
+        addSchema(numbers.last(), name);
+        addRows({sumRow(numbers.last(), "Gesamt")});
+    }
+    open();
+    ASSERT_EQ(editor->schemaNumber(), numbers.at(0));
+    const auto deleteSchemaElsewhere = [this](std::uint32_t recno) {
+        return tessarin::testing::deleteElsewhere(path(QStringLiteral("FlBil.DBF")).toStdString(), recno,
+                                                  "DBFCDX");
+    };
+    const auto choose = [this](const QString& schema) {
+        editor->LISTBOXSELECT(editor->schemaBox()->findText(schema));
+        select(QStringLiteral("GESAMT"));
+    };
+
+    // The chosen schema goes elsewhere while the one shown at opening stands.
+    choose(QStringLiteral("Plan"));
+    ASSERT_EQ(deleteSchemaElsewhere(2), 0);
+    const QStringList rowsBefore = storedRows();
+    editor->LISTBOXCLICK(listEntry(QStringLiteral("01100 Reines Wohngebiet")));
+    EXPECT_EQ(boxTexts(),
+              QStringList{QStringLiteral(
+                  "Das Element 01100 Reines Wohngebiet kann nicht gespeichert werden.\r\n"
+                  "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht (FlBil.DBF).")});
+    EXPECT_EQ(storedRows(), rowsBefore);
+
+    // The schema shown at opening goes elsewhere; the chosen one stands.
+    messages->clear();
+    choose(QStringLiteral("Zweit"));
+    ASSERT_EQ(deleteSchemaElsewhere(1), 0);
+    editor->LISTBOXCLICK(listEntry(QStringLiteral("01200 Allgemeines Wohngebiet")));
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'|').toStdString();
+    EXPECT_EQ(storedRows().last(),
+              QStringLiteral("%1|2|1|01200 Allgemeines Wohngebiet|01200|GESAMT").arg(numbers.at(2)));
 }
