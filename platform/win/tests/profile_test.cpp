@@ -226,6 +226,66 @@ TEST_F(Profile, AWriteThatCannotHappenChangesNothing) {
     EXPECT_EQ(readBytes(ini), "[A]\r\nx=1\r\n");
 }
 
+// A write the system refuses (a file made read-only, a folder the user may
+// not write, a file the user may not read) answers failure, and the refusal
+// handler is told why in German.
+TEST_F(Profile, AWriteTheSystemRefusesSaysWhy) {
+    if (tessarin::testing::ranInAChildBoundByFilePermissions())
+        return;
+    const struct {
+        const char* what;
+        QString path;
+        QFile::Permissions refusing;
+        const char* why;
+    } cases[] = {
+        {"a file made read-only", ini, QFile::ReadOwner, "Keine Berechtigung"},
+        {"a folder the user may not write", dir.path(), QFile::ReadOwner | QFile::ExeOwner,
+         "Keine Berechtigung"},
+        {"a file the user may not read", ini, QFile::WriteOwner, "kann nicht gelesen werden"},
+    };
+    const QByteArray before = "[A]\r\nx=1\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList told;
+        setProfileRefusalHandler([&told](const QString& text) { told << text; });
+        ASSERT_TRUE(writeBytes(ini, before));
+        const QFile::Permissions permissions = QFile::permissions(c.path);
+        ASSERT_TRUE(QFile::setPermissions(c.path, c.refusing));
+        EXPECT_FALSE(writePrivateProfileString("A", "x", "2", ini));
+        ASSERT_TRUE(QFile::setPermissions(c.path, permissions));
+        setProfileRefusalHandler({});
+        EXPECT_EQ(readBytes(ini), before);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told.front().contains("\"" + ini + "\"")) << told.front().toStdString();
+        EXPECT_TRUE(told.front().contains(QString::fromUtf8(c.why))) << told.front().toStdString();
+    }
+}
+
+// A settings file whose name is a symbolic link that leads to no file,
+// nowhere or round in a circle: the write is refused and said so, and the
+// link stays.
+TEST_F(Profile, AWriteThroughALinkThatLeadsToNoFileIsRefusedAndSaidSo) {
+    const struct {
+        const char* leadsTo;
+        const char* reason;
+    } cases[] = {{"nirgends.INI", "führt ins Leere"}, {"Kardune.INI", "führt im Kreis"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leadsTo);
+        QStringList told;
+        setProfileRefusalHandler([&told](const QString& text) { told << text; });
+        ASSERT_EQ(::symlink(c.leadsTo, QFile::encodeName(ini).constData()), 0);
+        EXPECT_FALSE(writePrivateProfileString("A", "x", "1", ini));
+        setProfileRefusalHandler({});
+        EXPECT_EQ(QFileInfo(ini).symLinkTarget(), dir.filePath(QString::fromUtf8(c.leadsTo)));
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({"Kardune.INI"}));
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told.front().contains(QString::fromUtf8(c.reason))) << told.front().toStdString();
+        ASSERT_EQ(::unlink(QFile::encodeName(ini).constData()), 0);
+    }
+}
+
 // A write cut short by the file-size limit (the disk full alike): the
 // writer is told, and the file keeps every byte it had.
 TEST_F(Profile, AWriteCutShortAnswersFailureAndKeepsTheOldFile) {
