@@ -1,4 +1,6 @@
 #include "support/child_process.h"
+#include "support/office_rights.h"
+#include "support/temp_folder.h"
 #include "support/test_files.h"
 #include "testing/bound_by_file_permissions.h"
 #include "win/profile.h"
@@ -9,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
@@ -259,6 +262,36 @@ TEST_F(Profile, AWriteTheSystemRefusesSaysWhy) {
         EXPECT_TRUE(told.front().contains("\"" + ini + "\"")) << told.front().toStdString();
         EXPECT_TRUE(told.front().contains(QString::fromUtf8(c.why))) << told.front().toStdString();
     }
+}
+
+// In a sticky folder, a user who may write another user's settings file
+// may still not replace it: the write answers failure and says why.
+TEST_F(Profile, AWriteToAnotherUsersFileInAStickyFolderSaysWhy) {
+    using namespace tessarin::testing;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give the file to another user and write it as one";
+    const TempFolder sticky(folderEveryUserReaches());
+    ASSERT_EQ(::chmod(sticky.path().c_str(), 01777), 0);
+    const QString file = QString::fromStdString((sticky / "Kardune.INI").string());
+    const QByteArray before = "[A]\r\nx=1\r\n";
+    ASSERT_TRUE(writeBytes(file, before));
+    // The writer's own group, so that nothing but the folder refuses.
+    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 0, kMembersOwnGroup), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0666), 0);
+    EXPECT_EQ(exitStatusAsUser(kGroupMember, kMembersOwnGroup, {kMembersOwnGroup},
+                               [&] {
+                                   QStringList told;
+                                   setProfileRefusalHandler([&told](const QString& text) { told << text; });
+                                   const bool written = writePrivateProfileString("A", "x", "2", file);
+                                   std::fprintf(stderr, "%s\n", qPrintable(told.join('\n')));
+                                   return !written && told.size() == 1 &&
+                                                  told.front().contains("\"" + file + "\"") &&
+                                                  told.front().contains("Keine Berechtigung")
+                                              ? 0
+                                              : 1;
+                               }),
+              0);
+    EXPECT_EQ(readBytes(file), before);
 }
 
 // A settings file whose name is a symbolic link that leads to no file,
