@@ -53,14 +53,12 @@ std::function<void()>& actionBeforeLock() {
     return action;
 }
 
-// Whether the name leads to the file open as fd. A name that another
+// Whether the name leads to the open file `open`. A name that another
 // program put another file under (a pack renaming its packed copy over it)
 // since it was opened leads elsewhere, or nowhere.
-bool nameLeadsTo(const std::filesystem::path& path, int fd) {
+bool nameLeadsTo(const std::filesystem::path& path, const FileIdentity& open) {
     struct stat named {};
-    struct stat open {};
-    return ::stat(path.c_str(), &named) == 0 && fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
-           named.st_ino == open.st_ino;
+    return ::stat(path.c_str(), &named) == 0 && identityOfStat(named) == open;
 }
 
 // How often an open starts again for a name that led to another file once
@@ -90,7 +88,9 @@ int OpenFileTable::open(const std::filesystem::path& path, Access access, Share 
     // meanwhile, and what is written to the old one would be lost with it.
     for (int attempt = 0; attempt < kOpensForAReplacedFile; ++attempt) {
         const int fd = openOnce(path, access, share, error);
-        if (fd < 0 || nameLeadsTo(path, fd))
+        // The open file's identity as the table keeps it since its open:
+        // the system is not asked twice.
+        if (fd < 0 || nameLeadsTo(path, identityOf(fd)))
             return fd;
         close(fd);
     }

@@ -6,7 +6,6 @@
 #include "core/unnamed_file.h"
 
 #include <cerrno>
-#include <chrono>
 #include <optional>
 
 #include <fcntl.h>
@@ -34,22 +33,6 @@ WholeFileWrite writeInPlace(const fs::path& path, std::string_view bytes) {
     return WholeFileWrite::ofError(error != 0 ? error : closed);
 }
 
-bool allDigits(std::string_view text) {
-    return !text.empty() && text.size() <= 10 &&
-           text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// Whether `name` is what a writer of `file` names its new file:
-// ".<file>.<process>.<n>".
-bool isNewFileOf(std::string_view name, const std::string& file) {
-    const std::string prefix = "." + file + ".";
-    if (!name.starts_with(prefix))
-        return false;
-    name.remove_prefix(prefix.size());
-    const std::size_t dot = name.find('.');
-    return dot != std::string_view::npos && allDigits(name.substr(0, dot)) && allDigits(name.substr(dot + 1));
-}
-
 // Whether `name` in the folder still leads to the open file `fd`.
 bool leadsTo(const fs::path& name, int fd) {
     struct stat named {
@@ -58,48 +41,52 @@ bool leadsTo(const fs::path& name, int fd) {
            named.st_ino == open.st_ino;
 }
 
-// Removes the new files of `target` that writers ended on the way left. A
-// writer holds its new file locked from before it has a name until it has
-// taken the target's place, so a file of that name that can be locked has
-// no writer any more, whatever process (in whatever PID namespace, on
-// whatever machine) made it.
-void removeLeftovers(const fs::path& target) {
-    const std::string file = target.filename().string();
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(target.parent_path(), error)) {
-        if (!isNewFileOf(entry.path().filename().string(), file))
-            continue;
-        // Open to write where it may be: a file system that locks through
-        // byte ranges (NFS) locks only what is open to write.
-        int fd = ::open(entry.path().c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            leadsTo(entry.path(), fd))
-            ::unlink(entry.path().c_str());
-        ::close(fd);
-    }
-}
-
-// A name for the new file beside `target`: ".<file>.<process>.<n>".
-fs::path newFileName(const fs::path& target, unsigned attempt) {
-    static const auto seed = std::chrono::steady_clock::now().time_since_epoch().count();
+// The one name beside `target` that a writer of it gives its new file. One
+// name for every writer, not one each, so that what a writer ended on the
+// way left there is found by looking the name up, never by listing the
+// folder, whose files a write would otherwise pay for one by one.
+fs::path newFileName(const fs::path& target) {
     fs::path name = target;
-    name.replace_filename("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                          std::to_string((seed + attempt) % 1000000));
+    name.replace_filename("." + target.filename().string() + ".tessarin-neu");
     return name;
 }
 
+// Makes way for a new file at `name`, where another writer's new file
+// stands. A writer holds its new file locked from before it has a name
+// until it has taken the target's place, so this waits until that writer is
+// done; a file the name still leads to then has no writer any more, whatever
+// process (in whatever PID namespace, on whatever machine) made it, and is
+// removed. Answers 0 or an errno.
+int makeWayAt(const fs::path& name) {
+    // Open to write where it may be: a file system that locks through byte
+    // ranges (NFS) locks only what is open to write.
+    int fd = ::open(name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno != ENOENT)
+        fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? 0 : errno;
+    struct stat st {};
+    int error = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EEXIST;
+    while (error == 0 && ::flock(fd, LOCK_EX) != 0)
+        if (errno != EINTR)
+            error = errno;
+    if (error == 0 && leadsTo(name, fd) && ::unlink(name.c_str()) != 0 && errno != ENOENT)
+        error = errno;
+    ::close(fd);
+    return error;
+}
+
+// How often a writer tries again for the name of its new file: each time
+// another writer took it in the moment between a look and a claim.
+constexpr unsigned kNameAttempts = 100;
+
 // The new file that takes the place of `target`, locked by this writer
-// from its first moment on (see removeLeftovers). It has no name while it
-// is written where the file system allows that; a writer ended on the way
+// from its first moment on (see makeWayAt). It has no name while it is
+// written where the file system allows that; a writer ended on the way
 // then leaves nothing at all.
 class NewFile {
 public:
-    explicit NewFile(const fs::path& target) : target_(target) {
+    explicit NewFile(const fs::path& target) : target_(target), name_(newFileName(target)) {
 #ifdef O_TMPFILE
         fd_ = ::open(target.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
@@ -113,7 +100,7 @@ public:
             createNamed();
     }
     ~NewFile() {
-        if (!name_.empty())
+        if (named_)
             ::unlink(name_.c_str());
         if (fd_ >= 0)
             ::close(fd_);
@@ -134,19 +121,19 @@ public:
     int replaceTarget() {
         if (::fsync(fd_) != 0 && errno != EINVAL)
             return errno;
-        if (name_.empty())
-            for (unsigned attempt = 0; name_.empty() && attempt < 100; ++attempt) {
-                const fs::path name = newFileName(target_, attempt);
-                if (nameUnnamedFile(fd_, name))
-                    name_ = name;
-                else if (errno != EEXIST)
-                    return errno;
-            }
-        if (name_.empty())
+        for (unsigned attempt = 0; !named_ && attempt < kNameAttempts; ++attempt) {
+            if (nameUnnamedFile(fd_, name_))
+                named_ = true;
+            else if (errno != EEXIST)
+                return errno;
+            else if (const int error = makeWayAt(name_); error != 0)
+                return error;
+        }
+        if (!named_)
             return EEXIST;
         if (::rename(name_.c_str(), target_.c_str()) != 0)
             return errno;
-        name_.clear();
+        named_ = false;
         const int closed = closeChecked(fd_);
         fd_ = -1;
         return closed;
@@ -157,25 +144,39 @@ private:
     // name and locked at once. Another writer may have taken it for a
     // leftover in between and removed it; then it is made again.
     void createNamed() {
-        for (unsigned attempt = 0; attempt < 100; ++attempt) {
-            const fs::path name = newFileName(target_, attempt);
-            fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (fd_ < 0 && errno == EEXIST)
+        for (unsigned attempt = 0; attempt < kNameAttempts; ++attempt) {
+            fd_ = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd_ < 0 && errno == EEXIST) {
+                if ((error_ = makeWayAt(name_)) != 0)
+                    return;
                 continue;
-            if (fd_ < 0)
-                break;
-            if (::flock(fd_, LOCK_EX) == 0 && leadsTo(name, fd_)) {
-                name_ = name;
+            }
+            if (fd_ < 0) {
+                error_ = errno;
+                return;
+            }
+            if (::flock(fd_, LOCK_EX) != 0) {
+                // Unlocked, it would be anybody's leftover: it goes.
+                error_ = errno;
+                if (leadsTo(name_, fd_))
+                    ::unlink(name_.c_str());
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+            if (leadsTo(name_, fd_)) {
+                named_ = true;
                 return;
             }
             ::close(fd_);
             fd_ = -1;
         }
-        error_ = fd_ < 0 && errno != 0 ? errno : EEXIST;
+        error_ = EEXIST;
     }
 
     fs::path target_;
-    fs::path name_; // beside the target, while it has one
+    fs::path name_;      // beside the target
+    bool named_ = false; // while name_ leads to this file
     int fd_ = -1;
     int error_ = 0;
 };
@@ -213,7 +214,21 @@ fs::path fileReallyWritten(const fs::path& path) {
     return error ? fs::absolute(path, error) : real;
 }
 
+std::optional<WholeFileWrite> refusalOfLinkToNoFile(const fs::path& path) {
+    struct stat link {
+    }, file{};
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) || ::stat(path.c_str(), &file) == 0)
+        return std::nullopt;
+    if (errno == ELOOP)
+        return WholeFileWrite::refused("Die symbolische Verknüpfung an ihrer Stelle führt im Kreis");
+    if (errno == ENOENT || errno == ENOTDIR)
+        return WholeFileWrite::refused("Die symbolische Verknüpfung an ihrer Stelle führt ins Leere");
+    return WholeFileWrite::ofError(errno);
+}
+
 WholeFileWrite writeFileWhole(const fs::path& path, std::string_view bytes) {
+    if (auto refused = refusalOfLinkToNoFile(path))
+        return *refused;
     const fs::path target = fileReallyWritten(path);
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
@@ -228,7 +243,6 @@ WholeFileWrite writeFileWhole(const fs::path& path, std::string_view bytes) {
         if (!(rights = rightsOf(target, refusal)))
             return WholeFileWrite::refused(refusal);
     }
-    removeLeftovers(target);
     NewFile file(target);
     if (file.error() != 0)
         return WholeFileWrite::ofError(file.error());

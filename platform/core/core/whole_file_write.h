@@ -7,6 +7,7 @@
 #include "core/tessarin_core_export.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,12 @@ private:
 // writeFileWhole puts the new file in its place.
 TESSARIN_CORE_EXPORT std::filesystem::path fileReallyWritten(const std::filesystem::path& path);
 
+// The answer to a write of `path` where a symbolic link stands that leads
+// to no file, nowhere or round in a circle: refused, since the write would
+// put a plain file in the link's place and never make the file it leads
+// to. Nullopt where no such link stands there.
+TESSARIN_CORE_EXPORT std::optional<WholeFileWrite> refusalOfLinkToNoFile(const std::filesystem::path& path);
+
 // Writes `bytes` as the file `path`, whole or not at all: into a new file in
 // the folder of the file really written, every write checked, handed to the
 // disk, and only then renamed over it; a link keeps leading to the new file.
@@ -50,9 +57,13 @@ TESSARIN_CORE_EXPORT std::filesystem::path fileReallyWritten(const std::filesyst
 // them, or that has a second name (which would go on showing the old
 // bytes), is refused before anything is written. A file the process may not
 // write is refused as opening it to write would refuse it. A device or pipe
-// in the place of `path` is written directly. The new files that writers
-// ended on the way left (hidden, ".NAME.<process>.<n>") are removed; the
-// one a writer is still writing stays, locked by it. Nothing changes at
+// in the place of `path` is written directly; a symbolic link there that
+// leads to no file (nowhere, or round in a circle) is refused. The new file
+// has a name beside the target (hidden, ".NAME.tessarin-neu") only for the
+// moment before it takes the target's place, or, where the file system
+// makes no file without a name, while it is written. Writers of one file
+// take turns at that name: the next waits while a writer holds the file
+// there, and removes what a writer ended on the way left. Nothing changes at
 // `path` unless it is written.
 TESSARIN_CORE_EXPORT WholeFileWrite writeFileWhole(const std::filesystem::path& path, std::string_view bytes);
 

@@ -1,4 +1,6 @@
 #include "support/child_process.h"
+#include "support/office_rights.h"
+#include "support/temp_folder.h"
 #include "support/test_files.h"
 #include "testing/bound_by_file_permissions.h"
 #include "win/profile.h"
@@ -9,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
@@ -224,6 +227,96 @@ TEST_F(Profile, AWriteThatCannotHappenChangesNothing) {
     EXPECT_FALSE(writePrivateProfileString("A", "x", "2", ini));
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(readBytes(ini), "[A]\r\nx=1\r\n");
+}
+
+// A write the system refuses (a file made read-only, a folder the user may
+// not write, a file the user may not read) answers failure, and the refusal
+// handler is told why in German.
+TEST_F(Profile, AWriteTheSystemRefusesSaysWhy) {
+    if (tessarin::testing::ranInAChildBoundByFilePermissions())
+        return;
+    const struct {
+        const char* what;
+        QString path;
+        QFile::Permissions refusing;
+        const char* why;
+    } cases[] = {
+        {"a file made read-only", ini, QFile::ReadOwner, "Keine Berechtigung"},
+        {"a folder the user may not write", dir.path(), QFile::ReadOwner | QFile::ExeOwner,
+         "Keine Berechtigung"},
+        {"a file the user may not read", ini, QFile::WriteOwner, "kann nicht gelesen werden"},
+    };
+    const QByteArray before = "[A]\r\nx=1\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList told;
+        setProfileRefusalHandler([&told](const QString& text) { told << text; });
+        ASSERT_TRUE(writeBytes(ini, before));
+        const QFile::Permissions permissions = QFile::permissions(c.path);
+        ASSERT_TRUE(QFile::setPermissions(c.path, c.refusing));
+        EXPECT_FALSE(writePrivateProfileString("A", "x", "2", ini));
+        ASSERT_TRUE(QFile::setPermissions(c.path, permissions));
+        setProfileRefusalHandler({});
+        EXPECT_EQ(readBytes(ini), before);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told.front().contains("\"" + ini + "\"")) << told.front().toStdString();
+        EXPECT_TRUE(told.front().contains(QString::fromUtf8(c.why))) << told.front().toStdString();
+    }
+}
+
+// In a sticky folder, a user who may write another user's settings file
+// may still not replace it: the write answers failure and says why.
+TEST_F(Profile, AWriteToAnotherUsersFileInAStickyFolderSaysWhy) {
+    using namespace tessarin::testing;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give the file to another user and write it as one";
+    const TempFolder sticky(folderEveryUserReaches());
+    ASSERT_EQ(::chmod(sticky.path().c_str(), 01777), 0);
+    const QString file = QString::fromStdString((sticky / "Kardune.INI").string());
+    const QByteArray before = "[A]\r\nx=1\r\n";
+    ASSERT_TRUE(writeBytes(file, before));
+    // The writer's own group, so that nothing but the folder refuses.
+    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 0, kMembersOwnGroup), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0666), 0);
+    EXPECT_EQ(exitStatusAsUser(kGroupMember, kMembersOwnGroup, {kMembersOwnGroup},
+                               [&] {
+                                   QStringList told;
+                                   setProfileRefusalHandler([&told](const QString& text) { told << text; });
+                                   const bool written = writePrivateProfileString("A", "x", "2", file);
+                                   std::fprintf(stderr, "%s\n", qPrintable(told.join('\n')));
+                                   return !written && told.size() == 1 &&
+                                                  told.front().contains("\"" + file + "\"") &&
+                                                  told.front().contains("Keine Berechtigung")
+                                              ? 0
+                                              : 1;
+                               }),
+              0);
+    EXPECT_EQ(readBytes(file), before);
+}
+
+// A settings file whose name is a symbolic link that leads to no file,
+// nowhere or round in a circle: the write is refused and said so, and the
+// link stays.
+TEST_F(Profile, AWriteThroughALinkThatLeadsToNoFileIsRefusedAndSaidSo) {
+    const struct {
+        const char* leadsTo;
+        const char* reason;
+    } cases[] = {{"nirgends.INI", "führt ins Leere"}, {"Kardune.INI", "führt im Kreis"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leadsTo);
+        QStringList told;
+        setProfileRefusalHandler([&told](const QString& text) { told << text; });
+        ASSERT_EQ(::symlink(c.leadsTo, QFile::encodeName(ini).constData()), 0);
+        EXPECT_FALSE(writePrivateProfileString("A", "x", "1", ini));
+        setProfileRefusalHandler({});
+        EXPECT_EQ(QFileInfo(ini).symLinkTarget(), dir.filePath(QString::fromUtf8(c.leadsTo)));
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({"Kardune.INI"}));
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told.front().contains(QString::fromUtf8(c.reason))) << told.front().toStdString();
+        ASSERT_EQ(::unlink(QFile::encodeName(ini).constData()), 0);
+    }
 }
 
 // A write cut short by the file-size limit (the disk full alike): the

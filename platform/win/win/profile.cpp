@@ -35,13 +35,24 @@ ProfileRead readCached(const QString& fileName) {
 
 bool writeDocument(const IniDocument& document, const QString& fileName) {
     // A file that its owner made read-only refuses the write, as it does on
-    // Windows; so does one that would lose its group, rights or a name.
+    // Windows; so does one that would lose its group, rights or a name, and
+    // a folder the user may not write. Each says why.
     const std::string file = resolvePath(fileName.toStdString()).string();
     const WholeFileWrite written = writeFileWhole(file, toCp1252(document.text().toStdString()));
-    if (!written.refusal().empty())
+    if (!written)
         reportRefusedProfileWrite(QString::fromStdString(file),
                                   QString::fromStdString(written.message(file)));
     return written.ok();
+}
+
+// Says why a file that cannot be read is not written either: a link in its
+// place that leads to no file, or the file itself.
+void reportUnreadableForWrite(const QString& fileName) {
+    const std::string file = resolvePath(fileName.toStdString()).string();
+    const std::optional<WholeFileWrite> link = refusalOfLinkToNoFile(file);
+    const WholeFileWrite refused =
+        link ? *link : WholeFileWrite::refused("Sie kann nicht gelesen werden und wird darum nicht ersetzt");
+    reportRefusedProfileWrite(QString::fromStdString(file), QString::fromStdString(refused.message(file)));
 }
 
 // Holds an exclusive lock on a folder while a file in it is read, changed
@@ -75,8 +86,12 @@ template <typename Edit> bool editDocument(const QString& fileName, bool createF
     const FolderLock lock(fileName);
     const ProfileRead read = readFresh(fileName);
     // A file too large to be read is never replaced by what little was.
-    if (read.state == ProfileRead::TooLarge || read.state == ProfileRead::Unreadable)
+    if (read.state == ProfileRead::TooLarge)
         return false;
+    if (read.state == ProfileRead::Unreadable) {
+        reportUnreadableForWrite(fileName);
+        return false;
+    }
     IniDocument document;
     if (read.state == ProfileRead::Missing) {
         if (!createFile)

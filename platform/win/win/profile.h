@@ -6,8 +6,9 @@
 // existing file is found without regard to the case of its name. A write goes to a new file that is then
 // renamed over the old one, so a crash never leaves half a file (see writeFileWhole: the new file keeps the
 // old one's group, mode, ACL and attributes; a file that would lose them or a second name is refused, and
-// the refusal handler of profile_cache.h is told why). Writers of one file exclude each other by a lock in
-// the folder of the file really written, so a writer through a link and one by the name lose nothing.
+// the refusal handler of profile_cache.h is told why, as it is of a write the system refused). Writers of one
+// file exclude each other by a lock in the folder of the file really written, so a writer through a link and
+// one by the name lose nothing.
 #include "win/tessarin_win_export.h"
 #include <QString>
 #include <QStringList>

@@ -13,6 +13,7 @@
 #include "other_program.h"
 #include "support/child_process.h"
 #include "support/index_walker.h"
+#include "support/system_call_filter.h"
 #include "support/temp_folder.h"
 #include "xbase/cdx_index_file.h"
 #include "xbase/file_io.h"
@@ -21,10 +22,7 @@
 #include "xbase/table_check.h"
 
 #include <fcntl.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <sched.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -46,6 +44,8 @@
 namespace tessarin::xbase {
 namespace {
 
+using tessarin::testing::refuseCalls;
+using tessarin::testing::refuseFilesWithoutName;
 using tessarin::testing::TempFolder;
 
 std::set<std::string> namesIn(const std::filesystem::path& folder) {
@@ -872,33 +872,6 @@ TEST_P(Pack, AnOrderMarkedForItsRebuildTakesNoKeysAndLeavesTheOthersWorkingUntil
     EXPECT_EQ(walked(folder, order("NR")), expectedOrder(rows, order("NR")));
     EXPECT_FALSE(ordersRightOrDamaged(folder, rows));
     reindexMends(folder, rows);
-}
-
-// From now on this process's calls `call` whose argument `arg` has the bits
-// of `value` set (or, `whole`, is `value`) fail with `error`.
-void refuseCalls(int call, int arg, std::uint32_t value, bool whole, int error) {
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, std::uint32_t(call), 0, 2),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS,
-                 std::uint32_t(offsetof(seccomp_data, args) + arg * sizeof(std::uint64_t))),
-        BPF_JUMP(BPF_JMP | (whole ? BPF_JEQ : BPF_JSET) | BPF_K, value, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (std::uint32_t(error) & SECCOMP_RET_DATA)),
-    };
-    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-        std::_Exit(90);
-}
-
-// From now on this process cannot make a file without a name (O_TMPFILE),
-// as on a file system that refuses it: the pack writes its new file under
-// its name beside the table.
-void refuseFilesWithoutName() {
-    // The flag's own bit: O_TMPFILE holds O_DIRECTORY too, and the folders
-    // are still read.
-    refuseCalls(__NR_openat, 2, O_TMPFILE & ~O_DIRECTORY, false, EOPNOTSUPP);
 }
 
 // From now on the system grants this process no lease on a file, as a file

@@ -1,10 +1,13 @@
 #include "support/test_process.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,4 +58,29 @@ TEST(DwgPreviewTool, RefusesAWrongCommandLine) {
     const ToolRun run = runTool({drawing("r2000_sample.dwg")});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(QString::fromUtf8(run.errors).trimmed(), "Aufruf: tessarin-dwgpreview ZEICHNUNG AUSGABE.png");
+}
+
+// A preview to a symbolic link that leads to no file, nowhere or round in a
+// circle, is refused, saying why; the link stays, and nothing is made where
+// it leads.
+TEST(DwgPreviewTool, RefusesALinkThatLeadsToNoFileAndTheLinkStays) {
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("preview.png"));
+    const struct {
+        const char* leadsTo;
+        const char* reason;
+    } cases[] = {{"nirgends.png", "führt ins Leere"}, {"preview.png", "führt im Kreis"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leadsTo);
+        ASSERT_EQ(::symlink(c.leadsTo, QFile::encodeName(link).constData()), 0);
+        const ToolRun run = runTool({drawing("r2004_hatchg.dwg"), link});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(QString::fromUtf8(run.errors).contains(QString::fromUtf8(c.reason)))
+            << run.errors.toStdString();
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), dir.filePath(QString::fromUtf8(c.leadsTo)));
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({QStringLiteral("preview.png")}));
+        ASSERT_EQ(::unlink(QFile::encodeName(link).constData()), 0);
+    }
 }

@@ -372,4 +372,27 @@ TEST(RegTool, AReadOnlyRegistryFileIsSaidInGerman) {
                                               QStringLiteral("sie darf nur gelesen werden")}));
 }
 
+// An export to a symbolic link that leads to no file, nowhere or round in a
+// circle, is refused, saying why; the link stays, and nothing is made where
+// it leads.
+TEST(RegTool, AnExportToALinkThatLeadsToNoFileIsRefusedAndTheLinkStays) {
+    PrivateRegistry registry;
+    ASSERT_EQ(registry.store().createKey(RootCurrentUser, QStringLiteral("Software\\Kardune")), 0);
+    const QString link = registry.path(QStringLiteral("export.txt"));
+    const struct {
+        const char* leadsTo;
+        const char* reason;
+    } cases[] = {{"nirgends.txt", "führt ins Leere"}, {"export.txt", "führt im Kreis"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leadsTo);
+        ASSERT_EQ(::symlink(c.leadsTo, QFile::encodeName(link).constData()), 0);
+        const Result r = reg({QStringLiteral("export"), QStringLiteral("HKCU\\Software\\Kardune"), link});
+        EXPECT_NE(r.code, 0);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.reason))) << r.err.toStdString();
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), registry.path(QString::fromUtf8(c.leadsTo)));
+        EXPECT_FALSE(QFileInfo::exists(registry.path(QStringLiteral("nirgends.txt"))));
+        ASSERT_EQ(::unlink(QFile::encodeName(link).constData()), 0);
+    }
+}
+
 } // namespace
