@@ -62,10 +62,15 @@ std::filesystem::path tableFile(const std::filesystem::path& given) {
     return p;
 }
 
-// The driver that made the table: FoxPro types and tables with a structural
-// index use the CDX driver.
-std::string driverOf(const DbfHeader& header) {
-    return header.fptMemo() || (header.flags & 0x01) ? "DBFCDX" : "DBFNTX";
+// An index file named with the extension of the CDX driver asks for that
+// driver; "" when none does.
+std::string driverOfNamedIndexes(const Options& o) {
+    for (const auto& index : o.indexes) {
+        const std::string ext = index.extension().string();
+        if (ext == ".cdx" || ext == ".CDX")
+            return "DBFCDX";
+    }
+    return {};
 }
 
 bool equalsIgnoreCaseName(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -104,7 +109,7 @@ int info(const Options& o, std::ostream& out, std::ostream& err) {
         << "Satzlänge\t" << header.recordLength << "\n"
         << "Kennzeichen\t" << hex(header.flags) << "\n"
         << "Codepage\t" << hex(header.codePage) << "\n"
-        << "Treiber\t" << driverOf(header) << "\n"
+        << "Treiber\t" << header.driver() << "\n"
         << "Felder\t" << header.fields.size() << "\n";
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
         const FieldInfo& f = header.fields[i].info;
@@ -113,50 +118,43 @@ int info(const Options& o, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+// Attaches the index files named, or else the NTX of the table's own name,
+// which belongs to it by convention.
+Status attachIndexes(Table& table, const Options& o) {
+    std::vector<std::filesystem::path> indexes = o.indexes;
+    if (indexes.empty() && table.driver() == "DBFNTX") {
+        std::filesystem::path own = table.path();
+        own.replace_extension(".ntx");
+        if (auto found = findExistingPath(own))
+            indexes.push_back(*found);
+    }
+    for (const auto& index : indexes)
+        if (Status st = table.setIndex(index); !st)
+            return st;
+    if (!o.indexes.empty()) {
+        // The first order of the first file named is the controlling one.
+        for (IndexFile* file : table.indexFiles())
+            if (equalsIgnoreCaseName(file->path(), o.indexes.front()) && !file->orders().empty())
+                return table.setOrder(file->orders().front()->definition().tagName);
+    }
+    return Status::success();
+}
+
 std::unique_ptr<Table> openTable(const Options& o, bool exclusive, std::ostream& err) {
     const std::filesystem::path path = tableFile(o.file);
     std::uint64_t size = 0;
     DbfHeader header;
     const std::string head = readHead(path, size);
     Status st = parseDbfHeader(head, size, header);
-    std::string driver = st ? driverOf(header) : "DBFNTX";
-    for (const auto& index : o.indexes) {
-        std::string ext = index.extension().string();
-        if (ext == ".cdx" || ext == ".CDX")
-            driver = "DBFCDX";
-    }
+    std::string driver = driverOfNamedIndexes(o);
+    if (driver.empty())
+        driver = st ? header.driver() : "DBFNTX";
     auto table = Table::open(path, OpenOptions{!exclusive, !exclusive, driver}, st);
-    if (!table) {
+    if (table)
+        st = attachIndexes(*table, o);
+    if (!st) {
         err << st.message() << "\n";
         return nullptr;
-    }
-    std::vector<std::filesystem::path> indexes = o.indexes;
-    if (indexes.empty() && driver == "DBFNTX") {
-        // An NTX of the table's own name belongs to it by convention.
-        std::filesystem::path own = path;
-        own.replace_extension(".ntx");
-        if (auto found = findExistingPath(own))
-            indexes.push_back(*found);
-    }
-    for (const auto& index : indexes) {
-        st = table->setIndex(index);
-        if (!st) {
-            err << st.message() << "\n";
-            return nullptr;
-        }
-    }
-    if (!o.indexes.empty()) {
-        // The first order of the first file named is the controlling one.
-        for (IndexFile* file : table->indexFiles()) {
-            if (equalsIgnoreCaseName(file->path(), o.indexes.front()) && !file->orders().empty()) {
-                st = table->setOrder(file->orders().front()->definition().tagName);
-                if (!st) {
-                    err << st.message() << "\n";
-                    return nullptr;
-                }
-                break;
-            }
-        }
     }
     return table;
 }
@@ -196,18 +194,16 @@ int dump(const Options& o, std::ostream& out, std::ostream& err) {
 
 int check(const Options& o, std::ostream& out, std::ostream& err) {
     CheckReport report;
-    checkFileLayout(tableFile(o.file), report);
-    if (!report.ok()) {
-        for (const auto& p : report.problems)
-            out << "FEHLER\t" << p << "\n";
+    Status st = Status::success();
+    auto table = openForCheck(tableFile(o.file), driverOfNamedIndexes(o), report, st);
+    if (table && (st = attachIndexes(*table, o))) {
+        Table::setDeletedHidden(false);
+        st = checkTable(*table, CheckScope::RecordsAndOrders, report);
+    }
+    if (!st) {
+        err << st.message() << "\n";
         return 1;
     }
-    auto table = openTable(o, false, err);
-    if (!table)
-        return 1;
-    Table::setDeletedHidden(false);
-    checkRecords(*table, report);
-    checkOrders(*table, report);
     for (const auto& n : report.notes)
         out << "OK\t" << n << "\n";
     for (const auto& p : report.problems)

@@ -54,29 +54,25 @@ CatalogueFileVerdict compareWithDictionary(const xbase::Structure& fields) {
 
 CatalogueFileVerdict checkCatalogueFile(const QString& file) {
     const std::filesystem::path path(file.toStdString());
-    xbase::CheckReport layout;
-    xbase::checkFileLayout(path, layout);
-    if (!layout.ok()) {
-        return refused(QStringLiteral("Sie ist keine lesbare dBASE-Tabelle (%1).").arg(firstProblem(layout)));
-    }
+    xbase::CheckReport report;
     xbase::Status status = xbase::Status::success();
-    xbase::OpenOptions options;
-    options.shared = true;
-    options.readOnly = true;
     // Catalogues are tables of the compound-index driver: FPT memo files.
-    options.driver = "DBFCDX";
-    std::unique_ptr<xbase::Table> table = xbase::Table::open(path, options, status);
-    if (!table) {
+    std::unique_ptr<xbase::Table> table = xbase::openForCheck(path, "DBFCDX", report, status);
+    if (table) {
+        status = xbase::checkTable(*table, xbase::CheckScope::Records, report);
+    }
+    if (report.fileDamaged) {
+        return refused(QStringLiteral("Sie ist keine lesbare dBASE-Tabelle (%1).").arg(firstProblem(report)));
+    }
+    if (!status) {
         return refused(
             QStringLiteral("Sie lässt sich nicht lesen (%1).").arg(QString::fromStdString(status.message())));
     }
-    xbase::CheckReport records;
-    xbase::checkRecords(*table, records);
+    if (!report.ok()) {
+        return refused(QStringLiteral("Sie ist beschädigt (%1).").arg(firstProblem(report)));
+    }
     const xbase::Structure fields = table->structure();
     (void)table->close();
-    if (!records.ok()) {
-        return refused(QStringLiteral("Sie ist beschädigt (%1).").arg(firstProblem(records)));
-    }
     return compareWithDictionary(fields);
 }
 

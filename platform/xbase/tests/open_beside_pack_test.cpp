@@ -77,9 +77,7 @@ protected:
         if (!t)
             return numbers;
         CheckReport report;
-        checkFileLayout(table(), report);
-        checkRecords(*t, report);
-        checkOrders(*t, report);
+        EXPECT_TRUE(checkTable(*t, CheckScope::RecordsAndOrders, report));
         for (const std::string& problem : report.problems)
             ADD_FAILURE() << problem;
         checked = report.ok();

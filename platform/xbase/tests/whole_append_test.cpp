@@ -155,9 +155,7 @@ protected:
     // The check finds nothing, and every order is whole.
     void expectCheckClean(Table& t) {
         CheckReport report;
-        checkFileLayout(table(), report);
-        checkRecords(t, report);
-        checkOrders(t, report);
+        EXPECT_TRUE(checkTable(t, CheckScope::RecordsAndOrders, report));
         EXPECT_TRUE(report.ok()) << report.problems.front();
         expectOrdersWhole(t);
     }

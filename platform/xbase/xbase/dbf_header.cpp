@@ -45,6 +45,10 @@ bool DbfHeader::fptMemo() const {
     return version == 0xF5 || version == 0x30 || version == 0x31 || version == 0x32;
 }
 
+std::string DbfHeader::driver() const {
+    return fptMemo() || (flags & 0x01) ? "DBFCDX" : "DBFNTX";
+}
+
 Status parseDbfHeader(std::string_view bytes, std::uint64_t fileSize, DbfHeader& header) {
     if (bytes.size() < 32 || fileSize < 32)
         return Status::failure("Der Dateikopf ist unvollständig");

@@ -33,6 +33,9 @@ struct TESSARIN_XBASE_EXPORT DbfHeader {
     bool hasMemo() const;
     // Whether the memo file is an FPT (FoxPro) rather than a DBT.
     bool fptMemo() const;
+    // The driver that made the table: FoxPro types and tables with a
+    // structural index use "DBFCDX", the others "DBFNTX".
+    std::string driver() const;
 };
 
 // Parses the header from the first bytes of the file (at least the header

@@ -31,6 +31,7 @@ struct OpenOptions {
     std::string driver = "DBFNTX";
 };
 
+class CheckLocks;
 class TableImpl;
 
 class TESSARIN_XBASE_EXPORT Table : public RecordSource {
@@ -249,6 +250,7 @@ private:
     explicit Table(std::unique_ptr<TableImpl> impl);
     std::unique_ptr<TableImpl> impl_;
     friend class TableImpl;
+    friend class CheckLocks; // holds the table still for a check
 };
 
 } // namespace tessarin::xbase

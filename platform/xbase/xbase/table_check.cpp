@@ -1,7 +1,11 @@
 #include "xbase/table_check.h"
 
+#include "core/case_insensitive_path.h"
+#include "core/open_file_table.h"
+#include "xbase/check_locks.h"
 #include "xbase/dbf_header.h"
 #include "xbase/field_codec.h"
+#include "xbase/file_io.h"
 #include "xbase/ntx_file.h"
 
 #include <algorithm>
@@ -20,24 +24,43 @@ std::string readHead(const std::filesystem::path& path, std::uint64_t& size) {
     return bytes;
 }
 
-void checkFileLayout(const std::filesystem::path& path, CheckReport& report) {
-    // Only the header and the last byte are read: a table of any size is
-    // checked in constant memory.
+namespace {
+
+// Enough for any DBF header.
+constexpr std::uint64_t kHeadBytes = 65536;
+
+// The first bytes of the open file and its size; "" when they cannot be read.
+std::string headOf(int fd, std::uint64_t& size) {
+    size = sizeOfFile(fd);
+    std::string bytes(static_cast<std::size_t>(std::min(size, kHeadBytes)), '\0');
+    if (!readAt(fd, bytes.data(), bytes.size(), 0))
+        bytes.clear();
+    return bytes;
+}
+
+void reportDamagedHead(const Status& parsed, CheckReport& report) {
+    report.problems.push_back("Dateikopf: " + parsed.message());
+    report.fileDamaged = true;
+}
+
+// The file as it stands under the check's locks against its header (sizes,
+// counts, end marker). Only the header and the last byte are read: a table
+// of any size is checked in constant memory.
+void checkFileLayout(const CheckLocks& locks, CheckReport& report) {
     std::uint64_t size = 0;
-    const std::string head = readHead(path, size);
+    const std::string head = headOf(locks.file(), size);
     DbfHeader header;
-    Status st = parseDbfHeader(head, size, header);
-    if (!st) {
-        report.problems.push_back("Dateikopf: " + st.message());
+    if (Status st = parseDbfHeader(head, size, header); !st) {
+        reportDamagedHead(st, report);
         return;
     }
     char last = 0;
-    std::ifstream in(path, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(size) - 1);
-    in.get(last);
+    if (!readAt(locks.file(), &last, 1, size - 1))
+        last = 0;
     const std::uint64_t data = size - header.headerLength;
     const std::uint64_t whole = data / header.recordLength;
     const std::uint64_t rest = data % header.recordLength;
+    const std::size_t problemsBefore = report.problems.size();
     if (header.recordCount != whole)
         report.problems.push_back("Der Dateikopf nennt " + std::to_string(header.recordCount) +
                                   " Sätze, die Datei enthält " + std::to_string(whole));
@@ -46,10 +69,14 @@ void checkFileLayout(const std::filesystem::path& path, CheckReport& report) {
     else if (rest > 1)
         report.notes.push_back("Nach dem letzten ganzen Satz stehen " + std::to_string(rest) +
                                " weitere Bytes");
-    report.notes.push_back("Dateikopf und Dateigröße geprüft");
+    if (report.problems.size() > problemsBefore)
+        report.fileDamaged = true;
+    else
+        report.notes.push_back("Dateikopf und Dateigröße geprüft");
 }
 
-void checkRecords(Table& table, CheckReport& report) {
+// Every record's fields and memo references, in the table held still.
+void checkRecordsHeld(Table& table, CheckReport& report) {
     const std::uint32_t count = table.recCount();
     std::uint32_t problems = 0;
     auto problem = [&](std::uint32_t r, const std::string& text) {
@@ -104,7 +131,8 @@ void checkRecords(Table& table, CheckReport& report) {
     report.notes.push_back(std::to_string(count) + " Sätze geprüft");
 }
 
-void checkOrders(Table& table, CheckReport& report) {
+// Every attached order against the records, in the table held still.
+void checkOrdersHeld(Table& table, const CheckLocks& locks, CheckReport& report) {
     // What opening found (a structural CDX without tags, or none where the
     // header names one), and each NTX tree whole: opening reads only its
     // header and root.
@@ -157,6 +185,11 @@ void checkOrders(Table& table, CheckReport& report) {
                             std::back_inserter(missing), byKeyThenRecord);
         std::set_difference(sortedActual.begin(), sortedActual.end(), expected.begin(), expected.end(),
                             std::back_inserter(extra), byKeyThenRecord);
+        // A record another program is appending right now gets its keys
+        // once the check lets go.
+        missing.erase(std::remove_if(missing.begin(), missing.end(),
+                                     [&](const KeyEntry& e) { return locks.recordBusy(e.recno); }),
+                      missing.end());
         for (std::size_t i = 0; i < missing.size() && i < 20; ++i)
             report.problems.push_back("Auftrag " + tag + ": Satz " + std::to_string(missing[i].recno) +
                                       " fehlt im Index");
@@ -172,6 +205,67 @@ void checkOrders(Table& table, CheckReport& report) {
         report.notes.push_back("Auftrag " + tag + " geprüft (" + std::to_string(actual.size()) +
                                " Schlüssel)");
     }
+}
+
+} // namespace
+
+std::unique_ptr<Table> openForCheck(const std::filesystem::path& path, std::string_view driver,
+                                    CheckReport& report, Status& status) {
+    status = Status::success();
+    const std::filesystem::path file = findExistingPath(path).value_or(path);
+    // The header is read through an open that holds the file's share lock
+    // from here until the table's own open holds it too: a program that
+    // opens the table exclusively to write it is out all the while.
+    std::string error;
+    const int fd =
+        OpenFileTable::open(file, OpenFileTable::Access::ReadOnly, OpenFileTable::Share::Shared, error);
+    // A file that is there and cannot be opened (another program has it
+    // exclusively) is not checked; one that is not there has no header.
+    std::error_code missing;
+    if (fd < 0 && std::filesystem::exists(file, missing)) {
+        status = Status::failure("Die Tabelle " + file.string() + " kann nicht geöffnet werden: " + error);
+        return nullptr;
+    }
+    std::uint64_t size = 0;
+    const std::string head = fd >= 0 ? headOf(fd, size) : std::string();
+    DbfHeader header;
+    std::unique_ptr<Table> table;
+    if (Status parsed = parseDbfHeader(head, size, header); !parsed)
+        reportDamagedHead(parsed, report);
+    else
+        table = Table::open(
+            file, OpenOptions{true, true, driver.empty() ? header.driver() : std::string(driver)}, status);
+    OpenFileTable::close(fd);
+    return table;
+}
+
+Status checkTable(Table& table, CheckScope scope, CheckReport& report) {
+    const CheckLocks locks(table);
+    if (!locks.status())
+        return locks.status();
+    checkFileLayout(locks, report);
+    if (report.fileDamaged)
+        return Status::success();
+    checkRecordsHeld(table, report);
+    if (scope == CheckScope::RecordsAndOrders)
+        checkOrdersHeld(table, locks, report);
+    return Status::success();
+}
+
+void checkRecords(Table& table, CheckReport& report) {
+    const CheckLocks locks(table);
+    if (!locks.status())
+        report.problems.push_back(locks.status().message());
+    else
+        checkRecordsHeld(table, report);
+}
+
+void checkOrders(Table& table, CheckReport& report) {
+    const CheckLocks locks(table);
+    if (!locks.status())
+        report.problems.push_back(locks.status().message());
+    else
+        checkOrdersHeld(table, locks, report);
 }
 
 } // namespace tessarin::xbase

@@ -3,6 +3,10 @@
 #include "profiles/catalogue_file_check.h"
 #include "profiles/table_file_set.h"
 #include "profiles_fixture.h"
+#include "support/child_process.h"
+
+#include <poll.h>
+#include <unistd.h>
 
 using tessarin::harrowin::dbGeneralDBServer;
 using namespace tessarin::profiles;
@@ -113,4 +117,42 @@ TEST_F(ProfileFilesTest, ImportFilesMustBeCatalogueTables) {
         EXPECT_EQ(verdict.accepted, c.accepted) << verdict.reason.toStdString();
         EXPECT_TRUE(verdict.reason.contains(QString::fromUtf8(c.reasonPart))) << verdict.reason.toStdString();
     }
+}
+
+// A catalogue that another workstation appends to while the import checks
+// it: each check reads the table as it stands at one moment, and every one
+// accepts it.
+TEST_F(ProfileFilesTest, ACatalogueAnotherProcessAppendsToIsAcceptedByEveryCheck) {
+    makeFullCatalogue(QStringLiteral("busy.OED"), {{"01000", "Wohnbaufläche"}});
+    int stop[2], writing[2];
+    ASSERT_EQ(::pipe(stop), 0);
+    ASSERT_EQ(::pipe(writing), 0);
+    const pid_t appender = ::fork();
+    if (appender == 0) {
+        ::close(stop[1]);
+        dbGeneralDBServer table(path("busy.OED"), true, false, QStringLiteral("DBFCDX"));
+        bool written = table.Used();
+        pollfd told{stop[0], POLLIN, 0};
+        // Until told to stop, and a bounded number all the same.
+        for (int n = 0; written && n < 20000 && ::poll(&told, 1, 0) == 0; ++n) {
+            written = table.AppendRecord({{QStringLiteral("CODE_NR"), QString::number(10000 + n % 90000)},
+                                          {QStringLiteral("TYPUS"), QStringLiteral("Neu")}});
+            if (n == 0 && written)
+                written = ::write(writing[1], "w", 1) == 1;
+        }
+        table.Close();
+        std::_Exit(written ? 0 : 1);
+    }
+    ::close(stop[0]);
+    ::close(writing[1]);
+    char c = 0;
+    const bool appending = ::read(writing[0], &c, 1) == 1;
+    EXPECT_TRUE(appending);
+    for (int i = 0; appending && i < 40; ++i) {
+        const CatalogueFileVerdict verdict = checkCatalogueFile(path("busy.OED"));
+        EXPECT_TRUE(verdict.accepted) << verdict.reason.toStdString();
+    }
+    ::close(stop[1]);
+    ::close(writing[0]);
+    EXPECT_EQ(tessarin::testing::exitStatusOf(appender), 0) << "an append failed";
 }
