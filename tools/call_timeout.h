@@ -11,6 +11,9 @@ namespace tessarin::tools {
 
 inline constexpr int defaultCallTimeoutSeconds = 60;
 
+// What a wrong "--timeout" is told.
+inline constexpr char wrongCallTimeout[] = "--timeout braucht eine ganze Zahl von Sekunden von 1 bis 86400.";
+
 // Takes "--timeout SEKUNDEN" off the front of `arguments` and answers the
 // bound in milliseconds; nullopt when the option is there but its value is
 // no whole number from 1 to 86400.

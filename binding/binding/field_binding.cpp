@@ -84,12 +84,14 @@ void FieldBinding::bindChildren(QWidget* root) {
         }
         const FieldDescriptor& field = structure.at(pos - 1);
         const int width = harrowin::textWidth(structure, field.name);
-        bound_.append(Bound{.control = widget,
-                            .field = field.name,
-                            .type = field.type.toUpper(),
-                            .decimals = field.decimals,
-                            .width = width,
-                            .pos = pos});
+        Bound bound;
+        bound.control = widget;
+        bound.field = field.name;
+        bound.type = field.type.toUpper();
+        bound.decimals = field.decimals;
+        bound.width = width;
+        bound.pos = pos;
+        bound_.append(bound);
         limitLength(widget, width);
         connectControl(bound_.size() - 1);
     }

@@ -9,8 +9,9 @@
 // the types its member declares. The answer is printed as value_text.h says.
 // Every call waits at most the timeout (call_timeout.h). Exit status 0 on
 // success, 1 when the object or the call failed or did not answer in time
-// (the error object on standard error), 2 on a wrong call.
+// (the error object on standard error), 2 on a wrong call (command_line.h).
 #include "../call_timeout.h"
+#include "../command_line.h"
 #include "core/tool_output.h"
 #include "ipc/automation_client.h"
 #include "ipc/member_path.h"
@@ -24,12 +25,23 @@ namespace {
 
 using tessarin::ipc::AutomationError;
 
-int usage() {
-    std::fputs(
-        "Aufruf: tessarin-auto [--timeout SEKUNDEN] PROGID (call ELEMENT [ARGUMENT...] | get EIGENSCHAFT "
-        "| put EIGENSCHAFT WERT)\n",
-        stderr);
-    return 2;
+using tessarin::tools::wrongCall;
+
+const std::string usage =
+    "Aufruf: tessarin-auto [--timeout SEKUNDEN] PROGID (call ELEMENT [ARGUMENT...] | get "
+    "EIGENSCHAFT | put EIGENSCHAFT WERT)\n";
+
+// What is wrong with a call whose timeout was taken off, or nothing.
+std::string wrongWith(const QStringList& args) {
+    if (args.size() < 3)
+        return "Es fehlen Angaben: PROGID, call, get oder put und das Element.";
+    const QString verb = args.at(1).toLower();
+    if (verb != QLatin1String("call") && verb != QLatin1String("get") && verb != QLatin1String("put"))
+        return "Unbekannte Art des Aufrufs: " + args.at(1).toStdString();
+    if ((verb == QLatin1String("get") && args.size() != 3) ||
+        (verb == QLatin1String("put") && args.size() != 4))
+        return "Falsche Anzahl von Angaben für " + verb.toStdString() + ".";
+    return {};
 }
 
 int failure(const AutomationError& error) {
@@ -39,17 +51,16 @@ int failure(const AutomationError& error) {
 }
 
 int runAuto(int argc, char** argv) {
+    if (tessarin::tools::asksForUsage(argc, argv))
+        return tessarin::tools::showUsage(usage);
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const std::optional<int> timeout = tessarin::tools::takeCallTimeout(args);
-    if (!timeout || args.size() < 3)
-        return usage();
+    if (!timeout)
+        return wrongCall(tessarin::tools::wrongCallTimeout, usage);
+    if (const std::string wrong = wrongWith(args); !wrong.empty())
+        return wrongCall(wrong, usage);
     const QString verb = args.at(1).toLower();
-    const bool wellFormed = verb == QLatin1String("call") ||
-                            (verb == QLatin1String("get") && args.size() == 3) ||
-                            (verb == QLatin1String("put") && args.size() == 4);
-    if (!wellFormed)
-        return usage();
 
     const tessarin::ipc::RegistryClassesRoot registry;
     tessarin::ipc::AutomationClient client(registry);

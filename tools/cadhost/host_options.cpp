@@ -84,8 +84,7 @@ std::optional<HostOptions> HostOptions::parse(const QStringList& arguments, QStr
         const bool takesValue = environmentNames().contains(argument) ||
                                 argument == QLatin1String("--play") || argument == QLatin1String("--clsid");
         if (!takesValue) {
-            error = QStringLiteral("Unbekannte Angabe: ") + argument +
-                    QStringLiteral(" (siehe tessarin-cadhost --help)");
+            error = QStringLiteral("Unbekannte Angabe: ") + argument;
             return std::nullopt;
         }
         if (i + 1 >= arguments.size()) {

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QStringList>
 #include <cerrno>
-#include <cstdio>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -33,8 +32,11 @@ void Journal::write(const QString& line) {
         if (const int error = writeAll(fd_, {bytes.constData(), std::size_t(bytes.size())}))
             refused(error);
     } else if (toStandardOutput_) {
-        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
-        std::fflush(stdout);
+        // Past C's stream, so that a refusal is known with its cause.
+        if (const int error = writeAll(STDOUT_FILENO, {bytes.constData(), std::size_t(bytes.size())})) {
+            markStandardOutputCut(error);
+            toStandardOutput_ = false;
+        }
     }
 }
 

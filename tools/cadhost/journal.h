@@ -3,11 +3,11 @@
 // transaction, command and played step, appended to a file that tests read.
 // Each line is written and flushed at once, so a reader sees every line of a
 // call that has returned, and several processes (a stand-in that was quit
-// and started again) may append to the same file. A line the file does not
-// take whole (a full disk, the file-size limit) is reported on standard
-// error, naming the file, and no later line is written after it, so that
-// the journal never reads on past a gap; the stand-in then ends with a
-// failure (core/tool_output.h).
+// and started again) may append to the same file. A line the file (or
+// standard output) does not take whole (a full disk, the file-size limit) is
+// reported on standard error, naming the output and the cause, and no later
+// line is written after it, so that the journal never reads on past a gap;
+// the stand-in then ends with a failure (core/tool_output.h).
 //
 // Line format (UTF-8, one event per line, fields separated by one blank):
 //   CALL <Object>.<Member>(<arg>, ...)   a method call

@@ -1,6 +1,8 @@
 // tessarin-cadhost: the stand-in for AutoCAD Map (see host_options.h for
 // the command line, journal.h for the journal, failure_injector.h for the
-// failures it shows on request, script_player.h for --play).
+// failures it shows on request, script_player.h for --play). A wrong command
+// line ends it with 2 (command_line.h).
+#include "../command_line.h"
 #include "cad_host.h"
 #include "class_registration.h"
 #include "core/tool_output.h"
@@ -73,15 +75,20 @@ int serve(const HostOptions& options, const QStringList& arguments) {
 }
 
 int runHost(int argc, char** argv) {
+    // Read before the application is made, which needs a display: the help
+    // and a wrong call are answered without one.
+    QStringList given;
+    for (int i = 1; i < argc; ++i)
+        given << QString::fromLocal8Bit(argv[i]);
+    QString error;
+    const std::optional<HostOptions> options = HostOptions::parse(given, error);
+    const std::string usage = HostOptions::usage().toStdString();
+    if (!options)
+        return tessarin::tools::wrongCall(error.toStdString(), usage);
+    if (options->mode == HostOptions::Mode::Help)
+        return tessarin::tools::showUsage(usage);
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    const QStringList arguments = QCoreApplication::arguments();
-    QString error;
-    const std::optional<HostOptions> options = HostOptions::parse(arguments.mid(1), error);
-    if (!options) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 2;
-    }
     switch (options->mode) {
     case HostOptions::Mode::Register:
         return registerProgram(*options);
@@ -90,12 +97,10 @@ int runHost(int argc, char** argv) {
     case HostOptions::Mode::Play:
         return play(*options);
     case HostOptions::Mode::Help:
-        std::fputs(HostOptions::usage().toUtf8().constData(), stdout);
-        return 0;
     case HostOptions::Mode::Serve:
         break;
     }
-    return serve(*options, arguments);
+    return serve(*options, QCoreApplication::arguments());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "script_player.h"
 
+#include "../input_file.h"
 #include "ipc/automation_client.h"
 #include "ipc/dde_client.h"
 #include "ipc/member_path.h"
@@ -14,15 +15,14 @@ namespace tessarin::cadhost {
 const QString ScriptPlayer::automationProgId = QStringLiteral("Tessarin2000.Application");
 
 bool ScriptPlayer::playFile(const QString& file) {
-    QFile script(file);
-    if (!script.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        journal_.write(QStringLiteral("PLAY %1 -> FEHLER Skript nicht lesbar: %2")
-                           .arg(Journal::quote(file), script.errorString()));
-        failures_
-            << QStringLiteral("Das Skript %1 kann nicht gelesen werden: %2").arg(file, script.errorString());
+    QByteArray script;
+    if (const int error = tools::readInputFile(file, script)) {
+        const QString failure = tools::inputFileFailure(QStringLiteral("Das Skript ") + file, error);
+        journal_.write(QStringLiteral("PLAY %1 -> FEHLER %2").arg(Journal::quote(file), failure));
+        failures_ << failure;
         return false;
     }
-    return play(QString::fromUtf8(script.readAll()));
+    return play(QString::fromUtf8(script));
 }
 
 bool ScriptPlayer::play(const QString& script) {

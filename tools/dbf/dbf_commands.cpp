@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 
 namespace tessarin::tools {
@@ -30,12 +31,24 @@ struct Options {
     bool deleted = false;
 };
 
+bool isCommand(const std::string& word) {
+    return word == "info" || word == "dump" || word == "check" || word == "reindex";
+}
+
+// A command line the tool does not understand: what is wrong, then the usage.
+bool wrongCall(std::ostream& err, const std::string& what) {
+    err << what << "\n" << usage;
+    return false;
+}
+
 bool parse(const std::vector<std::string>& args, Options& o, std::ostream& err) {
-    if (args.size() < 2) {
-        err << usage;
-        return false;
-    }
+    if (args.empty())
+        return wrongCall(err, "Es fehlen der Befehl und die Datei.");
     o.command = args[0];
+    if (!isCommand(o.command))
+        return wrongCall(err, "Unbekannter Befehl: " + o.command);
+    if (args.size() < 2)
+        return wrongCall(err, "Es fehlt die Datei.");
     o.file = args[1];
     for (std::size_t i = 2; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -46,20 +59,22 @@ bool parse(const std::vector<std::string>& args, Options& o, std::ostream& err) 
         } else if (a == "--index" && i + 1 < args.size()) {
             o.indexes.emplace_back(args[++i]);
         } else {
-            err << "Unbekannte Angabe: " << a << "\n" << usage;
-            return false;
+            return wrongCall(err, "Unbekannte Angabe: " + a);
         }
     }
     return true;
 }
 
-std::filesystem::path tableFile(const std::filesystem::path& given) {
+// The table's file, found without regard to case, ".DBF" added where the
+// name has no extension; nothing, after saying so, where there is none.
+std::optional<std::filesystem::path> tableFile(const std::filesystem::path& given, std::ostream& err) {
     std::filesystem::path p = given;
     if (!p.has_extension())
         p += ".DBF";
     if (auto found = findExistingPath(p))
         return *found;
-    return p;
+    err << "Die Tabelle " << p.string() << " wurde nicht gefunden\n";
+    return std::nullopt;
 }
 
 // An index file named with the extension of the CDX driver asks for that
@@ -89,8 +104,7 @@ std::string hex(unsigned value) {
     return b;
 }
 
-int info(const Options& o, std::ostream& out, std::ostream& err) {
-    const std::filesystem::path path = tableFile(o.file);
+int info(const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
     std::uint64_t size = 0;
     DbfHeader header;
     const std::string head = readHead(path, size);
@@ -140,8 +154,8 @@ Status attachIndexes(Table& table, const Options& o) {
     return Status::success();
 }
 
-std::unique_ptr<Table> openTable(const Options& o, bool exclusive, std::ostream& err) {
-    const std::filesystem::path path = tableFile(o.file);
+std::unique_ptr<Table> openTable(const std::filesystem::path& path, const Options& o, bool exclusive,
+                                 std::ostream& err) {
     std::uint64_t size = 0;
     DbfHeader header;
     const std::string head = readHead(path, size);
@@ -159,8 +173,8 @@ std::unique_ptr<Table> openTable(const Options& o, bool exclusive, std::ostream&
     return table;
 }
 
-int dump(const Options& o, std::ostream& out, std::ostream& err) {
-    auto table = openTable(o, false, err);
+int dump(const std::filesystem::path& path, const Options& o, std::ostream& out, std::ostream& err) {
+    auto table = openTable(path, o, false, err);
     if (!table)
         return 1;
     // Natural order unless an order or an index file was asked for.
@@ -192,10 +206,10 @@ int dump(const Options& o, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-int check(const Options& o, std::ostream& out, std::ostream& err) {
+int check(const std::filesystem::path& path, const Options& o, std::ostream& out, std::ostream& err) {
     CheckReport report;
     Status st = Status::success();
-    auto table = openForCheck(tableFile(o.file), driverOfNamedIndexes(o), report, st);
+    auto table = openForCheck(path, driverOfNamedIndexes(o), report, st);
     if (table && (st = attachIndexes(*table, o))) {
         Table::setDeletedHidden(false);
         st = checkTable(*table, CheckScope::RecordsAndOrders, report);
@@ -211,8 +225,8 @@ int check(const Options& o, std::ostream& out, std::ostream& err) {
     return report.ok() ? 0 : 1;
 }
 
-int reindex(const Options& o, std::ostream& out, std::ostream& err) {
-    auto table = openTable(o, true, err);
+int reindex(const std::filesystem::path& path, const Options& o, std::ostream& out, std::ostream& err) {
+    auto table = openTable(path, o, true, err);
     if (!table)
         return 1;
     Status st = table->reindex();
@@ -233,19 +247,23 @@ int reindex(const Options& o, std::ostream& out, std::ostream& err) {
 } // namespace
 
 int runDbfTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << usage;
+        return 0;
+    }
     Options o;
     if (!parse(args, o, err))
         return 2;
+    const std::optional<std::filesystem::path> path = tableFile(o.file, err);
+    if (!path)
+        return 1;
     if (o.command == "info")
-        return info(o, out, err);
+        return info(*path, out, err);
     if (o.command == "dump")
-        return dump(o, out, err);
+        return dump(*path, o, out, err);
     if (o.command == "check")
-        return check(o, out, err);
-    if (o.command == "reindex")
-        return reindex(o, out, err);
-    err << "Unbekannter Befehl: " << o.command << "\n" << usage;
-    return 2;
+        return check(*path, o, out, err);
+    return reindex(*path, o, out, err);
 }
 
 } // namespace tessarin::tools

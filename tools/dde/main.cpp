@@ -4,8 +4,13 @@
 // CAD-side module would: prints the answer of a request on its own line.
 // Every call waits at most the timeout (call_timeout.h). Exit status 0 on
 // success, 1 when the service, the topic or the transaction failed or did
-// not answer in time (the reason on standard error), 2 on a wrong call.
+// not answer in time (the reason on standard error), 2 on a wrong call
+// (command_line.h). A service answers a request for an item it does not
+// know as it chooses: the program's services answer the empty text, as the
+// system always did, and so the tool prints an empty line.
 #include "../call_timeout.h"
+#include "../command_line.h"
+#include "../developer_messages.h"
 #include "core/tool_output.h"
 #include "ipc/dde_client.h"
 
@@ -14,12 +19,22 @@
 
 namespace {
 
-int usage() {
-    std::fputs(
-        "Aufruf: tessarin-dde [--timeout SEKUNDEN] DIENST THEMA (request ELEMENT | poke ELEMENT DATEN | "
-        "execute BEFEHL)\n",
-        stderr);
-    return 2;
+using tessarin::tools::wrongCall;
+
+const std::string usage = "Aufruf: tessarin-dde [--timeout SEKUNDEN] DIENST THEMA (request ELEMENT | poke "
+                          "ELEMENT DATEN | execute BEFEHL)\n";
+
+// What is wrong with a call whose timeout was taken off, or nothing.
+std::string wrongWith(const QStringList& args) {
+    if (args.size() < 3)
+        return "Es fehlen Angaben: DIENST, THEMA und request, poke oder execute.";
+    const QString verb = args.at(2).toLower();
+    const qsizetype wanted = verb == QLatin1String("poke") ? 5 : 4;
+    if (verb != QLatin1String("request") && verb != QLatin1String("poke") && verb != QLatin1String("execute"))
+        return "Unbekannte Transaktion: " + args.at(2).toStdString();
+    if (args.size() != wanted)
+        return "Falsche Anzahl von Angaben für " + verb.toStdString() + ".";
+    return {};
 }
 
 int failure(const tessarin::ipc::DdeClient& client) {
@@ -28,17 +43,17 @@ int failure(const tessarin::ipc::DdeClient& client) {
 }
 
 int runDde(int argc, char** argv) {
+    if (tessarin::tools::asksForUsage(argc, argv))
+        return tessarin::tools::showUsage(usage);
+    tessarin::tools::leaveOutDeveloperMessages();
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const std::optional<int> timeout = tessarin::tools::takeCallTimeout(args);
-    if (!timeout || args.size() < 4)
-        return usage();
+    if (!timeout)
+        return wrongCall(tessarin::tools::wrongCallTimeout, usage);
+    if (const std::string wrong = wrongWith(args); !wrong.empty())
+        return wrongCall(wrong, usage);
     const QString verb = args.at(2).toLower();
-    const bool wellFormed = (verb == QLatin1String("request") && args.size() == 4) ||
-                            (verb == QLatin1String("poke") && args.size() == 5) ||
-                            (verb == QLatin1String("execute") && args.size() == 4);
-    if (!wellFormed)
-        return usage();
 
     tessarin::ipc::DdeClient client;
     client.setTimeout(*timeout);

@@ -3,18 +3,23 @@
 
 #include <QCoreApplication>
 #include <QTextStream>
-#include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
 int runReg(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
+    // The answer is written in one go, past the streams, so that a refused
+    // write is known with its cause.
+    QString answer;
+    QTextStream out(&answer);
     QTextStream err(stderr);
     const int code = tessarin::tools::RegTool().run(app.arguments().mid(1), out, err);
     out.flush();
-    if (out.status() != QTextStream::Ok)
-        tessarin::markStandardOutputCut();
+    const QByteArray bytes = answer.toUtf8();
+    if (const int error = tessarin::writeAll(STDOUT_FILENO, {bytes.constData(), std::size_t(bytes.size())}))
+        tessarin::markStandardOutputCut(error);
     return code;
 }
 

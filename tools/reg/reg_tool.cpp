@@ -1,5 +1,6 @@
 #include "reg_tool.h"
 
+#include "../input_file.h"
 #include "core/whole_file_write.h"
 #include "registry_text_format.h"
 #include "win/registry_store.h"
@@ -30,7 +31,7 @@ struct RegTool::Options {
 
 namespace {
 
-QString statusMessage(long status) {
+QString statusMessage(long status, const QString& fileFault) {
     switch (status) {
     case win::StatusFileNotFound:
         return QStringLiteral("Der Schlüssel oder Wert wurde nicht gefunden.");
@@ -47,8 +48,11 @@ QString statusMessage(long status) {
     case win::StatusLockViolation:
         return QStringLiteral("Die Registrierungsdatei ist von einem anderen Programm gesperrt.");
     case win::StatusIoFailed:
-        return QStringLiteral("Die Registrierungsdatei kann nicht gelesen oder geschrieben werden; "
-                              "nichts wurde geändert.");
+        // Whether a read or a write failed, and the system's cause.
+        return QStringLiteral(
+                   "Die Registrierungsdatei kann nicht benutzt werden (%1); nichts wurde geändert.")
+            .arg(fileFault.isEmpty() ? QStringLiteral("sie kann nicht gelesen oder geschrieben werden")
+                                     : fileFault);
     case win::StatusOutOfMemory:
         return QStringLiteral("Der Arbeitsspeicher reicht nicht; nichts wurde geändert.");
     case win::StatusPathNotFound:
@@ -63,8 +67,14 @@ int fail(QTextStream& err, const QString& message) {
     return 1;
 }
 
-int failStatus(QTextStream& err, long status) {
-    return fail(err, statusMessage(status));
+// A command line the tool does not understand: what is wrong, then the help.
+int wrongCall(QTextStream& err, const QString& message) {
+    err << QStringLiteral("Fehler: ") << message << Qt::endl << Qt::endl << RegTool::helpText();
+    return 2;
+}
+
+int failStatus(QTextStream& err, long status, const RegistryStore& store) {
+    return fail(err, statusMessage(status, store.failureReason()));
 }
 
 bool parseKey(const QString& text, RegistryRoot& root, QString& path) {
@@ -166,17 +176,26 @@ QString RegTool::helpText() {
         "und Tabulator, \\0 für das Nullzeichen. Ein Import prüft erst die ganze Datei und\n"
         "schreibt dann alles in einem Schritt, oder bei einem Fehler nichts.\n"
         "\n"
-        "Rückgabewert: 0 bei Erfolg, 1 bei einem Fehler (mit Meldung).\n");
+        "Rückgabewert: 0 bei Erfolg, 1 bei einem Fehler (mit Meldung), 2 bei einem Aufruf,\n"
+        "der nicht dieser Hilfe folgt (mit Meldung und dieser Hilfe).\n");
 }
 
 int RegTool::run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-    if (arguments.isEmpty() || arguments[0] == QLatin1String("--help") ||
-        arguments[0] == QLatin1String("-h") || arguments[0] == QLatin1String("/?")) {
+    if (arguments.size() == 1 &&
+        (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h") ||
+         arguments[0] == QLatin1String("/?"))) {
         out << helpText();
-        return arguments.isEmpty() ? 1 : 0;
+        return 0;
     }
+    if (arguments.isEmpty())
+        return wrongCall(err, QStringLiteral("Es fehlt der Befehl."));
     Options o;
     o.command = arguments[0].toLower();
+    static const QStringList commands{QStringLiteral("query"), QStringLiteral("add"),
+                                      QStringLiteral("delete"), QStringLiteral("export"),
+                                      QStringLiteral("import")};
+    if (!commands.contains(o.command))
+        return wrongCall(err, QStringLiteral("Unbekannter Befehl \"%1\".").arg(arguments[0]));
     QStringList positional;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString arg = arguments[i];
@@ -190,25 +209,25 @@ int RegTool::run(const QStringList& arguments, QTextStream& out, QTextStream& er
         if (lower == QLatin1String("/v")) {
             o.hasName = true;
             if (!next(o.name))
-                return fail(err, QStringLiteral("/v braucht einen Namen."));
+                return wrongCall(err, QStringLiteral("/v braucht einen Namen."));
         } else if (lower == QLatin1String("/ve")) {
             o.hasName = true;
             o.name.clear();
         } else if (lower == QLatin1String("/t")) {
             QString type;
             if (!next(type) || !win::typeFromName(type, o.type))
-                return fail(err, QStringLiteral("/t braucht einen Typ: REG_SZ, REG_EXPAND_SZ, REG_DWORD, "
+                return wrongCall(err,
+                                 QStringLiteral("/t braucht einen Typ: REG_SZ, REG_EXPAND_SZ, REG_DWORD, "
                                                 "REG_BINARY oder REG_MULTI_SZ."));
             o.hasType = true;
         } else if (lower == QLatin1String("/d")) {
             o.hasData = true;
             if (!next(o.data))
-                return fail(err, QStringLiteral("/d braucht Daten."));
+                return wrongCall(err, QStringLiteral("/d braucht Daten."));
         } else if (lower == QLatin1String("/f")) {
             // Nothing is ever asked.
         } else if (arg.startsWith(QLatin1Char('/')) && arg.size() <= 3) {
-            return fail(err,
-                        QStringLiteral("Unbekannte Option \"%1\" (siehe tessarin-reg --help).").arg(arg));
+            return wrongCall(err, QStringLiteral("Unbekannte Option \"%1\".").arg(arg));
         } else {
             positional += arg;
         }
@@ -217,16 +236,15 @@ int RegTool::run(const QStringList& arguments, QTextStream& out, QTextStream& er
     const bool import = o.command == QLatin1String("import");
     const qsizetype wanted = o.command == QLatin1String("export") ? 2 : 1;
     if (positional.size() != wanted)
-        return fail(err, QStringLiteral("Falsche Anzahl von Angaben für \"%1\" (siehe tessarin-reg --help).")
-                             .arg(o.command));
+        return wrongCall(err, QStringLiteral("Falsche Anzahl von Angaben für \"%1\".").arg(o.command));
     if (import) {
         o.file = positional[0];
     } else {
         o.keyText = positional[0];
         if (!parseKey(o.keyText, o.root, o.path))
-            return fail(err, QStringLiteral("\"%1\" beginnt mit keinem bekannten Hauptschlüssel (HKCU, HKLM, "
-                                            "HKCR, HKU, HKCC).")
-                                 .arg(o.keyText));
+            return wrongCall(err, QStringLiteral("\"%1\" beginnt mit keinem bekannten Hauptschlüssel (HKCU, "
+                                                 "HKLM, HKCR, HKU, HKCC).")
+                                      .arg(o.keyText));
         if (wanted == 2)
             o.file = positional[1];
     }
@@ -239,23 +257,20 @@ int RegTool::run(const QStringList& arguments, QTextStream& out, QTextStream& er
         return remove(o, err);
     if (o.command == QLatin1String("export"))
         return exportKeys(o, err);
-    if (import)
-        return importKeys(o, err);
-    return fail(err,
-                QStringLiteral("Unbekannter Befehl \"%1\" (siehe tessarin-reg --help).").arg(arguments[0]));
+    return importKeys(o, err);
 }
 
 int RegTool::query(const Options& o, QTextStream& out, QTextStream& err) {
     RegistryStore store;
     QList<win::NamedRegistryValue> values;
     if (const long status = store.values(o.root, o.path, values))
-        return failStatus(err, status);
+        return failStatus(err, status, store);
     const QString full =
         win::rootName(o.root) + (o.path.isEmpty() ? QString() : QStringLiteral("\\") + o.path);
     if (o.hasName) {
         RegistryValue value;
         if (const long status = store.queryValue(o.root, o.path, o.name, value))
-            return failStatus(err, status);
+            return failStatus(err, status, store);
         out << full << Qt::endl << valueLine({o.name, value}) << Qt::endl;
         return 0;
     }
@@ -273,27 +288,28 @@ int RegTool::add(const Options& o, QTextStream& err) {
     RegistryStore store;
     if (!o.hasName && !o.hasData && !o.hasType) {
         const long status = store.createKey(o.root, o.path);
-        return status ? failStatus(err, status) : 0;
+        return status ? failStatus(err, status, store) : 0;
     }
     RegistryValue value;
     QString error;
     if (!parseData(o, value, error))
         return fail(err, error);
     const long status = store.setValue(o.root, o.path, o.hasName ? o.name : QString(), value);
-    return status ? failStatus(err, status) : 0;
+    return status ? failStatus(err, status, store) : 0;
 }
 
 int RegTool::remove(const Options& o, QTextStream& err) {
     RegistryStore store;
     const long status =
         o.hasName ? store.deleteValue(o.root, o.path, o.name) : store.deleteTree(o.root, o.path);
-    return status ? failStatus(err, status) : 0;
+    return status ? failStatus(err, status, store) : 0;
 }
 
 int RegTool::exportKeys(const Options& o, QTextStream& err) {
     QList<win::RegistryKeyData> tree;
-    if (const long status = RegistryStore().readTree(o.root, o.path, tree))
-        return failStatus(err, status);
+    const RegistryStore store;
+    if (const long status = store.readTree(o.root, o.path, tree))
+        return failStatus(err, status, store);
     QString text;
     QString error;
     if (!RegistryTextFormat::write(tree, text, error))
@@ -308,17 +324,17 @@ int RegTool::exportKeys(const Options& o, QTextStream& err) {
 }
 
 int RegTool::importKeys(const Options& o, QTextStream& err) {
-    QFile file(o.file);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(
-            err,
-            QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(o.file, file.errorString()));
+    QByteArray text;
+    if (const int error = readInputFile(o.file, text))
+        return fail(err, inputFileFailure(QStringLiteral("Die Datei \"%1\"").arg(o.file), error) +
+                             QLatin1Char('.'));
     QList<win::RegistryKeyData> keys;
     QString error;
-    if (!RegistryTextFormat::read(QString::fromUtf8(file.readAll()), keys, error))
+    if (!RegistryTextFormat::read(QString::fromUtf8(text), keys, error))
         return fail(err, QStringLiteral("%1, %2").arg(o.file, error));
-    const long status = RegistryStore().writeTree(keys);
-    return status ? failStatus(err, status) : 0;
+    RegistryStore store;
+    const long status = store.writeTree(keys);
+    return status ? failStatus(err, status, store) : 0;
 }
 
 } // namespace tessarin::tools

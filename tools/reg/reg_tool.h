@@ -10,7 +10,9 @@ namespace tessarin::tools {
 class RegTool {
 public:
     // Runs one command (the arguments after the program name); answers the
-    // exit code: 0 done, 1 failed (a German message on `err`).
+    // exit code: 0 done (the help asked for on `out`), 1 failed (a German
+    // message on `err`), 2 a command line it does not understand (what is
+    // wrong, then the help, on `err`).
     int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
     static QString helpText();

@@ -2,7 +2,8 @@
 // output or an output file under a file-size limit below the output's size
 // (`ulimit -f`, SIGXFSZ at its default as a shell leaves it), and standard
 // output on a full device. The tool must end on its own with a failure and a
-// German line naming the output, and leave no output file that looks done.
+// German line naming the output and the cause, and leave no output file that
+// looks done.
 #include "support/private_registry.h"
 #include "support/test_data.h"
 #include "support/test_process.h"
@@ -193,7 +194,12 @@ TEST_F(ToolsOnACutOutput, EndWithAFailureThatNamesTheOutput) {
             if (!run.exited)
                 continue;
             EXPECT_NE(run.exitCode, 0) << run.errors.toStdString();
-            EXPECT_TRUE(run.errors.contains(QStringLiteral("konnte nicht vollständig geschrieben werden")))
+            // The system's cause, as the tool met it.
+            const QString cause = cut == Cut::FullDevice
+                                      ? QStringLiteral("Auf dem Datenträger ist nicht genug Platz")
+                                      : QStringLiteral("Die Datei würde größer, als erlaubt ist");
+            EXPECT_TRUE(
+                run.errors.contains(QStringLiteral("konnte nicht vollständig geschrieben werden: ") + cause))
                 << run.errors.toStdString();
             const QString name = command.output == Output::StandardOutput
                                      ? QStringLiteral("Standardausgabe (%1)")

@@ -15,6 +15,7 @@ namespace {
 // What runTool learns of the outputs that lost bytes.
 struct CutOutputs {
     bool standardOutput = false;
+    int standardOutputError = 0;
     bool file = false;
 };
 
@@ -64,7 +65,7 @@ bool standardOutputWrittenWhole() {
         failed(isWriteRefusal(earlier) ? earlier : 0);
     };
     if (cutOutputs().standardOutput)
-        failedBefore();
+        failed(cutOutputs().standardOutputError);
     if (std::cout.bad())
         failedBefore();
     else if (!std::cout.flush())
@@ -113,8 +114,11 @@ void reportCutFile(const std::string& file, int error) {
     cutOutputs().file = true;
 }
 
-void markStandardOutputCut() {
+void markStandardOutputCut(int error) {
+    if (cutOutputs().standardOutput)
+        return;
     cutOutputs().standardOutput = true;
+    cutOutputs().standardOutputError = error;
 }
 
 int runTool(int argc, char** argv, ToolBody body) {

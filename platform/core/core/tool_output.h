@@ -35,9 +35,9 @@ TESSARIN_CORE_EXPORT std::string cutFileMessage(const std::string& file, int err
 // answer a failure.
 TESSARIN_CORE_EXPORT void reportCutFile(const std::string& file, int error);
 
-// For a stream that writes to standard output through a buffer of its own
-// (QTextStream) and found it refused: runTool reports standard output as
-// cut.
-TESSARIN_CORE_EXPORT void markStandardOutputCut();
+// For output written to standard output past C's and C++'s streams (with
+// writeAll) that found it refused with `error` (an errno): runTool reports
+// standard output as cut, for that cause.
+TESSARIN_CORE_EXPORT void markStandardOutputCut(int error);
 
 } // namespace tessarin

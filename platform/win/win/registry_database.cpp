@@ -108,17 +108,33 @@ QString failureText(int code, int systemError) {
     return text;
 }
 
+// The errno of the last read or write of the database file, or of its
+// write-ahead log, that failed; 0 when none did. SQLite's own record of it
+// (sqlite3_system_errno) takes errno only once the failure has gone up
+// through the library, when later calls have changed it, and not at all for
+// a write that found the disk full.
+int lastFileError(sqlite3* db) {
+    int error = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error) != SQLITE_OK)
+        error = 0;
+    sqlite3_file* log = nullptr;
+    if (error == 0 && sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK &&
+        log != nullptr && log->pMethods != nullptr &&
+        log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &error) != SQLITE_OK)
+        error = 0;
+    return error;
+}
+
 } // namespace
 
 RegistryDatabase::RegistryDatabase(const QString& file, Mode mode) : file_(file), mode_(mode) {
     if (file_.isEmpty()) {
-        report(StatusPathNotFound, QStringLiteral("kein Dateiname"));
-        throw Failure{StatusPathNotFound};
+        refuse(StatusPathNotFound, QStringLiteral("kein Dateiname"));
     }
     const QFileInfo info(file_);
     if (!info.exists()) {
         if (mode_ == Mode::Read)
-            throw Failure{StatusFileNotFound};
+            throw Failure{StatusFileNotFound, {}};
         QDir().mkpath(info.absolutePath());
     }
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
@@ -177,13 +193,11 @@ RegistryDatabase::SchemaState RegistryDatabase::schemaState() {
     if (found == kSchemaVersion)
         return SchemaState::Current;
     if (found > kSchemaVersion) {
-        report(StatusBadDatabase, QStringLiteral("von einer neueren Programmversion geschrieben"));
-        throw Failure{StatusBadDatabase};
+        refuse(StatusBadDatabase, QStringLiteral("von einer neueren Programmversion geschrieben"));
     }
     if (tables.integer(0) > 0) {
         // Some other program's database: never adopt or change it.
-        report(StatusBadDatabase, QStringLiteral("enthält fremde Tabellen"));
-        throw Failure{StatusBadDatabase};
+        refuse(StatusBadDatabase, QStringLiteral("enthält fremde Tabellen"));
     }
     return SchemaState::Empty;
 }
@@ -196,7 +210,7 @@ void RegistryDatabase::ensureSchema() {
     if (state == SchemaState::Current)
         return;
     if (mode_ == Mode::Read)
-        throw Failure{StatusFileNotFound};
+        throw Failure{StatusFileNotFound, {}};
     // Readers go on reading while a writer commits; the mode is kept in the file.
     sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     exec("BEGIN IMMEDIATE");
@@ -213,12 +227,16 @@ void RegistryDatabase::ensureSchema() {
 
 void RegistryDatabase::fail(int code) const {
     const long status = statusOf(code);
-    if (status == StatusLockViolation)
-        report(status, QStringLiteral("seit %1 Sekunden von einem anderen Programm gesperrt")
-                           .arg(kBusyTimeoutMs / 1000));
-    else
-        report(status, failureText(code, db_ ? sqlite3_system_errno(db_) : 0));
-    throw Failure{status};
+    const QString reason = status == StatusLockViolation
+                               ? QStringLiteral("seit %1 Sekunden von einem anderen Programm gesperrt")
+                                     .arg(kBusyTimeoutMs / 1000)
+                               : failureText(code, db_ ? lastFileError(db_) : 0);
+    refuse(status, reason);
+}
+
+void RegistryDatabase::refuse(long status, const QString& reason) const {
+    report(status, reason);
+    throw Failure{status, reason};
 }
 
 void RegistryDatabase::report(long status, const QString& detail) const {

@@ -21,6 +21,9 @@ public:
     // Thrown inside the store only and caught before a call returns.
     struct Failure {
         long status;
+        // Why the file failed, in German, with the system's cause where it
+        // gave one; empty where the file was not at fault (none there yet).
+        QString reason;
     };
 
     // Opens the file and begins the call's transaction. A reader of a file
@@ -51,6 +54,8 @@ private:
     SchemaState schemaState();
     void ensureSchema();
     void report(long status, const QString& detail) const;
+    // Reports the failure and throws it.
+    [[noreturn]] void refuse(long status, const QString& reason) const;
 
     QString file_;
     Mode mode_;

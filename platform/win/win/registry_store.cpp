@@ -52,8 +52,10 @@ bool isValidValueName(const QString& name) {
 }
 
 // Runs one call of the store in its own connection and transaction: committed
-// when the call succeeds, rolled back otherwise.
-template <typename Body> long run(const QString& file, Mode mode, Body&& body) {
+// when the call succeeds, rolled back otherwise. `reason` tells why the file
+// failed, or nothing.
+template <typename Body> long run(const QString& file, QString& reason, Mode mode, Body&& body) {
+    reason.clear();
     try {
         RegistryDatabase db(file, mode);
         const long status = body(db);
@@ -61,6 +63,7 @@ template <typename Body> long run(const QString& file, Mode mode, Body&& body) {
             db.commit();
         return status;
     } catch (const RegistryDatabase::Failure& failure) {
+        reason = failure.reason;
         return failure.status;
     } catch (const std::bad_alloc&) {
         return StatusOutOfMemory;
@@ -101,11 +104,12 @@ std::int64_t createKeyPath(const RegistryDatabase& db, RegistryRoot root, const 
 
 // Runs a call on a key that must exist: StatusFileNotFound when it does not.
 template <typename Body>
-long onKey(const QString& file, Mode mode, RegistryRoot root, const QString& path, Body&& body) {
+long onKey(const QString& file, QString& reason, Mode mode, RegistryRoot root, const QString& path,
+           Body&& body) {
     QStringList parts;
     if (const long status = splitPath(root, path, parts))
         return status;
-    return run(file, mode, [&](RegistryDatabase& db) -> long {
+    return run(file, reason, mode, [&](RegistryDatabase& db) -> long {
         const auto key = findKey(db, root, parts);
         return key ? body(db, key, parts) : StatusFileNotFound;
     });
@@ -113,11 +117,11 @@ long onKey(const QString& file, Mode mode, RegistryRoot root, const QString& pat
 
 // Runs a call on a key that is created, with every key above it, when missing.
 template <typename Body>
-long onNewKey(const QString& file, RegistryRoot root, const QString& path, Body&& body) {
+long onNewKey(const QString& file, QString& reason, RegistryRoot root, const QString& path, Body&& body) {
     QStringList parts;
     if (const long status = splitPath(root, path, parts))
         return status;
-    return run(file, Mode::Write,
+    return run(file, reason, Mode::Write,
                [&](RegistryDatabase& db) -> long { return body(db, createKeyPath(db, root, parts)); });
 }
 
@@ -269,18 +273,19 @@ QString RegistryStore::defaultFile() {
 }
 
 long RegistryStore::openKey(RegistryRoot root, const QString& path) const {
-    return onKey(file_, Mode::Read, root, path,
+    return onKey(file_, failureReason_, Mode::Read, root, path,
                  [](RegistryDatabase&, std::int64_t, const QStringList&) -> long { return StatusSuccess; });
 }
 
 long RegistryStore::createKey(RegistryRoot root, const QString& path) {
-    return onNewKey(file_, root, path, [](RegistryDatabase&, std::int64_t) -> long { return StatusSuccess; });
+    return onNewKey(file_, failureReason_, root, path,
+                    [](RegistryDatabase&, std::int64_t) -> long { return StatusSuccess; });
 }
 
 long RegistryStore::queryValue(RegistryRoot root, const QString& path, const QString& name,
                                RegistryValue& value) const {
     value = {};
-    return onKey(file_, Mode::Read, root, path,
+    return onKey(file_, failureReason_, Mode::Read, root, path,
                  [&](RegistryDatabase& db, std::int64_t key, const QStringList&) -> long {
                      RegistryStatement select(db, "SELECT type, data FROM vals WHERE key = ?1 AND fold = ?2");
                      select.bind(1, key).bind(2, upperName(name));
@@ -295,14 +300,14 @@ long RegistryStore::setValue(RegistryRoot root, const QString& path, const QStri
                              const RegistryValue& value) {
     if (!isKeptType(value.type) || !isValidValueName(name))
         return StatusInvalidParameter;
-    return onNewKey(file_, root, path, [&](RegistryDatabase& db, std::int64_t key) -> long {
+    return onNewKey(file_, failureReason_, root, path, [&](RegistryDatabase& db, std::int64_t key) -> long {
         setValueOf(db, key, name, value);
         return StatusSuccess;
     });
 }
 
 long RegistryStore::deleteValue(RegistryRoot root, const QString& path, const QString& name) {
-    return onKey(file_, Mode::Write, root, path,
+    return onKey(file_, failureReason_, Mode::Write, root, path,
                  [&](RegistryDatabase& db, std::int64_t key, const QStringList&) -> long {
                      RegistryStatement remove(db, "DELETE FROM vals WHERE key = ?1 AND fold = ?2");
                      remove.bind(1, key).bind(2, upperName(name)).run();
@@ -311,7 +316,7 @@ long RegistryStore::deleteValue(RegistryRoot root, const QString& path, const QS
 }
 
 long RegistryStore::deleteKey(RegistryRoot root, const QString& path) {
-    return onKey(file_, Mode::Write, root, path,
+    return onKey(file_, failureReason_, Mode::Write, root, path,
                  [&](RegistryDatabase& db, std::int64_t key, const QStringList& parts) -> long {
                      if (parts.isEmpty() || !children(db, key).isEmpty())
                          return StatusAccessDenied;
@@ -321,7 +326,7 @@ long RegistryStore::deleteKey(RegistryRoot root, const QString& path) {
 }
 
 long RegistryStore::deleteTree(RegistryRoot root, const QString& path) {
-    return onKey(file_, Mode::Write, root, path,
+    return onKey(file_, failureReason_, Mode::Write, root, path,
                  [&](RegistryDatabase& db, std::int64_t key, const QStringList& parts) -> long {
                      if (parts.isEmpty())
                          return StatusAccessDenied;
@@ -332,7 +337,7 @@ long RegistryStore::deleteTree(RegistryRoot root, const QString& path) {
 
 long RegistryStore::subKeyNames(RegistryRoot root, const QString& path, QStringList& names) const {
     names.clear();
-    return onKey(file_, Mode::Read, root, path,
+    return onKey(file_, failureReason_, Mode::Read, root, path,
                  [&](RegistryDatabase& db, std::int64_t key, const QStringList&) -> long {
                      for (const auto& child : children(db, key))
                          names += child.name;
@@ -342,7 +347,7 @@ long RegistryStore::subKeyNames(RegistryRoot root, const QString& path, QStringL
 
 long RegistryStore::values(RegistryRoot root, const QString& path, QList<NamedRegistryValue>& values) const {
     values.clear();
-    return onKey(file_, Mode::Read, root, path,
+    return onKey(file_, failureReason_, Mode::Read, root, path,
                  [&](RegistryDatabase& db, std::int64_t key, const QStringList&) -> long {
                      values = valuesOf(db, key);
                      return StatusSuccess;
@@ -351,7 +356,7 @@ long RegistryStore::values(RegistryRoot root, const QString& path, QList<NamedRe
 
 long RegistryStore::readTree(RegistryRoot root, const QString& path, QList<RegistryKeyData>& keys) const {
     keys.clear();
-    return onKey(file_, Mode::Read, root, path,
+    return onKey(file_, failureReason_, Mode::Read, root, path,
                  [&](RegistryDatabase& db, std::int64_t top, const QStringList& parts) -> long {
                      // Depth first, children in their listed order, so that a
                      // parent always comes before its children; paths as the
@@ -381,7 +386,7 @@ long RegistryStore::writeTree(const QList<RegistryKeyData>& keys) {
                 return StatusInvalidParameter;
         paths.append(parts);
     }
-    return run(file_, Mode::Write, [&](RegistryDatabase& db) -> long {
+    return run(file_, failureReason_, Mode::Write, [&](RegistryDatabase& db) -> long {
         for (qsizetype i = 0; i < keys.size(); ++i) {
             const auto id = createKeyPath(db, keys[i].root, paths[i]);
             for (const auto& value : keys[i].values)
@@ -396,7 +401,8 @@ long RegistryStore::flush(RegistryRoot root) const {
         return StatusInvalidHandle;
     if (!QFileInfo::exists(file_))
         return StatusSuccess;
-    const long status = run(file_, Mode::Read, [](RegistryDatabase&) -> long { return StatusSuccess; });
+    const long status =
+        run(file_, failureReason_, Mode::Read, [](RegistryDatabase&) -> long { return StatusSuccess; });
     return status == StatusFileNotFound ? StatusSuccess : status;
 }
 

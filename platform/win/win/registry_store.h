@@ -51,8 +51,15 @@ public:
     // the file can be used.
     long flush(RegistryRoot root) const;
 
+    // Why the file made the last call that opened it fail, in German, with
+    // the system's cause where it gave one ("sie kann nicht geschrieben
+    // werden: Auf dem Datenträger ist nicht genug Platz"); empty after a
+    // success and where the file was not at fault.
+    const QString& failureReason() const { return failureReason_; }
+
 private:
     QString file_;
+    mutable QString failureReason_;
 };
 
 } // namespace tessarin::win

@@ -2,6 +2,7 @@
 // the same keys, building a tag into a file that has pages already (a new
 // tag, as a table makes one, and a tag rebuilt in its own pages), seeks, and
 // table appends that keep three tags in step.
+#include "run_folder.h"
 #include "xbase/cdx_key_encoding.h"
 #include "xbase/cdx_node.h"
 #include "xbase/index_drivers.h"
@@ -21,13 +22,9 @@ namespace {
 
 constexpr int kKeyLength = 20;
 
-std::filesystem::path benchFolder() {
-    static const std::filesystem::path folder = [] {
-        auto p = std::filesystem::temp_directory_path() / ("cdx-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        return p;
-    }();
-    return folder;
+const std::filesystem::path& benchFolder() {
+    static const RunFolder folder("cdx-bench");
+    return folder.path();
 }
 
 const std::vector<KeyEntry>& millionKeys() {

@@ -1,6 +1,7 @@
 // Speed of the table layer: appends, a sequential read of a million records,
 // random positioning and a pack, on real files in the temporary folder.
 #include "core/xdate.h"
+#include "run_folder.h"
 #include "xbase/table.h"
 
 #include <benchmark/benchmark.h>
@@ -17,13 +18,9 @@ const Structure layout = {
     {"NAME", 'C', 20, 0}, {"NR", 'N', 8, 0}, {"BETRAG", 'N', 10, 2}, {"TAG", 'D', 8, 0}, {"AKTIV", 'L', 1, 0},
 };
 
-std::filesystem::path folder() {
-    static const std::filesystem::path dir = [] {
-        auto p = std::filesystem::temp_directory_path() / "xbase-table-benchmark";
-        std::filesystem::create_directories(p);
-        return p;
-    }();
-    return dir;
+const std::filesystem::path& folder() {
+    static const RunFolder dir("xbase-table-benchmark");
+    return dir.path();
 }
 
 void fill(Table& t, int count) {

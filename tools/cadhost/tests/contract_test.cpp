@@ -436,12 +436,12 @@ TEST(CadHostScriptPlayer, AFailedStepEndsThePlayerWithOneAndIsNamed) {
     EXPECT_EQ(unreadable.exitCode, 1);
     EXPECT_TRUE(unreadable.err.contains(QStringLiteral("tessarin-cadhost: Das Skript ") +
                                         folder.filePath(QStringLiteral("fehlt.txt")) +
-                                        QStringLiteral(" kann nicht gelesen werden")))
+                                        QStringLiteral(" wurde nicht gefunden\n")))
         << unreadable.err.toStdString();
 }
 
 // A person who asks the stand-in how it is started gets its options; a
-// wrong command line names what was wrong and where to look.
+// wrong command line names what was wrong, then the options.
 TEST(CadHostCommandLine, HelpPrintsTheOptionsAndAWrongOptionIsNamed) {
     const auto help =
         tessarin::testing::runProgram(QStringLiteral("tessarin-cadhost"), {QStringLiteral("--help")});
@@ -453,6 +453,7 @@ TEST(CadHostCommandLine, HelpPrintsTheOptionsAndAWrongOptionIsNamed) {
     const auto wrong =
         tessarin::testing::runProgram(QStringLiteral("tessarin-cadhost"), {QStringLiteral("--hilfe")});
     EXPECT_EQ(wrong.exitCode, 2);
-    EXPECT_TRUE(wrong.err.contains(QStringLiteral("Unbekannte Angabe: --hilfe"))) << wrong.err.toStdString();
+    EXPECT_TRUE(wrong.err.startsWith(QStringLiteral("Unbekannte Angabe: --hilfe\nAufruf: tessarin-cadhost")))
+        << wrong.err.toStdString();
     EXPECT_TRUE(wrong.out.isEmpty());
 }

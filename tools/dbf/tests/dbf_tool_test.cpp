@@ -650,16 +650,47 @@ TEST(DbfToolTest, TheProgramUnderAFileSizeLimitSaysWhyAndLeavesTheIndex) {
     }
 }
 
+// A wrong call says what is wrong, then the usage, on standard error; the
+// usage asked for comes on standard output.
 TEST(DbfToolTest, BadCallsExplainThemselves) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, {"dump"}, {"frobnicate", "x.dbf"}, {"dump", "x.dbf", "--what"}}) {
-        ToolRun r = run(args);
+    const struct {
+        std::vector<std::string> args;
+        const char* what;
+    } cases[] = {
+        {{}, "Es fehlen der Befehl und die Datei."},
+        {{"dump"}, "Es fehlt die Datei."},
+        {{"--bogus"}, "Unbekannter Befehl: --bogus"},
+        {{"frobnicate", "x.dbf"}, "Unbekannter Befehl: frobnicate"},
+        {{"dump", "x.dbf", "--what"}, "Unbekannte Angabe: --what"},
+        {{"--help", "x.dbf"}, "Unbekannter Befehl: --help"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolRun r = run(c.args);
         EXPECT_EQ(r.code, 2);
-        EXPECT_NE(r.err.find("Aufruf"), std::string::npos);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind(std::string(c.what) + "\nAufruf: tessarin-dbf info DATEI\n", 0), 0u) << r.err;
     }
-    ToolRun r = run({"dump", "/nonexistent/NOTHERE.DBF"});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("NOTHERE"), std::string::npos);
+    for (const std::string asked : {"--help", "-h"}) {
+        const ToolRun help = run({asked});
+        EXPECT_EQ(help.code, 0) << asked;
+        EXPECT_EQ(help.out.rfind("Aufruf: tessarin-dbf info DATEI\n", 0), 0u) << help.out;
+        EXPECT_EQ(help.err, "") << asked;
+    }
+}
+
+// Every command says that a table that is not there was not found, and no
+// more.
+TEST(DbfToolTest, EveryCommandSaysThatAMissingTableWasNotFound) {
+    tessarin::testing::TempFolder dir;
+    const std::string missing = (dir.path() / "NOTHERE.DBF").string();
+    for (const std::string command : {"info", "dump", "check", "reindex"}) {
+        SCOPED_TRACE(command);
+        const ToolRun r = run({command, missing});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "Die Tabelle " + missing + " wurde nicht gefunden\n");
+    }
 }
 
 } // namespace

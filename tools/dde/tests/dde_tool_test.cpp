@@ -70,6 +70,34 @@ TEST(DdeTool, SpeaksEveryTransactionAndReportsFailures) {
     }
 }
 
+// A failure is told in the tool's German line and nothing else, however
+// the process's end meets the bus's thread: run after run, no English word
+// of Qt's follows it.
+TEST(DdeTool, AFailureIsToldInGermanAloneEveryTime) {
+    const QString service =
+        QStringLiteral("Nur Deutsch ") + QString::number(QCoreApplication::applicationPid());
+    TestProcess server(QStringLiteral("ipc_dde_test_server"), {service, QStringLiteral("SYSTEM")});
+    ASSERT_TRUE(server.waitForLine(QStringLiteral("ready")));
+    const QString nobody = QStringLiteral("Niemand ") + QString::number(QCoreApplication::applicationPid());
+    const struct {
+        QStringList arguments;
+        QString said;
+    } cases[] = {
+        {{service, QStringLiteral("GIBTESNICHT"), QStringLiteral("request"), QStringLiteral("X")},
+         QStringLiteral("Der DDE-Dienst \"%1\" kennt das Thema \"GIBTESNICHT\" nicht.\n").arg(service)},
+        {{nobody, QStringLiteral("SYSTEM"), QStringLiteral("request"), QStringLiteral("X")},
+         QStringLiteral("Der DDE-Dienst \"%1\" ist nicht erreichbar.\n").arg(nobody)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        for (int run = 0; run < 20; ++run) {
+            const auto said = runTool(c.arguments);
+            ASSERT_EQ(said.exitCode, 1);
+            ASSERT_EQ(said.err, c.said) << "run " << run;
+        }
+    }
+}
+
 // A server that stopped keeps its name on the bus but never answers: the
 // tool gives up after its timeout, says so and fails.
 TEST(DdeTool, AStoppedServerEndsTheCallAfterTheTimeout) {

@@ -41,15 +41,22 @@ TEST(DwgPreviewTool, WritesThePreviewAsPng) {
               expected.convertToFormat(QImage::Format_ARGB32));
 }
 
-TEST(DwgPreviewTool, SaysInGermanThatThereIsNoPreviewAndWritesNothing) {
+TEST(DwgPreviewTool, SaysInGermanWhyThereIsNoPreviewAndWritesNothing) {
     QTemporaryDir dir;
-    for (const char* name : {"r2018_nopreview.dwg", "r2000_truncated.dwg", "missing.dwg"}) {
-        SCOPED_TRACE(name);
+    const struct {
+        const char* name;
+        const char* said;
+    } cases[] = {
+        {"r2018_nopreview.dwg", "Die Zeichnung %1 enthält kein lesbares Vorschaubild."},
+        {"r2000_truncated.dwg", "Die Zeichnung %1 enthält kein lesbares Vorschaubild."},
+        {"missing.dwg", "Die Zeichnung %1 wurde nicht gefunden."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const QString out = dir.filePath(QStringLiteral("preview.png"));
-        const ToolRun run = runTool({drawing(name), out});
+        const ToolRun run = runTool({drawing(c.name), out});
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(QString::fromUtf8(run.errors).trimmed(),
-                  QStringLiteral("Die Zeichnung %1 enthält kein lesbares Vorschaubild.").arg(drawing(name)));
+        EXPECT_EQ(QString::fromUtf8(run.errors).trimmed(), QString::fromUtf8(c.said).arg(drawing(c.name)));
         EXPECT_FALSE(QFile::exists(out));
     }
 }
@@ -57,7 +64,9 @@ TEST(DwgPreviewTool, SaysInGermanThatThereIsNoPreviewAndWritesNothing) {
 TEST(DwgPreviewTool, RefusesAWrongCommandLine) {
     const ToolRun run = runTool({drawing("r2000_sample.dwg")});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(QString::fromUtf8(run.errors).trimmed(), "Aufruf: tessarin-dwgpreview ZEICHNUNG AUSGABE.png");
+    EXPECT_EQ(
+        QString::fromUtf8(run.errors).trimmed(),
+        "Es fehlen Angaben: ZEICHNUNG und AUSGABE.png.\nAufruf: tessarin-dwgpreview ZEICHNUNG AUSGABE.png");
 }
 
 // A preview to a symbolic link that leads to no file, nowhere or round in a

@@ -106,43 +106,67 @@ TEST(RegTool, AddsQueriesAndDeletesValuesOfEveryType) {
     EXPECT_EQ(reg({QStringLiteral("query"), key}).code, 1);
 }
 
+// A command line the tool does not understand is a wrong call (2) that says
+// what is wrong and then gives the help; what the registry or a file
+// refuses is a failure (1).
 TEST(RegTool, BadInputGetsAGermanMessageAndChangesNothing) {
     PrivateRegistry registry;
     const struct {
         QStringList arguments;
+        int code;
         const char* message;
     } cases[] = {
-        {{QStringLiteral("add"), QStringLiteral("HKXX\\A")}, "beginnt mit keinem bekannten Hauptschlüssel"},
+        {{}, 2, "Es fehlt der Befehl."},
+        {{QStringLiteral("--bogus")}, 2, "Unbekannter Befehl \"--bogus\""},
+        {{QStringLiteral("--help"), QStringLiteral("query")}, 2, "Unbekannter Befehl \"--help\""},
+        {{QStringLiteral("rename"), QStringLiteral("HKCU\\A")}, 2, "Unbekannter Befehl \"rename\""},
+        {{QStringLiteral("add"), QStringLiteral("HKXX\\A")},
+         2,
+         "beginnt mit keinem bekannten Hauptschlüssel"},
         {{QStringLiteral("add"), QStringLiteral("HKCU\\A"), QStringLiteral("/t"),
           QStringLiteral("REG_QWORD")},
+         2,
          "/t braucht einen Typ"},
+        {{QStringLiteral("add"), QStringLiteral("HKCU\\A"), QStringLiteral("/x")},
+         2,
+         "Unbekannte Option \"/x\""},
+        {{QStringLiteral("add"), QStringLiteral("HKCU\\A"), QStringLiteral("/v")},
+         2,
+         "/v braucht einen Namen"},
+        {{QStringLiteral("export"), QStringLiteral("HKCU\\A")},
+         2,
+         "Falsche Anzahl von Angaben für \"export\""},
         {{QStringLiteral("add"), QStringLiteral("HKCU\\A"), QStringLiteral("/v"), QStringLiteral("x"),
           QStringLiteral("/t"), QStringLiteral("REG_DWORD"), QStringLiteral("/d"), QStringLiteral("viel")},
+         1,
          "REG_DWORD erwartet eine Zahl"},
         {{QStringLiteral("add"), QStringLiteral("HKCU\\A"), QStringLiteral("/v"), QStringLiteral("x"),
           QStringLiteral("/t"), QStringLiteral("REG_BINARY"), QStringLiteral("/d"), QStringLiteral("abc")},
+         1,
          "REG_BINARY erwartet Hexadezimalziffern"},
-        {{QStringLiteral("add"), QStringLiteral("HKCU\\A\\\\B")}, "Der Schlüsselname ist ungültig"},
-        {{QStringLiteral("add"), QStringLiteral("HKCU\\A\nB")}, "Der Schlüsselname ist ungültig"},
-        {{QStringLiteral("add"), QStringLiteral("HKCU\\A"), QStringLiteral("/x")},
-         "Unbekannte Option \"/x\""},
-        {{QStringLiteral("add"), QStringLiteral("HKCU\\A"), QStringLiteral("/v")}, "/v braucht einen Namen"},
-        {{QStringLiteral("export"), QStringLiteral("HKCU\\A")}, "Falsche Anzahl von Angaben für \"export\""},
-        {{QStringLiteral("rename"), QStringLiteral("HKCU\\A")}, "Unbekannter Befehl \"rename\""},
-        {{QStringLiteral("delete"), QStringLiteral("HKCU")}, "Der Zugriff wurde verweigert"},
-        {{QStringLiteral("import"), registry.path(QStringLiteral("fehlt.txt"))}, "kann nicht gelesen werden"},
+        {{QStringLiteral("add"), QStringLiteral("HKCU\\A\\\\B")}, 1, "Der Schlüsselname ist ungültig"},
+        {{QStringLiteral("add"), QStringLiteral("HKCU\\A\nB")}, 1, "Der Schlüsselname ist ungültig"},
+        {{QStringLiteral("delete"), QStringLiteral("HKCU")}, 1, "Der Zugriff wurde verweigert"},
+        {{QStringLiteral("import"), registry.path(QStringLiteral("fehlt.txt"))},
+         1,
+         "fehlt.txt\" wurde nicht gefunden."},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
         const Result r = reg(c.arguments);
-        EXPECT_EQ(r.code, 1) << c.message;
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("Fehler: "))) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message)))
-            << c.message << " -> " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_EQ(r.err.contains(RegTool::helpText()), c.code == 2) << r.err.toStdString();
     }
     EXPECT_EQ(registry.store().openKey(RootCurrentUser, QStringLiteral("A")), 2);
-    const Result help = reg({QStringLiteral("--help")});
-    EXPECT_EQ(help.code, 0);
-    EXPECT_TRUE(help.out.contains(QStringLiteral("Textformat von export und import")));
+    for (const char* asked : {"--help", "-h", "/?"}) {
+        const Result help = reg({QString::fromLatin1(asked)});
+        EXPECT_EQ(help.code, 0) << asked;
+        EXPECT_EQ(help.out, RegTool::helpText()) << asked;
+        EXPECT_TRUE(help.err.isEmpty()) << asked;
+    }
 }
 
 TEST(RegTool, ExportAndImportRoundTrip) {
@@ -230,16 +254,28 @@ TEST(RegTool, ADamagedRegistryFileIsAnErrorNotACrash) {
     EXPECT_TRUE(r.err.contains(QStringLiteral("beschädigt"))) << r.err.toStdString();
 }
 
-// What the tool and the registry's log said of a refusal, as one text.
+// What the tool and the registry's log said of a refusal, and both as one
+// text.
 struct Refusal {
     int code;
+    QString err;
+    QString log;
     QString said;
 };
 
 Refusal refusalOf(const QStringList& arguments) {
     tessarin::testing::CapturedMessages log("tessarin.win.registry");
     const Result r = reg(arguments);
-    return {r.code, r.err + log.messages().join(QLatin1Char('\n'))};
+    const QString logged = log.messages().join(QLatin1Char('\n'));
+    return {r.code, r.err, logged, r.err + logged};
+}
+
+// Whether the tool and the log both said why the file failed (with the
+// system's cause where it gave one).
+bool namesWhy(const Refusal& refusal, const QString& why) {
+    return refusal.err.contains(QStringLiteral("Die Registrierungsdatei kann nicht benutzt werden (") + why +
+                                QStringLiteral("); nichts wurde geändert.")) &&
+           refusal.log.contains(QStringLiteral("(") + why + QStringLiteral(")."));
 }
 
 // Whether the refusal said `what` and nothing in the database's own English.
@@ -295,8 +331,6 @@ TEST(RegTool, EveryRefusalOfTheRegistryFileIsSaidInGerman) {
                            QStringLiteral("/d"),  data};
     };
     const QString large(1 << 20, u'x');
-    const QString cannotGrow = QStringLiteral(
-        "Die Registrierungsdatei kann nicht gelesen oder geschrieben werden; nichts wurde geändert.");
     {
         SCOPED_TRACE("the file-size limit");
         PrivateRegistry registry;
@@ -304,9 +338,11 @@ TEST(RegTool, EveryRefusalOfTheRegistryFileIsSaidInGerman) {
         EXPECT_EQ(tessarin::testing::exitStatusUnderFileSizeLimit(
                       QFileInfo(registry.file()).size() + 65536,
                       [&] {
-                          return saysInGerman(
-                                     refusalOf(add(QStringLiteral("y"), large)),
-                                     {cannotGrow, QStringLiteral("sie kann nicht geschrieben werden")})
+                          const Refusal refusal = refusalOf(add(QStringLiteral("y"), large));
+                          return saysInGerman(refusal, {}) &&
+                                         namesWhy(refusal,
+                                                  QStringLiteral("sie kann nicht geschrieben werden: Die "
+                                                                 "Datei würde größer, als erlaubt ist"))
                                      ? 0
                                      : 1;
                       }),
@@ -342,9 +378,13 @@ TEST(RegTool, EveryRefusalOfTheRegistryFileIsSaidInGerman) {
         SCOPED_TRACE("a full disk");
         PrivateRegistry registry;
         const int full = exitStatusOnASmallFileSystem(registry.path(QString()), 256 << 10, [&] {
-            const bool refused = reg(add(QStringLiteral("x"), QStringLiteral("1"))).code == 0 &&
-                                 saysInGerman(refusalOf(add(QStringLiteral("y"), large)),
-                                              {cannotGrow, QStringLiteral("die Platte ist voll")});
+            if (reg(add(QStringLiteral("x"), QStringLiteral("1"))).code != 0)
+                return 1;
+            const Refusal refusal = refusalOf(add(QStringLiteral("y"), large));
+            const bool refused =
+                saysInGerman(refusal, {}) &&
+                namesWhy(refusal,
+                         QStringLiteral("die Platte ist voll, oder die Datei darf nicht weiter wachsen"));
             return refused && reg({QStringLiteral("query"), key, QStringLiteral("/v"), QStringLiteral("y")})
                                       .code == 1
                        ? 0
