@@ -10,6 +10,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 using tessarin::harrowin::dbGeneralDBServer;
 using tessarin::harrowin::FieldDescriptor;
@@ -33,6 +35,28 @@ namespace {
 QString editTemplateOf(const QWidget* control) {
     return control->property("EditTemplate").toString();
 }
+
+// Runs `then` once the mouse button that is down now has been let go and
+// what its click does has been done.
+class AfterTheClick : public QObject {
+public:
+    AfterTheClick(QObject* context, std::function<void()> then) : QObject(context), then_(std::move(then)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), std::move(then_));
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> then_;
+};
 
 } // namespace
 
@@ -111,19 +135,23 @@ void FieldBinding::connectControl(int index) {
             emit edited(bound_.at(index).field);
         }
     };
-    auto leave = [this, index] {
+    auto left = [this, index] {
         if (index < bound_.size() && bound_.at(index).dirty && !refusedAsShown(bound_.at(index))) {
-            write(bound_[index]);
+            leave(bound_[index]);
         }
     };
     // Controls other than line edits take effect with every change.
-    auto now = [changed, leave] {
+    auto now = [this, index, changed] {
         changed();
-        leave();
+        if (index < bound_.size() && bound_.at(index).dirty) {
+            write(bound_[index]);
+        }
     };
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         connect(edit, &QLineEdit::textEdited, this, changed);
-        connect(edit, &QLineEdit::editingFinished, this, leave);
+        connect(edit, &QLineEdit::editingFinished, this, left);
+        // How it is left; see eventFilter().
+        edit->installEventFilter(this);
     } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
         connect(box, &QCheckBox::toggled, this, now);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
@@ -161,16 +189,53 @@ QString FieldBinding::fieldOf(const QWidget* control) const {
 }
 
 bool FieldBinding::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    if (event->type() == QEvent::FocusIn) {
+        leftByClick_ = false;
+    } else if (event->type() == QEvent::FocusOut &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        leftByClick_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+        // A line edit says it was left itself, once it has handled the event.
         for (Bound& bound : bound_) {
-            if (bound.control == watched && bound.dirty && !refusedAsShown(bound)) {
-                write(bound);
+            if (bound.control == watched && bound.dirty && !refusedAsShown(bound) &&
+                qobject_cast<QLineEdit*>(watched) == nullptr) {
+                leave(bound);
                 break;
             }
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void FieldBinding::leave(Bound& bound) {
+    // Left by a click, the refusal waits until the click is done: a box now
+    // would take the click (the release, and the button's action), and
+    // whatever the click starts, a save or a closing with its question, may
+    // tell it first.
+    if (!leftByClick_) {
+        write(bound);
+        return;
+    }
+    const bool before = untold_;
+    untold_ = true;
+    const bool written = write(bound);
+    untold_ = before;
+    if (written) {
+        return;
+    }
+    const QPointer<QWidget> control = bound.control;
+    const int refusals = refusals_;
+    const QString reason = lastRefusal_;
+    new AfterTheClick(this, [this, control, refusals, reason] {
+        if (refusals != refusals_) {
+            return; // written again meanwhile, and told or asked about there
+        }
+        for (Bound& each : bound_) {
+            if (each.control == control && each.refused && !each.toldAsShown &&
+                each.refused == controlText(control)) {
+                tellRefusal(each, reason);
+            }
+        }
+    });
 }
 
 long FieldBinding::currentRecord() const {
@@ -298,8 +363,10 @@ bool FieldBinding::write(Bound& bound) {
     }
     bound.refused = text;
     bound.refusedRecord = currentRecord();
+    ++refusals_;
+    lastRefusal_ = refusalReason(bound, value.has_value(), unstorable);
     if (!toldAlready && !untold_) {
-        tellRefusal(bound, refusalReason(bound, value.has_value(), unstorable));
+        tellRefusal(bound, lastRefusal_);
     }
     return false;
 }

@@ -113,6 +113,8 @@ private:
     // stays unless `dropRefused`.
     void show(Bound& bound, bool dropRefused = false);
     bool write(Bound& bound);
+    // The user left the control holding an edit: it is written.
+    void leave(Bound& bound);
     // Why the value typed into `bound` was not taken.
     QString refusalReason(const Bound& bound, bool parsed, const QString& unstorable) const;
     // The refusal of a text longer than the field or holding a character the
@@ -134,6 +136,9 @@ private:
     int writing_ = -1;     // the control whose value is being written
     bool telling_ = false; // a refusal's box is open
     bool untold_ = false;  // flushing without telling of a refusal
+    bool leftByClick_ = false; // the control last left was left by a click
+    int refusals_ = 0;         // refused writes so far
+    QString lastRefusal_;      // why the last one was refused
 };
 
 } // namespace tessarin::binding

@@ -75,17 +75,12 @@ TEST_F(EditorInMainWindowTest, ClosingWithAChangeAsksAndDoesAsAnswered) {
     }
 }
 
-// "Beenden" clicked with the cursor still in a designation refused before:
-// leaving the field does not tell the refusal again (its box would take the
-// click), so the click closes through the save question first; Ja then
-// tells the refusal and keeps the editor on the text as typed.
+// "Beenden" clicked with the cursor still in a designation the catalogue
+// cannot store, whether it was refused once already or not yet: the click
+// closes through the save question first, without a refusal before it (a
+// real box would take the click); Ja then tells the refusal and keeps the
+// editor on the text as typed, and nothing is written.
 TEST_F(EditorInMainWindowTest, BeendenFromARefusedFieldAsksBeforeItTellsTheRefusal) {
-    makeSmallCatalogue();
-    const std::unique_ptr<EditorMainWindow> window = activeMainWindow();
-    ASSERT_NE(window, nullptr);
-    QPointer<WDTAOBJVERW> opened = openIn(*window);
-    opened->selectCode(QStringLiteral("01101"));
-    QLineEdit* name = opened->nameEdit();
     const QString typed = QStringLiteral("Łaka am Wasser");
     const auto captions = [this] {
         QStringList all;
@@ -94,27 +89,40 @@ TEST_F(EditorInMainWindowTest, BeendenFromARefusedFieldAsksBeforeItTellsTheRefus
         }
         return all;
     };
-    name->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([name] { return name->hasFocus(); }, 5000));
-    name->selectAll();
-    QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, typed.left(1), Qt::NoModifier);
-    QTest::keyClicks(name, typed.mid(1));
-    QTest::keyClick(name, Qt::Key_Tab);
-    ASSERT_EQ(captions(), QStringList{QStringLiteral("Eingabe")});
-    name->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([name] { return name->hasFocus(); }, 5000));
-    QCoreApplication::processEvents();
+    for (const bool refusedBefore : {false, true}) {
+        SCOPED_TRACE(refusedBefore ? "refused before" : "not yet refused");
+        remakeSmallCatalogue();
+        messages->clear();
+        const std::unique_ptr<EditorMainWindow> window = activeMainWindow();
+        ASSERT_NE(window, nullptr);
+        QPointer<WDTAOBJVERW> opened = openIn(*window);
+        opened->selectCode(QStringLiteral("01101"));
+        QLineEdit* name = opened->nameEdit();
+        name->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([name] { return name->hasFocus(); }, 5000));
+        name->selectAll();
+        QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, typed.left(1), Qt::NoModifier);
+        QTest::keyClicks(name, typed.mid(1));
+        if (refusedBefore) {
+            QTest::keyClick(name, Qt::Key_Tab);
+            ASSERT_EQ(captions(), QStringList{QStringLiteral("Eingabe")});
+            name->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([name] { return name->hasFocus(); }, 5000));
+            QCoreApplication::processEvents();
+            messages->clear();
+        }
 
-    messages->clear();
-    messages->queueAnswer(QMessageBox::Yes);
-    QTest::mouseClick(opened->findChild<QPushButton*>(QStringLiteral("PBABBRUCH")), Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(captions(), (QStringList{QStringLiteral("Objektverwaltung"), QStringLiteral("Eingabe")}));
-    ASSERT_FALSE(opened.isNull());
-    EXPECT_EQ(name->text(), typed);
-    catalogue::dbObjVerw table;
-    ASSERT_TRUE(table.Seek(QStringLiteral("01101")));
-    EXPECT_EQ(table.FieldGetTrim("TYPUS").toString(), QStringLiteral("Reines Wohngebiet"));
+        messages->queueAnswer(QMessageBox::Yes);
+        QTest::mouseClick(opened->findChild<QPushButton*>(QStringLiteral("PBABBRUCH")), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(captions(), (QStringList{QStringLiteral("Objektverwaltung"), QStringLiteral("Eingabe")}));
+        ASSERT_FALSE(opened.isNull());
+        EXPECT_EQ(name->text(), typed);
+        catalogue::dbObjVerw table;
+        ASSERT_TRUE(table.Seek(QStringLiteral("01101")));
+        EXPECT_EQ(table.FieldGetTrim("TYPUS").toString(), QStringLiteral("Reines Wohngebiet"));
+    }
 }
 
 // The editor opens with the keys in the tree on the current record; going
