@@ -499,8 +499,8 @@ TEST_F(ProjectWindowTest, ClosingWithARefusedDrawingNoteAsksOnceAndWritesNothing
                 << box.caption.toStdString();
         }
         EXPECT_EQ(captions, c.captions);
-        EXPECT_EQ(window.isNull(), !c.staysOpen);
         EXPECT_EQ(mainWindow().ISOPENPROJEKT(QStringLiteral("Nord")), c.staysOpen);
+        ASSERT_EQ(window.isNull(), !c.staysOpen);
         if (c.staysOpen) {
             EXPECT_EQ(page->Note()->toPlainText(), typed);
             messages_->queueAnswer(QMessageBox::No);
