@@ -11,7 +11,10 @@
 // window says why, naming the field by the label the window shows for it;
 // the control keeps it until it is accepted, changed or dropped, the record
 // is left, or the program puts a value into the field. Leaving the control
-// again with the text unchanged does not tell it again; a save does.
+// again with the text unchanged does not tell it again; a save does. A
+// control left by a click tells its refusal once the click is done, unless
+// what the click started (a save, a closing with its question) wrote it
+// again.
 //
 // A line edit of a character field takes no more characters than the field
 // holds, typed or pasted; a longer text from any other control is refused
