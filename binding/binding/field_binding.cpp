@@ -1,6 +1,7 @@
 #include "binding/field_binding.h"
 
 #include "binding/field_format.h"
+#include "binding/shown_label.h"
 #include "gui/message_service.h"
 #include "gui/window_nesting.h"
 #include "harrowin/db_general_db_server.h"
@@ -9,6 +10,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 using tessarin::harrowin::dbGeneralDBServer;
 using tessarin::harrowin::FieldDescriptor;
@@ -32,6 +35,28 @@ namespace {
 QString editTemplateOf(const QWidget* control) {
     return control->property("EditTemplate").toString();
 }
+
+// Runs `then` once the mouse button that is down now has been let go and
+// what its click does has been done.
+class AfterTheClick : public QObject {
+public:
+    AfterTheClick(QObject* context, std::function<void()> then) : QObject(context), then_(std::move(then)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), std::move(then_));
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> then_;
+};
 
 } // namespace
 
@@ -112,19 +137,23 @@ void FieldBinding::connectControl(int index) {
             emit edited(bound_.at(index).field);
         }
     };
-    auto leave = [this, index] {
+    auto left = [this, index] {
+        if (index < bound_.size() && bound_.at(index).dirty && !refusedAsShown(bound_.at(index))) {
+            leave(bound_[index]);
+        }
+    };
+    // Controls other than line edits take effect with every change.
+    auto now = [this, index, changed] {
+        changed();
         if (index < bound_.size() && bound_.at(index).dirty) {
             write(bound_[index]);
         }
     };
-    // Controls other than line edits take effect with every change.
-    auto now = [changed, leave] {
-        changed();
-        leave();
-    };
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         connect(edit, &QLineEdit::textEdited, this, changed);
-        connect(edit, &QLineEdit::editingFinished, this, leave);
+        connect(edit, &QLineEdit::editingFinished, this, left);
+        // How it is left; see eventFilter().
+        edit->installEventFilter(this);
     } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
         connect(box, &QCheckBox::toggled, this, now);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
@@ -162,16 +191,53 @@ QString FieldBinding::fieldOf(const QWidget* control) const {
 }
 
 bool FieldBinding::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    if (event->type() == QEvent::FocusIn) {
+        leftByClick_ = false;
+    } else if (event->type() == QEvent::FocusOut &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        leftByClick_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+        // A line edit says it was left itself, once it has handled the event.
         for (Bound& bound : bound_) {
-            if (bound.control == watched && bound.dirty) {
-                write(bound);
+            if (bound.control == watched && bound.dirty && !refusedAsShown(bound) &&
+                qobject_cast<QLineEdit*>(watched) == nullptr) {
+                leave(bound);
                 break;
             }
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void FieldBinding::leave(Bound& bound) {
+    // Left by a click, the refusal waits until the click is done: a box now
+    // would take the click (the release, and the button's action), and
+    // whatever the click starts, a save or a closing with its question, may
+    // tell it first.
+    if (!leftByClick_) {
+        write(bound);
+        return;
+    }
+    const bool before = untold_;
+    untold_ = true;
+    const bool written = write(bound);
+    untold_ = before;
+    if (written) {
+        return;
+    }
+    const QPointer<QWidget> control = bound.control;
+    const int refusals = refusals_;
+    const QString reason = lastRefusal_;
+    new AfterTheClick(this, [this, control, refusals, reason] {
+        if (refusals != refusals_) {
+            return; // written again meanwhile, and told or asked about there
+        }
+        for (Bound& each : bound_) {
+            if (each.control == control && each.refused && !each.toldAsShown &&
+                each.refused == controlText(control)) {
+                tellRefusal(each, reason);
+            }
+        }
+    });
 }
 
 long FieldBinding::currentRecord() const {
@@ -191,6 +257,7 @@ void FieldBinding::show(Bound& bound, bool dropRefused) {
     }
     bound.refused.reset();
     bound.told = false;
+    bound.toldAsShown = false;
     const QVariant value = server_->Used() && !server_->Eof() ? server_->FieldGet(bound.pos) : QVariant();
     const bool before = showing_;
     showing_ = true;
@@ -254,14 +321,12 @@ bool FieldBinding::write(Bound& bound) {
     }
     const QString text = controlText(bound.control);
     const std::optional<QVariant> value = parseText(text, bound.type);
-    // Nothing is cut to fit the field: a text longer than it is refused.
-    const QString tooLong =
-        value ? harrowin::overlongTextRefusal(
-                    {QStringLiteral("Der Wert für das Feld ") + bound.field, value->toString(), bound.width})
-              : QString();
+    // Nothing is cut to fit the field, and nothing the table cannot store
+    // reaches it.
+    const QString unstorable = value ? unstorableRefusal(bound, *value) : QString();
     bool written = false;
     const int index = static_cast<int>(&bound - bound_.data());
-    if (value && tooLong.isEmpty()) {
+    if (value && unstorable.isEmpty()) {
         // Only a real change goes into the buffer, so that leaving a control
         // does not mark an untouched record as changed.
         const QVariant current = server_->FieldGet(bound.pos);
@@ -288,35 +353,61 @@ bool FieldBinding::write(Bound& bound) {
     if (server_->ReadOnly()) {
         // Nothing typed here can ever be taken: the control shows the record.
         bound.dirty = false;
-        tellRefusal(bound, refusalReason(bound, value.has_value(), tooLong));
+        tellRefusal(bound, refusalReason(bound, value.has_value(), unstorable));
         show(bound, true);
         return false;
     }
     // The typed text stays, still pending, to be corrected; the box comes
     // once for it, not again for every save the same action tries.
     const bool toldAlready = bound.told && bound.refused == text && bound.refusedRecord == currentRecord();
+    if (bound.refused != text || bound.refusedRecord != currentRecord()) {
+        bound.toldAsShown = false;
+    }
     bound.refused = text;
     bound.refusedRecord = currentRecord();
+    ++refusals_;
+    lastRefusal_ = refusalReason(bound, value.has_value(), unstorable);
     if (!toldAlready && !untold_) {
-        tellRefusal(bound, refusalReason(bound, value.has_value(), tooLong));
+        tellRefusal(bound, lastRefusal_);
     }
     return false;
 }
 
-QString FieldBinding::refusalReason(const Bound& bound, bool parsed, const QString& tooLong) const {
-    if (!tooLong.isEmpty()) {
-        return tooLong;
+QString FieldBinding::refusalReason(const Bound& bound, bool parsed, const QString& unstorable) const {
+    if (!unstorable.isEmpty()) {
+        return unstorable;
     }
     // The server's own reason names what it refused (a character the table
     // cannot store, a lock held elsewhere); a text that is no value of the
     // field's type never reached it.
     return server_->ReadOnly()
                ? QStringLiteral("Die Tabelle ist nur zum Lesen geöffnet; das Feld %1 bleibt unverändert.")
-                     .arg(bound.field)
+                     .arg(shownName(bound))
            : parsed && !server_->lastError().isEmpty()
                ? server_->lastError()
                : QStringLiteral("Der Wert „%1“ passt nicht in das Feld %2.")
-                     .arg(controlText(bound.control), bound.field);
+                     .arg(controlText(bound.control), shownName(bound));
+}
+
+QString FieldBinding::unstorableRefusal(const Bound& bound, const QVariant& value) {
+    if (value.typeId() != QMetaType::QString ||
+        harrowin::unstorableTextRefusal({{QString(), value.toString(), bound.width}}).isEmpty()) {
+        return QString();
+    }
+    // The box names the field as the window shows it; looking for its label
+    // waits until there is something to tell.
+    return harrowin::unstorableTextRefusal(
+        {{QStringLiteral("Der Wert für das Feld ") + shownName(bound), value.toString(), bound.width}});
+}
+
+QString FieldBinding::shownName(const Bound& bound) {
+    const QString label = shownLabel(bound.control);
+    return label.isEmpty() ? bound.field : QStringLiteral("„%1“").arg(label);
+}
+
+bool FieldBinding::refusedAsShown(const Bound& bound) const {
+    return bound.toldAsShown && bound.refused == controlText(bound.control) &&
+           bound.refusedRecord == currentRecord();
 }
 
 void FieldBinding::tellRefusal(Bound& bound, const QString& reason) {
@@ -324,10 +415,13 @@ void FieldBinding::tellRefusal(Bound& bound, const QString& reason) {
         return;
     }
     bound.told = true;
+    bound.toldAsShown = bound.refused.has_value();
     const QPointer<QWidget> control = bound.control;
     telling_ = true;
+    // The box belongs to the control's own window (a child window of the
+    // main window too), so that closing it goes back there.
     gui::MessageService::instance().warning(QStringLiteral("Eingabe"), reason, QMessageBox::Ok,
-                                            QMessageBox::NoButton, control->window());
+                                            QMessageBox::NoButton, control);
     telling_ = false;
     // The next action of the user hears of it again.
     QTimer::singleShot(0, this, [this, control] {
@@ -364,6 +458,12 @@ bool FieldBinding::hasPendingEdit(const QString& fieldName) const {
     return std::any_of(bound_.begin(), bound_.end(), [&fieldName](const Bound& bound) {
         return bound.dirty && !bound.control.isNull() &&
                bound.field.compare(fieldName, Qt::CaseInsensitive) == 0;
+    });
+}
+
+bool FieldBinding::showsToldRefusal() const {
+    return std::any_of(bound_.begin(), bound_.end(), [this](const Bound& bound) {
+        return bound.dirty && !bound.control.isNull() && refusedAsShown(bound);
     });
 }
 

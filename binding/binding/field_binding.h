@@ -7,8 +7,14 @@
 // part. Edits of text take effect when the user leaves the control (or
 // presses Enter in a line edit), other controls with every change, and all
 // when flush() is called (before a save). A value the server refuses stays
-// in its control as typed, still pending, and a box says why; the control
-// keeps it until it is accepted, changed or dropped, or the record is left.
+// in its control as typed, still pending, and a box over the control's
+// window says why, naming the field by the label the window shows for it;
+// the control keeps it until it is accepted, changed or dropped, the record
+// is left, or the program puts a value into the field. Leaving the control
+// again with the text unchanged does not tell it again; a save does. A
+// control left by a click tells its refusal once the click is done, unless
+// what the click started (a save, a closing with its question) wrote it
+// again.
 //
 // A line edit of a character field takes no more characters than the field
 // holds, typed or pasted; a longer text from any other control is refused
@@ -60,6 +66,9 @@ public:
     // know (typed, not yet left, or refused).
     bool hasPendingEdits() const;
     bool hasPendingEdit(const QString& fieldName) const;
+    // Whether a control shows a refused text, unchanged since the user was
+    // told of it.
+    bool showsToldRefusal() const;
     // Forgets the pending edits of the named fields (of all with an empty
     // list), refused ones included: their controls show the record again.
     void dropPendingEdits(const QStringList& fieldNames = {});
@@ -94,6 +103,10 @@ private:
         std::optional<QString> refused;
         long refusedRecord = 0;
         bool told = false;
+        // The user was told of the refused text the control still shows:
+        // leaving the control does not tell it again (the box would take
+        // the click that left it); a save does.
+        bool toldAsShown = false;
     };
 
     void bindChildren(QWidget* root);
@@ -103,8 +116,17 @@ private:
     // stays unless `dropRefused`.
     void show(Bound& bound, bool dropRefused = false);
     bool write(Bound& bound);
+    // The user left the control holding an edit: it is written.
+    void leave(Bound& bound);
     // Why the value typed into `bound` was not taken.
-    QString refusalReason(const Bound& bound, bool parsed, const QString& tooLong) const;
+    QString refusalReason(const Bound& bound, bool parsed, const QString& unstorable) const;
+    // The refusal of a text longer than the field or holding a character the
+    // table cannot store; "" for any other value.
+    static QString unstorableRefusal(const Bound& bound, const QVariant& value);
+    // The field as the window shows it: „label“, or the field's name where
+    // the window shows none.
+    static QString shownName(const Bound& bound);
+    bool refusedAsShown(const Bound& bound) const;
     void tellRefusal(Bound& bound, const QString& reason);
     long currentRecord() const;
     QString controlText(const QWidget* control) const;
@@ -117,6 +139,9 @@ private:
     int writing_ = -1;     // the control whose value is being written
     bool telling_ = false; // a refusal's box is open
     bool untold_ = false;  // flushing without telling of a refusal
+    bool leftByClick_ = false; // the control last left was left by a click
+    int refusals_ = 0;         // refused writes so far
+    QString lastRefusal_;      // why the last one was refused
 };
 
 } // namespace tessarin::binding

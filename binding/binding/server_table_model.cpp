@@ -93,6 +93,15 @@ int ServerTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(names_.size());
 }
 
+int ServerTableModel::columnOf(const QString& fieldName) const {
+    for (int column = 0; column < names_.size(); ++column) {
+        if (names_.at(column).compare(fieldName, Qt::CaseInsensitive) == 0) {
+            return column;
+        }
+    }
+    return -1;
+}
+
 QString ServerTableModel::fieldType(int column) const {
     return column >= 0 && column < types_.size() ? types_.at(column) : QString();
 }
@@ -103,6 +112,7 @@ QVariant ServerTableModel::data(const QModelIndex& index, int role) const {
     }
     const QVariant& value = rows_.at(index.row()).values.value(index.column());
     const QString type = fieldType(index.column());
+    const auto refused = refused_.constFind({rows_.at(index.row()).recno, index.column()});
     if (type == QLatin1String("L")) {
         if (role == Qt::CheckStateRole) {
             return value.toBool() ? Qt::Checked : Qt::Unchecked;
@@ -112,7 +122,8 @@ QVariant ServerTableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return displayText(value, type, decimals_.value(index.column()));
+        return refused != refused_.cend() ? *refused
+                                          : displayText(value, type, decimals_.value(index.column()));
     case Qt::TextAlignmentRole:
         return type == QLatin1String("N") ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     default:
@@ -144,10 +155,31 @@ bool ServerTableModel::setData(const QModelIndex& index, const QVariant& value, 
     }
     // The server's notification brings the new value into the row.
     if (!server_->FieldPut(index.column() + 1, stored)) {
-        emit writeRefused();
+        if (role == Qt::EditRole) {
+            refused_.insert({recno, index.column()}, value.toString());
+            emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+        }
+        emit writeRefused(server_->lastError());
         return false;
     }
+    forgetRefused(recno, index.column());
     return true;
+}
+
+void ServerTableModel::forgetRefused(long recno, int column) {
+    if (refused_.remove({recno, column}) == 0) {
+        return;
+    }
+    if (const int row = rowOf(recno); row >= 0) {
+        emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole, Qt::EditRole});
+    }
+}
+
+void ServerTableModel::dropRefusedEdits() {
+    const QList<QPair<long, int>> cells = refused_.keys();
+    for (const auto& [recno, column] : cells) {
+        forgetRefused(recno, column);
+    }
 }
 
 QVariant ServerTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -290,9 +322,15 @@ void ServerTableModel::removeCurrentRow() {
     endRemoveRows();
 }
 
-bool ServerTableModel::serverNotify(dbGeneralDBServer&, int kind, const QVariant&) {
+bool ServerTableModel::serverNotify(dbGeneralDBServer&, int kind, const QVariant& description) {
     switch (kind) {
     case NOTIFYFIELDCHANGE:
+        // A value the program puts into a field replaces a refused text.
+        if (!server_.isNull() && server_->Used() && !server_->Eof()) {
+            forgetRefused(server_->RecNo(), columnOf(description.toString()));
+        }
+        updateCurrentRow();
+        break;
     case NOTIFYRECORDCHANGE:
         updateCurrentRow();
         break;
@@ -304,6 +342,7 @@ bool ServerTableModel::serverNotify(dbGeneralDBServer&, int kind, const QVariant
         removeCurrentRow();
         break;
     case NOTIFYCLOSE:
+        refused_.clear();
         resetTo(true);
         break;
     default:

@@ -3,7 +3,9 @@
 // column per field. Rows are read in batches as the view scrolls, so a large
 // table opens at once. The server's current record is kept while rows are
 // read, and nobody bound to the server hears of the reading. Edits go into the
-// server's record buffer like edits in the form.
+// server's record buffer like edits in the form; a text the server refuses
+// stays in its cell as typed, to be corrected, until it is taken, dropped,
+// or the program puts a value into that field.
 #include "binding/tessarin_binding_export.h"
 #include "harrowin/db_general_db_server.h"
 #include "harrowin/server_listener.h"
@@ -56,11 +58,16 @@ public:
     // Forgets every row read and starts again from the top.
     void reload();
 
+    // Whether a cell holds a text the server refused.
+    bool hasRefusedEdits() const { return !refused_.isEmpty(); }
+    // The cells show what their records hold again.
+    void dropRefusedEdits();
+
     bool serverNotify(harrowin::dbGeneralDBServer& server, int kind, const QVariant& description) override;
 
 signals:
-    // The server refused an edit; its lastError() says why.
-    void writeRefused();
+    // The server refused an edit, for `reason`.
+    void writeRefused(const QString& reason);
 
 private:
     struct Row {
@@ -73,6 +80,10 @@ private:
     void addCurrentRow();
     void removeCurrentRow();
     QString fieldType(int column) const;
+    // The column of a field (names without regard to case), -1 for none.
+    int columnOf(const QString& fieldName) const;
+    // Forgets the refused text of a cell and shows it anew.
+    void forgetRefused(long recno, int column);
     void resetTo(bool complete);
 
     QPointer<harrowin::dbGeneralDBServer> server_;
@@ -81,6 +92,8 @@ private:
     QStringList names_;
     QStringList types_;
     QVector<int> decimals_;
+    // The refused texts by record number and column.
+    QHash<QPair<long, int>, QString> refused_;
     int batch_ = 256;
     bool complete_ = false;
     bool listening_ = false;

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -258,6 +259,94 @@ TEST_F(FieldBindingTest, ARefusedTextStaysAsTypedUntilItIsCorrected) {
     ASSERT_TRUE(server.GoTo(3));
     EXPECT_EQ(memo()->toPlainText(), "Ä");
     EXPECT_FALSE(binding.hasPendingEdits());
+}
+
+// The box names a field as the window shows it: by the label that is the
+// control's buddy, by the title of a group that holds no other field, and by
+// the field's name where the window shows no words of its own for it. The
+// box belongs to the control, so that closing it goes back to its window.
+TEST_F(FieldBindingTest, ARefusalNamesTheFieldByTheLabelTheWindowShows) {
+    ScopedScriptedMessages messages;
+    MyServer server(file_);
+    QWidget window;
+    auto* name = new QLineEdit(&window);
+    name->setObjectName(QStringLiteral("NAME"));
+    (new QLabel(QStringLiteral("&Name des Planers:"), &window))->setBuddy(name);
+    auto* noteGroup = new QGroupBox(QStringLiteral("N&otiz"), &window);
+    auto* note = new QPlainTextEdit(noteGroup);
+    note->setObjectName(QStringLiteral("NOTIZ"));
+    new QCheckBox(QStringLiteral("Vorschau"), noteGroup);
+    auto* valueGroup = new QGroupBox(QStringLiteral("Werte"), &window);
+    auto* amount = new QLineEdit(valueGroup);
+    amount->setObjectName(QStringLiteral("BETRAG"));
+    new QLineEdit(valueGroup);
+    FieldBinding binding(&window, &server);
+    const tessarin::testing::UnstorableText& c = tessarin::testing::kUnstorableTexts[0];
+    const struct {
+        QWidget* control;
+        QString text;
+        QString told;
+    } cases[] = {
+        {name, QString::fromUtf8(c.text),
+         QString::fromStdString(tessarin::testing::refusalOf("Der Wert für das Feld „Name des Planers“", c))},
+        {note, QString::fromUtf8(c.text),
+         QString::fromStdString(tessarin::testing::refusalOf("Der Wert für das Feld „Notiz“", c))},
+        {amount, QStringLiteral("zwölf"), QStringLiteral("Der Wert „zwölf“ passt nicht in das Feld BETRAG.")},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.told.toStdString());
+        messages->clear();
+        if (auto* edit = qobject_cast<QLineEdit*>(each.control)) {
+            type(edit, each.text);
+        } else {
+            note->setPlainText(each.text);
+            leave(note);
+        }
+        ASSERT_EQ(messages->boxes().size(), 1);
+        EXPECT_EQ(messages->boxes().first().text, each.told);
+        EXPECT_EQ(messages->boxes().first().parent, each.control);
+    }
+}
+
+// A refused text the user was told of is not told again when its control is
+// merely left once more (with a real box the click that left it would be
+// lost); a save tells it, and so does leaving it with another refused text.
+TEST_F(FieldBindingTest, LeavingARefusedTextUnchangedDoesNotTellItAgain) {
+    ScopedScriptedMessages messages;
+    MyServer server(file_);
+    FieldBinding binding(&form_, &server);
+    typeNote(QStringLiteral("mit Ł"));
+    ASSERT_EQ(messages->boxes().size(), 1);
+
+    QCoreApplication::processEvents();
+    leave(memo());
+    EXPECT_EQ(messages->boxes().size(), 1);
+    EXPECT_TRUE(binding.hasPendingEdit(QStringLiteral("NOTIZ")));
+    EXPECT_FALSE(binding.flush());
+    EXPECT_EQ(messages->boxes().size(), 2);
+
+    QCoreApplication::processEvents();
+    typeNote(QStringLiteral("mit Ł und Ω"));
+    EXPECT_EQ(messages->boxes().size(), 3);
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("mit Ł und Ω"));
+    EXPECT_FALSE(server.Changed());
+}
+
+// A value the program puts into a field replaces the refused text of its
+// control: the control shows the value, and nothing is pending any more.
+TEST_F(FieldBindingTest, AValueTheProgramPutsReplacesARefusedText) {
+    ScopedScriptedMessages messages;
+    MyServer server(file_);
+    FieldBinding binding(&form_, &server);
+    typeNote(QStringLiteral("mit Ł"));
+    type(edit("NAME"), QStringLiteral("Łukasz"));
+    ASSERT_TRUE(binding.hasPendingEdit(QStringLiteral("NOTIZ")));
+
+    ASSERT_TRUE(server.FieldPut("NOTIZ", QStringLiteral("vom Programm")));
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("vom Programm"));
+    EXPECT_FALSE(binding.hasPendingEdit(QStringLiteral("NOTIZ")));
+    EXPECT_EQ(edit("NAME")->text(), QStringLiteral("Łukasz")) << "another field's text stays";
+    EXPECT_TRUE(binding.hasPendingEdit(QStringLiteral("NAME")));
 }
 
 TEST_F(FieldBindingTest, ReadOnlyTableKeepsItsValueAndSaysWhy) {

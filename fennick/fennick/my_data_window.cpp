@@ -188,11 +188,15 @@ void MyDataWindow::attachBrowserModel() {
     browser_->setModel(model_);
     connect(browser_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { browserRowChanged(current.row()); });
-    connect(model_, &ServerTableModel::writeRefused, this, [this] {
-        if (!server_.isNull()) {
-            tessarin::fennick::reportRefusedWrite(*server_, QStringLiteral("Wert übernehmen"), this);
-        }
-    });
+    // The box comes once the view has closed its editor and holds the focus
+    // again: closing it then goes back to the view, not to whatever window
+    // the main window would give the focus to.
+    connect(
+        model_, &ServerTableModel::writeRefused, this,
+        [this](const QString& reason) {
+            tessarin::fennick::reportRefusedWrite(reason, QStringLiteral("Wert übernehmen"), browser_);
+        },
+        Qt::QueuedConnection);
 }
 
 void MyDataWindow::sizeBrowserColumns() {

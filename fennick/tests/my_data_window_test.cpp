@@ -224,18 +224,24 @@ TEST_F(MyDataWindowTest, CopyInTheBrowseViewShowsTheNewRow) {
 }
 
 // An edit in the browse view that the server refuses, a character the table
-// cannot store, is told in a box naming it; the record stays as it was.
-TEST_F(MyDataWindowTest, AnEditInTheBrowseViewTheServerRefusesIsTold) {
+// cannot store, is told in a box naming it, over the view, once the view has
+// closed its editor; the cell keeps the text as typed, pending, and the
+// record stays as it was. A value taken, or one the program puts into the
+// field, replaces it; dropped, the cell shows the record again.
+TEST_F(MyDataWindowTest, AnEditInTheBrowseViewTheServerRefusesIsToldAndKept) {
     MyServer server(file_);
     WDTATESTPERSON window;
     window.Use(&server);
     window.VIEWTABLE();
     ASSERT_NE(window.Browser(), nullptr);
+    tessarin::binding::ServerTableModel* model = window.BrowserModel();
+    const QModelIndex cell = model->index(1, 0);
     for (const auto& c : tessarin::testing::kUnstorableTexts) {
         SCOPED_TRACE(c.text);
         messages_->clear();
-        EXPECT_FALSE(
-            window.BrowserModel()->setData(window.BrowserModel()->index(1, 0), QString::fromUtf8(c.text)));
+        EXPECT_FALSE(model->setData(cell, QString::fromUtf8(c.text)));
+        EXPECT_TRUE(messages_->boxes().isEmpty()) << "told only after the editor is closed";
+        QCoreApplication::processEvents();
         ASSERT_EQ(messages_->boxes().size(), 1);
         EXPECT_EQ(messages_->boxes().first().caption, QStringLiteral("Wert übernehmen"));
         EXPECT_EQ(
@@ -243,9 +249,27 @@ TEST_F(MyDataWindowTest, AnEditInTheBrowseViewTheServerRefusesIsTold) {
             QStringLiteral("Die Daten wurden nicht gespeichert:\r\nDer Wert für das Feld NAME enthält das "
                            "Zeichen „%1“ (%2), das die Tabellen nicht speichern können.")
                 .arg(QString::fromUtf8(c.character), QString::fromUtf8(c.codePoint)));
+        EXPECT_EQ(messages_->boxes().first().parent, window.Browser());
         EXPECT_FALSE(server.Changed());
-        EXPECT_EQ(window.BrowserModel()->index(1, 0).data().toString(), "Huber");
+        EXPECT_EQ(cell.data().toString(), QString::fromUtf8(c.text));
+        EXPECT_TRUE(model->hasRefusedEdits());
     }
+
+    ASSERT_TRUE(server.GoTo(model->recordAt(1)));
+    ASSERT_TRUE(server.FieldPut("NAME", QStringLiteral("Hofer")));
+    EXPECT_EQ(cell.data().toString(), QStringLiteral("Hofer")) << "put by the program";
+    EXPECT_FALSE(model->hasRefusedEdits());
+
+    EXPECT_FALSE(model->setData(cell, QStringLiteral("Łąka")));
+    EXPECT_TRUE(model->setData(cell, QStringLiteral("Lange")));
+    EXPECT_EQ(cell.data().toString(), QStringLiteral("Lange")) << "taken";
+    EXPECT_FALSE(model->hasRefusedEdits());
+
+    EXPECT_FALSE(model->setData(cell, QStringLiteral("Łąka")));
+    model->dropRefusedEdits();
+    EXPECT_EQ(cell.data().toString(), QStringLiteral("Lange")) << "dropped";
+    EXPECT_FALSE(model->hasRefusedEdits());
+    QCoreApplication::processEvents();
 }
 
 TEST_F(MyDataWindowTest, ChildControlsAreDisabledAndEnabledTogether) {

@@ -78,7 +78,11 @@ bool STDDATAWINDOW::SaveRecord() {
 }
 
 void STDDATAWINDOW::closeEvent(QCloseEvent* event) {
-    if (!destroyed_ && !SaveRecord()) {
+    // A text refused in a cell of the browse view stays there with its
+    // record, whichever record is current.
+    const binding::ServerTableModel* cells = dataWindow_->BrowserModel();
+    const bool refusedCells = cells != nullptr && cells->hasRefusedEdits();
+    if (!destroyed_ && (!SaveRecord() || refusedCells)) {
         const auto answer = MessageService::instance().question(
             QStringLiteral("Datenbank anzeigen"),
             QStringLiteral("Die Änderungen des Datensatzes konnten nicht gespeichert werden.\n"

@@ -6,6 +6,7 @@
 #include "base/standard_shell_window.h"
 #include "base/std_data_window.h"
 #include "base/table_driver.h"
+#include "binding/server_table_model.h"
 #include "fennick/menu_items.h"
 #include "program_folder_test.h"
 #include "support/child_process.h"
@@ -46,6 +47,13 @@ protected:
             QFile(path(name)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         }
         return path(names.first());
+    }
+
+    // Closes the viewer as "Schliessen" does; `answer` answers its question.
+    void closeAnswering(STDDATAWINDOW* viewer, QMessageBox::StandardButton answer) {
+        messages_->queueAnswer(answer);
+        viewer->ENDWINDOW();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QString shown(STDDATAWINDOW* viewer, const QString& field) {
@@ -210,22 +218,61 @@ TEST_F(TableViewerTest, ClosingWithARefusedMemoAsksBeforeDroppingIt) {
     const QString typed = QStringLiteral("Erste Zeile\nŁąka\ndritte Zeile");
     memo->setPlainText(typed);
 
-    messages_->queueAnswer(QMessageBox::No);
-    viewer->ENDWINDOW();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeAnswering(viewer, QMessageBox::No);
     ASSERT_EQ(messages_->boxes().size(), 2);
     EXPECT_EQ(messages_->boxes().at(0).caption, QStringLiteral("Eingabe"));
     EXPECT_EQ(messages_->boxes().at(1).caption, QStringLiteral("Datenbank anzeigen"));
     ASSERT_FALSE(watched.isNull());
     EXPECT_EQ(memo->toPlainText(), typed);
 
-    messages_->queueAnswer(QMessageBox::Yes);
-    viewer->ENDWINDOW();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeAnswering(viewer, QMessageBox::Yes);
     EXPECT_TRUE(watched.isNull());
     viewer = window_->DOOPENFILE(table);
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(shown(viewer, "NOTE"), before);
+}
+
+// A cell of the browse view refused for a letter the table cannot hold
+// keeps the text as typed, with its record also when another is current;
+// closing the viewer asks before it drops it: No keeps the viewer with the
+// text, Yes closes it; the table keeps what it held.
+TEST_F(TableViewerTest, ClosingWithARefusedCellAsksBeforeDroppingIt) {
+    const QString table = fixture({"rooms.dbf", "rooms.cdx"});
+    STDDATAWINDOW* viewer = window_->DOOPENFILE(table);
+    ASSERT_NE(viewer, nullptr);
+    QPointer<STDDATAWINDOW> watched = viewer;
+    viewer->VIEWTABLE();
+    binding::ServerTableModel* model = viewer->DataWindow()->BrowserModel();
+    ASSERT_NE(model, nullptr);
+    int column = 0;
+    while (column < model->columnCount() &&
+           model->headerData(column, Qt::Horizontal).toString() != QStringLiteral("ROOMNAME")) {
+        ++column;
+    }
+    const QModelIndex cell = model->index(0, column);
+    ASSERT_TRUE(cell.isValid());
+    const QString before = cell.data().toString();
+    const QString typed = QStringLiteral("Łąka");
+
+    EXPECT_FALSE(model->setData(cell, typed));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().first().caption, QStringLiteral("Wert übernehmen"));
+    viewer->GOBOTTOM();
+    EXPECT_EQ(cell.data().toString(), typed);
+
+    closeAnswering(viewer, QMessageBox::No);
+    ASSERT_EQ(messages_->boxes().size(), 2);
+    EXPECT_EQ(messages_->boxes().at(1).caption, QStringLiteral("Datenbank anzeigen"));
+    ASSERT_FALSE(watched.isNull());
+    EXPECT_EQ(cell.data().toString(), typed);
+
+    closeAnswering(viewer, QMessageBox::Yes);
+    EXPECT_TRUE(watched.isNull());
+    viewer = window_->DOOPENFILE(table);
+    ASSERT_NE(viewer, nullptr);
+    viewer->VIEWTABLE();
+    EXPECT_EQ(viewer->DataWindow()->BrowserModel()->index(0, column).data().toString(), before);
 }
 
 TEST_F(TableViewerTest, TheMailDialogHandsItsTextToTheMailProgram) {

@@ -242,6 +242,7 @@ void WDTAPM::followFrameActivation() {
 
 bool WDTAPM::QUERYCLOSE() {
     drawingStarting_ = false;
+    auto* drawings = qobject_cast<TAB_ZEICHN*>(Page(QStringLiteral("ZEICHNUNGEN")));
     if (infoPage_->SaveRefused()) {
         if (MessageService::instance().question(
                 QStringLiteral("Projektänderungen"),
@@ -251,14 +252,18 @@ bool WDTAPM::QUERYCLOSE() {
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes) {
             return false;
         }
-    } else if (infoPage_->HasUnsavedChanges()) {
+    } else if (infoPage_->HasUnsavedChanges() || (drawings != nullptr && drawings->HasUnsavedNote())) {
+        // One question for everything typed on the pages.
         switch (tessarin::fennick::askToSaveChanges(QStringLiteral("Projektänderungen"), this)) {
         case tessarin::fennick::SaveAnswer::Save:
-            if (!infoPage_->SaveChanges()) {
+            if (!infoPage_->SaveChanges() || (drawings != nullptr && !drawings->SaveNote())) {
                 return false;
             }
             break;
         case tessarin::fennick::SaveAnswer::Drop:
+            if (drawings != nullptr) {
+                drawings->DropNote();
+            }
             break;
         case tessarin::fennick::SaveAnswer::Keep:
             return false;

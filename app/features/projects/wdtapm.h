@@ -57,9 +57,9 @@ public:
     bool INIT(const QString& projectName, const QString& pageName = QString(),
               const QString& fileName = QString());
 
-    // With edits on the information page not saved yet, asks whether to
-    // save them (as the page's buttons do), drop them, or keep the window
-    // open; agrees otherwise. A save the table refused earlier is asked
+    // With edits on the information page or a drawing note not saved yet,
+    // asks once whether to save them (as the page's buttons do), drop them,
+    // or keep the window open; agrees otherwise. A save the table refused earlier is asked
     // about as lost.
     Q_INVOKABLE bool QUERYCLOSE() override;
     void DESTROY() override;

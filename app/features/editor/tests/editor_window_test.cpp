@@ -374,8 +374,8 @@ TEST_F(EditorTest, ADesignationTheCatalogueCannotStoreIsRefused) {
         editor->PBSAVE();
         ASSERT_FALSE(messages->boxes().isEmpty());
         EXPECT_EQ(messages->boxes().first().caption, QStringLiteral("Eingabe"));
-        EXPECT_EQ(messages->boxes().first().text,
-                  QString::fromStdString(tessarin::testing::refusalOf("Der Wert für das Feld TYPUS", c)));
+        EXPECT_EQ(messages->boxes().first().text, QString::fromStdString(tessarin::testing::refusalOf(
+                                                      "Der Wert für das Feld „Festsetzung“", c)));
         EXPECT_EQ(editor->nameEdit()->text(), QString::fromUtf8(c.text));
         EXPECT_TRUE(tessarin::testing::filesBelow(dir.path()) == before) << "the catalogue was written";
     }

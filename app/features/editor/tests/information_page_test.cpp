@@ -114,11 +114,12 @@ TEST_F(InformationPage, ARefusedTextStaysAsTypedUntilItIsCorrected) {
     auto& page = showPage<WDTAOBJVERWINFO>(InformationTab);
     const struct {
         const char* field;
+        const char* label; // as the window shows it
         QLineEdit* edit;
     } cases[] = {
-        {"BESCHR", control<QLineEdit>(page, "BESCHR")},
-        {"RECHT2", control<QLineEdit>(page, "RECHT2")},
-        {"TYPUS", editor->nameEdit()},
+        {"BESCHR", "Beschreibung", control<QLineEdit>(page, "BESCHR")},
+        {"RECHT2", "Rechtsgrundlage 2", control<QLineEdit>(page, "RECHT2")},
+        {"TYPUS", "Festsetzung", editor->nameEdit()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
@@ -132,7 +133,7 @@ TEST_F(InformationPage, ARefusedTextStaysAsTypedUntilItIsCorrected) {
         ASSERT_EQ(messages->boxes().size(), 1);
         EXPECT_EQ(messages->boxes().first().caption, QStringLiteral("Eingabe"));
         EXPECT_EQ(messages->boxes().first().text, QString::fromStdString(tessarin::testing::refusalOf(
-                                                      "Der Wert für das Feld " + std::string(c.field),
+                                                      "Der Wert für das Feld „" + std::string(c.label) + "“",
                                                       tessarin::testing::kUnstorableTexts[0])));
         EXPECT_EQ(c.edit->text(), typed);
         EXPECT_TRUE(editor->saveButton()->isEnabled());

@@ -6,9 +6,11 @@
 #include "gui/window_placement.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 
@@ -33,6 +35,15 @@ protected:
         window->bar->hide();
         window->service = &dde;
         return window;
+    }
+    // A main window in front and taking the keys, large enough to show the
+    // editor whole; nullptr when the window system did not activate it.
+    std::unique_ptr<EditorMainWindow> activeMainWindow() {
+        std::unique_ptr<EditorMainWindow> window = makeMainWindow();
+        window->resize(1600, 960);
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get()) ? std::move(window) : nullptr;
     }
     // The editor among the main window's child windows, as the main
     // window's command opens it.
@@ -64,16 +75,63 @@ TEST_F(EditorInMainWindowTest, ClosingWithAChangeAsksAndDoesAsAnswered) {
     }
 }
 
+// "Beenden" clicked with the cursor still in a designation the catalogue
+// cannot store, whether it was refused once already or not yet: the click
+// closes through the save question first, without a refusal before it (a
+// real box would take the click); Ja then tells the refusal and keeps the
+// editor on the text as typed, and nothing is written.
+TEST_F(EditorInMainWindowTest, BeendenFromARefusedFieldAsksBeforeItTellsTheRefusal) {
+    const QString typed = QStringLiteral("Łaka am Wasser");
+    const auto captions = [this] {
+        QStringList all;
+        for (const gui::MessageBoxRequest& box : messages->boxes()) {
+            all << box.caption;
+        }
+        return all;
+    };
+    for (const bool refusedBefore : {false, true}) {
+        SCOPED_TRACE(refusedBefore ? "refused before" : "not yet refused");
+        remakeSmallCatalogue();
+        messages->clear();
+        const std::unique_ptr<EditorMainWindow> window = activeMainWindow();
+        ASSERT_NE(window, nullptr);
+        QPointer<WDTAOBJVERW> opened = openIn(*window);
+        opened->selectCode(QStringLiteral("01101"));
+        QLineEdit* name = opened->nameEdit();
+        name->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([name] { return name->hasFocus(); }, 5000));
+        name->selectAll();
+        QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, typed.left(1), Qt::NoModifier);
+        QTest::keyClicks(name, typed.mid(1));
+        if (refusedBefore) {
+            QTest::keyClick(name, Qt::Key_Tab);
+            ASSERT_EQ(captions(), QStringList{QStringLiteral("Eingabe")});
+            name->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([name] { return name->hasFocus(); }, 5000));
+            QCoreApplication::processEvents();
+            messages->clear();
+        }
+
+        messages->queueAnswer(QMessageBox::Yes);
+        QTest::mouseClick(opened->findChild<QPushButton*>(QStringLiteral("PBABBRUCH")), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(captions(), (QStringList{QStringLiteral("Objektverwaltung"), QStringLiteral("Eingabe")}));
+        ASSERT_FALSE(opened.isNull());
+        EXPECT_EQ(name->text(), typed);
+        catalogue::dbObjVerw table;
+        ASSERT_TRUE(table.Seek(QStringLiteral("01101")));
+        EXPECT_EQ(table.FieldGetTrim("TYPUS").toString(), QStringLiteral("Reines Wohngebiet"));
+    }
+}
+
 // The editor opens with the keys in the tree on the current record; going
 // round its controls with Tab neither moves the record nor empties its
 // fields (the tree's root has no record).
 TEST_F(EditorInMainWindowTest, TheKeysStartInTheTreeOnTheCurrentRecordAndTabKeepsIt) {
     makeSmallCatalogue();
-    const std::unique_ptr<EditorMainWindow> window = makeMainWindow();
-    window->resize(1600, 960);
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const std::unique_ptr<EditorMainWindow> window = activeMainWindow();
+    ASSERT_NE(window, nullptr);
     WDTAOBJVERW* opened = openIn(*window);
     const auto focusName = [] {
         const QWidget* focus = QApplication::focusWidget();

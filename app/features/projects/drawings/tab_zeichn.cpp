@@ -3,6 +3,7 @@
 #include "base/shell_icons.h"
 #include "core/case_insensitive_path.h"
 #include "dde/project_dde_owner.h"
+#include "fennick/save_question.h"
 #include "gui/window_placement.h"
 #include "projects/drawings/drawing_records.h"
 #include "projects/drawings/drawing_tab_settings.h"
@@ -15,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QStyle>
 
 using tessarin::controls::DWGCTRL;
@@ -90,8 +92,14 @@ TAB_ZEICHN::TAB_ZEICHN(QWidget* owner, int controlId)
     connect(LV_DATEIEN, &tessarin::fennick::MyListView::currentRowChanged, this, [this](int row) {
         const bool chosen = Button(QStringLiteral("PB_BEARBEITEN"))->isEnabled() &&
                             LV_DATEIEN->ItemText(row, QStringLiteral("NAME")) == selectedItem_;
-        if (row >= 0 && !chosen) {
-            LISTVIEWMOUSEBUTTONDOWN(row);
+        if (row >= 0 && !chosen && !chooseDrawing(row)) {
+            // The note kept: the list goes back to its drawing.
+            for (int each = 0; each < LV_DATEIEN->ItemCount(); ++each) {
+                if (LV_DATEIEN->ItemText(each, QStringLiteral("NAME")) == selectedItem_) {
+                    const QSignalBlocker quiet(LV_DATEIEN);
+                    LV_DATEIEN->SetCurrentRow(each);
+                }
+            }
         }
     });
     connect(LV_DATEIEN, &tessarin::fennick::MyListView::itemActivated, this, [this](int row) {
@@ -128,7 +136,9 @@ bool TAB_ZEICHN::eventFilter(QObject* watched, QEvent* event) {
         if (list != nullptr && view != nullptr) {
             const QModelIndex hit = view->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
             if (list == LV_DATEIEN) {
-                LISTVIEWMOUSEBUTTONDOWN(hit.isValid() ? hit.row() : -1);
+                if (!chooseDrawing(hit.isValid() ? hit.row() : -1)) {
+                    return true; // the note kept, the list stays on its drawing
+                }
             } else if (hit.isValid()) {
                 DATELISTCLICK(hit.row());
             }
@@ -328,7 +338,21 @@ void TAB_ZEICHN::goToOverview() {
 }
 
 void TAB_ZEICHN::LISTVIEWMOUSEBUTTONDOWN(int row) {
-    if (row < 0 || row >= LV_DATEIEN->ItemCount()) {
+    chooseDrawing(row);
+}
+
+bool TAB_ZEICHN::chooseDrawing(int row) {
+    const bool valid = row >= 0 && row < LV_DATEIEN->ItemCount();
+    if (HasUnsavedNote()) {
+        // The drawing whose note it is, chosen again, keeps it as typed.
+        if (valid && hasSelectedItem_ && LV_DATEIEN->ItemText(row, QStringLiteral("NAME")) == selectedItem_) {
+            return true;
+        }
+        if (!mayLeaveNote()) {
+            return false;
+        }
+    }
+    if (!valid) {
         Button(QStringLiteral("PB_BEARBEITEN"))->setEnabled(false);
         Button(QStringLiteral("PBZUORDNEN"))->setEnabled(false);
         setNoFilter();
@@ -362,16 +386,48 @@ void TAB_ZEICHN::LISTVIEWMOUSEBUTTONDOWN(int row) {
     if (noteMode_ == 2) {
         goToOverview();
     }
+    return true;
 }
 
 void TAB_ZEICHN::DATELISTCLICK(int row) {
     if (row < 0 || row >= LVDATUM->ItemCount()) {
         return;
     }
-    if (noteMode_ == 1) {
-        drawings_->GoTo(LVDATUM->ItemText(row, QStringLiteral("Z_SATZ")).toLong());
-    } else {
-        goToOverview();
+    const long record =
+        noteMode_ == 1 ? LVDATUM->ItemText(row, QStringLiteral("Z_SATZ")).toLong() : overviewRecord_;
+    if (record <= 0 || (record != drawings_->RecNo() && HasUnsavedNote() && !mayLeaveNote())) {
+        return;
+    }
+    drawings_->GoTo(record);
+}
+
+bool TAB_ZEICHN::mayLeaveNote() {
+    switch (tessarin::fennick::askToSaveChanges(QStringLiteral("Projektänderungen"), this)) {
+    case tessarin::fennick::SaveAnswer::Save:
+        return SaveNote();
+    case tessarin::fennick::SaveAnswer::Drop:
+        DropNote();
+        return true;
+    case tessarin::fennick::SaveAnswer::Keep:
+        break;
+    }
+    return false;
+}
+
+bool TAB_ZEICHN::HasUnsavedNote() const {
+    return Binding() != nullptr && Binding()->hasPendingEdits();
+}
+
+bool TAB_ZEICHN::SaveNote() {
+    if (!drawings_->Eof()) {
+        SAVERECORD();
+    }
+    return !HasUnsavedNote();
+}
+
+void TAB_ZEICHN::DropNote() {
+    if (Binding() != nullptr) {
+        Binding()->dropPendingEdits();
     }
 }
 
@@ -464,8 +520,10 @@ void TAB_ZEICHN::BUTTONCLICK(QObject* control) {
 }
 
 void TAB_ZEICHN::EDITFOCUSCHANGE() {
-    if (!drawings_->Eof()) {
-        SAVERECORD();
+    // A refused note the user was told of and left as it was is told again
+    // by the next save, not by leaving the field.
+    if (Binding() == nullptr || !Binding()->showsToldRefusal()) {
+        SaveNote();
     }
 }
 

@@ -91,6 +91,13 @@ public:
     void BUTTONCLICK(QObject* control) override;
     // The note field lost the focus: its note is stored.
     void EDITFOCUSCHANGE();
+    // Whether the note field holds a text not yet stored (typed, or refused
+    // and kept to be corrected).
+    bool HasUnsavedNote() const;
+    // Stores the note; false, after the box that says why, when it is kept.
+    bool SaveNote();
+    // The note field shows the stored note again.
+    void DropNote();
     void DESTROY() override;
 
     // The state and controls, for the project window and the tests.
@@ -133,6 +140,12 @@ private:
     void createDrawing(const QString& folder, const QString& name, const QString& file,
                        const WDLGACADSTART& dialog);
     void watchClicks(QAbstractItemView* view, tessarin::fennick::MyListView* list);
+    // Chooses the drawing of `row` (-1: none); false when the user kept a
+    // note not yet stored instead.
+    bool chooseDrawing(int row);
+    // Whether the note's record may be left: a note not yet stored is
+    // saved, dropped or kept, as the user answers.
+    bool mayLeaveNote();
 
     QPointer<QWidget> owner_;
     std::unique_ptr<dbZeichn> drawings_;

@@ -305,13 +305,13 @@ TEST_F(InformationPageTest, TextTheProjectTableCannotStoreIsRefusedAsItIsEntered
         emit page_->NameEdit()->editingFinished();
         ASSERT_EQ(messages_->boxes().size(), 1);
         EXPECT_EQ(messages_->boxes().last().caption, QStringLiteral("Eingabe"));
-        EXPECT_EQ(messages_->boxes().last().text, refusal("NAME"));
+        EXPECT_EQ(messages_->boxes().last().text, refusal("„Name“"));
         EXPECT_EQ(page_->NameEdit()->text(), text);
 
         const QString description = QStringLiteral("alt\n") + text + QStringLiteral("\ndritte Zeile");
         typeDescription(description);
         ASSERT_EQ(messages_->boxes().size(), 2);
-        EXPECT_EQ(messages_->boxes().last().text, refusal("INFO"));
+        EXPECT_EQ(messages_->boxes().last().text, refusal("„Beschreibung“"));
         EXPECT_EQ(page_->InfoEdit()->toPlainText(), description);
 
         const QString folder = path(text);
@@ -331,8 +331,8 @@ TEST_F(InformationPageTest, TextTheProjectTableCannotStoreIsRefusedAsItIsEntered
         page_->PB_CHANGE();
         page_->PB_CHANGEINFO();
         ASSERT_EQ(messages_->boxes().size(), 5);
-        EXPECT_EQ(messages_->boxes().at(3).text, refusal("NAME"));
-        EXPECT_EQ(messages_->boxes().at(4).text, refusal("INFO"));
+        EXPECT_EQ(messages_->boxes().at(3).text, refusal("„Name“"));
+        EXPECT_EQ(messages_->boxes().at(4).text, refusal("„Beschreibung“"));
         EXPECT_EQ(page_->NameEdit()->text(), text);
         EXPECT_EQ(page_->InfoEdit()->toPlainText(), description);
         EXPECT_TRUE(page_->SaveButton()->isEnabled());

@@ -372,6 +372,35 @@ TEST_F(NewProjectTest, NothingIsWrittenWhenAFolderCannotBeMadeOrTheNameWasTakenM
     EXPECT_TRUE(mainWindow_->openRequests.isEmpty());
 }
 
+// A folder is stored with its closing separator: one that fits its field as
+// typed but not with the separator passes its page, and "Fertig" refuses it
+// with the box naming the limit before a folder, a number or a record is
+// made.
+TEST_F(NewProjectTest, AFolderTooLongWithItsSeparatorIsRefusedAtFertig) {
+    QStringList folders = allFolders(path(QStringLiteral("Plan")));
+    const QString parent = path(QStringLiteral("Plan")) + u'/';
+    folders[1] = parent + QString(256 - parent.size(), u'R');
+    ASSERT_EQ(folders.at(1).size(), 256);
+    const auto before = tessarin::testing::filesBelow(path(QString()));
+    fillPages(QStringList{QStringLiteral("Plan")} + folders);
+    ASSERT_EQ(wizard_->page(), 8);
+    EXPECT_TRUE(messages_->boxes().isEmpty());
+
+    wizard_->PB_FERTIG();
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().at(0).caption, QStringLiteral("Neues Projekt"));
+    EXPECT_EQ(
+        messages_->boxes().at(0).text,
+        QStringLiteral("Das Verzeichnis %1/ ist 257 Zeichen lang; das Feld fasst höchstens 256 Zeichen.")
+            .arg(folders.at(1)));
+    EXPECT_EQ(wizard_->page(), 8);
+    EXPECT_TRUE(tessarin::testing::filesBelow(path(QString())) == before)
+        << "a table, folder or file was written";
+    EXPECT_TRUE(projectNames().isEmpty());
+    EXPECT_TRUE(neuNummer().isEmpty());
+    EXPECT_TRUE(mainWindow_->openRequests.isEmpty());
+}
+
 // A made project's name is found by the key the table's UPPER() made of it,
 // where "ß" and "µ" stay: the wizard refuses every spelling that differs
 // only in the case of that map as a name that exists. "SS" for "ß" is

@@ -9,6 +9,8 @@
 #include "gui/window_placement.h"
 #include "ipc/dde_client.h"
 #include "project_test_support.h"
+#include "projects/drawings/db_zeichn.h"
+#include "projects/drawings/tab_zeichn.h"
 #include "projects/pm_tab.h"
 #include "projects/tab_info.h"
 #include "projects/wdtapm.h"
@@ -447,6 +449,70 @@ TEST_F(ProjectWindowTest, ClosingWithARefusedNameAsksOnceAndWritesNothing) {
     EXPECT_EQ(messages_->boxes().last().text, QStringLiteral("Soll ich die geänderten Daten speichern?"));
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(storedField(recno, QStringLiteral("NAME")), QStringLiteral("Nord"));
+}
+
+// A drawing note refused for a letter the table cannot hold stays as typed,
+// and closing the window (Ctrl+F4, its close button) asks about it once:
+// Abbrechen keeps window and note, Ja tells the refusal again over the
+// window and keeps it, Nein closes it; nothing of the note is written. The
+// refusal's box belongs to the project window, to which it goes back.
+TEST_F(ProjectWindowTest, ClosingWithARefusedDrawingNoteAsksOnceAndWritesNothing) {
+    addProject(QStringLiteral("Nord"));
+    writeFile(projectFolder(QStringLiteral("Nord"), QStringLiteral("Z_PFAD")) + QStringLiteral("Plan.dwg"));
+    const QString typed = QStringLiteral("Baugrenze Ł-förmig");
+    const struct {
+        QMessageBox::StandardButton answer;
+        QStringList captions;
+        bool staysOpen;
+    } cases[] = {
+        {QMessageBox::Cancel, {"Projektänderungen"}, true},
+        {QMessageBox::Yes, {"Projektänderungen", "Eingabe"}, true},
+        {QMessageBox::No, {"Projektänderungen"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        messages_->clear();
+        QPointer<WDTAPM> window = open(QStringLiteral("Nord"), QStringLiteral("Zeichnungen"));
+        ASSERT_NE(window, nullptr);
+        auto* page = qobject_cast<drawings::TAB_ZEICHN*>(window->Page(QStringLiteral("ZEICHNUNGEN")));
+        ASSERT_NE(page, nullptr);
+        page->REFRESH();
+        ASSERT_EQ(page->List()->ItemCount(), 1);
+        page->LISTVIEWMOUSEBUTTONDOWN(0);
+        page->Choice(QStringLiteral("RDBGESAMT"))->click();
+        ASSERT_FALSE(page->drawings()->Eof());
+        page->Note()->setPlainText(typed);
+        page->EDITFOCUSCHANGE();
+        ASSERT_EQ(messages_->boxes().size(), 1);
+        EXPECT_EQ(messages_->boxes().first().caption, QStringLiteral("Eingabe"));
+        EXPECT_TRUE(window->isAncestorOf(messages_->boxes().first().parent));
+
+        QCoreApplication::processEvents();
+        messages_->clear();
+        messages_->queueAnswer(c.answer);
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList captions;
+        for (const gui::MessageBoxRequest& box : messages_->boxes()) {
+            captions << box.caption;
+            EXPECT_TRUE(window.isNull() || box.parent == window || window->isAncestorOf(box.parent))
+                << box.caption.toStdString();
+        }
+        EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(mainWindow().ISOPENPROJEKT(QStringLiteral("Nord")), c.staysOpen);
+        ASSERT_EQ(window.isNull(), !c.staysOpen);
+        if (c.staysOpen) {
+            EXPECT_EQ(page->Note()->toPlainText(), typed);
+            messages_->queueAnswer(QMessageBox::No);
+            window->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_TRUE(window.isNull());
+        }
+        drawings::dbZeichn table;
+        for (bool more = table.GoTop(); more && !table.Eof(); more = table.Skip()) {
+            EXPECT_EQ(table.FieldGetTrim("ZINFO").toString(), QString());
+        }
+    }
 }
 
 // Name and folders saved on the information page tell the main window

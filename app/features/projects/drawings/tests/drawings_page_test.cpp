@@ -20,6 +20,7 @@
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -310,6 +311,60 @@ TEST_F(DrawingsPageTest, ARefusedNoteStaysAsTypedUntilItIsCorrected) {
     dbZeichn table;
     ASSERT_TRUE(table.GoTo(overview));
     EXPECT_EQ(table.FieldGetTrim("ZINFO").toString(), corrected);
+}
+
+// A refused note stays as typed, with its undo, when its own drawing is
+// chosen again in the list. Choosing another drawing asks first whether to
+// save it: Abbrechen keeps drawing and note, Ja tells the refusal again and
+// keeps them too, Nein drops the note and takes the other drawing.
+TEST_F(DrawingsPageTest, ARefusedNoteIsKeptOrDroppedAsAskedWhenAnotherDrawingIsChosen) {
+    drawing(QStringLiteral("Plan.dwg"), may3);
+    drawing(QStringLiteral("Zweit.dwg"), may5);
+    const struct {
+        QMessageBox::StandardButton answer;
+        QStringList captions;
+        const char* chosen;
+    } cases[] = {
+        {QMessageBox::Cancel, {"Projektänderungen"}, "Plan.dwg"},
+        {QMessageBox::Yes, {"Projektänderungen", "Eingabe"}, "Plan.dwg"},
+        {QMessageBox::No, {"Projektänderungen"}, "Zweit.dwg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        page().LISTVIEWMOUSEBUTTONDOWN(row(QStringLiteral("Plan.dwg")));
+        page().Choice(QStringLiteral("RDBGESAMT"))->click();
+        const QString typed = QStringLiteral("Baugrenze Ł-förmig");
+        page().Note()->selectAll();
+        page().Note()->insertPlainText(typed);
+        page().EDITFOCUSCHANGE();
+        ASSERT_EQ(messages_->boxes().size(), 1);
+        QCoreApplication::processEvents();
+
+        page().LISTVIEWMOUSEBUTTONDOWN(row(QStringLiteral("Plan.dwg")));
+        page().EDITFOCUSCHANGE();
+        EXPECT_EQ(messages_->boxes().size(), 1) << "its own drawing again, the field left again";
+        EXPECT_EQ(page().Note()->toPlainText(), typed);
+        EXPECT_TRUE(page().Note()->document()->isUndoAvailable());
+
+        messages_->clear();
+        messages_->queueAnswer(c.answer);
+        page().LISTVIEWMOUSEBUTTONDOWN(row(QStringLiteral("Zweit.dwg")));
+        QStringList captions;
+        for (const gui::MessageBoxRequest& box : messages_->boxes()) {
+            captions << box.caption;
+        }
+        EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(page().selectedName(), QString::fromUtf8(c.chosen));
+        const bool kept = QString::fromUtf8(c.chosen) == QStringLiteral("Plan.dwg");
+        EXPECT_EQ(page().Note()->toPlainText(), kept ? typed : QString());
+        EXPECT_EQ(page().HasUnsavedNote(), kept);
+        page().DropNote();
+        messages_->clear();
+    }
+    dbZeichn table;
+    for (bool more = table.GoTop(); more && !table.Eof(); more = table.Skip()) {
+        EXPECT_EQ(table.FieldGetTrim("ZINFO").toString(), QString());
+    }
 }
 
 // The preview follows the check box; a file without a preview image, and
