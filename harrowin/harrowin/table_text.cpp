@@ -47,10 +47,8 @@ QString overlongTextRefusal(const NamedText& named) {
     if (named.width <= 0 || length <= named.width) {
         return QString();
     }
-    return QStringLiteral("%1 ist %2 Zeichen lang; das Feld fasst höchstens %3 Zeichen.")
-        .arg(named.subject)
-        .arg(length)
-        .arg(named.width);
+    return QString::fromStdString(
+        overlongTextMessage(named.subject.toStdString(), std::size_t(length), std::size_t(named.width)));
 }
 
 QString unstorableTextRefusal(const QList<NamedText>& texts) {
