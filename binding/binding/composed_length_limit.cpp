@@ -35,7 +35,7 @@ QValidator::State ComposedLengthLimit::validate(QString& input, int& pos) const 
         pos = int(qMin(harrowin::composedText(input.left(pos)).size(), composed.size()));
         input = composed;
     }
-    if (width_ > 0 && input.size() > width_) {
+    if (width_ > 0 && harrowin::storedLength(input) > width_) {
         // Kept for the rejection that follows: the line may ask again about
         // the text it goes back to before it says that the change was refused.
         lastRefused_ = input;
@@ -53,7 +53,8 @@ void ComposedLengthLimit::tellRefusal(const QLineEdit& edit) {
     QMetaObject::invokeMethod(
         this,
         [this, &edit, composed] {
-            if (edit.text() != composed && composed.size() - edit.text().size() > 1) {
+            if (edit.text() != composed &&
+                harrowin::storedLength(composed) - harrowin::storedLength(edit.text()) > 1) {
                 emit refused(composed);
             }
         },

@@ -122,8 +122,9 @@ TEST_F(InformationPageTest, ANameOrFolderIsStoredAsShownOrRefusedNeverCut) {
     EXPECT_EQ(page_->NameEdit()->text(), QStringLiteral("Nord"));
     ASSERT_EQ(messages_->boxes().size(), 1);
     EXPECT_EQ(messages_->boxes().first().text,
-              QStringLiteral("Der Wert für das Feld NAME ist 315 Zeichen lang; das Feld fasst höchstens 256 "
-                             "Zeichen."));
+              QStringLiteral("Der Wert für das Feld NAME ist 314 Zeichen lang; das Feld fasst höchstens 256 "
+                             "Zeichen."))
+        << "the blank at its end does not count";
     EXPECT_EQ(stored(QStringLiteral("NAME")), QStringLiteral("Nord"));
 
     const struct {
