@@ -56,24 +56,29 @@ protected:
         return t;
     }
 
+    using Writes = std::map<std::string, std::function<Status(Table&, const std::string&)>>;
+    // The ways the engine writes the NAME field of a record.
+    static Writes writesOfName() {
+        return {
+            {"a character field",
+             [](Table& t, const std::string& text) {
+                 return t.goTo(1) ? t.fieldPut(kName, Value(text)) : Status::failure("goTo");
+             }},
+            {"an appended record",
+             [](Table& t, const std::string& text) {
+                 return t.appendRecord({{1, Value(std::string("3"))}, {kName, Value(text)}});
+             }},
+        };
+    }
+
     TempFolder dir;
 };
 
 TEST_P(UnstorableText, IsRefusedNamingTheCharacterAndWritesNothing) {
-    const std::map<std::string, std::function<Status(Table&, const std::string&)>> writes{
-        {"a character field",
-         [](Table& t, const std::string& text) {
-             return t.goTo(1) ? t.fieldPut(kName, Value(text)) : Status::failure("goTo");
-         }},
-        {"a memo field",
-         [](Table& t, const std::string& text) {
-             return t.goTo(2) ? t.fieldPut(kText, Value(text)) : Status::failure("goTo");
-         }},
-        {"an appended record",
-         [](Table& t, const std::string& text) {
-             return t.appendRecord({{1, Value(std::string("3"))}, {kName, Value(text)}});
-         }},
-    };
+    Writes writes = writesOfName();
+    writes.emplace("a memo field", [](Table& t, const std::string& text) {
+        return t.goTo(2) ? t.fieldPut(kText, Value(text)) : Status::failure("goTo");
+    });
     const auto before = filesIn(dir.path());
     for (const auto& c : kUnstorableTexts) {
         for (const auto& [what, write] : writes) {
@@ -96,16 +101,7 @@ TEST_P(UnstorableText, IsRefusedNamingTheCharacterAndWritesNothing) {
 // blanks at its end aside, is refused through every way the engine writes a
 // record, naming its length and the limit; no file changes. Nothing is cut.
 TEST_P(UnstorableText, TextLongerThanItsFieldIsRefusedAndWritesNothing) {
-    const std::map<std::string, std::function<Status(Table&, const std::string&)>> writes{
-        {"a character field",
-         [](Table& t, const std::string& text) {
-             return t.goTo(1) ? t.fieldPut(kName, Value(text)) : Status::failure("goTo");
-         }},
-        {"an appended record",
-         [](Table& t, const std::string& text) {
-             return t.appendRecord({{1, Value(std::string("3"))}, {kName, Value(text)}});
-         }},
-    };
+    const Writes writes = writesOfName();
     std::string umlauts;
     for (int i = 0; i < 21; ++i)
         umlauts += "ä";
