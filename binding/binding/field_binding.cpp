@@ -1,5 +1,6 @@
 #include "binding/field_binding.h"
 
+#include "binding/composed_length_limit.h"
 #include "binding/field_format.h"
 #include "binding/shown_label.h"
 #include "gui/message_service.h"
@@ -117,16 +118,34 @@ void FieldBinding::bindChildren(QWidget* root) {
         bound.width = width;
         bound.pos = pos;
         bound_.append(bound);
-        limitLength(widget, width);
+        limitLength(bound_.size() - 1);
         connectControl(bound_.size() - 1);
     }
 }
 
-void FieldBinding::limitLength(QWidget* control, int width) {
-    auto* edit = qobject_cast<QLineEdit*>(control);
-    if (edit != nullptr && width > 0 && width < edit->maxLength()) {
-        edit->setMaxLength(width);
+void FieldBinding::limitLength(int index) {
+    const Bound& bound = bound_.at(index);
+    auto* edit = qobject_cast<QLineEdit*>(bound.control.data());
+    if (edit == nullptr || bound.width <= 0) {
+        return;
     }
+    if (edit->validator() != nullptr) {
+        // An edit template allows few enough characters, of its own kinds.
+        if (bound.width < edit->maxLength()) {
+            edit->setMaxLength(bound.width);
+        }
+        return;
+    }
+    connect(&ComposedLengthLimit::of(*edit, bound.width), &ComposedLengthLimit::refused, this,
+            [this, index](const QString& composed) {
+                if (index >= bound_.size()) {
+                    return;
+                }
+                Bound& refused = bound_[index];
+                tellRefusal(refused, harrowin::overlongTextRefusal(
+                                         {QStringLiteral("Der Wert für das Feld ") + shownName(refused),
+                                          composed, refused.width}));
+            });
 }
 
 void FieldBinding::connectControl(int index) {

@@ -17,8 +17,10 @@
 // again.
 //
 // A line edit of a character field takes no more characters than the field
-// holds, typed or pasted; a longer text from any other control is refused
-// with a box naming the limit, as is a character the tables cannot store.
+// holds, counted composed, typed or pasted (a paste that does not fit is
+// refused whole with a box naming its length and the limit, never cut); a
+// longer text from any other control is refused with a box naming the
+// limit, as is a character the tables cannot store.
 #include "binding/tessarin_binding_export.h"
 #include "harrowin/db_general_db_server.h"
 #include "harrowin/server_listener.h"
@@ -111,7 +113,10 @@ private:
 
     void bindChildren(QWidget* root);
     void connectControl(int index);
-    static void limitLength(QWidget* control, int width);
+    // A line edit of a character field takes no more letters than the
+    // field holds, counted composed; a paste that does not fit is refused
+    // with a box, not cut.
+    void limitLength(int index);
     // Shows the record's value; a refused text typed for the current record
     // stays unless `dropRefused`.
     void show(Bound& bound, bool dropRefused = false);

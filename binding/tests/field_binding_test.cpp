@@ -176,21 +176,41 @@ TEST_F(FieldBindingTest, TextTheTableCannotStoreIsRefusedNamingTheCharacter) {
 }
 
 // A field holds a fixed number of characters: a line edit takes no more,
-// typed or pasted, so what it shows is what is stored; a longer text from
-// another kind of control is refused with a box naming the limit, and
-// nothing of it is written. Nothing is cut to fit.
+// counted composed, typed or pasted, so what it shows is what is stored; a
+// paste that does not fit, or a longer text from another kind of control,
+// is refused with a box naming the limit, and nothing of it is written.
+// Nothing is cut to fit.
 TEST_F(FieldBindingTest, ATextLongerThanItsFieldIsNeverCutToFit) {
     ScopedScriptedMessages messages;
     MyServer server(file_);
     FieldBinding binding(&form_, &server);
     QLineEdit* name = edit("NAME");
-    EXPECT_EQ(name->maxLength(), 10);
+    // Ten letters, two of them typed with a combining mark: twelve UTF-16
+    // units that fit the ten of the field once composed.
     name->clear();
-    name->insert(QStringLiteral("Oberhausener Straße")); // as a paste or typing inserts
+    name->insert(QStringLiteral("Ku\u0308hne Lo\u0308we")); // as a paste or typing inserts
     emit name->textEdited(name->text());
     emit name->editingFinished();
-    EXPECT_EQ(name->text(), QStringLiteral("Oberhausen"));
+    EXPECT_EQ(name->text(), QStringLiteral("Kühne Löwe"));
+    EXPECT_TRUE(messages->boxes().isEmpty());
     EXPECT_EQ(trimmedText(server.FieldGet("NAME")), name->text());
+
+    name->selectAll();
+    name->insert(QStringLiteral("Oberhausener Straße"));
+    QCoreApplication::processEvents(); // the refusal is told from the event loop
+    EXPECT_EQ(name->text(), QStringLiteral("Kühne Löwe")) << "a paste that does not fit is not taken";
+    ASSERT_EQ(messages->boxes().size(), 1);
+    EXPECT_EQ(messages->boxes().first().caption, "Eingabe");
+    EXPECT_EQ(messages->boxes().first().text,
+              QStringLiteral("Der Wert für das Feld NAME ist 19 Zeichen lang; das Feld fasst höchstens 10 "
+                             "Zeichen."));
+    // A key typed into a full line does nothing, as in any full field.
+    messages->clear();
+    name->end(false);
+    name->insert(QStringLiteral("x"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(name->text(), QStringLiteral("Kühne Löwe"));
+    EXPECT_TRUE(messages->boxes().isEmpty());
     EXPECT_EQ(edit("BETRAG")->maxLength(), 32767) << "numbers are checked as numbers";
 
     QWidget other;

@@ -173,7 +173,7 @@ TEST_F(MyDataWindowTest, NewAndCopyAppendRecords) {
 TEST_F(MyDataWindowTest, TheBrowseViewsColumnsHoldTheirFieldsValues) {
     const QString file = writeTable(
         dir_.path(), QStringLiteral("FESTSETZ"),
-        FieldList{{"CODE_NR", "C", 5, 0}, {"TYPUS", "C", 40, 0}, {"AB", "D", 8, 0}, {"NOTIZ", "M", 10, 0}},
+        FieldList{{"CODE_NR", "C", 5, 0}, {"TYPUS", "C", 50, 0}, {"AB", "D", 8, 0}, {"NOTIZ", "M", 10, 0}},
         {{QStringLiteral("01102"), QStringLiteral("Allgemeines Wohngebiet mit Gestaltungssatzung"),
           QDate(2026, 12, 24), QStringLiteral("Eine lange Notiz, die im Formular steht")}});
     ASSERT_FALSE(file.isEmpty());

@@ -95,7 +95,7 @@ bool dbBufferedServer::writePending() {
             // A blanked field is written as nil, which the table stores as
             // all blanks whatever the field's type.
             const Status status = table()->fieldPut(
-                pos, pendingBlank_.contains(pos) ? xbase::Value() : toValue(pending_.value(pos)));
+                pos, pendingBlank_.contains(pos) ? xbase::Value() : toValueOfNormalized(pending_.value(pos)));
             if (!status.ok()) {
                 return status;
             }

@@ -447,7 +447,7 @@ bool dbGeneralDBServer::AppendRecord(const QList<std::pair<QString, QVariant>>& 
         if (!stored) {
             return false;
         }
-        values.emplace_back(pos, toValue(*stored));
+        values.emplace_back(pos, toValueOfNormalized(*stored));
     }
     const Status status = table_->appendRecord(values);
     moved(NOTIFYAPPEND);

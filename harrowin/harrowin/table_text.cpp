@@ -8,14 +8,6 @@ namespace tessarin::harrowin {
 
 namespace {
 
-qsizetype lengthWithoutTrailingBlanks(const QString& text) {
-    qsizetype length = text.size();
-    while (length > 0 && text.at(length - 1) == QLatin1Char(' ')) {
-        --length;
-    }
-    return length;
-}
-
 QString refusalOf(const NamedText& named) {
     const std::string character = firstCharacterNotInCp1252(composedText(named.text).toStdString());
     if (!character.empty()) {
@@ -25,6 +17,14 @@ QString refusalOf(const NamedText& named) {
 }
 
 } // namespace
+
+qsizetype storedLength(const QString& composed) {
+    qsizetype length = composed.size();
+    while (length > 0 && composed.at(length - 1) == QLatin1Char(' ')) {
+        --length;
+    }
+    return length;
+}
 
 QString composedText(const QString& text) {
     return text.normalized(QString::NormalizationForm_C);
@@ -43,14 +43,12 @@ int textWidth(const FieldList& structure, const QString& fieldName) {
 QString overlongTextRefusal(const NamedText& named) {
     // A text the tables can store has one Windows-1252 byte, and one UTF-16
     // unit, per character once composed.
-    const qsizetype length = lengthWithoutTrailingBlanks(composedText(named.text));
+    const qsizetype length = storedLength(composedText(named.text));
     if (named.width <= 0 || length <= named.width) {
         return QString();
     }
-    return QStringLiteral("%1 ist %2 Zeichen lang; das Feld fasst höchstens %3 Zeichen.")
-        .arg(named.subject)
-        .arg(length)
-        .arg(named.width);
+    return QString::fromStdString(
+        overlongTextMessage(named.subject.toStdString(), std::size_t(length), std::size_t(named.width)));
 }
 
 QString unstorableTextRefusal(const QList<NamedText>& texts) {

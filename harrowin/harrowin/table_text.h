@@ -29,6 +29,10 @@ struct NamedText {
 // The composed (NFC) form of a text, as the tables store it.
 HARROWIN_EXPORT QString composedText(const QString& text);
 
+// The length of a composed text as its field counts it: blanks at its end
+// do not count, the field is filled up with them.
+HARROWIN_EXPORT qsizetype storedLength(const QString& composed);
+
 // The width a text may have in the field `fieldName` of `structure`: the
 // length of a character field, 0 (no limit) for any other field.
 HARROWIN_EXPORT int textWidth(const FieldList& structure, const QString& fieldName);

@@ -74,7 +74,9 @@ QString textFromCp1252(std::string_view bytes) {
     return text;
 }
 
-xbase::Value toValue(const QVariant& value) {
+namespace {
+
+xbase::Value convertToValue(const QVariant& value, bool compose) {
     if (!value.isValid()) {
         return xbase::Value();
     }
@@ -92,8 +94,28 @@ xbase::Value toValue(const QVariant& value) {
         if (value.isNull()) {
             return xbase::Value();
         }
-        return xbase::Value(composedText(value.toString()).toStdString());
+        return xbase::Value((compose ? composedText(value.toString()) : value.toString()).toStdString());
     }
+}
+
+// A text filled up with blanks to the field's width. A longer text loses
+// only blanks at its end; what stays longer is left for the field's check to
+// refuse: nothing is cut to fit.
+QString paddedToWidth(QString text, int width) {
+    while (text.size() > width && text.endsWith(QLatin1Char(' '))) {
+        text.chop(1);
+    }
+    return text.leftJustified(width, QLatin1Char(' '));
+}
+
+} // namespace
+
+xbase::Value toValue(const QVariant& value) {
+    return convertToValue(value, true);
+}
+
+xbase::Value toValueOfNormalized(const QVariant& normalized) {
+    return convertToValue(normalized, false);
 }
 
 namespace {
@@ -157,7 +179,7 @@ std::optional<QVariant> normalizeForField(const xbase::FieldInfo& field, const Q
         } else if (value.isValid()) {
             return std::nullopt;
         }
-        return QVariant(text.left(field.length).leftJustified(field.length, QLatin1Char(' ')));
+        return QVariant(paddedToWidth(text, field.length));
     }
     }
 }

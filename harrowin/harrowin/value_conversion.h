@@ -28,14 +28,19 @@ HARROWIN_EXPORT QString textFromCp1252(std::string_view bytes);
 // dates, bool logicals, invalid or null variants nil; anything else its
 // text, in the composed form the tables store.
 HARROWIN_EXPORT xbase::Value toValue(const QVariant& value);
+// The same for a value that normalizeForField gave: its text is composed
+// already and is not composed again.
+HARROWIN_EXPORT xbase::Value toValueOfNormalized(const QVariant& normalized);
 
 HARROWIN_EXPORT QDate toQDate(const XDate& date);
 XDate toXDate(const QDate& date);
 
 // The value a field of `field`'s type holds after `value` is stored in it:
-// text composed and padded or cut to the field's length, numbers rounded to its decimals,
-// nil as the field's blank. nullopt when the value cannot be stored there
-// (a text in a numeric field, a number wider than the field, ...).
+// text composed and padded to the field's length, numbers rounded to its
+// decimals, nil as the field's blank. nullopt when the value cannot be stored
+// there (a text in a numeric field, a number wider than the field, ...). A
+// text longer than its field is never cut: it comes back longer, for
+// xbase::checkStorableText to refuse.
 HARROWIN_EXPORT std::optional<QVariant> normalizeForField(const xbase::FieldInfo& field,
                                                           const QVariant& value);
 

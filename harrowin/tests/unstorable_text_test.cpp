@@ -35,52 +35,60 @@ protected:
         return {{QStringLiteral("PLACES.DBF"), bytes(QStringLiteral("PLACES.DBF"))},
                 {QStringLiteral("PLACES.DBT"), bytes(QStringLiteral("PLACES.DBT"))}};
     }
+    using Write = std::function<bool(const QString& text, QString& reason)>;
+    // Every way a server writes the NAME field, each answering whether the
+    // text was taken and, when not, why.
+    std::map<std::string, Write> writesOfName() const {
+        return {
+            {"buffered put",
+             [this](const QString& text, QString& reason) {
+                 MyServer server(file_);
+                 const bool put = server.GoTo(1) && server.FieldPut("NAME", text);
+                 reason = server.lastError();
+                 EXPECT_EQ(server.Changed(), put) << "a refused text is not buffered";
+                 return put && server.SaveRecord();
+             }},
+            {"direct put",
+             [this](const QString& text, QString& reason) {
+                 dbGeneralDBServer server(file_);
+                 const bool put = server.GoTo(1) && server.FieldPut("NAME", text);
+                 reason = server.lastError();
+                 return put && server.Commit();
+             }},
+            {"check alone",
+             [this](const QString& text, QString& reason) {
+                 MyServer server(file_);
+                 const bool accepted = server.FieldAccepts(QStringLiteral("NAME"), text);
+                 reason = server.lastError();
+                 return accepted;
+             }},
+            {"record appended at once",
+             [this](const QString& text, QString& reason) {
+                 MyServer server(file_);
+                 const bool appended = server.AppendRecord({{QStringLiteral("NAME"), text}});
+                 reason = server.lastError();
+                 return appended;
+             }},
+        };
+    }
     QString file_;
 };
 
 TEST_F(UnstorableText, IsRefusedNamingTheCharacterAndWritesNothing) {
-    using Write = std::function<bool(const QString& text, QString& reason)>;
-    const auto bufferedPut = [this](const char* field) -> Write {
-        return [this, field](const QString& text, QString& reason) {
-            MyServer server(file_);
-            const bool put = server.GoTo(1) && server.FieldPut(field, text);
-            reason = server.lastError();
-            EXPECT_FALSE(server.Changed());
-            return put && server.SaveRecord();
-        };
-    };
-    const std::map<std::string, Write> writes{
-        {"buffered put", bufferedPut("NAME")},
-        {"buffered memo", bufferedPut("INFO")},
-        {"direct put",
-         [this](const QString& text, QString& reason) {
-             dbGeneralDBServer server(file_);
-             const bool put = server.GoTo(1) && server.FieldPut("NAME", text);
-             reason = server.lastError();
-             return put && server.Commit();
-         }},
-        {"check alone",
-         [this](const QString& text, QString& reason) {
-             MyServer server(file_);
-             const bool accepted = server.FieldAccepts(QStringLiteral("NAME"), text);
-             reason = server.lastError();
-             return accepted;
-         }},
-        {"record appended at once",
-         [this](const QString& text, QString& reason) {
-             MyServer server(file_);
-             const bool appended = server.AppendRecord({{QStringLiteral("NAME"), text}});
-             reason = server.lastError();
-             return appended;
-         }},
-        {"record appended whole",
-         [this](const QString& text, QString& reason) {
-             MyServer server(file_);
-             return appendWholeRecord(
-                 server, {{QStringLiteral("NAME"), QStringLiteral("Neu")}, {QStringLiteral("INFO"), text}},
-                 &reason);
-         }},
-    };
+    std::map<std::string, Write> writes = writesOfName();
+    writes.emplace("buffered memo", [this](const QString& text, QString& reason) {
+        MyServer server(file_);
+        const bool put = server.GoTo(1) && server.FieldPut("INFO", text);
+        reason = server.lastError();
+        EXPECT_FALSE(server.Changed());
+        return put && server.SaveRecord();
+    });
+    writes.emplace("record appended whole", [this](const QString& text, QString& reason) {
+        MyServer server(file_);
+        return appendWholeRecord(
+            server, {{QStringLiteral("NAME"), QStringLiteral("Neu")}, {QStringLiteral("INFO"), text}},
+            &reason);
+    });
     const auto before = files();
     for (const auto& c : kUnstorableTexts) {
         for (const auto& [what, write] : writes) {
@@ -95,6 +103,36 @@ TEST_F(UnstorableText, IsRefusedNamingTheCharacterAndWritesNothing) {
             EXPECT_TRUE(files() == before) << "the table or its memo file changed";
         }
     }
+}
+
+// A text longer than its field is refused by every write, naming its length
+// and the limit, and nothing is written: nothing is cut to fit. It is
+// counted composed: twenty letters typed with combining marks fit the
+// twenty of the field.
+TEST_F(UnstorableText, ATextLongerThanItsFieldIsRefusedByEveryWriteAndWritesNothing) {
+    const auto before = files();
+    const QString refusal = QStringLiteral(
+        "Der Wert für das Feld NAME ist 21 Zeichen lang; das Feld fasst höchstens 20 Zeichen.");
+    for (const QString& text :
+         {QString(21, u'x'), QString(21, u'ä'), QString(20, u'ä') + QStringLiteral("e\u0301")}) {
+        for (const auto& [what, write] : writesOfName()) {
+            SCOPED_TRACE(text.toStdString() + ", " + what);
+            QString reason;
+            EXPECT_FALSE(write(text, reason));
+            // The table's own refusal may name its file after it.
+            EXPECT_TRUE(reason.startsWith(refusal)) << reason.toStdString();
+            EXPECT_TRUE(files() == before) << "the table or its memo file changed";
+        }
+    }
+    const QString decomposed = QStringLiteral("Cafe\u0301").repeated(5);
+    for (const auto& [what, write] : writesOfName()) {
+        SCOPED_TRACE(what);
+        QString reason;
+        EXPECT_TRUE(write(decomposed + QStringLiteral("   "), reason)) << reason.toStdString();
+    }
+    MyServer reader(file_);
+    ASSERT_TRUE(reader.GoTo(1));
+    EXPECT_EQ(reader.FieldGet("NAME").toString(), QStringLiteral("Café").repeated(5));
 }
 
 TEST_F(UnstorableText, Windows1252LettersAreStoredAsTheyAre) {

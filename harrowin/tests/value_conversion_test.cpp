@@ -59,7 +59,11 @@ TEST(ValueConversion, NormalizeForField) {
     };
     const std::vector<Case> cases = {
         {&text, QStringLiteral("ab"), QVariant(QStringLiteral("ab   "))},
-        {&text, QStringLiteral("abcdefg"), QVariant(QStringLiteral("abcde"))},
+        // Never cut: a longer text is left for the field's check to refuse.
+        {&text, QStringLiteral("abcdefg"), QVariant(QStringLiteral("abcdefg"))},
+        {&text, QStringLiteral("abcde   "), QVariant(QStringLiteral("abcde"))},
+        {&text, QStringLiteral("abcdef  "), QVariant(QStringLiteral("abcdef"))},
+        {&text, QStringLiteral("Cafe\u0301!"), QVariant(QStringLiteral("Café!"))},
         {&text, QVariant(), QVariant(QStringLiteral("     "))},
         {&text, 12, QVariant(QStringLiteral("12   "))},
         {&text, QDate(2000, 1, 1), std::nullopt},

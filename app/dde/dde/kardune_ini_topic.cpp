@@ -53,6 +53,8 @@ bool KarduneIniTopic::execute(const DdeCommand& command) {
     if (!win::isWritableProfileEntry(section, key, value))
         return refuse(QStringLiteral("Kardune.INI: Zeilenumbruch, NUL, \"]\" oder \"=\" in [%1] %2 abgelehnt")
                           .arg(section, key));
+    if (const QString refusal = win::unstorableProfileTextRefusal(section, key, value); !refusal.isEmpty())
+        return refuse(QStringLiteral("Kardune.INI: Eintrag abgelehnt: ") + refusal);
     if (!clientMayWrite(section, key, ini.GetString(section, key), value))
         return refuse(
             QStringLiteral("Kardune.INI: Schreiben von [%1] %2=%3 abgelehnt").arg(section, key, value));

@@ -2,8 +2,9 @@
 // The topic KARDUNE_INI: the CAD-side module writes its own entries of
 // "Kardune.INI" as "section|key|value". Entries that decide which program
 // the system starts, where it keeps its data, its logging and how the CAD
-// program starts are not the client's to change, and no text may break the
-// file's lines or names: those writes are refused.
+// program starts are not the client's to change, no text may break the
+// file's lines or names, and no letter may be one the file (Windows-1252)
+// cannot hold: those writes are refused.
 #include "dde/dde_topic.h"
 #include "dde/tessarin_app_dde_export.h"
 

@@ -1,8 +1,10 @@
 #include "profiles/profile_records.h"
 
+#include "catalogue/db_obj_prof.h"
 #include "catalogue/id_counter.h"
 #include "fennick/field_write.h"
 #include "harrowin/db_auto_inc.h"
+#include "harrowin/table_text.h"
 #include "profiles/profile_names.h"
 
 using tessarin::harrowin::dbAutoInc;
@@ -17,13 +19,17 @@ QString profileTableName(long id) {
 
 bool acceptStorableProfileTexts(const QString& caption, const QString& name, const QString& info,
                                 QWidget* owner) {
-    return fennick::acceptStorableTexts(
-        caption, {{QStringLiteral("Der Profilname"), name}, {QStringLiteral("Die Profilbeschreibung"), info}},
-        owner);
+    const int nameWidth = harrowin::textWidth(catalogue::dbObjProf::Structure(), QStringLiteral("NAME"));
+    return fennick::acceptStorableTexts(caption,
+                                        {{QStringLiteral("Der Profilname"), name, nameWidth},
+                                         {QStringLiteral("Die Profilbeschreibung"), info}},
+                                        owner);
 }
 
 QString appendProfileRecord(MyServer& profiles, QString name, const QString& info,
                             const std::function<void(const QString& newName)>& renamed) {
+    // The name-taken look compares the spelling the table stores.
+    name = harrowin::composedText(name);
     for (int n = 1; profileNameTaken(profiles, name); ++n) {
         name += QString::number(n);
         if (renamed) {

@@ -22,8 +22,8 @@ namespace tessarin::profiles {
 TESSARIN_APP_FEATURES_EXPORT QString profileTableName(long id);
 
 // Whether the profile table can store a profile's name and description; when
-// not, a box under `caption` over `owner` named the character, before
-// anything was written.
+// not, a box under `caption` over `owner` named the character, or the
+// name's length and the limit, before anything was written.
 TESSARIN_APP_FEATURES_EXPORT bool acceptStorableProfileTexts(const QString& caption, const QString& name,
                                                              const QString& info, QWidget* owner);
 

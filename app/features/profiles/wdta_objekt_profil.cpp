@@ -6,6 +6,7 @@
 #include "catalogue/get_current_profile.h"
 #include "catalogue/profile_name.h"
 #include "gui/message_service.h"
+#include "harrowin/table_text.h"
 #include "profiles/outside_catalogue_server.h"
 #include "profiles/profile_list_model.h"
 #include "profiles/profile_names.h"
@@ -261,7 +262,10 @@ std::optional<QString> WDTAOBJEKTPROFIL::saveProperties(long recno,
                                                         const tessarin::harrowin::RecordReading& shown,
                                                         const QString& oldName, const ProfileInput& input) {
     // The standard profile keeps its name whatever the dialog answers.
-    const QString newName = isStandardProfile(oldName) ? oldName : input.name.trimmed();
+    // Composed once here, so that the name-taken look, the table, the INI and
+    // the registry all see the one spelling the table stores.
+    const QString newName =
+        isStandardProfile(oldName) ? oldName : harrowin::composedText(input.name).trimmed();
     if (newName.isEmpty()) {
         warn(propertiesCaption, QStringLiteral("Bitte geben Sie einen Namen für das Profil ein!"));
         return std::nullopt;

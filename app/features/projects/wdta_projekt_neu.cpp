@@ -3,6 +3,7 @@
 #include "base/init_globals.h"
 #include "base/main_window.h"
 #include "base/shell_icons.h"
+#include "binding/composed_length_limit.h"
 #include "core/case_insensitive_path.h"
 #include "fennick/my_sel_dir.h"
 #include "fennick/program_folder.h"
@@ -20,9 +21,6 @@ struct PageText {
     const char* title;
     const char* help;
 };
-
-// QLineEdit's own default: as good as no limit.
-constexpr int kUnlimitedLine = 32767;
 
 #define SEARCH_HINT "Sie können das Verzeichnis auch mit dem Button 'Suchen...' "
 
@@ -82,6 +80,12 @@ WDTAPROJEKTNEU::WDTAPROJEKTNEU(QWidget* owner)
     connect(Ui::WDTAPROJEKTNEU_PX::PB_FERTIG, &QPushButton::clicked, this, [this] { PB_FERTIG(); });
     connect(Ui::WDTAPROJEKTNEU_PX::PB_ABBRUCH, &QPushButton::clicked, this, [this] { PB_ABBRUCH(); });
     connect(SLE_NEU, &QLineEdit::textChanged, this, [this] { enableNext(); });
+    // Only the name's page limits the line; a paste too long for the
+    // project table is refused whole, as "Weiter" would refuse it.
+    connect(&binding::ComposedLengthLimit::of(*SLE_NEU, 0), &binding::ComposedLengthLimit::refused, this,
+            [this](const QString& composed) {
+                refuseUnstorableEntry(kProjectNameSubject, composed, QStringLiteral("NAME"), this);
+            });
     showEntryOfPage();
     BUTTONSHOW();
     REFRESHINFOTEXT();
@@ -133,11 +137,12 @@ void WDTAPROJEKTNEU::showName(const QString& name) {
 }
 
 void WDTAPROJEKTNEU::showEntryOfPage() {
-    // The name's line takes no more than the project table holds. A folder
-    // is made whole only when the project is created, and a suggestion may
-    // be longer than its field: that is said, not cut.
+    // The name's line takes no more letters, counted composed, than the
+    // project table holds. A folder is made whole only when the project is
+    // created, and a suggestion may be longer than its field: that is said,
+    // not cut.
     const int width = page_ == NewProjectDraft::FirstPage ? projectTextWidth(QStringLiteral("NAME")) : 0;
-    SLE_NEU->setMaxLength(width > 0 ? width : kUnlimitedLine);
+    binding::ComposedLengthLimit::of(*SLE_NEU, width);
     SLE_NEU->setText(draft_.valueOfPage(page_, startDrive()));
 }
 

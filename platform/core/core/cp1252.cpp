@@ -142,6 +142,11 @@ std::string firstCharacterNotInCp1252(std::string_view utf8) {
 }
 
 std::string notInCp1252Message(std::string_view subject, std::string_view character) {
+    return notInCp1252Message(subject, character, "das die Tabellen nicht speichern können");
+}
+
+std::string notInCp1252Message(std::string_view subject, std::string_view character,
+                               std::string_view refusingClause) {
     char32_t cp = 0;
     const std::size_t length = character.empty() ? 0 : decodeUtf8(character, 0, cp);
     char codePoint[16] = "";
@@ -152,7 +157,16 @@ std::string notInCp1252Message(std::string_view subject, std::string_view charac
     message += character;
     message += "“";
     message += codePoint;
-    message += ", das die Tabellen nicht speichern können.";
+    message += ", ";
+    message += refusingClause;
+    message += ".";
+    return message;
+}
+
+std::string overlongTextMessage(std::string_view subject, std::size_t length, std::size_t limit) {
+    std::string message(subject);
+    message += " ist " + std::to_string(length) + " Zeichen lang; das Feld fasst höchstens " +
+               std::to_string(limit) + " Zeichen.";
     return message;
 }
 

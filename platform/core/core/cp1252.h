@@ -26,6 +26,15 @@ TESSARIN_CORE_EXPORT std::string firstCharacterNotInCp1252(std::string_view utf8
 // "<subject> enthält das Zeichen „Ł“ (U+0141), das die Tabellen nicht
 // speichern können." The code point names a character no font shows.
 TESSARIN_CORE_EXPORT std::string notInCp1252Message(std::string_view subject, std::string_view character);
+// The same sentence for another file than the tables: `refusingClause` ends
+// it in place of "das die Tabellen nicht speichern können".
+TESSARIN_CORE_EXPORT std::string notInCp1252Message(std::string_view subject, std::string_view character,
+                                                    std::string_view refusingClause);
+
+// The one German sentence that refuses a text longer than its field:
+// "<subject> ist 303 Zeichen lang; das Feld fasst höchstens 256 Zeichen."
+TESSARIN_CORE_EXPORT std::string overlongTextMessage(std::string_view subject, std::size_t length,
+                                                     std::size_t limit);
 
 // The fixed upper-case map of one Windows-1252 byte: a-z, à-þ except ÷, and
 // š œ ž ÿ to Š Œ Ž Ÿ. ß has no upper-case form and stays.

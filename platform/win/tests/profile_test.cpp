@@ -391,6 +391,49 @@ TEST_F(Profile, TextThatWouldBreakTheLinesIsNeverWritten) {
     EXPECT_EQ(readBytes(ini), "[A]\r\nx=[B] y=z; w\r\n");
 }
 
+// The file holds Windows-1252: a letter it has no byte for is refused in a
+// section, a key or a value, and nothing is stored as "?". A letter spelled
+// with a combining accent is the composed letter the file holds, so writing
+// it again finds its key instead of adding a line.
+TEST_F(Profile, TextIsComposedAndALetterTheFileCannotHoldIsRefused) {
+    const QByteArray before = "[A]\r\nx=1\r\n";
+    writeBytes(ini, before);
+    const struct {
+        QString section, key, value;
+        const char* refusal;
+    } refused[] = {
+        {"A", "x", QStringLiteral("Ωmega"),
+         "Der Eintrag [A] x enthält das Zeichen „Ω“ (U+03A9), das die Einstellungsdatei nicht speichern "
+         "kann."},
+        {"A", "x", QStringLiteral("Łódź"),
+         "Der Eintrag [A] x enthält das Zeichen „Ł“ (U+0141), das die Einstellungsdatei nicht speichern "
+         "kann."},
+        {"A", QStringLiteral("ą"), "1",
+         "Der Eintrag [A] ą enthält das Zeichen „ą“ (U+0105), das die Einstellungsdatei nicht speichern "
+         "kann."},
+        {QStringLiteral("😀"), "x", "1",
+         "Der Eintrag [😀] x enthält das Zeichen „😀“ (U+1F600), das die Einstellungsdatei nicht speichern "
+         "kann."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE((c.section + "|" + c.key + "|" + c.value).toStdString());
+        EXPECT_EQ(unstorableProfileTextRefusal(c.section, c.key, c.value), QString::fromUtf8(c.refusal));
+        EXPECT_FALSE(writePrivateProfileString(c.section, c.key, c.value, ini));
+        EXPECT_EQ(readBytes(ini), before);
+    }
+
+    const QString decomposedRene = QStringLiteral("Rene\u0301");
+    const QString decomposedCafe = QStringLiteral("Cafe\u0301");
+    EXPECT_EQ(unstorableProfileTextRefusal("A", decomposedCafe, decomposedRene), QString());
+    EXPECT_TRUE(writePrivateProfileString("A", decomposedCafe, decomposedRene, ini));
+    EXPECT_TRUE(writePrivateProfileString("A", decomposedCafe, QStringLiteral("Zoe\u0308"), ini));
+    EXPECT_TRUE(writePrivateProfileString("A", QStringLiteral("Café"), QStringLiteral("Zoë"), ini));
+    EXPECT_EQ(readBytes(ini), "[A]\r\nx=1\r\nCaf\xE9=Zo\xEB\r\n");
+    EXPECT_EQ(getPrivateProfileString("A", decomposedCafe, "", 1024, ini), QStringLiteral("Zoë"));
+    EXPECT_TRUE(deletePrivateProfileKey("A", decomposedCafe, ini));
+    EXPECT_EQ(readBytes(ini), before);
+}
+
 TEST_F(Profile, EveryReadSeesTheFileAsItIsNow) {
     writeBytes(ini, "[A]\r\nx=1\r\n");
     EXPECT_EQ(getPrivateProfileString("A", "x", "", 1024, ini), "1");

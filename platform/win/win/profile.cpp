@@ -114,6 +114,34 @@ bool holdsNameDelimiter(const QString& text) {
     return text.contains(u']') || text.contains(u'=');
 }
 
+// Text from other programs may spell a letter as its base and a combining
+// accent; the file holds the composed letter, so names and values are
+// composed before they are looked up, checked or written.
+QString composed(const QString& text) {
+    return text.normalized(QString::NormalizationForm_C);
+}
+
+struct ComposedEntry {
+    QString section;
+    QString key;
+    QString value;
+};
+
+ComposedEntry composedEntry(const QString& section, const QString& key, const QString& value) {
+    return {composed(section), composed(key), composed(value)};
+}
+
+QString refusalOf(const ComposedEntry& entry) {
+    for (const QString* text : {&entry.section, &entry.key, &entry.value}) {
+        const std::string character = firstCharacterNotInCp1252(text->toStdString());
+        if (!character.empty())
+            return QString::fromStdString(notInCp1252Message(
+                QStringLiteral("Der Eintrag [%1] %2").arg(entry.section, entry.key).toStdString(), character,
+                "das die Einstellungsdatei nicht speichern kann"));
+    }
+    return {};
+}
+
 QString trimmedRight(const QString& text) {
     qsizetype end = text.size();
     while (end > 0 && text[end - 1] == u' ')
@@ -128,7 +156,8 @@ QString getPrivateProfileString(const QString& section, const QString& key, cons
     if (bufferSize <= 0)
         return {};
     const ProfileRead read = readCached(fileName);
-    std::optional<QString> value = read.document ? read.document->value(section, key) : std::nullopt;
+    std::optional<QString> value =
+        read.document ? read.document->value(composed(section), composed(key)) : std::nullopt;
     return (value ? *value : trimmedRight(defaultValue)).left(bufferSize - 1);
 }
 
@@ -138,7 +167,7 @@ QStringList getPrivateProfileKeyNames(const QString& section, int bufferSize, co
     if (!read.document)
         return fitting;
     qsizetype used = 1; // the NUL that ends the list
-    for (const QString& name : read.document->keyNames(section)) {
+    for (const QString& name : read.document->keyNames(composed(section))) {
         used += name.size() + 1;
         if (used > bufferSize)
             break;
@@ -150,7 +179,8 @@ QStringList getPrivateProfileKeyNames(const QString& section, int bufferSize, co
 std::uint32_t getPrivateProfileInt(const QString& section, const QString& key, std::uint32_t defaultValue,
                                    const QString& fileName) {
     const ProfileRead read = readCached(fileName);
-    const std::optional<QString> value = read.document ? read.document->value(section, key) : std::nullopt;
+    const std::optional<QString> value =
+        read.document ? read.document->value(composed(section), composed(key)) : std::nullopt;
     if (!value || value->isEmpty())
         return defaultValue;
     qsizetype i = 0;
@@ -174,26 +204,34 @@ bool isWritableProfileEntry(const QString& section, const QString& key, const QS
            keyStart != QLatin1String(";");
 }
 
+QString unstorableProfileTextRefusal(const QString& section, const QString& key, const QString& value) {
+    return refusalOf(composedEntry(section, key, value));
+}
+
 bool writePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& fileName) {
-    if (!isWritableProfileEntry(section, key, value))
+    const ComposedEntry entry = composedEntry(section, key, value);
+    if (!isWritableProfileEntry(entry.section, entry.key, entry.value) || !refusalOf(entry).isEmpty())
         return false;
-    return editDocument(fileName, true,
-                        [&](IniDocument& document) { return document.setValue(section, key, value); });
+    return editDocument(fileName, true, [&](IniDocument& document) {
+        return document.setValue(entry.section, entry.key, entry.value);
+    });
 }
 
 bool deletePrivateProfileKey(const QString& section, const QString& key, const QString& fileName) {
-    if (!isWritableProfileEntry(section, key))
+    const ComposedEntry entry = composedEntry(section, key, QString());
+    if (!isWritableProfileEntry(entry.section, entry.key))
         return false;
     return editDocument(fileName, false,
-                        [&](IniDocument& document) { return document.removeKey(section, key); });
+                        [&](IniDocument& document) { return document.removeKey(entry.section, entry.key); });
 }
 
 bool deletePrivateProfileSection(const QString& section, const QString& fileName) {
-    if (!isWritableProfileEntry(section, QString()))
+    const QString composedSection = composed(section);
+    if (!isWritableProfileEntry(composedSection, QString()))
         return false;
     return editDocument(fileName, false,
-                        [&](IniDocument& document) { return document.removeSection(section); });
+                        [&](IniDocument& document) { return document.removeSection(composedSection); });
 }
 
 QString winIniPath() {

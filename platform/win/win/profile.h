@@ -16,6 +16,8 @@
 
 namespace tessarin::win {
 
+// Section and key names are looked up in their composed form, the one the
+// writer stores.
 // The value of `key` in `section` of `fileName`, blanks around it and one pair
 // of enclosing quotes removed. Missing file, section or key give `defaultValue`
 // without its trailing blanks. At most `bufferSize` - 1 characters come back.
@@ -42,9 +44,21 @@ TESSARIN_WIN_EXPORT std::uint32_t getPrivateProfileInt(const QString& section, c
 TESSARIN_WIN_EXPORT bool isWritableProfileEntry(const QString& section, const QString& key,
                                                 const QString& value = QString());
 
+// Settings files hold Windows-1252, as the tables do. "" when the file can
+// hold every letter of the entry, once composed ("e" followed by a combining
+// accent is the one letter "é"); else the German sentence that names the
+// first letter it cannot hold: "Der Eintrag [Abschnitt] Name enthält das
+// Zeichen „Ω“ (U+03A9), das die Einstellungsdatei nicht speichern kann."
+TESSARIN_WIN_EXPORT QString unstorableProfileTextRefusal(const QString& section, const QString& key,
+                                                         const QString& value);
+
 // Writes key=value, creating the file, the section and the key as needed.
-// False when the file cannot be written (missing folder, no rights) or the
-// entry is not writable (isWritableProfileEntry); the file is then untouched.
+// Section, key and value are written composed, so that a name spelled with
+// a combining accent is the key already in the file. False when the file
+// cannot be written (missing folder, no rights), the entry is not writable
+// (isWritableProfileEntry) or holds a letter the file cannot hold
+// (unstorableProfileTextRefusal, never stored as "?"); the file is then
+// untouched.
 TESSARIN_WIN_EXPORT bool writePrivateProfileString(const QString& section, const QString& key,
                                                    const QString& value, const QString& fileName);
 // Removes one key, or a whole section with its keys. A missing file, section

@@ -34,7 +34,8 @@ protected:
         for (int i = 1; i <= table->fieldCount(); ++i) {
             const FieldInfo& f = table->fieldInfo(i - 1);
             if (f.type == 'C') {
-                EXPECT_TRUE(table->fieldPut(i, Value("wert " + f.name)));
+                // As much as the field holds: a longer text would be refused.
+                EXPECT_TRUE(table->fieldPut(i, Value(("wert " + f.name).substr(0, std::size_t(f.length)))));
             }
         }
         EXPECT_TRUE(table->fieldPut("NR", Value(1)));

@@ -147,13 +147,9 @@ TEST(FieldCodecTest, FieldsAreEncodedInPlace) {
     const FieldInfo name{"NAME", 'C', 6, 0};
     ASSERT_TRUE(encodeField(name, Value("ab"), out));
     EXPECT_EQ(std::string(out, 6), "ab    ");
-    ASSERT_TRUE(encodeField(name, Value("abcdefgh"), out));
-    EXPECT_EQ(std::string(out, 6), "abcdef");
     ASSERT_TRUE(encodeField(name, Value("Straße"), out));
     EXPECT_EQ(std::string(out, 6), "Stra\xDF"
                                    "e");
-    ASSERT_TRUE(encodeField(name, Value("abcdeÄx"), out)); // cut after the converted umlaut
-    EXPECT_EQ(std::string(out, 6), "abcde\xC4");
 
     const FieldInfo date{"DATUM", 'D', 8, 0};
     const struct {
@@ -171,6 +167,52 @@ TEST(FieldCodecTest, FieldsAreEncodedInPlace) {
         EXPECT_EQ(decodeField(date, std::string_view(out, 8)).date(), d.value.date());
     }
     EXPECT_FALSE(encodeField(date, Value(3), out));
+}
+
+// A text is counted in the Windows-1252 bytes its field holds, one per
+// letter; blanks at its end do not count, as the field is filled up with
+// them. A longer text is refused naming its length and the limit, and the
+// field keeps its bytes: nothing is cut to fit. A memo field has no limit.
+TEST(FieldCodecTest, TextLongerThanItsFieldIsRefusedNotCut) {
+    const FieldInfo name{"NAME", 'C', 6, 0};
+    const struct {
+        const char* text;
+        const char* stored; // nullptr: refused
+        int length;
+    } cases[] = {
+        {"abcdef", "abcdef", 6},
+        {"abcdef   ", "abcdef", 6},
+        {"ÄÖÜäöß", "\xC4\xD6\xDC\xE4\xF6\xDF", 6},
+        {"Straße  ",
+         "Stra\xDF"
+         "e",
+         6},
+        {"abcdefg", nullptr, 7},
+        {"abcdefg  ", nullptr, 7},
+        {"abcdeÄx", nullptr, 7},
+        {"ÄÖÜäöüß", nullptr, 7},
+        {"a b c d e", nullptr, 9},
+        {"Ende x€", nullptr, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        char out[6];
+        std::fill(std::begin(out), std::end(out), '#');
+        const Status encoded = encodeField(name, Value(c.text), out);
+        EXPECT_EQ(bool(checkStorableText(name, c.text)), c.stored != nullptr);
+        if (c.stored != nullptr) {
+            ASSERT_TRUE(encoded) << encoded.message();
+            EXPECT_EQ(std::string(out, 6), c.stored);
+            continue;
+        }
+        EXPECT_FALSE(encoded);
+        const std::string refusal = "Der Wert für das Feld NAME ist " + std::to_string(c.length) +
+                                    " Zeichen lang; das Feld fasst höchstens 6 Zeichen.";
+        EXPECT_EQ(encoded.message(), refusal);
+        EXPECT_EQ(checkStorableText(name, c.text).message(), refusal);
+        EXPECT_EQ(std::string(out, 6), "######");
+    }
+    EXPECT_TRUE(checkStorableText(FieldInfo{"TEXT", 'M', 10, 0}, std::string(300, 'x')));
 }
 
 } // namespace

@@ -316,7 +316,7 @@ TEST_P(TableOrderTest, LargeBuildsHoldTheKeysInTheirOrder) {
     for (std::uint32_t r = 1; r <= count; ++r) {
         std::string name;
         if (r % 3 == 0)
-            name = "same beginning for all " + std::to_string(r % 89);
+            name = "same beginning for all" + std::to_string(r % 89);
         else if (r % 3 == 1)
             name = "equal";
         else

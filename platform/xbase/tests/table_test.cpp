@@ -146,7 +146,7 @@ TEST(TableTest, LongCharacterFieldsUseTheDecimalsByte) {
     EXPECT_EQ(t->structure()[1].length, 256);
     ASSERT_TRUE(t->append());
     const std::string long_(290, 'x');
-    ASSERT_TRUE(t->fieldPut(1, Value(long_ + "1234567890abc")));
+    ASSERT_TRUE(t->fieldPut(1, Value(long_ + "1234567890")));
     EXPECT_EQ(t->fieldGet(1).text(), long_ + "1234567890");
 }
 

@@ -1,6 +1,7 @@
 // Text the tables cannot hold. A character or memo field is written with a
-// text holding a character that has no Windows-1252 byte, through every way
-// the engine writes one: refused, naming the character, and each of the
+// text holding a character that has no Windows-1252 byte, or a character
+// field with a text longer than it, through every way the engine writes
+// one: refused, naming the character or the length, and each of the
 // table's files (table, memo, index) stays byte for byte as it was, also after
 // the writer commits and closes. Windows-1252 letters are stored as their
 // bytes. With the NTX and the CDX driver.
@@ -55,24 +56,29 @@ protected:
         return t;
     }
 
+    using Writes = std::map<std::string, std::function<Status(Table&, const std::string&)>>;
+    // The ways the engine writes the NAME field of a record.
+    static Writes writesOfName() {
+        return {
+            {"a character field",
+             [](Table& t, const std::string& text) {
+                 return t.goTo(1) ? t.fieldPut(kName, Value(text)) : Status::failure("goTo");
+             }},
+            {"an appended record",
+             [](Table& t, const std::string& text) {
+                 return t.appendRecord({{1, Value(std::string("3"))}, {kName, Value(text)}});
+             }},
+        };
+    }
+
     TempFolder dir;
 };
 
 TEST_P(UnstorableText, IsRefusedNamingTheCharacterAndWritesNothing) {
-    const std::map<std::string, std::function<Status(Table&, const std::string&)>> writes{
-        {"a character field",
-         [](Table& t, const std::string& text) {
-             return t.goTo(1) ? t.fieldPut(kName, Value(text)) : Status::failure("goTo");
-         }},
-        {"a memo field",
-         [](Table& t, const std::string& text) {
-             return t.goTo(2) ? t.fieldPut(kText, Value(text)) : Status::failure("goTo");
-         }},
-        {"an appended record",
-         [](Table& t, const std::string& text) {
-             return t.appendRecord({{1, Value(std::string("3"))}, {kName, Value(text)}});
-         }},
-    };
+    Writes writes = writesOfName();
+    writes.emplace("a memo field", [](Table& t, const std::string& text) {
+        return t.goTo(2) ? t.fieldPut(kText, Value(text)) : Status::failure("goTo");
+    });
     const auto before = filesIn(dir.path());
     for (const auto& c : kUnstorableTexts) {
         for (const auto& [what, write] : writes) {
@@ -89,6 +95,42 @@ TEST_P(UnstorableText, IsRefusedNamingTheCharacterAndWritesNothing) {
             EXPECT_TRUE(filesIn(dir.path()) == before) << "a file of the table changed";
         }
     }
+}
+
+// A text longer than its character field, counted in the field's bytes and
+// blanks at its end aside, is refused through every way the engine writes a
+// record, naming its length and the limit; no file changes. Nothing is cut.
+TEST_P(UnstorableText, TextLongerThanItsFieldIsRefusedAndWritesNothing) {
+    const Writes writes = writesOfName();
+    std::string umlauts;
+    for (int i = 0; i < 21; ++i)
+        umlauts += "ä";
+    const std::string texts[] = {std::string(21, 'x'), umlauts, std::string(20, 'x') + "ß   "};
+    const auto before = filesIn(dir.path());
+    for (const std::string& text : texts) {
+        for (const auto& [what, write] : writes) {
+            SCOPED_TRACE(text + " into " + what);
+            auto t = open();
+            ASSERT_TRUE(t);
+            const Status refused = write(*t, text);
+            EXPECT_FALSE(refused);
+            // The table names its file after the field's refusal.
+            EXPECT_EQ(
+                refused.message().rfind(
+                    "Der Wert für das Feld NAME ist 21 Zeichen lang; das Feld fasst höchstens 20 Zeichen.",
+                    0),
+                0u)
+                << refused.message();
+            EXPECT_TRUE(t->commit());
+            EXPECT_TRUE(t->close());
+            EXPECT_TRUE(filesIn(dir.path()) == before) << "a file of the table changed";
+        }
+    }
+    auto t = open();
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(t->goTo(1));
+    ASSERT_TRUE(t->fieldPut(kName, Value(umlauts.substr(2) + "      ")));
+    EXPECT_EQ(std::string(t->rawField(kName - 1)), std::string(20, '\xE4'));
 }
 
 TEST_P(UnstorableText, Windows1252LettersAreStoredAsTheirBytes) {

@@ -255,11 +255,54 @@ Value decodeField(const FieldInfo& field, std::string_view raw) {
     }
 }
 
-Status checkStorableText(const FieldInfo& field, std::string_view utf8) {
-    const std::string character = firstCharacterNotInCp1252(utf8);
-    if (character.empty())
+namespace {
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string subjectOf(const FieldInfo& field) {
+    return "Der Wert für das Feld " + field.name;
+}
+
+// Refuses the Windows-1252 bytes of a text that a character field cannot
+// hold whole. Blanks at the end do not count: the field is filled up with
+// them anyway. Nothing is cut to fit.
+Status checkFits(const FieldInfo& field, std::string_view bytes) {
+    const auto width = static_cast<std::size_t>(std::max(field.length, 0));
+    if (field.type != 'C' || bytes.size() <= width)
         return Status::success();
-    return Status::failure(notInCp1252Message("Der Wert für das Feld " + field.name, character));
+    const std::size_t length = bytes.find_last_not_of(' ') + 1; // npos + 1 is 0
+    if (length <= width)
+        return Status::success();
+    return Status::failure(overlongTextMessage(subjectOf(field), length, width));
+}
+
+// Copies text that checkFits accepted into the field and fills it up with blanks.
+void writeText(std::string_view bytes, std::size_t length, char* out) {
+    const std::size_t take = std::min(length, bytes.size());
+    std::memcpy(out, bytes.data(), take);
+    std::memset(out + take, ' ', length - take);
+}
+
+// The Windows-1252 bytes of text that is not plain ASCII, when the field can
+// hold them.
+Status storableBytes(const FieldInfo& field, std::string_view utf8, std::string& bytes) {
+    const std::string character = firstCharacterNotInCp1252(utf8);
+    if (!character.empty())
+        return Status::failure(notInCp1252Message(subjectOf(field), character));
+    bytes = toCp1252(utf8);
+    return checkFits(field, bytes);
+}
+
+} // namespace
+
+Status checkStorableText(const FieldInfo& field, std::string_view utf8) {
+    // Plain ASCII is the same in Windows-1252.
+    if (isAscii(utf8))
+        return checkFits(field, utf8);
+    std::string bytes;
+    return storableBytes(field, utf8, bytes);
 }
 
 Status encodeField(const FieldInfo& field, const Value& value, char* out) {
@@ -277,20 +320,16 @@ Status encodeField(const FieldInfo& field, const Value& value, char* out) {
             return wrongType();
         const std::string& text = value.text();
         // Plain ASCII is the same in Windows-1252: copied as it stands.
-        const std::size_t take = std::min(length, text.size());
-        if (std::all_of(text.data(), text.data() + take,
-                        [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-            std::memcpy(out, text.data(), take);
-            std::memset(out + take, ' ', length - take);
+        if (isAscii(text)) {
+            if (Status fits = checkFits(field, text); !fits)
+                return fits;
+            writeText(text, length, out);
             return Status::success();
         }
-        if (Status storable = checkStorableText(field, text); !storable)
+        std::string bytes;
+        if (Status storable = storableBytes(field, text, bytes); !storable)
             return storable;
-        std::string bytes = toCp1252(text);
-        if (bytes.size() > length)
-            bytes.resize(length);
-        std::memcpy(out, bytes.data(), bytes.size());
-        std::memset(out + bytes.size(), ' ', length - bytes.size());
+        writeText(bytes, length, out);
         return Status::success();
     }
     case 'N':

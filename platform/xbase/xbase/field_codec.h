@@ -17,9 +17,13 @@ namespace tessarin::xbase {
 TESSARIN_XBASE_EXPORT Value decodeField(const FieldInfo& field, std::string_view raw);
 // The number in the bytes of an N field; 0 for blanks, asterisks or garbage.
 TESSARIN_XBASE_EXPORT double decodeNumber(std::string_view raw);
-// Refuses text that the field cannot store because a character of it has no
-// Windows-1252 byte, naming the first such character; nothing is ever stored
-// as "?".
+// Refuses text that the field cannot store: a character of it has no
+// Windows-1252 byte (the first such character is named; nothing is ever
+// stored as "?"), or, in a character field, it is longer than the field once
+// blanks at its end are left aside ("Der Wert für das Feld NAME ist 303
+// Zeichen lang; das Feld fasst höchstens 256 Zeichen."; nothing is cut to
+// fit). Text is counted as it comes: a caller that receives text in either
+// Unicode form composes it first.
 TESSARIN_XBASE_EXPORT Status checkStorableText(const FieldInfo& field, std::string_view utf8);
 // Writes the value into `out` (exactly field.length bytes). Nil blanks the
 // field; a value of the wrong kind, or text checkStorableText refuses,

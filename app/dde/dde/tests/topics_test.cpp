@@ -223,6 +223,14 @@ TEST_F(DdeTest, IniEntriesTheClientMayWriteAndThoseRefused) {
         {"Allgemein|Pro=be|x", "Allgemein", "Pro", "", true},
         {"Allgemein|[ACAD|x", "Allgemein", "[ACAD", "", true},
         {"Allgemein|Probe|a=b]", "Allgemein", "Probe", "a=b]", false},
+        // Kardune.INI holds Windows-1252: nothing is stored as "?".
+        {QStringLiteral("Allgemein|Name|Ωmega"), "Allgemein", "Name", "", true},
+        {QStringLiteral("Allgemein|Name|Łódź"), "Allgemein", "Name", "", true},
+        {QStringLiteral("Allgemein|Name|ąb"), "Allgemein", "Name", "", true},
+        {QStringLiteral("Allgemein|Name|😀"), "Allgemein", "Name", "", true},
+        {QStringLiteral("Allgemein|Ωmega|x"), "Allgemein", QStringLiteral("Ωmega"), "", true},
+        {QStringLiteral("Allgemein|Cafe\u0301|Rene\u0301"), "Allgemein", QStringLiteral("Café"),
+         QStringLiteral("René"), false},
     };
     for (const Case& c : cases) {
         messages->clear();
@@ -233,7 +241,10 @@ TEST_F(DdeTest, IniEntriesTheClientMayWriteAndThoseRefused) {
             EXPECT_EQ(messages->beeps().at(0), win::BeepSound::Warning);
         }
     }
-    EXPECT_EQ(logText().count("abgelehnt"), 14);
+    EXPECT_EQ(logText().count("abgelehnt"), 19);
+    // The log is Windows-1252 too; the code point names the letter.
+    EXPECT_TRUE(
+        logText().contains(QStringLiteral("(U+03A9), das die Einstellungsdatei nicht speichern kann.\r\n")));
     EXPECT_EQ(tessarin::utility::IniFileSpec(path(QStringLiteral("Kardune.INI"))).GetSection("ACAD"),
               tessarin::utility::IniSection());
 }

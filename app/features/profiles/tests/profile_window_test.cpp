@@ -404,6 +404,77 @@ TEST_F(ProfileWindowTest, TextTheProfileTableCannotStoreIsRefused) {
     EXPECT_EQ(label("FTINFO"), QStringLiteral("Große Straße 5, 12 €"));
 }
 
+// A profile's name has the 80 characters of the profile table's NAME. A
+// longer one is refused by "Profil erstellen" and "Profil ändern" with a box
+// naming its length and the limit; the dialog stays open with what was
+// typed and nothing is written: nothing is cut to fit.
+TEST_F(ProfileWindowTest, ANameLongerThanTheProfileTableHoldsIsRefusedNotCut) {
+    WDTAOBJEKTPROFIL& window = open();
+    const auto before = tessarin::testing::filesBelow(dir.path());
+    const struct {
+        void (WDTAOBJEKTPROFIL::*command)();
+        int length;
+        const char* caption;
+    } cases[] = {
+        {&WDTAOBJEKTPROFIL::PBNEU, 100, "Profil erstellen"},
+        {&WDTAOBJEKTPROFIL::PBEINSTELL, 120, "Profil ändern"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        messages->clear();
+        window.selectProfile(QStringLiteral("Planung"));
+        const QString name = QString(c.length - 1, u'N') + QStringLiteral("e\u0301");
+        answerProfileDialog(name, QStringLiteral("Beschreibung"));
+        (window.*c.command)();
+        EXPECT_TRUE(shownDialog.okRefused);
+        EXPECT_EQ(shownDialog.keptName, name);
+        EXPECT_EQ(shownDialog.keptInfo, QStringLiteral("Beschreibung"));
+        ASSERT_EQ(messages->boxes().size(), 1);
+        EXPECT_EQ(messages->boxes().first().caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(messages->boxes().first().text,
+                  QStringLiteral("Der Profilname ist %1 Zeichen lang; das Feld fasst höchstens 80 Zeichen.")
+                      .arg(c.length));
+        EXPECT_TRUE(tessarin::testing::filesBelow(dir.path()) == before) << "a file was written";
+    }
+    // Eighty letters, one typed with a combining mark, fit.
+    messages->clear();
+    window.selectProfile(QStringLiteral("Planung"));
+    const QString eighty = QString(79, u'N') + QStringLiteral("e\u0301");
+    answerProfileDialog(eighty);
+    window.PBEINSTELL();
+    EXPECT_TRUE(messages->boxes().isEmpty());
+    EXPECT_EQ(profileRows().at(1).at(1), QString(79, u'N') + QStringLiteral("é"));
+}
+
+// "Profil ändern" hands the composed name to the name-taken look, the table,
+// the INI file and the registry: a name typed with a combining mark is the
+// name another profile has, and the current profile's stored name is the
+// one the table holds.
+TEST_F(ProfileWindowTest, ARenameTypedWithACombiningMarkIsTheComposedName) {
+    tessarin::catalogue::storeCurrentProfileName(QStringLiteral("Planung"));
+    WDTAOBJEKTPROFIL& window = open();
+    window.selectProfile(QStringLiteral("Alt"));
+    answerProfileDialog(QStringLiteral("Cafe\u0301"));
+    window.PBEINSTELL();
+    EXPECT_TRUE(messages->boxes().isEmpty());
+    EXPECT_EQ(profileRows().at(2), (QStringList{"3", "Café", "VKRX0003"}));
+
+    window.selectProfile(QStringLiteral("Planung"));
+    answerProfileDialog(QStringLiteral("CAFE\u0301"));
+    window.PBEINSTELL();
+    ASSERT_EQ(messages->boxes().size(), 1);
+    EXPECT_EQ(messages->boxes().first().text, QStringLiteral("Der Name 'CAFÉ' ist bereits vergeben!"));
+
+    messages->clear();
+    answerProfileDialog(QStringLiteral("Planung Su\u0308d"));
+    window.PBEINSTELL();
+    EXPECT_TRUE(messages->boxes().isEmpty());
+    EXPECT_EQ(profileRows().at(1).at(1), QStringLiteral("Planung Süd"));
+    EXPECT_EQ(iniProfile(), QStringLiteral("Planung Süd"));
+    EXPECT_EQ(registryProfile(), QStringLiteral("Planung Süd"));
+    EXPECT_EQ(label("FTAKTPROFIL"), QStringLiteral("Aktuelles Profil:\r\nPlanung Süd"));
+}
+
 // Renaming: another profile's name is refused whatever its case; the
 // current profile's stored name follows; the standard profile's name stays.
 TEST_F(ProfileWindowTest, RenamingKeepsNamesUniqueAndTheCurrentProfileFound) {

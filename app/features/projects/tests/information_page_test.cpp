@@ -107,18 +107,31 @@ TEST_F(InformationPageTest, AChosenFolderEndsWithASeparator) {
 }
 
 // A rename is stored as the name's line shows it: the line takes no more
-// than the project table's 256 characters, typed or pasted, and a letter
-// spelled with a combining accent is stored as the letter. A chosen folder
-// longer than its field is refused with a box naming the limit; nothing is
-// cut to fit.
+// than the project table's 256 characters, typed or pasted (a longer paste
+// is refused whole with a box naming its length and the limit), and a
+// letter spelled with a combining accent is stored as the letter. A chosen
+// folder longer than its field is refused with a box naming the limit;
+// nothing is cut to fit.
 TEST_F(InformationPageTest, ANameOrFolderIsStoredAsShownOrRefusedNeverCut) {
     const QString pasted = QStringLiteral("Nordfeld am Mühlbach ").repeated(15);
     ASSERT_EQ(pasted.size(), 315);
+    messages_->clear();
+    page_->NameEdit()->selectAll();
+    page_->NameEdit()->insert(pasted);
+    QCoreApplication::processEvents(); // the refusal is told from the event loop
+    EXPECT_EQ(page_->NameEdit()->text(), QStringLiteral("Nord"));
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().first().text,
+              QStringLiteral("Der Wert für das Feld NAME ist 314 Zeichen lang; das Feld fasst höchstens 256 "
+                             "Zeichen."))
+        << "the blank at its end does not count";
+    EXPECT_EQ(stored(QStringLiteral("NAME")), QStringLiteral("Nord"));
+
     const struct {
         QString pasted;
         QString stored;
     } cases[] = {
-        {pasted, pasted.left(256)},
+        {pasted.left(256), pasted.left(256)},
         {QStringLiteral("Cafe\u0301 am Ma\u0308rchenbrunnen"), QStringLiteral("Café am Märchenbrunnen")},
     };
     for (const auto& c : cases) {

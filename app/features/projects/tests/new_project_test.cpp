@@ -89,6 +89,19 @@ protected:
         return {root + "/CAD",   root + "/RASTER",   root + "/SACHDAT",
                 root + "/TEXTE", root + "/TABELLEN", root + "/MM"};
     }
+    // Finishes on the last page, which must make and open the project under
+    // `name` without a box, and answers the drawings folder of its record.
+    QString finishAs(const QString& name) {
+        wizard_->PB_FERTIG();
+        EXPECT_TRUE(messages_->boxes().isEmpty());
+        EXPECT_EQ(mainWindow_->openRequests.size(), 1);
+        EXPECT_EQ(mainWindow_->openRequests.value(0).value(0), name);
+        tables::PM_DB table;
+        EXPECT_TRUE(table.SetOrder(QStringLiteral("PROJEKTE")));
+        EXPECT_TRUE(table.Seek(win::upperName(name)));
+        EXPECT_EQ(table.FieldGetTrim("NAME").toString(), name);
+        return table.FieldGetTrim("Z_PFAD").toString();
+    }
     QString neuNummer() const {
         return utility::IniFileSpec(vuv() + QStringLiteral("Kardune.INI"))
             .GetString(QStringLiteral("PROJEKTE"), QStringLiteral("NEU_NUMMER"));
@@ -537,14 +550,23 @@ TEST_F(NewProjectTest, ANameOfWindows1252LettersIsStoredAsTyped) {
 }
 
 // The project table's NAME holds 256 characters and each folder 256. The
-// name's line takes no more, typed or pasted, so the project is made and
-// opened under the name it shows; a folder longer than its field, as typed
-// or suggested, is refused on its page with a box naming the limit. Nothing
-// is cut to fit.
+// name's line takes no more, typed or pasted: a longer paste is refused
+// whole with a box naming its length and the limit, so the project is made
+// and opened under the name it shows; a folder longer than its field, as
+// typed or suggested, is refused on its page with a box naming the limit.
+// Nothing is cut to fit.
 TEST_F(NewProjectTest, ANameOrFolderLongerThanTheTableHoldsIsNeverCut) {
     const QString pasted = QStringLiteral("Bebauungsplan Nordstadt Erweiterung ").repeated(9).left(303);
     line_->insert(pasted);
+    QCoreApplication::processEvents(); // the refusal is told from the event loop
+    EXPECT_EQ(line_->text(), QString()) << "the paste is not taken, nor a part of it";
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().at(0).caption, QStringLiteral("Neues Projekt"));
+    EXPECT_EQ(messages_->boxes().at(0).text,
+              QStringLiteral("Der Projektname ist 303 Zeichen lang; das Feld fasst höchstens 256 Zeichen."));
+    messages_->clear();
     const QString name = pasted.left(256);
+    line_->insert(name);
     EXPECT_EQ(line_->text(), name);
     wizard_->PB_WEITER();
     ASSERT_EQ(wizard_->page(), 2);
@@ -563,14 +585,7 @@ TEST_F(NewProjectTest, ANameOrFolderLongerThanTheTableHoldsIsNeverCut) {
 
     fillPages(allFolders(path(QStringLiteral("Plan"))));
     ASSERT_EQ(wizard_->page(), 8);
-    wizard_->PB_FERTIG();
-    EXPECT_TRUE(messages_->boxes().isEmpty());
-    ASSERT_EQ(mainWindow_->openRequests.size(), 1);
-    EXPECT_EQ(mainWindow_->openRequests.at(0).at(0), name.trimmed());
-    tables::PM_DB table;
-    ASSERT_TRUE(table.SetOrder(QStringLiteral("PROJEKTE")));
-    ASSERT_TRUE(table.Seek(win::upperName(name.trimmed())));
-    EXPECT_EQ(table.FieldGetTrim("NAME").toString(), name.trimmed());
+    finishAs(name.trimmed());
     EXPECT_FALSE(QDir(suggested).exists());
 }
 
@@ -583,17 +598,27 @@ TEST_F(NewProjectTest, ALetterWithACombiningMarkIsTheLetterTheTableHolds) {
     const QStringList folders = allFolders(path(decomposed));
     fillPages(QStringList{decomposed} + folders);
     ASSERT_EQ(wizard_->page(), 8);
-    wizard_->PB_FERTIG();
-    EXPECT_TRUE(messages_->boxes().isEmpty());
-    ASSERT_EQ(mainWindow_->openRequests.size(), 1);
-    EXPECT_EQ(mainWindow_->openRequests.at(0).at(0), composed);
-    tables::PM_DB table;
-    ASSERT_TRUE(table.SetOrder(QStringLiteral("PROJEKTE")));
-    ASSERT_TRUE(table.Seek(win::upperName(composed)));
-    EXPECT_EQ(table.FieldGetTrim("NAME").toString(), composed);
-    const QString drawings = table.FieldGetTrim("Z_PFAD").toString();
+    const QString drawings = finishAs(composed);
     EXPECT_EQ(drawings, path(composed) + QStringLiteral("/CAD/"));
     EXPECT_TRUE(QDir(drawings).exists());
+}
+
+// The name's line counts letters as the table does, composed: 255 letters
+// and an "e" with a combining accent are the 256 letters the table holds,
+// typed or pasted, and the project keeps its accent.
+TEST_F(NewProjectTest, ANameThatFitsOnceComposedIsTakenWhole) {
+    const QString decomposed = QString(255, u'B') + QStringLiteral("e\u0301");
+    const QString composed = QString(255, u'B') + QStringLiteral("é");
+    line_->setText(decomposed);
+    EXPECT_EQ(line_->text(), composed);
+    line_->clear();
+    line_->insert(decomposed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(line_->text(), composed);
+    EXPECT_TRUE(messages_->boxes().isEmpty());
+    fillPages(QStringList{decomposed} + allFolders(path(QStringLiteral("Plan"))));
+    ASSERT_EQ(wizard_->page(), 8);
+    finishAs(composed);
 }
 
 TEST_F(NewProjectTest, CancelOnTheLastPageWritesNothing) {

@@ -57,16 +57,19 @@ protected:
         PublishedFolderTest::TearDown();
     }
 
-    // A project whose six folders are "<name>/<field>/" below the temporary
-    // folder, created on disk; answers its record number.
-    long addProject(const QString& name, const QString& info = QString()) {
+    // A project whose six folders are "<folder>/<field>/" below the temporary
+    // folder (<folder> is the name unless given: the folders of a name as
+    // long as the table holds would not fit their fields), created on disk;
+    // answers its record number.
+    long addProject(const QString& name, const QString& info = QString(),
+                    const QString& folderName = QString()) {
         tables::PM_DB table;
         EXPECT_TRUE(table.Used());
         EXPECT_TRUE(table.Append());
         EXPECT_TRUE(table.FieldPut("NAME", name));
         EXPECT_TRUE(table.FieldPut("INFO", info));
         for (const QString& field : folderFields()) {
-            const QString folder = projectFolder(name, field);
+            const QString folder = projectFolder(folderName.isNull() ? name : folderName, field);
             QDir().mkpath(folder);
             EXPECT_TRUE(table.FieldPut(field, folder));
         }

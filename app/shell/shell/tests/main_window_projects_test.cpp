@@ -259,7 +259,7 @@ TEST_F(ProjectWindowInMainWindowTest, TheEndAsksAboutAnUnsavedDescriptionAndCanc
 // the screen; its beginning and its end stay.
 TEST_F(ProjectWindowInMainWindowTest, ALongNameLeavesTheMenusNarrowerThanTheScreen) {
     const QString name = QStringLiteral("B-Plan Nr. 12/3 Große Straße 5 ").repeated(9).left(255) + u'Z';
-    addProject(name);
+    addProject(name, QString(), QStringLiteral("Lang"));
     mainWindow().show();
     // The first recent project's item, as the start puts it before "Beenden".
     base::ShellMenu* menu = mainWindow().Menu();
