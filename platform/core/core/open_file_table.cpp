@@ -208,8 +208,24 @@ bool OpenFileTable::isOpenHere(const std::filesystem::path& path) {
 }
 
 bool OpenFileTable::isInUse(const std::filesystem::path& path) {
-    if (isOpenHere(path))
-        return true;
+    return isOpenHere(path) || isOpenElsewhere(path);
+}
+
+bool OpenFileTable::isOpenElsewhere(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    {
+        // A descriptor of this process's own open asks the system; opening
+        // and closing another one would drop every lock this process holds
+        // on the file.
+        Registry& reg = registry();
+        std::lock_guard guard(reg.mutex);
+        const FileIdentity id = identityOfStat(st);
+        for (const auto& [fd, identity] : reg.byFd)
+            if (identity == id)
+                return lockedElsewhere(fd);
+    }
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;

@@ -2,6 +2,7 @@
 #include "support/child_process.h"
 #include "win/file_operations.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
@@ -84,6 +85,58 @@ TEST_F(FileOperationsTest, AFileOpenInAnotherProcessIsRefusedToo) {
     ASSERT_EQ(::write(done[1], "x", 1), 1);
     EXPECT_EQ(tessarin::testing::exitStatusOf(child), 0);
     EXPECT_EQ(deleteFile(path("T.DBF")), StatusSuccess);
+}
+
+// Whether another process has a file open, asked while this one has it open
+// too: only the other's open counts, and the asking keeps this process's
+// own share lock (a child still cannot open the file exclusively).
+TEST_F(FileOperationsTest, AFileIsOpenElsewhereOnlyWhileAnotherProcessHasIt) {
+    write(path("T.DBF"), "table");
+    std::string error;
+    const int here = OpenFileTable::open(path("T.DBF"), OpenFileTable::Access::ReadWrite,
+                                         OpenFileTable::Share::Shared, error);
+    ASSERT_GE(here, 0) << error;
+    EXPECT_FALSE(OpenFileTable::isOpenElsewhere(path("T.DBF")));
+    EXPECT_TRUE(OpenFileTable::isInUse(path("T.DBF")));
+    // The child's own descriptor and lock: the open it inherited is this
+    // process's.
+    const int exclusiveShareLockOfAChild = tessarin::testing::exitStatusOfForked([this] {
+        const int fd = ::open(path("T.DBF").c_str(), O_RDWR);
+        struct flock exclusive {};
+        exclusive.l_type = F_WRLCK;
+        exclusive.l_whence = SEEK_SET;
+        exclusive.l_start = 0x7FFFFFFF;
+        exclusive.l_len = 1;
+        return fd >= 0 && fcntl(fd, F_SETLK, &exclusive) == 0 ? 1 : 0;
+    });
+    EXPECT_EQ(exclusiveShareLockOfAChild, 0) << "this process's share lock went with the question";
+
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        // A descriptor of its own: the parent's open is the parent's.
+        const int fd = ::open(path("T.DBF").c_str(), O_RDONLY);
+        struct flock share {};
+        share.l_type = F_RDLCK;
+        share.l_whence = SEEK_SET;
+        share.l_start = 0x7FFFFFFF;
+        share.l_len = 1;
+        char c = fd >= 0 && fcntl(fd, F_SETLK, &share) == 0 ? 'y' : 'n';
+        if (::write(ready[1], &c, 1) != 1 || ::read(done[0], &c, 1) < 0)
+            _exit(2);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    // Another program's share lock, as other xBase programs on Unix take it.
+    EXPECT_TRUE(OpenFileTable::isOpenElsewhere(path("T.DBF")));
+    ASSERT_EQ(::write(done[1], "x", 1), 1);
+    EXPECT_EQ(tessarin::testing::exitStatusOf(child), 0);
+    EXPECT_FALSE(OpenFileTable::isOpenElsewhere(path("T.DBF")));
+    OpenFileTable::close(here);
 }
 
 TEST_F(FileOperationsTest, AnswersTheStatusesWindowsGives) {
