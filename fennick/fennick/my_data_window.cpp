@@ -329,6 +329,20 @@ void MyDataWindow::browserRowChanged(int row) {
     }
 }
 
+namespace {
+
+// Why the record's lock was refused, and what was therefore not done: a
+// record another workstation is saving or editing is named as such.
+QString lockRefusalText(const dbGeneralDBServer& server, const QString& notDone) {
+    if (server.lastLockRefusal() == dbGeneralDBServer::LockRefusal::RecordHeldElsewhere) {
+        return QStringLiteral("Der Datensatz wird gerade an einem anderen Arbeitsplatz bearbeitet, ") +
+               notDone;
+    }
+    return QStringLiteral("Datensatz konnte nicht gesperrt werden, ") + notDone;
+}
+
+} // namespace
+
 bool MyDataWindow::commitUnderLock() {
     if (binding_ != nullptr) {
         binding_->flush();
@@ -341,9 +355,8 @@ bool MyDataWindow::commitUnderLock() {
         // to whoever holds it, and giving back would try the write again.
         MessageService::instance().warning(
             QStringLiteral("Änderungen speichern"),
-            QStringLiteral("Datensatz konnte nicht gesperrt werden, Daten nicht "
-                           "gespeichert!"),
-            QMessageBox::Ok, QMessageBox::NoButton, this);
+            lockRefusalText(*server_, QStringLiteral("Daten nicht gespeichert!")), QMessageBox::Ok,
+            QMessageBox::NoButton, this);
         return false;
     }
     const bool written = server_->Commit();
@@ -407,10 +420,10 @@ MyDataWindow* MyDataWindow::DS_DELETE() {
     }
     const long recno = server_->RecNo();
     if (!server_->RLock(recno)) {
-        MessageService::instance().warning(QStringLiteral("Datensatz löschen"),
-                                           QStringLiteral("Datensatz konnte nicht gesperrt werden, Datensatz "
-                                                          "nicht gelöscht!"),
-                                           QMessageBox::Ok, QMessageBox::NoButton, this);
+        MessageService::instance().warning(
+            QStringLiteral("Datensatz löschen"),
+            lockRefusalText(*server_, QStringLiteral("Datensatz nicht gelöscht!")), QMessageBox::Ok,
+            QMessageBox::NoButton, this);
         return this;
     }
     server_->Delete();

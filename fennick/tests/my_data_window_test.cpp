@@ -88,7 +88,8 @@ TEST_F(MyDataWindowTest, RecordLockedByAnotherIsNotSavedAndTheUserIsTold) {
     const MessageBoxRequest& box = messages_->boxes().first();
     EXPECT_EQ(box.kind, BoxKind::Warning);
     EXPECT_EQ(box.caption, "Änderungen speichern");
-    EXPECT_EQ(box.text, "Datensatz konnte nicht gesperrt werden, Daten nicht gespeichert!");
+    EXPECT_EQ(box.text,
+              "Der Datensatz wird gerade an einem anderen Arbeitsplatz bearbeitet, Daten nicht gespeichert!");
     EXPECT_EQ(storedName(1), "Maier") << "another user's locked record is not overwritten";
     EXPECT_TRUE(server.Changed()) << "the change is kept for a later save";
 
@@ -97,10 +98,19 @@ TEST_F(MyDataWindowTest, RecordLockedByAnotherIsNotSavedAndTheUserIsTold) {
     EXPECT_EQ(window.CurrentView(), MyDataWindow::BROWSEVIEW) << "the view switches all the same";
     EXPECT_EQ(storedName(1), "Maier");
 
+    // The whole table locked by another: no record of it can be locked.
     ASSERT_TRUE(other.Unlock(1));
+    ASSERT_TRUE(other.FLock());
+    window.SAVERECORD();
+    ASSERT_EQ(messages_->boxes().size(), 3);
+    EXPECT_EQ(messages_->boxes().last().text,
+              "Datensatz konnte nicht gesperrt werden, Daten nicht gespeichert!");
+    EXPECT_EQ(storedName(1), "Maier");
+
+    ASSERT_TRUE(other.Unlock());
     window.SAVERECORD();
     EXPECT_EQ(storedName(1), "Schulz");
-    EXPECT_EQ(messages_->boxes().size(), 2);
+    EXPECT_EQ(messages_->boxes().size(), 3);
 }
 
 TEST_F(MyDataWindowTest, DeleteAsksAndRunsUnderTheRecordLock) {
@@ -123,11 +133,21 @@ TEST_F(MyDataWindowTest, DeleteAsksAndRunsUnderTheRecordLock) {
     window.DS_DELETE();
     ASSERT_EQ(messages_->boxes().size(), 3);
     EXPECT_EQ(messages_->boxes().at(2).kind, BoxKind::Warning);
-    EXPECT_EQ(messages_->boxes().at(2).text,
-              "Datensatz konnte nicht gesperrt werden, Datensatz nicht gelöscht!");
+    EXPECT_EQ(
+        messages_->boxes().at(2).text,
+        "Der Datensatz wird gerade an einem anderen Arbeitsplatz bearbeitet, Datensatz nicht gelöscht!");
     EXPECT_FALSE(server.Deleted());
 
     ASSERT_TRUE(other.Unlock(1));
+    ASSERT_TRUE(other.FLock());
+    messages_->queueAnswer(QMessageBox::Yes);
+    window.DS_DELETE();
+    ASSERT_EQ(messages_->boxes().size(), 5);
+    EXPECT_EQ(messages_->boxes().at(4).text,
+              "Datensatz konnte nicht gesperrt werden, Datensatz nicht gelöscht!");
+    EXPECT_FALSE(server.Deleted());
+
+    ASSERT_TRUE(other.Unlock());
     messages_->queueAnswer(QMessageBox::Yes);
     window.DS_DELETE();
     EXPECT_TRUE(server.Deleted());

@@ -1,7 +1,7 @@
 // Table windows that a screen reader has read, on a desktop of the test's
 // own with Qt's accessibility bridge on (desktop_test_main.cpp): the reader
-// holds an interface for every cell, and the window still closes at once.
-// When closing walks those cells slowly, the test runs into its time limit.
+// holds an interface for every cell, and the window still closes within
+// seconds, which each test holds as the bound of its close.
 #include "fennick/my_data_window.h"
 #include "fennick/wdlg_auswahl.h"
 
@@ -12,6 +12,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
+#include <QElapsedTimer>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +32,20 @@ namespace {
 // Bound of the wait for the accessibility bus: it ends when the bus is
 // there, well within the test's time limit on a loaded machine.
 constexpr int WaitMs = 40000;
+
+// Bound of a close: a window that a screen reader has read closes within a
+// few seconds, also on a loaded machine; a walk over the reader's cells in
+// a model whose cells share a few hash values took more than a minute.
+constexpr qint64 CloseBoundMs = 15000;
+
+// Whether the close that `clock` timed ended within its bound.
+::testing::AssertionResult closedWithinBound(const QElapsedTimer& clock) {
+    const qint64 took = clock.elapsed();
+    if (took <= CloseBoundMs) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "the close took " << took << " ms, more than " << CloseBoundMs;
+}
 
 struct TableSize {
     int rows;
@@ -112,8 +127,11 @@ TEST_F(TableWindowsUnderAScreenReader, BrowseWindowClosesAfterEveryCellWasRead) 
 
     EXPECT_EQ(readEveryCell(window->Browser()), size.rows * size.fields);
 
+    QElapsedTimer closing;
+    closing.start();
     window->close();
     window.reset();
+    EXPECT_TRUE(closedWithinBound(closing));
     EXPECT_TRUE(server.Used()) << "the server stays the caller's";
 }
 
@@ -127,17 +145,21 @@ TEST_F(TableWindowsUnderAScreenReader, KeySearchClosesOnEscapeAfterEveryCellWasR
     owner.resize(900, 600);
     owner.show();
     int read = 0;
+    QElapsedTimer closing;
     {
         wdlgAuswahl search(&owner, QStringLiteral("Suche Kardune Tessarin Objekt"), &server,
                            {QStringLiteral("FELD01"), QStringLiteral("FELD02")});
         ASSERT_EQ(search.RecordTable()->model()->rowCount(), size.rows);
-        QTimer::singleShot(0, &search, [&search, &read] {
+        QTimer::singleShot(0, &search, [&search, &read, &closing] {
             read = readEveryCell(search.RecordTable());
+            closing.start();
             QTest::keyClick(search.RecordTable(), Qt::Key_Escape);
         });
         EXPECT_EQ(search.Show(), 0) << "Escape cancels";
         EXPECT_EQ(search.NRECNO(), 0);
     }
+    ASSERT_TRUE(closing.isValid()) << "Escape was never pressed";
+    EXPECT_TRUE(closedWithinBound(closing));
     EXPECT_EQ(read, size.rows * size.fields);
 }
 

@@ -504,12 +504,37 @@ bool dbGeneralDBServer::Commit() {
 
 // Locks -----------------------------------------------------------------------
 
+bool dbGeneralDBServer::takeLock(const std::function<Status()>& lock) {
+    lockRefusal_ = LockRefusal::None;
+    if (!checkOpen()) {
+        return false;
+    }
+    if (check(lock())) {
+        return true;
+    }
+    switch (table_->lastLockRefusal()) {
+    case xbase::LockRefusal::RecordHeld:
+        lockRefusal_ = LockRefusal::RecordHeldElsewhere;
+        break;
+    case xbase::LockRefusal::TableHeld:
+        lockRefusal_ = LockRefusal::TableHeldElsewhere;
+        break;
+    case xbase::LockRefusal::None:
+        break;
+    }
+    return false;
+}
+
 bool dbGeneralDBServer::RLock(long recno) {
-    return checkOpen() && recno >= 0 && check(table_->lockRecord(static_cast<std::uint32_t>(recno)));
+    if (recno < 0) {
+        lockRefusal_ = LockRefusal::None;
+        return false;
+    }
+    return takeLock([this, recno] { return table_->lockRecord(static_cast<std::uint32_t>(recno)); });
 }
 
 bool dbGeneralDBServer::FLock() {
-    return checkOpen() && check(table_->lockFile());
+    return takeLock([this] { return table_->lockFile(); });
 }
 
 bool dbGeneralDBServer::Unlock(long recno) {

@@ -165,6 +165,12 @@ public:
     // Locks, seen by other servers of this process and by other processes.
     bool RLock(long recno = 0);
     bool FLock();
+    // Why the last RLock or FLock was refused: another server or program
+    // holds the record (for FLock, some record of the table), as while it
+    // saves it, or holds the whole table; None when the lock was granted or
+    // failed for another reason, which lastError() gives.
+    enum class LockRefusal { None, RecordHeldElsewhere, TableHeldElsewhere };
+    LockRefusal lastLockRefusal() const { return lockRefusal_; }
     // Writes what is pending and the record, then releases the record's lock
     // (all locks for 0).
     bool Unlock(long recno = 0);
@@ -276,10 +282,13 @@ private:
     xbase::Status restorePosition(std::uint32_t recno, bool atEnd);
     void forgetChild(dbGeneralDBServer* child);
     bool changeMark(const std::function<xbase::Status()>& change, int kind);
+    // A lock of the table: granted, or refused with its reason kept.
+    bool takeLock(const std::function<xbase::Status()>& lock);
     QString resolveIndexFile(const QString& file) const;
 
     std::unique_ptr<xbase::Table> table_;
     mutable QString lastError_;
+    LockRefusal lockRefusal_ = LockRefusal::None;
     int suspended_ = 0;
     QList<ServerListener*> clients_;
     QList<Relation> relations_;

@@ -3,6 +3,7 @@
 #include "support/child_process.h"
 #include "xbase/table.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
@@ -93,6 +94,48 @@ int recycleElsewhere(const std::string& table, std::uint32_t recno, const FieldT
 int writeElsewhere(const std::string& table, std::uint32_t recno, const FieldTexts& fields,
                    const std::string& driver) {
     return changeElsewhere(table, recno, driver, writing(fields));
+}
+
+TableOpenElsewhere::TableOpenElsewhere(const std::string& table, const std::string& driver) {
+    int opened[2];
+    int release[2];
+    if (::pipe(opened) != 0)
+        return;
+    if (::pipe(release) != 0) {
+        ::close(opened[0]);
+        ::close(opened[1]);
+        return;
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::close(opened[0]);
+        ::close(release[1]);
+        Status status = Status::success();
+        auto held = Table::open(table, xbase::OpenOptions{true, false, driver}, status);
+        if (!held)
+            std::fprintf(stderr, "the other workstation: %s\n", status.message().c_str());
+        const char said = held ? 'o' : 'x';
+        char ignored = 0;
+        const bool told = ::write(opened[1], &said, 1) == 1;
+        while (told && ::read(release[0], &ignored, 1) > 0) {
+        }
+        ::_exit(held ? 0 : 1);
+    }
+    ::close(opened[1]);
+    ::close(release[0]);
+    release_ = release[1];
+    char said = 0;
+    while (pid_ > 0 && ::read(opened[0], &said, 1) < 0 && errno == EINTR) {
+    }
+    ::close(opened[0]);
+    open_ = said == 'o';
+}
+
+TableOpenElsewhere::~TableOpenElsewhere() {
+    if (release_ >= 0)
+        ::close(release_);
+    if (pid_ > 0)
+        exitStatusOf(pid_);
 }
 
 } // namespace tessarin::testing

@@ -212,10 +212,17 @@ void WDTAOBJVERW::PBLOESCHEN() {
         return;
     }
     if (!server_->FLock()) {
-        MessageService::instance().warning(QStringLiteral("Kardune Tessarin Objekt löschen"),
-                                           QStringLiteral("Die Tabelle ist gesperrt, das Objekt wurde nicht "
-                                                          "gelöscht!"),
-                                           QMessageBox::Ok, QMessageBox::NoButton, this);
+        // The table's lock waits for every record's: one that another
+        // workstation is saving keeps it, without the table being locked.
+        const bool recordHeld = server_->lastLockRefusal() ==
+                                tessarin::harrowin::dbGeneralDBServer::LockRefusal::RecordHeldElsewhere;
+        MessageService::instance().warning(
+            QStringLiteral("Kardune Tessarin Objekt löschen"),
+            recordHeld
+                ? QStringLiteral("Ein Objekt wird gerade an einem anderen Arbeitsplatz bearbeitet, das "
+                                 "Objekt wurde nicht gelöscht!")
+                : QStringLiteral("Die Tabelle ist gesperrt, das Objekt wurde nicht gelöscht!"),
+            QMessageBox::Ok, QMessageBox::NoButton, this);
         return;
     }
     const bool deleted = server_->Delete() && server_->Commit();

@@ -41,6 +41,10 @@ QString ProfileListModel::nameAt(int row) const {
     return row >= 0 && row < entries_.size() ? entries_.at(row).name : QString();
 }
 
+QString ProfileListModel::tableAt(int row) const {
+    return row >= 0 && row < entries_.size() ? entries_.at(row).table : QString();
+}
+
 int ProfileListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(entries_.size());
 }

@@ -24,6 +24,8 @@ public:
     // The row of the profile of exactly that name, -1 when none.
     int rowOfName(const QString& name) const;
     QString nameAt(int row) const;
+    // The profile's table name (DATEI) of the row, "" for none.
+    QString tableAt(int row) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -50,6 +50,15 @@ QString appendProfileRecord(MyServer& profiles, QString name, const QString& inf
     return table;
 }
 
+bool locateProfileTable(MyServer& profiles, const QString& table) {
+    for (profiles.GoTop(); !profiles.Eof(); profiles.Skip()) {
+        if (profiles.FieldGetTrim("DATEI").toString().compare(table.trimmed(), Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void discardProfileRecord(dbBufferedServer& profiles) {
     profiles.Refresh();
     profiles.Delete();

@@ -36,6 +36,12 @@ TESSARIN_APP_FEATURES_EXPORT QString
 appendProfileRecord(harrowin::MyServer& profiles, QString name, const QString& info,
                     const std::function<void(const QString& newName)>& renamed);
 
+// Moves the profile table onto the profile whose table name (DATEI) is
+// `table`, compared without regard to case; at end of file when none has
+// it. A profile keeps its table name when it is renamed, so this finds it
+// under whatever name it has now.
+TESSARIN_APP_FEATURES_EXPORT bool locateProfileTable(harrowin::MyServer& profiles, const QString& table);
+
 // Drops an appended, unsaved profile record: its changes and the blank
 // record the append left in the file.
 TESSARIN_APP_FEATURES_EXPORT void discardProfileRecord(harrowin::dbBufferedServer& profiles);

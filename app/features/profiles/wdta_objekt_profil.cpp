@@ -83,6 +83,31 @@ QString WDTAOBJEKTPROFIL::selectedName() const {
     return model_->nameAt(LSTPROFILE->currentIndex().row());
 }
 
+QString WDTAOBJEKTPROFIL::selectedTable() const {
+    return model_->tableAt(LSTPROFILE->currentIndex().row());
+}
+
+// A profile keeps its table when it is renamed: the record of the listed
+// name is the listed profile only while it still has the listed table.
+bool WDTAOBJEKTPROFIL::positionOnListed(const QString& name, const QString& table) {
+    return positionOn(name) &&
+           profiles_->FieldGetTrim("DATEI").toString().compare(table, Qt::CaseInsensitive) == 0;
+}
+
+void WDTAOBJEKTPROFIL::reportChangedElsewhere(const QString& caption, const QString& name,
+                                              const QString& table, const Outcome& outcome) {
+    const QString text = QStringLiteral("Das Profil ") + name +
+                         QStringLiteral(" wurde inzwischen an einem anderen Arbeitsplatz ");
+    if (locateProfileTable(*profiles_, table)) {
+        warn(caption, text + QStringLiteral("in ") + profiles_->FieldGetTrim("NAME").toString() +
+                          QStringLiteral(" umbenannt") + outcome.renamed);
+    } else {
+        warn(caption, text + QStringLiteral("gelöscht") + outcome.deleted);
+        positionOn(currentName_);
+    }
+    REFRESHVIEW();
+}
+
 void WDTAOBJEKTPROFIL::selectProfile(const QString& name) {
     const int row = model_->rowOfName(name);
     LSTPROFILE->setCurrentIndex(row < 0 ? QModelIndex() : model_->index(row));
@@ -129,7 +154,14 @@ void WDTAOBJEKTPROFIL::PBOK() {
 }
 
 void WDTAOBJEKTPROFIL::PBAKTUELL() {
-    if (!positionOnSelection()) {
+    const QString name = selectedName();
+    if (name.isEmpty()) {
+        return;
+    }
+    if (!positionOnListed(name, selectedTable())) {
+        reportChangedElsewhere(QStringLiteral("Objektprofil"), name, selectedTable(),
+                               {QStringLiteral(" und nicht zum aktuellen Profil gemacht."),
+                                QStringLiteral(" und kann nicht zum aktuellen Profil werden.")});
         return;
     }
     // Without its table the program would go on with the standard catalogue
@@ -306,6 +338,7 @@ std::optional<QString> WDTAOBJEKTPROFIL::saveProperties(long recno,
 
 void WDTAOBJEKTPROFIL::PBLOESCHEN() {
     const QString name = selectedName();
+    const QString listedTable = selectedTable();
     if (name.isEmpty() || isStandardProfile(name) || sameProfileName(name, currentName_) ||
         sameProfileName(name, tessarin::catalogue::storedCurrentProfileName())) {
         return;
@@ -317,19 +350,24 @@ void WDTAOBJEKTPROFIL::PBLOESCHEN() {
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes) {
         return;
     }
-    if (positionOn(name)) {
-        const QString table = profiles_->FieldGetTrim("DATEI").toString();
-        if (!profiles_->RLock()) {
-            warn(caption, QStringLiteral("Das Profil ") + name +
-                              QStringLiteral(" wird gerade bearbeitet und kann nicht gelöscht werden."));
-        } else if (TableFileSet::inProgramFolder(table).erase() == TableFileSet::EraseResult::InUse) {
-            profiles_->Unlock();
-            warn(caption, QStringLiteral("Die Objektdatenbank ") + table +
-                              QStringLiteral(".DBF wird verwendet und kann nicht gelöscht werden."));
-        } else {
-            profiles_->Delete();
-            profiles_->Unlock();
-        }
+    // Another workstation may have renamed or deleted it while the question
+    // was up.
+    if (!positionOnListed(name, listedTable)) {
+        reportChangedElsewhere(caption, name, listedTable,
+                               {QStringLiteral(" und nicht gelöscht."), QStringLiteral(".")});
+        return;
+    }
+    const QString table = profiles_->FieldGetTrim("DATEI").toString();
+    if (!profiles_->RLock()) {
+        warn(caption, QStringLiteral("Das Profil ") + name +
+                          QStringLiteral(" wird gerade bearbeitet und kann nicht gelöscht werden."));
+    } else if (TableFileSet::inProgramFolder(table).erase() == TableFileSet::EraseResult::InUse) {
+        profiles_->Unlock();
+        warn(caption, QStringLiteral("Die Objektdatenbank ") + table +
+                          QStringLiteral(".DBF wird verwendet und kann nicht gelöscht werden."));
+    } else {
+        profiles_->Delete();
+        profiles_->Unlock();
     }
     if (!profiles_->Commit()) {
         warn(caption, QStringLiteral("Die Profiltabelle konnte nicht geschrieben werden:\r\n") +

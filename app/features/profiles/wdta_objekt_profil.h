@@ -64,9 +64,25 @@ private:
         QString info;
     };
 
+    // What a button could not do because another workstation renamed or
+    // deleted the profile: the end of the box's sentence for each.
+    struct Outcome {
+        QString renamed;
+        QString deleted;
+    };
+
     void positionOnStoredProfile();
     bool positionOn(const QString& name);
     bool positionOnSelection();
+    QString selectedTable() const;
+    // Positions on the profile as the list shows it: that name and that table.
+    bool positionOnListed(const QString& name, const QString& table);
+    // The listed profile `name` of `table` is no longer found under its name:
+    // the box says whether another workstation renamed it (it is then
+    // selected under its new name) or deleted it, and the list shows the
+    // profiles as they are now.
+    void reportChangedElsewhere(const QString& caption, const QString& name, const QString& table,
+                                const Outcome& outcome);
     void showSelectedInfo();
     void applyDeleteRule();
     // The dialog's answer; with `save` the dialog stays open until it succeeds.

@@ -342,12 +342,12 @@ void MYSHELLWINDOW::setMenuCommandEnabled(const QString& command, bool enabled) 
 
 QWidget* MYSHELLWINDOW::DATEIPROJEKTBEARBEITEN(const QString& name, const QString& tab, const QString& file) {
     using tessarin::shell::RecentProjects;
-    const QStringList recent = RecentProjects::withOpened(RecentProjects::read(), name);
-    RecentProjects::write(recent);
+    const QStringList recent = RecentProjects::read();
     const QString searchName = tessarin::win::upperName(name.trimmed());
     // The project is its record: a window that shows the name may belong to
     // another project now, renamed since (by another workstation).
     if (const std::optional<tessarin::base::ProjectRecord> stored = tessarin::base::findProject(searchName)) {
+        RecentProjects::write(RecentProjects::withOpened(recent, name));
         if (QWidget* open = openProjectList_.windowOfRecord(stored->recno)) {
             focusProjectWindow(open);
         } else if (!keyHeldByOpenProject(stored->name)) {
@@ -357,10 +357,12 @@ QWidget* MYSHELLWINDOW::DATEIPROJEKTBEARBEITEN(const QString& name, const QStrin
         }
     } else if (QWidget* open = openProjectList_.windowOf(searchName)) {
         // Its record no longer has that name, and no other record has it.
+        RecentProjects::write(RecentProjects::withOpened(recent, name));
         focusProjectWindow(open);
     } else {
         // A name that names no project leaves the recent list, so that its
-        // menu item does not offer it again.
+        // menu item does not offer it again; it takes no other project's
+        // place there on its way out.
         RecentProjects::write(RecentProjects::without(recent, name));
         MessageService::instance().warning(QStringLiteral("Projekt laden"),
                                            searchName + QStringLiteral(" nicht gefunden!"));

@@ -4,6 +4,7 @@
 #include "base/shell_log.h"
 #include "catalogue/master_catalogue.h"
 #include "core/case_insensitive_path.h"
+#include "core/open_file_table.h"
 #include "core/whole_file_write.h"
 #include "fennick/program_folder.h"
 #include "win/file_operations.h"
@@ -109,8 +110,11 @@ QStringList deleteMatchingFiles(const QString& folder, const QString& mask,
         if (deleting) {
             deleting(name);
         }
-        const long status = win::deleteFile(dir.filePath(name).toStdString());
-        if (status == win::StatusSharingViolation) {
+        const std::string path = dir.filePath(name).toStdString();
+        // What the program holds open itself (its id counter's index, the
+        // line types') stays for the next start; only what another program
+        // holds is in use.
+        if (win::deleteFile(path) == win::StatusSharingViolation && OpenFileTable::isOpenElsewhere(path)) {
             inUse << name;
         }
     }

@@ -38,8 +38,9 @@ TESSARIN_APP_SHELL_EXPORT QStringList splitReorgText(const QString& text);
 
 // Deletes the index files of `folder` that match `mask` (files only, found
 // without regard to case, in name order; a file of any other kind stays),
-// telling `deleting` each name first. The
-// names of files that are in use and stay are answered.
+// telling `deleting` each name first. A file that is open stays; the names
+// of those another program holds open are answered, not those only this
+// program holds.
 QStringList deleteMatchingFiles(const QString& folder, const QString& mask,
                                 const std::function<void(const QString&)>& deleting = {});
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,13 @@ Registry& registry() {
 
 FileIdentity identityOfStat(const struct stat& st) {
     return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+std::optional<FileIdentity> identityOfPath(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return identityOfStat(st);
 }
 
 bool setShareLock(int fd, short type) {
@@ -198,18 +206,33 @@ void OpenFileTable::close(int fd) {
 }
 
 bool OpenFileTable::isOpenHere(const std::filesystem::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
+    const std::optional<FileIdentity> id = identityOfPath(path);
+    if (!id)
         return false;
     Registry& reg = registry();
     std::lock_guard guard(reg.mutex);
-    auto it = reg.files.find(identityOfStat(st));
+    auto it = reg.files.find(*id);
     return it != reg.files.end() && it->second.opens > 0;
 }
 
 bool OpenFileTable::isInUse(const std::filesystem::path& path) {
-    if (isOpenHere(path))
-        return true;
+    return isOpenHere(path) || isOpenElsewhere(path);
+}
+
+bool OpenFileTable::isOpenElsewhere(const std::filesystem::path& path) {
+    const std::optional<FileIdentity> id = identityOfPath(path);
+    if (!id)
+        return false;
+    {
+        // A descriptor of this process's own open asks the system; opening
+        // and closing another one would drop every lock this process holds
+        // on the file.
+        Registry& reg = registry();
+        std::lock_guard guard(reg.mutex);
+        for (const auto& [fd, identity] : reg.byFd)
+            if (identity == *id)
+                return lockedElsewhere(fd);
+    }
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;

@@ -43,6 +43,9 @@ public:
     // another one.
     static bool isInUse(const std::filesystem::path& path);
     static bool isOpenHere(const std::filesystem::path& path);
+    // Whether another process has the file open (by its share lock), also
+    // where this one has it open too.
+    static bool isOpenElsewhere(const std::filesystem::path& path);
 
     static FileIdentity identityOf(int fd);
 

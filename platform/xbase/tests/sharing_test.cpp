@@ -207,6 +207,71 @@ TEST(SharingTest, LocksAreSeenBetweenProcessesAtTheUsualOffsets) {
     }
 }
 
+// A refused lock says whose lock stood in the way: a record another holder
+// has (for the table's lock, any record of it, as while it saves one) or
+// the whole table, whether that holder is another program or another
+// table of this one, at each driver's offsets.
+TEST(SharingTest, ARefusedLockSaysWhetherARecordOrTheWholeTableIsHeld) {
+    struct Kind {
+        const char* what;
+        std::string driver;
+        bool structural; // a CDX of the table's name moves the FoxPro locks
+    };
+    for (const Kind& kind : {Kind{"NTX", "DBFNTX", false}, Kind{"CDX", "DBFCDX", false},
+                             Kind{"strukturelle CDX", "DBFCDX", true}}) {
+        for (const bool otherProgram : {false, true}) {
+            for (const bool otherHoldsTable : {false, true}) {
+                SCOPED_TRACE(std::string(kind.what) + (otherProgram ? ", anderes Programm" : ", dieses") +
+                             (otherHoldsTable ? ", Tabelle gesperrt" : ", Satz 2 gesperrt"));
+                TempFolder dir;
+                const std::filesystem::path file = dir / "T.DBF";
+                ASSERT_TRUE(Table::create(file, {{"WER", 'C', 8, 0}}, kind.driver));
+                {
+                    auto t = openShared(file, kind.driver);
+                    ASSERT_TRUE(t);
+                    if (kind.structural)
+                        ASSERT_TRUE(t->createOrder("WER", "", "WER"));
+                    for (int i = 0; i < 3; ++i)
+                        ASSERT_TRUE(t->append());
+                }
+                // Open before the other locks: a table with a structural
+                // index waits for the whole table's lock as it opens.
+                auto t = openShared(file, kind.driver);
+                ASSERT_TRUE(t);
+                const auto hold = [&](Table& other) {
+                    return otherHoldsTable ? other.lockFile() : other.lockRecord(2);
+                };
+                std::unique_ptr<Table> held; // here, or in the child until it is told to end
+                std::unique_ptr<Child> child;
+                if (otherProgram) {
+                    child = std::make_unique<Child>([&] {
+                        held = openShared(file, kind.driver);
+                        return held && hold(*held) ? 0 : 1;
+                    });
+                } else {
+                    held = openShared(file, kind.driver);
+                    ASSERT_TRUE(held && hold(*held));
+                }
+                const LockRefusal expected =
+                    otherHoldsTable ? LockRefusal::TableHeld : LockRefusal::RecordHeld;
+                EXPECT_FALSE(t->lockRecord(2));
+                EXPECT_EQ(t->lastLockRefusal(), expected);
+                EXPECT_FALSE(t->lockFile());
+                EXPECT_EQ(t->lastLockRefusal(), expected);
+                if (!otherHoldsTable) {
+                    EXPECT_TRUE(t->lockRecord(1));
+                    EXPECT_EQ(t->lastLockRefusal(), LockRefusal::None);
+                }
+                if (child)
+                    EXPECT_EQ(child->finish(), 0);
+                held.reset();
+                EXPECT_TRUE(t->lockFile());
+                EXPECT_EQ(t->lastLockRefusal(), LockRefusal::None);
+            }
+        }
+    }
+}
+
 // Locks given back together: the bytes one owner releases go, also where
 // the kernel had merged them into one range, while what another owner of
 // this process holds on or between them stays locked for other processes.

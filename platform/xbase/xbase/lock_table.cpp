@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -247,6 +248,38 @@ bool LockTable::holds(int fd, const void* owner, std::uint64_t offset, std::uint
     std::lock_guard guard(all.mutex);
     auto it = all.files.find(id);
     return it != all.files.end() && it->second.holds(owner, offset, length);
+}
+
+bool LockTable::heldWholeElsewhere(int fd, const void* owner, std::uint64_t offset, std::uint64_t length) {
+    const auto covers = [offset, length](std::uint64_t start, std::uint64_t end) {
+        return start <= offset && end >= offset + length;
+    };
+    {
+        const FileIdentity id = OpenFileTable::identityOf(fd);
+        Locks& all = locks();
+        std::lock_guard guard(all.mutex);
+        bool whole = false;
+        if (auto it = all.files.find(id); it != all.files.end())
+            it->second.forOverlapping(offset, length, [&](const Held& h) {
+                whole = whole || (h.owner != owner && covers(h.offset, h.offset + h.length));
+            });
+        if (whole)
+            return true;
+    }
+    // The kernel names one lock of another process in the way; the locks of
+    // one process over neighbouring bytes are one lock to it, so a table's
+    // lock shows whole, and a record's lock as its byte.
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(offset);
+    fl.l_len = static_cast<off_t>(length);
+    if (fcntl(fd, F_GETLK, &fl) != 0 || fl.l_type == F_UNLCK)
+        return false;
+    const auto start = static_cast<std::uint64_t>(fl.l_start);
+    const std::uint64_t end = fl.l_len == 0 ? std::numeric_limits<std::uint64_t>::max()
+                                            : start + static_cast<std::uint64_t>(fl.l_len);
+    return covers(start, end);
 }
 
 } // namespace tessarin::xbase

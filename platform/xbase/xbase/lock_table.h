@@ -35,6 +35,10 @@ public:
     static void unlockBytes(int fd, const void* owner, std::vector<std::uint64_t> offsets);
     static void unlockAll(int fd, const void* owner);
     static bool holds(int fd, const void* owner, std::uint64_t offset, std::uint64_t length);
+    // Whether another owner of this process, or another process, holds one
+    // lock over all of the bytes (a table's lock over its records' bytes),
+    // rather than locks over some of them only, or none.
+    static bool heldWholeElsewhere(int fd, const void* owner, std::uint64_t offset, std::uint64_t length);
 };
 
 } // namespace tessarin::xbase

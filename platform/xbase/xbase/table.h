@@ -34,6 +34,13 @@ struct OpenOptions {
 class CheckLocks;
 class TableImpl;
 
+// Why the last record or file lock of a table was refused: another holder
+// (another program, or another table object of this one) has the record
+// asked for, or for a file lock some record of the table, locked; or it
+// has the whole table locked. None when the lock was granted or failed for
+// another reason, which the answer's message gives.
+enum class LockRefusal { None, RecordHeld, TableHeld };
+
 class TESSARIN_XBASE_EXPORT Table : public RecordSource {
 public:
     // Opens a table; ".DBF" is added when the name has no extension, and the
@@ -156,6 +163,7 @@ public:
     Status unlock(std::uint32_t recno = 0); // 0: every lock of this table
     bool isRecordLocked(std::uint32_t recno) const;
     bool isFileLocked() const;
+    LockRefusal lastLockRefusal() const;
     // Reads the current record again from the file, as a write would now
     // find it (under a lock the caller holds, as it stays until the lock
     // goes). A record holding changes not yet written (a new one, a field

@@ -130,6 +130,9 @@ public:
     void dropRelations();
     bool fileLocked = false;
     std::set<std::uint32_t> lockedRecords;
+    LockRefusal lockRefusal = LockRefusal::None;
+    // Whether another holder has the whole table locked, not only records.
+    bool tableLockedElsewhere() const;
     // Shared use: records appended one after another are on the file at
     // once, their keys go into the orders together; until then each stays
     // locked (not as a lock of the caller's). Any other call but the next

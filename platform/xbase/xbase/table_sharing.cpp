@@ -223,6 +223,10 @@ TableImpl::LockLayout TableImpl::lockLayout() const {
     return {0x40000000ull, 0x40000001ull, 0x3FFFFFFDull};
 }
 
+bool TableImpl::tableLockedElsewhere() const {
+    return LockTable::heldWholeElsewhere(fd, this, lockLayout().fileStart, lockLayout().fileLength);
+}
+
 std::uint64_t TableImpl::recordLockOffset(std::uint32_t n) const {
     const std::uint64_t base = lockLayout().header;
     switch (scheme) {
@@ -580,6 +584,7 @@ Status Table::lockRecord(std::uint32_t recno) {
     if (!isOpen())
         return Status::notOpen();
     TableImpl& t = *impl_;
+    t.lockRefusal = LockRefusal::None;
     if (Status st = t.addHeldKeys(); !st)
         return st;
     if (recno == 0)
@@ -590,8 +595,14 @@ Status Table::lockRecord(std::uint32_t recno) {
     // record past those known needs a look at the file's size.
     if (recno < 1 || (recno > t.count && recno > recCount()))
         return t.fail("Satz " + std::to_string(recno) + " gibt es nicht");
-    if (!LockTable::tryLock(t.fd, &t, t.recordLockOffset(recno), 1, LockTable::Kind::Exclusive))
+    if (!LockTable::tryLock(t.fd, &t, t.recordLockOffset(recno), 1, LockTable::Kind::Exclusive)) {
+        if (t.tableLockedElsewhere()) {
+            t.lockRefusal = LockRefusal::TableHeld;
+            return t.fail("Die Tabelle ist von einem anderen Benutzer gesperrt");
+        }
+        t.lockRefusal = LockRefusal::RecordHeld;
         return t.fail("Satz " + std::to_string(recno) + " ist von einem anderen Benutzer gesperrt");
+    }
     t.lockedRecords.insert(recno);
     lookAgain(t);
     // Locked, the current record is read again: what another program wrote
@@ -609,13 +620,21 @@ Status Table::lockFile() {
     if (!isOpen())
         return Status::notOpen();
     TableImpl& t = *impl_;
+    t.lockRefusal = LockRefusal::None;
     if (Status st = t.addHeldKeys(); !st)
         return st;
     if (!t.shared || t.fileLocked)
         return Status::success();
     if (!LockTable::tryLock(t.fd, &t, t.lockLayout().fileStart, t.lockLayout().fileLength,
-                            LockTable::Kind::Exclusive))
-        return t.fail("Die Tabelle ist von einem anderen Benutzer gesperrt");
+                            LockTable::Kind::Exclusive)) {
+        // A record another is saving keeps the table's lock from us as well.
+        if (t.tableLockedElsewhere()) {
+            t.lockRefusal = LockRefusal::TableHeld;
+            return t.fail("Die Tabelle ist von einem anderen Benutzer gesperrt");
+        }
+        t.lockRefusal = LockRefusal::RecordHeld;
+        return t.fail("Ein Satz der Tabelle ist von einem anderen Benutzer gesperrt");
+    }
     t.fileLocked = true;
     lookAgain(t); // what others wrote before counts from here on
     return Status::success();
@@ -641,6 +660,10 @@ Status Table::unlock(std::uint32_t recno) {
         LockTable::unlock(t.fd, &t, t.recordLockOffset(recno), 1);
     }
     return st;
+}
+
+LockRefusal Table::lastLockRefusal() const {
+    return isOpen() ? impl_->lockRefusal : LockRefusal::None;
 }
 
 bool Table::isRecordLocked(std::uint32_t recno) const {

@@ -220,8 +220,10 @@ TEST_F(EditorTest, ARefusedLockKeepsTheEditsAndSaysWhy) {
     editor->selectCode("01102");
     EXPECT_EQ(current(), QStringLiteral("01101"));
     ASSERT_EQ(boxesWith("Änderungen speichern").size(), 1);
-    EXPECT_EQ(boxesWith("Änderungen speichern").first().text,
-              QStringLiteral("Datensatz konnte nicht gesperrt werden, Daten nicht gespeichert!"));
+    EXPECT_EQ(
+        boxesWith("Änderungen speichern").first().text,
+        QStringLiteral("Der Datensatz wird gerade an einem anderen Arbeitsplatz bearbeitet, Daten nicht "
+                       "gespeichert!"));
     EXPECT_EQ(editor->nameEdit()->text(), QStringLiteral("Geändert"));
 
     // Neither "Übernehmen" overwrites the other's record.
@@ -469,6 +471,42 @@ TEST_F(EditorTest, ACopyTakesEverythingButTheCodeAndADeletedRecordIsReused) {
     // Made without a copy: the defaults.
     EXPECT_EQ(editor->SERVER()->FieldGetTrim("TYPUS").toString(), QString());
     EXPECT_EQ(editor->SERVER()->FieldGetTrim("HPSCALE").toString(), QStringLiteral("1.0"));
+}
+
+// A delete needs the whole table: refused while another workstation saves a
+// designation (holds its record) or holds the table, the box names which,
+// and the designation stays.
+TEST_F(EditorTest, ADeleteRefusedByAnotherWorkstationNamesWhatItHolds) {
+    const struct {
+        const char* what;
+        bool table; // else the record of 01102
+        const char* text;
+    } cases[] = {
+        {"record", false,
+         "Ein Objekt wird gerade an einem anderen Arbeitsplatz bearbeitet, das Objekt wurde nicht gelöscht!"},
+        {"table", true, "Die Tabelle ist gesperrt, das Objekt wurde nicht gelöscht!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        remakeSmallCatalogue();
+        open();
+        editor->selectCode("01101");
+        tessarin::catalogue::dbObjVerw other;
+        ASSERT_TRUE(other.Seek(QStringLiteral("01102")));
+        ASSERT_TRUE(c.table ? other.FLock() : other.RLock(other.RecNo()));
+        messages->queueAnswer(QMessageBox::Yes);
+        editor->PBLOESCHEN();
+        const auto refusals = boxesWith("Kardune Tessarin Objekt löschen");
+        ASSERT_EQ(refusals.size(), 2);
+        EXPECT_EQ(refusals.last().text, QString::fromUtf8(c.text));
+        EXPECT_TRUE(editor->TreeItems()->indexOf(QStringLiteral("01101")).isValid());
+        ASSERT_TRUE(other.Seek(QStringLiteral("01101")));
+        EXPECT_EQ(other.FieldGetTrim("TYPUS").toString(), QStringLiteral("Reines Wohngebiet"));
+        other.Unlock();
+        other.Close();
+        editor.reset();
+        messages->clear();
+    }
 }
 
 // Deleting a designation nobody edited asks to save nothing, neither then

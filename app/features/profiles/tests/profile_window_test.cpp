@@ -602,6 +602,85 @@ TEST_F(ProfileWindowTest, DeletingTakesTheLock) {
     }
 }
 
+// A profile that another workstation renamed or deleted after the list
+// showed it (for "Löschen" while its question was up) is neither deleted
+// nor made current: the box says what became of it, and the list shows the
+// profiles as they are now, the renamed one selected under its new name.
+TEST_F(ProfileWindowTest, AProfileRenamedOrDeletedElsewhereIsNamedAsItIsNow) {
+    const std::string table = path("OBJPROF.DBF").toStdString();
+    const std::function<int()> renameElsewhere = [&table] {
+        return tessarin::testing::writeElsewhere(table, 3, {{"NAME", "Alt Neu"}});
+    };
+    const std::function<int()> deleteElsewhere = [&table] {
+        return tessarin::testing::deleteElsewhere(table, 3);
+    };
+    const QString before = QStringLiteral("Das Profil Alt wurde inzwischen an einem anderen Arbeitsplatz ");
+    const struct {
+        const char* what;
+        bool deleting; // "Löschen" answered "Ja", else "Aktuell"
+        const std::function<int()>& elsewhere;
+        const char* caption;
+        QString text;
+        QStringList listedAfter;
+        const char* selectedAfter;
+    } cases[] = {
+        {"Löschen, umbenannt",
+         true,
+         renameElsewhere,
+         "Profil löschen",
+         before + QStringLiteral("in Alt Neu umbenannt und nicht gelöscht."),
+         {"Alt Neu", "Planung", "Standard"},
+         "Alt Neu"},
+        {"Löschen, gelöscht",
+         true,
+         deleteElsewhere,
+         "Profil löschen",
+         before + QStringLiteral("gelöscht."),
+         {"Planung", "Standard"},
+         "Standard"},
+        {"Aktuell, umbenannt",
+         false,
+         renameElsewhere,
+         "Objektprofil",
+         before + QStringLiteral("in Alt Neu umbenannt und nicht zum aktuellen Profil gemacht."),
+         {"Alt Neu", "Planung", "Standard"},
+         "Alt Neu"},
+        {"Aktuell, gelöscht",
+         false,
+         deleteElsewhere,
+         "Objektprofil",
+         before + QStringLiteral("gelöscht und kann nicht zum aktuellen Profil werden."),
+         {"Planung", "Standard"},
+         "Standard"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        delete window_.data();
+        makeThreeProfiles();
+        messages->clear();
+        WDTAOBJEKTPROFIL& window = open();
+        window.selectProfile(QStringLiteral("Alt"));
+        int changed = -1;
+        if (c.deleting) {
+            messages->whileShown(QStringLiteral("Profil löschen"), [&] { changed = c.elsewhere(); });
+            messages->queueAnswer(QMessageBox::Yes);
+            window.PBLOESCHEN();
+        } else {
+            changed = c.elsewhere();
+            window.PBAKTUELL();
+        }
+        ASSERT_EQ(changed, 0);
+        ASSERT_EQ(messages->boxes().size(), c.deleting ? 2 : 1);
+        EXPECT_EQ(messages->boxes().last().caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(messages->boxes().last().text, c.text);
+        EXPECT_EQ(listed(), c.listedAfter);
+        EXPECT_EQ(window.selectedName(), QString::fromUtf8(c.selectedAfter));
+        EXPECT_EQ(window.currentProfileName(), QStringLiteral("Standard"));
+        EXPECT_EQ(registryProfile(), QString());
+        EXPECT_TRUE(QFile::exists(path("VKRX0003.DBF"))) << "the table stays";
+    }
+}
+
 // Export writes the table byte for byte; importing it gives a new profile
 // named after the file whose records equal the source's, read by an
 // independent reader, with its orders.

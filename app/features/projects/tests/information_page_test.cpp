@@ -382,8 +382,10 @@ TEST_F(InformationPageTest, ARefusedLockKeepsTheEditsAndTheButton) {
     messages_->queueAnswer(QMessageBox::Yes);
     page_->PB_CHANGE();
     ASSERT_EQ(messages_->boxes().size(), 2);
-    EXPECT_EQ(messages_->boxes().last().text,
-              QStringLiteral("Datensatz konnte nicht gesperrt werden, Daten nicht gespeichert!"));
+    EXPECT_EQ(
+        messages_->boxes().last().text,
+        QStringLiteral("Der Datensatz wird gerade an einem anderen Arbeitsplatz bearbeitet, Daten nicht "
+                       "gespeichert!"));
     EXPECT_TRUE(page_->SaveRefused());
     EXPECT_TRUE(page_->SaveButton()->isEnabled());
     EXPECT_EQ(page_->FolderEdit(QStringLiteral("Z_PFAD"))->text(), QStringLiteral("/"));

@@ -126,6 +126,32 @@ TEST_F(ProjectsTest, AProjectIsFoundOnlyByItsWholeName) {
     EXPECT_EQ(window_->StatusBar()->controlText(), QStringLiteral("1 Projekt geöffnet"));
 }
 
+// A name that names no project (from the CAD side, or a project another
+// workstation deleted) takes no project's place in a full recent list: the
+// list stays as it was, less that name where it stood in it.
+TEST_F(ProjectsTest, AnUnknownNameLeavesTheOtherRecentProjectsInTheirPlaces) {
+    const struct {
+        const char* name;
+        QStringList before;
+        QStringList after;
+    } cases[] = {
+        {"Weg", list({"A", "B", "C", "Nordstadt", "Grünfläche Süd"}),
+         list({"A", "B", "C", "Nordstadt", "Grünfläche Süd"})},
+        {"Weg", list({"A", "Weg", "B", "C", "Nordstadt"}), list({"A", "B", "C", "Nordstadt", ""})},
+        {"Weg", list({"A", "B", "", "", ""}), list({"A", "B", "", "", ""})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before.join(u',').toStdString());
+        RecentProjects::write(c.before);
+        messages_->clear();
+        window_->DATEIPROJEKTBEARBEITEN(QString::fromUtf8(c.name));
+        ASSERT_EQ(messages_->boxes().size(), 1);
+        EXPECT_EQ(messages_->boxes().front().text, QStringLiteral("WEG nicht gefunden!"));
+        EXPECT_EQ(RecentProjects::read(), c.after);
+    }
+    EXPECT_TRUE(requests_.isEmpty());
+}
+
 TEST_F(ProjectsTest, ARecentItemOpensTheProjectItsCaptionNames) {
     RecentProjects::write(list({"A", "B", "C", "", ""}));
     base::ShellMenu* menu = window_->Menu();

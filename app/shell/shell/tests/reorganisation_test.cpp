@@ -7,6 +7,7 @@
 #include "shell/reorganisation.h"
 #include "shell_test_support.h"
 #include "support/child_process.h"
+#include "support/other_workstation.h"
 
 #include "tables/chk_projekt_db.h"
 
@@ -181,9 +182,12 @@ TEST_F(ReorganisationTest, WithoutReorgTxtNothingIsDeleted) {
     EXPECT_TRUE(exists(vuv() + QStringLiteral("A.NTX")));
 }
 
+// The index files that another workstation holds open stay and are named;
+// those the program holds open itself stay for the next start unnamed.
 TEST_F(ReorganisationTest, TheCommandDeletesTheIndexesWritesTheRequestAndEnds) {
     write(vuv() + QStringLiteral("A.NTX"));
     createIndexedTable(QStringLiteral("HELD"));
+    createIndexedTable(QStringLiteral("OWN"));
     QPointer<MYSHELLWINDOW> window = new MYSHELLWINDOW;
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->show();
@@ -197,8 +201,12 @@ TEST_F(ReorganisationTest, TheCommandDeletesTheIndexesWritesTheRequestAndEnds) {
     EXPECT_TRUE(window->isVisible());
 
     messages_->clear();
-    auto held =
-        std::make_unique<MyServer>(vuv() + QStringLiteral("HELD"), true, false, QStringLiteral("DBFCDX"));
+    auto elsewhere = std::make_unique<tessarin::testing::TableOpenElsewhere>(
+        (vuv() + QStringLiteral("HELD.DBF")).toStdString(), "DBFCDX");
+    ASSERT_TRUE(elsewhere->isOpen());
+    auto own =
+        std::make_unique<MyServer>(vuv() + QStringLiteral("OWN"), true, false, QStringLiteral("DBFCDX"));
+    ASSERT_TRUE(own->Used());
     messages_->queueAnswer(QMessageBox::Yes);
     messages_->queueAnswer(QMessageBox::Ok); // the end of the reorganisation
     messages_->queueAnswer(QMessageBox::Ok); // whatever the exit may ask
@@ -206,6 +214,7 @@ TEST_F(ReorganisationTest, TheCommandDeletesTheIndexesWritesTheRequestAndEnds) {
 
     EXPECT_FALSE(exists(vuv() + QStringLiteral("A.NTX")));
     EXPECT_TRUE(exists(vuv() + QStringLiteral("HELD.CDX")));
+    EXPECT_TRUE(exists(vuv() + QStringLiteral("OWN.CDX")));
     // The project table's indexes were built again at once.
     EXPECT_TRUE(exists(vuv() + QStringLiteral("PROJEKTE.NTX")));
     QFile request(vuv() + QStringLiteral("REORG.TXT"));
@@ -214,9 +223,13 @@ TEST_F(ReorganisationTest, TheCommandDeletesTheIndexesWritesTheRequestAndEnds) {
     ASSERT_GE(messages_->boxes().size(), 2);
     const QString end = messages_->boxes().at(1).text;
     EXPECT_TRUE(end.startsWith(QStringLiteral("Reorganisation abgeschlossen, das Programm wird beendet!")));
-    EXPECT_TRUE(end.contains(QStringLiteral("HELD.CDX")));
+    EXPECT_TRUE(
+        end.endsWith(QStringLiteral("in Gebrauch und wurden nicht gelöscht:\r\nHELD.CDX\r\nSie werden "
+                                    "beim nächsten Start gelöscht.")))
+        << end.toStdString();
     EXPECT_TRUE(window->EndeOhneFrage());
-    held.reset();
+    own.reset();
+    elsewhere.reset();
     delete window;
 }
 

@@ -208,6 +208,22 @@ TEST(StartSequence, RecentProjectsKeepTheirNumbersAndGetOneSeparatorAboveQuit) {
         EXPECT_EQ(item.beforeCommand, "AUSIS");
 }
 
+// The items the start puts in the menu leave out the middle of a long name,
+// as the items do that an opened project puts there later; the status tip
+// keeps the whole name.
+TEST(StartSequence, ARecentProjectWithALongNameLosesItsMiddleInTheMenu) {
+    const QString name = QStringLiteral("B-Plan Nr. 12/3 Große Straße 5 ").repeated(9).left(255) + u'Z';
+    RecordingSteps steps;
+    steps.recent = {{2, name}};
+    StartSequence(steps).run();
+    ASSERT_EQ(steps.menuItems.size(), 2);
+    const QString caption = steps.menuItems[0].caption;
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("&2 B-Plan Nr. 12/3"))) << caption.toStdString();
+    EXPECT_TRUE(caption.endsWith(QStringLiteral("B-Plan Z"))) << caption.toStdString();
+    EXPECT_LT(caption.size(), name.size() / 2) << caption.toStdString();
+    EXPECT_EQ(steps.menuItems[0].description, QStringLiteral("Projekt %1 öffnen").arg(name));
+}
+
 TEST(StartSequence, NoRecentProjectsNoSeparatorAndTheCatalogueItemOnlyForItsVariable) {
     for (const char* value : {"", "VKRX14", "dopk67"}) {
         RecordingSteps steps;
