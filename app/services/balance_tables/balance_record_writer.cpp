@@ -12,11 +12,9 @@ namespace tessarin::balance_tables {
 
 namespace {
 
-constexpr int objectIdWidth = 10;
-
-// The id as the field holds it and the tag compares it.
+// The id as the tag compares it; it fits its field, or it was refused.
 QString objectKey(const QString& objectId) {
-    return tables::upperName(objectId.left(objectIdWidth)).trimmed();
+    return tables::upperName(objectId).trimmed();
 }
 
 bool seekObject(FLSERVER& table, const QString& key) {
@@ -44,18 +42,36 @@ bool putFields(FLSERVER& table, const QList<std::pair<QString, QVariant>>& value
                        [&table](const auto& field) { return table.FieldPut(field.first, field.second); });
 }
 
+// Whether the table can hold every text of the record as it came: a text
+// cut to its field's width would be another text, and an id cut so would
+// be another object's, whose record it would overwrite. A refusal is
+// logged with the field, and nothing is written.
+bool recordFits(const FLSERVER& table, const BalanceRecord& record) {
+    const harrowin::FieldList structure = table.DBStruct();
+    const struct {
+        const char* field;
+        QString subject;
+        const QString& text;
+    } texts[] = {{"CODE_NR", QStringLiteral("Der Code"), record.code},
+                 {"BEZEICHN", QStringLiteral("Die Bezeichnung"), record.name},
+                 {"OBJ_ID", QStringLiteral("Die Objekt-ID"), record.objectId}};
+    for (const auto& text : texts) {
+        const QString field = QString::fromLatin1(text.field);
+        const QString refusal = harrowin::unstorableTextRefusal(
+            {{text.subject, text.text, harrowin::textWidth(structure, field)}});
+        if (!refusal.isEmpty()) {
+            base::LOGGING(QStringLiteral("Bilanzsatz %1 nicht geschrieben, Feld %2: %3")
+                              .arg(record.objectId, field, refusal));
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool writeBalanceRecord(FLSERVER& table, const BalanceRecord& record) {
-    const QString refusal =
-        harrowin::unstorableTextRefusal({{QStringLiteral("Der Code"), record.code},
-                                         {QStringLiteral("Die Bezeichnung"), record.name},
-                                         {QStringLiteral("Die Objekt-ID"), record.objectId}});
-    if (!refusal.isEmpty()) {
-        base::LOGGING(QStringLiteral("Bilanzsatz %1 nicht geschrieben: %2").arg(record.objectId, refusal));
-        return false;
-    }
-    if (!table.Used() || !table.SetOrder(QStringLiteral("OBJ_ID")))
+    if (!table.Used() || !recordFits(table, record) || !table.SetOrder(QStringLiteral("OBJ_ID")))
         return false;
     const QList<std::pair<QString, QVariant>> values = fieldValues(record);
     // Another writer of the same object waits until this one is done: it

@@ -24,8 +24,9 @@ struct BalanceRecord {
 };
 
 // True when the record reached the file. A code, name or id holding a
-// character the table cannot store is refused before anything is written,
-// with a line in the program's log naming it.
+// character the table cannot store, or longer than its field, is refused
+// before anything is written, with a line in the program's log naming the
+// field and the character, or the length and the limit.
 TESSARIN_APP_SERVICES_EXPORT bool writeBalanceRecord(FLSERVER& table, const BalanceRecord& record);
 
 } // namespace tessarin::balance_tables

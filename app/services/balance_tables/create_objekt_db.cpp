@@ -3,6 +3,8 @@
 #include "balance_tables/balance_table_structure.h"
 #include "balance_tables/table_pair_swap.h"
 #include "base/app_log.h"
+#include "base/box_after_answer.h"
+#include "base/file_name_length.h"
 #include "core/open_file_table.h"
 #include "gui/message_service.h"
 #include "harrowin/db_general_db_server.h"
@@ -35,13 +37,25 @@ void warnCreationFailed(const QString& file) {
             .arg(file));
 }
 
+// The staged files are named "~FL_<name>.DBF" and "~FL_<name>.CDX".
+QString stagedFileName(const QString& baseName, const QString& extension) {
+    return QStringLiteral("~") + baseName + extension;
+}
+
+// The bytes that the longest name a creation writes has beside the table's
+// name: the engine writes the staged table under "<its name>.tmp<process>"
+// first, and a process number has up to seven digits.
+int bytesAroundTheName() {
+    return int(stagedFileName(QStringLiteral("FL_"), QStringLiteral(".DBF.tmp4194304")).size());
+}
+
 // The new table and its index under a name of their own in the same folder.
 class StagedBalanceTable {
 public:
     explicit StagedBalanceTable(const BalanceTableFile& target)
         : target_(target.basePath()),
-          dbf_(target.folder + QStringLiteral("~") + target.baseName() + QStringLiteral(".DBF")),
-          cdx_(target.folder + QStringLiteral("~") + target.baseName() + QStringLiteral(".CDX")) {}
+          dbf_(target.folder + stagedFileName(target.baseName(), QStringLiteral(".DBF"))),
+          cdx_(target.folder + stagedFileName(target.baseName(), QStringLiteral(".CDX"))) {}
     ~StagedBalanceTable() { removeFiles(); }
 
     bool build(int decimals) {
@@ -85,10 +99,26 @@ bool inUse(const QString& file) {
     return QFileInfo::exists(file) && OpenFileTable::isInUse(fsPath(file));
 }
 
+// A name too long for the files a creation makes is refused with its length
+// and the limit, before the name reaches a path. The box comes once the
+// writer has its answer: a refused value holds no call of the CAD side.
+bool nameFitsTheFiles(const QString& name) {
+    const QString refusal = base::fileNameLengthRefusal(QStringLiteral("Der Name der Bilanztabelle"),
+                                                        name.trimmed(), bytesAroundTheName());
+    if (refusal.isEmpty())
+        return true;
+    qCWarning(base::balanceLog).noquote() << "refused balance table name:" << refusal;
+    base::warnAfterAnswer(QStringLiteral("Fehler beim Erzeugen der Sachdatenbank!"),
+                          QStringLiteral("Ich kann die Sachdatenbank nicht erzeugen.\r\n") + refusal);
+    return false;
+}
+
 } // namespace
 
 std::optional<BalanceTableRequest> acceptBalanceTable(const QString& folder, const QString& name,
                                                       const QString& decimals, const QString& kind) {
+    if (!nameFitsTheFiles(name))
+        return std::nullopt;
     const std::optional<BalanceTableFile> file = balanceTableFile(folder, name, kind);
     if (!file) {
         qCWarning(base::balanceLog) << "refused balance table name" << name << "of kind" << kind;

@@ -18,7 +18,9 @@ struct BalanceTableRequest {
 };
 
 // Name, decimals and kind as a writer sends them, checked; a refusal shows
-// its warning and answers nullopt.
+// its warning and answers nullopt. A name too long for a file name is
+// logged with its length and the limit, and its box waits until the
+// writer has its answer.
 TESSARIN_APP_SERVICES_EXPORT std::optional<BalanceTableRequest>
 acceptBalanceTable(const QString& folder, const QString& name, const QString& decimals, const QString& kind);
 

@@ -1,4 +1,4 @@
-// ACADSTART and CHKOLEOPEN.
+// ACADSTART, CHKOLEOPEN and what starts or attaches before a command.
 #include "cadlink/cad_start.h"
 
 #include "base/cad_errors.h"
@@ -157,6 +157,14 @@ void ACADSTART() {
     ACADCMD(QStringLiteral("(vl-load-all \"tessarin.vlx\") "));
     ACADCMD(QStringLiteral("(C:MENUINIT) "));
     tessarin::fennick::SetGlobal(QStringLiteral("OACAD"), QVariant::fromValue(cadLink().GOACAD));
+}
+
+void ensureCadProgram() {
+    // The link forgets its program when that leaves the bus, and only a
+    // start takes one again: another that holds the name now is not the
+    // link's until it is attached.
+    if (!cadLink().cadProgramPresent || !CHKOLEOPEN())
+        ACADSTART();
 }
 
 bool CHKOLEOPEN() {

@@ -13,6 +13,11 @@ namespace tessarin::cadlink {
 // loads the CAD-side application. Without a CAD program, start-up goes on
 // with the link in the state "no CAD program".
 TESSARIN_APP_SERVICES_EXPORT void ACADSTART();
+// Before a command that needs the CAD program: ACADSTART unless the link
+// holds the CAD program that runs now. A CAD program the user started after
+// the one the link held had ended is attached so, as one is started when
+// none runs.
+TESSARIN_APP_SERVICES_EXPORT void ensureCadProgram();
 // TRUE when the CAD program's active profile afterwards is `profile`.
 bool CHKACADPROFILE(const QString& profile);
 // TRUE when nothing had to be added to the support path.

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QProcess>
 
 #include <QHash>
 
@@ -48,6 +49,23 @@ protected:
     }
     static QString pid() { return QString::number(QCoreApplication::applicationPid()); }
     void execute(const QString& command) { server->EXECUTEREQUEST("flaechen", command); }
+    // The command sent by the command-line client in another process, while
+    // this one serves: its exit status, 1 for the failure answer.
+    int executeOverTheBus(const QString& command) {
+        return tessarin::testing::runServing(tessarin::testing::binPath("tessarin-dde"),
+                                             {server->service(), "FLAECHEN", "execute", command})
+            .exitCode;
+    }
+    // The table FL_PLAN1 and its index as they lie in the folder.
+    QList<QByteArray> planFiles() const {
+        return QList<QByteArray>{tessarin::testing::readBytes(path("FL_PLAN1.DBF")),
+                                 tessarin::testing::readBytes(path("FL_PLAN1.CDX"))};
+    }
+    // The program's log, once a test has it written to "programm.log".
+    QString programLog() const {
+        return QString::fromStdString(
+            fromCp1252(tessarin::testing::readBytes(path("programm.log")).toStdString()));
+    }
     QString request(const QString& item) { return server->DATAREQUEST("FLAECHEN", item); }
     QStringList captions() const {
         QStringList result;
@@ -187,6 +205,55 @@ TEST_F(ProjektDdeTest, RefusedNamesKindsAndDecimalsChangeNothing) {
     EXPECT_EQ(QDir(dir.path()).entryList({"*_*.DBF"}, QDir::Files), QStringList{"FL_PLAN1.DBF"});
 }
 
+// An INIT whose name is too long for the files a creation makes answers
+// failure over the bus and makes nothing; the box that names the length
+// and the limit comes after the answer, and fits the screen: the name is
+// not in it.
+TEST_F(ProjektDdeTest, AnInitNameTooLongForAFileNameIsRefusedAndItsBoxComesAfterTheAnswer) {
+    execute("INIT|PLAN1|2|FL");
+    execute("WRITE|01020|Wald|1|2F3");
+    balance_tables::FLSERVER* table = server->balanceTable();
+    const struct {
+        QString name;
+        const char* refusal;
+    } cases[] = {
+        {QString(250, u'p'), "Der Name der Bilanztabelle ist 250 Zeichen lang; im Dateinamen ist Platz für "
+                             "höchstens 236 Zeichen."},
+        {QString(237, u'p'), "Der Name der Bilanztabelle ist 237 Zeichen lang; im Dateinamen ist Platz für "
+                             "höchstens 236 Zeichen."},
+        {QString(119, u'ä'),
+         "Der Name der Bilanztabelle ist 119 Zeichen lang und braucht im Dateinamen 238 Byte (ein Umlaut "
+         "oder Sonderzeichen braucht dort zwei oder drei); Platz ist dort für höchstens 236 Byte."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.left(10).toStdString());
+        messages->clear();
+        QProcess client;
+        bool answeredBeforeTheBox = false;
+        messages->whileShown(QStringLiteral("Fehler beim Erzeugen der Sachdatenbank!"),
+                             [&] { answeredBeforeTheBox = client.waitForFinished(10000); });
+        client.start(tessarin::testing::binPath("tessarin-dde"),
+                     {server->service(), "FLAECHEN", "execute", "INIT|" + c.name + "|2|FL"});
+        // However long a busy machine takes: the test's time limit bounds the wait.
+        while (messages->boxes().isEmpty() && client.state() != QProcess::NotRunning)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        // A box that waits behind the answer.
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(client.state() == QProcess::NotRunning || client.waitForFinished(-1));
+        EXPECT_EQ(client.exitCode(), 1);
+        EXPECT_TRUE(answeredBeforeTheBox) << "the box held the call";
+        EXPECT_EQ(captions(),
+                  QStringList{"Fehler beim Erzeugen der Sachdatenbank!: Ich kann die Sachdatenbank nicht "
+                              "erzeugen.\r\n" +
+                              QString::fromUtf8(c.refusal)});
+        EXPECT_EQ(server->balanceTable(), table);
+    }
+    EXPECT_EQ(request("OBJEKT_ID"), "2F3");
+    EXPECT_EQ(QDir(dir.path()).entryList({"*_*.DBF"}, QDir::Files), QStringList{"FL_PLAN1.DBF"});
+    execute("INIT|" + QString(236, u'p') + "|2|FL");
+    EXPECT_TRUE(exists("FL_" + QString(236, u'p') + ".DBF"));
+}
+
 TEST_F(ProjektDdeTest, AnotherInitLetsGoOfTheTableSoItCanBeMadeAgain) {
     execute("INIT|PLAN1|2|FL");
     execute("WRITE|01020|Wald|1|2F3");
@@ -219,11 +286,6 @@ TEST_F(ProjektDdeTest, AFailedInitIsReportedAndLeavesNoTableToWriteTo) {
 // The CAD side counts an object as balanced when its WRITE is accepted: a
 // command that made, opened or wrote nothing answers failure over the bus.
 TEST_F(ProjektDdeTest, ACommandThatWroteNothingAnswersFailureOverTheBus) {
-    const auto exitCode = [this](const QString& command) {
-        return tessarin::testing::runServing(tessarin::testing::binPath("tessarin-dde"),
-                                             {server->service(), "FLAECHEN", "execute", command})
-            .exitCode;
-    };
     const std::pair<QString, int> commands[] = {
         {"WRITE|01020|Wald|1|2F3", 1}, // no table yet
         {"INIT|../PLAN1|2|FL", 1},
@@ -237,7 +299,7 @@ TEST_F(ProjektDdeTest, ACommandThatWroteNothingAnswersFailureOverTheBus) {
         {"GOTOP", 0},
     };
     for (const auto& [command, expected] : commands)
-        EXPECT_EQ(exitCode(command), expected) << command.toStdString();
+        EXPECT_EQ(executeOverTheBus(command), expected) << command.toStdString();
     EXPECT_EQ(request("SATZ"), "01020|Wald|1250.50|2F3");
     execute("CLOSE");
     EXPECT_EQ(rowsOf("FL_PLAN1.DBF", "DBFCDX"),
@@ -250,39 +312,69 @@ TEST_F(ProjektDdeTest, ACommandThatWroteNothingAnswersFailureOverTheBus) {
 // as they were; Windows-1252 letters are written.
 TEST_F(ProjektDdeTest, AWriteTheBalanceTableCannotStoreAnswersFailureOverTheBus) {
     base::programState().log = std::make_unique<utility::LogFile>(path(QStringLiteral("programm.log")));
-    const auto exitCode = [this](const QString& command) {
-        return tessarin::testing::runServing(tessarin::testing::binPath("tessarin-dde"),
-                                             {server->service(), "FLAECHEN", "execute", command})
-            .exitCode;
-    };
-    ASSERT_EQ(exitCode("INIT|PLAN1|2|FL"), 0);
-    ASSERT_EQ(exitCode("WRITE|01020|Wald|1|2F3"), 0);
-    const auto files = [this] {
-        return QList<QByteArray>{tessarin::testing::readBytes(path("FL_PLAN1.DBF")),
-                                 tessarin::testing::readBytes(path("FL_PLAN1.CDX"))};
-    };
-    const QList<QByteArray> before = files();
+    ASSERT_EQ(executeOverTheBus("INIT|PLAN1|2|FL"), 0);
+    ASSERT_EQ(executeOverTheBus("WRITE|01020|Wald|1|2F3"), 0);
+    const QList<QByteArray> before = planFiles();
     for (const auto& c : tessarin::testing::kUnstorableTexts) {
         const QString text = QString::fromUtf8(c.text);
         SCOPED_TRACE(c.text);
         for (const QString& command : {"WRITE|01020|" + text + "|1|X1", "WRITE|01020|" + text + "|1|2F3",
                                        "WRITE|01020|Wald|1|" + text}) {
-            EXPECT_EQ(exitCode(command), 1) << command.toStdString();
+            EXPECT_EQ(executeOverTheBus(command), 1) << command.toStdString();
         }
-        EXPECT_EQ(files(), before);
-        const QString log = QString::fromStdString(
-            fromCp1252(tessarin::testing::readBytes(path("programm.log")).toStdString()));
+        EXPECT_EQ(planFiles(), before);
+        const QString log = programLog();
         for (const char* subject : {"Die Bezeichnung", "Die Objekt-ID"})
             EXPECT_TRUE(log.contains(QString::fromStdString(tessarin::testing::refusalOf(subject, c, "?"))))
                 << subject << log.right(300).toStdString();
     }
-    EXPECT_EQ(exitCode("WRITE|01020|Café € µ|1|2F3"), 0);
-    EXPECT_EQ(exitCode("WRITE|01020|Große Straße 5|2|Ü4"), 0);
+    EXPECT_EQ(executeOverTheBus("WRITE|01020|Café € µ|1|2F3"), 0);
+    EXPECT_EQ(executeOverTheBus("WRITE|01020|Große Straße 5|2|Ü4"), 0);
     execute("CLOSE");
     base::programState().log.reset();
     EXPECT_EQ(rowsOf("FL_PLAN1.DBF", "DBFCDX"),
               (QList<QStringList>{{"01020", "Café € µ", "1", "0", "0", "0", "2F3"},
                                   {"01020", "Große Straße 5", "2", "0", "0", "0", "Ü4"}}));
+}
+
+// A WRITE whose code, name or object id is longer than its field answers
+// failure over the bus, a line in the program's log names the field, the
+// length and the limit, and nothing is written: two ids that share their
+// first ten characters stay two objects instead of overwriting, one after
+// the other, the record of the id those ten characters make.
+TEST_F(ProjektDdeTest, AWriteLongerThanItsFieldAnswersFailureOverTheBusAndMergesNothing) {
+    base::programState().log = std::make_unique<utility::LogFile>(path(QStringLiteral("programm.log")));
+    ASSERT_EQ(executeOverTheBus("INIT|PLAN1|2|FL"), 0);
+    ASSERT_EQ(executeOverTheBus("WRITE|01020|Wald|1|DDE_OBJ_00"), 0);
+    const QList<QByteArray> before = planFiles();
+    const struct {
+        QString command;
+        const char* logged;
+    } refused[] = {
+        {"WRITE|01020|Wald|2|DDE_OBJ_000001A",
+         "Feld OBJ_ID: Die Objekt-ID ist 15 Zeichen lang; das Feld fasst höchstens 10 Zeichen."},
+        {"WRITE|01020|Wald|3|DDE_OBJ_000001B",
+         "Feld OBJ_ID: Die Objekt-ID ist 15 Zeichen lang; das Feld fasst höchstens 10 Zeichen."},
+        {"WRITE|01020|" + QString(300, u'n') + "|4|X1",
+         "Feld BEZEICHN: Die Bezeichnung ist 300 Zeichen lang; das Feld fasst höchstens 220 Zeichen."},
+        {"WRITE|" + QString(21, u'1') + "|Wald|5|X2",
+         "Feld CODE_NR: Der Code ist 21 Zeichen lang; das Feld fasst höchstens 20 Zeichen."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.command.left(40).toStdString());
+        EXPECT_EQ(executeOverTheBus(c.command), 1);
+        EXPECT_EQ(planFiles(), before);
+        const QString log = programLog();
+        EXPECT_TRUE(log.trimmed().endsWith(QString::fromUtf8(c.logged))) << log.right(200).toStdString();
+    }
+    EXPECT_TRUE(messages->boxes().isEmpty()) << captions().join('\n').toStdString();
+    // Blanks at the end are the field's own filling.
+    EXPECT_EQ(executeOverTheBus("WRITE|01020|Wald|6|DDE_OBJ_01     "), 0);
+    execute("CLOSE");
+    base::programState().log.reset();
+    EXPECT_EQ(rowsOf("FL_PLAN1.DBF", "DBFCDX"),
+              (QList<QStringList>{{"01020", "Wald", "1", "0", "0", "0", "DDE_OBJ_00"},
+                                  {"01020", "Wald", "6", "0", "0", "0", "DDE_OBJ_01"}}));
 }
 
 TEST_F(ProjektDdeTest, DestroyEndsTheServiceAndLetsGoOfItsTable) {

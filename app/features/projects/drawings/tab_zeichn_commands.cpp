@@ -8,7 +8,6 @@
 #include "cadlink/cad_start.h"
 #include "core/case_insensitive_path.h"
 #include "core/cp1252.h"
-#include "fennick/field_write.h"
 #include "gui/message_service.h"
 #include "projects/drawings/drawing_tab_settings.h"
 #include "projects/drawings/tab_zeichn.h"
@@ -24,10 +23,8 @@ using tessarin::cadlink::ACADCMD;
 using tessarin::cadlink::ACADOPEN;
 using tessarin::cadlink::ACADSETPROPERTY;
 using tessarin::cadlink::ACADSHOW;
-using tessarin::cadlink::ACADSTART;
 using tessarin::cadlink::CadMethod;
 using tessarin::cadlink::CadProperty;
-using tessarin::cadlink::CHKOLEOPEN;
 using tessarin::gui::MessageService;
 
 namespace tessarin::drawings {
@@ -130,9 +127,7 @@ void TAB_ZEICHN::PB_BEARBEITEN() {
             file = folder + name;
         }
     }
-    if (!CHKOLEOPEN()) {
-        ACADSTART();
-    }
+    tessarin::cadlink::ensureCadProgram();
     if (file.isEmpty()) {
         MessageService::instance().warning(openCaption,
                                            QStringLiteral("Bitte wählen Sie erste eine Zeichnung aus."),
@@ -177,10 +172,7 @@ void TAB_ZEICHN::PB_NEU() {
     WDLGACADSTART dialog(owner_ != nullptr ? owner_.data() : this);
     dialog.setZEICHNUNGSNAME(QStringLiteral("ZEICHNG"));
     const int result = dialog.Show();
-    QString name = dialog.ZEICHNUNGSNAME().trimmed();
-    if (!name.right(4).toUpper().endsWith(QLatin1String(".DWG"))) {
-        name += QStringLiteral(".DWG");
-    }
+    const QString name = drawingFileName(dialog.ZEICHNUNGSNAME());
     const QString folder = drawingsFolder();
     const QString file = folder + name;
     if (result == WDLGACADSTART::OkResult) {
@@ -201,18 +193,11 @@ void TAB_ZEICHN::createDrawing(const QString& folder, const QString& name, const
                                            QMessageBox::Ok, QMessageBox::NoButton, this);
         return;
     }
-    // Its records in the drawing table are kept under this name.
-    if (!tessarin::fennick::acceptStorableTexts(QStringLiteral("Neue Zeichnung"),
-                                                {{QStringLiteral("Der Zeichnungsname"), name}}, this)) {
-        return;
-    }
     if (!folderExists(folder)) {
         showMissingFolder(folder);
         return;
     }
-    if (!CHKOLEOPEN()) {
-        ACADSTART();
-    }
+    tessarin::cadlink::ensureCadProgram();
     tessarin::base::CHANGEPATH(folder);
     const QString existing = existingFile(folder, name);
     const bool useTemplate = owner_ != nullptr && owner_->property("LPROTOTYP").toBool();

@@ -1,8 +1,11 @@
 #include "projects/drawings/wdlg_acad_start.h"
 
+#include "base/file_name_length.h"
 #include "cadlink/link_settings.h"
 #include "fennick/program_folder.h"
 #include "gui/message_service.h"
+#include "harrowin/table_text.h"
+#include "projects/drawings/drawing_records.h"
 #include "settings/extras_values.h"
 
 #include <QFileInfo>
@@ -10,6 +13,21 @@
 using tessarin::gui::MessageService;
 
 namespace tessarin::drawings {
+
+namespace {
+
+// The drawing table keeps a drawing's changes under its file name, and the
+// CAD program makes the file: "" when both can hold the name, else the
+// refusal naming the letter, or the length and the limit, that applies
+// first.
+QString drawingNameRefusal(const QString& fileName) {
+    const QString subject = QStringLiteral("Der Zeichnungsname");
+    const QString refusal =
+        tessarin::harrowin::unstorableTextRefusal({{subject, fileName, kDrawingNameWidth}});
+    return refusal.isEmpty() ? tessarin::base::fileNameLengthRefusal(subject, fileName) : refusal;
+}
+
+} // namespace
 
 WDLGACADSTART::WDLGACADSTART(QWidget* owner)
     : tessarin::fennick::MyDialogWindow(owner, QStringLiteral("wdlgACADStart_PX"), true) {
@@ -74,6 +92,13 @@ void WDLGACADSTART::PB_OK() {
     if (SLE_ZEICHNUNGSNAME->text().isEmpty()) {
         return;
     }
+    if (const QString refusal = drawingNameRefusal(drawingFileName(SLE_ZEICHNUNGSNAME->text()));
+        !refusal.isEmpty()) {
+        MessageService::instance().warning(QStringLiteral("Neue Zeichnung"), refusal, QMessageBox::Ok,
+                                           QMessageBox::NoButton, this);
+        SLE_ZEICHNUNGSNAME->setFocus();
+        return;
+    }
     QObject* owner = parent();
     const bool ignored = CHKB_PROTOTYP->isChecked();
     if (owner != nullptr) {
@@ -102,6 +127,14 @@ void WDLGACADSTART::PB_ABBRUCH() {
 
 void WDLGACADSTART::reject() {
     PB_ABBRUCH();
+}
+
+QString drawingFileName(const QString& typed) {
+    QString name = typed.trimmed();
+    if (!name.right(4).toUpper().endsWith(QLatin1String(".DWG"))) {
+        name += QStringLiteral(".DWG");
+    }
+    return name;
 }
 
 QString GETACADPROTOTYP(QWidget* owner) {

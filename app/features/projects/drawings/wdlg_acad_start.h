@@ -2,7 +2,9 @@
 // The modal dialog that asks for the name of a new drawing and the drawing
 // template to build it from (or to ignore the configured one). It leaves its
 // outcome in the owner's CZEICHNUNG and LPROTOTYP (the project window's);
-// its result is 1 after "OK" and 0 after "Abbrechen".
+// its result is 1 after "OK" and 0 after "Abbrechen". A name the drawing
+// table or a file name cannot hold is refused at "OK" with a box, and the
+// dialog stays open with the name as typed.
 #include "features/tessarin_app_features_export.h"
 #include "fennick/my_dialog_window.h"
 #include "ui_wdlg_acad_start.h"
@@ -47,6 +49,10 @@ private:
     void templateChanged();
     void ignoreClicked();
 };
+
+// The file name of a new drawing from the name the user typed: trimmed, and
+// ".DWG" added unless it ends so.
+TESSARIN_APP_FEATURES_EXPORT QString drawingFileName(const QString& typed);
 
 // Lets the user pick a drawing template file in the SYS folder; its full
 // name, or "" when the user cancelled.

@@ -4,6 +4,7 @@
 // attaching, and one drawing made from start to end.
 #include "cadlink/cad_calls.h"
 #include "cadlink/cad_drawings.h"
+#include "cadlink/cad_link_state.h"
 #include "cadlink/cad_start.h"
 #include "fennick/registry_functions.h"
 #include "journal.h"
@@ -15,13 +16,20 @@
 #include "projects/wdtapm.h"
 #include "support/table_letters.h"
 #include "support/test_files.h"
+#include "support/test_process.h"
 #include "testing/widget_assertions.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+
+#include <csignal>
+#include <list>
 
 using tessarin::cadlink::ACADMETHOD;
 using tessarin::cadlink::ACADNEW;
@@ -80,7 +88,10 @@ protected:
         ADD_FAILURE() << "not listed: " << name.toStdString();
     }
     // Answers the next new-drawing dialog: a name, or cancel for a null one.
+    // A name the dialog refuses is kept as it stood then, and the dialog
+    // cancelled.
     void answerDialog(const QString& name, const QString& templateFile = QString()) {
+        keptName = QString();
         delete answer_.data();
         answer_ = new QTimer;
         answer_->setInterval(1);
@@ -99,6 +110,10 @@ protected:
             dialog->setZEICHNUNGSNAME(name);
             dialog->setPROTOTYP(templateFile);
             dialog->PB_OK();
+            if (dialog->isVisible()) {
+                keptName = dialog->ZEICHNUNGSNAME();
+                dialog->PB_ABBRUCH();
+            }
         });
         answer_->start();
     }
@@ -128,6 +143,7 @@ protected:
     QString drawings_;
     QPointer<QTimer> answer_;
     QString shownName;
+    QString keptName;
     bool startingWhileAsked = false;
 };
 
@@ -303,6 +319,7 @@ TEST_F(DrawingsCadTest, ANewDrawingsNameTheDrawingTableCannotStoreIsRefused) {
         EXPECT_EQ(boxTexts(),
                   QStringList{QStringLiteral("Neue Zeichnung:") +
                               QString::fromStdString(tessarin::testing::refusalOf("Der Zeichnungsname", c))});
+        EXPECT_EQ(keptName, QString::fromUtf8(c.text)) << "the dialog did not keep the name";
         EXPECT_TRUE(std::make_pair(tessarin::testing::filesBelow(path(QString())),
                                    tessarin::testing::filesBelow(cad_->path(QString()))) == before)
             << "a file was made or written";
@@ -312,6 +329,103 @@ TEST_F(DrawingsCadTest, ANewDrawingsNameTheDrawingTableCannotStoreIsRefused) {
     page->PB_NEU();
     EXPECT_TRUE(QFile::exists(drawings_ + QStringLiteral("Café.DWG")));
     EXPECT_EQ(records(QStringLiteral("Café.DWG")).size(), 2);
+}
+
+// The drawing table keeps a drawing's changes under its file name, in a
+// field of 100 characters, and a file name holds 255 bytes, where "€" takes
+// three: a longer name is refused in the dialog with a box naming its
+// length and the limit that applies first, the dialog keeps it as typed,
+// and nothing is asked of the CAD program.
+TEST_F(DrawingsCadTest, ANewDrawingsNameTooLongForTheTableOrAFileNameIsRefusedInTheDialog) {
+    TAB_ZEICHN* page = openProject();
+    ASSERT_NE(page, nullptr);
+    cad_->attach();
+    const QString tooLongForTheField =
+        QStringLiteral(" ist %1 Zeichen lang; das Feld fasst höchstens 100 Zeichen.");
+    const struct {
+        QString typed;
+        QString refusal; // "" for a name that is made
+    } cases[] = {
+        {QString(260, u'x'), QStringLiteral("Der Zeichnungsname") + tooLongForTheField.arg(264)},
+        {QString(97, u'x'), QStringLiteral("Der Zeichnungsname") + tooLongForTheField.arg(101)},
+        {QString(90, u'€'),
+         QStringLiteral("Der Zeichnungsname ist 94 Zeichen lang und braucht im Dateinamen 274 Byte (ein "
+                        "Umlaut oder Sonderzeichen braucht dort zwei oder drei); Platz ist dort für "
+                        "höchstens 255 Byte.")},
+        {QString(96, u'x'), QString()},
+        {QString(70, u'€'), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.size());
+        cad_->boxes().clear();
+        cad_->clearJournal();
+        answerDialog(c.typed);
+        page->PB_NEU();
+        const QString file = drawings_ + c.typed + QStringLiteral(".DWG");
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(keptName.isNull()) << "refused";
+            EXPECT_TRUE(QFile::exists(file));
+            continue;
+        }
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Neue Zeichnung:") + c.refusal});
+        EXPECT_EQ(keptName, c.typed);
+        EXPECT_EQ(cad_->journal(QStringLiteral("CALL")), QStringList());
+        EXPECT_EQ(cad_->journal(QStringLiteral("COMMAND")), QStringList());
+        EXPECT_TRUE(QDir(drawings_).isEmpty());
+    }
+}
+
+// The CAD program the link held ends, killed or closed by the planner, and
+// the planner starts another by hand: making and opening a drawing attach
+// to that one, as they start one when none runs.
+TEST_F(DrawingsCadTest, ACadProgramStartedByHandAfterTheLinkedOneEndedIsAttached) {
+    TAB_ZEICHN* page = openProject();
+    ASSERT_NE(page, nullptr);
+    answerDialog(QStringLiteral("Plan 1"));
+    page->PB_NEU();
+    ASSERT_TRUE(QFile::exists(drawings_ + QStringLiteral("Plan 1.DWG"))) << "the CAD program was not started";
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    const auto linkedPid = [bus] {
+        return bus->servicePid(cadlink::cadLink().GOACAD.service()).value();
+    };
+    std::list<tessarin::testing::TestProcess> byHand;
+    for (const bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "killed" : "closed");
+        ASSERT_TRUE(cadlink::cadLink().cadProgramPresent);
+        if (killed) {
+            ASSERT_GT(linkedPid(), 0u);
+            ::kill(pid_t(linkedPid()), SIGKILL);
+        } else {
+            const tessarin::testing::ProgramRun quit =
+                tessarin::testing::runServing(tessarin::testing::binPath(QStringLiteral("tessarin-auto")),
+                                              {QStringLiteral("AutoCAD.Application.") + cad_->release,
+                                               QStringLiteral("call"), QStringLiteral("Quit")});
+            ASSERT_EQ(quit.exitCode, 0) << quit.err.toStdString();
+        }
+        // However long a busy machine takes: the test's time limit bounds the wait.
+        while (cadlink::cadLink().cadProgramPresent) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QThread::msleep(10);
+        }
+        byHand.emplace_back(QStringLiteral("tessarin-cadhost"),
+                            QStringList{QStringLiteral("--release"), cad_->release});
+        ASSERT_TRUE(byHand.back().waitForLine(QStringLiteral("ready")));
+        cad_->boxes().clear();
+        cad_->clearJournal();
+        if (killed) {
+            answerDialog(QStringLiteral("Plan 2"));
+            page->PB_NEU();
+            ASSERT_TRUE(QFile::exists(drawings_ + QStringLiteral("Plan 2.DWG")));
+            EXPECT_EQ(cad_->commandsRun(4).mid(2), (QStringList{journalled("vk "), journalled("global ")}));
+        } else {
+            select(page, QStringLiteral("Plan 1.DWG"));
+            page->PB_BEARBEITEN();
+            ASSERT_EQ(cad_->journal(QStringLiteral("CALL Documents.Open")).size(), 1);
+            EXPECT_EQ(cad_->commandsRun(3).last(), journalled("vk "));
+        }
+        EXPECT_EQ(linkedPid(), uint(byHand.back().process().processId()));
+        EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'|').toStdString();
+    }
 }
 
 // A drawing the CAD program did not make gets no commands: they would go to
