@@ -121,10 +121,11 @@ TEST_F(InformationPageTest, ANameOrFolderIsStoredAsShownOrRefusedNeverCut) {
     QCoreApplication::processEvents(); // the refusal is told from the event loop
     EXPECT_EQ(page_->NameEdit()->text(), QStringLiteral("Nord"));
     ASSERT_EQ(messages_->boxes().size(), 1);
-    EXPECT_EQ(messages_->boxes().first().text,
-              QStringLiteral("Der Wert für das Feld NAME ist 314 Zeichen lang; das Feld fasst höchstens 256 "
-                             "Zeichen."))
-        << "the blank at its end does not count";
+    EXPECT_EQ(
+        messages_->boxes().first().text,
+        QStringLiteral("Der Wert für das Feld „Name“ ist 314 Zeichen lang; das Feld fasst höchstens 256 "
+                       "Zeichen."))
+        << "the blank at its end does not count, and the field is named by its label";
     EXPECT_EQ(stored(QStringLiteral("NAME")), QStringLiteral("Nord"));
 
     const struct {
