@@ -9,6 +9,7 @@
 #include "harrowin/table_text.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -157,7 +158,8 @@ void FieldBinding::connectControl(int index) {
         }
     };
     auto left = [this, index] {
-        if (index < bound_.size() && bound_.at(index).dirty && !refusedAsShown(bound_.at(index))) {
+        if (!leftForABox_ && index < bound_.size() && bound_.at(index).dirty &&
+            !refusedAsShown(bound_.at(index))) {
             leave(bound_[index]);
         }
     };
@@ -212,9 +214,15 @@ QString FieldBinding::fieldOf(const QWidget* control) const {
 bool FieldBinding::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         leftByClick_ = false;
+        leftForABox_ = false;
     } else if (event->type() == QEvent::FocusOut &&
                static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-        leftByClick_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        leftByClick_ = reason == Qt::MouseFocusReason;
+        leftForABox_ = reason == Qt::ActiveWindowFocusReason && boxOver(static_cast<QWidget*>(watched));
+        if (leftForABox_) {
+            return QObject::eventFilter(watched, event);
+        }
         // A line edit says it was left itself, once it has handled the event.
         for (Bound& bound : bound_) {
             if (bound.control == watched && bound.dirty && !refusedAsShown(bound) &&
@@ -225,6 +233,11 @@ bool FieldBinding::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool FieldBinding::boxOver(const QWidget* control) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr && modal != control->window() && !modal->isAncestorOf(control);
 }
 
 void FieldBinding::leave(Bound& bound) {

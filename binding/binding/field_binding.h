@@ -123,6 +123,8 @@ private:
     bool write(Bound& bound);
     // The user left the control holding an edit: it is written.
     void leave(Bound& bound);
+    // Whether a modal box other than the control's own window has the keys.
+    static bool boxOver(const QWidget* control);
     // Why the value typed into `bound` was not taken.
     QString refusalReason(const Bound& bound, bool parsed, const QString& unstorable) const;
     // The refusal of a text longer than the field or holding a character the
@@ -140,13 +142,17 @@ private:
     QPointer<harrowin::dbGeneralDBServer> server_;
     QList<Bound> bound_;
     bool listening_ = false;
-    bool showing_ = false; // refreshing controls: their change signals are ours
-    int writing_ = -1;     // the control whose value is being written
-    bool telling_ = false; // a refusal's box is open
-    bool untold_ = false;  // flushing without telling of a refusal
+    bool showing_ = false;     // refreshing controls: their change signals are ours
+    int writing_ = -1;         // the control whose value is being written
+    bool telling_ = false;     // a refusal's box is open
+    bool untold_ = false;      // flushing without telling of a refusal
     bool leftByClick_ = false; // the control last left was left by a click
-    int refusals_ = 0;         // refused writes so far
-    QString lastRefusal_;      // why the last one was refused
+    // The control lost the keys to a box opened over its window: the user
+    // did not leave it, and what the box asks (a save on closing) decides
+    // about its text.
+    bool leftForABox_ = false;
+    int refusals_ = 0;    // refused writes so far
+    QString lastRefusal_; // why the last one was refused
 };
 
 } // namespace tessarin::binding

@@ -7,8 +7,10 @@
 #include "table_fixture.h"
 #include "win/date_format.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -349,6 +351,44 @@ TEST_F(FieldBindingTest, LeavingARefusedTextUnchangedDoesNotTellItAgain) {
     typeNote(QStringLiteral("mit Ł und Ω"));
     EXPECT_EQ(messages->boxes().size(), 3);
     EXPECT_EQ(memo()->toPlainText(), QStringLiteral("mit Ł und Ω"));
+    EXPECT_FALSE(server.Changed());
+}
+
+// A box opened over the window (the question on closing it) takes the keys
+// from a control without the user leaving it: the typed text stays pending,
+// unwritten and untold, so that the box's answer decides about it and no
+// refusal opens over the question; leaving the control afterwards tells it.
+TEST_F(FieldBindingTest, ABoxOpenedOverTheWindowDoesNotLeaveTheControl) {
+    ScopedScriptedMessages messages;
+    MyServer server(file_);
+    FieldBinding binding(&form_, &server);
+    memo()->selectAll();
+    memo()->insertPlainText(QStringLiteral("mit Ł"));
+    edit("NAME")->setText(QStringLiteral("Łukasz"));
+    emit edit("NAME")->textEdited(edit("NAME")->text());
+
+    QDialog question;
+    question.setModal(true);
+    question.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &question);
+    for (QWidget* control : {static_cast<QWidget*>(memo()), static_cast<QWidget*>(edit("NAME"))}) {
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(control, &out);
+        if (auto* line = qobject_cast<QLineEdit*>(control)) {
+            emit line->editingFinished(); // as a line edit says on losing the keys
+        }
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messages->boxes().isEmpty());
+    EXPECT_TRUE(binding.hasPendingEdit(QStringLiteral("NOTIZ")));
+    EXPECT_TRUE(binding.hasPendingEdit(QStringLiteral("NAME")));
+    question.hide();
+
+    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(memo(), &in);
+    leave(memo());
+    ASSERT_EQ(messages->boxes().size(), 1);
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("mit Ł"));
     EXPECT_FALSE(server.Changed());
 }
 
