@@ -57,6 +57,8 @@ QString WDLGACADSTART::ZEICHNUNGSNAME() const {
 
 void WDLGACADSTART::setZEICHNUNGSNAME(const QString& name) {
     SLE_ZEICHNUNGSNAME->setText(name);
+    // The name given is a suggestion: what the user types replaces it.
+    SLE_ZEICHNUNGSNAME->selectAll();
 }
 
 QString WDLGACADSTART::PROTOTYP() const {

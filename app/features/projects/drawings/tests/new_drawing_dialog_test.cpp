@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
+#include <QTest>
 
 namespace tessarin::drawings::testing {
 namespace {
@@ -60,6 +61,13 @@ TEST_F(NewDrawingDialogTest, TheTemplateComesFromTheRegistryElseFromTheIni) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Kardune Tessarin - Neue Zeichnung"));
         EXPECT_EQ(dialog.ZEICHNUNGSNAME(), QStringLiteral("NAMENLOS"));
     }
+}
+
+TEST_F(NewDrawingDialogTest, ATypedNameReplacesTheSuggestedOne) {
+    WDLGACADSTART dialog(&owner_);
+    dialog.setZEICHNUNGSNAME(QStringLiteral("ZEICHNG"));
+    QTest::keyClicks(dialog.NameEdit(), QStringLiteral("Große Straße 5"));
+    EXPECT_EQ(dialog.ZEICHNUNGSNAME(), QStringLiteral("Große Straße 5"));
 }
 
 TEST_F(NewDrawingDialogTest, ConfirmingWithAndWithoutATemplate) {
