@@ -2,6 +2,7 @@
 
 #include "fennick/named_globals.h"
 #include "gui/message_service.h"
+#include "harrowin/table_text.h"
 #include "tables/text_rules.h"
 #include "utility/ini_filespec.h"
 #include "utility/log_file.h"
@@ -43,9 +44,11 @@ bool KarduneIniTopic::execute(const DdeCommand& command) {
     if (bar < 0)
         return refuse(QStringLiteral("Kardune.INI: Eintrag ohne Wert abgelehnt: ") + command.word + u'|' +
                       command.argument);
-    const QString& section = command.word;
-    const QString key = command.argument.left(bar);
-    const QString value = command.argument.mid(bar + 1);
+    // Composed as the file will hold them, so that the log names the entry
+    // as it would stand there.
+    const QString section = harrowin::composedText(command.word);
+    const QString key = harrowin::composedText(command.argument.left(bar));
+    const QString value = harrowin::composedText(command.argument.mid(bar + 1));
     const QVariant global = fennick::GetGlobal(QStringLiteral("OINI"));
     if (!global.canConvert<utility::IniFileSpec>())
         return refuse(QStringLiteral("Kardune.INI: keine INI-Datei"));
