@@ -2,6 +2,7 @@
 
 #include "binding/composed_length_limit.h"
 #include "binding/field_format.h"
+#include "binding/focus_to_box.h"
 #include "binding/shown_label.h"
 #include "gui/message_service.h"
 #include "gui/window_nesting.h"
@@ -9,7 +10,6 @@
 #include "harrowin/table_text.h"
 
 #include <QAbstractSpinBox>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -219,7 +219,7 @@ bool FieldBinding::eventFilter(QObject* watched, QEvent* event) {
                static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         leftByClick_ = reason == Qt::MouseFocusReason;
-        leftForABox_ = reason == Qt::ActiveWindowFocusReason && boxOver(static_cast<QWidget*>(watched));
+        leftForABox_ = focusGoesToABoxOver(static_cast<QWidget*>(watched), *static_cast<QFocusEvent*>(event));
         if (leftForABox_) {
             return QObject::eventFilter(watched, event);
         }
@@ -233,11 +233,6 @@ bool FieldBinding::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QObject::eventFilter(watched, event);
-}
-
-bool FieldBinding::boxOver(const QWidget* control) {
-    const QWidget* modal = QApplication::activeModalWidget();
-    return modal != nullptr && modal != control->window() && !modal->isAncestorOf(control);
 }
 
 void FieldBinding::leave(Bound& bound) {

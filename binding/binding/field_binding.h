@@ -123,8 +123,6 @@ private:
     bool write(Bound& bound);
     // The user left the control holding an edit: it is written.
     void leave(Bound& bound);
-    // Whether a modal box other than the control's own window has the keys.
-    static bool boxOver(const QWidget* control);
     // Why the value typed into `bound` was not taken.
     QString refusalReason(const Bound& bound, bool parsed, const QString& unstorable) const;
     // The refusal of a text longer than the field or holding a character the

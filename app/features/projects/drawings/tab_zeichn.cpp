@@ -1,6 +1,7 @@
 #include "projects/drawings/tab_zeichn.h"
 
 #include "base/shell_icons.h"
+#include "binding/focus_to_box.h"
 #include "core/case_insensitive_path.h"
 #include "dde/project_dde_owner.h"
 #include "fennick/save_question.h"
@@ -13,6 +14,7 @@
 #include "win/upper_name.h"
 
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -127,7 +129,8 @@ void TAB_ZEICHN::watchClicks(QAbstractItemView* view, tessarin::fennick::MyListV
 }
 
 bool TAB_ZEICHN::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ZINFO && event->type() == QEvent::FocusOut) {
+    if (watched == ZINFO && event->type() == QEvent::FocusOut &&
+        !tessarin::binding::focusGoesToABoxOver(ZINFO, *static_cast<QFocusEvent*>(event))) {
         EDITFOCUSCHANGE();
     } else if (event->type() == QEvent::MouseButtonPress) {
         auto* list =

@@ -14,7 +14,9 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMap>
@@ -365,6 +367,36 @@ TEST_F(DrawingsPageTest, ARefusedNoteIsKeptOrDroppedAsAskedWhenAnotherDrawingIsC
     for (bool more = table.GoTop(); more && !table.Eof(); more = table.Skip()) {
         EXPECT_EQ(table.FieldGetTrim("ZINFO").toString(), QString());
     }
+}
+
+// A box opened over the window (the question on closing it) takes the keys
+// from the note without leaving it: the typed note is neither stored nor
+// refused then, so that no refusal opens over the question; leaving the
+// note afterwards tells the refusal.
+TEST_F(DrawingsPageTest, ABoxOverTheWindowDoesNotLeaveTheNote) {
+    drawing(QStringLiteral("Plan.dwg"), may3);
+    page().LISTVIEWMOUSEBUTTONDOWN(row(QStringLiteral("Plan.dwg")));
+    page().Choice(QStringLiteral("RDBGESAMT"))->click();
+    page().Note()->selectAll();
+    page().Note()->insertPlainText(QStringLiteral("Baugrenze Ł-förmig"));
+    messages_->clear();
+
+    QDialog question;
+    question.setModal(true);
+    question.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &question);
+    QFocusEvent toTheBox(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(page().Note(), &toTheBox);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messages_->boxes().isEmpty());
+    EXPECT_TRUE(page().HasUnsavedNote());
+    question.hide();
+
+    QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(page().Note(), &left);
+    ASSERT_EQ(messages_->boxes().size(), 1);
+    EXPECT_EQ(messages_->boxes().first().caption, QStringLiteral("Eingabe"));
+    EXPECT_TRUE(page().HasUnsavedNote());
 }
 
 // The preview follows the check box; a file without a preview image, and
