@@ -1,8 +1,9 @@
 #include "balance_tables/balance_table_file.h"
 
+#include "base/box_after_answer.h"
 #include "base/common_helpers.h"
+#include "base/menu_entry_name.h"
 #include "core/case_insensitive_path.h"
-#include "gui/message_service.h"
 #include "tables/text_rules.h"
 
 #include <QDir>
@@ -53,11 +54,13 @@ QString balanceFolder(const QString& attributeFolderField) {
 }
 
 void warnRefusedBalanceTable(const QString& name, const QString& kind) {
-    gui::MessageService::instance().warning(
+    // The CAD side gets its answer first; a long name loses its middle, so
+    // that the box fits the screen.
+    base::warnAfterAnswer(
         QStringLiteral("Achtung"),
         QStringLiteral("Der Name \"%1\" mit der Art \"%2\" bezeichnet keine Bilanztabelle.\r\n"
                        "Erlaubt sind ein einfacher Dateiname und die Art FL, LI oder ME.")
-            .arg(name, kind));
+            .arg(base::menuEntryName(name), base::menuEntryName(kind)));
 }
 
 } // namespace tessarin::balance_tables

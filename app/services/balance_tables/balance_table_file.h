@@ -35,7 +35,8 @@ balanceTableFile(const QString& folder, const QString& name, const QString& kind
 // trailing separator; "" when the record names none.
 TESSARIN_APP_SERVICES_EXPORT QString balanceFolder(const QString& attributeFolderField);
 
-// The warning that a name or kind from outside names no balance table.
+// The warning that a name or kind from outside names no balance table,
+// shown once the call that brought it has returned.
 TESSARIN_APP_SERVICES_EXPORT void warnRefusedBalanceTable(const QString& name, const QString& kind);
 
 } // namespace tessarin::balance_tables

@@ -198,6 +198,7 @@ TEST_F(ProjektDdeTest, RefusedNamesKindsAndDecimalsChangeNothing) {
     for (const char* command : refused) {
         messages->clear();
         execute(command);
+        QCoreApplication::processEvents(); // a refusal's box comes after the answer
         EXPECT_EQ(messages->boxes().size(), 1) << command;
         EXPECT_EQ(server->balanceTable(), table) << command;
     }

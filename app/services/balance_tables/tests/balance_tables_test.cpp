@@ -68,6 +68,7 @@ TEST_F(BalanceTest, RefusesNamesKindsAndDecimalsFromOutside) {
         SCOPED_TRACE((c.name + "|" + c.decimals + "|" + c.kind).toStdString());
         messages->clear();
         EXPECT_FALSE(CREATEOBJEKTDB(c.name, c.decimals, c.kind, folder()));
+        QCoreApplication::processEvents(); // a refusal's box comes after the answer
         EXPECT_EQ(captions(), QStringList{"Achtung"});
     }
     EXPECT_EQ(QDir(dir.path()).entryList({"*.DBF", "*.CDX"}, QDir::Files), QStringList{"AUTOINC.DBF"});

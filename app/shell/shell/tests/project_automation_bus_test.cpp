@@ -4,6 +4,7 @@
 #include "project_main_window_fixture.h"
 #include "support/test_process.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 
@@ -140,6 +141,34 @@ TEST_F(ProjectAutomationBusTest, ACreateNameTooLongForAFileNameAnswersZeroBefore
         QStringLiteral("Ich kann die Sachdatenbank nicht erzeugen.\r\nDer Name der Bilanztabelle ist 250 "
                        "Zeichen lang; im Dateinamen ist Platz für höchstens 236 Zeichen."));
     EXPECT_TRUE(QDir(path(QStringLiteral("Plan/SACHDAT"))).entryList(QDir::Files).isEmpty());
+}
+
+// A balance name that is no plain file name ("OPENDB" with a separator, or
+// too long for its file) is refused with "0" before its box, which names
+// the name without making the box wider than the screen.
+TEST_F(ProjectAutomationBusTest, ANameThatIsNoBalanceTableAnswersZeroBeforeItsBox) {
+    for (const QString& name : {QString(250, u'p'), QStringLiteral("../Plan")}) {
+        SCOPED_TRACE(name.left(20).toStdString());
+        messages->clear();
+        QProcess client;
+        bool answeredBeforeTheBox = false;
+        messages->whileShown(QStringLiteral("Achtung"),
+                             [&] { answeredBeforeTheBox = client.waitForFinished(10000); });
+        client.start(tessarin::testing::binPath(QStringLiteral("tessarin-auto")),
+                     {QStringLiteral("Tessarin2000.Application"), QStringLiteral("call"),
+                      QStringLiteral("APPLICATIONWINDOW.ACTIVEDOCUMENT.OPENDB"), name, QStringLiteral("FL")});
+        // However long a busy machine takes: the test's time limit bounds the wait.
+        while (messages->boxes().isEmpty() && client.state() != QProcess::NotRunning)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents(); // a box that waits behind the answer
+        ASSERT_TRUE(client.state() == QProcess::NotRunning || client.waitForFinished(-1));
+        EXPECT_TRUE(answeredBeforeTheBox) << "the box held the call";
+        EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()).trimmed(), QStringLiteral("0"));
+        ASSERT_EQ(messages->boxes().size(), 1);
+        const QString text = messages->boxes().first().text;
+        EXPECT_TRUE(text.contains(QStringLiteral("bezeichnet keine Bilanztabelle"))) << text.toStdString();
+        EXPECT_LT(text.size(), 250) << "the name's middle is left out";
+    }
 }
 
 } // namespace
